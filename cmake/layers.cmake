@@ -1,0 +1,55 @@
+# velmora_layer(<name> DIR <dir under src/> [DEPS layers...] [WIN_ONLY] [NO_LIBRARY_MAIN])
+#
+# A layer is the static library velmora_<name> made of src/<dir>/*.cpp, and the test program
+# test_<name> made of tests/<dir>/*_test.cpp. Files named *_win.cpp / *_win_test.cpp use Windows
+# headers and build only in the win configuration; *_host.cpp is the host side of a seam.
+# Adding a file to a layer needs no edit here.
+function(velmora_layer name)
+  cmake_parse_arguments(L "WIN_ONLY;NO_LIBRARY_MAIN" "DIR" "DEPS" ${ARGN})
+  if(L_WIN_ONLY AND NOT WIN32)
+    return()
+  endif()
+  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${L_DIR}/*.cpp)
+  file(GLOB tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${L_DIR}/*_test.cpp)
+  file(GLOB test_support CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${L_DIR}/*_support.cpp)
+  if(WIN32)
+    list(FILTER sources EXCLUDE REGEX "_host\\.cpp$")
+  else()
+    list(FILTER sources EXCLUDE REGEX "_win\\.cpp$")
+    list(FILTER tests EXCLUDE REGEX "_win_test\\.cpp$")
+    list(FILTER test_support EXCLUDE REGEX "_win_support\\.cpp$")
+  endif()
+  if(L_NO_LIBRARY_MAIN)
+    list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  endif()
+
+  set(deps)
+  foreach(d IN LISTS L_DEPS)
+    if(TARGET velmora_${d})
+      list(APPEND deps velmora_${d})
+    endif()
+  endforeach()
+
+  if(sources)
+    add_library(velmora_${name} STATIC ${sources})
+    target_include_directories(velmora_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_compile_options(velmora_${name} PRIVATE ${VELMORA_WARNINGS})
+    target_link_libraries(velmora_${name} PUBLIC ${deps} velmora_platform)
+  else()
+    add_library(velmora_${name} INTERFACE)
+    target_include_directories(velmora_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(velmora_${name} INTERFACE ${deps} velmora_platform)
+  endif()
+
+  if(tests)
+    add_executable(test_${name} ${tests} ${test_support})
+    target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
+    target_compile_options(test_${name} PRIVATE ${VELMORA_WARNINGS})
+    target_compile_definitions(test_${name} PRIVATE
+      VELMORA_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
+      VELMORA_RESOURCES="${PROJECT_SOURCE_DIR}/resources")
+    target_link_libraries(test_${name} PRIVATE velmora_${name} velmora_test_main)
+    gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+                         PROPERTIES LABELS ${name} TIMEOUT 300)
+  endif()
+endfunction()

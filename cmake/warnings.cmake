@@ -1,0 +1,14 @@
+# Warnings are errors in our own code; sanitizers are live in the host configuration.
+set(VELMORA_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
+if(NOT WIN32)
+  option(VELMORA_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" ON)
+  if(VELMORA_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+  endif()
+else()
+  set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+  # Static so that no mingw runtime DLL has to be found under Wine or on a clean Windows.
+  add_link_options(-static -static-libgcc -static-libstdc++)
+  add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
+endif()
