@@ -1,11 +1,12 @@
-# velmora_layer(<name> DIR <dir under src/> [DEPS layers...] [WIN_ONLY] [NO_LIBRARY_MAIN])
+# velmora_layer(<name> DIR <dir under src/> [DEPS layers...] [LIBS targets...] [WIN_ONLY]
+#               [NO_LIBRARY_MAIN])
 #
 # A layer is the static library velmora_<name> made of src/<dir>/*.cpp, and the test program
 # test_<name> made of tests/<dir>/*_test.cpp. Files named *_win.cpp / *_win_test.cpp use Windows
 # headers and build only in the win configuration; *_host.cpp is the host side of a seam.
 # Adding a file to a layer needs no edit here.
 function(velmora_layer name)
-  cmake_parse_arguments(L "WIN_ONLY;NO_LIBRARY_MAIN" "DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(L "WIN_ONLY;NO_LIBRARY_MAIN" "DIR" "DEPS;LIBS" ${ARGN})
   if(L_WIN_ONLY AND NOT WIN32)
     return()
   endif()
@@ -23,7 +24,7 @@ function(velmora_layer name)
     list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   endif()
 
-  set(deps)
+  set(deps ${L_LIBS})
   foreach(d IN LISTS L_DEPS)
     if(TARGET velmora_${d})
       list(APPEND deps velmora_${d})

@@ -1,0 +1,52 @@
+#include "data/sql_dialect.h"
+
+#include <gtest/gtest.h>
+
+TEST(AccessSql, TranslatesWhatTheEnginesReadDifferently) {
+  struct Case {
+    String access, sqlite;
+  } cases[] = {
+      // the register's own statements
+      {u"INSERT INTO carnet (n_ccp, nom_prenom, n_tel, qte_carnet, date_saisi_carnet) VALUES "
+       u"(:NCCP, :NP, :TEL, =1, =now)",
+       u"INSERT INTO carnet (n_ccp, nom_prenom, n_tel, qte_carnet, date_saisi_carnet) VALUES "
+       u"(:NCCP, :NP, :TEL, 1, velmora_now())"},
+      {u"UPDATE carnet SET qte_carnet =:QC, obs =\"\", date_saisi_carnet =NOW, date_livrer_carnet "
+       u"=NULL WHERE id =:ID",
+       u"UPDATE carnet SET qte_carnet =:QC, obs ='', date_saisi_carnet =velmora_now(), "
+       u"date_livrer_carnet =NULL WHERE id =:ID"},
+      {u"UPDATE carnet SET qte_carnet =0, date_livrer_carnet =now , obs =\"LIVR\u00C9\" WHERE Id =:ID ",
+       u"UPDATE carnet SET qte_carnet =0, date_livrer_carnet =velmora_now() , obs ='LIVR\u00C9' WHERE "
+       u"Id =:ID "},
+      {u"INSERT INTO golden_cards (L_Name, F_Name, Card_Num, Status) VALUES (:LN, :FN, :CN, =\"NON "
+       u"LIVR\u00C9E\")",
+       u"INSERT INTO golden_cards (L_Name, F_Name, Card_Num, Status) VALUES (:LN, :FN, :CN, 'NON "
+       u"LIVR\u00C9E')"},
+      // quoted text is never rewritten; quotes inside change form
+      {u"select * from carnet where nom_prenom Like'NOW''S =now%'ORDER BY id DESC",
+       u"select * from carnet where nom_prenom Like'NOW''S =now%'ORDER BY id DESC"},
+      {u"select \"it's \"\"x\"\"\"", u"select 'it''s \"x\"'"},
+      // now() keeps working; "=" outside a VALUES list stays
+      {u"select now() where a =1", u"select velmora_now() where a =1"},
+      {u"select nowhere, snow from t", u"select nowhere, snow from t"},
+      // a nested call inside VALUES keeps its own "="-free arguments
+      {u"VALUES (=max(1, 2), =3)", u"VALUES (max(1, 2), 3)"},
+      // an unterminated quote is left for the engine to report
+      {u"select 'abc", u"select 'abc"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TranslateAccessSql(c.access), c.sqlite) << StringToUtf8(c.access);
+}
+
+TEST(AccessSql, FindsParametersOutsideQuotedText) {
+  struct Case {
+    String sql;
+    std::vector<String> names;
+  } cases[] = {
+      {u"SELECT COUNT(*) as count_ccp FROM carnet WHERE n_ccp =:NCCP", {u"NCCP"}},
+      {u"UPDATE t SET a=:A, b=:B WHERE id=:ID or id=:id", {u"A", u"B", u"ID"}},
+      {u"select * from t where x = '12:30' and y = \":NOT\"", {}},
+      {u" WHERE  ( date_saisi_carnet BETWEEN :date1  AND  :date2 )", {u"date1", u"date2"}},
+      {u"select a::text, :", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseSqlParameters(c.sql), c.names) << StringToUtf8(c.sql);
+}
