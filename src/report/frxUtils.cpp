@@ -1,0 +1,110 @@
+// Plain routines shared by the report engine and the report output.
+#include "report/frxUtils.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+constexpr long double kTouchTolerance = 0.0001L;
+
+}  // namespace
+
+TfrxRect MakeReportRect(long double left, long double top, long double right, long double bottom) {
+  return TfrxRect{left, top, right, bottom};
+}
+
+TfrxRectArea::TfrxRectArea(long double left, long double top, long double right, long double bottom)
+    : X(left), Y(top), X1(right), Y1(bottom) {}
+
+bool TfrxRectArea::InterceptsX(const TfrxRectArea& a) const {
+  return a.X < X1 - kTouchTolerance && a.X1 > X + kTouchTolerance;
+}
+
+bool TfrxRectArea::InterceptsY(const TfrxRectArea& a) const {
+  return a.Y < Y1 - kTouchTolerance && a.Y1 > Y + kTouchTolerance;
+}
+
+std::unique_ptr<TfrxRectArea> TfrxRectArea::InterceptX(const TfrxRectArea& a) const {
+  if (!InterceptsX(a)) return nullptr;
+  return std::make_unique<TfrxRectArea>(Max(X, a.X), 0, Min(X1, a.X1), 0);
+}
+
+std::unique_ptr<TfrxRectArea> TfrxRectArea::InterceptY(const TfrxRectArea& a) const {
+  if (!InterceptsY(a)) return nullptr;
+  return std::make_unique<TfrxRectArea>(0, Max(Y, a.Y), 0, Min(Y1, a.Y1));
+}
+
+long double Max(long double a, long double b) { return a >= b ? a : b; }
+
+long double Min(long double a, long double b) { return a > b ? b : a; }
+
+long double QuantizeTo8Decimals(long double x) {
+  // nearbyint follows the default rounding mode, which rounds halves to even.
+  return std::nearbyint(x * 100000000.0L) / 100000000.0L;
+}
+
+String FloatToFixedStr(long double value, int digits, Char separator) {
+  if (digits < 0) digits = 0;
+  char buffer[128];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, digits);
+  if (ec != std::errc()) {
+    // Only values beyond any page size get here; scientific notation still says what they are.
+    end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  }
+  String out;
+  out.reserve(end - buffer);
+  bool nonZero = false;
+  for (const char* p = buffer; p != end; ++p) {
+    if (*p == '.') {
+      out.push_back(separator);
+    } else {
+      nonZero = nonZero || (*p >= '1' && *p <= '9');
+      out.push_back(static_cast<Char>(*p));
+    }
+  }
+  // A value that rounds to zero is written without a sign ("0.00", not "-0.00").
+  if (!nonZero && !out.empty() && out[0] == '-') out.erase(0, 1);
+  return out;
+}
+
+String FindBracketedText(StringView text, StringView open, StringView close, int& endPos,
+                         int& startPos) {
+  endPos = startPos;
+  const int length = static_cast<int>(text.size());
+  if (text.empty() || length < startPos || startPos < 1) return String();
+  auto at = [&](int i, StringView what) { return text.substr(i - 1).starts_with(what); };
+  bool inDoubleQuotes = false;
+  bool inSingleQuotes = false;
+  int depth = 0;
+  int i = startPos;
+  for (;;) {
+    if (!inDoubleQuotes && !inSingleQuotes) {
+      if (at(i, open)) {
+        if (depth == 0) startPos = i;
+        ++depth;
+      } else if (at(i, close)) {
+        --depth;
+      }
+    }
+    if (!inSingleQuotes && text[i - 1] == '"') inDoubleQuotes = !inDoubleQuotes;
+    if (!inDoubleQuotes && text[i - 1] == '\'') inSingleQuotes = !inSingleQuotes;
+    if (depth == 0 || i >= length) break;
+    ++i;
+  }
+  endPos = i;
+  const int from = startPos + static_cast<int>(open.size());
+  const int count = endPos - from;
+  String result = count > 0 && from <= length ? String(text.substr(from - 1, count)) : String();
+  if (endPos != startPos) endPos += static_cast<int>(close.size()) - 1;
+  return result;
+}
+
+String ReplaceCharInText(StringView text, Char from, Char to) {
+  String out(text);
+  for (Char& c : out)
+    if (c == from) c = to;
+  return out;
+}
+
+String SlashesToBackslashes(StringView path) { return ReplaceCharInText(path, '/', '\\'); }

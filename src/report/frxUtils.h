@@ -1,0 +1,46 @@
+// Plain routines shared by the report engine and the report output: rectangles and overlap
+// tests, number reading and writing, the bracketed-expression scanner and text helpers.
+#pragma once
+
+#include <memory>
+
+#include "base/ustring.h"
+
+struct TfrxRect {
+  long double Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
+
+TfrxRect MakeReportRect(long double left, long double top, long double right, long double bottom);
+
+// An axis-aligned area of report objects; overlaps are tested with a tolerance of 0.0001 so that
+// objects which only touch do not count as overlapping.
+class TfrxRectArea {
+ public:
+  TfrxRectArea(long double left, long double top, long double right, long double bottom);
+
+  bool InterceptsX(const TfrxRectArea& a) const;
+  bool InterceptsY(const TfrxRectArea& a) const;
+  // The common horizontal (vertical) extent, or null when there is none; the other axis is 0.
+  std::unique_ptr<TfrxRectArea> InterceptX(const TfrxRectArea& a) const;
+  std::unique_ptr<TfrxRectArea> InterceptY(const TfrxRectArea& a) const;
+
+  long double X, Y, X1, Y1;
+};
+
+long double Max(long double a, long double b);
+long double Min(long double a, long double b);
+// Rounds to 8 decimals, halves to the even neighbour (paper sizes).
+long double QuantizeTo8Decimals(long double x);
+
+// Fixed-point text with exactly `digits` decimals and the given separator, whatever the locale.
+String FloatToFixedStr(long double value, int digits, Char separator);
+
+// Scans `text` from `startPos` (1-based, on an opening delimiter) to the matching `close`,
+// ignoring delimiters inside '...' and "..."; returns the text between the delimiters.
+// On return `startPos` is the opening delimiter and `endPos` the last character of the closing
+// one (or `startPos` when `text` does not open there).
+String FindBracketedText(StringView text, StringView open, StringView close, int& endPos,
+                         int& startPos);
+
+String ReplaceCharInText(StringView text, Char from, Char to);
+String SlashesToBackslashes(StringView path);
