@@ -1,0 +1,35 @@
+#include "data/password_hash.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string Hex(const std::string& bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : bytes) out += {kDigits[c >> 4], kDigits[c & 15]};
+  return out;
+}
+
+}  // namespace
+
+TEST(Sha256, PublishedVectorsAndBlockBoundaries) {
+  struct Case {
+    std::string input, digest;
+  } cases[] = {
+      {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+      {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+      {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+       "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+      {std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Hex(Sha256(c.input)), c.digest) << c.input.size();
+}
+
+TEST(PasswordHash, DependsOnPasswordAndSalt) {
+  const std::string a = HashPassword(u"ronq58301946", "salt-1");
+  EXPECT_EQ(a.size(), 64u);
+  EXPECT_EQ(a, HashPassword(u"ronq58301946", "salt-1"));
+  EXPECT_NE(a, HashPassword(u"ronq58301947", "salt-1"));
+  EXPECT_NE(a, HashPassword(u"ronq58301946", "salt-2"));
+}
