@@ -1,0 +1,171 @@
+// The file helpers over Win32: wide-character calls with the names passed through unchanged.
+#include <windows.h>
+
+#include <algorithm>
+
+#include "base/exceptions.h"
+#include "base/files.h"
+#include "base/files_os.h"
+
+namespace {
+
+const wchar_t* Wide(const String& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
+String FromWide(const wchar_t* text, size_t length) {
+  return String(reinterpret_cast<const Char*>(text), length);
+}
+
+// Calls fill(buffer, size) that returns the length it needs or wrote, growing the buffer until
+// the text fits: the size limits of the old calls do not apply here.
+template <typename Fill>
+String ReadSystemText(Fill fill) {
+  std::wstring buffer(MAX_PATH, L'\0');
+  for (;;) {
+    DWORD n = fill(buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (n == 0) return {};
+    if (n < buffer.size()) return FromWide(buffer.data(), n);
+    buffer.resize(buffer.size() * 2 > n + 1 ? buffer.size() * 2 : n + 1);
+  }
+}
+
+DWORD Attributes(const String& name) { return GetFileAttributesW(Wide(name)); }
+
+// Closes the handle when the scope ends, whatever path leaves it.
+class TFileHandle {
+ public:
+  explicit TFileHandle(HANDLE handle) : FHandle(handle) {}
+  ~TFileHandle() {
+    if (FHandle != INVALID_HANDLE_VALUE) CloseHandle(FHandle);
+  }
+  TFileHandle(const TFileHandle&) = delete;
+  TFileHandle& operator=(const TFileHandle&) = delete;
+  HANDLE Get() const { return FHandle; }
+  bool Close() {
+    HANDLE handle = FHandle;
+    FHandle = INVALID_HANDLE_VALUE;
+    return CloseHandle(handle) != 0;
+  }
+
+ private:
+  HANDLE FHandle;
+};
+
+bool WriteAll(HANDLE handle, const Bytes& data) {
+  size_t done = 0;
+  while (done < data.size()) {
+    DWORD chunk = static_cast<DWORD>(std::min<size_t>(data.size() - done, 1u << 30));
+    DWORD written = 0;
+    if (!WriteFile(handle, data.data() + done, chunk, &written, nullptr) || written == 0) return false;
+    done += written;
+  }
+  return true;
+}
+
+
+bool GetInfo(const String& name, WIN32_FILE_ATTRIBUTE_DATA& info) {
+  return GetFileAttributesExW(Wide(name), GetFileExInfoStandard, &info) &&
+         !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+}  // namespace
+
+// <windows.h> came after files.h and brought the macro back.
+#undef DeleteFile
+
+bool CreateSingleDirectory(const String& directory) {
+  return CreateDirectoryW(Wide(directory), nullptr) != 0;
+}
+
+std::vector<String> ReadDirectoryNames(const String& directory) {
+  std::vector<String> names;
+  WIN32_FIND_DATAW data;
+  String pattern = (directory.empty() ? String() : IncludeTrailingPathDelimiter(directory)) + u"*";
+  HANDLE find = FindFirstFileW(Wide(pattern), &data);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do {
+    String name = FromWide(data.cFileName, wcslen(data.cFileName));
+    if (name != u"." && name != u"..") names.push_back(name);
+  } while (FindNextFileW(find, &data));
+  FindClose(find);
+  return names;
+}
+
+String ExpandFileName(StringView fileName) {
+  String name(fileName);
+  return ReadSystemText(
+      [&](wchar_t* buffer, DWORD size) { return GetFullPathNameW(Wide(name), size, buffer, nullptr); });
+}
+
+bool FileExists(const String& fileName) {
+  DWORD attributes = Attributes(fileName);
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool DirectoryExists(const String& directory) {
+  DWORD attributes = Attributes(directory);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool DeleteFile(const String& fileName) { return DeleteFileW(Wide(fileName)) != 0; }
+
+bool RenameFile(const String& oldName, const String& newName) {
+  return MoveFileW(Wide(oldName), Wide(newName)) != 0;
+}
+
+String GetCurrentDir() {
+  return ReadSystemText([](wchar_t* buffer, DWORD size) { return GetCurrentDirectoryW(size, buffer); });
+}
+
+bool SetCurrentDir(const String& directory) { return SetCurrentDirectoryW(Wide(directory)) != 0; }
+
+std::int64_t FileSizeOf(const String& fileName) {
+  WIN32_FILE_ATTRIBUTE_DATA info;
+  if (!GetInfo(fileName, info)) return -1;
+  return (static_cast<std::int64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+}
+
+bool FileAge(const String& fileName, double& dateTime) {
+  WIN32_FILE_ATTRIBUTE_DATA info;
+  FILETIME local;
+  if (!GetInfo(fileName, info) || !FileTimeToLocalFileTime(&info.ftLastWriteTime, &local)) {
+    return false;
+  }
+  // FILETIME counts 100 ns from 1 January 1601, which is day -109205 from 30 December 1899.
+  constexpr double kTicksPerDay = 864e9;
+  double ticks = static_cast<double>((static_cast<std::uint64_t>(local.dwHighDateTime) << 32) |
+                                     local.dwLowDateTime);
+  dateTime = ticks / kTicksPerDay - 109205;
+  return true;
+}
+
+String GetTempDirectory() {
+  return IncludeTrailingPathDelimiter(
+      ReadSystemText([](wchar_t* buffer, DWORD size) { return GetTempPathW(size, buffer); }));
+}
+
+String CreateTempFileName(const String& directory, StringView prefix) {
+  String folder = IncludeTrailingPathDelimiter(directory.empty() ? GetTempDirectory() : directory);
+  String shortPrefix(prefix.substr(0, 3));
+  wchar_t name[MAX_PATH];
+  if (GetTempFileNameW(Wide(folder), Wide(shortPrefix), 0, name) == 0) {
+    throw EFCreateError(u"Cannot create file \"" + folder + shortPrefix + u"XXXX.tmp\"");
+  }
+  return FromWide(name, wcslen(name));
+}
+
+bool WriteFileDurably(const String& fileName, const Bytes& data, const String&) {
+  // A file made by GetTempFileNameW takes the rights of its folder, as the old file did.
+  TFileHandle file(CreateFileW(Wide(fileName), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr));
+  return file.Get() != INVALID_HANDLE_VALUE && WriteAll(file.Get(), data) &&
+         FlushFileBuffers(file.Get()) && file.Close();
+}
+
+bool ReplaceFileWith(const String& target, const String& source) {
+  return MoveFileExW(Wide(source), Wide(target),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+String GetModuleName() {
+  return ReadSystemText(
+      [](wchar_t* buffer, DWORD size) { return GetModuleFileNameW(nullptr, buffer, size); });
+}
