@@ -1,12 +1,23 @@
 // Plain routines shared by the report engine and the report output.
 #include "report/frxUtils.h"
 
+#include <zlib.h>
+
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 namespace {
 
 constexpr long double kTouchTolerance = 0.0001L;
+constexpr int kBlockSize = 65536;
+
+int HexValue(Char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
 
 }  // namespace
 
@@ -98,6 +109,50 @@ String FindBracketedText(StringView text, StringView open, StringView close, int
   String result = count > 0 && from <= length ? String(text.substr(from - 1, count)) : String();
   if (endPos != startPos) endPos += static_cast<int>(close.size()) - 1;
   return result;
+}
+
+std::uint32_t StreamCRC32(TStream& stream) {
+  const std::int64_t saved = stream.Position();
+  stream.SetPosition(0);
+  std::vector<Byte> block(kBlockSize);
+  uLong crc = crc32(0, nullptr, 0);
+  for (;;) {
+    const std::int64_t n = stream.Read(block.data(), kBlockSize);
+    if (n <= 0) break;
+    crc = crc32(crc, block.data(), static_cast<uInt>(n));
+  }
+  stream.SetPosition(saved);
+  return static_cast<std::uint32_t>(crc);
+}
+
+String StreamToHexText(TStream& stream) {
+  static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+  stream.SetPosition(0);
+  String out;
+  out.reserve(static_cast<size_t>(stream.Size()) * 2);
+  std::vector<Byte> block(kBlockSize);
+  for (;;) {
+    const std::int64_t n = stream.Read(block.data(), kBlockSize);
+    if (n <= 0) break;
+    for (std::int64_t i = 0; i < n; ++i) {
+      out.push_back(kDigits[block[i] >> 4]);
+      out.push_back(kDigits[block[i] & 15]);
+    }
+  }
+  return out;
+}
+
+void HexTextToStream(StringView text, TStream& stream) {
+  Bytes bytes;
+  bytes.reserve(text.size() / 2);
+  for (size_t i = 0; i + 1 < text.size(); i += 2) {
+    const int high = HexValue(text[i]);
+    const int low = HexValue(text[i + 1]);
+    if (high < 0 || low < 0) break;
+    bytes.push_back(static_cast<Byte>(high * 16 + low));
+  }
+  stream.SetPosition(0);
+  stream.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
 }
 
 String ReplaceCharInText(StringView text, Char from, Char to) {

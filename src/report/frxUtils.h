@@ -2,8 +2,10 @@
 // tests, number reading and writing, the bracketed-expression scanner and text helpers.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
+#include "base/streams.h"
 #include "base/ustring.h"
 
 struct TfrxRect {
@@ -41,6 +43,14 @@ String FloatToFixedStr(long double value, int digits, Char separator);
 // one (or `startPos` when `text` does not open there).
 String FindBracketedText(StringView text, StringView open, StringView close, int& endPos,
                          int& startPos);
+
+// The standard CRC-32 (that of zlib and PNG) of the whole stream; its position is kept.
+std::uint32_t StreamCRC32(TStream& stream);
+// All bytes of the stream as upper-case hexadecimal pairs.
+String StreamToHexText(TStream& stream);
+// Writes the bytes of the leading hexadecimal pairs of `text` at the start of the stream,
+// stopping at the first pair that is not hexadecimal.
+void HexTextToStream(StringView text, TStream& stream);
 
 String ReplaceCharInText(StringView text, Char from, Char to);
 String SlashesToBackslashes(StringView path);

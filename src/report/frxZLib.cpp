@@ -1,0 +1,161 @@
+// Deflating into a stream through zlib, inflating a whole buffer, and the errors of both sides.
+#include "report/frxZLib.h"
+
+#include <zlib.h>
+
+#include <cstring>
+
+namespace {
+
+String ZLibMessage(int code) {
+  switch (code) {
+    case Z_ERRNO: return u"file error";
+    case Z_STREAM_ERROR: return u"stream error";
+    case Z_DATA_ERROR: return u"data error";
+    case Z_MEM_ERROR: return u"insufficient memory";
+    case Z_BUF_ERROR: return u"buffer error";
+    case Z_VERSION_ERROR: return u"incompatible version";
+    default: return u"";
+  }
+}
+
+int LevelOf(TZCompressionLevel level) {
+  switch (level) {
+    case zcNone: return Z_NO_COMPRESSION;
+    case zcFastest: return Z_BEST_SPEED;
+    case zcMax: return Z_BEST_COMPRESSION;
+    case zcDefault: break;
+  }
+  return Z_DEFAULT_COMPRESSION;
+}
+
+const String kInvalidOperation = u"Invalid ZStream operation!";
+
+}  // namespace
+
+int CheckDeflateResult(int code) {
+  if (code < 0) throw EZCompressionError(ZLibMessage(code));
+  return code;
+}
+
+int CheckInflateResult(int code) {
+  if (code < 0) throw EZDecompressionError(ZLibMessage(code));
+  return code;
+}
+
+struct TCustomZStream::TZState {
+  z_stream Z{};
+  Byte Buffer[kBufferSize];
+};
+
+TCustomZStream::TCustomZStream(TStream& stream)
+    : FStream(stream), FStreamPos(stream.Position()), FZStream(std::make_unique<TZState>()) {}
+
+TCustomZStream::~TCustomZStream() = default;
+
+void TCustomZStream::NotifyProgress() {
+  if (OnProgress) OnProgress(*this);
+}
+
+TZCompressionStream::TZCompressionStream(TStream& dest, TZCompressionLevel compressionLevel)
+    : TCustomZStream(dest) {
+  z_stream& z = FZStream->Z;
+  z.next_out = FZStream->Buffer;
+  z.avail_out = kBufferSize;
+  CheckDeflateResult(deflateInit(&z, LevelOf(compressionLevel)));
+}
+
+TZCompressionStream::~TZCompressionStream() {
+  try {
+    Finish();
+  } catch (const Exception&) {
+    // A destructor cannot report it; callers who need to know call Finish first.
+  }
+  deflateEnd(&FZStream->Z);
+}
+
+void TZCompressionStream::WriteOutput(std::size_t count) {
+  FStream.WriteBuffer(FZStream->Buffer, static_cast<std::int64_t>(count));
+  FZStream->Z.next_out = FZStream->Buffer;
+  FZStream->Z.avail_out = kBufferSize;
+  FStreamPos = FStream.Position();
+}
+
+std::int64_t TZCompressionStream::Write(const void* buffer, std::int64_t count) {
+  if (FFinished) throw EZCompressionError(kInvalidOperation);
+  z_stream& z = FZStream->Z;
+  // zlib counts in 32-bit units; large writes go in slices.
+  const Byte* input = static_cast<const Byte*>(buffer);
+  std::int64_t remaining = count;
+  if (FStream.Position() != FStreamPos) FStream.SetPosition(FStreamPos);
+  while (remaining > 0) {
+    const uInt slice = static_cast<uInt>(std::min<std::int64_t>(remaining, 1 << 30));
+    z.next_in = const_cast<Byte*>(input);
+    z.avail_in = slice;
+    while (z.avail_in > 0) {
+      CheckDeflateResult(deflate(&z, Z_NO_FLUSH));
+      if (z.avail_out == 0) {
+        WriteOutput(kBufferSize);
+        NotifyProgress();
+      }
+    }
+    input += slice;
+    remaining -= slice;
+  }
+  return count;
+}
+
+void TZCompressionStream::Finish() {
+  if (FFinished) return;
+  FFinished = true;
+  z_stream& z = FZStream->Z;
+  z.next_in = nullptr;
+  z.avail_in = 0;
+  if (FStream.Position() != FStreamPos) FStream.SetPosition(FStreamPos);
+  while (CheckDeflateResult(deflate(&z, Z_FINISH)) != Z_STREAM_END)
+    WriteOutput(kBufferSize - z.avail_out);
+  if (z.avail_out < static_cast<uInt>(kBufferSize)) WriteOutput(kBufferSize - z.avail_out);
+}
+
+std::int64_t TZCompressionStream::Read(void*, std::int64_t) {
+  throw EZCompressionError(kInvalidOperation);
+}
+
+std::int64_t TZCompressionStream::Seek(std::int64_t offset, TSeekOrigin origin) {
+  if (offset == 0 && origin == soCurrent) return static_cast<std::int64_t>(FZStream->Z.total_in);
+  throw EZCompressionError(kInvalidOperation);
+}
+
+void TZCompressionStream::SetSize(std::int64_t) { throw EZCompressionError(kInvalidOperation); }
+
+float TZCompressionStream::CompressionRate() const {
+  const z_stream& z = FZStream->Z;
+  if (z.total_in == 0) return 0;
+  return static_cast<float>((1.0 - static_cast<double>(z.total_out) / z.total_in) * 100.0);
+}
+
+Bytes InflateBuffer(const void* inBuffer, std::size_t inSize, std::size_t outEstimate) {
+  // Grow by the input size rounded up to 256: a first guess that suits text and pictures alike.
+  const std::size_t step = std::max<std::size_t>((inSize + 255) & ~std::size_t(255), 256);
+  Bytes out(outEstimate != 0 ? outEstimate : step, 0);
+  z_stream z{};
+  z.next_in = const_cast<Bytef*>(static_cast<const Bytef*>(inBuffer));
+  z.avail_in = static_cast<uInt>(inSize);
+  z.next_out = out.data();
+  z.avail_out = static_cast<uInt>(out.size());
+  CheckInflateResult(inflateInit(&z));
+  try {
+    while (CheckInflateResult(inflate(&z, Z_NO_FLUSH)) != Z_STREAM_END) {
+      const std::size_t produced = out.size() - z.avail_out;
+      out.resize(out.size() + step);
+      z.next_out = out.data() + produced;
+      z.avail_out = static_cast<uInt>(out.size() - produced);
+    }
+  } catch (...) {
+    inflateEnd(&z);
+    throw;
+  }
+  out.resize(out.size() - z.avail_out);
+  CheckInflateResult(inflateEnd(&z));
+  return out;
+}
