@@ -1,0 +1,163 @@
+// The automation server driven exactly as the register's export drives it, through the DLL's
+// own class factory (no registration needed), writing its workbook into a scratch folder.
+#include <windows.h>
+#include <oleauto.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/spreadsheet_server/workbook.h"
+
+namespace {
+
+class TScratchFolder {
+ public:
+  TScratchFolder() {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    FPath = std::wstring(temp) + L"velmora-xlsx-" + std::to_wstring(GetCurrentProcessId());
+    CreateDirectoryW(FPath.c_str(), nullptr);
+    SetEnvironmentVariableW(L"VELMORA_SPREADSHEET_DIR", FPath.c_str());
+    SetEnvironmentVariableW(L"VELMORA_SPREADSHEET_NO_SHELL", L"1");
+  }
+  ~TScratchFolder() {
+    for (const std::wstring& f : Files()) DeleteFileW((FPath + L"\\" + f).c_str());
+    RemoveDirectoryW(FPath.c_str());
+  }
+  std::vector<std::wstring> Files() const {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((FPath + L"\\*.xlsx").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return names;
+    do names.push_back(data.cFileName);
+    while (FindNextFileW(find, &data));
+    FindClose(find);
+    return names;
+  }
+  const std::wstring& Path() const { return FPath; }
+
+ private:
+  std::wstring FPath;
+};
+
+// Late-bound calls the way a client without type information makes them.
+class TLateBound {
+ public:
+  explicit TLateBound(IDispatch* object) : FObject(object) {}
+  TLateBound(const TLateBound&) = delete;
+  ~TLateBound() {
+    if (FObject) FObject->Release();
+  }
+
+  HRESULT Call(const wchar_t* name, WORD flags, std::vector<VARIANT> args, VARIANT* result = nullptr,
+               bool put = false) {
+    DISPID id;
+    LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
+    HRESULT hr = FObject->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
+    if (FAILED(hr)) return hr;
+    std::vector<VARIANT> reversed(args.rbegin(), args.rend());
+    DISPID named = DISPID_PROPERTYPUT;
+    DISPPARAMS params{reversed.data(), put ? &named : nullptr, static_cast<UINT>(reversed.size()),
+                      put ? 1u : 0u};
+    return FObject->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, result, nullptr, nullptr);
+  }
+  HRESULT Put(const wchar_t* name, std::vector<VARIANT> args) {
+    return Call(name, DISPATCH_PROPERTYPUT, std::move(args), nullptr, true);
+  }
+  IDispatch* GetObject(const wchar_t* name) {
+    VARIANT v;
+    VariantInit(&v);
+    if (FAILED(Call(name, DISPATCH_PROPERTYGET, {}, &v)) || v.vt != VT_DISPATCH) return nullptr;
+    return v.pdispVal;
+  }
+
+ private:
+  IDispatch* FObject;
+};
+
+VARIANT Int(LONG v) { VARIANT r; VariantInit(&r); r.vt = VT_I4; r.lVal = v; return r; }
+VARIANT Date(double v) { VARIANT r; VariantInit(&r); r.vt = VT_DATE; r.date = v; return r; }
+VARIANT Bool(bool v) { VARIANT r; VariantInit(&r); r.vt = VT_BOOL; r.boolVal = v ? VARIANT_TRUE : VARIANT_FALSE; return r; }
+VARIANT Null() { VARIANT r; VariantInit(&r); r.vt = VT_NULL; return r; }
+VARIANT Text(const wchar_t* v) { VARIANT r; VariantInit(&r); r.vt = VT_BSTR; r.bstrVal = SysAllocString(v); return r; }
+VARIANT RefTo(LONG* v) { VARIANT r; VariantInit(&r); r.vt = VT_I4 | VT_BYREF; r.plVal = v; return r; }
+
+IDispatch* CreateServerApplication() {
+  HMODULE dll = LoadLibraryW(L"" VELMORA_SPREADSHEET_DLL);
+  if (!dll) {  // the build gives a Unix path; Wine maps it through drive Z:
+    std::string unixPath = VELMORA_SPREADSHEET_DLL;
+    std::wstring path = L"Z:";
+    for (char c : unixPath) path += c == '/' ? L'\\' : static_cast<wchar_t>(c);
+    dll = LoadLibraryW(path.c_str());
+  }
+  if (!dll) return nullptr;
+  using GetClassObject = HRESULT(WINAPI*)(REFCLSID, REFIID, void**);
+  auto get = reinterpret_cast<GetClassObject>(reinterpret_cast<void*>(GetProcAddress(dll, "DllGetClassObject")));
+  const CLSID clsid = {0x5b0e7a1c, 0x3d2f, 0x4e8b, {0x9a, 0x61, 0x7c, 0x2d, 0x4f, 0x1e, 0x8b, 0x30}};
+  IClassFactory* factory = nullptr;
+  if (!get || FAILED(get(clsid, IID_IClassFactory, reinterpret_cast<void**>(&factory)))) return nullptr;
+  IDispatch* application = nullptr;
+  factory->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(&application));
+  factory->Release();
+  return application;
+}
+
+}  // namespace
+
+TEST(Workbook, ColumnNames) {
+  struct Case { int column; const char* name; } cases[] = {{1, "A"}, {7, "G"}, {26, "Z"}, {27, "AA"}, {702, "ZZ"}, {703, "AAA"}};
+  for (const auto& c : cases) EXPECT_EQ(TWorkbook::ColumnName(c.column), c.name);
+}
+
+TEST(SpreadsheetServer, ExportCallsFillTheSheetAndVisibleWritesTheWorkbook) {
+  TScratchFolder folder;
+  IDispatch* raw = CreateServerApplication();
+  ASSERT_NE(raw, nullptr);
+  TLateBound app(raw);
+  VARIANT caption = Text(L"Orvane to Excel");
+  EXPECT_EQ(app.Put(L"caption", {caption}), S_OK);
+  VariantClear(&caption);
+  EXPECT_EQ(app.Put(L"Visible", {Bool(false)}), S_OK);
+  {
+    TLateBound books(app.GetObject(L"WORKBOOKS"));
+    VARIANT added;
+    VariantInit(&added);
+    EXPECT_EQ(books.Call(L"add", DISPATCH_METHOD, {Int(1)}, &added), S_OK);
+    VariantClear(&added);
+  }
+  VARIANT header = Text(L"ID");
+  EXPECT_EQ(app.Put(L"cells", {Int(1), Int(1), header}), S_OK);
+  VariantClear(&header);
+  LONG row = 2;
+  VARIANT name = Text(L"\u00C9LISE & fils <ok>");
+  EXPECT_EQ(app.Put(L"cells", {RefTo(&row), Int(1), Int(17)}), S_OK);
+  EXPECT_EQ(app.Put(L"cells", {RefTo(&row), Int(2), name}), S_OK);
+  EXPECT_EQ(app.Put(L"cells", {RefTo(&row), Int(3), Date(46000.5)}), S_OK);
+  EXPECT_EQ(app.Put(L"cells", {RefTo(&row), Int(4), Null()}), S_OK);
+  VariantClear(&name);
+  EXPECT_EQ(app.Put(L"cells", {Int(0), Int(1), Int(1)}), DISP_E_EXCEPTION);
+  EXPECT_EQ(app.Put(L"nosuchmember", {Int(1)}), DISP_E_UNKNOWNNAME);
+
+  VARIANT read;
+  VariantInit(&read);
+  ASSERT_EQ(app.Call(L"cells", DISPATCH_PROPERTYGET, {Int(2), Int(3)}, &read), S_OK);
+  EXPECT_EQ(read.vt, VT_DATE);
+  EXPECT_EQ(read.date, 46000.5);
+  {
+    TLateBound columns(app.GetObject(L"columns"));
+    EXPECT_EQ(columns.Call(L"AutoFit", DISPATCH_METHOD, {}), S_OK);
+  }
+  EXPECT_TRUE(folder.Files().empty());
+  EXPECT_EQ(app.Put(L"visible", {Bool(true)}), S_OK);
+  ASSERT_EQ(folder.Files().size(), 1u);
+  EXPECT_EQ(folder.Files()[0].rfind(L"Orvane to Excel ", 0), 0u);
+}
+
+TEST(SpreadsheetServer, CellsBeforeAnyWorkbookIsAnError) {
+  IDispatch* raw = CreateServerApplication();
+  ASSERT_NE(raw, nullptr);
+  TLateBound app(raw);
+  EXPECT_EQ(app.Put(L"cells", {Int(1), Int(1), Int(1)}), DISP_E_EXCEPTION);
+}
