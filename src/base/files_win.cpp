@@ -1,18 +1,12 @@
 // The file helpers over Win32: wide-character calls with the names passed through unchanged.
-#include <windows.h>
-
 #include <algorithm>
 
 #include "base/exceptions.h"
 #include "base/files.h"
 #include "base/files_os.h"
+#include "base/win_text.h"
 
 namespace {
-
-const wchar_t* Wide(const String& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
-String FromWide(const wchar_t* text, size_t length) {
-  return String(reinterpret_cast<const Char*>(text), length);
-}
 
 // Calls fill(buffer, size) that returns the length it needs or wrote, growing the buffer until
 // the text fits: the size limits of the old calls do not apply here.

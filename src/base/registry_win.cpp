@@ -1,9 +1,9 @@
 // TRegistry over the Win32 registry calls, with the class library's registry error messages.
 #include "base/registry_win.h"
 
-namespace {
+#include "base/win_text.h"
 
-const wchar_t* Wide(const String& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
+namespace {
 
 [[noreturn]] void RegistryError(const char* text, const String& name) {
   throw ERegistryException(AsciiToString(text) + u" '" + name + u"'");

@@ -1,28 +1,12 @@
 // File streams over Win32 handles (CreateFileW with share modes) and streams over module resources.
-#include <windows.h>
-
 #include <algorithm>
 
 #include "base/streams.h"
+#include "base/win_text.h"
 
 namespace {
 
 HANDLE Win32Handle(THandle handle) { return reinterpret_cast<HANDLE>(handle); }
-
-const wchar_t* Wide(const String& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
-
-// The system's text for an error code, without the trailing line break and full stop, so that it
-// can end a sentence of ours.
-String SystemMessage(DWORD error) {
-  wchar_t* buffer = nullptr;
-  DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  String text(reinterpret_cast<const char16_t*>(buffer), length);
-  LocalFree(buffer);
-  while (!text.empty() && (text.back() <= u' ' || text.back() == u'.')) text.pop_back();
-  return text;
-}
 
 }  // namespace
 
@@ -79,7 +63,7 @@ TFileStream::TFileStream(const String& fileName, std::uint16_t mode)
                          CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
       throw EFCreateError(u"Cannot create file \"" + fileName + u"\". " +
-                          SystemMessage(GetLastError()));
+                          SystemErrorMessage(GetLastError()));
     }
   } else {
     static constexpr DWORD kAccess[] = {GENERIC_READ, GENERIC_WRITE, GENERIC_READ | GENERIC_WRITE};
@@ -89,7 +73,7 @@ TFileStream::TFileStream(const String& fileName, std::uint16_t mode)
                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
       DWORD error = access > 2 ? ERROR_INVALID_PARAMETER : GetLastError();
-      throw EFOpenError(u"Cannot open file \"" + fileName + u"\". " + SystemMessage(error));
+      throw EFOpenError(u"Cannot open file \"" + fileName + u"\". " + SystemErrorMessage(error));
     }
   }
   FHandle = reinterpret_cast<THandle>(handle);
