@@ -1,0 +1,409 @@
+// Floats to text: decimal digits, the five standard forms and FormatFloat patterns, all with
+// the separators of the process format settings.
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <vector>
+
+#include "base/floatdecimal.h"
+#include "base/formatsettings.h"
+
+namespace {
+
+constexpr int kMaxDigits = 18;
+
+String Ascii(const std::string& s) { return AsciiToString(s); }
+
+// NaN and infinities have no digits; every form writes them the same way.
+bool SpecialValue(Extended value, String& out) {
+  if (std::isnan(value)) {
+    out = u"NAN";
+  } else if (std::isinf(value)) {
+    out = value < 0 ? u"-INF" : u"INF";
+  } else {
+    return false;
+  }
+  return true;
+}
+
+std::string ExponentDigits(int exponent, int minDigits) {
+  std::string s = std::to_string(exponent < 0 ? -exponent : exponent);
+  if (static_cast<int>(s.size()) < minDigits) s.insert(0, minDigits - s.size(), '0');
+  return s;
+}
+
+// The digits of the integer part of `rec` ("" when it is below one).
+std::string IntegerDigits(const TFloatRec& rec) {
+  if (rec.Exponent <= 0) return {};
+  std::string s = rec.Digits.substr(0, rec.Exponent);
+  s.resize(rec.Exponent, '0');
+  return s;
+}
+
+// `count` digits after the decimal point of `rec`.
+std::string FractionDigits(const TFloatRec& rec, int count) {
+  std::string s;
+  for (int j = 0; j < count; ++j) {
+    int k = rec.Exponent + j;
+    s.push_back(k >= 0 && k < static_cast<int>(rec.Digits.size()) ? rec.Digits[k] : '0');
+  }
+  return s;
+}
+
+String GeneralForm(Extended value, int precision, int digits, const TFormatSettings& fs) {
+  TFloatRec rec = FloatToDecimal(value, precision, INT_MAX / 2);
+  if (rec.Digits.empty()) return u"0";
+  String out = rec.Negative ? u"-" : u"";
+  const int n = static_cast<int>(rec.Digits.size());
+  if (rec.Exponent > precision || rec.Exponent < -3) {
+    out += static_cast<Char>(rec.Digits[0]);
+    if (n > 1) {
+      out += fs.DecimalSeparator;
+      out += Ascii(rec.Digits.substr(1));
+    }
+    out += u'E';
+    if (rec.Exponent - 1 < 0) out += u'-';
+    out += Ascii(ExponentDigits(rec.Exponent - 1, digits));
+    return out;
+  }
+  if (rec.Exponent <= 0) {
+    out += u'0';
+    out += fs.DecimalSeparator;
+    out += Ascii(std::string(-rec.Exponent, '0') + rec.Digits);
+    return out;
+  }
+  out += Ascii(IntegerDigits(rec));
+  if (n > rec.Exponent) {
+    out += fs.DecimalSeparator;
+    out += Ascii(rec.Digits.substr(rec.Exponent));
+  }
+  return out;
+}
+
+String ExponentForm(Extended value, int precision, int digits, const TFormatSettings& fs) {
+  TFloatRec rec = FloatToDecimal(value, precision, INT_MAX / 2);
+  std::string d = rec.Digits;
+  d.resize(precision, '0');
+  int exponent = rec.Digits.empty() ? 0 : rec.Exponent - 1;
+  String out = rec.Negative ? u"-" : u"";
+  out += static_cast<Char>(d[0]);
+  if (precision > 1) {
+    out += fs.DecimalSeparator;
+    out += Ascii(d.substr(1));
+  }
+  out += exponent < 0 ? u"E-" : u"E+";
+  out += Ascii(ExponentDigits(exponent, digits));
+  return out;
+}
+
+String CurrencyForm(const String& amount, bool negative, const TFormatSettings& fs) {
+  const String& c = fs.CurrencyString;
+  if (!negative) {
+    switch (fs.CurrencyFormat) {
+      case 1: return amount + c;
+      case 2: return c + u" " + amount;
+      case 3: return amount + u" " + c;
+      default: return c + amount;
+    }
+  }
+  switch (fs.NegCurrFormat) {
+    case 1: return u"-" + c + amount;
+    case 2: return c + u"-" + amount;
+    case 3: return c + amount + u"-";
+    case 4: return u"(" + amount + c + u")";
+    case 5: return u"-" + amount + c;
+    case 6: return amount + u"-" + c;
+    case 7: return amount + c + u"-";
+    case 8: return u"-" + amount + u" " + c;
+    case 9: return u"-" + c + u" " + amount;
+    case 10: return amount + u" " + c + u"-";
+    case 11: return c + u" " + amount + u"-";
+    case 12: return c + u" -" + amount;
+    case 13: return amount + u"- " + c;
+    case 14: return u"(" + c + u" " + amount + u")";
+    case 15: return u"(" + amount + u" " + c + u")";
+    default: return u"(" + c + amount + u")";
+  }
+}
+
+}  // namespace
+
+TFloatRec FloatToDecimal(Extended value, int precision, int decimals) {
+  TFloatRec rec;
+  if (value == 0) return rec;
+  char buffer[64];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                              std::chars_format::scientific, kMaxDigits - 1);
+  std::string text(buffer, result.ptr);
+  size_t e = text.find('e');
+  std::string digits = text.substr(0, 1) + text.substr(2, e - 2);
+  int exponent = std::stoi(text.substr(e + 1)) + 1;
+
+  long long keep = std::min<long long>(precision, static_cast<long long>(exponent) + decimals);
+  if (keep < 0) return rec;
+  if (keep < kMaxDigits) {
+    bool up = digits[keep] >= '5';
+    digits.resize(keep);
+    if (up) {
+      int i = static_cast<int>(keep) - 1;
+      while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+      if (i >= 0) {
+        ++digits[i];
+      } else {
+        digits.insert(digits.begin(), '1');
+        ++exponent;
+      }
+    }
+  }
+  while (!digits.empty() && digits.back() == '0') digits.pop_back();
+  if (digits.empty()) return rec;
+  rec.Digits = std::move(digits);
+  rec.Exponent = exponent;
+  rec.Negative = value < 0;
+  return rec;
+}
+
+String GroupThousands(const std::string& integerDigits, Char separator) {
+  String out;
+  const int n = static_cast<int>(integerDigits.size());
+  for (int i = 0; i < n; ++i) {
+    out += static_cast<Char>(integerDigits[i]);
+    int left = n - 1 - i;
+    if (separator != 0 && left > 0 && left % 3 == 0) out += separator;
+  }
+  return out;
+}
+
+String FloatToStrF(Extended value, TFloatFormat format, int precision, int digits) {
+  String special;
+  if (SpecialValue(value, special)) return special;
+  const TFormatSettings& fs = FormatSettings();
+  precision = std::clamp(precision, 1, kMaxDigits);
+  switch (format) {
+    case ffGeneral:
+      return GeneralForm(value, precision, std::clamp(digits, 0, 4), fs);
+    case ffExponent:
+      return ExponentForm(value, precision, std::clamp(digits, 0, 4), fs);
+    case ffFixed:
+    case ffNumber:
+    case ffCurrency: {
+      digits = std::clamp(digits, 0, kMaxDigits);
+      TFloatRec rec = FloatToDecimal(value, kMaxDigits, digits);
+      if (rec.Exponent > precision) return GeneralForm(value, precision, 0, fs);
+      std::string integer = IntegerDigits(rec);
+      if (integer.empty()) integer = "0";
+      String amount = format == ffFixed ? Ascii(integer)
+                                        : GroupThousands(integer, fs.ThousandSeparator);
+      if (digits > 0) {
+        amount += fs.DecimalSeparator;
+        amount += Ascii(FractionDigits(rec, digits));
+      }
+      if (format == ffCurrency) return CurrencyForm(amount, rec.Negative, fs);
+      return rec.Negative ? u"-" + amount : amount;
+    }
+  }
+  return {};
+}
+
+String FloatToStr(Extended value) { return FloatToStrF(value, ffGeneral, 15, 0); }
+
+String CurrToStr(Extended value) {
+  // Round to the four decimals a currency holds, then write the shortest general form.
+  String special;
+  if (SpecialValue(value, special)) return special;
+  TFloatRec rec = FloatToDecimal(value, kMaxDigits, 4);
+  String out = rec.Negative ? u"-" : u"";
+  std::string integer = IntegerDigits(rec);
+  out += Ascii(integer.empty() ? "0" : integer);
+  std::string fraction = FractionDigits(rec, 4);
+  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+  if (!fraction.empty()) {
+    out += FormatSettings().DecimalSeparator;
+    out += Ascii(fraction);
+  }
+  return out;
+}
+
+// ---- FormatFloat
+
+namespace {
+
+// What a pattern section asks for, found by one pass over it.
+struct TSection {
+  StringView Text;
+  int DigitCount = 0;     // "0" and "#" placeholders of the mantissa
+  int DecimalIndex = -1;  // placeholders before the decimal point
+  int FirstZero = INT_MAX;
+  int LastZero = 0;       // one past the last "0" placeholder
+  bool Thousands = false;
+  bool Scientific = false;
+};
+
+bool IsExponentMark(StringView s, size_t i) {
+  return (s[i] == u'E' || s[i] == u'e') && i + 1 < s.size() && (s[i + 1] == u'+' || s[i + 1] == u'-');
+}
+
+// Index just past a quoted text starting at `i`.
+size_t SkipQuoted(StringView s, size_t i) {
+  Char quote = s[i++];
+  while (i < s.size() && s[i] != quote) ++i;
+  return std::min(i + 1, s.size());
+}
+
+std::vector<StringView> SplitSections(StringView format) {
+  std::vector<StringView> sections;
+  size_t start = 0, i = 0;
+  while (i < format.size()) {
+    if (format[i] == u'"' || format[i] == u'\'') {
+      i = SkipQuoted(format, i);
+    } else if (format[i] == u';') {
+      sections.push_back(format.substr(start, i - start));
+      start = ++i;
+    } else {
+      ++i;
+    }
+  }
+  sections.push_back(format.substr(start));
+  return sections;
+}
+
+TSection ScanSection(StringView text, Char thousandSeparator) {
+  TSection s;
+  s.Text = text;
+  for (size_t i = 0; i < text.size();) {
+    Char c = text[i];
+    if (c == u'"' || c == u'\'') {
+      i = SkipQuoted(text, i);
+      continue;
+    }
+    if (c == u'0' || c == u'#') {
+      if (c == u'0') {
+        s.FirstZero = std::min(s.FirstZero, s.DigitCount);
+        s.LastZero = s.DigitCount + 1;
+      }
+      ++s.DigitCount;
+    } else if (c == u'.') {
+      if (s.DecimalIndex < 0) s.DecimalIndex = s.DigitCount;
+    } else if (c == u',') {
+      s.Thousands = thousandSeparator != 0;
+    } else if (IsExponentMark(text, i)) {
+      s.Scientific = true;
+      i += 2;
+      while (i < text.size() && text[i] == u'0') ++i;  // exponent width, not mantissa digits
+      continue;
+    }
+    ++i;
+  }
+  if (s.DecimalIndex < 0) s.DecimalIndex = s.DigitCount;
+  return s;
+}
+
+TFloatRec SectionDigits(const TSection& s, Extended value) {
+  if (s.Scientific) return FloatToDecimal(value, std::clamp(s.DigitCount, 1, kMaxDigits), INT_MAX / 2);
+  return FloatToDecimal(value, kMaxDigits, s.DigitCount - s.DecimalIndex);
+}
+
+String RenderSection(const TSection& s, const TFloatRec& rec, bool minus, const TFormatSettings& fs) {
+  const int fracPlaces = s.DigitCount - s.DecimalIndex;
+  const int minFrac = std::max(0, s.LastZero - s.DecimalIndex);
+  std::string integer, fraction;
+  int exponent = 0;
+  if (s.Scientific) {
+    std::string d = rec.Digits;
+    d.resize(s.DigitCount, '0');
+    integer = d.substr(0, s.DecimalIndex);
+    fraction = d.substr(s.DecimalIndex);
+    if (!rec.Digits.empty()) exponent = rec.Exponent - s.DecimalIndex;
+  } else {
+    integer = IntegerDigits(rec);
+    int minInt = s.FirstZero < s.DecimalIndex ? s.DecimalIndex - s.FirstZero : 0;
+    if (static_cast<int>(integer.size()) < minInt) integer.insert(0, minInt - integer.size(), '0');
+    fraction = FractionDigits(rec, fracPlaces);
+  }
+  while (static_cast<int>(fraction.size()) > minFrac && fraction.back() == '0') fraction.pop_back();
+
+  String out = minus ? u"-" : u"";
+  const int n = static_cast<int>(integer.size());
+  bool integerDone = false, decimalDone = false;
+  // Integer digit at `position` from the right (0 = units), with its group separator.
+  auto emitIntegerDigit = [&](int position) {
+    if (position >= n) return;
+    out += static_cast<Char>(integer[n - 1 - position]);
+    if (s.Thousands && position > 0 && position % 3 == 0) out += fs.ThousandSeparator;
+  };
+  // Digits beyond the placeholders before the decimal point all go out at the first one.
+  auto emitLeadingDigits = [&](int firstPosition) {
+    for (int p = n - 1; p >= firstPosition; --p) emitIntegerDigit(p);
+    integerDone = true;
+  };
+  int digitIndex = 0;
+  const StringView text = s.Text;
+  for (size_t i = 0; i < text.size();) {
+    Char c = text[i];
+    if (c == u'"' || c == u'\'') {
+      size_t end = SkipQuoted(text, i);
+      size_t close = end - 1 > i && text[end - 1] == c ? end - 1 : end;
+      out += text.substr(i + 1, close - i - 1);
+      i = end;
+      continue;
+    }
+    if (c == u'0' || c == u'#') {
+      if (digitIndex < s.DecimalIndex) {
+        int position = s.DecimalIndex - 1 - digitIndex;
+        if (!integerDone) {
+          emitLeadingDigits(position);
+        } else {
+          emitIntegerDigit(position);
+        }
+      } else {
+        if (!integerDone) emitLeadingDigits(0);
+        size_t k = digitIndex - s.DecimalIndex;
+        if (k < fraction.size()) out += static_cast<Char>(fraction[k]);
+      }
+      ++digitIndex;
+    } else if (c == u'.') {
+      if (!decimalDone) {
+        if (!integerDone) emitLeadingDigits(0);
+        if (!fraction.empty()) out += fs.DecimalSeparator;
+        decimalDone = true;
+      }
+    } else if (c == u',') {
+      // only switches grouping on
+    } else if (IsExponentMark(text, i)) {
+      out += c;
+      if (text[i + 1] == u'+' || exponent < 0) out += exponent < 0 ? u'-' : u'+';
+      i += 2;
+      int width = 0;
+      while (i < text.size() && text[i] == u'0') ++width, ++i;
+      out += Ascii(ExponentDigits(exponent, std::min(width, 4)));
+      continue;
+    } else {
+      out += c;
+    }
+    ++i;
+  }
+  return out;
+}
+
+}  // namespace
+
+String FormatFloat(StringView format, Extended value) {
+  String special;
+  if (format.empty() || SpecialValue(value, special)) return FloatToStr(value);
+  const TFormatSettings& fs = FormatSettings();
+  std::vector<StringView> sections = SplitSections(format);
+  // An absent or empty negative or zero section falls back to the first one.
+  auto pick = [&](size_t i) { return i < sections.size() && !sections[i].empty() ? i : 0; };
+  size_t index = value > 0 ? 0 : value < 0 ? pick(1) : pick(2);
+  TSection section = ScanSection(sections[index], fs.ThousandSeparator);
+  TFloatRec rec = SectionDigits(section, value);
+  if (rec.Digits.empty() && value != 0 && pick(2) != index) {
+    index = pick(2);
+    section = ScanSection(sections[index], fs.ThousandSeparator);
+    rec = SectionDigits(section, value);
+  }
+  // Beyond the digits a float holds, a fixed pattern would print invented zeros.
+  if (!section.Scientific && rec.Exponent > kMaxDigits) return FloatToStr(value);
+  return RenderSection(section, rec, rec.Negative && index == 0, fs);
+}
