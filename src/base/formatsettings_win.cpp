@@ -1,9 +1,8 @@
 // Windows side of the locale seam: the user's locale through GetLocaleInfoW. Time formats are
 // built from the hour style and the AM/PM position so that they stay within the format letters
 // the date routines understand.
-#include <windows.h>
-
 #include "base/formatsettings.h"
+#include "base/win_text.h"
 
 namespace {
 
@@ -11,7 +10,7 @@ String LocaleString(LCTYPE type, const char16_t* fallback) {
   wchar_t buffer[256];
   int n = GetLocaleInfoW(LOCALE_USER_DEFAULT, type, buffer, 256);
   if (n <= 1) return fallback;
-  return String(reinterpret_cast<const char16_t*>(buffer), static_cast<size_t>(n - 1));
+  return FromWide(buffer, static_cast<size_t>(n - 1));
 }
 
 Char LocaleChar(LCTYPE type, Char fallback) {
