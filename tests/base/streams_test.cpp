@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include "scratch_dir.h"
 
 namespace {
 
@@ -16,20 +16,11 @@ void Put(TStream& s, std::string_view text) {
   s.WriteBuffer(text.data(), static_cast<std::int64_t>(text.size()));
 }
 
-// A fresh folder for one test, removed afterwards.
 class StreamFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    FDir = std::filesystem::temp_directory_path() /
-           ("velmora-streams-" + std::string(::testing::UnitTest::GetInstance()
-                                                  ->current_test_info()->name()));
-    std::filesystem::remove_all(FDir);
-    std::filesystem::create_directories(FDir);
-  }
-  void TearDown() override { std::filesystem::remove_all(FDir); }
-  String Path(const char* name) const { return (FDir / name).u16string(); }
+  String Path(const char* name) const { return FDir / AsciiToString(name); }
 
-  std::filesystem::path FDir;
+  TScratchDir FDir;
 };
 
 }  // namespace
@@ -194,5 +185,5 @@ TEST_F(StreamFiles, OpenAndCreateFailuresNameTheFileAndTheReason) {
   }
   TMemoryStream m;
   EXPECT_THROW(m.LoadFromFile(missing), EFOpenError);
-  EXPECT_THROW(TFileStream(FDir.u16string(), fmOpenRead), EFOpenError);  // a folder
+  EXPECT_THROW(TFileStream(FDir.Path(), fmOpenRead), EFOpenError);  // a folder
 }

@@ -6,11 +6,11 @@
 #include <filesystem>
 
 #include "base/streams.h"
+#include "scratch_dir.h"
 
 TEST(FileShareModes, SecondOpenHonoursTheFirstHandlesShareMode) {
-  auto dir = std::filesystem::temp_directory_path() / "velmora-share-modes";
-  std::filesystem::create_directories(dir);
-  String path = (dir / "shared.txt").u16string();
+  TScratchDir dir;
+  String path = dir / u"shared.txt";
   { TFileStream(path, fmCreate).WriteBuffer("abc", 3); }
   struct Case {
     std::uint16_t first, second;
@@ -33,15 +33,15 @@ TEST(FileShareModes, SecondOpenHonoursTheFirstHandlesShareMode) {
     }
     EXPECT_EQ(opened, c.opens) << std::hex << c.first << " then " << c.second;
   }
-  std::filesystem::remove_all(dir);
 }
 
 TEST(ResourceStream, ReadsAResourceOfTheModule) {
   // A copy of this program with one raw-data resource added, loaded as data only.
   wchar_t self[MAX_PATH];
   GetModuleFileNameW(nullptr, self, MAX_PATH);
-  auto copy = std::filesystem::temp_directory_path() / "velmora-resource-module.exe";
-  std::filesystem::copy_file(self, copy, std::filesystem::copy_options::overwrite_existing);
+  TScratchDir dir;
+  std::filesystem::path copy(dir / u"module.exe");
+  std::filesystem::copy_file(self, copy);
   const char form[] = "object Form1: TForm1 end";
   HANDLE update = BeginUpdateResourceW(copy.c_str(), FALSE);
   ASSERT_NE(update, nullptr);
@@ -60,7 +60,6 @@ TEST(ResourceStream, ReadsAResourceOfTheModule) {
     EXPECT_THROW(s.WriteBuffer("x", 1), EStreamError);
   }
   FreeLibrary(module);
-  std::filesystem::remove(copy);
 }
 
 TEST(ResourceStream, MissingResourceRaisesNotFound) {
