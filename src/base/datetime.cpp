@@ -58,7 +58,9 @@ bool TryEncodeDate(int year, int month, int day, TDateTime& date) {
 
 TDateTime EncodeDate(int year, int month, int day) {
   TDateTime date;
-  if (!TryEncodeDate(year, month, day, date)) throw EConvertError(u"Invalid argument to date encode");
+  if (!TryEncodeDate(year, month, day, date)) {
+    throw EConvertError(u"Invalid argument to date encode");
+  }
   return date;
 }
 

@@ -241,7 +241,8 @@ struct TSection {
 };
 
 bool IsExponentMark(StringView s, size_t i) {
-  return (s[i] == u'E' || s[i] == u'e') && i + 1 < s.size() && (s[i + 1] == u'+' || s[i + 1] == u'-');
+  return (s[i] == u'E' || s[i] == u'e') && i + 1 < s.size() &&
+         (s[i + 1] == u'+' || s[i + 1] == u'-');
 }
 
 // Index just past a quoted text starting at `i`.
@@ -300,11 +301,14 @@ TSection ScanSection(StringView text, Char thousandSeparator) {
 }
 
 TFloatRec SectionDigits(const TSection& s, Extended value) {
-  if (s.Scientific) return FloatToDecimal(value, std::clamp(s.DigitCount, 1, kMaxDigits), INT_MAX / 2);
+  if (s.Scientific) {
+    return FloatToDecimal(value, std::clamp(s.DigitCount, 1, kMaxDigits), INT_MAX / 2);
+  }
   return FloatToDecimal(value, kMaxDigits, s.DigitCount - s.DecimalIndex);
 }
 
-String RenderSection(const TSection& s, const TFloatRec& rec, bool minus, const TFormatSettings& fs) {
+String RenderSection(const TSection& s, const TFloatRec& rec, bool minus,
+                     const TFormatSettings& fs) {
   const int fracPlaces = s.DigitCount - s.DecimalIndex;
   const int minFrac = std::max(0, s.LastZero - s.DecimalIndex);
   std::string integer, fraction;

@@ -144,8 +144,9 @@ class TFormatter {
       }
       case u'p':
         if (kind != TVarRec::vtPointer) Invalid();
-        return IntToHex(static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(arg.AsPointer())),
-                        static_cast<int>(sizeof(void*) * 2));
+        return IntToHex(
+            static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(arg.AsPointer())),
+            static_cast<int>(sizeof(void*) * 2));
       case u'e':
       case u'f':
       case u'g':

@@ -2,7 +2,6 @@
 #include "base/numbers.h"
 
 #include <charconv>
-#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
@@ -31,7 +30,8 @@ bool ParseInteger(StringView text, bool& negative, std::uint64_t& magnitude, boo
   if (i < text.size() && text[i] == u'$') {
     hex = true;
     ++i;
-  } else if (i + 1 < text.size() && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X')) {
+  } else if (i + 1 < text.size() && text[i] == u'0' &&
+             (text[i + 1] == u'x' || text[i + 1] == u'X')) {
     hex = true;
     i += 2;
   }
@@ -108,7 +108,6 @@ std::string NormalizeFloatText(StringView text, Char decimalSeparator) {
 // strtold reads the C locale, which the program never changes; underflow gives zero or a
 // denormal and is accepted, overflow is not.
 bool ParseLongDouble(const std::string& text, Extended& value) {
-  errno = 0;
   Extended v = std::strtold(text.c_str(), nullptr);
   if (std::isinf(v)) return false;
   value = v;
@@ -138,8 +137,10 @@ String IntToHex(std::int64_t value, int digits) {
 bool TryStrToInt(StringView text, int& value) {
   bool negative, hex;
   std::uint64_t magnitude;
-  if (!ParseInteger(text, negative, magnitude, hex) || !FitsSigned(negative, magnitude, hex, INT32_MAX))
+  if (!ParseInteger(text, negative, magnitude, hex) ||
+      !FitsSigned(negative, magnitude, hex, INT32_MAX)) {
     return false;
+  }
   std::uint32_t bits = static_cast<std::uint32_t>(magnitude);
   value = static_cast<std::int32_t>(negative ? 0u - bits : bits);
   return true;
@@ -148,8 +149,10 @@ bool TryStrToInt(StringView text, int& value) {
 bool TryStrToInt64(StringView text, std::int64_t& value) {
   bool negative, hex;
   std::uint64_t magnitude;
-  if (!ParseInteger(text, negative, magnitude, hex) || !FitsSigned(negative, magnitude, hex, INT64_MAX))
+  if (!ParseInteger(text, negative, magnitude, hex) ||
+      !FitsSigned(negative, magnitude, hex, INT64_MAX)) {
     return false;
+  }
   value = static_cast<std::int64_t>(negative ? 0 - magnitude : magnitude);
   return true;
 }

@@ -232,7 +232,8 @@ TEST_F(Numbers, StrToFloatIsStrict) {
     Extended value;
     EXPECT_FALSE(TryStrToFloat(bad, value)) << StringToUtf8(bad);
   }
-  EXPECT_EQ(ConvertErrorOf([] { StrToFloat(u"1,5"); }), u"'1,5' is not a valid floating point value");
+  EXPECT_EQ(ConvertErrorOf([] { StrToFloat(u"1,5"); }),
+            u"'1,5' is not a valid floating point value");
 
   double d = 0;
   EXPECT_TRUE(TryStrToFloat(u"0.1", d));
