@@ -1,6 +1,8 @@
 // Plain routines shared by the report engine and the report output.
 #include "report/frxUtils.h"
 
+#include "base/files.h"
+
 #include <zlib.h>
 
 #include <charconv>
@@ -154,6 +156,16 @@ void HexTextToStream(StringView text, TStream& stream) {
   stream.SetPosition(0);
   stream.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
 }
+
+String GetTempFolder() { return GetTempDirectory(); }
+
+String CreateTempFileName() { return CreateTempFileNameIn(String()); }
+
+String CreateTempFileNameIn(const String& folder) { return CreateTempFileName(folder, u"fr"); }
+
+String GetModuleFileNameText() { return GetModuleName(); }
+
+String GetModuleFolder() { return ExtractFilePath(GetModuleName()); }
 
 String ReplaceCharInText(StringView text, Char from, Char to) {
   String out(text);

@@ -52,5 +52,15 @@ String StreamToHexText(TStream& stream);
 // stopping at the first pair that is not hexadecimal.
 void HexTextToStream(StringView text, TStream& stream);
 
+// The system's temporary folder with its trailing delimiter.
+String GetTempFolder();
+// Create a new empty file with a unique name of the prefix "fr" in the temporary folder, or in
+// `folder` when that is not empty, and return its full name.
+String CreateTempFileName();
+String CreateTempFileNameIn(const String& folder);
+// The running program's file name, and its folder with a trailing delimiter.
+String GetModuleFileNameText();
+String GetModuleFolder();
+
 String ReplaceCharInText(StringView text, Char from, Char to);
 String SlashesToBackslashes(StringView path);

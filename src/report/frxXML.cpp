@@ -1,6 +1,14 @@
 // The report engine's XML document: escaping, items, reader, writer and the document itself.
 #include "report/frxXML.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "base/codepages.h"
+#include "base/files.h"
+#include "report/frxUtils.h"
+
 namespace {
 
 const String kInvalidFileFormat = u"Invalid file format";
@@ -64,6 +72,22 @@ struct NamedEntity {
 };
 constexpr NamedEntity kNamedEntities[] = {{u"quot", '"'}, {u"amp", '&'}, {u"lt", '<'}, {u"gt", '>'}};
 
+Char UpperAscii(Char c) { return c >= 'a' && c <= 'z' ? static_cast<Char>(c - 32) : c; }
+
+bool SameTextAscii(StringView a, StringView b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](Char x, Char y) { return UpperAscii(x) == UpperAscii(y); });
+}
+
+// The unloadable mark the writer appends: ld="0", at the start or after a space.
+size_t FindUnloadMark(StringView text) {
+  constexpr StringView kMark = u"ld=\"0\"";
+  for (size_t i = 0; i + kMark.size() <= text.size(); ++i) {
+    if ((i == 0 || text[i - 1] == ' ') && SameTextAscii(text.substr(i, kMark.size()), kMark)) return i;
+  }
+  return StringView::npos;
+}
+
 }  // namespace
 
 String EncodeXMLText(StringView text) {
@@ -120,4 +144,499 @@ String DecodeXMLText(StringView text) {
     }
   }
   return out;
+}
+
+// ---- TfrxXMLItem ----
+
+TfrxXMLItem::~TfrxXMLItem() {
+  Clear();
+  Detach();
+}
+
+void TfrxXMLItem::Clear() {
+  // Frees the subtree through a work list: deep documents must not exhaust the stack.
+  std::vector<TfrxXMLItem*> pending;
+  pending.swap(FItems);
+  std::reverse(pending.begin(), pending.end());  // first child first
+  while (!pending.empty()) {
+    TfrxXMLItem* item = pending.back();
+    pending.pop_back();
+    pending.insert(pending.end(), item->FItems.rbegin(), item->FItems.rend());
+    item->FItems.clear();
+    item->FParent = nullptr;
+    delete item;
+  }
+  if (FUnloadable) FLoaded = false;
+}
+
+void TfrxXMLItem::Detach() {
+  if (FParent == nullptr) return;
+  auto& siblings = FParent->FItems;
+  siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+  FParent = nullptr;
+}
+
+TfrxXMLItem* TfrxXMLItem::Items(int index) const {
+  if (index < 0 || index >= Count())
+    throw EListError(u"List index out of bounds (" + AsciiToString(std::to_string(index)) + u")");
+  return FItems[index];
+}
+
+TfrxXMLItem* TfrxXMLItem::Add() {
+  auto item = std::make_unique<TfrxXMLItem>();
+  AddItem(item.get());
+  return item.release();
+}
+
+TfrxXMLItem* TfrxXMLItem::Add(const String& name) {
+  TfrxXMLItem* item = Add();
+  item->FName = name;
+  return item;
+}
+
+void TfrxXMLItem::AddItem(TfrxXMLItem* item) {
+  item->Detach();
+  FItems.push_back(item);
+  item->FParent = this;
+}
+
+void TfrxXMLItem::InsertItem(int index, TfrxXMLItem* item) {
+  AddItem(item);
+  if (index < 0 || index >= Count())
+    throw EListError(u"List index out of bounds (" + AsciiToString(std::to_string(index)) + u")");
+  std::rotate(FItems.begin() + index, FItems.end() - 1, FItems.end());
+}
+
+int TfrxXMLItem::Find(StringView name) const {
+  for (int i = 0; i < Count(); ++i)
+    if (SameTextAscii(FItems[i]->FName, name)) return i;
+  return -1;
+}
+
+TfrxXMLItem* TfrxXMLItem::FindItem(const String& name) {
+  const int i = Find(name);
+  return i >= 0 ? FItems[i] : Add(name);
+}
+
+int TfrxXMLItem::IndexOf(const TfrxXMLItem* item) const {
+  auto it = std::find(FItems.begin(), FItems.end(), item);
+  return it == FItems.end() ? -1 : static_cast<int>(it - FItems.begin());
+}
+
+TfrxXMLItem* TfrxXMLItem::Root() {
+  TfrxXMLItem* item = this;
+  while (item->FParent != nullptr) item = item->FParent;
+  return item;
+}
+
+size_t TfrxXMLItem::FindProp(StringView name) const {
+  // An attribute starts the text or follows a space and runs name="..."; values never hold a
+  // bare quote, so the pattern cannot match inside one.
+  const size_t n = name.size();
+  for (size_t i = 0; i + n + 2 <= FText.size(); ++i) {
+    if ((i == 0 || FText[i - 1] == ' ') && FText[i + n] == '=' && FText[i + n + 1] == '"' &&
+        SameTextAscii(StringView(FText).substr(i, n), name))
+      return i;
+  }
+  return String::npos;
+}
+
+String TfrxXMLItem::Prop(StringView name) const {
+  const size_t at = FindProp(name);
+  if (at == String::npos) return String();
+  const size_t start = at + name.size() + 2;
+  const size_t end = FText.find('"', start);
+  return DecodeXMLText(StringView(FText).substr(start, end == String::npos ? String::npos : end - start));
+}
+
+bool TfrxXMLItem::PropExists(StringView name) const { return FindProp(name) != String::npos; }
+
+void TfrxXMLItem::SetProp(StringView name, StringView value) {
+  size_t at = FindProp(name);
+  if (at != String::npos) {
+    const size_t end = FText.find('"', at + name.size() + 2);
+    FText.erase(at, end == String::npos ? String::npos : end - at + 1);
+  } else {
+    at = FText.size();
+  }
+  String attribute;
+  if (at > 0 && FText[at - 1] != ' ') attribute.push_back(' ');
+  attribute.append(name);
+  attribute += u"=\"";
+  attribute += EncodeXMLText(value);
+  attribute.push_back('"');
+  FText.insert(at, attribute);
+}
+
+void TfrxXMLItem::DeleteProp(StringView name) {
+  const size_t at = FindProp(name);
+  if (at == String::npos) return;
+  SetProp(name, u"");
+  // name="" and the space after it
+  FText.erase(at, name.size() + 4);
+}
+
+// ---- TfrxXMLReader ----
+
+TfrxXMLReader::TfrxXMLReader(TStream& stream)
+    : FStream(stream), FBuffer(new Byte[kBufferSize]), FPosition(stream.Position()), FSize(stream.Size()) {}
+
+TfrxXMLReader::~TfrxXMLReader() {
+  try {
+    FStream.SetPosition(FPosition);
+  } catch (const Exception&) {
+    // Only the convenience of a positioned stream is lost.
+  }
+}
+
+void TfrxXMLReader::RaiseException() { throw TfrxInvalidXMLException(kInvalidFileFormat); }
+
+void TfrxXMLReader::SetPosition(std::int64_t offset) {
+  FStream.SetPosition(offset);
+  FPosition = offset;
+  FBufPos = FBufEnd = 0;
+}
+
+bool TfrxXMLReader::ReadByte(Byte& b) {
+  if (FBufPos == FBufEnd) {
+    const std::int64_t left = FSize - FPosition;
+    if (left <= 0) return false;
+    const std::int64_t n = FStream.Read(FBuffer.get(), std::min<std::int64_t>(left, kBufferSize));
+    if (n <= 0) return false;
+    FBufPos = 0;
+    FBufEnd = static_cast<int>(n);
+  }
+  b = FBuffer[FBufPos++];
+  ++FPosition;
+  return true;
+}
+
+void TfrxXMLReader::ReadTag(std::string& name, std::string& text) {
+  name.clear();
+  text.clear();
+  std::string tag;
+  Byte b;
+  for (;;) {
+    do {
+      if (!ReadByte(b)) return;
+    } while (b != '<');
+    tag.clear();
+    bool comment = false;
+    int dashes = 0;
+    for (;;) {
+      if (!ReadByte(b)) RaiseException();
+      if (comment) {
+        if (b == '>' && dashes == 2) break;
+        dashes = b != '-' ? 0 : dashes == 2 ? 1 : dashes + 1;
+        continue;
+      }
+      if (b == '>') break;
+      if (b == '<') RaiseException();
+      tag.push_back(static_cast<char>(b));
+      if (tag == "!--") comment = true;
+    }
+    if (!comment) break;
+  }
+  if (!tag.empty() && tag.back() == ' ') tag.pop_back();
+  if (tag.empty()) RaiseException();
+  const size_t space = tag.find(' ');
+  name = tag.substr(0, space);
+  if (space != std::string::npos) text = tag.substr(space + 1);
+}
+
+void TfrxXMLReader::ReadHeader() {
+  std::string name, text;
+  ReadTag(name, text);
+  if (!name.starts_with("?xml")) RaiseException();
+  const size_t at = text.find("version=");
+  const std::string version = at == std::string::npos ? std::string() : text.substr(at + 9, 3);
+  FOldFormat = version == "1.0" && text.find("standalone=") == std::string::npos;
+}
+
+void TfrxXMLReader::SetNameAndText(TfrxXMLItem& item, const std::string& name, const std::string& text) {
+  item.FName = AnsiToString(name);
+  item.FText = FOldFormat ? AnsiToString(text) : Utf8ToString(text);
+}
+
+void TfrxXMLReader::FinishItem(TfrxXMLItem& item, std::int64_t start, bool readChildren) {
+  const size_t mark = FindUnloadMark(item.FText);
+  if (mark == String::npos) return;
+  if (mark > 0) {
+    item.FText.erase(mark - 1, 7);  // with the space before it
+  } else {
+    item.FText.erase(0, item.FText.size() > 6 && item.FText[6] == ' ' ? 7 : 6);
+  }
+  if (readChildren) return;
+  item.FUnloadable = true;
+  item.Clear();
+  item.FOffset = start;
+  item.FSwapped = false;
+}
+
+namespace {
+
+// Strips the "/" of an empty-element tag; true when it was one.
+bool StripEmptyMark(std::string& name, std::string& text) {
+  if (!name.empty() && name.back() == '/') {
+    name.pop_back();
+    return true;
+  }
+  if (!text.empty() && text.back() == '/') {
+    text.pop_back();
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool TfrxXMLReader::ReadRootItem(TfrxXMLItem& item, bool readChildren) {
+  struct OpenElement {
+    TfrxXMLItem* item;
+    std::int64_t start;
+  };
+  std::string name, text;
+  std::int64_t start = FPosition;
+  ReadTag(name, text);
+  if (name.empty()) return false;
+  if (name[0] == '/') RaiseException();
+  bool empty = StripEmptyMark(name, text);
+  if (item.FName.empty()) SetNameAndText(item, name, text);
+  // Elements still open, innermost last; kept on the heap so nesting depth costs no stack.
+  std::vector<OpenElement> open;
+  if (empty) {
+    FinishItem(item, start, readChildren);
+    return true;
+  }
+  open.push_back({&item, start});
+  while (!open.empty()) {
+    start = FPosition;
+    ReadTag(name, text);
+    if (name.empty()) RaiseException();  // the stream ends inside open elements
+    if (name[0] == '/') {
+      const OpenElement closed = open.back();
+      if (!SameTextAscii(AnsiToString(std::string_view(name).substr(1)), closed.item->FName)) RaiseException();
+      open.pop_back();
+      FinishItem(*closed.item, closed.start, readChildren);
+      continue;
+    }
+    empty = StripEmptyMark(name, text);
+    TfrxXMLItem* child = open.back().item->Add();
+    SetNameAndText(*child, name, text);
+    if (empty) {
+      FinishItem(*child, start, readChildren);
+    } else {
+      open.push_back({child, start});
+    }
+  }
+  return true;
+}
+
+// Reads the children of an item that is not loaded back from the stream they were left in:
+// the document's source after a partial load, or its swap file.
+bool ReadItemBack(TfrxXMLItem& item, TStream* sourceStream, TStream* tempStream) {
+  if (!item.FUnloadable || item.FLoaded) return false;
+  TStream* stream = item.FSwapped ? tempStream : sourceStream;
+  if (stream == nullptr) return false;
+  TfrxXMLReader reader(*stream);
+  reader.SetPosition(item.FOffset);
+  if (!reader.ReadRootItem(item, true)) reader.RaiseException();
+  item.FLoaded = true;
+  return true;
+}
+
+// ---- TfrxXMLWriter ----
+
+namespace {
+
+const std::string kHeader = R"(<?xml version="1.0" encoding="utf-8" standalone="no"?>)";
+constexpr size_t kWriteBlock = 4096;
+
+// Moves `source` over `target` in one step (a rename within one folder).
+bool ReplaceFile(const String& target, const String& source) {
+  std::error_code error;
+  std::filesystem::rename(std::filesystem::path(source), std::filesystem::path(target), error);
+  return !error;
+}
+
+}  // namespace
+
+void TfrxXMLWriter::SetSourceStreams(TStream* sourceStream, TStream* tempStream) {
+  FSourceStream = sourceStream;
+  FTempStream = tempStream;
+}
+
+void TfrxXMLWriter::WriteLine(const std::string& line) {
+  FBuffer += line;
+  if (FAutoIndent) FBuffer += "\r\n";
+  if (FBuffer.size() > kWriteBlock) Flush();
+}
+
+void TfrxXMLWriter::Flush() {
+  if (FBuffer.empty()) return;
+  // Reading items back may have moved the target when it is also the swap file.
+  if (FStream.Position() != FOutPos) FStream.SetPosition(FOutPos);
+  FStream.WriteBuffer(FBuffer.data(), static_cast<std::int64_t>(FBuffer.size()));
+  FOutPos += static_cast<std::int64_t>(FBuffer.size());
+  FBuffer.clear();
+}
+
+void TfrxXMLWriter::WriteHeader() {
+  WriteLine(kHeader);
+  Flush();
+}
+
+std::string TfrxXMLWriter::StartTag(const TfrxXMLItem& item, int level) const {
+  std::string attributes;
+  if (!item.Text().empty() || item.Unloadable()) {
+    attributes = StringToUtf8(item.Text());
+    if (attributes.empty() || attributes[0] != ' ') attributes.insert(0, 1, ' ');
+    if (item.Unloadable()) {
+      if (attributes.back() != ' ') attributes.push_back(' ');
+      attributes += "ld=\"0\"";
+    }
+  }
+  const std::string name = StringToAnsi(item.Name());
+  std::string line = FAutoIndent ? std::string(level, ' ') : std::string();
+  line += '<' + name + attributes;
+  if (item.Count() > 0) {
+    line += '>';
+  } else if (!item.Value().empty()) {
+    line += '>' + StringToUtf8(item.Value()) + "</" + name + '>';
+  } else {
+    line += "/>";
+  }
+  return line;
+}
+
+void TfrxXMLWriter::WriteRootItem(TfrxXMLItem& item) {
+  struct Pending {
+    TfrxXMLItem* item;
+    int level;
+    int next;       // index of the next child to write
+    bool readBack;  // its children were read back for writing and are freed afterwards
+  };
+  // Walks the tree with a heap stack, so that nesting depth costs no machine stack.
+  std::vector<Pending> stack;
+  auto enter = [&](TfrxXMLItem* it, int level) {
+    const bool readBack = ReadItemBack(*it, FSourceStream, FTempStream);
+    WriteLine(StartTag(*it, level));
+    stack.push_back({it, level, 0, readBack});
+  };
+  enter(&item, 0);
+  while (!stack.empty()) {
+    Pending& top = stack.back();
+    if (top.next < top.item->Count()) {
+      TfrxXMLItem* child = top.item->Items(top.next++);
+      enter(child, top.level + 2);
+      continue;
+    }
+    if (top.item->Count() > 0) {
+      WriteLine((FAutoIndent ? std::string(top.level, ' ') : std::string()) + "</" + StringToAnsi(top.item->Name()) + '>');
+    }
+    if (top.readBack) top.item->Clear();
+    stack.pop_back();
+  }
+  Flush();
+}
+
+// ---- TfrxXMLDocument ----
+
+TfrxXMLDocument::TfrxXMLDocument() : FRoot(std::make_unique<TfrxXMLItem>()) {}
+
+TfrxXMLDocument::~TfrxXMLDocument() { ReleaseStreams(); }
+
+void TfrxXMLDocument::Clear() {
+  FRoot->Clear();
+  ReleaseStreams();
+}
+
+void TfrxXMLDocument::ReleaseStreams() {
+  FSourceStream.reset();
+  FTempStream.reset();
+  if (!FTempFile.empty()) DeleteFile(FTempFile);
+  FTempFile.clear();
+}
+
+void TfrxXMLDocument::ReadFrom(TStream& stream, bool allowPartialLoading) {
+  ReleaseStreams();
+  // A fresh root: a name left from an earlier load would make the reader keep it.
+  TfrxXMLItem& root = *FRoot;
+  root.Clear();
+  root.FName.clear();
+  root.FText.clear();
+  root.FValue.clear();
+  root.FUnloadable = false;
+  root.FLoaded = true;
+  root.FSwapped = false;
+  root.FOffset = 0;
+  TfrxXMLReader reader(stream);
+  reader.ReadHeader();
+  FOldVersion = reader.OldFormat();
+  reader.ReadRootItem(root, !allowPartialLoading);
+}
+
+void TfrxXMLDocument::LoadFromStream(TStream& stream) { ReadFrom(stream, false); }
+
+void TfrxXMLDocument::LoadFromStream(std::unique_ptr<TStream> stream, bool allowPartialLoading) {
+  ReadFrom(*stream, allowPartialLoading);
+  if (allowPartialLoading) FSourceStream = std::move(stream);
+}
+
+void TfrxXMLDocument::SaveToStream(TStream& stream) {
+  TfrxXMLWriter writer(stream);
+  writer.SetAutoIndent(FAutoIndent);
+  writer.SetSourceStreams(FSourceStream.get(), FTempStream.get());
+  writer.WriteHeader();
+  if (!FRoot->Name().empty()) writer.WriteRootItem(*FRoot);
+}
+
+void TfrxXMLDocument::LoadFromFile(const String& fileName) {
+  LoadFromStream(std::make_unique<TFileStream>(fileName, fmOpenRead | fmShareDenyWrite), true);
+}
+
+void TfrxXMLDocument::SaveToFile(const String& fileName) {
+  const String target = ExpandFileName(fileName);
+  const String temp = CreateTempFileNameIn(ExtractFilePath(target));
+  try {
+    TFileStream file(temp, fmCreate);
+    SaveToStream(file);
+  } catch (...) {
+    DeleteFile(temp);
+    throw;
+  }
+  // The source may be the target itself, which cannot be replaced while it is open.
+  ReleaseStreams();
+  if (!ReplaceFile(target, temp)) {
+    // The saved copy holds everything the document held; go on from it.
+    LoadFromFile(temp);
+    throw EFCreateError(u"Cannot create file \"" + target + u"\"");
+  }
+  LoadFromFile(target);
+}
+
+void TfrxXMLDocument::LoadItem(TfrxXMLItem& item) { ReadItemBack(item, FSourceStream.get(), FTempStream.get()); }
+
+void TfrxXMLDocument::CreateTempFile() {
+  const String folder = !FTempDir.empty() && DirectoryExists(FTempDir) ? FTempDir : String();
+  const String name = CreateTempFileNameIn(folder);
+  try {
+    FTempStream = std::make_unique<TFileStream>(name, fmOpenReadWrite | fmShareExclusive);
+  } catch (...) {
+    DeleteFile(name);
+    throw;
+  }
+  FTempFile = name;
+}
+
+void TfrxXMLDocument::UnloadItem(TfrxXMLItem& item) {
+  if (!item.FLoaded || !item.FUnloadable) return;
+  if (!FTempStream) CreateTempFile();
+  const std::int64_t offset = FTempStream->Seek(0, soEnd);
+  TfrxXMLWriter writer(*FTempStream);
+  writer.SetSourceStreams(FSourceStream.get(), FTempStream.get());
+  writer.WriteRootItem(item);
+  item.Clear();
+  item.FOffset = offset;
+  item.FSwapped = true;
 }

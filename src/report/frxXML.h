@@ -2,7 +2,13 @@
 // writer, partial loading with a swap file, and the entity escaping of attribute values.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "base/exceptions.h"
+#include "base/streams.h"
 #include "base/ustring.h"
 
 VELMORA_EXCEPTION(TfrxInvalidXMLException, Exception);
@@ -13,3 +19,187 @@ String EncodeXMLText(StringView text);
 // ampersand stays. A reference that is not a number raises EConvertError, one past U+10FFFF
 // raises TfrxInvalidXMLException.
 String DecodeXMLText(StringView text);
+
+// One element. It owns its children; deleting an item takes it out of its parent's list.
+// Attributes live in one raw text (name="escaped value" pairs separated by spaces).
+class TfrxXMLItem {
+ public:
+  TfrxXMLItem() = default;
+  explicit TfrxXMLItem(String name) : FName(std::move(name)) {}
+  TfrxXMLItem(const TfrxXMLItem&) = delete;
+  TfrxXMLItem& operator=(const TfrxXMLItem&) = delete;
+  ~TfrxXMLItem();
+
+  // Frees the children; an unloadable item then counts as not loaded.
+  void Clear();
+  int Count() const { return static_cast<int>(FItems.size()); }
+  TfrxXMLItem* Items(int index) const;
+  TfrxXMLItem* operator[](int index) const { return Items(index); }
+  TfrxXMLItem* Add();
+  TfrxXMLItem* Add(const String& name);
+  // Moves `item` (from any parent, or this one) to the end of this item's children.
+  void AddItem(TfrxXMLItem* item);
+  void InsertItem(int index, TfrxXMLItem* item);
+  // Index of the first child named `name` (ignoring case), or -1.
+  int Find(StringView name) const;
+  // That child, or a new one with that name appended.
+  TfrxXMLItem* FindItem(const String& name);
+  int IndexOf(const TfrxXMLItem* item) const;
+  TfrxXMLItem* Root();
+
+  // Attributes by name, ignoring case; a missing one reads as empty.
+  String Prop(StringView name) const;
+  void SetProp(StringView name, StringView value);
+  bool PropExists(StringView name) const;
+  void DeleteProp(StringView name);
+
+  const String& Name() const { return FName; }
+  void SetName(String name) { FName = std::move(name); }
+  const String& Text() const { return FText; }
+  void SetText(String text) { FText = std::move(text); }
+  const String& Value() const { return FValue; }
+  void SetValue(String value) { FValue = std::move(value); }
+  TfrxXMLItem* Parent() const { return FParent; }
+  void* Data() const { return FData; }
+  void SetData(void* data) { FData = data; }
+  bool Modified() const { return FModified; }
+  void SetModified(bool modified) { FModified = modified; }
+  bool Loaded() const { return FLoaded; }
+  bool Unloadable() const { return FUnloadable; }
+  void SetUnloadable(bool unloadable) { FUnloadable = unloadable; }
+  // Where the element starts in the stream it was read from or swapped out to.
+  std::int64_t Offset() const { return FOffset; }
+  void SetOffset(std::int64_t offset) { FOffset = offset; }
+
+ private:
+  friend class TfrxXMLReader;
+  friend class TfrxXMLDocument;
+  friend bool ReadItemBack(TfrxXMLItem& item, TStream* sourceStream, TStream* tempStream);
+
+  // Start of the attribute named `name` in FText, or npos.
+  size_t FindProp(StringView name) const;
+  void Detach();
+
+  void* FData = nullptr;
+  std::vector<TfrxXMLItem*> FItems;
+  TfrxXMLItem* FParent = nullptr;
+  std::int64_t FOffset = 0;
+  String FName;
+  String FText;
+  String FValue;
+  bool FLoaded = true;
+  bool FModified = false;
+  bool FUnloadable = false;
+  // The children were swapped out by the document rather than left in its source stream.
+  bool FSwapped = false;
+};
+
+// Reads tags through a 4 KiB block. On destruction the stream stands right after what was read.
+class TfrxXMLReader {
+ public:
+  explicit TfrxXMLReader(TStream& stream);
+  TfrxXMLReader(const TfrxXMLReader&) = delete;
+  TfrxXMLReader& operator=(const TfrxXMLReader&) = delete;
+  ~TfrxXMLReader();
+
+  // Reads the "<?xml ...?>" tag and decides between UTF-8 and the old ANSI format.
+  void ReadHeader();
+  // Reads one element with its subtree into `item`; an item that already has a name keeps its
+  // name and attributes. False when the stream ends before an element. Without `readChildren`,
+  // elements marked ld="0" keep only their offset and are read later by the document.
+  bool ReadRootItem(TfrxXMLItem& item, bool readChildren = true);
+  void SetPosition(std::int64_t offset);
+  [[noreturn]] void RaiseException();
+
+  bool OldFormat() const { return FOldFormat; }
+
+ private:
+  bool ReadByte(Byte& b);
+  // A tag's name and attribute text (bytes), comments skipped; empty name at the end of stream.
+  void ReadTag(std::string& name, std::string& text);
+  void SetNameAndText(TfrxXMLItem& item, const std::string& name, const std::string& text);
+  void FinishItem(TfrxXMLItem& item, std::int64_t start, bool readChildren);
+
+  static constexpr int kBufferSize = 4096;
+  TStream& FStream;
+  std::unique_ptr<Byte[]> FBuffer;
+  int FBufPos = 0;
+  int FBufEnd = 0;
+  std::int64_t FPosition;
+  std::int64_t FSize;
+  bool FOldFormat = false;
+};
+
+// Writes items as UTF-8 through a 4 KiB buffer, optionally indented with CR LF line ends.
+class TfrxXMLWriter {
+ public:
+  explicit TfrxXMLWriter(TStream& stream) : FStream(stream), FOutPos(stream.Position()) {}
+
+  void WriteHeader();
+  void WriteRootItem(TfrxXMLItem& item);
+
+  bool AutoIndent() const { return FAutoIndent; }
+  void SetAutoIndent(bool value) { FAutoIndent = value; }
+  // Where the children of items not loaded are read back from while they are written: the
+  // stream a document was partially loaded from, and its swap file.
+  void SetSourceStreams(TStream* sourceStream, TStream* tempStream);
+
+ private:
+  std::string StartTag(const TfrxXMLItem& item, int level) const;
+  void WriteLine(const std::string& line);
+  void Flush();
+
+  TStream& FStream;
+  std::int64_t FOutPos;  // where the next bytes go
+  std::string FBuffer;
+  bool FAutoIndent = false;
+  TStream* FSourceStream = nullptr;
+  TStream* FTempStream = nullptr;
+};
+
+// A whole document. After a partial load it keeps the source stream to read skipped elements
+// from, and it swaps unloaded elements out to a temporary file of its own.
+class TfrxXMLDocument {
+ public:
+  TfrxXMLDocument();
+  TfrxXMLDocument(const TfrxXMLDocument&) = delete;
+  TfrxXMLDocument& operator=(const TfrxXMLDocument&) = delete;
+  ~TfrxXMLDocument();
+
+  void Clear();
+  // Reads the whole stream; the caller keeps it.
+  void LoadFromStream(TStream& stream);
+  // With partial loading the document keeps the stream (to read skipped elements from later);
+  // otherwise it frees it after reading.
+  void LoadFromStream(std::unique_ptr<TStream> stream, bool allowPartialLoading);
+  void SaveToStream(TStream& stream);
+  // Loads with partial loading; the file stays open, others may only read it.
+  void LoadFromFile(const String& fileName);
+  // Writes a temporary file beside `fileName` and replaces the file with it, so a failure leaves
+  // the old file whole; the saved file then becomes the document's source.
+  void SaveToFile(const String& fileName);
+  // Reads the children of an item skipped by a partial load or swapped out.
+  void LoadItem(TfrxXMLItem& item);
+  // Swaps the children of a loaded, unloadable item out to the swap file and frees them.
+  void UnloadItem(TfrxXMLItem& item);
+
+  TfrxXMLItem& Root() { return *FRoot; }
+  bool AutoIndent() const { return FAutoIndent; }
+  void SetAutoIndent(bool value) { FAutoIndent = value; }
+  const String& TempDir() const { return FTempDir; }
+  void SetTempDir(String dir) { FTempDir = std::move(dir); }
+  bool OldVersion() const { return FOldVersion; }
+
+ private:
+  void ReadFrom(TStream& stream, bool allowPartialLoading);
+  void ReleaseStreams();
+  void CreateTempFile();
+
+  std::unique_ptr<TfrxXMLItem> FRoot;
+  bool FAutoIndent = false;
+  String FTempDir;
+  String FTempFile;
+  std::unique_ptr<TStream> FSourceStream;
+  std::unique_ptr<TStream> FTempStream;
+  bool FOldVersion = false;
+};

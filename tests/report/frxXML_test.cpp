@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/scratch_dir.h"
+#include "report/report_fixtures.h"
+
 TEST(XMLEscaping, EncodesEachSpecialCharacterAsDecimalReference) {
   struct Case {
     String text, encoded;
@@ -51,4 +54,338 @@ TEST(XMLEscaping, BadReferencesRaise) {
     EXPECT_EQ(e.Message(), u"Invalid file format");
   }
   EXPECT_THROW(DecodeXMLText(u"&#99999999999999999999999;"), TfrxInvalidXMLException);
+}
+
+namespace {
+
+std::string ToUtf8(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+Bytes Saved(TfrxXMLDocument& doc) {
+  TBytesStream out;
+  doc.SaveToStream(out);
+  return out.GetBytes();
+}
+
+std::unique_ptr<TStream> StreamOf(std::string_view text) {
+  return std::make_unique<TBytesStream>(Bytes(text.begin(), text.end()));
+}
+
+void LoadText(TfrxXMLDocument& doc, std::string_view text) {
+  TBytesStream stream(Bytes(text.begin(), text.end()));
+  doc.LoadFromStream(stream);
+}
+
+// Name, attribute text, value and children, recursively, as one comparable text.
+std::string Dump(const TfrxXMLItem& item) {
+  std::string out = StringToUtf8(item.Name()) + "[" + StringToUtf8(item.Text()) + "]" + StringToUtf8(item.Value()) + "{";
+  for (int i = 0; i < item.Count(); ++i) out += Dump(*item.Items(i));
+  return out + "}";
+}
+
+constexpr char kHeader[] = "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?>";
+
+}  // namespace
+
+TEST(XMLItem, AttributesAreFoundByWholeNameIgnoringCase) {
+  TfrxXMLItem item(u"TfrxMemoView");
+  item.SetText(u"Left=\"10\"");
+  item.SetProp(u"Name", u"a<b");
+  EXPECT_EQ(item.Text(), u"Left=\"10\" Name=\"a&#60;b\"");
+  EXPECT_EQ(item.Prop(u"name"), u"a<b");
+  EXPECT_EQ(item.Prop(u"LEFT"), u"10");
+  EXPECT_EQ(item.Prop(u"eft"), u"");  // only whole names
+  EXPECT_FALSE(item.PropExists(u"Top"));
+
+  item.SetProp(u"left", u"12.5");  // replaced where it stands
+  EXPECT_EQ(item.Text(), u"left=\"12.5\" Name=\"a&#60;b\"");
+  item.DeleteProp(u"Left");
+  EXPECT_EQ(item.Text(), u"Name=\"a&#60;b\"");
+  item.SetProp(u"Top", u"");
+  EXPECT_TRUE(item.PropExists(u"Top"));
+  EXPECT_EQ(item.Text(), u"Name=\"a&#60;b\" Top=\"\"");
+
+  item.SetOffset(5LL << 32 | 7);  // beyond 4 GiB
+  EXPECT_EQ(item.Offset(), 5LL << 32 | 7);
+}
+
+TEST(XMLItem, ChildrenMoveBetweenParentsAndLeaveWhenDeleted) {
+  TfrxXMLItem root(u"root");
+  TfrxXMLItem* a = root.Add(u"a");
+  TfrxXMLItem* b = root.Add(u"B");
+  TfrxXMLItem* c = a->Add(u"c");
+  EXPECT_EQ(root.Find(u"b"), 1);
+  EXPECT_EQ(root.Find(u"c"), -1);
+  EXPECT_EQ(root.FindItem(u"A"), a);
+  EXPECT_EQ(c->Root(), &root);
+
+  root.AddItem(c);  // from a to the end of root
+  EXPECT_EQ(a->Count(), 0);
+  EXPECT_EQ(root.IndexOf(c), 2);
+  EXPECT_EQ(c->Parent(), &root);
+  root.AddItem(a);  // within root: to the end
+  EXPECT_EQ(root.IndexOf(a), 2);
+  root.InsertItem(0, a);
+  EXPECT_EQ(root.IndexOf(a), 0);
+  EXPECT_EQ(root.IndexOf(b), 1);
+
+  TfrxXMLItem* d = root.FindItem(u"d");
+  EXPECT_EQ(root.Count(), 4);
+  delete b;
+  EXPECT_EQ(root.Count(), 3);
+  EXPECT_EQ(root.Items(2), d);
+  EXPECT_THROW(root.Items(3), EListError);
+  root.Clear();
+  EXPECT_EQ(root.Count(), 0);
+  EXPECT_TRUE(root.Loaded());
+}
+
+TEST(XMLDocument, RoundTripKeepsCommentsOutAndEscapesEverything) {
+  // The committed expectation was checked with xmllint and ElementTree by the fixture script.
+  TfrxXMLDocument doc;
+  doc.LoadFromStream(std::make_unique<TBytesStream>(ReadReportFixture("roundtrip.xml")), false);
+  EXPECT_FALSE(doc.OldVersion());
+  TfrxXMLItem& root = doc.Root();
+  EXPECT_EQ(root.Name(), u"TfrxReport");
+  EXPECT_EQ(root.Prop(u"Name"), u"Report & list");
+  ASSERT_EQ(root.Count(), 3);
+  EXPECT_EQ(root[1]->Count(), 0);  // <Variables></Variables>
+  TfrxXMLItem* page = root[2];
+  EXPECT_EQ(page->Prop(u"Title"), u"\"Q\" <1> \u00E9t\u00E9 \U0001F4EE");
+  ASSERT_EQ(page->Count(), 3);
+  EXPECT_EQ(page->Items(0)->Prop(u"Text"), u"Livr\u00E9 \u00E0 Z\u00FCrich\r\nligne 2");
+
+  const String escapes = u"quote\" amp& lt< gt> cr\r lf\n apos' \u00E9\u20AC \U0001F4EE";
+  const String entities = u"&quot; &#65; &amp;";
+  page->Items(1)->SetProp(u"Escapes", escapes);
+  page->Items(1)->SetProp(u"Entities", entities);
+  page->Add(u"Added")->SetValue(u"plain");
+  doc.SetAutoIndent(true);
+  const Bytes saved = Saved(doc);
+  EXPECT_EQ(ToUtf8(saved), ToUtf8(ReadReportFixture("roundtrip.expected.xml")));
+
+  TfrxXMLDocument again;
+  TBytesStream stream(saved);
+  again.LoadFromStream(stream);
+  TfrxXMLItem* memo2 = again.Root()[2]->Items(1);
+  EXPECT_EQ(memo2->Prop(u"Escapes"), escapes);
+  EXPECT_EQ(memo2->Prop(u"Entities"), entities);
+  EXPECT_EQ(stream.Position(), stream.Size() - 2);  // right after the last tag
+}
+
+TEST(XMLDocument, NulIsAReferenceInShortAndLongTexts) {
+  const String shortText(u"a\0b", 3);
+  const String longText = String(u"a text of more than thirty-two characters \0 end", 47);
+  TfrxXMLDocument doc;
+  doc.Root().SetName(u"r");
+  doc.Root().SetProp(u"s", shortText);
+  doc.Root().SetProp(u"l", longText);
+  const std::string saved = ToUtf8(Saved(doc));
+  EXPECT_NE(saved.find("s=\"a&#0;b\""), std::string::npos);
+  EXPECT_NE(saved.find("characters &#0; end\""), std::string::npos);
+  TfrxXMLDocument again;
+  LoadText(again, saved);
+  EXPECT_EQ(again.Root().Prop(u"s"), shortText);
+  EXPECT_EQ(again.Root().Prop(u"l"), longText);
+}
+
+TEST(XMLDocument, ElementsAndCommentsInEveryForm) {
+  struct Case {
+    const char* body;
+    const char* tree;
+  } cases[] = {
+      {"<a/>", "a[]{}"},
+      {"<a x=\"1\"/>", "a[x=\"1\"]{}"},
+      {"<a x=\"1\" />", "a[x=\"1\" ]{}"},
+      {"<a></a>", "a[]{}"},
+      {"<a><!-- c --><b/></a>", "a[]{b[]{}}"},
+      {"<a><!-- <x> - -> --- --><b/><!----></a>", "a[]{b[]{}}"},
+      {"<A>text is skipped<b></B>\r\n</a> trailing", "A[]{b[]{}}"},
+      {"", "[]{}"},
+  };
+  for (const Case& c : cases) {
+    TfrxXMLDocument doc;
+    LoadText(doc, std::string(kHeader) + c.body);
+    EXPECT_EQ(Dump(doc.Root()), c.tree) << c.body;
+  }
+}
+
+TEST(XMLDocument, MalformedFilesAreInvalid) {
+  const char* bodies[] = {
+      "<a><b></c></a>",     // end tag of another element
+      "<a <b/></a>",        // "<" inside a tag
+      "<a x=\"1\"",         // end of file inside a tag
+      "<a><!-- open",       // ... inside a comment
+      "<a><b/>",            // ... inside open elements
+      "<a><b><c/></b>",     // ... one level further out
+      "</a>",               // an end tag with nothing open
+      "<a><></a>",          // a tag without a name
+  };
+  for (const char* body : bodies) {
+    TfrxXMLDocument doc;
+    try {
+      LoadText(doc, std::string(kHeader) + body);
+      ADD_FAILURE() << "accepted: " << body;
+    } catch (const TfrxInvalidXMLException& e) {
+      EXPECT_EQ(e.Message(), u"Invalid file format") << body;
+    }
+  }
+  TfrxXMLDocument doc;
+  EXPECT_THROW(LoadText(doc, "<a/>"), TfrxInvalidXMLException);  // no header
+  EXPECT_THROW(LoadText(doc, ""), TfrxInvalidXMLException);
+}
+
+TEST(XMLDocument, OldHeaderMeansAnsiText) {
+  TfrxXMLDocument doc;
+  LoadText(doc, "<?xml version=\"1.0\"?><a t=\"caf\xE9\"/>");
+  EXPECT_TRUE(doc.OldVersion());
+  EXPECT_EQ(doc.Root().Prop(u"t"), u"caf\u00E9");
+  LoadText(doc, std::string(kHeader) + "<a t=\"caf\xC3\xA9\"/>");
+  EXPECT_FALSE(doc.OldVersion());
+  EXPECT_EQ(doc.Root().Prop(u"t"), u"caf\u00E9");
+}
+
+namespace {
+
+// A prepared report of five pages marked for partial loading, each with enough objects that the
+// pages cross the reader's 4 KiB blocks.
+std::string FivePages() {
+  TfrxXMLDocument doc;
+  doc.SetAutoIndent(true);
+  TfrxXMLItem& root = doc.Root();
+  root.SetName(u"preparedreport");
+  root.Add(u"outline")->SetProp(u"text", u"first");
+  for (int p = 1; p <= 5; ++p) {
+    TfrxXMLItem* page = root.Add(u"page" + AsciiToString(std::to_string(p)));
+    page->SetUnloadable(true);
+    if (p % 2 == 0) page->SetProp(u"Width", u"794");
+    for (int i = 0; i < 40; ++i) {
+      TfrxXMLItem* memo = page->Add(u"TfrxMemoView");
+      memo->SetProp(u"Name", u"Memo" + AsciiToString(std::to_string(i)));
+      memo->SetProp(u"Text", u"page " + AsciiToString(std::to_string(p)) + u" line\r\n\"" + AsciiToString(std::to_string(i)));
+    }
+  }
+  return ToUtf8(Saved(doc));
+}
+
+}  // namespace
+
+TEST(XMLDocument, PartialLoadKeepsMarkedBodiesInTheSource) {
+  const std::string file = FivePages();
+  EXPECT_NE(file.find("<page1 ld=\"0\">"), std::string::npos);
+  EXPECT_NE(file.find("<page2 Width=\"794\" ld=\"0\">"), std::string::npos);
+  TfrxXMLDocument full;
+  LoadText(full, file);
+  EXPECT_EQ(full.Root()[1]->Count(), 40);
+
+  TfrxXMLDocument doc;
+  doc.SetAutoIndent(true);
+  doc.LoadFromStream(StreamOf(file), true);
+  TfrxXMLItem& root = doc.Root();
+  ASSERT_EQ(root.Count(), 6);
+  for (int i = 1; i <= 5; ++i) {
+    EXPECT_EQ(root[i]->Count(), 0) << i;
+    EXPECT_FALSE(root[i]->Loaded()) << i;
+    EXPECT_TRUE(root[i]->Unloadable()) << i;
+  }
+  EXPECT_EQ(root[2]->Text(), u"Width=\"794\"");
+  EXPECT_EQ(root[0]->Prop(u"text"), u"first");
+
+  doc.LoadItem(*root[4]);
+  EXPECT_EQ(Dump(*root[4]), Dump(*full.Root()[4]));
+  doc.LoadItem(*root[1]);
+  doc.UnloadItem(*root[1]);  // now in the swap file while the others stay in the source
+  EXPECT_EQ(root[1]->Count(), 0);
+  doc.LoadItem(*root[5]);
+  EXPECT_EQ(Dump(*root[5]), Dump(*full.Root()[5]));
+
+  // Saving reads back what is in the source and in the swap file: the file is written again
+  // byte for byte, and a full load of it gives the full tree.
+  const Bytes saved = Saved(doc);
+  EXPECT_EQ(ToUtf8(saved), file);
+  TfrxXMLDocument reread;
+  LoadText(reread, ToUtf8(saved));
+  EXPECT_EQ(Dump(reread.Root()), Dump(full.Root()));
+  EXPECT_EQ(root[1]->Count(), 0);  // the items read back for saving are freed again
+
+  doc.LoadItem(*root[1]);
+  doc.LoadItem(*root[2]);
+  EXPECT_EQ(Dump(*root[1]), Dump(*full.Root()[1]));
+  EXPECT_EQ(Dump(*root[2]), Dump(*full.Root()[2]));
+}
+
+TEST(XMLDocument, SwappedItemsComeBackWhole) {
+  TScratchDir dir;
+  TfrxXMLDocument doc;
+  doc.SetTempDir(dir.Path());
+  doc.LoadFromStream(StreamOf(FivePages()), false);
+  TfrxXMLItem& root = doc.Root();
+  const std::string before = Dump(*root[3]);
+  EXPECT_FALSE(root[3]->Unloadable());  // a full load drops the marks
+  root[3]->SetUnloadable(true);
+  root[4]->SetUnloadable(true);
+  doc.UnloadItem(*root[3]);
+  doc.UnloadItem(*root[4]);
+  EXPECT_EQ(root[3]->Count(), 0);
+  const auto swapFiles = ListDirectory(dir.Path(), u"fr*");
+  EXPECT_EQ(swapFiles.size(), 1u);
+  doc.LoadItem(*root[3]);
+  EXPECT_EQ(Dump(*root[3]), before);
+  doc.UnloadItem(*root[3]);  // a second time, after the other item in the same swap file
+  doc.LoadItem(*root[3]);
+  EXPECT_EQ(Dump(*root[3]), before);
+  doc.Clear();
+  EXPECT_TRUE(ListDirectory(dir.Path(), u"*").empty());
+}
+
+namespace {
+
+std::string FileText(const String& fileName) {
+  TFileStream file(fileName, fmOpenRead | fmShareDenyNone);
+  std::string text(static_cast<size_t>(file.Size()), '\0');
+  file.ReadBuffer(text.data(), file.Size());
+  return text;
+}
+
+void WriteText(const String& fileName, std::string_view text) {
+  TFileStream file(fileName, fmCreate);
+  file.WriteBuffer(text.data(), static_cast<std::int64_t>(text.size()));
+}
+
+}  // namespace
+
+TEST(XMLDocument, SavingOverItsOwnSourceReplacesTheFile) {
+  TScratchDir dir;
+  const String fileName = dir / u"report.fp3";
+  const std::string pages = FivePages();
+  WriteText(fileName, pages);
+  TfrxXMLDocument doc;
+  doc.SetAutoIndent(true);
+  doc.LoadFromFile(fileName);
+  doc.Root()[0]->SetProp(u"text", u"second");
+  doc.SaveToFile(fileName);
+
+  std::string expected = pages;
+  expected.replace(expected.find("\"first\""), 7, "\"second\"");
+  EXPECT_EQ(FileText(fileName), expected);
+  EXPECT_EQ(ListDirectory(dir.Path(), u"*"), std::vector<String>{u"report.fp3"});
+  // The saved file is the source now.
+  EXPECT_FALSE(doc.Root()[3]->Loaded());
+  doc.LoadItem(*doc.Root()[3]);
+  EXPECT_EQ(doc.Root()[3]->Count(), 40);
+}
+
+TEST(XMLDocument, AFailedSaveLeavesTheOldFileWhole) {
+  TScratchDir dir;
+  const String fileName = dir / u"report.fp3";
+  WriteText(fileName, "old contents");
+  TfrxXMLDocument doc;
+  doc.LoadFromStream(StreamOf(FivePages()), true);
+  doc.Root()[2]->SetOffset(0);  // its body can no longer be read back
+  EXPECT_THROW(doc.SaveToFile(fileName), TfrxInvalidXMLException);
+  EXPECT_EQ(FileText(fileName), "old contents");
+  EXPECT_EQ(ListDirectory(dir.Path(), u"*"), std::vector<String>{u"report.fp3"});
+
+  doc.Root()[2]->SetOffset(static_cast<std::int64_t>(FivePages().size()) - 3);  // past the last tag
+  EXPECT_THROW(doc.LoadItem(*doc.Root()[2]), TfrxInvalidXMLException);
+  EXPECT_THROW(doc.SaveToFile(dir / u"missing/x.fp3"), EFCreateError);
 }
