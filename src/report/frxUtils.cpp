@@ -2,16 +2,18 @@
 #include "report/frxUtils.h"
 
 #include "base/files.h"
+#include "base/formatsettings.h"
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <vector>
 
 namespace {
 
-constexpr long double kTouchTolerance = 0.0001L;
+constexpr Extended kTouchTolerance = 0.0001L;
 constexpr int kBlockSize = 65536;
 
 int HexValue(Char c) {
@@ -23,11 +25,11 @@ int HexValue(Char c) {
 
 }  // namespace
 
-TfrxRect MakeReportRect(long double left, long double top, long double right, long double bottom) {
+TfrxRect MakeReportRect(Extended left, Extended top, Extended right, Extended bottom) {
   return TfrxRect{left, top, right, bottom};
 }
 
-TfrxRectArea::TfrxRectArea(long double left, long double top, long double right, long double bottom)
+TfrxRectArea::TfrxRectArea(Extended left, Extended top, Extended right, Extended bottom)
     : X(left), Y(top), X1(right), Y1(bottom) {}
 
 bool TfrxRectArea::InterceptsX(const TfrxRectArea& a) const {
@@ -48,16 +50,32 @@ std::unique_ptr<TfrxRectArea> TfrxRectArea::InterceptY(const TfrxRectArea& a) co
   return std::make_unique<TfrxRectArea>(0, Max(Y, a.Y), 0, Min(Y1, a.Y1));
 }
 
-long double Max(long double a, long double b) { return a >= b ? a : b; }
+Extended Max(Extended a, Extended b) { return a >= b ? a : b; }
 
-long double Min(long double a, long double b) { return a > b ? b : a; }
+Extended Min(Extended a, Extended b) { return a > b ? b : a; }
 
-long double QuantizeTo8Decimals(long double x) {
+Extended QuantizeTo8Decimals(Extended x) {
   // nearbyint follows the default rounding mode, which rounds halves to even.
   return std::nearbyint(x * 100000000.0L) / 100000000.0L;
 }
 
-String FloatToFixedStr(long double value, int digits, Char separator) {
+Extended StrToFloatAnySeparator(StringView text) {
+  const Char separator = FormatSettings().DecimalSeparator;
+  String normalized;
+  normalized.reserve(text.size());
+  for (Char c : text) {
+    if (c == ' ') continue;
+    normalized.push_back(c == ',' || c == '.' ? separator : c);
+  }
+  return StrToFloat(normalized);
+}
+
+String FloatToStrTwoDecimals(Extended x) {
+  if (Frac(x) == 0) return FloatToStr(x);
+  return Format(u"%2.2f", {x});
+}
+
+String FloatToFixedStr(Extended value, int digits, Char separator) {
   if (digits < 0) digits = 0;
   char buffer[128];
   auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, digits);
@@ -157,6 +175,64 @@ void HexTextToStream(StringView text, TStream& stream) {
   stream.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
 }
 
+void SplitStringByChar(StringView text, TStrings& list, Char separator) {
+  list.Clear();
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t end = std::min(text.find(separator, start), text.size());
+    list.Add(String(text.substr(start, end - start)));
+    start = end + 1;
+  }
+}
+
+void SplitBySeparator(TStrings& list, StringView text, StringView separator) {
+  list.Clear();
+  if (text.empty() || text == separator) return;
+  const auto isSeparator = [&](Char c) { return separator.size() == 1 && c == separator[0]; };
+  const size_t last = text.size() - 1;
+  size_t start = 0;
+  for (size_t i = 0; i <= last; ++i) {
+    if (isSeparator(text[i]) && i > start) {
+      // At the very end the separator stays on the field.
+      list.Add(String(text.substr(start, i == last ? i - start + 1 : i - start)));
+      start = i + 1;
+    } else if (i == last && list.Count() > 0) {
+      list.Add(String(text.substr(start)));
+    }
+  }
+}
+
+void ParsePageNumbers(StringView text, TStrings& list, int lastPage) {
+  list.Clear();
+  String s;
+  for (Char c : text)
+    if (c != ' ') s.push_back(c);
+  if (s.empty()) return;
+  if (s.back() == '-') s += IntToStr(lastPage);
+  s.push_back(',');
+  size_t start = 0;
+  bool inRange = false;
+  int rangeStart = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '-') {
+      rangeStart = StrToInt(StringView(s).substr(start, i - start));
+      inRange = true;
+      start = i + 1;
+    } else if (s[i] == ',') {
+      const int n = StrToInt(StringView(s).substr(start, i - start));
+      if (!inRange) {
+        list.Add(IntToStr(n));
+      } else {
+        // A range never runs past the last page, so "1-2000000000" costs no more than "1-".
+        const std::int64_t rangeEnd = std::min(n, lastPage);
+        for (std::int64_t page = rangeStart; page <= rangeEnd; ++page) list.Add(IntToStr(page));
+      }
+      inRange = false;
+      start = i + 1;
+    }
+  }
+}
+
 String GetTempFolder() { return GetTempDirectory(); }
 
 String CreateTempFileName() { return CreateTempFileNameIn(String()); }
@@ -166,6 +242,25 @@ String CreateTempFileNameIn(const String& folder) { return CreateTempFileName(fo
 String GetModuleFileNameText() { return GetModuleName(); }
 
 String GetModuleFolder() { return ExtractFilePath(GetModuleName()); }
+
+namespace {
+
+TErrorBoxHandler& ErrorBoxHandler() {
+  static TErrorBoxHandler handler;
+  return handler;
+}
+
+}  // namespace
+
+void ShowErrorBox(const String& text) {
+  if (ErrorBoxHandler()) {
+    ErrorBoxHandler()(text);
+  } else {
+    ShowPlatformErrorBox(text, u"Error");
+  }
+}
+
+void SetErrorBoxHandler(TErrorBoxHandler handler) { ErrorBoxHandler() = std::move(handler); }
 
 String ReplaceCharInText(StringView text, Char from, Char to) {
   String out(text);

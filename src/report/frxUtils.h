@@ -3,22 +3,25 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
+#include "base/numbers.h"
 #include "base/streams.h"
+#include "base/stringlist.h"
 #include "base/ustring.h"
 
 struct TfrxRect {
-  long double Left = 0, Top = 0, Right = 0, Bottom = 0;
+  Extended Left = 0, Top = 0, Right = 0, Bottom = 0;
 };
 
-TfrxRect MakeReportRect(long double left, long double top, long double right, long double bottom);
+TfrxRect MakeReportRect(Extended left, Extended top, Extended right, Extended bottom);
 
 // An axis-aligned area of report objects; overlaps are tested with a tolerance of 0.0001 so that
 // objects which only touch do not count as overlapping.
 class TfrxRectArea {
  public:
-  TfrxRectArea(long double left, long double top, long double right, long double bottom);
+  TfrxRectArea(Extended left, Extended top, Extended right, Extended bottom);
 
   bool InterceptsX(const TfrxRectArea& a) const;
   bool InterceptsY(const TfrxRectArea& a) const;
@@ -26,16 +29,21 @@ class TfrxRectArea {
   std::unique_ptr<TfrxRectArea> InterceptX(const TfrxRectArea& a) const;
   std::unique_ptr<TfrxRectArea> InterceptY(const TfrxRectArea& a) const;
 
-  long double X, Y, X1, Y1;
+  Extended X, Y, X1, Y1;
 };
 
-long double Max(long double a, long double b);
-long double Min(long double a, long double b);
+Extended Max(Extended a, Extended b);
+Extended Min(Extended a, Extended b);
 // Rounds to 8 decimals, halves to the even neighbour (paper sizes).
-long double QuantizeTo8Decimals(long double x);
+Extended QuantizeTo8Decimals(Extended x);
 
+// Reads a number written with "," or "." as decimal separator in any locale; blanks are ignored.
+// Bad text raises EConvertError.
+Extended StrToFloatAnySeparator(StringView text);
+// The plain form for whole numbers ("210"), else two decimals with the locale's separator.
+String FloatToStrTwoDecimals(Extended x);
 // Fixed-point text with exactly `digits` decimals and the given separator, whatever the locale.
-String FloatToFixedStr(long double value, int digits, Char separator);
+String FloatToFixedStr(Extended value, int digits, Char separator);
 
 // Scans `text` from `startPos` (1-based, on an opening delimiter) to the matching `close`,
 // ignoring delimiters inside '...' and "..."; returns the text between the delimiters.
@@ -52,6 +60,18 @@ String StreamToHexText(TStream& stream);
 // stopping at the first pair that is not hexadecimal.
 void HexTextToStream(StringView text, TStream& stream);
 
+// The fields between separators, empty ones included; a separator at the end starts no field.
+void SplitStringByChar(StringView text, TStrings& list, Char separator);
+// The splitter of hyperlink value lists: a text without the separator gives no items (callers
+// take it as one value); separators at the start or repeated stay in the next field, one at the
+// end stays on the last field.
+void SplitBySeparator(TStrings& list, StringView text, StringView separator);
+
+// Expands "1,3,5-12" into page numbers (decimal texts, in order, duplicates kept). Blanks are
+// ignored, "n-" runs to the last page, and no range runs past it. Bad numbers raise
+// EConvertError.
+void ParsePageNumbers(StringView text, TStrings& list, int lastPage);
+
 // The system's temporary folder with its trailing delimiter.
 String GetTempFolder();
 // Create a new empty file with a unique name of the prefix "fr" in the temporary folder, or in
@@ -61,6 +81,13 @@ String CreateTempFileNameIn(const String& folder);
 // The running program's file name, and its folder with a trailing delimiter.
 String GetModuleFileNameText();
 String GetModuleFolder();
+
+// An error message box with the caption "Error" and only an OK button. Tests replace it through
+// the handler; an empty handler brings back the platform's box (none on host).
+void ShowErrorBox(const String& text);
+using TErrorBoxHandler = std::function<void(const String& text)>;
+void SetErrorBoxHandler(TErrorBoxHandler handler);
+void ShowPlatformErrorBox(const String& text, const String& caption);
 
 String ReplaceCharInText(StringView text, Char from, Char to);
 String SlashesToBackslashes(StringView path);

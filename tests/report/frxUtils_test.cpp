@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/formatsettings.h"
+
 TEST(RectArea, OverlapNeedsMoreThanTheTolerance) {
   const TfrxRectArea a(0, 0, 10, 10);
   EXPECT_FALSE(a.InterceptsX(TfrxRectArea(10, 0, 20, 10)));  // touching
@@ -29,9 +31,35 @@ TEST(Numbers, QuantizeKeepsEightDecimals) {
   EXPECT_NEAR(static_cast<double>(QuantizeTo8Decimals(297.123456789L)), 297.12345679, 1e-12);
 }
 
+TEST(Numbers, EitherSeparatorReadsInEitherLocale) {
+  TFormatSettings comma = UsFormatSettings();
+  comma.DecimalSeparator = ',';
+  comma.ThousandSeparator = ' ';
+  for (const TFormatSettings& settings : {UsFormatSettings(), comma}) {
+    TFormatSettingsScope scope(settings);
+    EXPECT_EQ(StrToFloatAnySeparator(u" 12,5 "), 12.5L);
+    EXPECT_EQ(StrToFloatAnySeparator(u"12.5"), 12.5L);
+    EXPECT_EQ(StrToFloatAnySeparator(u"-1 234.75"), -1234.75L);
+    EXPECT_EQ(StrToFloatAnySeparator(u"3"), 3.0L);
+    EXPECT_THROW(StrToFloatAnySeparator(u"1,234.5"), EConvertError);
+    EXPECT_THROW(StrToFloatAnySeparator(u"12a"), EConvertError);
+    EXPECT_THROW(StrToFloatAnySeparator(u""), EConvertError);
+  }
+}
+
+TEST(Numbers, TwoDecimalsOnlyForFractions) {
+  TFormatSettings comma = UsFormatSettings();
+  comma.DecimalSeparator = ',';
+  TFormatSettingsScope scope(comma);
+  EXPECT_EQ(FloatToStrTwoDecimals(210), u"210");
+  EXPECT_EQ(FloatToStrTwoDecimals(297.04L), u"297,04");
+  EXPECT_EQ(FloatToStrTwoDecimals(0.5L), u"0,50");
+  EXPECT_EQ(FloatToStrTwoDecimals(-3.14159L), u"-3,14");
+}
+
 TEST(Numbers, FloatToFixedStrIgnoresTheLocale) {
   struct Case {
-    long double value;
+    Extended value;
     int digits;
     Char separator;
     String text;
@@ -74,4 +102,75 @@ TEST(BracketedText, ScansNestedExpressionsAndSkipsQuotedDelimiters) {
 TEST(TextHelpers, SlashesBecomeBackslashes) {
   EXPECT_EQ(SlashesToBackslashes(u"a/b/c.fr3"), u"a\\b\\c.fr3");
   EXPECT_EQ(ReplaceCharInText(u"a.b.c", '.', ','), u"a,b,c");
+}
+
+namespace {
+
+std::vector<String> Lines(const TStrings& list) {
+  std::vector<String> lines;
+  for (int i = 0; i < list.Count(); ++i) lines.push_back(list[i]);
+  return lines;
+}
+
+}  // namespace
+
+TEST(Splitting, ByCharKeepsEmptyFields) {
+  struct Case {
+    String text;
+    std::vector<String> items;
+  } cases[] = {
+      {u"a,,b", {u"a", u"", u"b"}}, {u"a,", {u"a"}}, {u",a", {u"", u"a"}}, {u"", {}}, {u"abc", {u"abc"}},
+  };
+  TStringList list;
+  list.Add(u"stale");
+  for (const Case& c : cases) {
+    SplitStringByChar(c.text, list, ',');
+    EXPECT_EQ(Lines(list), c.items) << StringToUtf8(c.text);
+  }
+}
+
+TEST(Splitting, HyperlinkValuesNeedASeparator) {
+  struct Case {
+    String text;
+    std::vector<String> items;
+  } cases[] = {
+      {u"x", {}},
+      {u"", {}},
+      {u";", {}},
+      {u"x;y", {u"x", u"y"}},
+      {u"a;b;c", {u"a", u"b", u"c"}},
+      {u"a;b;", {u"a", u"b;"}},
+      {u";a;b", {u";a", u"b"}},
+      {u"a;;b", {u"a", u";b"}},
+      {u"a;;", {u"a", u";"}},
+  };
+  TStringList list;
+  for (const Case& c : cases) {
+    SplitBySeparator(list, c.text, u";");
+    EXPECT_EQ(Lines(list), c.items) << StringToUtf8(c.text);
+  }
+}
+
+TEST(PageNumbers, RangesExpandUpToTheLastPage) {
+  struct Case {
+    String text;
+    int lastPage;
+    std::vector<String> pages;
+  } cases[] = {
+      {u"1,3,5-7", 10, {u"1", u"3", u"5", u"6", u"7"}},
+      {u"4-", 6, {u"4", u"5", u"6"}},
+      {u" 2, 2 ", 6, {u"2", u"2"}},
+      {u"7-5", 10, {}},
+      {u"", 10, {}},
+      {u"8-12", 9, {u"8", u"9"}},
+      {u"1-2000000000", 3, {u"1", u"2", u"3"}},
+      {u"12", 3, {u"12"}},  // single pages are not checked
+  };
+  TStringList list;
+  for (const Case& c : cases) {
+    ParsePageNumbers(c.text, list, c.lastPage);
+    EXPECT_EQ(Lines(list), c.pages) << StringToUtf8(c.text);
+  }
+  EXPECT_THROW(ParsePageNumbers(u"1,x", list, 5), EConvertError);
+  EXPECT_THROW(ParsePageNumbers(u"1,,2", list, 5), EConvertError);
 }

@@ -1,0 +1,160 @@
+// Memo strings and the character-set routines.
+#include "report/frxUnicodeUtils.h"
+
+#include "base/codepages.h"
+#include "base/numbers.h"
+
+namespace {
+
+[[noreturn]] void OutOfBounds() { throw Exception(u"Wide String Out of Bounds"); }
+
+struct TCharsetEntry {
+  std::uint8_t charset;
+  std::uint32_t value;
+};
+
+// The character sets the system translates to an ANSI code page (TranslateCharsetInfo), kept
+// here so that both builds agree; a Windows test compares it with the system's.
+constexpr TCharsetEntry kCodePages[] = {
+    {0, 1252},   {2, 42},     {128, 932},  {129, 949},  {130, 1361}, {134, 936},  {136, 950},
+    {161, 1253}, {162, 1254}, {163, 1258}, {177, 1255}, {178, 1256}, {186, 1257}, {204, 1251},
+    {222, 874},  {238, 1250}, {254, 65001},
+};
+
+constexpr TCharsetEntry kLocales[] = {
+    {128, 1041}, {129, 1042}, {130, 2066}, {134, 2052}, {136, 3076}, {161, 1032}, {162, 1055},
+    {163, 1066}, {177, 1037}, {178, 13313}, {186, 1061}, {204, 1049}, {222, 1054}, {238, 1029},
+};
+
+}  // namespace
+
+// ---- TfrxWideStrings ----
+
+TfrxWideStrings::~TfrxWideStrings() = default;
+
+String TfrxWideStrings::Get(int index) const {
+  return index >= 0 && index < Count() ? FWideStringList[index].FString : String();
+}
+
+TObject* TfrxWideStrings::GetObject(int index) const {
+  return index >= 0 && index < Count() ? FWideStringList[index].FObject : nullptr;
+}
+
+void TfrxWideStrings::PutObject(int index, TObject* object) {
+  if (index >= 0 && index < Count()) FWideStringList[index].FObject = object;
+}
+
+void TfrxWideStrings::InsertObject(int index, const String& s, TObject* object) {
+  if (index == Count()) {
+    FWideStringList.push_back({s, object});
+  } else if (index >= 0 && index < Count()) {
+    FWideStringList[index].FString = s;  // the line's object stays
+  } else {
+    OutOfBounds();
+  }
+}
+
+void TfrxWideStrings::Put(int index, const String& s) { InsertObject(index, s, nullptr); }
+
+void TfrxWideStrings::Delete(int index) {
+  if (index < 0 || index >= Count())
+    throw EListError(u"List index out of bounds (" + IntToStr(index) + u")");
+  FWideStringList.erase(FWideStringList.begin() + index);
+}
+
+void TfrxWideStrings::Clear() { FWideStringList.clear(); }
+
+int TfrxWideStrings::IndexOf(const String& s) const {
+  for (int i = 0; i < Count(); ++i)
+    if (FWideStringList[i].FString == s) return i;
+  return -1;
+}
+
+void TfrxWideStrings::SetText(const String& text) {
+  Clear();
+  constexpr Char kLineSeparator = 0x2028;
+  size_t pos = 0;
+  const size_t end = std::min(text.find(Char(0)), text.size());
+  while (pos < end) {
+    size_t stop = pos;
+    while (stop < end && text[stop] != '\r' && text[stop] != '\n' && text[stop] != kLineSeparator) ++stop;
+    Add(text.substr(pos, stop - pos));
+    pos = stop;
+    if (pos < end && text[pos] == '\r') ++pos;
+    if (pos < end && text[pos] == '\n') ++pos;
+    if (pos < end && text[pos] == kLineSeparator) ++pos;
+  }
+}
+
+namespace {
+
+Bytes ReadRest(TStream& stream) {
+  Bytes bytes(static_cast<size_t>(std::max<std::int64_t>(stream.Size() - stream.Position(), 0)), 0);
+  stream.ReadBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+  return bytes;
+}
+
+}  // namespace
+
+void TfrxWideStrings::LoadFromStream(TStream& stream) {
+  const Bytes bytes = ReadRest(stream);
+  const TEncoding* encoding = nullptr;
+  const size_t preamble = TEncoding::GetBufferEncoding(bytes, encoding);
+  SetText(encoding->GetString(BytesView(bytes).substr(preamble)));
+}
+
+void TfrxWideStrings::LoadFromWStream(TStream& stream) {
+  const Bytes bytes = ReadRest(stream);
+  String text(bytes.size() / 2, 0);
+  for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<Char>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+  SetText(text);
+}
+
+void TfrxWideStrings::LoadFromFile(const String& fileName) {
+  TFileStream file(fileName, fmOpenRead | fmShareDenyWrite);
+  LoadFromStream(file);
+}
+
+void TfrxWideStrings::SaveToStream(TStream& stream) const {
+  const String text = Text();
+  Bytes bytes(text.size() * 2, 0);
+  for (size_t i = 0; i < text.size(); ++i) {
+    bytes[2 * i] = static_cast<Byte>(text[i] & 0xFF);
+    bytes[2 * i + 1] = static_cast<Byte>(text[i] >> 8);
+  }
+  stream.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+}
+
+void TfrxWideStrings::SaveToFile(const String& fileName) const {
+  TFileStream file(fileName, fmCreate);
+  SaveToStream(file);
+}
+
+// ---- Character sets ----
+
+std::uint32_t CharSetToCodePage(std::uint8_t charset) {
+  switch (charset) {
+    case 1: return SystemAnsiCodePage();  // DEFAULT_CHARSET
+    case 77: return 2;                     // MAC_CHARSET: CP_MACCP
+    case 255: return 1;                    // OEM_CHARSET: CP_OEMCP
+  }
+  for (const TCharsetEntry& e : kCodePages)
+    if (e.charset == charset) return e.value;
+  throw EOSError(u"No code page for character set " + IntToStr(charset));
+}
+
+String AnsiToUnicodeText(std::string_view text, std::uint8_t charset, std::uint32_t codePage) {
+  if (codePage == 0) codePage = CharSetToCodePage(charset);
+  return AnsiToString(text, codePage);
+}
+
+std::string UnicodeToAnsiText(StringView text, std::uint8_t charset, std::uint32_t codePage) {
+  if (codePage == 0) codePage = CharSetToCodePage(charset);
+  return StringToAnsi(text, codePage);
+}
+
+std::uint32_t CharSetToLocale(std::uint8_t charset) {
+  for (const TCharsetEntry& e : kLocales)
+    if (e.charset == charset) return e.value;
+  return ThreadLocale();
+}

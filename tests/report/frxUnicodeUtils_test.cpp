@@ -1,0 +1,126 @@
+// Memo strings and the character-set routines.
+#include "report/frxUnicodeUtils.h"
+
+#include <gtest/gtest.h>
+
+#include "base/codepages.h"
+
+namespace {
+
+std::vector<String> Lines(const TStrings& list) {
+  std::vector<String> lines;
+  for (int i = 0; i < list.Count(); ++i) lines.push_back(list[i]);
+  return lines;
+}
+
+TObject* Tag(std::uintptr_t n) { return reinterpret_cast<TObject*>(n); }
+
+}  // namespace
+
+TEST(WideStrings, TextSplitsAtEveryKindOfBreak) {
+  struct Case {
+    String text;
+    std::vector<String> lines;
+  } cases[] = {
+      {u"a\r\nb\r\n", {u"a", u"b"}},
+      {u"a\n\nb", {u"a", u"", u"b"}},
+      {u"a\u2028b", {u"a", u"b"}},
+      {u"a\rb", {u"a", u"b"}},
+      {u"a\n\rb", {u"a", u"", u"b"}},
+      {u"a\r\n\u2028b", {u"a", u"b"}},
+      {String(u"a\nb\0c\nd", 7), {u"a", u"b"}},
+      {u"", {}},
+  };
+  TfrxWideStrings list;
+  for (const Case& c : cases) {
+    list.SetText(c.text);
+    EXPECT_EQ(Lines(list), c.lines) << StringToUtf8(c.text);
+  }
+  list.SetText(u"a\r\nb");
+  EXPECT_EQ(list.Text(), u"a\r\nb\r\n");
+  list.Clear();
+  EXPECT_EQ(list.Text(), u"");
+}
+
+TEST(WideStrings, InsertAndPutReplaceBelowCountAndAppendAtIt) {
+  TfrxWideStrings list;
+  list.AddObject(u"one", Tag(1));
+  list.Insert(0, u"first");
+  EXPECT_EQ(Lines(list), std::vector<String>{u"first"});
+  EXPECT_EQ(list.Objects(0), Tag(1));
+  list.Insert(1, u"second");
+  list.SetStrings(2, u"third");
+  EXPECT_EQ(Lines(list), (std::vector<String>{u"first", u"second", u"third"}));
+  for (int bad : {-1, 4}) {
+    try {
+      list.Insert(bad, u"x");
+      ADD_FAILURE() << bad;
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), u"Wide String Out of Bounds");
+    }
+  }
+  EXPECT_EQ(list.Count(), 3);
+  EXPECT_EQ(list[7], u"");
+  EXPECT_EQ(list.Objects(-1), nullptr);
+  list.SetObjects(9, Tag(2));
+  EXPECT_EQ(list.IndexOf(u"SECOND"), -1);
+  EXPECT_EQ(list.IndexOf(u"second"), 1);
+  EXPECT_THROW(list.Delete(3), EListError);
+  list.Delete(0);
+  EXPECT_EQ(list[0], u"second");
+
+  TStringList plain;
+  plain.AddObject(u"p", Tag(3));
+  list.Assign(plain);
+  EXPECT_EQ(Lines(list), std::vector<String>{u"p"});
+  EXPECT_EQ(list.Objects(0), Tag(3));
+}
+
+TEST(WideStrings, StreamsAreUtf16WithoutMarkWhenSaved) {
+  TfrxWideStrings list;
+  list.SetText(u"Livr\u00E9\r\n\u0628\u0631\u064A\u062F \U0001F4EE");
+  TMemoryStream stream;
+  list.SaveToStream(stream);
+  EXPECT_EQ(stream.Size(), 2 * 16);
+  EXPECT_EQ(stream.Memory()[0], 'L');
+  EXPECT_EQ(stream.Memory()[1], 0);
+
+  TfrxWideStrings loaded;
+  stream.SetPosition(0);
+  loaded.LoadFromWStream(stream);
+  EXPECT_EQ(Lines(loaded), Lines(list));
+
+  // With the mark LoadFromStream reads UTF-16; without it the bytes are 8-bit text, all of them.
+  TBytesStream marked(Bytes{0xFF, 0xFE, 'h', 0, 'i', 0, '\n', 0, 0xE9, 0});
+  loaded.LoadFromStream(marked);
+  EXPECT_EQ(Lines(loaded), (std::vector<String>{u"hi", u"\u00E9"}));
+  TBytesStream utf8(Bytes{'c', 'a', 'f', 0xC3, 0xA9, '\r', '\n', 'x', 'y', 'z'});
+  loaded.LoadFromStream(utf8);
+  EXPECT_EQ(Lines(loaded), (std::vector<String>{u"caf\u00E9", u"xyz"}));
+  TBytesStream ansi(Bytes{'c', 'a', 'f', 0xE9, '\n', 'o', 'd', 'd'});
+  loaded.LoadFromStream(ansi);
+  EXPECT_EQ(Lines(loaded), (std::vector<String>{u"caf\u00E9", u"odd"}));
+  TBytesStream tiny(Bytes{'a', 'b'});
+  loaded.LoadFromStream(tiny);
+  EXPECT_EQ(Lines(loaded), std::vector<String>{u"ab"});
+}
+
+TEST(CharSets, CodePagesAndLocales) {
+  EXPECT_EQ(CharSetToCodePage(204), 1251u);
+  EXPECT_EQ(CharSetToCodePage(238), 1250u);
+  EXPECT_EQ(CharSetToCodePage(0), 1252u);
+  EXPECT_EQ(CharSetToCodePage(1), SystemAnsiCodePage());
+  EXPECT_EQ(CharSetToCodePage(77), 2u);
+  EXPECT_EQ(CharSetToCodePage(255), 1u);
+  EXPECT_THROW(CharSetToCodePage(100), EOSError);
+
+  EXPECT_EQ(CharSetToLocale(204), 1049u);
+  EXPECT_EQ(CharSetToLocale(178), 13313u);
+  EXPECT_EQ(CharSetToLocale(0), ThreadLocale());
+
+  EXPECT_EQ(AnsiToUnicodeText("\xCF\xF0\xE8", 204), u"\u041F\u0440\u0438");
+  EXPECT_EQ(AnsiToUnicodeText("\xE9", 204, 1252), u"\u00E9");  // the code page wins
+  EXPECT_EQ(UnicodeToAnsiText(u"\u0628\u0631", 178), "\xC8\xD1");
+  EXPECT_EQ(AnsiToUnicodeText("", 204), u"");
+  EXPECT_THROW(AnsiToUnicodeText("x", 100), EOSError);
+}
