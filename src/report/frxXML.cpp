@@ -7,6 +7,8 @@
 
 #include "base/codepages.h"
 #include "base/files.h"
+#include "base/numbers.h"
+#include "base/strutils.h"
 #include "report/frxUtils.h"
 
 namespace {
@@ -72,18 +74,11 @@ struct NamedEntity {
 };
 constexpr NamedEntity kNamedEntities[] = {{u"quot", '"'}, {u"amp", '&'}, {u"lt", '<'}, {u"gt", '>'}};
 
-Char UpperAscii(Char c) { return c >= 'a' && c <= 'z' ? static_cast<Char>(c - 32) : c; }
-
-bool SameTextAscii(StringView a, StringView b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](Char x, Char y) { return UpperAscii(x) == UpperAscii(y); });
-}
-
 // The unloadable mark the writer appends: ld="0", at the start or after a space.
 size_t FindUnloadMark(StringView text) {
   constexpr StringView kMark = u"ld=\"0\"";
   for (size_t i = 0; i + kMark.size() <= text.size(); ++i) {
-    if ((i == 0 || text[i - 1] == ' ') && SameTextAscii(text.substr(i, kMark.size()), kMark)) return i;
+    if ((i == 0 || text[i - 1] == ' ') && SameText(text.substr(i, kMark.size()), kMark)) return i;
   }
   return StringView::npos;
 }
@@ -148,6 +143,14 @@ String DecodeXMLText(StringView text) {
 
 // ---- TfrxXMLItem ----
 
+namespace {
+
+[[noreturn]] void IndexError(int index) {
+  throw EListError(u"List index out of bounds (" + IntToStr(index) + u")");
+}
+
+}  // namespace
+
 TfrxXMLItem::~TfrxXMLItem() {
   Clear();
   Detach();
@@ -178,7 +181,7 @@ void TfrxXMLItem::Detach() {
 
 TfrxXMLItem* TfrxXMLItem::Items(int index) const {
   if (index < 0 || index >= Count())
-    throw EListError(u"List index out of bounds (" + AsciiToString(std::to_string(index)) + u")");
+    IndexError(index);
   return FItems[index];
 }
 
@@ -203,13 +206,13 @@ void TfrxXMLItem::AddItem(TfrxXMLItem* item) {
 void TfrxXMLItem::InsertItem(int index, TfrxXMLItem* item) {
   AddItem(item);
   if (index < 0 || index >= Count())
-    throw EListError(u"List index out of bounds (" + AsciiToString(std::to_string(index)) + u")");
+    IndexError(index);
   std::rotate(FItems.begin() + index, FItems.end() - 1, FItems.end());
 }
 
 int TfrxXMLItem::Find(StringView name) const {
   for (int i = 0; i < Count(); ++i)
-    if (SameTextAscii(FItems[i]->FName, name)) return i;
+    if (SameText(FItems[i]->FName, name)) return i;
   return -1;
 }
 
@@ -235,7 +238,7 @@ size_t TfrxXMLItem::FindProp(StringView name) const {
   const size_t n = name.size();
   for (size_t i = 0; i + n + 2 <= FText.size(); ++i) {
     if ((i == 0 || FText[i - 1] == ' ') && FText[i + n] == '=' && FText[i + n + 1] == '"' &&
-        SameTextAscii(StringView(FText).substr(i, n), name))
+        SameText(StringView(FText).substr(i, n), name))
       return i;
   }
   return String::npos;
@@ -415,7 +418,7 @@ bool TfrxXMLReader::ReadRootItem(TfrxXMLItem& item, bool readChildren) {
     if (name.empty()) RaiseException();  // the stream ends inside open elements
     if (name[0] == '/') {
       const OpenElement closed = open.back();
-      if (!SameTextAscii(AnsiToString(std::string_view(name).substr(1)), closed.item->FName)) RaiseException();
+      if (!SameText(AnsiToString(std::string_view(name).substr(1)), closed.item->FName)) RaiseException();
       open.pop_back();
       FinishItem(*closed.item, closed.start, readChildren);
       continue;
