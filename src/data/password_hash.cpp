@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <random>
 
 namespace {
 
@@ -71,8 +72,25 @@ std::string Sha256(std::string_view data) {
   return digest;
 }
 
-std::string HashPassword(StringView password, std::string_view salt) {
-  std::string digest = Sha256(std::string(salt) + StringToUtf8(password));
-  for (int i = 0; i < 20000; ++i) digest = Sha256(digest + std::string(salt));
+namespace {
+
+std::string HashPassword(StringView password, const std::string& saltHex) {
+  std::string digest = Sha256(saltHex + StringToUtf8(password));
+  for (int i = 0; i < 20000; ++i) digest = Sha256(digest + saltHex);
   return ToHex(digest);
+}
+
+}  // namespace
+
+TPasswordRecord MakePasswordRecord(StringView password) {
+  std::random_device device;
+  std::string salt;
+  for (int i = 0; i < 16; ++i) salt += static_cast<char>(device() & 0xFF);
+  TPasswordRecord record{ToHex(salt), {}};
+  record.HashHex = HashPassword(password, record.SaltHex);
+  return record;
+}
+
+bool CheckPassword(StringView password, const TPasswordRecord& record) {
+  return HashPassword(password, record.SaltHex) == record.HashHex;
 }

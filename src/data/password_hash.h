@@ -8,5 +8,11 @@
 // SHA-256 of a byte string (FIPS 180-4).
 std::string Sha256(std::string_view data);
 
-// Hex text of the password's hash under the given salt (any bytes, kept as hex text too).
-std::string HashPassword(StringView password, std::string_view salt);
+// What a register database keeps of its password: a random salt and the salted hash, as hex.
+struct TPasswordRecord {
+  std::string SaltHex;
+  std::string HashHex;
+};
+
+TPasswordRecord MakePasswordRecord(StringView password);
+bool CheckPassword(StringView password, const TPasswordRecord& record);

@@ -1,6 +1,8 @@
 // Access-to-SQLite statement rewriting over a small tokenizer that respects quoted text.
 #include "data/sql_dialect.h"
 
+#include "base/strutils.h"
+
 namespace {
 
 enum class TokenKind { Space, Word, SingleQuoted, DoubleQuoted, Bracketed, Parameter, Symbol };
@@ -66,27 +68,6 @@ std::vector<Token> Tokenize(StringView sql) {
   return tokens;
 }
 
-bool SameWord(StringView a, const char* b) {
-  size_t i = 0;
-  for (; i < a.size() && b[i] != 0; ++i) {
-    Char x = a[i];
-    if (x >= 'A' && x <= 'Z') x += 32;
-    if (x != static_cast<Char>(b[i])) return false;
-  }
-  return i == a.size() && b[i] == 0;
-}
-
-bool SameName(StringView a, StringView b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    Char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x -= 32;
-    if (y >= 'a' && y <= 'z') y -= 32;
-    if (x != y) return false;
-  }
-  return true;
-}
-
 String SingleQuoted(StringView doubleQuoted) {
   // "x""y" holds x"y; as a single-quoted literal it is 'x"y' with any ' doubled.
   StringView body = doubleQuoted.substr(1);
@@ -123,8 +104,8 @@ String TranslateAccessSql(StringView sql) {
         out += SingleQuoted(t.Text);
         break;
       case TokenKind::Word:
-        if (SameWord(t.Text, "values")) afterValues = true;
-        if (SameWord(t.Text, "now")) {
+        if (SameText(t.Text, u"values")) afterValues = true;
+        if (SameText(t.Text, u"now")) {
           out += AsciiToString(kNowFunctionName);
           out += u"()";
           // "now()" keeps working: drop its own empty argument list.
@@ -169,7 +150,7 @@ std::vector<String> ParseSqlParameters(StringView sql) {
     if (t.Kind != TokenKind::Parameter) continue;
     String name(t.Text.substr(1));
     bool known = false;
-    for (const String& n : names) known = known || SameName(n, name);
+    for (const String& n : names) known = known || SameText(n, name);
     if (!known) names.push_back(std::move(name));
   }
   return names;

@@ -4,8 +4,6 @@
 
 #include <sqlite3.h>
 
-#include <random>
-
 #include "base/datetime.h"
 #include "base/files.h"
 #include "base/strutils.h"
@@ -75,23 +73,6 @@ void LikeFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
   sqlite3_result_int(context, LikeMatch(text, pattern, escape) ? 1 : 0);
 }
 
-std::string RandomSalt() {
-  std::random_device device;
-  std::string salt;
-  for (int i = 0; i < 16; ++i) salt += static_cast<char>(device() & 0xFF);
-  return salt;
-}
-
-std::string HexOf(std::string_view bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned char c : bytes) {
-    out += kDigits[c >> 4];
-    out += kDigits[c & 15];
-  }
-  return out;
-}
-
 }  // namespace
 
 sqlite3* TSQLiteDatabase::OpenHandle(const String& path, int flags) {
@@ -128,23 +109,18 @@ std::unique_ptr<TSQLiteDatabase> TSQLiteDatabase::Open(const String& path, Strin
   if (format != AsciiToString(kFormatTag)) {
     throw EDatabaseError(u"Unrecognized database format '" + fullPath + u"'.");
   }
-  std::string saltBytes;
-  const std::string saltHex = StringToUtf8(salt);
-  for (size_t i = 0; i + 1 < saltHex.size(); i += 2) {
-    saltBytes += static_cast<char>(std::stoi(saltHex.substr(i, 2), nullptr, 16));
-  }
-  if (AsciiToString(HashPassword(password, saltBytes)) != hash) {
+  if (!CheckPassword(password, {StringToUtf8(salt), StringToUtf8(hash)})) {
     throw EDatabaseError(u"Not a valid password.");
   }
   db->RegisterFunctions();
   return db;
 }
 
-void TSQLiteDatabase::Create(const String& path, StringView password) {
+void TSQLiteDatabase::Create(const String& path, StringView passwordText) {
   const String fullPath = ExpandFileName(path);
   if (FileExists(fullPath)) throw EDatabaseError(u"Database '" + fullPath + u"' already exists.");
   TSQLiteDatabase db(OpenHandle(fullPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE), fullPath);
-  const std::string salt = RandomSalt();
+  const TPasswordRecord password = MakePasswordRecord(passwordText);
   db.Execute(
       u"BEGIN;"
       u"CREATE TABLE carnet (id INTEGER PRIMARY KEY AUTOINCREMENT, n_ccp INTEGER,"
@@ -154,9 +130,8 @@ void TSQLiteDatabase::Create(const String& path, StringView password) {
       u" F_Name VARCHAR(255), Card_Num VARCHAR(255), Status VARCHAR(255), Delivry_D DATETIME);"
       u"CREATE TABLE velmora_register (key TEXT PRIMARY KEY, value TEXT);"
       u"INSERT INTO velmora_register VALUES ('format', '" + AsciiToString(kFormatTag) + u"');"
-      u"INSERT INTO velmora_register VALUES ('password_salt', '" + AsciiToString(HexOf(salt)) + u"');"
-      u"INSERT INTO velmora_register VALUES ('password_hash', '" +
-      AsciiToString(HashPassword(password, salt)) + u"');"
+      u"INSERT INTO velmora_register VALUES ('password_salt', '" + AsciiToString(password.SaltHex) + u"');"
+      u"INSERT INTO velmora_register VALUES ('password_hash', '" + AsciiToString(password.HashHex) + u"');"
       u"COMMIT;");
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_util.h"
+
 #include "base/exceptions.h"
 #include "base/formatsettings.h"
 
@@ -33,15 +35,6 @@ TDateTime At(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0)
   return ComposeDateTime(EncodeDate(y, mo, d), EncodeTime(h, mi, s, ms));
 }
 
-template <typename F>
-String ConvertErrorOf(F&& call) {
-  try {
-    call();
-  } catch (const EConvertError& e) {
-    return e.Message();
-  }
-  return u"(no error)";
-}
 
 }  // namespace
 
@@ -79,8 +72,8 @@ TEST_F(DateTime, InvalidPartsAreRejected) {
                              {0, 0, 0, 1000}, {-1, 0, 0, 0}}) {
     EXPECT_FALSE(TryEncodeTime(h, m, s, ms, v));
   }
-  EXPECT_EQ(ConvertErrorOf([] { EncodeDate(2023, 2, 29); }), u"Invalid argument to date encode");
-  EXPECT_EQ(ConvertErrorOf([] { EncodeTime(24, 0, 0, 0); }), u"Invalid argument to time encode");
+  EXPECT_EQ(MessageOf<EConvertError>([] { EncodeDate(2023, 2, 29); }), u"Invalid argument to date encode");
+  EXPECT_EQ(MessageOf<EConvertError>([] { EncodeTime(24, 0, 0, 0); }), u"Invalid argument to time encode");
 }
 
 TEST_F(DateTime, CalendarRules) {
@@ -209,7 +202,7 @@ TEST_F(DateTime, StrToDateFollowsTheShortDateOrder) {
     TDateTime v;
     EXPECT_FALSE(TryStrToDate(bad, v)) << StringToUtf8(bad);
   }
-  EXPECT_EQ(ConvertErrorOf([] { StrToDate(u"2/30/2024"); }), u"'2/30/2024' is not a valid date");
+  EXPECT_EQ(MessageOf<EConvertError>([] { StrToDate(u"2/30/2024"); }), u"'2/30/2024' is not a valid date");
 }
 
 TEST_F(DateTime, StrToTimeReadsHoursMinutesSecondsAndMarks) {
@@ -229,7 +222,7 @@ TEST_F(DateTime, StrToTimeReadsHoursMinutesSecondsAndMarks) {
     TDateTime v;
     EXPECT_FALSE(TryStrToTime(bad, v)) << StringToUtf8(bad);
   }
-  EXPECT_EQ(ConvertErrorOf([] { StrToTime(u"25:00"); }), u"'25:00' is not a valid time");
+  EXPECT_EQ(MessageOf<EConvertError>([] { StrToTime(u"25:00"); }), u"'25:00' is not a valid time");
 }
 
 TEST_F(DateTime, StrToDateTimeTakesADateAnOptionalTimeOrATimeAlone) {
@@ -241,6 +234,6 @@ TEST_F(DateTime, StrToDateTimeTakesADateAnOptionalTimeOrATimeAlone) {
   EXPECT_EQ(StrToDateTime(DateTimeToStr(t)), t);
   TDateTime v;
   EXPECT_FALSE(TryStrToDateTime(u"3/5/2024 25:00", v));
-  EXPECT_EQ(ConvertErrorOf([] { StrToDateTime(u"3/5/2024 x"); }),
+  EXPECT_EQ(MessageOf<EConvertError>([] { StrToDateTime(u"3/5/2024 x"); }),
             u"'3/5/2024 x' is not a valid date and time");
 }

@@ -7,6 +7,7 @@
 
 #include "base/exceptions.h"
 #include "base/formatsettings.h"
+#include "test_util.h"
 
 namespace {
 
@@ -22,15 +23,6 @@ TFormatSettings CommaDecimalSettings() {
   return s;
 }
 
-template <typename F>
-String ConvertErrorOf(F&& call) {
-  try {
-    call();
-  } catch (const EConvertError& e) {
-    return e.Message();
-  }
-  return u"(no error)";
-}
 
 }  // namespace
 
@@ -51,7 +43,7 @@ TEST_F(Numbers, IntegersFromText) {
     EXPECT_FALSE(TryStrToInt(bad, value)) << StringToUtf8(bad);
     EXPECT_EQ(StrToIntDef(bad, -5), -5);
   }
-  EXPECT_EQ(ConvertErrorOf([] { StrToInt(u"12a"); }), u"'12a' is not a valid integer value");
+  EXPECT_EQ(MessageOf<EConvertError>([] { StrToInt(u"12a"); }), u"'12a' is not a valid integer value");
 }
 
 TEST_F(Numbers, Int64FromTextAndIntegersToText) {
@@ -62,7 +54,7 @@ TEST_F(Numbers, Int64FromTextAndIntegersToText) {
   std::int64_t v;
   EXPECT_FALSE(TryStrToInt64(u"9223372036854775808", v));
   EXPECT_FALSE(TryStrToInt64(u"-9223372036854775809", v));
-  EXPECT_EQ(ConvertErrorOf([] { StrToInt64(u""); }), u"'' is not a valid integer value");
+  EXPECT_EQ(MessageOf<EConvertError>([] { StrToInt64(u""); }), u"'' is not a valid integer value");
 
   EXPECT_EQ(IntToStr(-1234567890123LL), u"-1234567890123");
   EXPECT_EQ(IntToHex(255, 4), u"00FF");
@@ -232,7 +224,7 @@ TEST_F(Numbers, StrToFloatIsStrict) {
     Extended value;
     EXPECT_FALSE(TryStrToFloat(bad, value)) << StringToUtf8(bad);
   }
-  EXPECT_EQ(ConvertErrorOf([] { StrToFloat(u"1,5"); }),
+  EXPECT_EQ(MessageOf<EConvertError>([] { StrToFloat(u"1,5"); }),
             u"'1,5' is not a valid floating point value");
 
   double d = 0;
@@ -299,14 +291,14 @@ TEST_F(Numbers, FormatRejectsMismatchedArguments) {
   auto incompatible = [](const char16_t* format) {
     return String(u"Format '") + format + u"' invalid or incompatible with argument";
   };
-  EXPECT_EQ(ConvertErrorOf([] { Format(u"%d", {1.5}); }), incompatible(u"%d"));
-  EXPECT_EQ(ConvertErrorOf([] { Format(u"%f", {1}); }), incompatible(u"%f"));
-  EXPECT_EQ(ConvertErrorOf([] { Format(u"x=%s", {5}); }), incompatible(u"x=%s"));
-  EXPECT_EQ(ConvertErrorOf([] { Format(u"%d", {true}); }), incompatible(u"%d"));
-  EXPECT_EQ(ConvertErrorOf([] { Format(u"%k", {1}); }), incompatible(u"%k"));
-  EXPECT_EQ(ConvertErrorOf([] { Format(u"50%", {}); }), incompatible(u"50%"));
-  EXPECT_EQ(ConvertErrorOf([] { Format(u"%d %d", {1}); }), u"No argument for format '%d %d'");
-  EXPECT_EQ(ConvertErrorOf([] { Format(u"%5:d", {1}); }), u"No argument for format '%5:d'");
+  EXPECT_EQ(MessageOf<EConvertError>([] { Format(u"%d", {1.5}); }), incompatible(u"%d"));
+  EXPECT_EQ(MessageOf<EConvertError>([] { Format(u"%f", {1}); }), incompatible(u"%f"));
+  EXPECT_EQ(MessageOf<EConvertError>([] { Format(u"x=%s", {5}); }), incompatible(u"x=%s"));
+  EXPECT_EQ(MessageOf<EConvertError>([] { Format(u"%d", {true}); }), incompatible(u"%d"));
+  EXPECT_EQ(MessageOf<EConvertError>([] { Format(u"%k", {1}); }), incompatible(u"%k"));
+  EXPECT_EQ(MessageOf<EConvertError>([] { Format(u"50%", {}); }), incompatible(u"50%"));
+  EXPECT_EQ(MessageOf<EConvertError>([] { Format(u"%d %d", {1}); }), u"No argument for format '%d %d'");
+  EXPECT_EQ(MessageOf<EConvertError>([] { Format(u"%5:d", {1}); }), u"No argument for format '%5:d'");
 }
 
 TEST(FormatSettingsScope, RestoresTheSettingsItReplaced) {

@@ -26,10 +26,14 @@ TEST(Sha256, PublishedVectorsAndBlockBoundaries) {
   for (const auto& c : cases) EXPECT_EQ(Hex(Sha256(c.input)), c.digest) << c.input.size();
 }
 
-TEST(PasswordHash, DependsOnPasswordAndSalt) {
-  const std::string a = HashPassword(u"ronq58301946", "salt-1");
-  EXPECT_EQ(a.size(), 64u);
-  EXPECT_EQ(a, HashPassword(u"ronq58301946", "salt-1"));
-  EXPECT_NE(a, HashPassword(u"ronq58301947", "salt-1"));
-  EXPECT_NE(a, HashPassword(u"ronq58301946", "salt-2"));
+TEST(PasswordHash, ChecksOnlyTheRightPasswordAndSaltsEachRecord) {
+  const TPasswordRecord a = MakePasswordRecord(u"ronq58301946");
+  const TPasswordRecord b = MakePasswordRecord(u"ronq58301946");
+  EXPECT_EQ(a.HashHex.size(), 64u);
+  EXPECT_NE(a.SaltHex, b.SaltHex);
+  EXPECT_NE(a.HashHex, b.HashHex);
+  EXPECT_TRUE(CheckPassword(u"ronq58301946", a));
+  EXPECT_TRUE(CheckPassword(u"ronq58301946", b));
+  EXPECT_FALSE(CheckPassword(u"ronq58301947", a));
+  EXPECT_FALSE(CheckPassword(u"", a));
 }

@@ -1,0 +1,15 @@
+// Small helpers shared by the tests of every layer.
+#pragma once
+
+#include "base/exceptions.h"
+
+// The message of the `E` that `call` raises, or "(no error)" when it returns normally.
+template <class E = Exception, class F>
+String MessageOf(F&& call) {
+  try {
+    call();
+  } catch (const E& e) {
+    return e.Message();
+  }
+  return u"(no error)";
+}
