@@ -70,6 +70,13 @@ void TCryptoHash::Push(const void* data, std::size_t size) {
   if (size > 0) std::memcpy(FChunk.data(), p, size);
 }
 
+void TCryptoHash::Push(TStream& stream) {
+  stream.SetPosition(0);
+  Byte buffer[16 * 1024];
+  for (std::int64_t got; (got = stream.Read(buffer, sizeof buffer)) > 0;)
+    Push(buffer, static_cast<std::size_t>(got));
+}
+
 void TCryptoHash::Reset() { FLength = 0; }
 
 void TCryptoHash::PadMessage(int lengthSize, bool lowByteFirst) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "base/exceptions.h"
+#include "base/streams.h"
 #include "base/ustring.h"
 
 VELMORA_EXCEPTION(ECryptoHash, Exception);
@@ -27,6 +28,8 @@ class TCryptoHash {
 
   void Push(Byte b);
   void Push(const void* data, std::size_t size);
+  // The whole stream from its start, wherever it was positioned; it is left at its end.
+  void Push(TStream& stream);
   // Back to the initial state, ready for a new message.
   virtual void Reset();
   // Pads the message and writes the digest; `size` must be `DigestSize()`. The object is then

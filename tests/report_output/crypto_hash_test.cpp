@@ -128,6 +128,16 @@ TEST(CryptoHash, UnknownNameAndWrongDigestSizeRaise) {
   }
 }
 
+TEST(CryptoHash, StreamIsHashedWholeFromItsStart) {
+  const Bytes data = Pattern(200000);  // more than one read buffer
+  TBytesStream stream(data);
+  stream.Seek(0, soEnd);
+  TCryptoMD5 fromStream;
+  fromStream.Push(stream);
+  EXPECT_EQ(DigestHex(fromStream), HashHex(u"MD5", data));
+  EXPECT_EQ(stream.Position(), stream.Size());
+}
+
 TEST(CryptoHash, ResetStartsANewMessage) {
   for (const char16_t* name : {u"MD5", u"SHA1", u"Whirlpool", u"Jenkins"}) {
     std::unique_ptr<TCryptoHash> hash = TCryptoHash::Create(name);
