@@ -62,11 +62,13 @@ int main() {
       const TCryptoAES aes(Bytes(keyBytes, 0x5A));
       const std::string name = "AES-" + std::to_string(keyBytes * 8) + suffix;
       Measure((name + " encrypt").c_str(), [&] {
-        for (std::size_t at = 0; at < kSize; at += 16) aes.Encrypt(out.data() + at, data.data() + at);
+        for (std::size_t at = 0; at < kSize; at += 16)
+          aes.Encrypt(out.data() + at, data.data() + at);
         sink ^= out[kSize - 1];
       });
       Measure((name + " decrypt").c_str(), [&] {
-        for (std::size_t at = 0; at < kSize; at += 16) aes.Decrypt(out.data() + at, data.data() + at);
+        for (std::size_t at = 0; at < kSize; at += 16)
+          aes.Decrypt(out.data() + at, data.data() + at);
         sink ^= out[kSize - 1];
       });
     }

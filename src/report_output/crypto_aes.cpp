@@ -6,6 +6,7 @@
 #include <bit>
 #include <string>
 
+#include "report_output/crypto_byte_order.h"
 #include "report_output/crypto_cpu.h"
 
 #ifdef CRYPTO_X86_INSTRUCTIONS
@@ -61,8 +62,9 @@ constexpr RoundTables MakeTables(bool inverse) {
   RoundTables t = {};
   for (unsigned x = 0; x < 256; ++x) {
     const unsigned s = inverse ? kInverseSBox[x] : kSBox[x];
-    const std::uint32_t column = inverse ? Column(GfMul(s, 14), GfMul(s, 9), GfMul(s, 13), GfMul(s, 11))
-                                         : Column(GfMul(s, 2), s, s, GfMul(s, 3));
+    const std::uint32_t column = inverse
+                                     ? Column(GfMul(s, 14), GfMul(s, 9), GfMul(s, 13), GfMul(s, 11))
+                                     : Column(GfMul(s, 2), s, s, GfMul(s, 3));
     for (int k = 0; k < 4; ++k) t[k][x] = std::rotr(column, 8 * k);
   }
   return t;
@@ -70,15 +72,6 @@ constexpr RoundTables MakeTables(bool inverse) {
 
 constexpr RoundTables kTe = MakeTables(false);
 constexpr RoundTables kTd = MakeTables(true);
-
-inline std::uint32_t LoadBE32(const Byte* p) { return Column(p[0], p[1], p[2], p[3]); }
-
-inline void StoreBE32(Byte* p, std::uint32_t v) {
-  p[0] = Byte(v >> 24);
-  p[1] = Byte(v >> 16);
-  p[2] = Byte(v >> 8);
-  p[3] = Byte(v);
-}
 
 inline unsigned B0(std::uint32_t w) { return w >> 24; }
 inline unsigned B1(std::uint32_t w) { return (w >> 16) & 0xFF; }
@@ -101,6 +94,7 @@ inline std::uint32_t RowSource(const std::uint32_t in[4], int c, int k) {
   return in[(c + k * Shift) & 3];
 }
 
+// -O2 leaves the loops over the four columns rolled, which keeps the state out of registers.
 template <int Shift>
 inline void InnerRound(const RoundTables& t, const std::uint32_t in[4], std::uint32_t out[4],
                        const Byte* rk) {
@@ -109,6 +103,14 @@ inline void InnerRound(const RoundTables& t, const std::uint32_t in[4], std::uin
     out[c] = t[0][B0(RowSource<Shift>(in, c, 0))] ^ t[1][B1(RowSource<Shift>(in, c, 1))] ^
              t[2][B2(RowSource<Shift>(in, c, 2))] ^ t[3][B3(RowSource<Shift>(in, c, 3))] ^
              LoadBE32(rk + 4 * c);
+}
+
+// The last round: S-box and row shift only.
+template <int Shift>
+inline std::uint32_t SubColumn(const std::array<Byte, 256>& sbox, const std::uint32_t in[4],
+                               int c) {
+  return Column(sbox[B0(RowSource<Shift>(in, c, 0))], sbox[B1(RowSource<Shift>(in, c, 1))],
+                sbox[B2(RowSource<Shift>(in, c, 2))], sbox[B3(RowSource<Shift>(in, c, 3))]);
 }
 
 // The whole cipher (or inverse cipher) over one block; the last round has no column mixing.
@@ -126,9 +128,7 @@ void CryptBlock(const RoundTables& t, const std::array<Byte, 256>& sbox, const B
   InnerRound<Shift>(t, s, u, rk[rounds - 1]);
 #pragma GCC unroll 4
   for (int c = 0; c < 4; ++c)
-    StoreBE32(out + 4 * c, Column(sbox[B0(RowSource<Shift>(u, c, 0))], sbox[B1(RowSource<Shift>(u, c, 1))],
-                                  sbox[B2(RowSource<Shift>(u, c, 2))], sbox[B3(RowSource<Shift>(u, c, 3))]) ^
-                               LoadBE32(rk[rounds] + 4 * c));
+    StoreBE32(out + 4 * c, SubColumn<Shift>(sbox, u, c) ^ LoadBE32(rk[rounds] + 4 * c));
 }
 
 #ifdef CRYPTO_X86_INSTRUCTIONS
@@ -137,19 +137,23 @@ inline __attribute__((target("aes,sse2"))) __m128i LoadBlock(const Byte* p) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
 
-// The round keys are the same bytes the tables use; the instructions do one round each.
-__attribute__((target("aes,sse2"))) void EncryptWithCpu(const Byte (*rk)[16], int rounds, Byte* out,
-                                                        const Byte* in) {
-  __m128i s = _mm_xor_si128(LoadBlock(in), LoadBlock(rk[0]));
-  for (int r = 1; r < rounds; ++r) s = _mm_aesenc_si128(s, LoadBlock(rk[r]));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_aesenclast_si128(s, LoadBlock(rk[rounds])));
+inline __attribute__((target("aes,sse2"))) void StoreBlock(Byte* p, __m128i block) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p), block);
 }
 
-__attribute__((target("aes,sse2"))) void DecryptWithCpu(const Byte (*rk)[16], int rounds, Byte* out,
-                                                        const Byte* in) {
+// The round keys are the same bytes the tables use; the instructions do one round each.
+__attribute__((target("aes,sse2"))) void EncryptWithCpu(const Byte (*rk)[16], int rounds,
+                                                        Byte* out, const Byte* in) {
+  __m128i s = _mm_xor_si128(LoadBlock(in), LoadBlock(rk[0]));
+  for (int r = 1; r < rounds; ++r) s = _mm_aesenc_si128(s, LoadBlock(rk[r]));
+  StoreBlock(out, _mm_aesenclast_si128(s, LoadBlock(rk[rounds])));
+}
+
+__attribute__((target("aes,sse2"))) void DecryptWithCpu(const Byte (*rk)[16], int rounds,
+                                                        Byte* out, const Byte* in) {
   __m128i s = _mm_xor_si128(LoadBlock(in), LoadBlock(rk[0]));
   for (int r = 1; r < rounds; ++r) s = _mm_aesdec_si128(s, LoadBlock(rk[r]));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_aesdeclast_si128(s, LoadBlock(rk[rounds])));
+  StoreBlock(out, _mm_aesdeclast_si128(s, LoadBlock(rk[rounds])));
 }
 
 #endif

@@ -5,18 +5,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/codepages.h"
+#include "report_output/crypto_byte_order.h"
 #include "report_output/md5.h"
 
 namespace {
 
 constexpr int kBlockSize = 64;
-
-inline void StoreLE32(Byte* p, std::uint32_t v) {
-  p[0] = Byte(v);
-  p[1] = Byte(v >> 8);
-  p[2] = Byte(v >> 16);
-  p[3] = Byte(v >> 24);
-}
 
 }  // namespace
 
@@ -42,6 +37,10 @@ void TCryptoHash::Hash(StringView name, void* digest, int digestSize, const void
 
 void TCryptoHash::Hash(StringView name, void* digest, int digestSize, std::string_view s) {
   Hash(name, digest, digestSize, s.data(), s.size());
+}
+
+void TCryptoHash::Hash(StringView name, void* digest, int digestSize, StringView s) {
+  Hash(name, digest, digestSize, StringToAnsi(s));
 }
 
 void TCryptoHash::Push(Byte b) {
@@ -112,10 +111,7 @@ TCryptoMD5::TCryptoMD5() : TCryptoHash(kBlockSize) { TCryptoMD5::Reset(); }
 
 void TCryptoMD5::Reset() {
   TCryptoHash::Reset();
-  FState[0] = 0x67452301;
-  FState[1] = 0xefcdab89;
-  FState[2] = 0x98badcfe;
-  FState[3] = 0x10325476;
+  std::memcpy(FState, kMD5InitialState, sizeof FState);
 }
 
 void TCryptoMD5::ProcessChunk(const Byte* chunk) { MD5Transform(FState, chunk, 1); }

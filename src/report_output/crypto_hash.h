@@ -19,12 +19,16 @@ class TCryptoHash {
  public:
   virtual ~TCryptoHash() = default;
 
-  // A new hash for "MD5", "SHA1", "Whirlpool" or "Jenkins" (exact case); nullptr for any other name.
+  // A new hash for "MD5", "SHA1", "Whirlpool" or "Jenkins" (exact case); nullptr for any other
+  // name.
   static std::unique_ptr<TCryptoHash> Create(StringView name);
   // The named hash of `size` bytes at `data`, written as `digestSize` bytes to `digest`.
   // Raises ECryptoHashUnknown for a name `Create` does not know.
-  static void Hash(StringView name, void* digest, int digestSize, const void* data, std::size_t size);
+  static void Hash(StringView name, void* digest, int digestSize, const void* data,
+                   std::size_t size);
+  // The same over the bytes of 8-bit text, or of 16-bit text in the system ANSI code page.
   static void Hash(StringView name, void* digest, int digestSize, std::string_view s);
+  static void Hash(StringView name, void* digest, int digestSize, StringView s);
 
   void Push(Byte b);
   void Push(const void* data, std::size_t size);

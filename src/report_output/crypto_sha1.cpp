@@ -2,6 +2,7 @@
 #include <bit>
 #include <utility>
 
+#include "report_output/crypto_byte_order.h"
 #include "report_output/crypto_cpu.h"
 #include "report_output/crypto_hash.h"
 
@@ -10,18 +11,6 @@
 #endif
 
 namespace {
-
-inline std::uint32_t LoadBE32(const Byte* p) {
-  return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 |
-         std::uint32_t(p[3]);
-}
-
-inline void StoreBE32(Byte* p, std::uint32_t v) {
-  p[0] = Byte(v >> 24);
-  p[1] = Byte(v >> 16);
-  p[2] = Byte(v >> 8);
-  p[3] = Byte(v);
-}
 
 // Twenty rounds share one function and constant; `e` and `b` are the words a round changes.
 template <int Stage>
@@ -97,14 +86,18 @@ SHA_TARGET inline void Sha1AllGroups(__m128i& abcd, __m128i& e0, __m128i& e1, __
   (Sha1Group<K>(abcd, e0, e1, m), ...);
 }
 
+SHA_TARGET inline __m128i Load128(const void* p) {
+  return _mm_loadu_si128(static_cast<const __m128i*>(p));
+}
+
 SHA_TARGET void Sha1BlockWithCpu(std::uint32_t state[5], const Byte* chunk) {
-  // Big-endian words, the first in the highest lane, as the instructions take them.
-  const __m128i order = _mm_set_epi64x(0x0001020304050607, 0x08090a0b0c0d0e0f);
-  const __m128i abcdStart = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(state)), 0x1B);
+  // The instructions take A (and the first message word) in the highest lane.
+  const __m128i abcdStart = _mm_shuffle_epi32(Load128(state), 0x1B);
   const __m128i eStart = _mm_set_epi32(static_cast<int>(state[4]), 0, 0, 0);
+  // Reversing all sixteen bytes gives big-endian words with the first in the highest lane.
+  const __m128i order = _mm_set_epi64x(0x0001020304050607, 0x08090a0b0c0d0e0f);
   __m128i m[4];
-  for (int i = 0; i < 4; ++i)
-    m[i] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk + 16 * i)), order);
+  for (int i = 0; i < 4; ++i) m[i] = _mm_shuffle_epi8(Load128(chunk + 16 * i), order);
   __m128i abcd = abcdStart, e0 = eStart, e1;
   Sha1AllGroups(abcd, e0, e1, m, std::make_integer_sequence<int, 20>());
   e0 = _mm_sha1nexte_epu32(e0, eStart);
@@ -117,7 +110,9 @@ SHA_TARGET void Sha1BlockWithCpu(std::uint32_t state[5], const Byte* chunk) {
 
 }  // namespace
 
-TCryptoSHA1::TCryptoSHA1() : TCryptoHash(64), FUseCpu(TCryptoCpu::UseSha()) { TCryptoSHA1::Reset(); }
+TCryptoSHA1::TCryptoSHA1() : TCryptoHash(64), FUseCpu(TCryptoCpu::UseSha()) {
+  TCryptoSHA1::Reset();
+}
 
 void TCryptoSHA1::Reset() {
   TCryptoHash::Reset();

@@ -5,19 +5,10 @@
 #include <bit>
 #include <cstring>
 
+#include "base/codepages.h"
+#include "report_output/crypto_byte_order.h"
+
 namespace {
-
-inline std::uint32_t LoadLE32(const Byte* p) {
-  return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
-         std::uint32_t(p[3]) << 24;
-}
-
-inline void StoreLE32(Byte* p, std::uint32_t v) {
-  p[0] = Byte(v);
-  p[1] = Byte(v >> 8);
-  p[2] = Byte(v >> 16);
-  p[3] = Byte(v >> 24);
-}
 
 // One step of each round: a := b + ((a + f(b, c, d) + x + t) <<< s).
 template <int S>
@@ -40,8 +31,6 @@ inline void StepI(std::uint32_t& a, std::uint32_t b, std::uint32_t c, std::uint3
                   std::uint32_t x, std::uint32_t t) {
   a = b + std::rotl(a + (c ^ (b | ~d)) + x + t, S);
 }
-
-constexpr std::uint32_t kInitialState[4] = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
 
 }  // namespace
 
@@ -135,14 +124,15 @@ TfrxMD5::TfrxMD5() { Init(); }
 
 void TfrxMD5::Init() {
   m_Count[0] = m_Count[1] = 0;
-  std::memcpy(m_State, kInitialState, sizeof m_State);
+  std::memcpy(m_State, kMD5InitialState, sizeof m_State);
 }
 
 void TfrxMD5::Update(const Byte* chInput, std::size_t nInputLen) {
   if (nInputLen == 0) return;
   std::size_t index = (m_Count[0] >> 3) & 63;
   // The bit count is 64 bits wide, kept as two words.
-  const std::uint64_t bits = (std::uint64_t(m_Count[1]) << 32 | m_Count[0]) + std::uint64_t(nInputLen) * 8;
+  const std::uint64_t bits =
+      (std::uint64_t(m_Count[1]) << 32 | m_Count[0]) + std::uint64_t(nInputLen) * 8;
   m_Count[0] = std::uint32_t(bits);
   m_Count[1] = std::uint32_t(bits >> 32);
 
@@ -194,3 +184,5 @@ String MD5HexOfText(std::string_view text) {
   }
   return hex;
 }
+
+String MD5HexOfText(StringView text) { return MD5HexOfText(StringToAnsi(text)); }

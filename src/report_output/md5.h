@@ -30,8 +30,14 @@ class TfrxMD5 {
 // The MD5 digest of `length` bytes at `buffer`, written to the 16 bytes at `digest`.
 void MD5OfBuffer(const void* buffer, std::size_t length, Byte* digest);
 
-// The MD5 digest of the text's bytes as 32 lower-case hexadecimal digits.
+// The MD5 digest of the text's bytes as 32 lower-case hexadecimal digits; 16-bit text is first
+// converted to the system ANSI code page.
 String MD5HexOfText(std::string_view text);
+String MD5HexOfText(StringView text);
+
+// The chaining values every MD5 message starts from.
+inline constexpr std::uint32_t kMD5InitialState[4] = {0x67452301, 0xefcdab89, 0x98badcfe,
+                                                      0x10325476};
 
 // Runs the MD5 compression over `blockCount` consecutive 64-byte blocks.
 void MD5Transform(std::uint32_t state[4], const Byte* blocks, std::size_t blockCount);

@@ -63,7 +63,8 @@ TEST_P(CryptoHashPaths, PublishedVectors) {
 }
 
 // The expected digests come from `openssl dgst` (tools/make_digest_table.py). Each message is
-// pushed whole, byte by byte and in uneven pieces, so every buffering path meets every padding case.
+// pushed whole, byte by byte and in uneven pieces, so that every buffering path meets every
+// padding case.
 TEST_P(CryptoHashPaths, AgreesWithOpensslForEveryLengthUpTo300) {
   std::ifstream table(VELMORA_TEST_DATA "/report_output/digests.txt");
   ASSERT_TRUE(table) << "missing digests.txt";
@@ -78,18 +79,19 @@ TEST_P(CryptoHashPaths, AgreesWithOpensslForEveryLengthUpTo300) {
     fields >> length >> expected[0] >> expected[1] >> expected[2];
     const Bytes data = Pattern(length);
     for (int k = 0; k < 3; ++k) {
+      const std::string what = StringToUtf8(names[k]) + " of " + std::to_string(length) + " bytes";
       std::unique_ptr<TCryptoHash> whole = TCryptoHash::Create(names[k]);
       whole->Push(data.data(), data.size());
-      EXPECT_EQ(DigestHex(*whole), expected[k]) << StringToUtf8(names[k]) << " whole, length " << length;
+      EXPECT_EQ(DigestHex(*whole), expected[k]) << what << " pushed whole";
 
       std::unique_ptr<TCryptoHash> bytes = TCryptoHash::Create(names[k]);
       for (Byte b : data) bytes->Push(b);
-      EXPECT_EQ(DigestHex(*bytes), expected[k]) << StringToUtf8(names[k]) << " bytewise, length " << length;
+      EXPECT_EQ(DigestHex(*bytes), expected[k]) << what << " pushed byte by byte";
 
       std::unique_ptr<TCryptoHash> pieces = TCryptoHash::Create(names[k]);
       for (std::size_t at = 0, step = 1; at < data.size(); at += step, step = step * 3 % 97 + 1)
         pieces->Push(data.data() + at, std::min(step, data.size() - at));
-      EXPECT_EQ(DigestHex(*pieces), expected[k]) << StringToUtf8(names[k]) << " pieces, length " << length;
+      EXPECT_EQ(DigestHex(*pieces), expected[k]) << what << " pushed in pieces";
     }
     ++rows;
   }

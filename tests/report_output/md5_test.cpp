@@ -72,8 +72,18 @@ TEST(MD5, FinalizeWipesTheStateAndInitStartsAfresh) {
   EXPECT_EQ(ToHex(md5.Digest(), 16), "900150983cd24fb0d6963f7d28e17f72");
 }
 
+TEST(MD5, SixteenBitTextIsHashedInTheAnsiCodePage) {
+  EXPECT_EQ(MD5HexOfText(u"caf\u00E9"), MD5HexOfText("caf\xE9"));
+  Byte fromWide[16], fromBytes[16];
+  TCryptoHash::Hash(u"MD5", fromWide, 16, StringView(u"caf\u00E9"));
+  TCryptoHash::Hash(u"MD5", fromBytes, 16, std::string_view("caf\xE9"));
+  EXPECT_EQ(ToHex(fromWide, 16), ToHex(fromBytes, 16));
+  EXPECT_EQ(MD5HexOfText(u""), u"d41d8cd98f00b204e9800998ecf8427e");
+}
+
 TEST(MD5, HexOfTextIsThirtyTwoLowerCaseDigits) {
   const String hex = MD5HexOfText("{6F9619FF-8B86-D011-B42D-00C04FC964FF}");
   ASSERT_EQ(hex.size(), 32u);
-  for (char16_t c : hex) EXPECT_TRUE((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f')) << char(c);
+  for (char16_t c : hex)
+    EXPECT_TRUE((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f')) << char(c);
 }

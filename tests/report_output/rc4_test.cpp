@@ -50,7 +50,8 @@ TEST(RC4, EachCryptStartsItsCountersAtZero) {
   TfrxRC4 once;
   once.Start(key.data(), key.size());
   const Bytes whole = Crypt(once, plain);
-  EXPECT_EQ(ToHex(whole.substr(0, 9)), "bbf316e8d940af0ad3");  // the published "Key"/"Plaintext" pair
+  // The widely published pair: key "Key", plain text "Plaintext".
+  EXPECT_EQ(ToHex(whole.substr(0, 9)), "bbf316e8d940af0ad3");
 
   TfrxRC4 twice;
   twice.Start(key.data(), key.size());
