@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <chrono>
 #include <functional>
 
@@ -138,9 +140,11 @@ TEST(Files, TemporaryFilesAreNewEmptyAndUnique) {
   for (const String& name : {first, second}) {
     EXPECT_EQ(ExtractFilePath(name), scratch.Path());
     String file = ExtractFileName(name);
-    EXPECT_EQ(file.size(), 11u) << U(file);  // "frP", four hex digits, ".tmp"
+    // "frP", one to four hex digits (the system does not pad them), ".tmp"
+    EXPECT_TRUE(file.size() >= 8 && file.size() <= 11) << U(file);
     EXPECT_EQ(file.substr(0, 3), u"frP");
     EXPECT_EQ(ExtractFileExt(file), u".tmp");
+    for (Char c : file.substr(3, file.size() - 7)) EXPECT_TRUE(std::isxdigit(c)) << U(file);
     EXPECT_EQ(FileSizeOf(name), 0);
   }
   String inSystemFolder = CreateTempFileName({}, u"fr");
