@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/datetime.h"
 #include "base/ustring.h"
 
 // <windows.h> maps DeleteFile to DeleteFileW; here the name is the class library's. Windows code
@@ -49,8 +50,8 @@ std::vector<String> ListDirectory(const String& directory, StringView mask);
 
 // Size in bytes, or -1 when the file does not exist.
 std::int64_t FileSizeOf(const String& fileName);
-// Last write time as a local day count from 30 December 1899; false when the file is absent.
-bool FileAge(const String& fileName, double& dateTime);
+// Last write time in local time; false when the file is absent.
+bool FileAge(const String& fileName, TDateTime& dateTime);
 
 // The system's folder for temporary files, with a trailing delimiter.
 String GetTempDirectory();

@@ -129,7 +129,7 @@ std::int64_t FileSizeOf(const String& fileName) {
   return info.st_size;
 }
 
-bool FileAge(const String& fileName, double& dateTime) {
+bool FileAge(const String& fileName, TDateTime& dateTime) {
   struct stat info;
   if (!Stat(fileName, info) || S_ISDIR(info.st_mode)) return false;
   struct tm local;

@@ -117,7 +117,7 @@ std::int64_t FileSizeOf(const String& fileName) {
   return (static_cast<std::int64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
 }
 
-bool FileAge(const String& fileName, double& dateTime) {
+bool FileAge(const String& fileName, TDateTime& dateTime) {
   WIN32_FILE_ATTRIBUTE_DATA info;
   FILETIME local;
   if (!GetInfo(fileName, info) || !FileTimeToLocalFileTime(&info.ftLastWriteTime, &local)) {

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-
-#include <chrono>
 #include <functional>
 
 #include "base/exceptions.h"
@@ -182,11 +180,9 @@ TEST(Files, AtomicWriteReplacesWholeFileAndLeavesNothingBehind) {
 TEST(Files, AgeIsTheLastWriteAsLocalDayCount) {
   TScratchDir scratch;
   WriteText(scratch / u"f", "x");
-  double age = 0;
+  TDateTime age = 0;
   ASSERT_TRUE(FileAge(scratch / u"f", age));
-  using namespace std::chrono;
-  double utcNow = duration<double>(system_clock::now().time_since_epoch()).count() / 86400 + 25569;
-  EXPECT_NEAR(age, utcNow, 15.0 / 24);  // local time lies within a time-zone offset of UTC
+  EXPECT_NEAR(age, Now(), 60.0 / 86400);  // local, like the clock
   EXPECT_FALSE(FileAge(scratch / u"missing", age));
 }
 
