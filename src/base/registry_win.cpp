@@ -1,6 +1,8 @@
 // TRegistry over the Win32 registry calls, with the class library's registry error messages.
 #include "base/registry_win.h"
 
+#include "base/numbers.h"
+#include "base/stringlist.h"
 #include "base/win_text.h"
 
 namespace {
@@ -160,8 +162,9 @@ void TRegistry::WriteInteger(const String& name, int value) {
   }
 }
 
-std::vector<String> TRegistry::KeyNames() {
-  std::vector<String> names;
+void TRegistry::GetKeyNames(TStrings& strings) {
+  strings.BeginUpdate();
+  strings.Clear();
   wchar_t name[256];  // key names are at most 255 characters
   for (DWORD i = 0;; ++i) {
     DWORD length = 256;
@@ -169,26 +172,136 @@ std::vector<String> TRegistry::KeyNames() {
         ERROR_SUCCESS) {
       break;
     }
-    names.emplace_back(reinterpret_cast<const Char*>(name), length);
+    strings.Add(FromWide(name, length));
   }
-  return names;
+  strings.EndUpdate();
 }
 
-std::vector<String> TRegistry::ValueNames() {
-  std::vector<String> names;
+void TRegistry::GetValueNames(TStrings& strings) {
+  strings.BeginUpdate();
+  strings.Clear();
   DWORD maxLength = 0;
   if (RegQueryInfoKeyW(WorkKey(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                       &maxLength, nullptr, nullptr, nullptr) != ERROR_SUCCESS) {
-    return names;
-  }
-  std::wstring name(maxLength + 1, L'\0');
-  for (DWORD i = 0;; ++i) {
-    DWORD length = maxLength + 1;
-    if (RegEnumValueW(WorkKey(), i, name.data(), &length, nullptr, nullptr, nullptr, nullptr) !=
-        ERROR_SUCCESS) {
-      break;
+                       &maxLength, nullptr, nullptr, nullptr) == ERROR_SUCCESS) {
+    std::wstring name(maxLength + 1, L'\0');
+    for (DWORD i = 0;; ++i) {
+      DWORD length = maxLength + 1;
+      if (RegEnumValueW(WorkKey(), i, name.data(), &length, nullptr, nullptr, nullptr, nullptr) !=
+          ERROR_SUCCESS) {
+        break;
+      }
+      strings.Add(FromWide(name.data(), length));
     }
-    names.emplace_back(reinterpret_cast<const Char*>(name.data()), length);
   }
-  return names;
+  strings.EndUpdate();
+}
+
+// ---- TRegistryIniFile
+
+TRegistryIniFile::TRegistryIniFile(const String& fileName, REGSAM access)
+    : TCustomIniFile(fileName), FRegistry(access) {
+  bool canCreate = (access & KEY_CREATE_SUB_KEY) != 0;
+  if (!FRegistry.OpenKey(fileName, canCreate)) FRegistry.OpenKeyReadOnly(fileName);
+}
+
+bool TRegistryIniFile::OpenSection(TRegistry& reg, const String& section, bool forWriting,
+                                   bool canCreate) const {
+  // Without its own key the INI must not fall through to the root's keys.
+  if (FRegistry.CurrentKey() == nullptr) {
+    if (canCreate) throw ERegistryException(u"Failed to create key " + FileName());
+    return false;
+  }
+  reg.SetAccess(forWriting ? FRegistry.Access() : KEY_READ);
+  reg.SetRootKey(FRegistry.CurrentKey());
+  if (reg.OpenKey(section, canCreate)) return true;
+  if (canCreate) throw ERegistryException(u"Failed to create key " + section);
+  return false;
+}
+
+String TRegistryIniFile::ReadString(const String& section, const String& ident,
+                                   const String& defaultValue) const {
+  TRegistry reg;
+  if (!OpenSection(reg, section, false, false)) return defaultValue;
+  switch (reg.GetDataType(ident)) {
+    case rdString:
+    case rdExpandString: return reg.ReadString(ident);
+    case rdInteger: return IntToStr(reg.ReadInteger(ident));
+    default: return defaultValue;
+  }
+}
+
+void TRegistryIniFile::WriteString(const String& section, const String& ident,
+                                   const String& value) {
+  TRegistry reg;
+  OpenSection(reg, section, true, true);
+  reg.WriteString(ident, value);
+}
+
+int TRegistryIniFile::ReadInteger(const String& section, const String& ident,
+                                  int defaultValue) const {
+  TRegistry reg;
+  if (!OpenSection(reg, section, false, false)) return defaultValue;
+  switch (reg.GetDataType(ident)) {
+    case rdInteger: return reg.ReadInteger(ident);
+    case rdString:
+    case rdExpandString: return TCustomIniFile::ReadInteger(section, ident, defaultValue);
+    default: return defaultValue;
+  }
+}
+
+void TRegistryIniFile::WriteInteger(const String& section, const String& ident, int value) {
+  TRegistry reg;
+  OpenSection(reg, section, true, true);
+  reg.WriteInteger(ident, value);
+}
+
+bool TRegistryIniFile::SectionExists(const String& section) const {
+  TRegistry reg;
+  return OpenSection(reg, section, false, false);
+}
+
+bool TRegistryIniFile::ValueExists(const String& section, const String& ident) const {
+  TRegistry reg;
+  return OpenSection(reg, section, false, false) && reg.ValueExists(ident);
+}
+
+void TRegistryIniFile::ReadSection(const String& section, TStrings& strings) const {
+  TRegistry reg;
+  if (OpenSection(reg, section, false, false)) {
+    reg.GetValueNames(strings);
+  } else {
+    strings.Clear();
+  }
+}
+
+void TRegistryIniFile::ReadSections(TStrings& strings) const {
+  if (FRegistry.CurrentKey() != nullptr) {
+    FRegistry.GetKeyNames(strings);
+  } else {
+    strings.Clear();
+  }
+}
+
+void TRegistryIniFile::ReadSectionValues(const String& section, TStrings& strings) const {
+  TStringList names;
+  ReadSection(section, names);
+  strings.BeginUpdate();
+  strings.Clear();
+  for (int i = 0; i < names.Count(); ++i) {
+    strings.Add(names[i] + u"=" + ReadString(section, names[i], {}));
+  }
+  strings.EndUpdate();
+}
+
+void TRegistryIniFile::EraseSection(const String& section) {
+  if (FRegistry.CurrentKey() == nullptr) return;
+  // Rooted at the INI's key, so that even a name starting with "\" stays below it.
+  TRegistry reg;
+  reg.SetRootKey(FRegistry.CurrentKey());
+  reg.DeleteKey(section);
+}
+
+void TRegistryIniFile::DeleteKey(const String& section, const String& ident) {
+  TRegistry reg;
+  if (OpenSection(reg, section, true, false)) reg.DeleteValue(ident);
 }

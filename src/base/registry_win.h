@@ -4,9 +4,10 @@
 
 #include <windows.h>
 
-#include <vector>
-
 #include "base/exceptions.h"
+#include "base/inifiles.h"
+
+class TStrings;
 
 VELMORA_EXCEPTION(ERegistryException, Exception);
 
@@ -49,8 +50,9 @@ class TRegistry {
   bool ReadBool(const String& name) { return ReadInteger(name) != 0; }
   void WriteBool(const String& name, bool value) { WriteInteger(name, value ? 1 : 0); }
 
-  std::vector<String> KeyNames();
-  std::vector<String> ValueNames();
+  // The names of the open key's subkeys and values, replacing the contents of `strings`.
+  void GetKeyNames(TStrings& strings);
+  void GetValueNames(TStrings& strings);
 
  private:
   HKEY WorkKey() const { return FCurrentKey != nullptr ? FCurrentKey : FRootKey; }
@@ -61,4 +63,37 @@ class TRegistry {
   HKEY FCurrentKey = nullptr;
   String FCurrentPath;
   REGSAM FAccess;
+};
+
+// Sections are the subkeys of one key and their values the keys. Integers are stored as DWORD
+// values; reading a string value as an integer converts its text.
+class TRegistryIniFile : public TCustomIniFile {
+ public:
+  // Opens the key `fileName` below HKEY_CURRENT_USER, creating it when `access` includes
+  // KEY_CREATE_SUB_KEY. When it can be opened in no way, reads give their defaults and writes
+  // raise ERegistryException.
+  explicit TRegistryIniFile(const String& fileName, REGSAM access = KEY_ALL_ACCESS);
+
+  TRegistry& RegIniFile() { return FRegistry; }
+
+  String ReadString(const String& section, const String& ident,
+                    const String& defaultValue) const override;
+  void WriteString(const String& section, const String& ident, const String& value) override;
+  int ReadInteger(const String& section, const String& ident, int defaultValue) const override;
+  void WriteInteger(const String& section, const String& ident, int value) override;
+  bool SectionExists(const String& section) const override;
+  bool ValueExists(const String& section, const String& ident) const override;
+  void ReadSection(const String& section, TStrings& strings) const override;
+  void ReadSections(TStrings& strings) const override;
+  void ReadSectionValues(const String& section, TStrings& strings) const override;
+  void EraseSection(const String& section) override;
+  void DeleteKey(const String& section, const String& ident) override;
+  void UpdateFile() override {}
+
+ private:
+  // Opens `section` below the INI's key in `reg`, read-only unless forWriting; false when it is
+  // not there. With canCreate it is made when missing, and a failure raises.
+  bool OpenSection(TRegistry& reg, const String& section, bool forWriting, bool canCreate) const;
+
+  mutable TRegistry FRegistry;
 };

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
+
+#include "base/stringlist.h"
 
 namespace {
 
@@ -32,6 +33,14 @@ class RegistryTest : public ::testing::Test {
 
   String FKey;
 };
+
+// The names in `strings`, sorted (the registry keeps its own order).
+std::vector<String> SortedLines(TStringList& strings) {
+  strings.Sort();
+  std::vector<String> out;
+  for (int i = 0; i < strings.Count(); ++i) out.push_back(strings[i]);
+  return out;
+}
 
 String ErrorOf(const std::function<void()>& call) {
   try {
@@ -71,9 +80,9 @@ TEST_F(RegistryTest, ValuesRoundTripWithTheirTypes) {
             ERROR_SUCCESS);
   EXPECT_EQ(reg.ReadString(u"Raw"), u"abc");
 
-  std::vector<String> names = reg.ValueNames();
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<String>{u"Empty", u"Flag", u"Name", u"Raw", u"Units"}));
+  TStringList names;
+  reg.GetValueNames(names);
+  EXPECT_EQ(SortedLines(names), (std::vector<String>{u"Empty", u"Flag", u"Name", u"Raw", u"Units"}));
   EXPECT_TRUE(reg.DeleteValue(u"Raw"));
   EXPECT_FALSE(reg.DeleteValue(u"Raw"));
 }
@@ -107,9 +116,9 @@ TEST_F(RegistryTest, KeysOpenRelativeOrFromTheRootAndDeleteWithTheirSubkeys) {
   EXPECT_TRUE(reg.KeyExists(Abs(u"A\\B")));
   EXPECT_FALSE(reg.KeyExists(u"B"));  // relative to D now
   ASSERT_TRUE(reg.OpenKey(Abs(), false));
-  std::vector<String> keys = reg.KeyNames();
-  std::sort(keys.begin(), keys.end());
-  EXPECT_EQ(keys, (std::vector<String>{u"A", u"D"}));
+  TStringList keys;
+  reg.GetKeyNames(keys);
+  EXPECT_EQ(SortedLines(keys), (std::vector<String>{u"A", u"D"}));
 
   EXPECT_FALSE(reg.DeleteKey(u""));  // never the open key's whole contents
   EXPECT_TRUE(reg.DeleteKey(u"A"));  // with B, C and the value in C
@@ -120,4 +129,50 @@ TEST_F(RegistryTest, KeysOpenRelativeOrFromTheRootAndDeleteWithTheirSubkeys) {
   EXPECT_EQ(reg.CurrentKey(), nullptr);
   EXPECT_EQ(reg.CurrentPath(), u"");
   EXPECT_TRUE(reg.DeleteKey(Abs(u"D")));
+}
+
+TEST_F(RegistryTest, IniViewMapsSectionsToSubkeys) {
+  TRegistryIniFile ini(u"\\" + FKey + u"\\Store");
+  EXPECT_EQ(ini.ReadInteger(u"Form5.TfrxDesignerForm", u"Units", 3), 3);  // nothing stored yet
+  EXPECT_FALSE(ini.SectionExists(u"Form5.TfrxDesignerForm"));
+  ini.WriteInteger(u"Form5.TfrxDesignerForm", u"Units", 1);
+  ini.WriteString(u"Form5.TfrxDesignerForm", u"Text", u"12");
+  ini.WriteString(u"Other", u"Query", u"a=b");
+  ini.WriteBool(u"Other", u"Flag", true);
+
+  EXPECT_EQ(ini.ReadInteger(u"form5.tfrxdesignerform", u"units", 0), 1);  // stored as a DWORD
+  EXPECT_EQ(ini.ReadInteger(u"Form5.TfrxDesignerForm", u"Text", 0), 12);  // text converted
+  EXPECT_EQ(ini.ReadString(u"Form5.TfrxDesignerForm", u"Units", {}), u"1");
+  EXPECT_EQ(ini.ReadString(u"Other", u"Query", {}), u"a=b");
+  EXPECT_TRUE(ini.ReadBool(u"Other", u"Flag", false));
+  EXPECT_EQ(ini.ReadString(u"Other", u"Missing", u"d"), u"d");
+  EXPECT_TRUE(ini.ValueExists(u"Other", u"Query"));
+
+  TStringList list;
+  ini.ReadSections(list);
+  EXPECT_EQ(SortedLines(list), (std::vector<String>{u"Form5.TfrxDesignerForm", u"Other"}));
+  ini.ReadSectionValues(u"Other", list);
+  EXPECT_EQ(SortedLines(list), (std::vector<String>{u"Flag=1", u"Query=a=b"}));
+
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKeyReadOnly(Abs(u"Store\\Form5.TfrxDesignerForm")));
+  EXPECT_EQ(reg.GetDataType(u"Units"), rdInteger);
+
+  ini.DeleteKey(u"Other", u"Query");
+  EXPECT_FALSE(ini.ValueExists(u"Other", u"Query"));
+  ini.EraseSection(u"\\Other");  // stays below the INI's key
+  EXPECT_FALSE(ini.SectionExists(u"Other"));
+  EXPECT_TRUE(ini.SectionExists(u"Form5.TfrxDesignerForm"));
+}
+
+TEST_F(RegistryTest, IniViewOfAKeyThatCannotBeOpenedReadsDefaults) {
+  TRegistryIniFile ini(Abs(u"Absent"), KEY_READ);  // a read-only view creates nothing
+  EXPECT_EQ(ini.ReadInteger(u"S", u"Units", 5), 5);
+  TStringList list;
+  ini.ReadSections(list);
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_EQ(ErrorOf([&] { ini.WriteString(u"S", u"K", u"v"); }),
+            u"Failed to create key " + Abs(u"Absent"));
+  TRegistry reg;
+  EXPECT_FALSE(reg.KeyExists(Abs(u"Absent")));
 }
