@@ -55,8 +55,8 @@ bool FileAge(const String& fileName, TDateTime& dateTime);
 
 // The system's folder for temporary files, with a trailing delimiter.
 String GetTempDirectory();
-// Creates a new empty file named by the first three characters of `prefix`, four hexadecimal
-// digits and ".tmp" in `directory` (the temporary folder when empty) and returns its full name.
+// Creates a new empty file named by the first three characters of `prefix`, up to four
+// hexadecimal digits and ".tmp" in `directory` (the temporary folder when empty) and returns its full name.
 // Raises EFCreateError when no file can be created there.
 String CreateTempFileName(const String& directory, StringView prefix);
 
