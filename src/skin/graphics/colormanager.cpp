@@ -1,0 +1,273 @@
+// Row conversion, gamma and palettes of the colour manager.
+#include "skin/graphics/colormanager.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+std::uint32_t Swap16(std::uint32_t v) { return ((v & 0xFF) << 8) | (v >> 8); }
+
+// 16-bit unsigned scaling: (a * b) div c with the quotient kept to 16 bits.
+std::uint32_t Scale(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+  return (a * b / c) & 0xFFFF;
+}
+
+bool HasAlpha(TColorScheme scheme) {
+  return scheme == csGA || scheme == csRGBA || scheme == csBGRA;
+}
+
+bool IsRgb(TColorScheme s) { return s == csRGB || s == csRGBA; }
+bool IsBgr(TColorScheme s) { return s == csBGR || s == csBGRA; }
+
+// Walks the pixels of a row: pixel i is converted when its bit, 0x80 first and rotating right,
+// is set in mask. Calls convert(targetIndex) for those.
+template <typename Convert>
+void ForMaskedPixels(std::uint32_t count, std::uint8_t mask, Convert convert) {
+  std::uint8_t bit = 0x80;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    if (mask & bit) convert(i);
+    bit = static_cast<std::uint8_t>(bit == 1 ? 0x80 : bit >> 1);
+  }
+}
+
+}  // namespace
+
+TColorManager::TColorManager() { SetGamma(1.0f, 2.2f); }
+
+void TColorManager::SetSourceBitsPerSample(std::uint8_t value) {
+  if (value == 0 || value > 16)
+    throw EColorConversionError(u"Color depth is invalid. Bits per sample must be 1, 2, 4, 8 or 16.");
+  if (value != FSourceBPS) FSourceBPS = value, FChanged = true;
+}
+
+void TColorManager::SetTargetBitsPerSample(std::uint8_t value) {
+  if (value == 0 || value > 16)
+    throw EColorConversionError(u"Color depth is invalid. Bits per sample must be 1, 2, 4, 8 or 16.");
+  if (value != FTargetBPS) FTargetBPS = value, FChanged = true;
+}
+
+void TColorManager::SetSourceSamplesPerPixel(std::uint8_t value) {
+  if (value == 0 || value > 4)
+    throw EColorConversionError(
+        u"Sample count per pixel does not correspond to the given color scheme.");
+  if (value != FSourceSPP) FSourceSPP = value, FChanged = true;
+}
+
+void TColorManager::SetTargetSamplesPerPixel(std::uint8_t value) {
+  if (value == 0 || value > 4)
+    throw EColorConversionError(
+        u"Sample count per pixel does not correspond to the given color scheme.");
+  if (value != FTargetSPP) FTargetSPP = value, FChanged = true;
+}
+
+void TColorManager::SetSourceColorScheme(TColorScheme value) {
+  if (value != FSourceScheme) FSourceScheme = value, FChanged = true;
+}
+
+void TColorManager::SetTargetColorScheme(TColorScheme value) {
+  if (value != FTargetScheme) FTargetScheme = value, FChanged = true;
+}
+
+void TColorManager::ChooseRowConversion() {
+  FRowConversion = TConversion::None;
+  bool sourceIndexed = FSourceScheme == csIndexed || FSourceScheme == csG || FSourceScheme == csGA;
+  bool targetIndexed = FTargetScheme == csIndexed || FTargetScheme == csG;
+  if (sourceIndexed != targetIndexed)
+    throw EColorConversionError(
+        u"Conversion between indexed and non-indexed pixel formats is not supported.");
+  FSourceOptions = HasAlpha(FSourceScheme) ? FSourceOptions | coAlpha : FSourceOptions & ~coAlpha;
+  FTargetOptions = HasAlpha(FTargetScheme) ? FTargetOptions | coAlpha : FTargetOptions & ~coAlpha;
+  auto wide = [](std::uint8_t bps) { return bps == 8 || bps == 16; };
+  bool neither16 = FSourceBPS != 16 && FTargetBPS != 16;
+  switch (FSourceScheme) {
+    case csIndexed:
+      if (neither16) FRowConversion = TConversion::Packed;
+      break;
+    case csG:
+      if (neither16 && FSourceBPS <= 8 && FTargetBPS <= 8)
+        FRowConversion = TConversion::Packed;
+      else if (FSourceBPS >= 8 && FTargetBPS >= 8 && wide(FSourceBPS) && wide(FTargetBPS))
+        FRowConversion = TConversion::Grey;
+      break;
+    case csGA:
+      if (wide(FSourceBPS) && wide(FTargetBPS)) FRowConversion = TConversion::Grey;
+      break;
+    case csRGB: case csRGBA: case csBGR: case csBGRA:
+      if (!wide(FSourceBPS) || !wide(FTargetBPS)) break;
+      if (IsRgb(FTargetScheme) || IsBgr(FTargetScheme))
+        FRowConversion = IsRgb(FSourceScheme) == IsRgb(FTargetScheme) ? TConversion::RgbOrder
+                                                                      : TConversion::SwapRedBlue;
+      break;
+    default:
+      break;
+  }
+  FChanged = false;
+}
+
+void TColorManager::ConvertRow(const Byte* source, Byte* target, std::uint32_t count,
+                               std::uint8_t mask) {
+  if (FChanged) ChooseRowConversion();
+  switch (FRowConversion) {
+    case TConversion::Packed: ConvertPacked(source, target, count, mask); break;
+    case TConversion::Grey: ConvertGrey(source, target, count, mask); break;
+    case TConversion::RgbOrder:
+    case TConversion::SwapRedBlue: ConvertRgb(source, target, count, mask); break;
+    case TConversion::None:
+      throw EColorConversionError(u"Color conversion failed. Could not find a proper method.");
+  }
+}
+
+void TColorManager::ConvertPacked(const Byte* source, Byte* target, std::uint32_t count,
+                                  std::uint8_t mask) const {
+  const unsigned s = FSourceBPS, t = FTargetBPS;
+  if (s == t && mask == 0xFF) {
+    std::memcpy(target, source, (static_cast<std::size_t>(count) * s + 7) / 8);
+    return;
+  }
+  const std::uint32_t sourceMax = (1u << s) - 1, targetMax = (1u << t) - 1;
+  std::size_t sourceBit = 0;
+  ForMaskedPixels(count, mask, [&](std::uint32_t i) {
+    std::uint32_t v = (source[sourceBit / 8] >> (8 - s - sourceBit % 8)) & sourceMax;
+    sourceBit += s;
+    v = v * targetMax / sourceMax;
+    std::size_t targetBit = static_cast<std::size_t>(i) * t;
+    unsigned shift = 8 - t - targetBit % 8;
+    Byte& b = target[targetBit / 8];
+    b = static_cast<Byte>((b & ~(targetMax << shift)) | (v << shift));
+  });
+}
+
+void TColorManager::ConvertGrey(const Byte* source, Byte* target, std::uint32_t count,
+                                std::uint8_t mask) const {
+  const bool swap = (FSourceOptions & coNeedByteSwap) != 0;
+  const std::size_t sourceStep = (FSourceBPS / 8) * ((FSourceOptions & coAlpha) ? 2 : 1);
+  ForMaskedPixels(count, mask, [&](std::uint32_t i) {
+    std::uint32_t v = FSourceBPS == 16 ? source[0] << 8 | source[1] : source[0];
+    if (FSourceBPS == 16 && !swap) v = Swap16(v);
+    source += sourceStep;
+    if (FTargetBPS == 8) {
+      target[i] = static_cast<Byte>(FSourceBPS == 16 ? Scale(v, 255, 65535) : v);
+    } else {
+      std::uint32_t w = FSourceBPS == 16 ? v : Scale(v, 65535, 255);
+      if (swap) w = Swap16(w);
+      std::memcpy(target + 2 * static_cast<std::size_t>(i), &w, 2);  // little-endian hosts
+    }
+  });
+}
+
+void TColorManager::ConvertRgb(const Byte* source, Byte* target, std::uint32_t count,
+                               std::uint8_t mask) const {
+  const bool gamma = (FTargetOptions & coApplyGamma) != 0;
+  const bool swapOrder = FRowConversion == TConversion::SwapRedBlue;
+  const bool sourceAlpha = (FSourceOptions & coAlpha) != 0;
+  const bool targetAlpha = (FTargetOptions & coAlpha) != 0;
+  const std::size_t sourceStep = (sourceAlpha ? 4 : 3) * (FSourceBPS / 8);
+  const std::size_t targetStep = (targetAlpha ? 4 : 3) * (FTargetBPS / 8);
+
+  if (FSourceBPS == 8 && FTargetBPS == 8 && !gamma && mask == 0xFF) {
+    // The common case of every decoded picture: a plain byte shuffle.
+    const int first = swapOrder ? 2 : 0, last = swapOrder ? 0 : 2;
+    for (std::uint32_t i = 0; i < count; ++i, source += sourceStep, target += targetStep) {
+      target[0] = source[first];
+      target[1] = source[1];
+      target[2] = source[last];
+      if (sourceAlpha && targetAlpha) target[3] = source[3];
+    }
+    return;
+  }
+
+  const bool swapBytes = (FSourceOptions & coNeedByteSwap) != 0;
+  auto read = [&](const Byte* p) -> std::uint32_t {
+    if (FSourceBPS == 8) return p[0];
+    std::uint32_t v = 0;
+    std::memcpy(&v, p, 2);
+    return swapBytes ? Swap16(v) : v;
+  };
+  auto write = [&](Byte* p, std::uint32_t v) {
+    if (FTargetBPS == 8) {
+      p[0] = static_cast<Byte>(v);
+    } else {
+      if (swapBytes) v = Swap16(v);
+      std::memcpy(p, &v, 2);
+    }
+  };
+  // Depth change of one sample; colour samples also go through the gamma table.
+  auto convert = [&](std::uint32_t v, bool color) -> std::uint32_t {
+    if (FSourceBPS == 16 && FTargetBPS == 16) return v;
+    if (FSourceBPS == 16) v = Scale(v, 255, 65535);
+    if (color && gamma) v = FGammaTable[v];
+    return FTargetBPS == 16 ? Scale(v, 65535, 255) : v;
+  };
+  const std::size_t sourceSample = FSourceBPS / 8, targetSample = FTargetBPS / 8;
+  ForMaskedPixels(count, mask, [&](std::uint32_t i) {
+    Byte* out = target + i * targetStep;
+    for (int c = 0; c < 3; ++c) {
+      int from = swapOrder ? 2 - c : c;
+      write(out + c * targetSample, convert(read(source + from * sourceSample), true));
+    }
+    if (sourceAlpha && targetAlpha)
+      write(out + 3 * targetSample, convert(read(source + 3 * sourceSample), false));
+    source += sourceStep;
+  });
+}
+
+void TColorManager::SetGamma(float mainGamma, float displayGamma) {
+  FMainGamma = mainGamma > 0 ? mainGamma : 1.0f;
+  FDisplayGamma = displayGamma > 0 ? displayGamma : 2.2f;
+  double exponent = 1.0 / (static_cast<double>(FMainGamma) * FDisplayGamma);
+  int highest = FSourceBPS >= 8 ? 255 : (1 << FTargetBPS) - 1;
+  double scale = FTargetBPS >= 8 ? 255 : (1 << FTargetBPS) - 1;
+  for (int i = 0; i <= highest; ++i)
+    FGammaTable[i] =
+        static_cast<Byte>(std::nearbyint(std::pow(static_cast<double>(i) / highest, exponent) * scale));
+}
+
+int TColorManager::PixelFormatFor(bool targetSide) const {
+  int spp = targetSide ? FTargetSPP : FSourceSPP, bps = targetSide ? FTargetBPS : FSourceBPS;
+  if (spp == 1) {
+    if (bps == 1) return 1;
+    if (bps >= 2 && bps <= 4) return 4;
+    if (bps >= 8 && bps <= 16) return 8;
+  } else if (spp == 3) {
+    return bps >= 1 && bps <= 5 ? 15 : 24;
+  } else if (spp == 4 && bps >= 8) {
+    return 32;
+  }
+  return 0;
+}
+
+TPalette TColorManager::CreateGrayscalePalette(bool minimumIsWhite) const {
+  std::uint32_t n = 1u << std::min(FTargetBPS * FTargetSPP, 8);
+  std::uint32_t step = 255 / (n - 1);
+  TPalette palette(n);
+  for (std::uint32_t i = 0; i < n; ++i) {
+    std::uint32_t g = step * i;
+    if (FTargetOptions & coApplyGamma) g = FGammaTable[g];
+    palette[minimumIsWhite ? n - 1 - i : i] = g << 16 | g << 8 | g;
+  }
+  return palette;
+}
+
+TPalette TColorManager::CreateColorPalette(const Byte* triples, std::uint32_t count) const {
+  const bool gamma = (FTargetOptions & coApplyGamma) != 0;
+  TPalette read(std::min<std::uint32_t>(count, 256));
+  for (std::size_t i = 0; i < read.size(); ++i) {
+    std::uint32_t rgb[3];
+    for (int c = 0; c < 3; ++c) {
+      rgb[c] = triples[3 * i + c];
+      if (gamma) rgb[c] = FGammaTable[rgb[c]];
+    }
+    read[i] = rgb[0] << 16 | rgb[1] << 8 | rgb[2];
+  }
+  if (FTargetBPS > 8 || FSourceBPS == FTargetBPS) return read;
+  // Spread the entries so that the rescaled indices (2-bit 0..3 become 0, 5, 10, 15) still find
+  // the file's colours; entries the file did not give are black.
+  std::uint32_t s = (1u << FSourceBPS) - 1, t = (1u << FTargetBPS) - 1;
+  TPalette spread(t + 1);
+  for (std::uint32_t n = 0; n <= t; ++n) {
+    std::uint32_t from = n * s / t;
+    spread[n] = from < read.size() ? read[from] : 0;
+  }
+  return spread;
+}

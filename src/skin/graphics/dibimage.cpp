@@ -1,0 +1,68 @@
+// Pixel access, filling and 32-bit conversion of DIB-shaped pictures.
+#include "skin/graphics/dibimage.h"
+
+#include <cstring>
+
+TDibImage::TDibImage(std::int32_t width, std::int32_t height, int bitsPerPixel, TPalette palette)
+    : FWidth(width), FHeight(height), FBitsPerPixel(bitsPerPixel), FPalette(std::move(palette)) {
+  FStride = ((static_cast<std::ptrdiff_t>(width) * bitsPerPixel + 31) / 32) * 4;
+  FBits.assign(static_cast<std::size_t>(FStride) * static_cast<std::size_t>(height), 0);
+}
+
+std::uint32_t TDibImage::PixelValue(std::int32_t x, std::int32_t y) const {
+  const Byte* row = Row(y);
+  switch (FBitsPerPixel) {
+    case 1: return (row[x / 8] >> (7 - x % 8)) & 1;
+    case 4: return (row[x / 2] >> (x % 2 ? 0 : 4)) & 15;
+    case 8: return row[x];
+    case 24: return row[3 * x] | row[3 * x + 1] << 8 | row[3 * x + 2] << 16;
+    default: {
+      std::uint32_t v;
+      std::memcpy(&v, row + 4 * x, 4);
+      return v;
+    }
+  }
+}
+
+std::uint32_t TDibImage::PaletteColor(std::uint32_t index) const {
+  return index < FPalette.size() ? FPalette[index] : 0;
+}
+
+void TDibImage::Fill(TColor color) {
+  std::uint32_t r = color & 0xFF, g = (color >> 8) & 0xFF, b = (color >> 16) & 0xFF;
+  if (FBitsPerPixel >= 24) {
+    for (std::int32_t y = 0; y < FHeight; ++y) {
+      Byte* p = Row(y);
+      for (std::int32_t x = 0; x < FWidth; ++x, p += FBitsPerPixel / 8) {
+        p[0] = static_cast<Byte>(b), p[1] = static_cast<Byte>(g), p[2] = static_cast<Byte>(r);
+        if (FBitsPerPixel == 32) p[3] = 0;
+      }
+    }
+    return;
+  }
+  std::uint32_t best = 0, bestDistance = ~0u;
+  for (std::uint32_t i = 0; i < FPalette.size() && i < (1u << FBitsPerPixel); ++i) {
+    int dr = static_cast<int>((FPalette[i] >> 16) & 0xFF) - static_cast<int>(r);
+    int dg = static_cast<int>((FPalette[i] >> 8) & 0xFF) - static_cast<int>(g);
+    int db = static_cast<int>(FPalette[i] & 0xFF) - static_cast<int>(b);
+    std::uint32_t distance = static_cast<std::uint32_t>(dr * dr + dg * dg + db * db);
+    if (distance < bestDistance) best = i, bestDistance = distance;
+  }
+  Byte pattern = static_cast<Byte>(FBitsPerPixel == 1 ? (best ? 0xFF : 0)
+                                   : FBitsPerPixel == 4 ? best * 0x11
+                                                        : best);
+  std::memset(FBits.data(), pattern, FBits.size());
+}
+
+TPixelBuffer TDibImage::ToBitmap32() const {
+  TPixelBuffer result = NewBitmap32(FWidth, FHeight);
+  if (result.Empty()) return result;
+  for (std::int32_t y = 0; y < FHeight; ++y)
+    for (std::int32_t x = 0; x < FWidth; ++x) {
+      std::uint32_t v = PixelValue(x, y);
+      result.Pixel(x, y) = FBitsPerPixel <= 8    ? PaletteColor(v)
+                           : FBitsPerPixel == 24 ? v & 0x00FFFFFFu
+                                                 : v;
+    }
+  return result;
+}

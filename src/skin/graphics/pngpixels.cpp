@@ -1,0 +1,157 @@
+// The PNG pixel pipeline: colour set-up per colour type and depth, inflating the IDAT chunks row
+// by row, unfiltering, Adam7 passes, and the colour manager's conversion into the scan lines.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "skin/graphics/pngimage.h"
+
+namespace {
+
+struct TPass {
+  std::uint32_t FirstColumn, FirstRow, ColumnStep, RowStep;
+  std::uint8_t Mask;  // bit 7 - c set when the pass fills column c of every group of eight
+};
+
+constexpr TPass Adam7[7] = {{0, 0, 8, 8, 0x80}, {4, 0, 8, 8, 0x08}, {0, 4, 4, 8, 0x88},
+                            {2, 0, 4, 4, 0x22}, {0, 2, 2, 4, 0xAA}, {1, 0, 2, 2, 0x55},
+                            {0, 1, 1, 2, 0xFF}};
+
+const char16_t* const BadPalette = u"Cannot load image. Palette in PNG file is invalid.";
+
+}  // namespace
+
+int TPngImage::SetupColorDepth() {
+  const int depth = BitDepth(), type = ColorType();
+  auto allowed = [&](std::initializer_list<int> depths) {
+    return std::find(depths.begin(), depths.end(), depth) != depths.end();
+  };
+  bool valid = (type == 0 && allowed({1, 2, 4, 8, 16})) || (type == 2 && allowed({8, 16})) ||
+               (type == 3 && allowed({1, 2, 4, 8})) || (type == 4 && allowed({8, 16})) ||
+               (type == 6 && allowed({8, 16}));
+  if (!valid) throw EInvalidGraphic(u"Invalid color format in PNG file.");
+
+  static constexpr TColorScheme sources[7] = {csG, csUnknown, csRGB, csIndexed, csGA, csUnknown, csRGBA};
+  static constexpr TColorScheme targets[7] = {csG, csUnknown, csBGR, csIndexed, csIndexed, csUnknown, csBGRA};
+  static constexpr std::uint8_t samples[7] = {1, 0, 3, 1, 1, 0, 4};
+  static constexpr int channels[7] = {1, 0, 3, 1, 2, 0, 4};
+  TColorManager& cm = FColorManager;
+  cm.SetSourceColorScheme(sources[type]);
+  cm.SetTargetColorScheme(targets[type]);
+  cm.SetSourceSamplesPerPixel(samples[type]);
+  cm.SetTargetSamplesPerPixel(samples[type]);
+  cm.SetSourceBitsPerSample(static_cast<std::uint8_t>(depth));
+  // Two-bit pictures become four-bit ones (samples times 5); 16-bit samples become 8-bit.
+  std::uint8_t target = depth == 2 ? 4 : depth == 16 ? 8 : static_cast<std::uint8_t>(depth);
+  cm.SetTargetBitsPerSample(type == 0 || type == 3 ? target : 8);
+  if (type == 0 || type == 4) FPalette = cm.CreateGrayscalePalette(false);
+  FColorSetUp = true;
+  return std::max(1, depth * channels[type] / 8);  // the filters' distance to the left pixel
+}
+
+void TPngImage::ReadImageData() {
+  if (!FColorSetUp) {
+    if (ColorType() == 3) throw EInvalidGraphic(BadPalette);  // indices without colours
+    FSourceBPP = SetupColorDepth();
+  }
+  const int depth = BitDepth();
+  const std::size_t samples = depth == 16 ? FSourceBPP / 2 : FSourceBPP;
+  const std::uint32_t width = FImageProperties.Width, height = FImageProperties.Height;
+  int bitsPerPixel = FColorManager.PixelFormatFor(true);
+  FImage = TDibImage(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height),
+                     bitsPerPixel, ColorType() == 2 || ColorType() == 6 ? TPalette{} : FPalette);
+  FImage.Fill(FBackgroundColor);
+
+  const std::size_t rowSize = (std::size_t{width} * depth + 7) / 8 * samples;
+  std::vector<Byte> rowA(rowSize + 1), rowB(rowSize + 1);
+  Byte* current = rowA.data();
+  Byte* previous = rowB.data();
+  // Rows that the data does not reach keep the background.
+  if (FHeader[12] != 1) {
+    for (std::uint32_t y = 0; y < height; ++y) {
+      if (!ReadRow(current, rowSize + 1)) break;
+      ApplyFilter(current[0], current + 1, previous + 1, rowSize);
+      FColorManager.ConvertRow(current + 1, FImage.Row(static_cast<std::int32_t>(y)), width, 0xFF);
+      std::swap(current, previous);
+    }
+  } else {
+    for (const TPass& pass : Adam7) {
+      if (width <= pass.FirstColumn) continue;
+      std::size_t passColumns = (width + pass.ColumnStep - pass.FirstColumn - 1) / pass.ColumnStep;
+      std::size_t passSize = (passColumns * depth + 7) / 8 * samples;
+      std::memset(previous, 0, passSize + 1);
+      bool complete = true;
+      for (std::uint32_t y = pass.FirstRow; y < height && complete; y += pass.RowStep) {
+        complete = ReadRow(current, passSize + 1);
+        if (!complete) break;
+        ApplyFilter(current[0], current + 1, previous + 1, passSize);
+        FColorManager.ConvertRow(current + 1, FImage.Row(static_cast<std::int32_t>(y)), width,
+                                 pass.Mask);
+        std::swap(current, previous);
+      }
+      if (!complete) break;
+    }
+  }
+  while (ChunkIs("IDAT")) {  // image data the rows did not need
+    ReadChunkData();
+    ReadChunkHeader();
+  }
+}
+
+bool TPngImage::ReadRow(Byte* buffer, std::size_t count) {
+  Byte* dest = buffer;
+  std::size_t left = count;
+  while (left > 0) {
+    while (FIDATRead == FIDATSize) {  // empty IDAT chunks are passed over
+      if (!ChunkIs("IDAT")) return false;
+      ReadChunkData();
+      FIDATSize = FChunk.Length;
+      FIDATRead = 0;
+      ReadChunkHeader();
+    }
+    const Byte* source = FRawBuffer.data() + FIDATRead;
+    Byte* out = dest;
+    FDecoder->Decode(source, out, static_cast<std::uint32_t>(FIDATSize - FIDATRead),
+                     static_cast<std::uint32_t>(left));
+    FIDATRead = static_cast<std::size_t>(source - FRawBuffer.data());
+    left -= static_cast<std::size_t>(out - dest);
+    dest = out;
+    int result = FDecoder->ZLibResult();
+    if (result == Z_STREAM_END) {
+      if (left > 0 || FIDATRead < FIDATSize)
+        throw EInvalidGraphic(u"Cannot load image. Extra compressed data found in PNG file.");
+      return true;
+    }
+    if (result != Z_OK)
+      throw EInvalidGraphic(u"Cannot load image. Compression error found in PNG file.");
+  }
+  return true;
+}
+
+void TPngImage::ApplyFilter(Byte filter, Byte* row, const Byte* previous, std::size_t count) const {
+  const std::size_t bpp = static_cast<std::size_t>(FSourceBPP);
+  switch (filter) {
+    case 1:
+      for (std::size_t i = bpp; i < count; ++i) row[i] = static_cast<Byte>(row[i] + row[i - bpp]);
+      break;
+    case 2:
+      for (std::size_t i = 0; i < count; ++i) row[i] = static_cast<Byte>(row[i] + previous[i]);
+      break;
+    case 3:
+      for (std::size_t i = 0; i < count; ++i) {
+        unsigned left = i >= bpp ? row[i - bpp] : 0;
+        row[i] = static_cast<Byte>(row[i] + ((left + previous[i]) >> 1));
+      }
+      break;
+    case 4:
+      for (std::size_t i = 0; i < count; ++i) {
+        int a = i >= bpp ? row[i - bpp] : 0, b = previous[i], c = i >= bpp ? previous[i - bpp] : 0;
+        int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+        int predictor = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+        row[i] = static_cast<Byte>(row[i] + predictor);
+      }
+      break;
+    default:
+      break;  // None, and unknown types, leave the bytes as they are
+  }
+}

@@ -1,0 +1,249 @@
+// The PNG reader against the corpus: every legal file decodes to the samples the reference
+// unpacker reported, interlaced files equal their twins, and every damaged file raises its
+// message without crashing, also when cut at any offset.
+#include "skin/graphics/pngimage.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "png_corpus_support.h"
+
+namespace {
+
+TPngImage Load(const Bytes& data) {
+  TBytesStream stream(data);
+  TPngImage png;
+  png.LoadFromStream(stream);
+  return png;
+}
+
+std::vector<std::uint32_t> Values(const TDibImage& image) {
+  std::vector<std::uint32_t> values;
+  for (std::int32_t y = 0; y < image.Height(); ++y)
+    for (std::int32_t x = 0; x < image.Width(); ++x) values.push_back(image.PixelValue(x, y));
+  return values;
+}
+
+// The message of what loading raises; empty when it loads.
+std::string LoadError(const Bytes& data, std::string* className = nullptr) {
+  try {
+    Load(data);
+  } catch (const Exception& e) {
+    if (className) *className = StringToUtf8(e.ClassName());
+    return e.what();
+  }
+  return {};
+}
+
+}  // namespace
+
+TEST(PngCorpus, EveryLegalFileDecodesToTheReferenceSamples) {
+  std::vector<std::string> names = CorpusFiles("valid", ".png");
+  ASSERT_GT(names.size(), 150u);
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    TReferenceDump dump = TReferenceDump::Load("valid/" + name + ".dump");
+    TExpectedPicture expected = ExpectedPicture(dump);
+    TPngImage png = Load(ReadCorpusFile("valid/" + name + ".png"));
+    const TDibImage& image = png.Image();
+    ASSERT_EQ(image.Width(), static_cast<std::int32_t>(dump.Width));
+    ASSERT_EQ(image.Height(), static_cast<std::int32_t>(dump.Height));
+    ASSERT_EQ(image.BitsPerPixel(), expected.BitsPerPixel);
+    EXPECT_EQ(image.Palette(), expected.Palette);
+    ASSERT_EQ(Values(image), expected.Values);
+    EXPECT_EQ(png.BackgroundColor(), expected.BackgroundColor);
+    EXPECT_EQ(png.TransparentColor(), expected.TransparentColor);
+    EXPECT_EQ(png.Transparency(), expected.Transparency);
+    EXPECT_EQ((png.ImageProperties().Options & ioUseGamma) != 0, dump.Gamma >= 0);
+  }
+}
+
+TEST(PngCorpus, InterlacedFilesEqualTheirTwins) {
+  int pairs = 0;
+  for (const std::string& name : CorpusFiles("valid", ".png")) {
+    std::size_t mark = name.find("i_");
+    if (name.rfind("c", 0) != 0 || mark == std::string::npos) continue;
+    std::string twin = name;
+    twin[mark] = 'n';
+    SCOPED_TRACE(name);
+    TPngImage a = Load(ReadCorpusFile("valid/" + name + ".png"));
+    TPngImage b = Load(ReadCorpusFile("valid/" + twin + ".png"));
+    EXPECT_EQ(Values(a.Image()), Values(b.Image()));
+    EXPECT_EQ(a.Image().Palette(), b.Image().Palette());
+    ++pairs;
+  }
+  EXPECT_GE(pairs, 75);
+}
+
+TEST(PngCorpus, QuirksLoadLikeTheirTwins) {
+  Bytes listBytes = ReadCorpusFile("quirks/twins.txt");
+  std::istringstream list(std::string(listBytes.begin(), listBytes.end()));
+  std::string name, twin;
+  int count = 0;
+  while (list >> name >> twin) {
+    SCOPED_TRACE(name);
+    TPngImage a = Load(ReadCorpusFile("quirks/" + name + ".png"));
+    TPngImage b = Load(ReadCorpusFile("quirks/" + twin + ".png"));
+    EXPECT_EQ(Values(a.Image()), Values(b.Image()));
+    EXPECT_EQ(a.BackgroundColor(), b.BackgroundColor());
+    EXPECT_EQ(a.TransparentColor(), b.TransparentColor());
+    ++count;
+  }
+  EXPECT_GE(count, 7);
+}
+
+TEST(PngCorpus, DamagedFilesRaiseTheirMessages) {
+  Bytes listBytes = ReadCorpusFile("damaged/expected.txt");
+  std::istringstream list(std::string(listBytes.begin(), listBytes.end()));
+  std::string line;
+  int count = 0;
+  while (std::getline(list, line)) {
+    std::size_t a = line.find('|'), b = line.find('|', a + 1);
+    std::string name = line.substr(0, a), cls = line.substr(a + 1, b - a - 1), message = line.substr(b + 1);
+    SCOPED_TRACE(name);
+    std::string raised;
+    EXPECT_EQ(LoadError(ReadCorpusFile("damaged/" + name + ".png"), &raised), message);
+    EXPECT_EQ(raised, cls);
+    ++count;
+  }
+  EXPECT_GE(count, 20);
+}
+
+namespace {
+
+// What a file cut after `size` bytes raises: a cut inside the signature or inside any chunk's
+// length, data or CRC is an invalid file; a cut before a complete chunk header is a short read.
+std::string TruncationMessage(const Bytes& file, std::size_t size) {
+  if (size < 8) return "Cannot load image. Invalid or unexpected PNG image format.";
+  std::size_t pos = 8;
+  while (pos < file.size()) {
+    std::uint32_t length = std::uint32_t{file[pos]} << 24 | file[pos + 1] << 16 | file[pos + 2] << 8 | file[pos + 3];
+    if (size < pos + 8) return "Stream read error";
+    if (size < pos + 12 + length) return "Cannot load image. Invalid or unexpected PNG image format.";
+    pos += 12 + length;
+  }
+  return {};
+}
+
+}  // namespace
+
+TEST(PngCorpus, FilesCutAtEveryOffsetFailCleanly) {
+  for (const char* name : {"valid/c3d2n_7x5.png", "valid/c6d16i_13x11.png", "valid/c0d1n_1x9.png",
+                           "valid/c2d8n_7x5.png"}) {
+    Bytes file = ReadCorpusFile(name);
+    for (std::size_t size = 0; size < file.size(); ++size) {
+      SCOPED_TRACE(std::string(name) + " cut at " + std::to_string(size));
+      ASSERT_EQ(LoadError(file.substr(0, size)), TruncationMessage(file, size));
+    }
+  }
+}
+
+TEST(PngCorpus, EveryByteFlippedNeverCrashes) {
+  for (const char* name : {"valid/c3d4i_7x5.png", "valid/c2d16n_7x5.png"}) {
+    Bytes file = ReadCorpusFile(name);
+    for (std::size_t i = 0; i < file.size(); ++i) {
+      Bytes damaged = file;
+      damaged[i] ^= static_cast<Byte>(0x5A);
+      LoadError(damaged);  // any outcome but a crash or a sanitizer report
+      damaged[i] = static_cast<Byte>(file[i] ^ 0xFF);
+      LoadError(damaged);
+    }
+  }
+}
+
+TEST(PngImage, GammaIsNotInheritedFromTheFileBefore) {
+  Bytes withGamma = ReadCorpusFile("quirks/q_base_gamma.png");
+  Bytes plain = ReadCorpusFile("quirks/q_base_plain.png");
+  TPngImage png;
+  TBytesStream first(withGamma), second(plain);
+  png.LoadFromStream(first);
+  png.LoadFromStream(second);
+  EXPECT_EQ(Values(png.Image()), Values(Load(plain).Image()));
+  EXPECT_EQ(png.ImageProperties().Options & ioUseGamma, 0);
+  EXPECT_NE(Values(Load(withGamma).Image()), Values(Load(plain).Image()));
+}
+
+TEST(PngImage, LoadsFromTheMiddleOfAStream) {
+  Bytes file = ReadCorpusFile("valid/c2d8n_13x11.png");
+  TBytesStream stream(Bytes(5, 'x') + file + Bytes(3, 'y'));
+  stream.SetPosition(5);
+  EXPECT_TRUE(TPngImage::CanLoad(stream));
+  EXPECT_EQ(stream.Position(), 5);
+  TPngImage png;
+  png.LoadFromStream(stream);
+  EXPECT_EQ(Values(png.Image()), Values(Load(file).Image()));
+
+  TBytesStream exactlyEight(file.substr(0, 8));
+  EXPECT_FALSE(TPngImage::CanLoad(exactlyEight));
+}
+
+TEST(PngImage, RowsTheImageDataDoesNotReachKeepTheBackground) {
+  // A compressed stream cut short (with a correct CRC) and no IDAT after it: not an error.
+  Bytes file = ReadCorpusFile("quirks/q_base_plain.png");  // a single IDAT chunk
+  TPngImage full = Load(file);
+  std::size_t idat = file.find(Bytes(reinterpret_cast<const Byte*>("IDAT"), 4)) - 4;
+  std::uint32_t length = std::uint32_t{file[idat]} << 24 | file[idat + 1] << 16 | file[idat + 2] << 8 | file[idat + 3];
+  Bytes cut = file.substr(idat + 8, length / 2);
+  Bytes chunk = {0, 0, static_cast<Byte>(cut.size() >> 8), static_cast<Byte>(cut.size())};
+  chunk += Bytes(reinterpret_cast<const Byte*>("IDAT"), 4) + cut;
+  std::uint32_t crc = static_cast<std::uint32_t>(crc32(0, chunk.data() + 4, static_cast<uInt>(chunk.size() - 4)));
+  chunk += Bytes{static_cast<Byte>(crc >> 24), static_cast<Byte>(crc >> 16), static_cast<Byte>(crc >> 8), static_cast<Byte>(crc)};
+  Bytes damaged = file.substr(0, idat) + chunk + file.substr(idat + 12 + length);
+  TPngImage png = Load(damaged);
+  const TDibImage& a = png.Image();
+  EXPECT_EQ(a.PixelValue(5, 0), full.Image().PixelValue(5, 0));
+  EXPECT_EQ(a.PixelValue(12, 10), png.BackgroundColor() == 0xFFFFFF ? 0xFFFFFFu : a.PixelValue(12, 10));
+  EXPECT_NE(Values(a), Values(full.Image()));
+}
+
+TEST(PngImage, ThirtyTwoBitCopiesTakeTheirAlphaFromTheTransparency) {
+  int indexedWithAlpha = 0;
+  for (const std::string& name : CorpusFiles("valid", ".png")) {
+    SCOPED_TRACE(name);
+    TReferenceDump dump = TReferenceDump::Load("valid/" + name + ".dump");
+    TExpectedPicture e = ExpectedPicture(dump);
+    TPngImage png = Load(ReadCorpusFile("valid/" + name + ".png"));
+    TPixelBuffer copy = AssignPngToBitmap32(png, false);
+    ASSERT_EQ(copy.Width(), static_cast<std::int32_t>(dump.Width));
+    std::uint32_t levels = e.BitsPerPixel <= 8 ? (1u << e.BitsPerPixel) - 1 : 255;
+    bool grey = dump.Color == 0 || dump.Color == 4;
+    for (std::uint32_t y = 0; y < dump.Height; ++y)
+      for (std::uint32_t x = 0; x < dump.Width; ++x) {
+        std::uint32_t v = e.Values[y * dump.Width + x];
+        std::uint32_t color = e.BitsPerPixel > 8 ? v & 0xFFFFFF : v < e.Palette.size() ? e.Palette[v] : 0;
+        std::uint32_t expected;
+        if (dump.Color == 3 && !dump.Trns.empty()) {
+          std::uint32_t fileIndex = dump.Depth == 2 ? v / 5 : v;  // the file's own index
+          expected = color | std::uint32_t{fileIndex < dump.Trns.size() ? dump.Trns[fileIndex] : 255} << 24;
+          ++indexedWithAlpha;
+        } else if (dump.Color == 6) {
+          expected = v;
+        } else if (dump.Gamma >= 0 && dump.Color != 2) {  // black shades
+          std::uint32_t level = grey && e.BitsPerPixel < 8 ? v * 255 / levels : v;
+          expected = std::uint32_t{static_cast<Byte>(255 - e.GammaTable[level])} << 24;
+        } else {
+          expected = color | 0xFF000000u;
+        }
+        ASSERT_EQ(copy.Pixel(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)), expected)
+            << x << "," << y;
+      }
+  }
+  EXPECT_GT(indexedWithAlpha, 0);
+}
+
+TEST(PngImage, TransparentBitmapsKeyOnTheBottomLeftPixel) {
+  TPngImage png = Load(ReadCorpusFile("quirks/q_base_plain.png"));  // RGB, no gAMA
+  TPixelBuffer copy = AssignPngToBitmap32(png, true);
+  std::uint32_t key = copy.Pixel(0, 10) & 0xFFFFFF;
+  int keyed = 0;
+  for (std::int32_t y = 0; y < 11; ++y)
+    for (std::int32_t x = 0; x < 13; ++x) {
+      keyed += (copy.Pixel(x, y) & 0xFFFFFF) == key;
+      std::uint32_t p = copy.Pixel(x, y);
+      EXPECT_EQ(p >> 24, (p & 0xFFFFFF) == key ? 0u : 255u);
+    }
+  EXPECT_GE(keyed, 1);
+  EXPECT_LT(keyed, 13 * 11);
+}
