@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include "test_util.h"
+
 #include <string>
 #include <vector>
 
 #include "app/spreadsheet_server/workbook.h"
+#include "ui/ole_automation.h"
 
 namespace {
 
@@ -80,11 +83,11 @@ class TLateBound {
 VARIANT Int(LONG v) { VARIANT r; VariantInit(&r); r.vt = VT_I4; r.lVal = v; return r; }
 VARIANT Date(double v) { VARIANT r; VariantInit(&r); r.vt = VT_DATE; r.date = v; return r; }
 VARIANT Bool(bool v) { VARIANT r; VariantInit(&r); r.vt = VT_BOOL; r.boolVal = v ? VARIANT_TRUE : VARIANT_FALSE; return r; }
-VARIANT Null() { VARIANT r; VariantInit(&r); r.vt = VT_NULL; return r; }
+VARIANT OleNull() { VARIANT r; VariantInit(&r); r.vt = VT_NULL; return r; }
 VARIANT Text(const wchar_t* v) { VARIANT r; VariantInit(&r); r.vt = VT_BSTR; r.bstrVal = SysAllocString(v); return r; }
 VARIANT RefTo(LONG* v) { VARIANT r; VariantInit(&r); r.vt = VT_I4 | VT_BYREF; r.plVal = v; return r; }
 
-IDispatch* CreateServerApplication() {
+HMODULE LoadServer() {
   HMODULE dll = LoadLibraryW(L"" VELMORA_SPREADSHEET_DLL);
   if (!dll) {  // the build gives a Unix path; Wine maps it through drive Z:
     std::string unixPath = VELMORA_SPREADSHEET_DLL;
@@ -92,6 +95,11 @@ IDispatch* CreateServerApplication() {
     for (char c : unixPath) path += c == '/' ? L'\\' : static_cast<wchar_t>(c);
     dll = LoadLibraryW(path.c_str());
   }
+  return dll;
+}
+
+IDispatch* CreateServerApplication() {
+  HMODULE dll = LoadServer();
   if (!dll) return nullptr;
   using GetClassObject = HRESULT(WINAPI*)(REFCLSID, REFIID, void**);
   auto get = reinterpret_cast<GetClassObject>(reinterpret_cast<void*>(GetProcAddress(dll, "DllGetClassObject")));
@@ -135,7 +143,7 @@ TEST(SpreadsheetServer, ExportCallsFillTheSheetAndVisibleWritesTheWorkbook) {
   EXPECT_EQ(app.Put(L"cells", {RefTo(&row), Int(1), Int(17)}), S_OK);
   EXPECT_EQ(app.Put(L"cells", {RefTo(&row), Int(2), name}), S_OK);
   EXPECT_EQ(app.Put(L"cells", {RefTo(&row), Int(3), Date(46000.5)}), S_OK);
-  EXPECT_EQ(app.Put(L"cells", {RefTo(&row), Int(4), Null()}), S_OK);
+  EXPECT_EQ(app.Put(L"cells", {RefTo(&row), Int(4), OleNull()}), S_OK);
   VariantClear(&name);
   EXPECT_EQ(app.Put(L"cells", {Int(0), Int(1), Int(1)}), DISP_E_EXCEPTION);
   EXPECT_EQ(app.Put(L"nosuchmember", {Int(1)}), DISP_E_UNKNOWNNAME);
@@ -160,4 +168,30 @@ TEST(SpreadsheetServer, CellsBeforeAnyWorkbookIsAnError) {
   ASSERT_NE(raw, nullptr);
   TLateBound app(raw);
   EXPECT_EQ(app.Put(L"cells", {Int(1), Int(1), Int(1)}), DISP_E_EXCEPTION);
+}
+
+TEST(SpreadsheetServer, RegisteredServerAnswersTheProgrammaticIdentifier) {
+  TScratchFolder folder;
+  TOleInitializer ole;
+  HMODULE dll = LoadServer();
+  ASSERT_NE(dll, nullptr);
+  using RegisterFunction = HRESULT(WINAPI*)();
+  auto doRegister = reinterpret_cast<RegisterFunction>(reinterpret_cast<void*>(GetProcAddress(dll, "DllRegisterServer")));
+  ASSERT_NE(doRegister, nullptr);
+  ASSERT_EQ(doRegister(), S_OK);
+
+  Variant excel = CreateOleObject(u"Excel.Application");
+  OlePut(excel, u"caption", Variant(u"Orvane to Excel"));
+  OlePut(excel, u"visible", Variant(false));
+  Variant one[] = {Variant(1)};
+  OleCall(OleGet(excel, u"workbooks"), u"add", one);
+  Variant row = 2;
+  Variant cell[] = {VarByRef(row), Variant(1)};
+  OlePut(excel, u"cells", cell, Variant(u"O'BRIEN"));
+  OleCall(OleGet(excel, u"columns"), u"autofit");
+  OlePut(excel, u"visible", Variant(true));
+  EXPECT_EQ(row.AsInteger(), 2);
+  EXPECT_EQ(folder.Files().size(), 1u);
+  EXPECT_EQ(MessageOf<EOleError>([&] { OlePut(excel, u"nosuch", Variant(1)); }),
+            u"Method 'nosuch' not supported by automation object");
 }

@@ -86,30 +86,45 @@ HRESULT WINAPI DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) {
 // every object that a client may still hold.
 HRESULT WINAPI DllCanUnloadNow() { return S_FALSE; }
 
-// Registers for the current user; a spreadsheet application that is already registered under the
-// same identifier keeps it, and the call then says so with S_FALSE.
+// The classes key that registration writes to: the machine's, as a server is normally
+// registered, or the user's where the machine's cannot be written.
+HKEY ClassesRoot() {
+  HKEY probe;
+  if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Classes", 0, nullptr, 0, KEY_WRITE, nullptr, &probe,
+                      nullptr) == ERROR_SUCCESS) {
+    RegCloseKey(probe);
+    return HKEY_LOCAL_MACHINE;
+  }
+  return HKEY_CURRENT_USER;
+}
+
+// A spreadsheet application that is already registered under the same identifier keeps it, and
+// the call then says so with S_FALSE.
 HRESULT WINAPI DllRegisterServer() {
   const std::wstring current = ReadValue(HKEY_CLASSES_ROOT, std::wstring(kProgId) + L"\\CLSID");
   if (!current.empty() && lstrcmpiW(current.c_str(), kClsidText) != 0) return S_FALSE;
   wchar_t path[MAX_PATH];
   DWORD n = GetModuleFileNameW(gModule, path, MAX_PATH);
   if (n == 0 || n == MAX_PATH) return SELFREG_E_CLASS;
+  const HKEY root = ClassesRoot();
   const std::wstring classes = L"Software\\Classes\\";
   const std::wstring clsidKey = classes + L"CLSID\\" + kClsidText;
-  bool ok = SetValue(HKEY_CURRENT_USER, clsidKey, nullptr, L"Velmora spreadsheet") &&
-            SetValue(HKEY_CURRENT_USER, clsidKey + L"\\InprocServer32", nullptr, path) &&
-            SetValue(HKEY_CURRENT_USER, clsidKey + L"\\InprocServer32", L"ThreadingModel", L"Apartment") &&
-            SetValue(HKEY_CURRENT_USER, clsidKey + L"\\ProgID", nullptr, kProgId) &&
-            SetValue(HKEY_CURRENT_USER, classes + kProgId, nullptr, L"Velmora spreadsheet") &&
-            SetValue(HKEY_CURRENT_USER, classes + kProgId + L"\\CLSID", nullptr, kClsidText);
+  bool ok = SetValue(root, clsidKey, nullptr, L"Velmora spreadsheet") &&
+            SetValue(root, clsidKey + L"\\InprocServer32", nullptr, path) &&
+            SetValue(root, clsidKey + L"\\InprocServer32", L"ThreadingModel", L"Apartment") &&
+            SetValue(root, clsidKey + L"\\ProgID", nullptr, kProgId) &&
+            SetValue(root, classes + kProgId, nullptr, L"Velmora spreadsheet") &&
+            SetValue(root, classes + kProgId + L"\\CLSID", nullptr, kClsidText);
   return ok ? S_OK : SELFREG_E_CLASS;
 }
 
 HRESULT WINAPI DllUnregisterServer() {
   const std::wstring classes = L"Software\\Classes\\";
-  const std::wstring current = ReadValue(HKEY_CURRENT_USER, classes + kProgId + L"\\CLSID");
-  if (lstrcmpiW(current.c_str(), kClsidText) == 0) RegDeleteTreeW(HKEY_CURRENT_USER, (classes + kProgId).c_str());
-  RegDeleteTreeW(HKEY_CURRENT_USER, (classes + L"CLSID\\" + kClsidText).c_str());
+  for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
+    const std::wstring current = ReadValue(root, classes + kProgId + L"\\CLSID");
+    if (lstrcmpiW(current.c_str(), kClsidText) == 0) RegDeleteTreeW(root, (classes + kProgId).c_str());
+    RegDeleteTreeW(root, (classes + L"CLSID\\" + kClsidText).c_str());
+  }
   return S_OK;
 }
 
