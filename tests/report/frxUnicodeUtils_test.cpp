@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "base/codepages.h"
+#include "test_util.h"
 
 namespace {
 
@@ -51,14 +52,7 @@ TEST(WideStrings, InsertAndPutReplaceBelowCountAndAppendAtIt) {
   list.Insert(1, u"second");
   list.SetStrings(2, u"third");
   EXPECT_EQ(Lines(list), (std::vector<String>{u"first", u"second", u"third"}));
-  for (int bad : {-1, 4}) {
-    try {
-      list.Insert(bad, u"x");
-      ADD_FAILURE() << bad;
-    } catch (const Exception& e) {
-      EXPECT_EQ(e.Message(), u"Wide String Out of Bounds");
-    }
-  }
+  for (int bad : {-1, 4}) EXPECT_EQ(MessageOf([&] { list.Insert(bad, u"x"); }), u"Wide String Out of Bounds") << bad;
   EXPECT_EQ(list.Count(), 3);
   EXPECT_EQ(list[7], u"");
   EXPECT_EQ(list.Objects(-1), nullptr);

@@ -5,11 +5,11 @@
 #include <zlib.h>
 
 #include <cstdio>
-#include <functional>
 
 #include "report/frxGZip.h"
 #include "report/frxUtils.h"
 #include "report/report_fixtures.h"
+#include "test_util.h"
 
 namespace {
 
@@ -29,16 +29,6 @@ Bytes Uncompress(const Bytes& zlibStream, size_t size) {
   EXPECT_EQ(uncompress(out.data(), &outSize, zlibStream.data(), static_cast<uLong>(zlibStream.size())), Z_OK);
   out.resize(outSize);
   return out;
-}
-
-template <typename E>
-String MessageOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const E& e) {
-    return e.Message();
-  }
-  return u"(nothing raised)";
 }
 
 }  // namespace
