@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "base/codepages.h"
+#include "base/datetime.h"
 #include "base/files.h"
 #include "base/numbers.h"
 #include "base/strutils.h"
@@ -139,6 +140,35 @@ String DecodeXMLText(StringView text) {
     }
   }
   return out;
+}
+
+String VariantToXMLText(const Variant& value) {
+  switch (VarType(value)) {
+    // Every integer size: script arithmetic widens results to Int64, which must not vanish.
+    case varShortInt:
+    case varSmallint:
+    case varInteger:
+    case varInt64:
+    case varByte:
+    case varWord:
+    case varLongWord:
+    case varUInt64:
+      return value.AsString();
+    case varSingle:
+    case varDouble:
+    case varCurrency:
+      return FloatToStr(value.AsDouble());
+    case varDate:
+      return DateToStr(value.AsDateTime());
+    case varOleStr:
+    case varString:
+    case varUString:
+      return EncodeXMLText(value.AsString());
+    case varBoolean:
+      return value.AsBoolean() ? u"1" : u"0";
+    default:
+      return String();
+  }
 }
 
 // ---- TfrxXMLItem ----

@@ -10,6 +10,7 @@
 #include "base/exceptions.h"
 #include "base/streams.h"
 #include "base/ustring.h"
+#include "base/variant.h"
 
 VELMORA_EXCEPTION(TfrxInvalidXMLException, Exception);
 
@@ -19,6 +20,11 @@ String EncodeXMLText(StringView text);
 // ampersand stays. A reference that is not a number raises EConvertError, one past U+10FFFF
 // raises TfrxInvalidXMLException.
 String DecodeXMLText(StringView text);
+
+// A value as attribute text for prepared-page differences: integers in decimal, floats in the
+// general form and dates in the short date format of the locale, strings escaped, Booleans as
+// "1" and "0"; values of any other kind give the empty text.
+String VariantToXMLText(const Variant& value);
 
 // One element. It owns its children; deleting an item takes it out of its parent's list.
 // Attributes live in one raw text (name="escaped value" pairs separated by spaces).

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "base/datetime.h"
+#include "base/formatsettings.h"
 #include "base/scratch_dir.h"
 #include "report/report_fixtures.h"
+#include "test_util.h"
 
 TEST(XMLEscaping, EncodesEachSpecialCharacterAsDecimalReference) {
   struct Case {
@@ -43,16 +46,39 @@ TEST(XMLEscaping, DecodesNamedEntitiesAndReferencesOfEveryPlane) {
   for (const Case& c : cases) EXPECT_EQ(DecodeXMLText(c.encoded), c.text) << StringToUtf8(c.encoded);
 }
 
+TEST(XMLEscaping, VariantsAsAttributeText) {
+  TFormatSettings settings = UsFormatSettings();
+  settings.DecimalSeparator = ',';
+  settings.ShortDateFormat = u"dd.MM.yyyy";
+  settings.DateSeparator = '.';
+  TFormatSettingsScope scope(settings);
+  struct Case {
+    Variant value;
+    String text;
+  } cases[] = {
+      {Variant(std::int16_t(-12)), u"-12"},
+      {Variant(123456), u"123456"},
+      {Variant(std::uint8_t(200)), u"200"},
+      {Variant(std::int64_t(5000000000)), u"5000000000"},
+      {Variant(2.5), u"2,5"},
+      {Variant(0.25f), u"0,25"},
+      {Variant(Currency{123450}), u"12,345"},
+      {VarFromDateTime(EncodeDate(2024, 3, 9) + 0.75), u"09.03.2024"},
+      {Variant(u"a\"<b>&"), u"a&#34;&#60;b&#62;&#38;"},
+      {Variant(true), u"1"},
+      {Variant(false), u"0"},
+      {Null(), u""},
+      {Unassigned(), u""},
+      {VarArrayOf({Variant(1)}), u""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(VariantToXMLText(c.value), c.text) << StringToUtf8(c.text);
+}
+
 TEST(XMLEscaping, BadReferencesRaise) {
   EXPECT_THROW(DecodeXMLText(u"&#12a;"), EConvertError);
   EXPECT_THROW(DecodeXMLText(u"&#;"), EConvertError);
   EXPECT_THROW(DecodeXMLText(u"&#x;"), EConvertError);
-  try {
-    DecodeXMLText(u"&#1114112;");
-    FAIL() << "a reference past U+10FFFF was accepted";
-  } catch (const TfrxInvalidXMLException& e) {
-    EXPECT_EQ(e.Message(), u"Invalid file format");
-  }
+  EXPECT_EQ(MessageOf<TfrxInvalidXMLException>([] { DecodeXMLText(u"&#1114112;"); }), u"Invalid file format");
   EXPECT_THROW(DecodeXMLText(u"&#99999999999999999999999;"), TfrxInvalidXMLException);
 }
 
@@ -222,12 +248,9 @@ TEST(XMLDocument, MalformedFilesAreInvalid) {
   };
   for (const char* body : bodies) {
     TfrxXMLDocument doc;
-    try {
-      LoadText(doc, std::string(kHeader) + body);
-      ADD_FAILURE() << "accepted: " << body;
-    } catch (const TfrxInvalidXMLException& e) {
-      EXPECT_EQ(e.Message(), u"Invalid file format") << body;
-    }
+    EXPECT_EQ(MessageOf<TfrxInvalidXMLException>([&] { LoadText(doc, std::string(kHeader) + body); }),
+              u"Invalid file format")
+        << body;
   }
   TfrxXMLDocument doc;
   EXPECT_THROW(LoadText(doc, "<a/>"), TfrxInvalidXMLException);  // no header
