@@ -1,0 +1,170 @@
+// Run-time class information: TObject, the root of every class that carries metadata; the class
+// descriptors behind TClass (name, parent, factory, published properties and methods); and the
+// registry by name from which stored descriptions create objects. Classes declare their
+// information with VELMORA_CLASS from base/typinfo.h.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <mutex>
+#include <type_traits>
+#include <vector>
+
+#include "base/exceptions.h"
+#include "base/ustring.h"
+
+class TObject;
+class TClassInfo;
+class TPropInfo;
+class TPublishing;
+using TClass = const TClassInfo*;
+
+// The polymorphic root. Objects have identity: they are not copied (see TPersistent::Assign).
+class TObject {
+ public:
+  using TSelf = TObject;
+
+  TObject() = default;
+  TObject(const TObject&) = delete;
+  TObject& operator=(const TObject&) = delete;
+  virtual ~TObject() = default;
+
+  static TClass StaticClass();
+  virtual TClass ClassType() const { return StaticClass(); }
+
+  const String& ClassName() const;
+  TClass ClassParent() const;
+  bool InheritsFrom(TClass ancestor) const;
+  // Whether the class's name is `name`, ignoring ASCII case.
+  bool ClassNameIs(StringView name) const;
+};
+
+// A member function of some TObject class with its type erased: the bytes of the member
+// function pointer, so that handlers of any class compare alike. `Signature` tells which event
+// type (TEvent in base/typinfo.h) may hold it and `Invoker` calls it with that signature.
+struct TMethodCode {
+  std::uintptr_t Words[2] = {0, 0};
+
+  explicit operator bool() const { return Words[0] != 0 || Words[1] != 0; }
+  bool operator==(const TMethodCode&) const = default;
+};
+using TMethodInvoker = void (*)();
+
+struct TMethod {
+  TObject* Data = nullptr;
+  TMethodCode Code;
+  TMethodInvoker Invoker = nullptr;
+  const void* Signature = nullptr;
+
+  explicit operator bool() const { return static_cast<bool>(Code); }
+  bool operator==(const TMethod& other) const { return Data == other.Data && Code == other.Code; }
+};
+
+// A published method: a handler that stored descriptions bind to events by name.
+struct TMethodEntry {
+  String Name;
+  TMethod Method;  // Data is nullptr: bound to an instance on lookup
+};
+
+// Describes one class. There is one per class, made on first use by VELMORA_CLASS; TClass
+// points at it.
+class TClassInfo {
+ public:
+  // Runs the class's constructor: components take their owner, collection items their
+  // collection, other classes nothing (`arg` is ignored).
+  using TFactory = TObject* (*)(TObject* arg);
+  using TPublish = void (*)(TPublishing& publishing);
+
+  TClassInfo(const char16_t* name, TClass parent, TFactory factory, TPublish publish);
+  ~TClassInfo();
+  TClassInfo(const TClassInfo&) = delete;
+  TClassInfo& operator=(const TClassInfo&) = delete;
+
+  const String& ClassName() const { return FName; }
+  TClass ClassParent() const { return FParent; }
+  bool InheritsFrom(TClass ancestor) const;
+  // False for abstract classes and classes without a suitable constructor.
+  bool CanCreate() const { return FFactory != nullptr; }
+  // A new instance; raises EInvalidOperation when the class cannot be created.
+  TObject* CreateInstance(TObject* arg = nullptr) const;
+
+  // Published properties: inherited ones first, in declaration order; a redeclared property
+  // keeps the place of the one it replaces.
+  const std::vector<const TPropInfo*>& Properties() const;
+  // By name, ignoring ASCII case; nullptr when there is none.
+  const TPropInfo* FindProperty(StringView name) const;
+
+  // Published methods of this class and its ancestors, by name ignoring ASCII case; nullptr
+  // when there is none.
+  const TMethodEntry* FindMethod(StringView name) const;
+  // The name under which this class or an ancestor publishes `code`; empty when none does.
+  String MethodName(const TMethodCode& code) const;
+
+  // The factory for `T`: its (owner) or (collection) constructor when T names one as
+  // TConstructorArg, else its default constructor; nullptr when T is abstract.
+  template <class T>
+  static TFactory FactoryFor();
+
+ private:
+  void Publish() const;
+
+  String FName;
+  TClass FParent;
+  TFactory FFactory;
+  TPublish FPublish;
+  mutable std::once_flag FPublished;
+  mutable std::vector<std::unique_ptr<TPropInfo>> FOwnProperties;
+  mutable std::vector<const TPropInfo*> FProperties;
+  mutable std::vector<TMethodEntry> FMethods;
+
+  friend class TPublishing;
+};
+
+// Collects what a class's Published function declares. Written through TPublished<C> (typinfo).
+class TPublishing {
+ public:
+  explicit TPublishing(const TClassInfo& info) : FInfo(info) {}
+
+  // The publishing function of `T`, or nullptr when T declares no Published of its own
+  // (defined in base/typinfo.h).
+  template <class T>
+  static TClassInfo::TPublish For();
+
+ protected:
+  void AddProperty(std::unique_ptr<TPropInfo> prop);
+  void AddMethod(TMethodEntry entry);
+
+ private:
+  const TClassInfo& FInfo;
+};
+
+// Identifiers of the object model (class, property, method and component names): ASCII letters,
+// digits and "_", not starting with a digit. They compare ignoring ASCII case (SameText).
+bool IsValidIdent(StringView ident);
+
+// The class registry: stored descriptions name classes that must be registered here.
+// Registering a second class under a taken name raises EFilerError.
+void RegisterClass(TClass aClass);
+void RegisterClasses(std::initializer_list<TClass> classes);
+void UnRegisterClass(TClass aClass);
+// By name, ignoring ASCII case: nullptr when unknown (GetClass) or EClassNotFound (FindClass).
+TClass GetClass(StringView name);
+TClass FindClass(StringView name);
+
+template <class T>
+TClassInfo::TFactory TClassInfo::FactoryFor() {
+  if constexpr (std::is_abstract_v<T>) {
+    return nullptr;
+  } else if constexpr (requires { typename T::TConstructorArg; }) {
+    using Arg = typename T::TConstructorArg;
+    static_assert(
+        std::is_constructible_v<T, Arg>,
+        "a creatable class needs the constructor its base class names in TConstructorArg");
+    return [](TObject* arg) -> TObject* { return new T(static_cast<Arg>(arg)); };
+  } else if constexpr (std::is_default_constructible_v<T>) {
+    return [](TObject*) -> TObject* { return new T(); };
+  } else {
+    return nullptr;
+  }
+}

@@ -1,0 +1,203 @@
+// Ownership, naming, free notification and state flags of components; the global root list.
+#include "base/component.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "base/numbers.h"
+#include "base/strutils.h"
+
+namespace {
+
+struct TGlobalRoots {
+  std::mutex Lock;
+  std::vector<TComponent*> Roots;
+};
+
+TGlobalRoots& GlobalRoots() {
+  static TGlobalRoots roots;
+  return roots;
+}
+
+}  // namespace
+
+TComponent::TComponent(TComponent* owner) {
+  if (owner != nullptr) owner->InsertComponent(this);
+}
+
+TComponent::~TComponent() {
+  Destroying();
+  // Copy: each notified component drops its link back, which edits FFreeNotifies.
+  std::vector<TComponent*> notifies = FFreeNotifies;
+  for (TComponent* c : notifies) {
+    if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), c) == FFreeNotifies.end()) continue;
+    c->Notification(this, opRemove);
+    RemoveFreeNotification(c);
+  }
+  DestroyComponents();
+  if (FOwner != nullptr) FOwner->RemoveComponent(this);
+  if (FGlobalRoot) UnRegisterGlobalRoot(this);
+}
+
+TComponent* TComponent::Components(int index) const {
+  if (index < 0 || index >= ComponentCount())
+    throw EListError(u"List index out of bounds (" + IntToStr(index) + u")");
+  return FComponents[index];
+}
+
+int TComponent::ComponentIndex() const {
+  if (FOwner == nullptr) return -1;
+  auto& list = FOwner->FComponents;
+  return static_cast<int>(std::find(list.begin(), list.end(), this) - list.begin());
+}
+
+TComponent* TComponent::FindComponent(StringView name) const {
+  if (name.empty()) return nullptr;
+  for (TComponent* c : FComponents)
+    if (SameText(c->FName, name)) return c;
+  return nullptr;
+}
+
+void TComponent::InsertComponent(TComponent* component) {
+  ValidateRename(component, u"", component->FName);
+  if (component->FOwner != nullptr) component->FOwner->RemoveComponent(component);
+  Insert(component);
+  if (FComponentState.Contains(csDesigning)) component->SetDesigning(true);
+  Notification(component, opInsert);
+}
+
+void TComponent::RemoveComponent(TComponent* component) {
+  Remove(component);
+  Notification(component, opRemove);
+}
+
+void TComponent::Insert(TComponent* component) {
+  FComponents.push_back(component);
+  component->FOwner = this;
+}
+
+void TComponent::Remove(TComponent* component) {
+  std::erase(FComponents, component);
+  component->FOwner = nullptr;
+}
+
+void TComponent::DestroyComponents() {
+  while (!FComponents.empty()) {
+    TComponent* instance = FComponents.back();
+    Remove(instance);
+    delete instance;
+  }
+}
+
+void TComponent::Destroying() {
+  if (FComponentState.Contains(csDestroying)) return;
+  FComponentState.Include(csDestroying);
+  for (TComponent* c : FComponents) c->Destroying();
+}
+
+void TComponent::SetName(const String& newName) {
+  if (FName == newName) return;
+  if (!newName.empty() && !IsValidIdent(newName))
+    throw EComponentError(u"'" + newName + u"' is not a valid component name");
+  if (FOwner != nullptr)
+    FOwner->ValidateRename(this, FName, newName);
+  else
+    ValidateRename(nullptr, FName, newName);
+  FName = newName;
+}
+
+void TComponent::ValidateRename(TComponent* component, const String& curName,
+                                const String& newName) {
+  if (component == nullptr || SameText(curName, newName)) return;
+  TComponent* other = FindComponent(newName);
+  if (other != nullptr && other != component)
+    throw EComponentError(u"A component named " + newName + u" already exists");
+}
+
+void TComponent::FreeNotification(TComponent* component) {
+  if (component == nullptr || component == this) return;
+  if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), component) != FFreeNotifies.end())
+    return;
+  FFreeNotifies.push_back(component);
+  component->FreeNotification(this);
+}
+
+void TComponent::RemoveFreeNotification(TComponent* component) {
+  if (std::erase(FFreeNotifies, component) > 0) component->RemoveFreeNotification(this);
+}
+
+void TComponent::Notification(TComponent* component, TOperation operation) {
+  if (operation == opRemove && component != nullptr) {
+    RemoveFreeNotification(component);
+    ClearReferencesTo(component);
+  }
+  // Walk down by index: a notified component may free others of this owner.
+  for (size_t i = FComponents.size(); i-- > 0;) {
+    if (i >= FComponents.size()) continue;
+    FComponents[i]->Notification(component, operation);
+  }
+}
+
+void TComponent::ClearReferencesTo(TComponent* component) {
+  TClass componentClass = TComponent::StaticClass();
+  for (const TPropInfo* prop : ClassType()->Properties()) {
+    if (prop->Kind() != tkClass || !prop->IsWritable()) continue;
+    if (!prop->PropType()->ClassType()->InheritsFrom(componentClass)) continue;
+    if (prop->GetObject(this) == component) prop->SetObject(this, nullptr);
+  }
+}
+
+void TComponent::Loaded() { FComponentState.Exclude(csLoading); }
+
+void TComponent::SetStateFlag(TComponentStateFlag flag, bool value, bool owned) {
+  if (value)
+    FComponentState.Include(flag);
+  else
+    FComponentState.Exclude(flag);
+  if (owned)
+    for (TComponent* c : FComponents) c->SetStateFlag(flag, value, true);
+}
+
+void TComponent::SetDesigning(bool value) { SetStateFlag(csDesigning, value, true); }
+
+void TComponent::SetAncestor(bool value) { SetStateFlag(csAncestor, value, true); }
+
+void TComponent::SetInline(bool value) { SetStateFlag(csInline, value, false); }
+
+String TComponent::GetNamePath() const { return FName; }
+
+void TComponent::GetChildren(const TGetChildProc&, TComponent*) {}
+
+void TComponent::SetParentComponent(TComponent*) {}
+
+void TComponent::SetChildOrder(TComponent*, int) {}
+
+void TComponent::Published(TPublished<TComponent>& p) {
+  p.Property(u"Name", &TComponent::Name, &TComponent::SetName).Stored(false);
+  p.Property(u"Tag", &TComponent::FTag).Default(0);
+}
+
+// Global roots
+
+void RegisterGlobalRoot(TComponent* root) {
+  TGlobalRoots& roots = GlobalRoots();
+  std::lock_guard lock(roots.Lock);
+  if (root->FGlobalRoot) return;
+  roots.Roots.push_back(root);
+  root->FGlobalRoot = true;
+}
+
+void UnRegisterGlobalRoot(TComponent* root) {
+  TGlobalRoots& roots = GlobalRoots();
+  std::lock_guard lock(roots.Lock);
+  std::erase(roots.Roots, root);
+  root->FGlobalRoot = false;
+}
+
+TComponent* FindGlobalComponent(StringView name) {
+  TGlobalRoots& roots = GlobalRoots();
+  std::lock_guard lock(roots.Lock);
+  for (TComponent* root : roots.Roots)
+    if (SameText(root->Name(), name)) return root;
+  return nullptr;
+}

@@ -1,0 +1,122 @@
+// TComponent: named objects in an ownership tree (an owner frees what it owns), with free
+// notification between components that refer to each other, state flags for streaming and
+// design, and the hooks the filer uses to walk and rebuild trees. Also the process-wide list of
+// root components (forms, data modules) that stored references may name.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "base/persistent.h"
+
+class TComponent;
+class TReader;
+class TWriter;
+
+VELMORA_ENUM(TComponentStateFlag, csLoading, csReading, csWriting, csDestroying, csDesigning,
+             csAncestor, csFixups, csInline);
+VELMORA_SET(TComponentState, TComponentStateFlag);
+
+VELMORA_ENUM(TOperation, opInsert, opRemove);
+
+using TGetChildProc = std::function<void(TComponent* child)>;
+
+class TComponent : public TPersistent {
+  VELMORA_CLASS(TComponent, TPersistent)
+
+ public:
+  // What the class factory passes to the constructor of every component class.
+  using TConstructorArg = TComponent*;
+
+  // Joins `owner`'s components (when given), which will free this one.
+  explicit TComponent(TComponent* owner);
+  // Tells every component that asked for free notification, frees the owned components, and
+  // leaves the owner.
+  ~TComponent() override;
+
+  TComponent* Owner() const { return FOwner; }
+  int ComponentCount() const { return static_cast<int>(FComponents.size()); }
+  // Raises EListError for an index out of range.
+  TComponent* Components(int index) const;
+  // Position among the owner's components; -1 without an owner.
+  int ComponentIndex() const;
+  // An owned component by name, ignoring ASCII case; nullptr when none.
+  TComponent* FindComponent(StringView name) const;
+  // Moves `component` under this owner (leaving its previous owner), checking its name.
+  void InsertComponent(TComponent* component);
+  void RemoveComponent(TComponent* component);
+  void DestroyComponents();
+  // Marks this component and everything it owns as being destroyed.
+  void Destroying();
+
+  const String& Name() const { return FName; }
+  // Raises EComponentError for an invalid identifier or a name another component of the same
+  // owner has.
+  virtual void SetName(const String& newName);
+  std::intptr_t Tag() const { return FTag; }
+  void SetTag(std::intptr_t value) { FTag = value; }
+  TComponentState ComponentState() const { return FComponentState; }
+
+  // Asks `component` to call Notification(component, opRemove) on this one when it is
+  // destroyed; the link is dropped from both sides when either goes.
+  void FreeNotification(TComponent* component);
+  void RemoveFreeNotification(TComponent* component);
+
+  // Design and ancestry flags, set on this component and everything it owns.
+  void SetDesigning(bool value);
+  void SetAncestor(bool value);
+  void SetInline(bool value);
+
+  String GetNamePath() const override;
+
+  // Streaming hooks. GetChildren lists the components stored inside this one's description
+  // (a form: its components; a panel: its controls). Children are read with GetChildOwner as
+  // their owner (nullptr: the root) and GetChildParent as their parent.
+  virtual void GetChildren(const TGetChildProc& proc, TComponent* root);
+  virtual TComponent* GetChildOwner() { return nullptr; }
+  virtual TComponent* GetChildParent() { return this; }
+  virtual bool HasParent() const { return false; }
+  virtual TComponent* GetParentComponent() const { return nullptr; }
+  virtual void SetParentComponent(TComponent* parent);
+  virtual void SetChildOrder(TComponent* child, int order);
+
+  static void Published(TPublished<TComponent>& p);
+
+ protected:
+  // Sent to the owner tree when a component joins or leaves it, and to every component that
+  // asked for free notification. On opRemove the base clears each published component
+  // reference of this object that points at `component` (through its setter), so a freed
+  // component is never left referenced; overrides call the base.
+  virtual void Notification(TComponent* component, TOperation operation);
+  // After the filer has read this component and resolved its references.
+  virtual void Loaded();
+  virtual void ValidateRename(TComponent* component, const String& curName, const String& newName);
+  TPersistent* GetOwner() const override { return FOwner; }
+
+ private:
+  void Insert(TComponent* component);
+  void Remove(TComponent* component);
+  void ClearReferencesTo(TComponent* component);
+  void SetStateFlag(TComponentStateFlag flag, bool value, bool owned);
+
+  TComponent* FOwner = nullptr;
+  String FName;
+  std::intptr_t FTag = 0;
+  std::vector<TComponent*> FComponents;
+  std::vector<TComponent*> FFreeNotifies;
+  TComponentState FComponentState;
+  bool FGlobalRoot = false;
+
+  friend class TReader;
+  friend class TWriter;
+  friend void RegisterGlobalRoot(TComponent* root);
+  friend void UnRegisterGlobalRoot(TComponent* root);
+};
+
+// Root components (forms, data modules) in which stored references such as
+// "DataModule3.DataSource1" are looked up. A registered root leaves the list when destroyed.
+void RegisterGlobalRoot(TComponent* root);
+void UnRegisterGlobalRoot(TComponent* root);
+// A registered root by name, ignoring ASCII case; nullptr when none.
+TComponent* FindGlobalComponent(StringView name);

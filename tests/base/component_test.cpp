@@ -1,0 +1,214 @@
+#include "base/component.h"
+
+#include <gtest/gtest.h>
+
+#include "object_fixtures.h"
+
+namespace {
+
+int gDestroyed = 0;
+
+class TTestCounted : public TComponent {
+  VELMORA_CLASS(TTestCounted, TComponent)
+
+ public:
+  explicit TTestCounted(TComponent* owner) : TComponent(owner) {}
+  ~TTestCounted() override {
+    WasDestroying = ComponentState().Contains(csDestroying);
+    ++gDestroyed;
+  }
+  static inline bool WasDestroying = false;
+};
+
+// Records what its owner tree tells it.
+class TTestListener : public TComponent {
+  VELMORA_CLASS(TTestListener, TComponent)
+
+ public:
+  explicit TTestListener(TComponent* owner) : TComponent(owner) {}
+  std::vector<std::pair<TComponent*, TOperation>> Heard;
+
+ protected:
+  void Notification(TComponent* component, TOperation operation) override {
+    Heard.emplace_back(component, operation);
+    inherited::Notification(component, operation);
+  }
+};
+
+String NameError(TComponent* c, const String& name) {
+  try {
+    c->SetName(name);
+  } catch (const EComponentError& e) {
+    return e.Message();
+  }
+  return {};
+}
+
+}  // namespace
+
+TEST(Ownership, OwnerFreesWhatItOwnsAndKeepsItsList) {
+  gDestroyed = 0;
+  auto owner = new TComponent(nullptr);
+  auto a = new TTestCounted(owner);
+  auto b = new TTestCounted(owner);
+  new TTestCounted(a);  // owned by a, freed with it
+  EXPECT_EQ(owner->ComponentCount(), 2);
+  EXPECT_EQ(owner->Components(1), b);
+  EXPECT_EQ(b->ComponentIndex(), 1);
+  EXPECT_EQ(b->Owner(), owner);
+  EXPECT_THROW(owner->Components(2), EListError);
+
+  delete a;  // leaves its owner
+  EXPECT_EQ(gDestroyed, 2);
+  EXPECT_EQ(owner->ComponentCount(), 1);
+  EXPECT_EQ(b->ComponentIndex(), 0);
+  TTestCounted::WasDestroying = false;
+  delete owner;
+  EXPECT_EQ(gDestroyed, 3);
+  EXPECT_TRUE(TTestCounted::WasDestroying);
+}
+
+TEST(Ownership, InsertComponentMovesBetweenOwners) {
+  TComponent first(nullptr), second(nullptr);
+  auto c = new TComponent(&first);
+  c->SetName(u"Edit1");
+  second.InsertComponent(c);
+  EXPECT_EQ(first.ComponentCount(), 0);
+  EXPECT_EQ(second.FindComponent(u"edit1"), c);
+
+  auto clash = new TComponent(&first);
+  clash->SetName(u"EDIT1");
+  EXPECT_THROW(second.InsertComponent(clash), EComponentError);
+  EXPECT_EQ(clash->Owner(), &first);  // refused: stays where it was
+}
+
+TEST(ComponentNames, IdentifiersAndDuplicates) {
+  TComponent owner(nullptr);
+  auto a = new TComponent(&owner);
+  auto b = new TComponent(&owner);
+  EXPECT_EQ(NameError(a, u"Edit1"), u"");
+  EXPECT_EQ(NameError(a, u"EDIT1"), u"");  // its own name in another case
+  EXPECT_EQ(a->Name(), u"EDIT1");
+  EXPECT_EQ(NameError(b, u"edit1"), u"A component named edit1 already exists");
+  EXPECT_EQ(NameError(b, u"1st"), u"'1st' is not a valid component name");
+  EXPECT_EQ(NameError(b, u"Label 1"), u"'Label 1' is not a valid component name");
+  EXPECT_EQ(NameError(b, u""), u"");
+  EXPECT_EQ(b->Name(), u"");
+  EXPECT_EQ(owner.FindComponent(u""), nullptr);  // unnamed components are not found by name
+  EXPECT_EQ(owner.FindComponent(u"Edit1"), a);
+  EXPECT_EQ(a->GetNamePath(), u"EDIT1");
+}
+
+TEST(Notification, OwnerTreeHearsInsertAndRemove) {
+  TComponent form(nullptr);
+  auto listener = new TTestListener(&form);
+  auto c = new TComponent(&form);
+  delete c;
+  ASSERT_EQ(listener->Heard.size(), 2u);
+  EXPECT_EQ(listener->Heard[0], std::make_pair(c, opInsert));
+  EXPECT_EQ(listener->Heard[1], std::make_pair(c, opRemove));
+}
+
+TEST(FreeNotification, DestroyingAnOwnerNotifiesEveryComponentThatAsked) {
+  TComponent observers(nullptr);
+  auto first = new TTestLink(&observers);
+  auto second = new TTestLink(&observers);
+  auto form = new TComponent(nullptr);
+  auto a = new TComponent(form);
+  auto b = new TComponent(form);
+  a->FreeNotification(first);
+  b->FreeNotification(first);
+  a->FreeNotification(second);
+  a->FreeNotification(second);  // twice is once
+  b->FreeNotification(second);
+  b->RemoveFreeNotification(second);
+  delete form;
+  EXPECT_EQ(first->Removed.size(), 2u);
+  EXPECT_EQ(second->Removed, std::vector<TComponent*>{a});
+}
+
+TEST(FreeNotification, LinksGoBothWays) {
+  // Whichever side goes first, the other is left with no link to it (the sanitizers would
+  // report a notification sent to a freed component).
+  auto observer = new TTestLink(nullptr);
+  auto target = new TComponent(nullptr);
+  target->FreeNotification(observer);
+  delete observer;
+  delete target;
+
+  observer = new TTestLink(nullptr);
+  target = new TComponent(nullptr);
+  observer->FreeNotification(target);
+  delete target;
+  EXPECT_EQ(observer->Removed, std::vector<TComponent*>{target});
+  delete observer;
+}
+
+TEST(FreeNotification, NoReferenceToAFreedComponentStays) {
+  TTestForm form(nullptr);
+  auto link = new TTestLink(&form);
+  auto button = new TTestControl(&form);
+  auto label = new TTestControl(&form);
+
+  // Same owner: the owner's notification reaches the link.
+  SetObjectProp(link, u"Target", button);
+  label->SetBuddy(button);  // set in code, without asking for notification
+  delete button;
+  EXPECT_EQ(link->Target, nullptr);
+  EXPECT_EQ(label->Buddy(), nullptr);
+
+  // Another owner: setting the reference by property asks for free notification.
+  auto other = new TTestForm(nullptr);
+  auto remote = new TTestControl(other);
+  SetObjectProp(link, u"Target", remote);
+  SetObjectProp(label, u"Buddy", remote);
+  delete other;
+  EXPECT_EQ(link->Target, nullptr);
+  EXPECT_EQ(label->Buddy(), nullptr);
+}
+
+TEST(ComponentState, DesigningAndAncestorSpreadToOwnedComponents) {
+  TComponent form(nullptr);
+  auto a = new TComponent(&form);
+  new TComponent(a);
+  form.SetDesigning(true);
+  EXPECT_TRUE(a->Components(0)->ComponentState().Contains(csDesigning));
+  auto late = new TComponent(&form);  // joins a designing owner
+  EXPECT_TRUE(late->ComponentState().Contains(csDesigning));
+  form.SetAncestor(true);
+  EXPECT_TRUE(a->ComponentState().Contains(csAncestor));
+  a->SetInline(true);
+  EXPECT_FALSE(a->Components(0)->ComponentState().Contains(csInline));
+}
+
+TEST(Persistent, AssignWithoutSupportNamesBothClasses) {
+  TTestFont font;
+  TTestLink link(nullptr);
+  struct Case {
+    const TPersistent* source;
+    String message;
+  } cases[] = {{&link, u"Cannot assign a TTestLink to a TTestFont"},
+               {nullptr, u"Cannot assign a nil to a TTestFont"}};
+  for (const Case& c : cases) {
+    try {
+      font.Assign(c.source);
+      ADD_FAILURE();
+    } catch (const EConvertError& e) {
+      EXPECT_EQ(e.Message(), c.message);
+    }
+  }
+  TTestFont other;
+  other.SetName(u"Arial");
+  font.Assign(&other);
+  EXPECT_EQ(font.Name(), u"Arial");
+  EXPECT_EQ(font.GetNamePath(), u"TTestFont");
+}
+
+TEST(GlobalRoots, FoundByNameUntilDestroyed) {
+  auto module = new TComponent(nullptr);
+  module->SetName(u"DataModule3");
+  RegisterGlobalRoot(module);
+  EXPECT_EQ(FindGlobalComponent(u"datamodule3"), module);
+  delete module;
+  EXPECT_EQ(FindGlobalComponent(u"DataModule3"), nullptr);
+}
