@@ -1,0 +1,82 @@
+// The rows of a query result held in memory: the static cursor of the data-access layer reads a
+// whole result on open and then moves over it without going back to the engine.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/ustring.h"
+#include "data/sqlite_engine.h"
+
+// What the engine tells about one column of a result.
+struct TColumnDesc {
+  String Name;
+  String DeclaredType;  // as the table declares it; empty for an expression
+  bool AutoIncrement = false;
+  // For an expression that is a call, the function's name in capitals ("SUM", "COUNT").
+  String Function;
+};
+
+class TRecordStore {
+ public:
+  // The columns of `statement`, whose text (before translation is fine) is `sql`.
+  static std::vector<TColumnDesc> Describe(const TSQLiteStatement& statement, StringView sql);
+
+  TRecordStore() = default;
+  TRecordStore(const TRecordStore&) = delete;
+  TRecordStore& operator=(const TRecordStore&) = delete;
+
+  // Steps `statement` (parameters bound) to its end and keeps every row.
+  void Load(TSQLiteStatement& statement, StringView sql);
+
+  int ColumnCount() const { return static_cast<int>(FColumns.size()); }
+  int RecordCount() const { return FRecordCount; }
+  const TColumnDesc& Column(int column) const { return FColumns[static_cast<size_t>(column)]; }
+
+  TColumnKind Kind(int record, int column) const;
+  int64_t Int64(int record, int column) const;    // 0 unless the value is a number
+  double Double(int record, int column) const;    // 0 unless the value is a number
+  String Text(int record, int column) const;      // empty unless the value is text
+  std::string Blob(int record, int column) const;  // empty unless the value is a blob
+  // The kind of the first value that is not NULL in `column`; Null when all are.
+  TColumnKind FirstValueKind(int column) const;
+
+ private:
+  // A row is its cells one after the other: a kind byte, then an integer as a zigzag varint, a
+  // float as its 8 bytes, a text (UTF-8) or blob as a varint length and the bytes. Rows, and the
+  // table of where each row starts, are packed into chunks of one size that go back to a shared
+  // pool when a result is dropped. Fresh memory is what a large result costs most (every new page
+  // faults), so the form is compact and a reopened query takes the pages the last one gave back.
+  struct TValue {
+    TColumnKind Kind;
+    const Byte* Data;  // varint or float bytes, or the text/blob bytes
+    size_t Length;     // of a text or blob
+  };
+  struct TChunkRelease {
+    bool Pooled = true;  // false for a chunk made to the size of one row larger than a chunk
+    void operator()(Byte* chunk) const;
+  };
+  using TChunk = std::unique_ptr<Byte[], TChunkRelease>;
+
+  static constexpr size_t kChunkSize = size_t(1) << 18;
+  static constexpr size_t kRowsPerIndexChunk = kChunkSize / sizeof(const Byte*);
+
+  static TChunk NewChunk(size_t bytes);
+  TValue Value(int record, int column) const;
+  const Byte* RowStart(int record) const {
+    const auto r = static_cast<size_t>(record);
+    return reinterpret_cast<const Byte* const*>(FIndex[r / kRowsPerIndexChunk].get())[r % kRowsPerIndexChunk];
+  }
+  void AddRow(const std::string& row);
+  void Clear();
+
+  std::vector<TColumnDesc> FColumns;
+  std::vector<TChunk> FChunks;
+  size_t FChunkUsed = 0;  // bytes used in the last chunk
+  size_t FChunkLimit = 0;  // its size
+  std::vector<TChunk> FIndex;
+  int FRecordCount = 0;
+};
