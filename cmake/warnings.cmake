@@ -3,6 +3,10 @@ set(VELMORA_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
 if(NOT WIN32)
   option(VELMORA_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" ON)
   if(VELMORA_SANITIZE)
+    # Light optimisation and line tables only: sanitizer reports keep file and line, and the
+    # build stays quick on a two-core machine.
+    set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O1 -g1")
+    set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O1 -g1")
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)
   endif()
