@@ -7,18 +7,6 @@
 
 namespace {
 
-String ZLibMessage(int code) {
-  switch (code) {
-    case Z_ERRNO: return u"file error";
-    case Z_STREAM_ERROR: return u"stream error";
-    case Z_DATA_ERROR: return u"data error";
-    case Z_MEM_ERROR: return u"insufficient memory";
-    case Z_BUF_ERROR: return u"buffer error";
-    case Z_VERSION_ERROR: return u"incompatible version";
-    default: return u"";
-  }
-}
-
 int LevelOf(TZCompressionLevel level) {
   switch (level) {
     case zcNone: return Z_NO_COMPRESSION;
@@ -34,12 +22,12 @@ const String kInvalidOperation = u"Invalid ZStream operation!";
 }  // namespace
 
 int CheckDeflateResult(int code) {
-  if (code < 0) throw EZCompressionError(ZLibMessage(code));
+  if (code < 0) throw EZCompressionError(ZLibErrorMessage(code));
   return code;
 }
 
 int CheckInflateResult(int code) {
-  if (code < 0) throw EZDecompressionError(ZLibMessage(code));
+  if (code < 0) throw EZDecompressionError(ZLibErrorMessage(code));
   return code;
 }
 

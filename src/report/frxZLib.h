@@ -7,10 +7,8 @@
 
 #include "base/exceptions.h"
 #include "base/streams.h"
+#include "base/zlib_errors.h"
 
-VELMORA_EXCEPTION(EZLibError, Exception);
-VELMORA_EXCEPTION(EZCompressionError, EZLibError);
-VELMORA_EXCEPTION(EZDecompressionError, EZLibError);
 
 enum TZCompressionLevel { zcNone, zcFastest, zcDefault, zcMax };
 

@@ -9,28 +9,9 @@
 
 #include "base/exceptions.h"
 #include "base/streams.h"
+#include "base/zlib_errors.h"
 
-// A zlib error; the message is the text of the result code.
-class EZLibError : public Exception {
- public:
-  explicit EZLibError(int code);
-  EZLibError(String message, int code) : Exception(std::move(message)), FErrorCode(code) {}
-
-  int ErrorCode() const { return FErrorCode; }
-  const char16_t* ClassName() const override { return u"EZLibError"; }
-
- protected:
-  const char16_t* ParentClassName(const char16_t* name) const override;
-
- private:
-  int FErrorCode = 0;
-};
-
-VELMORA_EXCEPTION(EZDecompressionError, EZLibError);
 VELMORA_EXCEPTION(EGraphicCompression, Exception);
-
-// "stream end", "data error" and the like for a zlib result code.
-String ZLibErrorMessage(int code);
 
 // Reads zlib-format data from the source's current position. Only forward seeks and the rewind to
 // the start are possible; after the compressed data has been read to its end the source stands on
