@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "base/filer.h"
 #include "base/numbers.h"
 #include "base/strutils.h"
 
@@ -37,6 +38,7 @@ TComponent::~TComponent() {
   DestroyComponents();
   if (FOwner != nullptr) FOwner->RemoveComponent(this);
   if (FGlobalRoot) UnRegisterGlobalRoot(this);
+  if (FComponentState.Contains(csFixups)) RemoveFixupReferences(this);
 }
 
 TComponent* TComponent::Components(int index) const {
@@ -171,6 +173,10 @@ void TComponent::GetChildren(const TGetChildProc&, TComponent*) {}
 void TComponent::SetParentComponent(TComponent*) {}
 
 void TComponent::SetChildOrder(TComponent*, int) {}
+
+void TComponent::ReadState(TReader& reader) { reader.ReadData(this); }
+
+void TComponent::WriteState(TWriter& writer) { writer.WriteData(this); }
 
 void TComponent::Published(TPublished<TComponent>& p) {
   p.Property(u"Name", &TComponent::Name, &TComponent::SetName).Stored(false);

@@ -58,8 +58,8 @@ class TComponent : public TPersistent {
   void SetTag(std::intptr_t value) { FTag = value; }
   TComponentState ComponentState() const { return FComponentState; }
 
-  // Asks `component` to call Notification(component, opRemove) on this one when it is
-  // destroyed; the link is dropped from both sides when either goes.
+  // Links the two components: whichever is destroyed first calls Notification(itself,
+  // opRemove) on the other. RemoveFreeNotification drops the link without a call.
   void FreeNotification(TComponent* component);
   void RemoveFreeNotification(TComponent* component);
 
@@ -80,6 +80,10 @@ class TComponent : public TPersistent {
   virtual TComponent* GetParentComponent() const { return nullptr; }
   virtual void SetParentComponent(TComponent* parent);
   virtual void SetChildOrder(TComponent* child, int order);
+  // Reads this component's properties and children (TReader::ReadData) / writes its whole
+  // description (TWriter::WriteData).
+  virtual void ReadState(TReader& reader);
+  virtual void WriteState(TWriter& writer);
 
   static void Published(TPublished<TComponent>& p);
 
@@ -110,6 +114,7 @@ class TComponent : public TPersistent {
 
   friend class TReader;
   friend class TWriter;
+  friend void GlobalFixupReferences();
   friend void RegisterGlobalRoot(TComponent* root);
   friend void UnRegisterGlobalRoot(TComponent* root);
 };

@@ -2,7 +2,6 @@
 // of enumerations, sets and integer identifiers.
 #include "base/typinfo.h"
 
-
 #include "base/component.h"
 #include "base/strutils.h"
 
@@ -110,6 +109,8 @@ const TTypeInfo* typinfo_detail::BuiltinTypeInfo(TTypeKind kind, int size, bool 
   static const TTypeInfo dbl = TTypeInfo::Float(u"Double", ftDouble);
   static const TTypeInfo extended = TTypeInfo::Float(u"Extended", ftExtended);
   static const TTypeInfo string = TTypeInfo::Ordinal(tkString, u"string");
+  static const TTypeInfo currency = TTypeInfo::Float(u"Currency", ftCurr);
+  static const TTypeInfo variant = TTypeInfo::Ordinal(tkVariant, u"Variant");
   switch (kind) {
     case tkEnumeration:
       return &boolean;
@@ -122,7 +123,9 @@ const TTypeInfo* typinfo_detail::BuiltinTypeInfo(TTypeKind kind, int size, bool 
     case tkInt64:
       return isSigned ? &int64 : &uint64;
     case tkFloat:
-      return size == 4 ? &single : size == 8 ? &dbl : &extended;
+      return size == 0 ? &currency : size == 4 ? &single : size == 8 ? &dbl : &extended;
+    case tkVariant:
+      return &variant;
     default:
       return &string;
   }
@@ -161,6 +164,13 @@ String TPropInfo::GetStr(const TObject* instance) const { return DoGetStr(instan
 void TPropInfo::SetStr(TObject* instance, const String& value) const {
   CheckWritable();
   DoSetStr(instance, value);
+}
+
+Variant TPropInfo::GetVariant(const TObject* instance) const { return DoGetVariant(instance); }
+
+void TPropInfo::SetVariant(TObject* instance, const Variant& value) const {
+  CheckWritable();
+  DoSetVariant(instance, value);
 }
 
 TObject* TPropInfo::GetObject(const TObject* instance) const { return DoGetObject(instance); }
@@ -232,6 +242,14 @@ String GetStrProp(const TObject* instance, StringView path) {
 
 void SetStrProp(TObject* instance, StringView path, const String& value) {
   FindPropPath(instance, path)->SetStr(instance, value);
+}
+
+Variant GetVariantProp(const TObject* instance, StringView path) {
+  return Resolve(instance, path)->GetVariant(instance);
+}
+
+void SetVariantProp(TObject* instance, StringView path, const Variant& value) {
+  FindPropPath(instance, path)->SetVariant(instance, value);
 }
 
 TObject* GetObjectProp(const TObject* instance, StringView path) {

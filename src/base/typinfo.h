@@ -17,6 +17,7 @@
 #include "base/classinfo.h"
 #include "base/exceptions.h"
 #include "base/ustring.h"
+#include "base/variant.h"
 
 // How a class is declared (see TPublished below for the property forms):
 //
@@ -271,8 +272,8 @@ class TEvent<R(A...)> {
 VELMORA_EVENT(TNotifyEvent, void(TObject* Sender));
 
 // One published property. Values travel by kind: ordinals (integer, char, wide char,
-// enumeration, set as its mask, Int64) as int64, floats as long double, strings, objects and
-// methods. Each access goes through the class's own getter and setter.
+// enumeration, set as its mask, Int64) as int64, floats (Currency too) as long double, strings,
+// variants, objects and methods. Each access goes through the class's own getter and setter.
 class TPropInfo {
  public:
   TPropInfo(String name, const TTypeInfo* type) : FName(std::move(name)), FType(type) {}
@@ -298,6 +299,8 @@ class TPropInfo {
   void SetFloat(TObject* instance, long double value) const;
   String GetStr(const TObject* instance) const;
   void SetStr(TObject* instance, const String& value) const;
+  Variant GetVariant(const TObject* instance) const;
+  void SetVariant(TObject* instance, const Variant& value) const;
   TObject* GetObject(const TObject* instance) const;
   // A component set this way asks the new value for free notification.
   void SetObject(TObject* instance, TObject* value) const;
@@ -305,7 +308,6 @@ class TPropInfo {
   void SetMethod(TObject* instance, const TMethod& value) const;
 
  protected:
-  enum TAccess { aGet, aSet };
   [[noreturn]] void KindError() const;
   [[noreturn]] void ValueError() const;
   void CheckWritable() const;
@@ -316,6 +318,8 @@ class TPropInfo {
   virtual void DoSetFloat(TObject*, long double) const { KindError(); }
   virtual String DoGetStr(const TObject*) const { KindError(); }
   virtual void DoSetStr(TObject*, const String&) const { KindError(); }
+  virtual Variant DoGetVariant(const TObject*) const { KindError(); }
+  virtual void DoSetVariant(TObject*, const Variant&) const { KindError(); }
   virtual TObject* DoGetObject(const TObject*) const { KindError(); }
   virtual void DoSetObject(TObject*, TObject*) const { KindError(); }
   virtual TMethod DoGetMethod(const TObject*) const { KindError(); }
@@ -338,7 +342,7 @@ struct IsSet<TSet<E>> : std::true_type {};
 template <class T>
 concept Ordinal = std::is_integral_v<T> || std::is_enum_v<T> || IsSet<T>::value;
 template <class T>
-concept FloatValue = std::is_floating_point_v<T>;
+concept FloatValue = std::is_floating_point_v<T> || std::is_same_v<T, Currency>;
 template <class T>
 concept ObjectPointer =
     std::is_pointer_v<T> && std::is_base_of_v<TObject, std::remove_pointer_t<T>>;
@@ -385,6 +389,10 @@ const TTypeInfo* TypeInfoOf() {
     return BuiltinTypeInfo(tkFloat, sizeof(T), true);
   } else if constexpr (std::is_same_v<T, String>) {
     return BuiltinTypeInfo(tkString, 0, false);
+  } else if constexpr (std::is_same_v<T, Currency>) {
+    return BuiltinTypeInfo(tkFloat, 0, false);
+  } else if constexpr (std::is_same_v<T, Variant>) {
+    return BuiltinTypeInfo(tkVariant, 0, false);
   } else if constexpr (ObjectPointer<T>) {
     return ClassTypeInfo<std::remove_pointer_t<T>>();
   } else {
@@ -443,14 +451,20 @@ class TPropAccess final : public TPropInfo {
       KindError();
   }
   long double DoGetFloat([[maybe_unused]] const TObject* instance) const override {
-    if constexpr (typinfo_detail::FloatValue<T>)
+    if constexpr (std::is_same_v<T, Currency>)
+      return static_cast<long double>(Get(instance).Scaled) / 10000;
+    else if constexpr (typinfo_detail::FloatValue<T>)
       return Get(instance);
     else
       KindError();
   }
   void DoSetFloat([[maybe_unused]] TObject* instance,
                   [[maybe_unused]] long double value) const override {
-    if constexpr (typinfo_detail::FloatValue<T>) {
+    if constexpr (std::is_same_v<T, Currency>) {
+      long double scaled = std::nearbyint(value * 10000);
+      if (!(std::fabs(scaled) < 0x1p63L)) ValueError();
+      Set(instance, Currency{static_cast<std::int64_t>(scaled)});
+    } else if constexpr (typinfo_detail::FloatValue<T>) {
       if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<T>::max()) ValueError();
       Set(instance, static_cast<T>(value));
     } else {
@@ -466,6 +480,19 @@ class TPropAccess final : public TPropInfo {
   void DoSetStr([[maybe_unused]] TObject* instance,
                 [[maybe_unused]] const String& value) const override {
     if constexpr (std::is_same_v<T, String>)
+      Set(instance, value);
+    else
+      KindError();
+  }
+  Variant DoGetVariant([[maybe_unused]] const TObject* instance) const override {
+    if constexpr (std::is_same_v<T, Variant>)
+      return Get(instance);
+    else
+      KindError();
+  }
+  void DoSetVariant([[maybe_unused]] TObject* instance,
+                    [[maybe_unused]] const Variant& value) const override {
+    if constexpr (std::is_same_v<T, Variant>)
       Set(instance, value);
     else
       KindError();
@@ -607,6 +634,8 @@ long double GetFloatProp(const TObject* instance, StringView path);
 void SetFloatProp(TObject* instance, StringView path, long double value);
 String GetStrProp(const TObject* instance, StringView path);
 void SetStrProp(TObject* instance, StringView path, const String& value);
+Variant GetVariantProp(const TObject* instance, StringView path);
+void SetVariantProp(TObject* instance, StringView path, const Variant& value);
 TObject* GetObjectProp(const TObject* instance, StringView path);
 void SetObjectProp(TObject* instance, StringView path, TObject* value);
 TMethod GetMethodProp(const TObject* instance, StringView path);

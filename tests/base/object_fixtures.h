@@ -47,7 +47,7 @@ class TTestFont : public TPersistent {
   int Changes = 0;
 
  private:
-  String FName = u"Tahoma";
+  String FName;
   int FSize = 8;
   TTestFontStyles FStyle;
 };
@@ -95,7 +95,7 @@ class TTestControl : public TComponent {
   }
 
   static void Published(TPublished<TTestControl>& p) {
-    p.Property(u"Left", &TTestControl::Left, &TTestControl::SetLeft);
+    p.Property(u"Left", &TTestControl::Left, &TTestControl::SetLeft).Default(0);
     p.Property(u"Caption", &TTestControl::FCaption).Stored(&TTestControl::IsCaptionStored);
     p.Property(u"Align", &TTestControl::FAlign).Default(taNone);
     p.Property(u"Visible", &TTestControl::FVisible).Default(true);
@@ -106,6 +106,8 @@ class TTestControl : public TComponent {
     p.Property(u"Ratio", &TTestControl::FRatio);
     p.Property(u"Weight", &TTestControl::FWeight);
     p.Property(u"Scale", &TTestControl::FScale);
+    p.Property(u"Amount", &TTestControl::FAmount);
+    p.Property(u"Value", &TTestControl::FValue);
     p.Property(u"Buddy", &TTestControl::Buddy, &TTestControl::SetBuddy);
     p.Property(u"OnClick", &TTestControl::FOnClick);
     p.Property(u"OnClose", &TTestControl::FOnClose);
@@ -124,6 +126,8 @@ class TTestControl : public TComponent {
   double FRatio = 0;
   long double FWeight = 0;
   float FScale = 0;
+  Currency FAmount;
+  Variant FValue;
   TNotifyEvent FOnClick;
   TTestCloseEvent FOnClose;
 

@@ -36,9 +36,10 @@ String MessageOf(F action) {
 }  // namespace
 
 TEST(PublishedProperties, InheritedFirstInDeclarationOrder) {
-  std::vector<String> expected = {u"Name",  u"Tag",   u"Left",    u"Caption", u"Align", u"Visible",
-                                  u"Font",  u"Accel", u"Key",     u"Big",     u"Ratio", u"Weight",
-                                  u"Scale", u"Buddy", u"OnClick", u"OnClose", u"Count"};
+  std::vector<String> expected = {u"Name",    u"Tag",     u"Left",    u"Caption", u"Align",
+                                  u"Visible", u"Font",    u"Accel",   u"Key",     u"Big",
+                                  u"Ratio",   u"Weight",  u"Scale",   u"Amount",  u"Value",
+                                  u"Buddy",   u"OnClick", u"OnClose", u"Count"};
   EXPECT_EQ(PropNames(TTestForm::StaticClass()), expected);
   EXPECT_EQ(PropNames(TTestLeftAligned::StaticClass()), expected);  // redeclared in place
   const TPropInfo* align = GetPropInfo(TTestLeftAligned::StaticClass(), u"Align");
@@ -67,6 +68,8 @@ TEST(PublishedProperties, KindsAndTypeNames) {
       {u"Ratio", tkFloat, u"Double"},
       {u"Weight", tkFloat, u"Extended"},
       {u"Scale", tkFloat, u"Single"},
+      {u"Amount", tkFloat, u"Currency"},
+      {u"Value", tkVariant, u"Variant"},
       {u"Buddy", tkClass, u"TTestControl"},
       {u"OnClick", tkMethod, u"TNotifyEvent"},
       {u"OnClose", tkMethod, u"TTestCloseEvent"},
@@ -101,6 +104,8 @@ TEST(PublishedProperties, EveryKindGoesThroughTheClassAccessors) {
   SetFloatProp(c, u"Ratio", 0.25);
   SetFloatProp(c, u"Weight", 1.0L / 3);
   SetFloatProp(c, u"Scale", 1.5);
+  SetFloatProp(c, u"Amount", 12.3456);
+  SetVariantProp(c, u"Value", u"text");
   SetObjectProp(c, u"Buddy", &form);
   EXPECT_EQ(c->FCaption, u"Livr\u00E9");
   EXPECT_EQ(c->FAlign, taClient);
@@ -111,6 +116,9 @@ TEST(PublishedProperties, EveryKindGoesThroughTheClassAccessors) {
   EXPECT_EQ(c->FRatio, 0.25);
   EXPECT_EQ(c->FWeight, 1.0L / 3);
   EXPECT_EQ(c->FScale, 1.5f);
+  EXPECT_EQ(c->FAmount.Scaled, 123456);
+  EXPECT_EQ(GetFloatProp(c, u"Amount"), 12.3456L);
+  EXPECT_EQ(GetVariantProp(c, u"Value"), Variant(u"text"));
   EXPECT_EQ(c->Buddy(), &form);
 
   EXPECT_EQ(GetStrProp(c, u"caption"), u"Livr\u00E9");
@@ -150,7 +158,7 @@ TEST(PublishedProperties, DefaultsAndStoredSpecifiers) {
   auto prop = [](const char16_t* name) { return GetPropInfo(TTestControl::StaticClass(), name); };
   EXPECT_TRUE(prop(u"Visible")->HasDefault());
   EXPECT_EQ(prop(u"Visible")->Default(), 1);
-  EXPECT_FALSE(prop(u"Left")->HasDefault());
+  EXPECT_FALSE(prop(u"Big")->HasDefault());
   EXPECT_FALSE(prop(u"Name")->IsStored(&c));
   EXPECT_TRUE(prop(u"Caption")->IsStored(&c));
   c.FCaption = u"(none)";
