@@ -26,7 +26,7 @@ def image(n):
     header = struct.pack("<IiiHHIIiiII", 40, n, 2 * n, 1, 32, 0, 0, 0, 0, 0, 0)
     return header + b"".join(rows) + mask
 
-sizes = [16, 32, 48]
+sizes = [16, 20, 24, 32, 40, 48, 64]  # seven images
 images = [image(n) for n in sizes]
 out = struct.pack("<HHH", 0, 1, len(sizes))
 offset = 6 + 16 * len(sizes)
