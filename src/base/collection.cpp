@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "base/filer.h"
 #include "base/numbers.h"
 
 // TCollectionItem
@@ -11,6 +12,7 @@ TCollectionItem::TCollectionItem(TCollection* collection) { SetCollection(collec
 
 TCollectionItem::~TCollectionItem() {
   if (FCollection != nullptr) FCollection->RemoveItem(this);
+  RemoveFixupReferences(this);  // a reference to another root may still wait for it
 }
 
 void TCollectionItem::SetCollection(TCollection* value) {

@@ -35,11 +35,11 @@ class TCollectionItem : public TPersistent {
   virtual String DisplayName() const { return ClassName(); }
   // The collection's path with the index: "Grid1.Columns[2]".
   String GetNamePath() const override;
+  TPersistent* GetOwner() const override;
 
  protected:
   // Tells the collection that this item (or, with `allItems`, every item) changed.
   void Changed(bool allItems);
-  TPersistent* GetOwner() const override;
 
  private:
   TCollection* FCollection = nullptr;
@@ -58,7 +58,7 @@ class TCollection : public TPersistent {
   ~TCollection() override;
 
   TClass ItemClass() const { return FItemClass; }
-  TPersistent* Owner() const { return FOwner; }
+  TPersistent* GetOwner() const override { return FOwner; }
   int Count() const { return static_cast<int>(FItems.size()); }
   // Raise EListError for an index out of range.
   TCollectionItem* Items(int index) const;
@@ -85,7 +85,6 @@ class TCollection : public TPersistent {
   // When an item joins, leaves (extracting) or is about to be freed (deleting).
   virtual void Notify(TCollectionItem* item, TCollectionNotification action);
   void Changed();
-  TPersistent* GetOwner() const override { return FOwner; }
 
  private:
   void CheckIndex(int index) const;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "base/collection.h"
 #include "base/filer.h"
 #include "base/numbers.h"
 #include "base/strutils.h"
@@ -18,6 +19,26 @@ struct TGlobalRoots {
 TGlobalRoots& GlobalRoots() {
   static TGlobalRoots roots;
   return roots;
+}
+
+// Clears the published references to `component` held by `instance`, its nested objects and
+// its collections' items. Nesting is shallow; the depth limit only guards against a property
+// that leads back up.
+void ClearReferences(TPersistent* instance, TComponent* component, int depth) {
+  if (depth > 8) return;
+  TClass componentClass = TComponent::StaticClass();
+  for (const TPropInfo* prop : instance->ClassType()->Properties()) {
+    if (prop->Kind() != tkClass) continue;
+    TObject* value = prop->GetObject(instance);
+    if (prop->PropType()->ClassType()->InheritsFrom(componentClass)) {
+      if (value == component && prop->IsWritable()) prop->SetObject(instance, nullptr);
+    } else if (auto collection = dynamic_cast<TCollection*>(value)) {
+      for (int i = 0; i < collection->Count(); ++i)
+        ClearReferences(collection->Items(i), component, depth + 1);
+    } else if (auto nested = dynamic_cast<TPersistent*>(value)) {
+      ClearReferences(nested, component, depth + 1);
+    }
+  }
 }
 
 }  // namespace
@@ -131,21 +152,12 @@ void TComponent::RemoveFreeNotification(TComponent* component) {
 void TComponent::Notification(TComponent* component, TOperation operation) {
   if (operation == opRemove && component != nullptr) {
     RemoveFreeNotification(component);
-    ClearReferencesTo(component);
+    ClearReferences(this, component, 0);
   }
   // Walk down by index: a notified component may free others of this owner.
   for (size_t i = FComponents.size(); i-- > 0;) {
     if (i >= FComponents.size()) continue;
     FComponents[i]->Notification(component, operation);
-  }
-}
-
-void TComponent::ClearReferencesTo(TComponent* component) {
-  TClass componentClass = TComponent::StaticClass();
-  for (const TPropInfo* prop : ClassType()->Properties()) {
-    if (prop->Kind() != tkClass || !prop->IsWritable()) continue;
-    if (!prop->PropType()->ClassType()->InheritsFrom(componentClass)) continue;
-    if (prop->GetObject(this) == component) prop->SetObject(this, nullptr);
   }
 }
 

@@ -69,6 +69,7 @@ class TComponent : public TPersistent {
   void SetInline(bool value);
 
   String GetNamePath() const override;
+  TPersistent* GetOwner() const override { return FOwner; }
 
   // Streaming hooks. GetChildren lists the components stored inside this one's description
   // (a form: its components; a panel: its controls). Children are read with GetChildOwner as
@@ -90,18 +91,17 @@ class TComponent : public TPersistent {
  protected:
   // Sent to the owner tree when a component joins or leaves it, and to every component that
   // asked for free notification. On opRemove the base clears each published component
-  // reference of this object that points at `component` (through its setter), so a freed
-  // component is never left referenced; overrides call the base.
+  // reference to `component` held by this object, its nested objects and the items of its
+  // collections (through their setters), so a freed component is never left referenced;
+  // overrides call the base.
   virtual void Notification(TComponent* component, TOperation operation);
   // After the filer has read this component and resolved its references.
   virtual void Loaded();
   virtual void ValidateRename(TComponent* component, const String& curName, const String& newName);
-  TPersistent* GetOwner() const override { return FOwner; }
 
  private:
   void Insert(TComponent* component);
   void Remove(TComponent* component);
-  void ClearReferencesTo(TComponent* component);
   void SetStateFlag(TComponentStateFlag flag, bool value, bool owned);
 
   TComponent* FOwner = nullptr;

@@ -647,7 +647,8 @@ void GlobalFixupReferences() {
   }
 }
 
-void RemoveFixupReferences(TComponent* holder) {
+void RemoveFixupReferences(const TPersistent* object) {
   std::lock_guard lock(GlobalFixupLock());
-  std::erase_if(GlobalFixups(), [&](const TGlobalFixup& f) { return f.Holder == holder; });
+  std::erase_if(GlobalFixups(),
+                [&](const TGlobalFixup& f) { return f.Holder == object || f.Instance == object; });
 }

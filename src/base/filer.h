@@ -241,5 +241,6 @@ TComponent* FindNestedComponent(TComponent* root, StringView namePath);
 // Retries the references to other roots that could not be resolved when they were read (the
 // reader does this after each root it reads).
 void GlobalFixupReferences();
-// Drops the pending references of a component that goes away.
-void RemoveFixupReferences(TComponent* holder);
+// Drops the pending references held by an object that goes away (the component they were read
+// for, or the nested object or item whose property they are).
+void RemoveFixupReferences(const TPersistent* object);

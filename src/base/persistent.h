@@ -19,10 +19,11 @@ class TPersistent : public TObject {
   virtual String GetNamePath() const;
   // Lets the object stream data that its published properties do not hold.
   virtual void DefineProperties(TFiler& filer);
+  // The object this one belongs to: a component's owner, an item's collection, the component
+  // whose property holds a collection.
+  virtual TPersistent* GetOwner() const { return nullptr; }
 
  protected:
   virtual void AssignTo(TPersistent* dest) const;
-  // The object this one belongs to for name paths (a collection's item, a component's owner).
-  virtual TPersistent* GetOwner() const { return nullptr; }
   [[noreturn]] void AssignError(const TPersistent* source) const;
 };

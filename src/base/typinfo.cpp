@@ -178,9 +178,12 @@ TObject* TPropInfo::GetObject(const TObject* instance) const { return DoGetObjec
 void TPropInfo::SetObject(TObject* instance, TObject* value) const {
   CheckWritable();
   DoSetObject(instance, value);
-  auto holder = dynamic_cast<TComponent*>(instance);
   auto target = dynamic_cast<TComponent*>(value);
-  if (holder != nullptr && target != nullptr) target->FreeNotification(holder);
+  if (target == nullptr) return;
+  auto holder = dynamic_cast<TPersistent*>(instance);
+  while (holder != nullptr && dynamic_cast<TComponent*>(holder) == nullptr)
+    holder = holder->GetOwner();
+  if (holder != nullptr) target->FreeNotification(static_cast<TComponent*>(holder));
 }
 
 TMethod TPropInfo::GetMethod(const TObject* instance) const { return DoGetMethod(instance); }

@@ -302,7 +302,9 @@ class TPropInfo {
   Variant GetVariant(const TObject* instance) const;
   void SetVariant(TObject* instance, const Variant& value) const;
   TObject* GetObject(const TObject* instance) const;
-  // A component set this way asks the new value for free notification.
+  // A component set this way is linked by free notification with the component that holds the
+  // property (the instance, or the owner of a nested object or item: see
+  // TComponent::Notification).
   void SetObject(TObject* instance, TObject* value) const;
   TMethod GetMethod(const TObject* instance) const;
   void SetMethod(TObject* instance, const TMethod& value) const;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "object_fixtures.h"
+#include "stream_fixtures.h"
 
 namespace {
 
@@ -156,6 +156,13 @@ TEST(FreeNotification, NoReferenceToAFreedComponentStays) {
   delete button;
   EXPECT_EQ(link->Target, nullptr);
   EXPECT_EQ(label->Buddy(), nullptr);
+
+  // Nested objects and collection items are cleared too.
+  auto grid = new TTestGrid(&form);
+  auto target = new TTestControl(&form);
+  SetObjectProp(grid->Columns()->Add(), u"Link", target);
+  delete target;
+  EXPECT_EQ(static_cast<TTestColumn*>(grid->Columns()->Items(0))->Link, nullptr);
 
   // Another owner: setting the reference by property asks for free notification.
   auto other = new TTestForm(nullptr);

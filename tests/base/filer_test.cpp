@@ -272,8 +272,12 @@ TEST(FilerTrees, ReferencesToAnotherRootWaitForIt) {
   link->SetName(u"Link1");
   auto doomed = new TTestLink(&form);
   doomed->SetName(u"Link2");
+  auto grid = new TTestGrid(&form);
+  grid->SetName(u"Grid1");
+  grid->SetParent(&form);
   SetObjectProp(link, u"Target", source);
   SetObjectProp(doomed, u"Target", source);
+  for (int i = 0; i < 2; ++i) SetObjectProp(grid->Columns()->Add(), u"Link", source);
   Bytes formBinary = WriteTree(&form);
   Bytes moduleBinary = WriteTree(module.get());
   module.reset();
@@ -284,15 +288,20 @@ TEST(FilerTrees, ReferencesToAnotherRootWaitForIt) {
   EXPECT_EQ(linkCopy->Target, nullptr);
   EXPECT_TRUE(linkCopy->ComponentState().Contains(csFixups));
   delete formCopy->FindComponent(u"Link2");  // its pending reference goes with it
+  auto gridCopy = dynamic_cast<TTestGrid*>(formCopy->FindComponent(u"Grid1"));
+  gridCopy->Columns()->Delete(0);  // so does an item's
+  auto column = static_cast<TTestColumn*>(gridCopy->Columns()->Items(0));
 
   auto moduleCopy = std::make_unique<TTestForm>(nullptr);
   RegisterGlobalRoot(moduleCopy.get());
   ReadTree(moduleBinary, moduleCopy.get());
   TComponent* sourceCopy = moduleCopy->FindComponent(u"Source1");
   EXPECT_EQ(linkCopy->Target, sourceCopy);
+  EXPECT_EQ(column->Link, sourceCopy);
   EXPECT_FALSE(linkCopy->ComponentState().Contains(csFixups));
   moduleCopy.reset();  // the other root goes: no reference to it stays
   EXPECT_EQ(linkCopy->Target, nullptr);
+  EXPECT_EQ(column->Link, nullptr);
 }
 
 TEST(FilerTrees, AnAncestorWriteHoldsOnlyDifferences) {

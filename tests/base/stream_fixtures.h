@@ -51,12 +51,14 @@ class TTestColumn : public TCollectionItem {
   String Title;
   int Width = 64;
   TTestFontStyles Style;
+  TComponent* Link = nullptr;
 
   void Assign(const TPersistent* source) override {
     if (auto column = dynamic_cast<const TTestColumn*>(source)) {
       Title = column->Title;
       Width = column->Width;
       Style = column->Style;
+      Link = column->Link;
       return;
     }
     inherited::Assign(source);
@@ -65,6 +67,7 @@ class TTestColumn : public TCollectionItem {
     p.Property(u"Title", &TTestColumn::Title);
     p.Property(u"Width", &TTestColumn::Width).Default(64);
     p.Property(u"Style", &TTestColumn::Style).Default(TTestFontStyles{});
+    p.Property(u"Link", &TTestColumn::Link);
   }
 };
 
