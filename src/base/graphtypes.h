@@ -19,6 +19,13 @@ struct TRect {
   friend bool operator==(const TRect&, const TRect&) = default;
 };
 
+// A width (cx) and a height (cy), as text extents come.
+struct TSize {
+  std::int32_t cx = 0;
+  std::int32_t cy = 0;
+  friend bool operator==(const TSize&, const TSize&) = default;
+};
+
 constexpr TPoint Point(std::int32_t x, std::int32_t y) { return {x, y}; }
 constexpr TRect Rect(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
   return {left, top, right, bottom};

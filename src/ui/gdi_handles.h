@@ -4,7 +4,17 @@
 
 #include <utility>
 
+#include "base/exceptions.h"
 #include "ui/win32.h"
+
+VELMORA_EXCEPTION(EOutOfResources, EOutOfMemory);
+
+// The handle itself, or EOutOfResources when the system could not make it.
+template <class H>
+H GdiCheck(H handle) {
+  if (handle == nullptr) throw EOutOfResources(u"Out of system resources");
+  return handle;
+}
 
 namespace gdi_detail {
 inline void DeleteGdiObject(HGDIOBJ object) { ::DeleteObject(object); }
