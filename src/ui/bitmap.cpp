@@ -161,6 +161,7 @@ void TBitmap::Assign(const TBitmap* source) {
 HBITMAP TBitmap::Handle() { return FHandle.Get(); }
 
 void TBitmap::SetHandle(HBITMAP value) {
+  if (value != nullptr && value == FHandle.Get()) return;
   TBitmapHandle taken(value);
   if (value == nullptr) {
     Assign(nullptr);
