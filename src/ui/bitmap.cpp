@@ -99,7 +99,7 @@ void TBitmap::FreeContext() {
 TCanvas* TBitmap::Canvas() {
   if (!FCanvas) {
     FCanvas = std::make_unique<TBitmapCanvas>(this);
-    FCanvas->OnChange = [this](TCanvas*) { Changed(); };
+    FCanvas->SetOnChange(TNotifyEvent(this, &TBitmap::Changed));
   }
   return FCanvas.get();
 }
@@ -134,7 +134,9 @@ void TBitmap::NewImage(const TDibFormat& format, bool copy) {
   TakeImage(std::move(handle), bits, format, false);
 }
 
-void TBitmap::Assign(const TBitmap* source) {
+void TBitmap::Assign(const TPersistent* persistent) {
+  auto* source = dynamic_cast<const TBitmap*>(persistent);
+  if (persistent != nullptr && source == nullptr) return inherited::Assign(persistent);
   if (source == this) return;
   if (source == nullptr) {
     TDibFormat format = FFormat;
@@ -155,7 +157,7 @@ void TBitmap::Assign(const TBitmap* source) {
     FTransparentMode = source->FTransparentMode;
     if (Transparent() != source->Transparent()) TGraphic::SetTransparent(source->Transparent());
   }
-  Changed();
+  Changed(this);
 }
 
 HBITMAP TBitmap::Handle() { return FHandle.Get(); }
@@ -206,7 +208,7 @@ void TBitmap::SetHandle(HBITMAP value) {
     NewImage(format, true);
     FHandleType = bmDDB;
   }
-  Changed();
+  Changed(this);
 }
 
 void TBitmap::SetHandleType(TBitmapHandleType value) {
@@ -214,7 +216,7 @@ void TBitmap::SetHandleType(TBitmapHandleType value) {
   if (value == bmDDB && !Monochrome() && (FFormat.BitCount != 32 || FFormat.Compression != BI_RGB))
     NewImage(FormatFor(pf32bit, FFormat), true);
   FHandleType = value;
-  Changed();
+  Changed(this);
 }
 
 TPixelFormat TBitmap::PixelFormat() const {
@@ -252,14 +254,14 @@ void TBitmap::SetPixelFormat(TPixelFormat value) {
   // A device-dependent bitmap already of that layout only changes its handle type.
   if (!(format == FFormat)) NewImage(format, true);
   FHandleType = bmDIB;
-  Changed();
+  Changed(this);
 }
 
 void TBitmap::SetMonochrome(bool value) {
   if (value == Monochrome()) return;
   NewImage(FormatFor(value ? pf1bit : pf32bit, FFormat), true);
   if (!value) FHandleType = bmDDB;
-  Changed();
+  Changed(this);
 }
 
 HPALETTE TBitmap::Palette() {
@@ -299,7 +301,7 @@ void TBitmap::SetPalette(HPALETTE value) {
     if (!table.empty()) FFormat.ColorTable = std::move(table);
   }
   FPalette = std::move(taken);
-  Changed();
+  Changed(this);
 }
 
 Byte* TBitmap::ScanLine(int row) {
@@ -323,7 +325,7 @@ void TBitmap::SetTransparentColor(TColor value) {
   if (value == FTransparentColor) return;
   FTransparentMode = value == clDefault ? tmAuto : tmFixed;
   FTransparentColor = value;
-  Changed();
+  Changed(this);
 }
 
 void TBitmap::SetTransparentMode(TTransparentMode value) {
@@ -342,7 +344,7 @@ void TBitmap::SetSize(int width, int height) {
   format.Width = width;
   format.Height = height;
   NewImage(format, true);
-  Changed();
+  Changed(this);
 }
 
 void TBitmap::ReadStream(TStream& stream, std::int64_t size) {
@@ -359,7 +361,7 @@ void TBitmap::ReadStream(TStream& stream, std::int64_t size) {
   });
   TakeImage(std::move(handle), bits, format, false);
   FHandleType = bmDIB;
-  Changed();
+  Changed(this);
 }
 
 void TBitmap::WriteStream(TStream& stream, bool withSize) {

@@ -21,12 +21,15 @@ enum TTransparentMode { tmAuto, tmFixed };
 // white and everything else becomes black; to 4 bits the VGA colours, to 8 bits the halftone
 // palette.
 class TBitmap : public TGraphic {
+  VELMORA_CLASS(TBitmap, TGraphic)
+
  public:
   TBitmap();
   ~TBitmap() override;
 
-  // A copy of the pixels and settings of `source`; nullptr empties the bitmap.
-  void Assign(const TBitmap* source);
+  // From a bitmap, a copy of its pixels and settings; nullptr empties the bitmap. Other
+  // pictures (a JPEG image) give their pixels when they know how.
+  void Assign(const TPersistent* source) override;
 
   // Drawing on the bitmap; kept while the bitmap lives.
   TCanvas* Canvas();

@@ -19,24 +19,32 @@ TCanvas::TCanvas()
     : FFont(std::make_unique<TFont>()),
       FPen(std::make_unique<TPen>()),
       FBrush(std::make_unique<TBrush>()) {
-  FFont->OnChange = [this](TGraphicsObject*) {
-    if (FState & csFontValid) {
-      FState &= ~csFontValid;
-      ::SelectObject(FHandle, ::GetStockObject(SYSTEM_FONT));
-    }
-  };
-  FPen->OnChange = [this](TGraphicsObject*) {
-    if (FState & csPenValid) {
-      FState &= ~csPenValid;
-      ::SelectObject(FHandle, ::GetStockObject(BLACK_PEN));
-    }
-  };
-  FBrush->OnChange = [this](TGraphicsObject*) {
-    if (FState & csBrushValid) {
-      FState &= ~csBrushValid;
-      ::SelectObject(FHandle, ::GetStockObject(HOLLOW_BRUSH));
-    }
-  };
+  FFont->SetOnChange(TNotifyEvent(this, &TCanvas::FontChanged));
+  FPen->SetOnChange(TNotifyEvent(this, &TCanvas::PenChanged));
+  FBrush->SetOnChange(TNotifyEvent(this, &TCanvas::BrushChanged));
+}
+
+// A changed tool is deselected (stock objects take its place) and selected again when the next
+// operation needs it.
+void TCanvas::FontChanged(TObject*) {
+  if (FState & csFontValid) {
+    FState &= ~csFontValid;
+    ::SelectObject(FHandle, ::GetStockObject(SYSTEM_FONT));
+  }
+}
+
+void TCanvas::PenChanged(TObject*) {
+  if (FState & csPenValid) {
+    FState &= ~csPenValid;
+    ::SelectObject(FHandle, ::GetStockObject(BLACK_PEN));
+  }
+}
+
+void TCanvas::BrushChanged(TObject*) {
+  if (FState & csBrushValid) {
+    FState &= ~csBrushValid;
+    ::SelectObject(FHandle, ::GetStockObject(HOLLOW_BRUSH));
+  }
 }
 
 TCanvas::~TCanvas() { SetHandle(nullptr); }
@@ -118,13 +126,9 @@ void TCanvas::SelectBrush() {
   }
 }
 
-void TCanvas::Changing() {
-  if (OnChanging) OnChanging(this);
-}
+void TCanvas::Changing() { FOnChanging(this); }
 
-void TCanvas::Changed() {
-  if (OnChange) OnChange(this);
-}
+void TCanvas::Changed() { FOnChange(this); }
 
 TPoint TCanvas::PenPos() {
   RequiredState(csHandleValid);

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <span>
 
@@ -43,12 +42,12 @@ constexpr TCopyMode cmWhiteness = WHITENESS;
 // Coordinates are the device context's; rectangles exclude their right and bottom edges, as GDI's
 // do. A plain TCanvas draws on a context attached with SetHandle and never frees it; descendants
 // make their own context in CreateHandle.
-class TCanvas {
+class TCanvas : public TPersistent {
+  VELMORA_CLASS(TCanvas, TPersistent)
+
  public:
   TCanvas();
-  virtual ~TCanvas();
-  TCanvas(const TCanvas&) = delete;
-  TCanvas& operator=(const TCanvas&) = delete;
+  ~TCanvas() override;
 
   // Serialises use of the canvas between threads; re-entrant.
   void Lock();
@@ -68,11 +67,11 @@ class TCanvas {
   void Refresh();
 
   TFont* Font() const { return FFont.get(); }
-  void SetFont(const TFont* value) { FFont->Assign(*value); }
+  void SetFont(const TFont* value) { FFont->Assign(value); }
   TPen* Pen() const { return FPen.get(); }
-  void SetPen(const TPen* value) { FPen->Assign(*value); }
+  void SetPen(const TPen* value) { FPen->Assign(value); }
   TBrush* Brush() const { return FBrush.get(); }
-  void SetBrush(const TBrush* value) { FBrush->Assign(*value); }
+  void SetBrush(const TBrush* value) { FBrush->Assign(value); }
 
   TCopyMode CopyMode() const { return FCopyMode; }
   void SetCopyMode(TCopyMode value) { FCopyMode = value; }
@@ -119,8 +118,17 @@ class TCanvas {
   void CopyRect(const TRect& dest, TCanvas* canvas, const TRect& source);
 
   // Around every drawing operation, so that the owner of the surface (a bitmap) knows.
-  std::function<void(TCanvas* sender)> OnChanging;
-  std::function<void(TCanvas* sender)> OnChange;
+  const TNotifyEvent& OnChanging() const { return FOnChanging; }
+  void SetOnChanging(const TNotifyEvent& value) { FOnChanging = value; }
+  const TNotifyEvent& OnChange() const { return FOnChange; }
+  void SetOnChange(const TNotifyEvent& value) { FOnChange = value; }
+
+  static void Published(TPublished<TCanvas>& p) {
+    p.Property(u"Brush", &TCanvas::Brush, &TCanvas::SetBrush);
+    p.Property(u"CopyMode", &TCanvas::CopyMode, &TCanvas::SetCopyMode).Default(cmSrcCopy);
+    p.Property(u"Font", &TCanvas::Font, &TCanvas::SetFont);
+    p.Property(u"Pen", &TCanvas::Pen, &TCanvas::SetPen);
+  }
 
  protected:
   // Descendants make a device context here and attach it with SetHandle.
@@ -130,6 +138,9 @@ class TCanvas {
 
  private:
   void DeselectHandles();
+  void FontChanged(TObject* sender);
+  void PenChanged(TObject* sender);
+  void BrushChanged(TObject* sender);
   void SelectFont();
   void SelectPen();
   void SelectBrush();
@@ -143,4 +154,6 @@ class TCanvas {
   int FTextFlags = 0;
   TCriticalSection FLock;
   int FLockCount = 0;
+  TNotifyEvent FOnChanging;
+  TNotifyEvent FOnChange;
 };

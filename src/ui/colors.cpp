@@ -3,6 +3,7 @@
 
 #include "base/numbers.h"
 #include "base/strutils.h"
+#include "base/typinfo.h"
 #include "ui/win32.h"
 
 namespace {
@@ -95,6 +96,15 @@ String ColorToString(TColor color) {
   String name;
   if (ColorToIdent(color, name)) return name;
   return u"$" + IntToHex(static_cast<std::int32_t>(color), 8);
+}
+
+const TTypeInfo* ColorTypeInfo() {
+  static const TTypeInfo info = [] {
+    std::vector<TIdentMapEntry> idents;
+    for (const TColorName& entry : kColorNames) idents.push_back({entry.Value, entry.Name});
+    return TTypeInfo::Integer(u"TColor", std::move(idents));
+  }();
+  return &info;
 }
 
 TColor StringToColor(StringView text) {

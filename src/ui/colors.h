@@ -7,6 +7,8 @@
 #include "base/graphtypes.h"
 #include "base/ustring.h"
 
+class TTypeInfo;
+
 // The plain 0x00BBGGRR value: a system colour (0xFF0000xx) becomes the system's current colour
 // for index xx; anything else, clNone and clDefault included, comes back unchanged.
 TColor ColorToRGB(TColor color);
@@ -25,5 +27,7 @@ bool ColorToIdent(TColor color, String& ident);
 bool IdentToColor(StringView ident, TColor& color);
 // The name, or "$" and eight upper-case hexadecimal digits.
 String ColorToString(TColor color);
+// Colour properties are published with this type, so that they stream as colour names.
+const TTypeInfo* ColorTypeInfo();
 // A name or an integer ("$00FF00FF", "255", "-16777201"); raises EConvertError otherwise.
 TColor StringToColor(StringView text);

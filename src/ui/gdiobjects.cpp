@@ -6,25 +6,54 @@
 #include "ui/bitmap.h"
 #include "ui/colors.h"
 
+const TTypeInfo* CharsetTypeInfo() {
+  static const TTypeInfo info = TTypeInfo::Integer(
+      u"TFontCharset",
+      {{ANSI_CHARSET, u"ANSI_CHARSET"},         {DEFAULT_CHARSET, u"DEFAULT_CHARSET"},
+       {SYMBOL_CHARSET, u"SYMBOL_CHARSET"},     {MAC_CHARSET, u"MAC_CHARSET"},
+       {SHIFTJIS_CHARSET, u"SHIFTJIS_CHARSET"}, {HANGEUL_CHARSET, u"HANGEUL_CHARSET"},
+       {JOHAB_CHARSET, u"JOHAB_CHARSET"},       {GB2312_CHARSET, u"GB2312_CHARSET"},
+       {CHINESEBIG5_CHARSET, u"CHINESEBIG5_CHARSET"}, {GREEK_CHARSET, u"GREEK_CHARSET"},
+       {TURKISH_CHARSET, u"TURKISH_CHARSET"},   {VIETNAMESE_CHARSET, u"VIETNAMESE_CHARSET"},
+       {HEBREW_CHARSET, u"HEBREW_CHARSET"},     {ARABIC_CHARSET, u"ARABIC_CHARSET"},
+       {BALTIC_CHARSET, u"BALTIC_CHARSET"},     {RUSSIAN_CHARSET, u"RUSSIAN_CHARSET"},
+       {THAI_CHARSET, u"THAI_CHARSET"},         {EASTEUROPE_CHARSET, u"EASTEUROPE_CHARSET"},
+       {OEM_CHARSET, u"OEM_CHARSET"}});
+  return &info;
+}
+
 void TGraphicsObject::Changed() {
   FreeHandle();
-  if (OnChange) OnChange(this);
+  FOnChange(this);
 }
 
 // ---- TFont
 
-void TFont::Assign(const TFont& source) {
-  if (&source == this) return;
-  FName = source.FName;
-  FHeight = source.FHeight;
-  FStyle = source.FStyle;
-  FCharset = source.FCharset;
-  FPitch = source.FPitch;
-  FOrientation = source.FOrientation;
+void TFont::Assign(const TPersistent* source) {
+  auto* font = dynamic_cast<const TFont*>(source);
+  if (font == nullptr) return inherited::Assign(source);
+  if (font == this) return;
+  FName = font->FName;
+  FHeight = font->FHeight;
+  FStyle = font->FStyle;
+  FCharset = font->FCharset;
+  FPitch = font->FPitch;
+  FOrientation = font->FOrientation;
   // The same point size on a device of another resolution.
-  if (FPixelsPerInch != source.FPixelsPerInch) FHeight = -::MulDiv(source.Size(), FPixelsPerInch, 72);
-  FColor = source.FColor;
+  if (FPixelsPerInch != font->FPixelsPerInch) FHeight = -::MulDiv(font->Size(), FPixelsPerInch, 72);
+  FColor = font->FColor;
   Changed();
+}
+
+void TFont::Published(TPublished<TFont>& p) {
+  p.Property(u"Charset", &TFont::Charset, &TFont::SetCharset).Type(CharsetTypeInfo());
+  p.Property(u"Color", &TFont::Color, &TFont::SetColor).Type(ColorTypeInfo());
+  p.Property(u"Height", &TFont::Height, &TFont::SetHeight);
+  p.Property(u"Name", &TFont::Name, &TFont::SetName);
+  p.Property(u"Orientation", &TFont::Orientation, &TFont::SetOrientation).Default(0);
+  p.Property(u"Pitch", &TFont::Pitch, &TFont::SetPitch).Default(fpDefault);
+  p.Property(u"Size", &TFont::Size, &TFont::SetSize).Stored(false);
+  p.Property(u"Style", &TFont::Style, &TFont::SetStyle);
 }
 
 void TFont::SetName(const String& value) {
@@ -107,13 +136,22 @@ int PenModeToROP2(TPenMode mode) {
   return kModes[mode];
 }
 
-void TPen::Assign(const TPen& source) {
-  if (&source == this) return;
-  FColor = source.FColor;
-  FWidth = source.FWidth;
-  FStyle = source.FStyle;
-  FMode = source.FMode;
+void TPen::Assign(const TPersistent* source) {
+  auto* pen = dynamic_cast<const TPen*>(source);
+  if (pen == nullptr) return inherited::Assign(source);
+  if (pen == this) return;
+  FColor = pen->FColor;
+  FWidth = pen->FWidth;
+  FStyle = pen->FStyle;
+  FMode = pen->FMode;
   Changed();
+}
+
+void TPen::Published(TPublished<TPen>& p) {
+  p.Property(u"Color", &TPen::Color, &TPen::SetColor).Type(ColorTypeInfo()).Default(clBlack);
+  p.Property(u"Mode", &TPen::Mode, &TPen::SetMode).Default(pmCopy);
+  p.Property(u"Style", &TPen::Style, &TPen::SetStyle).Default(psSolid);
+  p.Property(u"Width", &TPen::Width, &TPen::SetWidth).Default(1);
 }
 
 void TPen::SetColor(TColor value) {
@@ -155,12 +193,20 @@ HPEN TPen::Handle() {
 
 // ---- TBrush
 
-void TBrush::Assign(const TBrush& source) {
-  if (&source == this) return;
-  FColor = source.FColor;
-  FStyle = source.FStyle;
-  FBitmap = source.FBitmap;
+void TBrush::Assign(const TPersistent* source) {
+  auto* brush = dynamic_cast<const TBrush*>(source);
+  if (brush == nullptr) return inherited::Assign(source);
+  if (brush == this) return;
+  FColor = brush->FColor;
+  FStyle = brush->FStyle;
+  FBitmap = brush->FBitmap;
   Changed();
+}
+
+void TBrush::Published(TPublished<TBrush>& p) {
+  p.Property(u"Bitmap", &TBrush::Bitmap, &TBrush::SetBitmap).Stored(false);
+  p.Property(u"Color", &TBrush::Color, &TBrush::SetColor).Type(ColorTypeInfo()).Default(clWhite);
+  p.Property(u"Style", &TBrush::Style, &TBrush::SetStyle).Default(bsSolid);
 }
 
 void TBrush::SetColor(TColor value) {

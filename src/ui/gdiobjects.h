@@ -3,60 +3,36 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <initializer_list>
 
 #include "base/graphtypes.h"
-#include "base/ustring.h"
+#include "base/persistent.h"
 #include "ui/gdi_handles.h"
 
 class TBitmap;
 
-enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
-enum TFontPitch { fpDefault, fpVariable, fpFixed };
-enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
-enum TPenMode {
-  pmBlack, pmWhite, pmNop, pmNot, pmCopy, pmNotCopy, pmMergePenNot, pmMaskPenNot,
-  pmMergeNotPen, pmMaskNotPen, pmMerge, pmNotMerge, pmMask, pmNotMask, pmXor, pmNotXor
-};
-enum TBrushStyle {
-  bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross
-};
+VELMORA_ENUM(TFontStyle, fsBold, fsItalic, fsUnderline, fsStrikeOut);
+VELMORA_SET(TFontStyles, TFontStyle);
+VELMORA_ENUM(TFontPitch, fpDefault, fpVariable, fpFixed);
+VELMORA_ENUM(TPenStyle, psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame);
+VELMORA_ENUM(TPenMode, pmBlack, pmWhite, pmNop, pmNot, pmCopy, pmNotCopy, pmMergePenNot,
+             pmMaskPenNot, pmMergeNotPen, pmMaskNotPen, pmMerge, pmNotMerge, pmMask, pmNotMask,
+             pmXor, pmNotXor);
+VELMORA_ENUM(TBrushStyle, bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal,
+             bsCross, bsDiagCross);
 
-class TFontStyles {
- public:
-  constexpr TFontStyles() = default;
-  constexpr TFontStyles(std::initializer_list<TFontStyle> styles) {
-    for (TFontStyle s : styles) Include(s);
-  }
-  constexpr bool Contains(TFontStyle s) const { return (FMask & Bit(s)) != 0; }
-  constexpr TFontStyles& Include(TFontStyle s) {
-    FMask |= Bit(s);
-    return *this;
-  }
-  constexpr TFontStyles& Exclude(TFontStyle s) {
-    FMask &= ~Bit(s);
-    return *this;
-  }
-  constexpr bool Empty() const { return FMask == 0; }
-  constexpr bool operator==(const TFontStyles&) const = default;
-
- private:
-  static constexpr std::uint32_t Bit(TFontStyle s) { return std::uint32_t{1} << s; }
-  std::uint32_t FMask = 0;
-};
-
+// A Windows character set (DEFAULT_CHARSET, ARABIC_CHARSET, ...).
 using TFontCharset = std::uint8_t;
+// Character sets stream under their Windows names ("DEFAULT_CHARSET").
+const TTypeInfo* CharsetTypeInfo();
 
 // What the three tools share: the change notification and the cached handle's lifetime.
-class TGraphicsObject {
- public:
-  virtual ~TGraphicsObject() = default;
-  TGraphicsObject(const TGraphicsObject&) = delete;
-  TGraphicsObject& operator=(const TGraphicsObject&) = delete;
+class TGraphicsObject : public TPersistent {
+  VELMORA_CLASS(TGraphicsObject, TPersistent)
 
+ public:
   // Called after every change of a property (a canvas listens to its own tools this way).
-  std::function<void(TGraphicsObject* sender)> OnChange;
+  const TNotifyEvent& OnChange() const { return FOnChange; }
+  void SetOnChange(const TNotifyEvent& value) { FOnChange = value; }
 
   bool HandleAllocated() const { return HandleValue() != nullptr; }
 
@@ -66,15 +42,20 @@ class TGraphicsObject {
   void Changed();
   virtual void FreeHandle() = 0;
   virtual HGDIOBJ HandleValue() const = 0;
+
+ private:
+  TNotifyEvent FOnChange;
 };
 
 // Size is in points and Height in pixels at PixelsPerInch (96): Size 8 is Height -11. A negative
 // height measures the characters, a positive one the cell.
 class TFont : public TGraphicsObject {
+  VELMORA_CLASS(TFont, TGraphicsObject)
+
  public:
   TFont() = default;
 
-  void Assign(const TFont& source);
+  void Assign(const TPersistent* source) override;
 
   const String& Name() const { return FName; }
   void SetName(const String& value);  // an empty name is ignored
@@ -98,6 +79,8 @@ class TFont : public TGraphicsObject {
 
   HFONT Handle();
 
+  static void Published(TPublished<TFont>& p);
+
  protected:
   void FreeHandle() override { FHandle.Reset(); }
   HGDIOBJ HandleValue() const override { return FHandle.Get(); }
@@ -115,10 +98,12 @@ class TFont : public TGraphicsObject {
 };
 
 class TPen : public TGraphicsObject {
+  VELMORA_CLASS(TPen, TGraphicsObject)
+
  public:
   TPen() = default;
 
-  void Assign(const TPen& source);
+  void Assign(const TPersistent* source) override;
 
   TColor Color() const { return FColor; }
   void SetColor(TColor value);
@@ -131,6 +116,8 @@ class TPen : public TGraphicsObject {
   void SetMode(TPenMode value);
 
   HPEN Handle();
+
+  static void Published(TPublished<TPen>& p);
 
  protected:
   void FreeHandle() override { FHandle.Reset(); }
@@ -147,10 +134,12 @@ class TPen : public TGraphicsObject {
 // Hatched styles draw the hatch in Color over whatever lies below. A clear brush turns solid
 // when it is given a colour; setting bsClear makes the colour white.
 class TBrush : public TGraphicsObject {
+  VELMORA_CLASS(TBrush, TGraphicsObject)
+
  public:
   TBrush() = default;
 
-  void Assign(const TBrush& source);
+  void Assign(const TPersistent* source) override;
 
   TColor Color() const { return FColor; }
   void SetColor(TColor value);
@@ -161,6 +150,8 @@ class TBrush : public TGraphicsObject {
   void SetBitmap(TBitmap* value);
 
   HBRUSH Handle();
+
+  static void Published(TPublished<TBrush>& p);
 
  protected:
   void FreeHandle() override { FHandle.Reset(); }

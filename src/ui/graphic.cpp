@@ -4,12 +4,12 @@
 void TGraphic::SetTransparent(bool value) {
   if (value == FTransparent) return;
   FTransparent = value;
-  Changed();
+  Changed(this);
 }
 
 void TGraphic::SetModified(bool value) {
   if (value)
-    Changed();
+    Changed(this);
   else
     FModified = false;
 }
@@ -24,7 +24,7 @@ void TGraphic::SaveToFile(const String& fileName) {
   SaveToStream(stream);
 }
 
-void TGraphic::Changed() {
+void TGraphic::Changed(TObject*) {
   FModified = true;
-  if (OnChange) OnChange(this);
+  FOnChange(this);
 }

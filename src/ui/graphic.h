@@ -2,19 +2,17 @@
 // pictures hold: size, transparency, loading and saving by stream and file, change notification.
 #pragma once
 
-#include <functional>
-
 #include "base/graphtypes.h"
+#include "base/persistent.h"
 #include "base/streams.h"
 #include "ui/win32.h"
 
 class TCanvas;
 
-class TGraphic {
+class TGraphic : public TPersistent {
+  VELMORA_CLASS(TGraphic, TPersistent)
+
  public:
-  virtual ~TGraphic() = default;
-  TGraphic(const TGraphic&) = delete;
-  TGraphic& operator=(const TGraphic&) = delete;
 
   virtual bool Empty() const = 0;
   virtual int Width() const = 0;
@@ -45,14 +43,16 @@ class TGraphic {
   // Paints the graphic stretched into `rect` of the canvas.
   virtual void Draw(TCanvas& canvas, const TRect& rect) = 0;
 
-  std::function<void(TGraphic* sender)> OnChange;
+  const TNotifyEvent& OnChange() const { return FOnChange; }
+  void SetOnChange(const TNotifyEvent& value) { FOnChange = value; }
 
  protected:
   TGraphic() = default;
   // Marks the graphic modified and tells OnChange.
-  virtual void Changed();
+  virtual void Changed(TObject* sender);
 
  private:
   bool FTransparent = false;
   bool FModified = false;
+  TNotifyEvent FOnChange;
 };

@@ -79,17 +79,19 @@ void TIcon::TakeHandle(TIconHandle handle) {
   }
 }
 
-void TIcon::Assign(const TIcon* source) {
+void TIcon::Assign(const TPersistent* persistent) {
+  auto* source = dynamic_cast<const TIcon*>(persistent);
+  if (persistent != nullptr && source == nullptr) return inherited::Assign(persistent);
   if (source == this) return;
   FData = source ? source->FData : Bytes();
   TakeHandle(TIconHandle(source && source->FHandle ? ::CopyIcon(source->FHandle.Get()) : nullptr));
-  Changed();
+  Changed(this);
 }
 
 void TIcon::SetHandle(HICON value) {
   FData.clear();
   TakeHandle(TIconHandle(value));
-  Changed();
+  Changed(this);
 }
 
 void TIcon::SetWidth(int) { throw EInvalidGraphicOperation(u"Cannot change the size of an icon"); }
@@ -125,7 +127,7 @@ void TIcon::LoadFromStream(TStream& stream) {
   if (!handle) InvalidIcon();
   FData = std::move(d);
   TakeHandle(std::move(handle));
-  Changed();
+  Changed(this);
 }
 
 void TIcon::SaveToStream(TStream& stream) {

@@ -7,11 +7,13 @@
 #include "ui/graphic.h"
 
 class TIcon : public TGraphic {
+  VELMORA_CLASS(TIcon, TGraphic)
+
  public:
   TIcon();
   ~TIcon() override;
 
-  void Assign(const TIcon* source);
+  void Assign(const TPersistent* source) override;
 
   // The icon (nullptr while empty); it stays the picture's.
   HICON Handle() const { return FHandle.Get(); }

@@ -7,7 +7,17 @@
 TJPEGImage::TJPEGImage() = default;
 TJPEGImage::~TJPEGImage() = default;
 
-void TJPEGImage::Assign(const TJPEGImage* source) {
+void TJPEGImage::Assign(const TPersistent* persistent) {
+  if (auto* bitmap = dynamic_cast<const TBitmap*>(persistent)) {
+    FData.clear();
+    FBitmap = std::make_unique<TBitmap>();
+    FBitmap->Assign(bitmap);
+    if (FBitmap->Empty()) FBitmap.reset();
+    Changed(this);
+    return;
+  }
+  auto* source = dynamic_cast<const TJPEGImage*>(persistent);
+  if (persistent != nullptr && source == nullptr) return inherited::Assign(persistent);
   if (source == this) return;
   FData = source ? source->FData : Bytes();
   FQuality = source ? source->FQuality : 90;
@@ -17,18 +27,15 @@ void TJPEGImage::Assign(const TJPEGImage* source) {
     FBitmap = std::make_unique<TBitmap>();
     FBitmap->Assign(source->FBitmap.get());
   }
-  Changed();
+  Changed(this);
 }
 
-void TJPEGImage::Assign(const TBitmap* source) {
-  FData.clear();
-  FBitmap = std::make_unique<TBitmap>();
-  FBitmap->Assign(source);
-  if (FBitmap->Empty()) FBitmap.reset();
-  Changed();
+void TJPEGImage::AssignTo(TPersistent* dest) const {
+  if (auto* bitmap = dynamic_cast<TBitmap*>(dest))
+    bitmap->Assign(FBitmap.get());
+  else
+    inherited::AssignTo(dest);
 }
-
-void TJPEGImage::AssignTo(TBitmap& dest) { dest.Assign(FBitmap.get()); }
 
 void TJPEGImage::SetCompressionQuality(int value) { FQuality = std::clamp(value, 1, 100); }
 
@@ -37,7 +44,7 @@ void TJPEGImage::SetPixelFormat(TJPEGPixelFormat value) {
   FPixelFormat = value;
   if (!FData.empty()) {
     Decode();
-    Changed();
+    Changed(this);
   }
 }
 
@@ -79,7 +86,7 @@ void TJPEGImage::LoadData(Bytes data) {
     FData.clear();
     throw;
   }
-  Changed();
+  Changed(this);
 }
 
 void TJPEGImage::Compress() {

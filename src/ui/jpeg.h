@@ -10,15 +10,15 @@
 enum TJPEGPixelFormat { jf24Bit, jf8Bit };
 
 class TJPEGImage : public TGraphic {
+  VELMORA_CLASS(TJPEGImage, TGraphic)
+
  public:
   TJPEGImage();
   ~TJPEGImage() override;
 
-  void Assign(const TJPEGImage* source);
-  // Takes the bitmap's pixels; they are encoded at the next save or Compress.
-  void Assign(const TBitmap* source);
-  // The decoded pixels into `dest`.
-  void AssignTo(TBitmap& dest);
+  // From a JPEG image, a copy; from a bitmap, its pixels, encoded at the next save or Compress.
+  // A bitmap assigned from a JPEG image receives the decoded pixels.
+  void Assign(const TPersistent* source) override;
 
   // 1 to 100, used when encoding.
   int CompressionQuality() const { return FQuality; }
@@ -46,6 +46,9 @@ class TJPEGImage : public TGraphic {
   void WriteData(TStream& stream) override;
 
   void Draw(TCanvas& canvas, const TRect& rect) override;
+
+ protected:
+  void AssignTo(TPersistent* dest) const override;
 
  private:
   void LoadData(Bytes data);

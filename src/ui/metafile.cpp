@@ -58,13 +58,15 @@ void CheckWindows(const Byte* data, std::size_t size) {
 TMetafile::TMetafile() = default;
 TMetafile::~TMetafile() = default;
 
-void TMetafile::Assign(const TMetafile* source) {
+void TMetafile::Assign(const TPersistent* persistent) {
+  auto* source = dynamic_cast<const TMetafile*>(persistent);
+  if (persistent != nullptr && source == nullptr) return inherited::Assign(persistent);
   if (source == this) return;
   FHandle.Reset(source && source->FHandle ? ::CopyEnhMetaFileW(source->FHandle.Get(), nullptr) : nullptr);
   FMMWidth = source ? source->FMMWidth : 0;
   FMMHeight = source ? source->FMMHeight : 0;
   FEnhanced = source ? source->FEnhanced : true;
-  Changed();
+  Changed(this);
 }
 
 void TMetafile::SetHandle(HENHMETAFILE value) {
@@ -75,19 +77,19 @@ void TMetafile::SetHandle(HENHMETAFILE value) {
     FMMWidth = header.rclFrame.right - header.rclFrame.left;
     FMMHeight = header.rclFrame.bottom - header.rclFrame.top;
   }
-  Changed();
+  Changed(this);
 }
 
 void TMetafile::SetMMWidth(int value) {
   if (value == FMMWidth) return;
   FMMWidth = value;
-  Changed();
+  Changed(this);
 }
 
 void TMetafile::SetMMHeight(int value) {
   if (value == FMMHeight) return;
   FMMHeight = value;
-  Changed();
+  Changed(this);
 }
 
 int TMetafile::Width() const { return ::MulDiv(FMMWidth, 96, 2540); }
@@ -126,7 +128,7 @@ void TMetafile::LoadBytes(const Bytes& data) {
   FMMWidth = mmWidth;
   FMMHeight = mmHeight;
   FEnhanced = enhanced;
-  Changed();
+  Changed(this);
 }
 
 void TMetafile::LoadFromStream(TStream& stream) {

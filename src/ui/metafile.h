@@ -9,11 +9,13 @@
 // The picture's size is kept in hundredths of a millimetre; Width and Height are pixels at 96
 // per inch.
 class TMetafile : public TGraphic {
+  VELMORA_CLASS(TMetafile, TGraphic)
+
  public:
   TMetafile();
   ~TMetafile() override;
 
-  void Assign(const TMetafile* source);
+  void Assign(const TPersistent* source) override;
 
   // The enhanced metafile (nullptr while empty); it stays the picture's.
   HENHMETAFILE Handle() const { return FHandle.Get(); }
@@ -55,6 +57,8 @@ class TMetafile : public TGraphic {
 // canvas is destroyed. The recording is sized from the metafile (MMWidth/MMHeight, set directly
 // or through Width/Height), else it covers the reference device's whole surface.
 class TMetafileCanvas : public TCanvas {
+  VELMORA_CLASS(TMetafileCanvas, TCanvas)
+
  public:
   // `referenceDevice` nullptr means the screen.
   TMetafileCanvas(TMetafile* metafile, HDC referenceDevice);

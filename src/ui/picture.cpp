@@ -16,21 +16,20 @@ namespace {
 struct TFileFormat {
   String Extension;
   String Description;
-  TGraphicClass Class;
+  TClass GraphicClass;
 };
 
 struct TRegistry {
   std::mutex Lock;
-  // A list, so that a class found stays where it is while others register.
   std::list<TFileFormat> Formats;
 
   TRegistry() {
-    Formats.push_back({u"bmp", u"Bitmaps", GraphicClassOf<TBitmap>(u"TBitmap")});
-    Formats.push_back({u"ico", u"Icons", GraphicClassOf<TIcon>(u"TIcon")});
-    Formats.push_back({u"emf", u"Enhanced Metafiles", GraphicClassOf<TMetafile>(u"TMetafile")});
-    Formats.push_back({u"wmf", u"Metafiles", GraphicClassOf<TMetafile>(u"TMetafile")});
-    Formats.push_back({u"jpg", u"JPEG Image File", GraphicClassOf<TJPEGImage>(u"TJPEGImage")});
-    Formats.push_back({u"jpeg", u"JPEG Image File", GraphicClassOf<TJPEGImage>(u"TJPEGImage")});
+    Formats.push_back({u"bmp", u"Bitmaps", TBitmap::StaticClass()});
+    Formats.push_back({u"ico", u"Icons", TIcon::StaticClass()});
+    Formats.push_back({u"emf", u"Enhanced Metafiles", TMetafile::StaticClass()});
+    Formats.push_back({u"wmf", u"Metafiles", TMetafile::StaticClass()});
+    Formats.push_back({u"jpg", u"JPEG Image File", TJPEGImage::StaticClass()});
+    Formats.push_back({u"jpeg", u"JPEG Image File", TJPEGImage::StaticClass()});
   }
 };
 
@@ -39,93 +38,96 @@ TRegistry& Registry() {
   return registry;
 }
 
-const TGraphicClass* FindType(std::type_index type) {
-  TRegistry& r = Registry();
-  std::lock_guard guard(r.Lock);
-  for (auto it = r.Formats.rbegin(); it != r.Formats.rend(); ++it)
-    if (it->Class.Type == type) return &it->Class;
-  return nullptr;
+std::unique_ptr<TGraphic> NewGraphic(TClass graphicClass) {
+  std::unique_ptr<TObject> object(graphicClass->CreateInstance());
+  auto* graphic = dynamic_cast<TGraphic*>(object.get());
+  if (graphic == nullptr)
+    throw EInvalidGraphic(graphicClass->ClassName() + u" is not a picture class");
+  object.release();
+  return std::unique_ptr<TGraphic>(graphic);
 }
 
 }  // namespace
 
 void TPicture::RegisterFileFormat(const String& extension, const String& description,
-                                  const TGraphicClass& graphicClass) {
+                                  TClass graphicClass) {
+  if (!graphicClass->InheritsFrom(TGraphic::StaticClass()) || !graphicClass->CanCreate())
+    throw EInvalidGraphic(graphicClass->ClassName() + u" is not a picture class");
   TRegistry& r = Registry();
   std::lock_guard guard(r.Lock);
   r.Formats.push_back({AnsiLowerCase(extension), description, graphicClass});
 }
 
-void TPicture::UnregisterGraphicClass(const String& className) {
+void TPicture::UnregisterGraphicClass(TClass graphicClass) {
   TRegistry& r = Registry();
   std::lock_guard guard(r.Lock);
-  std::erase_if(r.Formats, [&](const TFileFormat& f) { return f.Class.Name == className; });
+  std::erase_if(r.Formats, [&](const TFileFormat& f) { return f.GraphicClass == graphicClass; });
 }
 
-const TGraphicClass* TPicture::FindClassName(StringView className) {
+TClass TPicture::FindClassName(StringView className) {
   TRegistry& r = Registry();
   std::lock_guard guard(r.Lock);
   for (auto it = r.Formats.rbegin(); it != r.Formats.rend(); ++it)
-    if (it->Class.Name == className) return &it->Class;
+    if (it->GraphicClass->ClassName() == className) return it->GraphicClass;
   return nullptr;
 }
 
-const TGraphicClass* TPicture::FindExtension(StringView extension) {
+TClass TPicture::FindExtension(StringView extension) {
   TRegistry& r = Registry();
   std::lock_guard guard(r.Lock);
   String wanted = AnsiLowerCase(extension);
   for (auto it = r.Formats.rbegin(); it != r.Formats.rend(); ++it)
-    if (it->Extension == wanted) return &it->Class;
+    if (it->Extension == wanted) return it->GraphicClass;
   return nullptr;
 }
 
 TPicture::TPicture() = default;
 TPicture::~TPicture() = default;
 
-void TPicture::Changed() {
-  if (OnChange) OnChange(this);
-}
+void TPicture::Changed(TObject*) { FOnChange(this); }
 
-void TPicture::Replace(std::unique_ptr<TGraphic> graphic, const TGraphicClass* graphicClass) {
+void TPicture::Replace(std::unique_ptr<TGraphic> graphic) {
   FGraphic = std::move(graphic);
-  FClassName = graphicClass ? graphicClass->Name : String();
-  if (FGraphic) FGraphic->OnChange = [this](TGraphic*) { Changed(); };
-  Changed();
+  if (FGraphic) FGraphic->SetOnChange(TNotifyEvent(this, &TPicture::Changed));
+  Changed(this);
 }
 
-void TPicture::SetGraphic(TGraphic* value) {
+void TPicture::SetGraphic(const TGraphic* value) {
   if (value == nullptr) {
-    Replace(nullptr, nullptr);
+    Replace(nullptr);
     return;
   }
-  const TGraphicClass* graphicClass = FindType(typeid(*value));
-  if (graphicClass == nullptr)
-    throw EInvalidGraphic(u"Picture class of the graphic is not registered");
-  // The copy goes through the class's stored form, which every picture class writes whole.
-  TBytesStream data;
-  value->WriteData(data);
-  data.SetPosition(0);
-  std::unique_ptr<TGraphic> copy = graphicClass->Create();
-  copy->ReadData(data);
-  copy->SetTransparent(value->Transparent());
-  Replace(std::move(copy), graphicClass);
+  std::unique_ptr<TGraphic> copy = NewGraphic(value->ClassType());
+  copy->Assign(value);
+  Replace(std::move(copy));
+}
+
+void TPicture::Assign(const TPersistent* source) {
+  if (source == nullptr)
+    SetGraphic(nullptr);
+  else if (auto* picture = dynamic_cast<const TPicture*>(source))
+    SetGraphic(picture->Graphic());
+  else if (auto* graphic = dynamic_cast<const TGraphic*>(source))
+    SetGraphic(graphic);
+  else
+    inherited::Assign(source);
 }
 
 TBitmap* TPicture::Bitmap() {
   if (auto* bitmap = dynamic_cast<TBitmap*>(FGraphic.get())) return bitmap;
-  Replace(std::make_unique<TBitmap>(), FindType(typeid(TBitmap)));
+  Replace(std::make_unique<TBitmap>());
   return static_cast<TBitmap*>(FGraphic.get());
 }
 
 void TPicture::LoadFromFile(const String& fileName) {
   String extension = ExtractFileExt(fileName);
   if (!extension.empty()) extension.erase(0, 1);
-  const TGraphicClass* graphicClass = FindExtension(extension);
+  TClass graphicClass = FindExtension(extension);
   if (graphicClass == nullptr)
     throw EInvalidGraphic(u"Unknown picture file extension (." + extension + u")");
-  std::unique_ptr<TGraphic> graphic = graphicClass->Create();
+  std::unique_ptr<TGraphic> graphic = NewGraphic(graphicClass);
   graphic->LoadFromFile(fileName);
-  Replace(std::move(graphic), graphicClass);
+  Replace(std::move(graphic));
 }
 
 void TPicture::SaveToFile(const String& fileName) {
@@ -138,20 +140,20 @@ void TPicture::ReadData(TStream& stream) {
   std::string name(length, '\0');
   stream.ReadBuffer(name.data(), length);
   if (length == 0) {
-    Replace(nullptr, nullptr);
+    Replace(nullptr);
     return;
   }
   String className = AsciiToString(name);
-  const TGraphicClass* graphicClass = FindClassName(className);
+  TClass graphicClass = FindClassName(className);
   if (graphicClass == nullptr)
     throw EClassNotFound(u"Picture class " + className + u" is not registered");
-  std::unique_ptr<TGraphic> graphic = graphicClass->Create();
+  std::unique_ptr<TGraphic> graphic = NewGraphic(graphicClass);
   graphic->ReadData(stream);
-  Replace(std::move(graphic), graphicClass);
+  Replace(std::move(graphic));
 }
 
 void TPicture::WriteData(TStream& stream) {
-  std::string name = FGraphic ? StringToUtf8(FClassName) : std::string();
+  std::string name = FGraphic ? StringToUtf8(FGraphic->ClassName()) : std::string();
   Byte length = static_cast<Byte>(name.size());
   stream.WriteBuffer(&length, 1);
   stream.WriteBuffer(name.data(), length);

@@ -2,11 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "base/exceptions.h"
 #include "ui/bitmap.h"
 #include "ui/dib_surface.h"
 
 namespace {
+
+// Counts change notifications.
+struct TChangeCounter : TObject {
+  int Count = 0;
+  void Changed(TObject*) { ++Count; }
+};
 
 const std::map<TColor, char> kLegend = {
     {clWhite, '.'}, {clBlack, '#'}, {clRed, 'r'}, {clBlue, 'b'}, {clLime, 'g'}, {clYellow, 'y'}};
@@ -197,7 +205,7 @@ TEST(Canvas, LiberationMonoMeasuresAndLandsWhereComputed) {
 
   // A clear brush leaves the background; TextRect clips to its rectangle.
   TDibSurface t(60, 20);
-  t.Canvas().Font()->Assign(*c.Font());
+  t.Canvas().Font()->Assign(c.Font());
   t.Canvas().Brush()->SetStyle(bsClear);
   t.Canvas().TextRect(Rect(0, 0, 20, 20), 0, 2, u"MMMMMM");
   EXPECT_EQ(t.Count(Rect(0, 0, 60, 20), clYellow), 0);
@@ -213,12 +221,12 @@ TEST(Canvas, FontSizeAndHeightAt96PixelsPerInch) {
   EXPECT_EQ(font.Height(), -13);
   font.SetHeight(-16);
   EXPECT_EQ(font.Size(), 12);
-  int changes = 0;
-  font.OnChange = [&](TGraphicsObject*) { ++changes; };
+  TChangeCounter changes;
+  font.SetOnChange(TNotifyEvent(&changes, &TChangeCounter::Changed));
   font.SetStyle({fsBold, fsUnderline});
   font.SetStyle({fsBold, fsUnderline});  // no change, no notice
   font.SetName(u"");                      // ignored
-  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(changes.Count, 1);
   LOGFONTW lf{};
   ::GetObjectW(font.Handle(), sizeof(lf), &lf);
   EXPECT_EQ(lf.lfWeight, FW_BOLD);
@@ -250,6 +258,24 @@ TEST(Canvas, PixelsAndCopyRectWithCopyModes) {
   b.Canvas().CopyRect(Rect(0, 1, 4, 2), &a.Canvas(), Rect(1, 0, 0, 1));  // stretched and mirrored
   EXPECT_EQ(b.Picture({{clRed, 'r'}, {clBlue, 'b'}, {TColor(0xFFFF00), 'c'}, {clYellow, 'y'}}),
             Rows({"rbcy", "bbbb"}));
+}
+
+TEST(Canvas, LockKeepsOtherThreadsOut) {
+  TCanvas canvas;
+  canvas.Lock();
+  canvas.Lock();  // re-entrant on the same thread
+  EXPECT_EQ(canvas.LockCount(), 2);
+  bool other = true;
+  std::thread([&] { other = canvas.TryLock(); }).join();
+  EXPECT_FALSE(other);
+  canvas.Unlock();
+  canvas.Unlock();
+  std::thread([&] {
+    other = canvas.TryLock();
+    if (other) canvas.Unlock();
+  }).join();
+  EXPECT_TRUE(other);
+  EXPECT_EQ(canvas.LockCount(), 0);
 }
 
 TEST(Canvas, WithoutAContextDrawingRaises) {

@@ -60,7 +60,7 @@ TEST(Jpeg, EncodesABitmapAndDecodesItBack) {
   EXPECT_EQ(jpeg.Width(), 16);
   EXPECT_EQ(jpeg.Height(), 8);
   TBitmap decoded;
-  jpeg.AssignTo(decoded);
+  decoded.Assign(&jpeg);
   EXPECT_EQ(decoded.PixelFormat(), pf24bit);
   EXPECT_TRUE(Near(decoded.Canvas()->Pixels(2, 4), clRed));
   EXPECT_TRUE(Near(decoded.Canvas()->Pixels(13, 4), clBlue));
@@ -94,7 +94,7 @@ TEST(Jpeg, FilesOfOtherWritersDecode) {
     jpeg.LoadFromFile(TestFile(c.File));
     EXPECT_EQ(jpeg.Width(), c.Width);
     TBitmap bitmap;
-    jpeg.AssignTo(bitmap);
+    bitmap.Assign(&jpeg);
     EXPECT_TRUE(Near(bitmap.Canvas()->Pixels(1, 4), c.Left)) << bitmap.Canvas()->Pixels(1, 4);
     EXPECT_TRUE(Near(bitmap.Canvas()->Pixels(c.Width - 2, 4), c.Right));
   }
@@ -104,7 +104,7 @@ TEST(Jpeg, EightBitPixelFormatGivesAnIndexedBitmap) {
   auto jpeg = Loaded(Encoded(90));
   jpeg->SetPixelFormat(jf8Bit);
   TBitmap bitmap;
-  jpeg->AssignTo(bitmap);
+  bitmap.Assign(jpeg.get());
   EXPECT_EQ(bitmap.PixelFormat(), pf8bit);
   EXPECT_TRUE(Near(bitmap.Canvas()->Pixels(2, 4), clRed, 40));
   EXPECT_TRUE(Near(bitmap.Canvas()->Pixels(13, 4), clBlue, 40));

@@ -14,7 +14,14 @@
 namespace {
 
 // A picture class of the tests' own, stored like a bitmap.
-class TTestGraphic : public TBitmap {};
+class TTestGraphic : public TBitmap {
+  VELMORA_CLASS(TTestGraphic, TBitmap)
+};
+
+struct TChangeCounter : TObject {
+  int Count = 0;
+  void Changed(TObject*) { ++Count; }
+};
 
 Bytes StoredBitmapPicture(const char* className) {
   TBmpBuilder b;
@@ -40,7 +47,7 @@ TEST(Picture, StoredPictureOfAnUnregisteredClassNamesIt) {
   }
   EXPECT_EQ(picture.Graphic(), nullptr);
 
-  TPicture::RegisterFileFormat(u"tst", u"Test pictures", GraphicClassOf<TTestGraphic>(u"TTestGraphic"));
+  TPicture::RegisterFileFormat(u"tst", u"Test pictures", TTestGraphic::StaticClass());
   TBytesStream stream(stored);
   picture.ReadData(stream);
   ASSERT_NE(dynamic_cast<TTestGraphic*>(picture.Graphic()), nullptr);
@@ -53,7 +60,7 @@ TEST(Picture, StoredPictureOfAnUnregisteredClassNamesIt) {
   picture.WriteData(written);
   EXPECT_EQ(written.GetBytes(), stored);
 
-  TPicture::UnregisterGraphicClass(u"TTestGraphic");
+  TPicture::UnregisterGraphicClass(TTestGraphic::StaticClass());
   EXPECT_EQ(TPicture::FindClassName(u"TTestGraphic"), nullptr);
   EXPECT_EQ(TPicture::FindExtension(u"tst"), nullptr);
 }
@@ -61,9 +68,9 @@ TEST(Picture, StoredPictureOfAnUnregisteredClassNamesIt) {
 TEST(Picture, ClassNamesAreExactAndExtensionsIgnoreCase) {
   EXPECT_NE(TPicture::FindClassName(u"TBitmap"), nullptr);
   EXPECT_EQ(TPicture::FindClassName(u"tbitmap"), nullptr);
-  EXPECT_EQ(TPicture::FindExtension(u"JPG")->Name, u"TJPEGImage");
-  EXPECT_EQ(TPicture::FindExtension(u"wmf")->Name, u"TMetafile");
-  EXPECT_EQ(TPicture::FindExtension(u"ico")->Name, u"TIcon");
+  EXPECT_EQ(TPicture::FindExtension(u"JPG"), TJPEGImage::StaticClass());
+  EXPECT_EQ(TPicture::FindExtension(u"wmf"), TMetafile::StaticClass());
+  EXPECT_EQ(TPicture::FindExtension(u"ico"), TIcon::StaticClass());
   EXPECT_EQ(TPicture::FindExtension(u"png"), nullptr);
 }
 
@@ -89,12 +96,12 @@ TEST(Picture, FilesByExtensionAndCopies) {
   jpeg.SaveToFile(file);
 
   TPicture picture;
-  int changes = 0;
-  picture.OnChange = [&](TPicture*) { ++changes; };
+  TChangeCounter changes;
+  picture.SetOnChange(TNotifyEvent(&changes, &TChangeCounter::Changed));
   picture.LoadFromFile(file);
   EXPECT_NE(dynamic_cast<TJPEGImage*>(picture.Graphic()), nullptr);
   EXPECT_EQ(picture.Width(), 8);
-  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(changes.Count, 1);
   DeleteFile(file);
 
   TPicture copy;
