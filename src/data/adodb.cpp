@@ -114,7 +114,8 @@ void TADOConnection::SetConnected(bool value) {
 void TADOConnection::Connect() {
   if (Connected()) return;
   const TConnectionString parsed = TConnectionString::Parse(FConnectionString);
-  if (!SameText(Trim(parsed.Value(u"Provider")), kRegisterProvider)) {
+  const String provider = parsed.Has(u"Provider") ? parsed.Value(u"Provider") : FProvider;
+  if (!SameText(Trim(provider), kRegisterProvider)) {
     throw EDatabaseError(u"Provider cannot be found. It may not be properly installed.");
   }
   String path = parsed.Value(u"Data Source");
@@ -148,6 +149,7 @@ void TADOConnection::Published(TPublished<TADOConnection>& p) {
   p.Property(u"ConnectionString", &TADOConnection::ConnectionString, &TADOConnection::SetConnectionString);
   p.Property(u"LoginPrompt", &TADOConnection::LoginPrompt, &TADOConnection::SetLoginPrompt).Default(true);
   p.Property(u"Mode", &TADOConnection::Mode, &TADOConnection::SetMode).Default(cmUnknown);
+  p.Property(u"Provider", &TADOConnection::Provider, &TADOConnection::SetProvider);
   p.Property(u"Connected", &TADOConnection::Connected, &TADOConnection::SetConnected).Default(false);
   p.Property(u"AfterConnect", &TADOConnection::AfterConnect);
   p.Property(u"BeforeDisconnect", &TADOConnection::BeforeDisconnect);

@@ -36,6 +36,9 @@ class TADOConnection : public TComponent {
   // current directory); "Jet OLEDB:Database Password" its password. Other keys change nothing.
   const String& ConnectionString() const { return FConnectionString; }
   void SetConnectionString(const String& value);
+  // The provider used when the connection string names none.
+  const String& Provider() const { return FProvider; }
+  void SetProvider(const String& value) { FProvider = value; }
   // Connecting never asks anyone for a name or a password: the connection string has them.
   bool LoginPrompt() const { return FLoginPrompt; }
   void SetLoginPrompt(bool value) { FLoginPrompt = value; }
@@ -67,6 +70,7 @@ class TADOConnection : public TComponent {
   void Disconnect();
 
   String FConnectionString;
+  String FProvider;
   bool FLoginPrompt = true;
   TConnectMode FMode = cmUnknown;
   bool FStreamedConnected = false;

@@ -351,6 +351,11 @@ TEST(RegisterConnection, FailuresLeaveTheConnectionClosedWithTheEnginesMessage) 
   connection.SetConnectionString(otherProvider);
   EXPECT_EQ(MessageOf<EDatabaseError>([&] { connection.Open(); }),
             u"Provider cannot be found. It may not be properly installed.");
+  connection.SetConnectionString(u"Data Source=VELMORA.mdb;Jet OLEDB:Database Password=another");
+  EXPECT_THROW(connection.Open(), EDatabaseError);
+  connection.SetProvider(kRegisterProvider);  // named apart from the connection string
+  connection.Open();
+  EXPECT_TRUE(connection.Connected());
 
   TADOQuery query(nullptr);
   query.SQL().Add(u"select 1");
