@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "base/collation.h"
+#include "base/filer.h"
 #include "base/strutils.h"
 
 namespace {
@@ -57,6 +58,40 @@ int TStrings::AddObject(const String& s, TObject* object) {
 void TStrings::AddStrings(const TStrings& strings) {
   TUpdateScope update(*this);
   for (int i = 0; i < strings.Count(); ++i) AddObject(strings.Get(i), strings.GetObject(i));
+}
+
+void TStrings::Assign(const TPersistent* source) {
+  if (auto* strings = dynamic_cast<const TStrings*>(source)) {
+    Assign(*strings);
+    return;
+  }
+  inherited::Assign(source);
+}
+
+void TStrings::DefineProperties(TFiler& filer) {
+  inherited::DefineProperties(filer);
+  bool differs;
+  if (auto* ancestor = dynamic_cast<const TStrings*>(filer.Ancestor())) {
+    differs = ancestor->Count() != Count();
+    for (int i = 0; !differs && i < Count(); ++i) differs = ancestor->Get(i) != Get(i);
+  } else {
+    differs = Count() > 0;
+  }
+  filer.DefineProperty(
+      u"Strings",
+      [this](TReader& reader) {
+        TUpdateScope update(*this);
+        Clear();
+        reader.ReadListBegin();
+        while (!reader.EndOfList()) Add(reader.ReadString());
+        reader.ReadListEnd();
+      },
+      [this](TWriter& writer) {
+        writer.WriteListBegin();
+        for (int i = 0; i < Count(); ++i) writer.WriteString(Get(i));
+        writer.WriteListEnd();
+      },
+      differs);
 }
 
 void TStrings::Assign(const TStrings& source) {

@@ -8,21 +8,22 @@
 
 #include "base/codepages.h"
 #include "base/exceptions.h"
+#include "base/persistent.h"
 #include "base/streams.h"
 #include "base/ustring.h"
 
-class TObject;
 class TStrings;
 class TStringList;
 
 using TStringsNotifyEvent = std::function<void(TStrings& sender)>;
 
-class TStrings {
+// Persistent, so that stored descriptions carry the lines of a memo, a list or a query's SQL text
+// (a "Strings" list of their own) and published string-list properties assign them.
+class TStrings : public TPersistent {
+  VELMORA_CLASS(TStrings, TPersistent)
+
  public:
   TStrings() = default;
-  TStrings(const TStrings&) = delete;
-  TStrings& operator=(const TStrings&) = delete;
-  virtual ~TStrings() = default;
 
   int Count() const { return GetCount(); }
   String Strings(int index) const { return Get(index); }
@@ -37,6 +38,8 @@ class TStrings {
   void AddStrings(const TStrings& strings);
   // Replaces the lines, objects and text-form settings with those of `source`.
   void Assign(const TStrings& source);
+  void Assign(const TPersistent* source) override;
+  void DefineProperties(TFiler& filer) override;
   void Insert(int index, const String& s) { InsertObject(index, s, nullptr); }
   virtual void InsertObject(int index, const String& s, TObject* object) = 0;
   virtual void Delete(int index) = 0;
@@ -129,6 +132,8 @@ using TStringListSortCompare = std::function<int(TStringList& list, int index1, 
 // duplicates" (Duplicates = dupError), "Operation not allowed on sorted list" (placing a line
 // at a chosen index while Sorted).
 class TStringList : public TStrings {
+  VELMORA_CLASS(TStringList, TStrings)
+
  public:
   int AddObject(const String& s, TObject* object) override;
   void InsertObject(int index, const String& s, TObject* object) override;

@@ -56,7 +56,7 @@ std::unique_ptr<TTestForm> MakeForm() {
   grid->FScale = 2.5f;
   grid->Stamp = 45000.25;
   grid->Data = {0x00, 0xFF, 0x10};
-  grid->Lines()->Lines = {u"first", u"second"};
+  grid->Lines()->SetText(u"first\r\nsecond\r\n");
   auto column = static_cast<TTestColumn*>(grid->Columns()->Add());
   column->Title = u"Name";
   column->Style = {tfsBold, tfsUnderline};
@@ -206,7 +206,7 @@ TEST(FilerTrees, WriteReadWriteGivesTheSameTree) {
   EXPECT_EQ(grid->FScale, 2.5f);
   EXPECT_EQ(grid->Stamp, 45000.25);
   EXPECT_EQ(grid->Data, (Bytes{0x00, 0xFF, 0x10}));
-  EXPECT_EQ(grid->Lines()->Lines, (std::vector<String>{u"first", u"second"}));
+  EXPECT_EQ(grid->Lines()->Text(), u"first\r\nsecond\r\n");
   ASSERT_EQ(grid->Columns()->Count(), 2);
   auto column = static_cast<TTestColumn*>(grid->Columns()->Items(0));
   EXPECT_EQ(column->Title, u"Name");

@@ -5,43 +5,12 @@
 #include <vector>
 
 #include "base/filer.h"
+#include "base/stringlist.h"
 #include "base/textform.h"
 #include "object_fixtures.h"
 
 // Stands in for a string list: a persistent that streams its lines as the defined property
 // "Strings".
-class TTestLines : public TPersistent {
-  VELMORA_CLASS(TTestLines, TPersistent)
-
- public:
-  std::vector<String> Lines;
-
-  void Assign(const TPersistent* source) override {
-    if (auto lines = dynamic_cast<const TTestLines*>(source)) {
-      Lines = lines->Lines;
-      return;
-    }
-    inherited::Assign(source);
-  }
-  void DefineProperties(TFiler& filer) override {
-    auto ancestor = dynamic_cast<TTestLines*>(filer.Ancestor());
-    filer.DefineProperty(
-        u"Strings",
-        [this](TReader& reader) {
-          Lines.clear();
-          reader.ReadListBegin();
-          while (!reader.EndOfList()) Lines.push_back(reader.ReadString());
-          reader.ReadListEnd();
-        },
-        [this](TWriter& writer) {
-          writer.WriteListBegin();
-          for (const String& line : Lines) writer.WriteString(line);
-          writer.WriteListEnd();
-        },
-        ancestor != nullptr ? ancestor->Lines != Lines : !Lines.empty());
-  }
-};
-
 class TTestColumn : public TCollectionItem {
   VELMORA_CLASS(TTestColumn, TCollectionItem)
 
@@ -84,8 +53,8 @@ class TTestGrid : public TTestControl {
 
   TCollection* Columns() const { return FColumns; }
   void SetColumns(TCollection* value) { FColumns->Assign(value); }
-  TTestLines* Lines() const { return FLines; }
-  void SetLines(TTestLines* value) { FLines->Assign(value); }
+  TStringList* Lines() const { return FLines; }
+  void SetLines(TStringList* value) { FLines->Assign(value); }
 
   Bytes Data;
   double Stamp = 0;
@@ -122,7 +91,7 @@ class TTestGrid : public TTestControl {
 
  private:
   TCollection* FColumns = new TCollection(TTestColumn::StaticClass(), this);
-  TTestLines* FLines = new TTestLines;
+  TStringList* FLines = new TStringList;
 };
 
 inline void RegisterStreamFixtures() {
