@@ -43,6 +43,11 @@ class TGraphic : public TPersistent {
   // Paints the graphic stretched into `rect` of the canvas.
   virtual void Draw(TCanvas& canvas, const TRect& rect) = 0;
 
+  // Same class and same stored data.
+  bool Equals(TGraphic* graphic);
+  // "Data": the stored data, written unless the graphic is empty or equals the ancestor's.
+  void DefineProperties(TFiler& filer) override;
+
   const TNotifyEvent& OnChange() const { return FOnChange; }
   void SetOnChange(const TNotifyEvent& value) { FOnChange = value; }
 

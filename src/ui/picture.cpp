@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "base/exceptions.h"
+#include "base/filer.h"
 #include "base/files.h"
 #include "base/strutils.h"
 #include "ui/icon.h"
@@ -150,6 +151,21 @@ void TPicture::ReadData(TStream& stream) {
   std::unique_ptr<TGraphic> graphic = NewGraphic(graphicClass);
   graphic->ReadData(stream);
   Replace(std::move(graphic));
+}
+
+void TPicture::DefineProperties(TFiler& filer) {
+  inherited::DefineProperties(filer);
+  bool write = FGraphic != nullptr;
+  if (TPersistent* ancestor = filer.Ancestor()) {
+    write = true;
+    if (auto* picture = dynamic_cast<TPicture*>(ancestor)) {
+      TGraphic* theirs = picture->Graphic();
+      write = !(FGraphic.get() == theirs || (FGraphic && theirs && FGraphic->Equals(theirs)));
+    }
+  }
+  filer.DefineBinaryProperty(
+      u"Data", [this](TStream& stream) { ReadData(stream); },
+      [this](TStream& stream) { WriteData(stream); }, write);
 }
 
 void TPicture::WriteData(TStream& stream) {

@@ -48,6 +48,8 @@ class TPicture : public TPersistent {
   // The stored form; a class name that is not registered raises EClassNotFound naming it.
   void ReadData(TStream& stream);
   void WriteData(TStream& stream);
+  // "Data": the stored form, written when there is a graphic that the ancestor does not have.
+  void DefineProperties(TFiler& filer) override;
 
   const TNotifyEvent& OnChange() const { return FOnChange; }
   void SetOnChange(const TNotifyEvent& value) { FOnChange = value; }
