@@ -7,7 +7,7 @@
 namespace {
 
 [[noreturn]] void FormatError() {
-  throw EDatabaseError(u"Format of the initialization string does not conform to the OLE DB specification.");
+  throw EDatabaseError(u"Format of the initialization string is not valid: expected Name=Value pairs separated by \";\".");
 }
 
 bool IsBlank(Char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }

@@ -55,7 +55,7 @@ TEST(ConnectionString, QuotedValuesKeepSeparatorsAndDoubledQuotes) {
 TEST(ConnectionString, MalformedTextIsRefused) {
   for (const char16_t* bad : {u"Provider", u"=x;", u"Password=\"open", u"Password=\"a\"b;"}) {
     EXPECT_EQ(MessageOf<EDatabaseError>([&] { TConnectionString::Parse(bad); }),
-              u"Format of the initialization string does not conform to the OLE DB specification.")
+              u"Format of the initialization string is not valid: expected Name=Value pairs separated by \";\".")
         << StringToUtf8(bad);
   }
 }
