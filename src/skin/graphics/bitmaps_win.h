@@ -1,0 +1,29 @@
+// The class-library side of the 32-bit bitmap routines: pixel views of TBitmap, the bitmap
+// factories and copies, and icons made from bitmaps.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "skin/graphics/pixelview.h"
+#include "ui/bitmap.h"
+
+// The pixels of a 32-bit bitmap as it stores them (usually bottom-up: a negative stride); empty
+// for any other pixel format and for an empty bitmap, so that the pixel routines leave it alone.
+TPixelView PixelViewOf(TBitmap& bmp);
+// The bytes of an 8-bit bitmap; empty for any other pixel format.
+TPlaneView PlaneViewOf(TBitmap& bmp);
+
+// The class-library counterpart of NewBitmap32: a 32-bit DIB bitmap of the size, empty (never an
+// exception) when the size is not positive or the system cannot make it.
+std::unique_ptr<TBitmap> NewDibBitmap32(std::int32_t width, std::int32_t height);
+// Bmp's width, height and pixel format; no pixels copied.
+std::unique_ptr<TBitmap> NewBitmapLike(const TBitmap& bmp);
+// Dst takes Src's pixel format and size as a DIB, then Src's pixels through the system's copy.
+void CopyBitmapContent(TBitmap& dst, TBitmap& src);
+
+// An icon whose colour is Bmp's pixels and whose mask leaves out the pixels of alpha 0; 0 when
+// the system cannot make it. A Bmp that is not 32-bit is converted in place first, fuchsia
+// becoming transparent. The background colour shows nowhere, since every pixel comes from Bmp;
+// the image list passes its own. The caller destroys the icon.
+HICON IconFromBitmap(TBitmap& bmp, TColor bgColor);

@@ -1,0 +1,134 @@
+// Class-library bitmaps under the pixel routines: views reach the right rows, factories give
+// empty bitmaps instead of failing, copies keep every byte, icons leave out the transparent
+// pixels, and a parent background reference reaches the parent's pixels.
+#include "skin/graphics/bitmaps_win.h"
+
+#include <gtest/gtest.h>
+
+#include "skin/graphics/utils_win.h"
+
+namespace {
+
+std::unique_ptr<TBitmap> Bitmap32(int width, int height) {
+  std::unique_ptr<TBitmap> bmp = NewDibBitmap32(width, height);
+  TPixelView view = PixelViewOf(*bmp);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) view.Pixel(x, y) = 0x11000000u * (x + 1) + 0x00010203u * (y * 16 + x);
+  return bmp;
+}
+
+}  // namespace
+
+TEST(BitmapViews, RowsCountFromTheTopAndOnlyTheirFormatHasOne) {
+  std::unique_ptr<TBitmap> bmp = NewDibBitmap32(4, 3);
+  TPixelView view = PixelViewOf(*bmp);
+  ASSERT_FALSE(view.Empty());
+  view.Pixel(1, 0) = 0x00FF0000;  // red in pixel order
+  view.Pixel(2, 2) = 0x000000FF;
+  EXPECT_EQ(bmp->Canvas()->Pixels(1, 0), clRed);
+  EXPECT_EQ(bmp->Canvas()->Pixels(2, 2), clBlue);
+  EXPECT_TRUE(PlaneViewOf(*bmp).Empty());
+
+  TBitmap indexed;
+  indexed.SetPixelFormat(pf8bit);
+  indexed.SetSize(5, 2);
+  TPlaneView plane = PlaneViewOf(indexed);
+  ASSERT_FALSE(plane.Empty());
+  EXPECT_EQ(plane.Row(1), indexed.ScanLine(1));
+  EXPECT_TRUE(PixelViewOf(indexed).Empty());
+
+  TBitmap empty;
+  empty.SetPixelFormat(pf32bit);
+  EXPECT_TRUE(PixelViewOf(empty).Empty());
+}
+
+TEST(BitmapFactories, SizesTheSystemWillNotGiveMakeEmptyBitmaps) {
+  struct {
+    int Width, Height;
+    bool Made;
+  } cases[] = {{3, 2, true}, {1, 1, true}, {0, 5, false}, {-1, 4, false}, {100000, 100000, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Width << " x " << c.Height);
+    std::unique_ptr<TBitmap> bmp = NewDibBitmap32(c.Width, c.Height);
+    EXPECT_EQ(bmp->PixelFormat(), pf32bit);
+    EXPECT_EQ(bmp->Empty(), !c.Made);
+    EXPECT_EQ(bmp->Width(), c.Made ? c.Width : 0);
+  }
+
+  TBitmap indexed;
+  indexed.SetPixelFormat(pf4bit);
+  indexed.SetSize(5, 4);
+  std::unique_ptr<TBitmap> like = NewBitmapLike(indexed);
+  EXPECT_EQ(like->PixelFormat(), pf4bit);
+  EXPECT_EQ(like->Width(), 5);
+  EXPECT_EQ(like->Height(), 4);
+}
+
+TEST(CopyBitmapContent, TakesFormatSizeAndEveryByte) {
+  std::unique_ptr<TBitmap> source = Bitmap32(5, 3);
+  TBitmap target;
+  target.SetPixelFormat(pf24bit);
+  target.SetSize(9, 9);
+  CopyBitmapContent(target, *source);
+  ASSERT_EQ(target.PixelFormat(), pf32bit);
+  ASSERT_EQ(target.HandleType(), bmDIB);
+  ASSERT_EQ(target.Width(), 5);
+  ASSERT_EQ(target.Height(), 3);
+  TPixelView a = PixelViewOf(*source), b = PixelViewOf(target);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(b.Pixel(x, y), a.Pixel(x, y)) << x << ", " << y;
+}
+
+TEST(IconFromBitmap, FuchsiaOfAPlainBitmapIsLeftOut) {
+  TBitmap plain;
+  plain.SetPixelFormat(pf24bit);
+  plain.SetSize(3, 2);
+  TCanvas* canvas = plain.Canvas();
+  canvas->Brush()->SetColor(clGreen);
+  canvas->FillRect(TRect{0, 0, 3, 2});
+  canvas->SetPixels(1, 0, clFuchsia);
+  TIconHandle icon(IconFromBitmap(plain, clWhite));
+  ASSERT_TRUE(icon);
+
+  // The bitmap itself became 32-bit: alpha 0 for fuchsia, 255 elsewhere.
+  ASSERT_EQ(plain.PixelFormat(), pf32bit);
+  TPixelView view = PixelViewOf(plain);
+  EXPECT_EQ(view.Pixel(1, 0), 0x00FF00FFu);
+  EXPECT_EQ(view.Pixel(0, 0), 0xFF008000u);
+
+  ICONINFO info{};
+  ASSERT_TRUE(::GetIconInfo(icon.Get(), &info));
+  TBitmapHandle mask(info.hbmMask), color(info.hbmColor);
+  TDCHandle dc(::CreateCompatibleDC(nullptr));
+  {
+    TSelectGuard select(dc.Get(), mask.Get());
+    EXPECT_EQ(::GetPixel(dc.Get(), 1, 0), RGB(255, 255, 255));
+    EXPECT_EQ(::GetPixel(dc.Get(), 0, 0), RGB(0, 0, 0));
+    EXPECT_EQ(::GetPixel(dc.Get(), 2, 1), RGB(0, 0, 0));
+  }
+  TSelectGuard select(dc.Get(), color.Get());
+  EXPECT_EQ(::GetPixel(dc.Get(), 2, 1), RGB(0, 128, 0));
+
+  TBitmap empty;
+  EXPECT_EQ(IconFromBitmap(empty, clWhite), nullptr);
+}
+
+TEST(CacheInfo, ReachesTheParentPixelsAtItsOffset) {
+  EXPECT_EQ(EmptyCacheInfo.Bmp, nullptr);
+  EXPECT_EQ(EmptyCacheInfo.X, -99);
+  EXPECT_EQ(EmptyCacheInfo.FillColor, clFuchsia);
+  EXPECT_FALSE(EmptyCacheInfo.Ready);
+  EXPECT_FALSE(CacheViewOf(EmptyCacheInfo).Ready);
+
+  // A transparent source pixel takes the parent's pixel under it.
+  std::unique_ptr<TBitmap> parent = Bitmap32(6, 5);
+  std::unique_ptr<TBitmap> target = NewDibBitmap32(3, 2), source = NewDibBitmap32(3, 2);
+  PixelViewOf(*source).Pixel(1, 1) = 0x00FF00FF;
+  TCacheInfo info = CacheInfoFor(parent.get(), 2, 1);
+  EXPECT_TRUE(info.Ready);
+  EXPECT_EQ(info.FillColor, clFuchsia);
+  const TRect all{0, 0, 3, 2};
+  BlendBitmapByAlpha(all, all, PixelViewOf(*target), PixelViewOf(*source), CacheViewOf(info), true,
+                     clNone, 0, false);
+  EXPECT_EQ(PixelViewOf(*target).Pixel(1, 1) & 0xFFFFFF, PixelViewOf(*parent).Pixel(3, 2) & 0xFFFFFF);
+}
