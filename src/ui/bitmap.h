@@ -9,9 +9,10 @@
 #include "ui/gdi_handles.h"
 #include "ui/graphic.h"
 
-enum TPixelFormat { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit, pfCustom };
-enum TBitmapHandleType { bmDIB, bmDDB };
-enum TTransparentMode { tmAuto, tmFixed };
+VELMORA_ENUM(TPixelFormat, pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit,
+             pfCustom);
+VELMORA_ENUM(TBitmapHandleType, bmDIB, bmDDB);
+VELMORA_ENUM(TTransparentMode, tmAuto, tmFixed);
 
 // The pixels always live in a DIB section, so that every row can be reached. A device-dependent
 // bitmap (HandleType bmDDB, PixelFormat pfDevice, the state of a new bitmap) is one of the

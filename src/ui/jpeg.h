@@ -7,7 +7,7 @@
 #include "ui/bitmap.h"
 #include "ui/jpeg_codec.h"
 
-enum TJPEGPixelFormat { jf24Bit, jf8Bit };
+VELMORA_ENUM(TJPEGPixelFormat, jf24Bit, jf8Bit);
 
 class TJPEGImage : public TGraphic {
   VELMORA_CLASS(TJPEGImage, TGraphic)

@@ -26,6 +26,10 @@ TEST(PublishedGraphics, ToolsPublishTheirProperties) {
   EXPECT_EQ(PropertyNames(TCanvas::StaticClass()),
             (std::vector<String>{u"Brush", u"CopyMode", u"Font", u"Pen"}));
 
+  // Properties of other classes may take the picture enumerations.
+  EXPECT_EQ(GetEnumName(TypeInfoOf<TPixelFormat>(), pf32bit), u"pf32bit");
+  EXPECT_EQ(GetEnumValue(TypeInfoOf<TJPEGPixelFormat>(), u"jf8Bit"), jf8Bit);
+
   TFont font;
   EXPECT_FALSE(GetPropInfo(&font, u"Size")->IsStored(&font));
   EXPECT_EQ(GetPropInfo(&font, u"Pitch")->Default(), fpDefault);
