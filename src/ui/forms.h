@@ -1,0 +1,188 @@
+// TCustomForm and TForm: top-level windows built from their stored descriptions, with position,
+// border, modal showing and ModalResult, closing with its actions, activation, the active control
+// and the focus changes among the controls of the form (OnEnter/OnExit).
+#pragma once
+
+#include <memory>
+
+#include "ui/scrollbox.h"
+
+class TIcon;
+
+VELMORA_ENUM(TPosition, poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly,
+             poScreenCenter, poDesktopCenter, poMainFormCenter, poOwnerFormCenter);
+VELMORA_ENUM(TBorderIcon, biSystemMenu, biMinimize, biMaximize, biHelp);
+VELMORA_SET(TBorderIcons, TBorderIcon);
+VELMORA_ENUM(TFormStyle, fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop);
+VELMORA_ENUM(TWindowState, wsNormal, wsMinimized, wsMaximized);
+VELMORA_ENUM(TCloseAction, caNone, caHide, caFree, caMinimize);
+using TFormBorderStyle = TBorderStyle;
+
+using TModalResult = int;
+constexpr TModalResult mrNone = 0;
+constexpr TModalResult mrOk = IDOK;
+constexpr TModalResult mrCancel = IDCANCEL;
+constexpr TModalResult mrAbort = IDABORT;
+constexpr TModalResult mrRetry = IDRETRY;
+constexpr TModalResult mrIgnore = IDIGNORE;
+constexpr TModalResult mrYes = IDYES;
+constexpr TModalResult mrNo = IDNO;
+constexpr TModalResult mrAll = mrNo + 1;
+constexpr TModalResult mrNoToAll = mrAll + 1;
+constexpr TModalResult mrYesToAll = mrNoToAll + 1;
+constexpr TModalResult mrClose = mrYesToAll + 1;
+
+VELMORA_EVENT(TCloseEvent, void(TObject* Sender, TCloseAction& Action));
+VELMORA_EVENT(TCloseQueryEvent, void(TObject* Sender, bool& CanClose));
+
+class TCustomForm : public TScrollingWinControl {
+  VELMORA_CLASS(TCustomForm, TScrollingWinControl)
+  VELMORA_MESSAGES(VELMORA_ON(WM_PAINT, WMPaint), VELMORA_ON(WM_CLOSE, WMClose),
+                   VELMORA_ON(WM_ACTIVATE, WMActivate),
+                   VELMORA_ON(CM_SHOWINGCHANGED, CMShowingChanged),
+                   VELMORA_ON(CM_DIALOGKEY, CMDialogKey), VELMORA_ON(CM_RELEASE, CMRelease),
+                   VELMORA_ON(CM_ICONCHANGED, CMIconChanged))
+
+ public:
+  // A form without controls; AfterConstruction builds it from its stored description.
+  explicit TCustomForm(TComponent* owner);
+  ~TCustomForm() override;
+
+  // Reads the stored description of the form's class (and of each ancestor form class that has
+  // one), binding event handlers by name, then runs OnCreate. Application->CreateForm calls it.
+  void AfterConstruction();
+
+  void Show();
+  void Hide() { SetVisible(false); }
+  void SetVisible(bool value) override;
+  // Closes as the user's close box does: CloseQuery, OnClose with its action.
+  void Close();
+  // Whether the form may close: OnCloseQuery's answer.
+  virtual bool CloseQuery();
+  // Frees the form once the messages being handled are done.
+  void Release();
+  // Shows the form and handles messages until ModalResult is set; returns it.
+  TModalResult ShowModal();
+  TModalResult ModalResult() const { return FModalResult; }
+  void SetModalResult(TModalResult value) { FModalResult = value; }
+  bool Modal() const { return FModal; }
+  bool Active() const { return FActive; }
+
+  TPosition Position() const { return FPosition; }
+  void SetPosition(TPosition value) { FPosition = value; }
+  TFormBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TFormBorderStyle value);
+  TBorderIcons BorderIcons() const { return FBorderIcons; }
+  void SetBorderIcons(TBorderIcons value);
+  TFormStyle FormStyle() const { return FFormStyle; }
+  void SetFormStyle(TFormStyle value);
+  TWindowState WindowState() const { return FWindowState; }
+  void SetWindowState(TWindowState value);
+  bool KeyPreview() const { return FKeyPreview; }
+  void SetKeyPreview(bool value) { FKeyPreview = value; }
+  // Kept for the stored description: the design's screen resolution and text height, and
+  // whether OnCreate ran before the description was read (it never does here).
+  int PixelsPerInch() const { return FPixelsPerInch; }
+  void SetPixelsPerInch(int value) { FPixelsPerInch = value; }
+  int TextHeight() const { return FTextHeight; }
+  void SetTextHeight(int value) { FTextHeight = value; }
+  bool OldCreateOrder() const { return FOldCreateOrder; }
+  void SetOldCreateOrder(bool value) { FOldCreateOrder = value; }
+  bool AlphaBlend() const { return FAlphaBlend; }
+  void SetAlphaBlend(bool value);
+  int AlphaBlendValue() const { return FAlphaBlendValue; }
+  void SetAlphaBlendValue(int value);
+  TIcon* Icon() const { return FIcon.get(); }
+  void SetIcon(const TIcon* value);
+  // Before the window exists the client size follows from the bounds and the border style.
+  TRect ClientRect() const override;
+
+  // The control that has, or gets when the form is activated, the focus.
+  TWinControl* ActiveControl() const { return FActiveControl; }
+  void SetActiveControl(TWinControl* control);
+  void FocusControl(TWinControl* control);
+  void DefocusControl(TWinControl* control, bool removing);
+  // Called when a control of the form receives the focus: runs OnExit and OnEnter along the
+  // controls left and entered; false when one of them moved the focus elsewhere.
+  bool SetFocusedControl(TWinControl* control);
+  void SetFocus() override;
+  // Ends the modes of the active control (a dropped-down list) when another control is clicked.
+  void SendCancelMode(TControl* sender);
+
+  TCanvas* Canvas() const { return FCanvas.get(); }
+
+  TNotifyEvent OnCreate;
+  TNotifyEvent OnShow;
+  TNotifyEvent OnHide;
+  TCloseEvent OnClose;
+  TCloseQueryEvent OnCloseQuery;
+  TNotifyEvent OnActivate;
+  TNotifyEvent OnDeactivate;
+  TNotifyEvent OnDestroy;
+  TNotifyEvent OnPaint;
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+  void CreateWindowExtras() override;
+  void PaintWindow(HDC dc) override;
+  virtual void Paint();
+  virtual void DoCreate();
+  virtual void DoShow();
+  virtual void DoHide();
+  virtual void DoClose(TCloseAction& action);
+  virtual void Activate();
+  virtual void Deactivate();
+  void Loaded() override;
+  void Notification(TComponent* component, TOperation operation) override;
+  // Its controls, then the components it owns that stand on no parent (timers, queries).
+  void GetChildren(const TGetChildProc& proc, TComponent* root) override;
+
+ private:
+  void FrameStyles(DWORD& style, DWORD& exStyle) const;
+  void PlaceOnShow();
+  void CloseModal();
+  void SetWindowFocus();
+  void SetActive(bool value);
+  void ApplyAlphaBlend();
+  void IconChanged(TObject* sender);
+
+  void WMPaint(TMessage& message);
+  void WMClose(TMessage& message);
+  void WMActivate(TMessage& message);
+  void CMShowingChanged(TMessage& message);
+  void CMDialogKey(TMessage& message);
+  void CMRelease(TMessage& message);
+  void CMIconChanged(TMessage& message);
+
+  TPosition FPosition = poDesigned;
+  TFormBorderStyle FBorderStyle = bsSizeable;
+  TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};
+  TFormStyle FFormStyle = fsNormal;
+  TWindowState FWindowState = wsNormal;
+  bool FKeyPreview = false;
+  int FPixelsPerInch = 96;
+  int FTextHeight = 13;
+  bool FOldCreateOrder = false;
+  bool FAlphaBlend = false;
+  int FAlphaBlendValue = 255;
+  std::unique_ptr<TIcon> FIcon;
+  std::unique_ptr<TControlCanvas> FCanvas;
+  TModalResult FModalResult = mrNone;
+  bool FModal = false;
+  bool FActive = false;
+  bool FShowingNow = false;  // OnShow or OnHide runs
+  bool FCreating = false;    // AfterConstruction runs: a stored Visible waits for its end
+  bool FVisibleAfterCreate = false;
+  TWinControl* FActiveControl = nullptr;
+  TWinControl* FFocusedControl = nullptr;
+  int FFocusCount = 0;
+};
+
+class TForm : public TCustomForm {
+  VELMORA_CLASS(TForm, TCustomForm)
+
+ public:
+  explicit TForm(TComponent* owner) : TCustomForm(owner) {}
+
+  static void Published(TPublished<TForm>& p);
+};

@@ -1,0 +1,132 @@
+// A harness for headless tests of forms: it answers every dialog in place of a person and
+// records what was asked, runs actions from inside message loops (so that a test can work with
+// a modal form while ShowModal waits), sends mouse and keyboard input as the system would, reads
+// a control's pixels without the screen, and closes any modal window left open too long.
+#pragma once
+
+#include <deque>
+#include <exception>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+#include "ui/bitmap.h"
+#include "ui/application.h"
+#include "ui/dialogs.h"
+#include "ui/storeddesc.h"
+
+// One dialog the code under test showed.
+struct TShownDialog {
+  enum TKind { dkMessageBox, dkMessageDlg, dkInputQuery, dkFileDialog, dkShellExecute };
+  TKind Kind = dkMessageBox;
+  String Caption;  // message boxes and dialogs; the title of a file dialog
+  String Text;     // the message; an input query's prompt; the shell's file
+  UINT Flags = 0;  // message boxes; a shell request's show command
+  TMsgDlgType DlgType = mtCustom;
+  TMsgDlgButtons Buttons;
+  String Operation;  // the shell's operation
+};
+
+class TUiHarness : public TObject, private TDialogService {
+ public:
+  // Takes the place of the dialog service until destroyed.
+  TUiHarness();
+  ~TUiHarness() override;
+  TUiHarness(const TUiHarness&) = delete;
+  TUiHarness& operator=(const TUiHarness&) = delete;
+
+  // What was shown so far, in order.
+  const std::vector<TShownDialog>& Dialogs() const { return FDialogs; }
+  void ClearDialogs() { FDialogs.clear(); }
+
+  // Answers for the next dialogs, used in order. Without one a message box or dialog gets its
+  // default button (OK, else Yes, else the first), an input query or file dialog is cancelled,
+  // and the shell reports success without doing anything.
+  void AnswerMessageBox(int result) { FMessageBoxAnswers.push_back(result); }
+  void AnswerMessageDlg(TModalResult result) { FMessageDlgAnswers.push_back(result); }
+  void AnswerInputQuery(bool ok, const String& value = String());
+  void AnswerFileDialog(bool ok, const String& fileName = String());
+
+  // Runs `action` from the message loop once it gets there, after what is already queued: the
+  // way to act while a modal loop waits. An exception the action raises is kept and raised
+  // again by Check (and by the calls below that wait for loops); a modal form is then closed so
+  // that nothing waits forever.
+  void Post(std::function<void()> action);
+  // Handles the messages waiting now, the posted actions included, then calls Check.
+  void ProcessMessages();
+  // Shows `form` modally and returns its ModalResult. Modal forms still open after
+  // `timeoutMs` are closed with mrAbort and Check then raises.
+  TModalResult ShowModal(TCustomForm* form, int timeoutMs = 10000);
+  // Raises what an action raised or the time-out that closed a modal form, once.
+  void Check();
+  // The modal form shown last and still open, or nullptr.
+  TCustomForm* ModalForm() const;
+
+  // Mouse input sent as the system sends it, to the control's window or, for a control without
+  // one, to its parent's at the control's place. Points are in the control's client coordinates;
+  // the default is the control's centre. Each call handles the messages it causes.
+  void Click(TControl* control, int x = -1, int y = -1);
+  void DoubleClick(TControl* control, int x = -1, int y = -1);
+  void MouseMove(TControl* control, int x, int y);
+  // A key pressed and released in `control` (which should have the focus for it to matter):
+  // the library's dialog keys, then the control's own handling and its character.
+  void PressKey(TWinControl* control, WORD virtualKey);
+  // Characters typed into `control`, one WM_CHAR each.
+  void Type(TWinControl* control, const String& text);
+
+  // Builds a form or data module of class T from `description` (the text form of stored
+  // descriptions), owned by the application, as Application->CreateForm builds one from the
+  // executable's resources, but without making it the main form.
+  template <class T>
+  T* Build(const String& description);
+
+  // The control painted into a 32-bit bitmap the size of its client area (a form without its
+  // frame), children included.
+  std::unique_ptr<TBitmap> Snapshot(TWinControl* control);
+
+ private:
+  int MessageBox(const TMessageBoxRequest& request) override;
+  TModalResult MessageDlg(const TMessageDlgRequest& request) override;
+  bool InputQuery(TInputQueryRequest& request) override;
+  bool FileDialog(TFileDialogRequest& request) override;
+  INT_PTR ShellExecute(const TShellExecuteRequest& request) override;
+
+  void WndProc(TMessage& message);
+  void CloseModalForms(TModalResult result);
+  // Sends the mouse messages (with their key states) at one point of the control.
+  void SendMouse(TControl* control, std::initializer_list<std::pair<UINT, WPARAM>> messages, int x,
+                 int y);
+
+  TDialogServiceOverride FOverride;
+  std::vector<TShownDialog> FDialogs;
+  std::deque<int> FMessageBoxAnswers;
+  std::deque<TModalResult> FMessageDlgAnswers;
+  std::deque<std::pair<bool, String>> FInputAnswers;
+  std::deque<std::pair<bool, String>> FFileAnswers;
+  std::deque<std::function<void()>> FActions;
+  std::exception_ptr FFailure;
+  std::unique_ptr<TUtilWindow> FWindow;
+};
+
+// A description registered for one build.
+class TRegisteredDescription {
+ public:
+  TRegisteredDescription(const String& className, const String& text) : FClassName(className) {
+    RegisterStoredDescription(className, text);
+  }
+  ~TRegisteredDescription() { UnregisterStoredDescription(FClassName); }
+  TRegisteredDescription(const TRegisteredDescription&) = delete;
+  TRegisteredDescription& operator=(const TRegisteredDescription&) = delete;
+
+ private:
+  String FClassName;
+};
+
+template <class T>
+T* TUiHarness::Build(const String& description) {
+  TRegisteredDescription registered(T::StaticClass()->ClassName(), description);
+  auto form = std::make_unique<T>(Application);
+  form->AfterConstruction();
+  return form.release();
+}

@@ -1,0 +1,75 @@
+// TScreen: the process's view of the display: its forms in creation order, the active form and
+// control, mouse cursors, size, work area and monitors, the fonts of hints and menus, and its
+// pixels per inch.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "base/component.h"
+#include "ui/controls.h"
+
+class TCustomForm;
+class TWinControl;
+
+struct TMonitor {
+  HMONITOR Handle = nullptr;
+  int MonitorNum = 0;
+  bool Primary = false;
+  TRect BoundsRect;
+  TRect WorkareaRect;
+};
+
+class TScreen : public TComponent {
+  VELMORA_CLASS(TScreen, TComponent)
+
+ public:
+  explicit TScreen(TComponent* owner);
+  ~TScreen() override;
+
+  // Forms in creation order.
+  int FormCount() const { return static_cast<int>(FForms.size()); }
+  TCustomForm* Forms(int index) const { return FForms.at(static_cast<size_t>(index)); }
+  TCustomForm* ActiveForm() const { return FActiveForm; }
+  TWinControl* ActiveControl() const { return FActiveControl; }
+
+  // A cursor other than crDefault overrides every control's until set back.
+  TCursor Cursor() const { return FCursor; }
+  void SetCursor(TCursor value);
+  // The system cursor of a cursor value (the arrow for unknown values).
+  HCURSOR Cursors(TCursor cursor) const;
+
+  int Width() const;
+  int Height() const;
+  int PixelsPerInch() const { return FPixelsPerInch; }
+  // The primary monitor's work area: the screen without the task bar.
+  TRect WorkAreaRect() const;
+  int WorkAreaWidth() const { return WorkAreaRect().Right - WorkAreaRect().Left; }
+  int WorkAreaHeight() const { return WorkAreaRect().Bottom - WorkAreaRect().Top; }
+  int MonitorCount() const;
+  TMonitor Monitors(int index) const;
+
+  TFont* HintFont() const { return FHintFont.get(); }
+  TFont* MenuFont() const { return FMenuFont.get(); }
+
+  // Kept by the forms themselves.
+  void AddForm(TCustomForm* form);
+  void RemoveForm(TCustomForm* form);
+  void SetActiveForm(TCustomForm* form) { FActiveForm = form; }
+  void SetActiveControl(TWinControl* control);
+
+ protected:
+  void Notification(TComponent* component, TOperation operation) override;
+
+ private:
+  std::vector<TCustomForm*> FForms;
+  TCustomForm* FActiveForm = nullptr;
+  TWinControl* FActiveControl = nullptr;
+  TCursor FCursor = crDefault;
+  int FPixelsPerInch = 96;
+  std::unique_ptr<TFont> FHintFont;
+  std::unique_ptr<TFont> FMenuFont;
+};
+
+// The screen object, created at start-up and living until the process ends.
+extern TScreen* Screen;

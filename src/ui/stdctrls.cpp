@@ -1,0 +1,896 @@
+// The standard controls: labels drawn by their parent, the system's edit, button, combo and list
+// windows behind the library's properties and events, and the group box.
+#include "ui/stdctrls.h"
+
+#include <algorithm>
+
+#include "ui/forms.h"
+
+namespace {
+
+bool IsLoading(const TComponent* component) {
+  return component->ComponentState().Contains(csLoading);
+}
+
+void SplitLines(const String& text, std::vector<String>& lines) {
+  lines.clear();
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find_first_of(u"\r\n", start);
+    if (end == String::npos) {
+      lines.push_back(text.substr(start));
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + ((text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n') ? 2 : 1);
+  }
+}
+
+String JoinLines(const std::vector<String>& lines) {
+  String text;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) text += u"\r\n";
+    text += lines[i];
+  }
+  return text;
+}
+
+// The lines of a memo as a view of its text.
+class TMemoLines : public TStrings {
+ public:
+  explicit TMemoLines(TMemo* memo) : FMemo(memo) {}
+
+  void InsertObject(int index, const String& s, TObject*) override {
+    std::vector<String> lines = Lines();
+    if (index < 0 || index > static_cast<int>(lines.size()))
+      throw EStringListError(u"List index out of bounds (" + AsciiToString(std::to_string(index)) + u")");
+    lines.insert(lines.begin() + index, s);
+    FMemo->SetText(JoinLines(lines));
+  }
+  void Delete(int index) override {
+    std::vector<String> lines = Lines();
+    CheckIndex(index, lines);
+    lines.erase(lines.begin() + index);
+    FMemo->SetText(JoinLines(lines));
+  }
+  void Clear() override { FMemo->SetText(String()); }
+
+ protected:
+  int GetCount() const override { return static_cast<int>(Lines().size()); }
+  String Get(int index) const override {
+    std::vector<String> lines = Lines();
+    CheckIndex(index, lines);
+    return lines[static_cast<size_t>(index)];
+  }
+  void Put(int index, const String& s) override {
+    std::vector<String> lines = Lines();
+    CheckIndex(index, lines);
+    lines[static_cast<size_t>(index)] = s;
+    FMemo->SetText(JoinLines(lines));
+  }
+
+ private:
+  std::vector<String> Lines() const {
+    std::vector<String> lines;
+    SplitLines(FMemo->Text(), lines);
+    return lines;
+  }
+  static void CheckIndex(int index, const std::vector<String>& lines) {
+    if (index < 0 || index >= static_cast<int>(lines.size()))
+      throw EStringListError(u"List index out of bounds (" + AsciiToString(std::to_string(index)) + u")");
+  }
+
+  TMemo* FMemo;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// TControlItems
+
+void TControlItems::InsertObject(int index, const String& s, TObject* object) {
+  FList.InsertObject(index, s, object);
+  if (FControl->HandleAllocated())
+    ::SendMessageW(FControl->Handle(), FMessages.InsertString, static_cast<WPARAM>(index),
+                   reinterpret_cast<LPARAM>(s.c_str()));
+}
+
+void TControlItems::Delete(int index) {
+  FList.Delete(index);
+  if (FControl->HandleAllocated())
+    ::SendMessageW(FControl->Handle(), FMessages.DeleteString, static_cast<WPARAM>(index), 0);
+}
+
+void TControlItems::Clear() {
+  FList.Clear();
+  if (FControl->HandleAllocated()) ::SendMessageW(FControl->Handle(), FMessages.ResetContent, 0, 0);
+}
+
+void TControlItems::WriteToWindow() {
+  HWND window = FControl->Handle();
+  ::SendMessageW(window, FMessages.ResetContent, 0, 0);
+  for (int i = 0; i < FList.Count(); ++i) {
+    String s = FList.Strings(i);
+    ::SendMessageW(window, FMessages.AddString, 0, reinterpret_cast<LPARAM>(s.c_str()));
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// TCustomLabel
+
+TCustomLabel::TCustomLabel(TComponent* owner) : TGraphicControl(owner) {
+  FControlStyle = FControlStyle + TControlStyle{csOpaque, csReplicatable};
+  FWidth = 65;
+  FHeight = 17;
+}
+
+void TCustomLabel::SetAlignment(TAlignment value) {
+  if (FAlignment == value) return;
+  FAlignment = value;
+  Invalidate();
+}
+
+void TCustomLabel::SetLayout(TTextLayout value) {
+  if (FLayout == value) return;
+  FLayout = value;
+  Invalidate();
+}
+
+void TCustomLabel::SetAutoSize(bool value) {
+  if (FAutoSize == value) return;
+  FAutoSize = value;
+  AdjustBounds();
+}
+
+void TCustomLabel::SetWordWrap(bool value) {
+  if (FWordWrap == value) return;
+  FWordWrap = value;
+  AdjustBounds();
+  Invalidate();
+}
+
+void TCustomLabel::SetTransparent(bool value) {
+  if (Transparent() == value) return;
+  if (value)
+    FControlStyle.Exclude(csOpaque);
+  else
+    FControlStyle.Include(csOpaque);
+  Invalidate();
+}
+
+void TCustomLabel::SetShowAccelChar(bool value) {
+  if (FShowAccelChar == value) return;
+  FShowAccelChar = value;
+  AdjustBounds();
+  Invalidate();
+}
+
+UINT TCustomLabel::DrawTextFlags() const {
+  static const UINT alignments[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
+  UINT flags = DT_EXPANDTABS | alignments[FAlignment];
+  if (FWordWrap) flags |= DT_WORDBREAK;
+  if (!FShowAccelChar) flags |= DT_NOPREFIX;
+  if (UseRightToLeftReading()) flags |= DT_RTLREADING;
+  return flags;
+}
+
+void TCustomLabel::DoDrawText(HDC dc, RECT& rect, UINT flags) {
+  String text = Text();
+  // An empty caption still measures one line high.
+  if ((flags & DT_CALCRECT) != 0 && (text.empty() || (FShowAccelChar && text == u"&")))
+    text += u' ';
+  HGDIOBJ oldFont = ::SelectObject(dc, FFont->Handle());
+  ::SetBkMode(dc, TRANSPARENT);
+  if (!FEnabled && (flags & DT_CALCRECT) == 0) {
+    RECT shifted = rect;
+    ::OffsetRect(&shifted, 1, 1);
+    ::SetTextColor(dc, ColorToRGB(clBtnHighlight));
+    ::DrawTextW(dc, Wide(text), static_cast<int>(text.size()), &shifted, flags);
+    ::SetTextColor(dc, ColorToRGB(clBtnShadow));
+  } else {
+    ::SetTextColor(dc, ColorToRGB(FFont->Color()));
+  }
+  ::DrawTextW(dc, Wide(text), static_cast<int>(text.size()), &rect, flags);
+  ::SelectObject(dc, oldFont);
+}
+
+void TCustomLabel::Paint() {
+  TRect client = ClientRect();
+  if (!Transparent()) {
+    Canvas()->Brush()->SetColor(FColor);
+    Canvas()->Brush()->SetStyle(bsSolid);
+    Canvas()->FillRect(client);
+  }
+  HDC dc = Canvas()->Handle();
+  RECT rect{client.Left, client.Top, client.Right, client.Bottom};
+  UINT flags = DrawTextFlags();
+  if (FLayout != tlTop) {
+    RECT measured = rect;
+    DoDrawText(dc, measured, flags | DT_CALCRECT);
+    int offset = (rect.bottom - rect.top) - (measured.bottom - measured.top);
+    rect.top += FLayout == tlBottom ? offset : offset / 2;
+  }
+  DoDrawText(dc, rect, flags);
+}
+
+void TCustomLabel::AdjustBounds() {
+  if (!FAutoSize || IsLoading(this)) return;
+  HDC dc = ::GetDC(nullptr);
+  RECT rect{0, 0, FWidth, FHeight};
+  DoDrawText(dc, rect, DrawTextFlags() | DT_CALCRECT);
+  ::ReleaseDC(nullptr, dc);
+  int left = FLeft;
+  if (FAlignment == taRightJustify) left += FWidth - rect.right;
+  SetBounds(left, FTop, rect.right, rect.bottom);
+}
+
+void TCustomLabel::Loaded() {
+  TGraphicControl::Loaded();
+  AdjustBounds();
+}
+
+void TCustomLabel::CMTextChanged(TMessage&) {
+  Invalidate();
+  AdjustBounds();
+}
+
+void TCustomLabel::CMFontChanged(TMessage& message) {
+  Inherited(message);
+  AdjustBounds();
+}
+
+void TLabel::Published(TPublished<TLabel>& p) {
+  p.Property(u"Caption", &TLabel::Caption, &TLabel::SetCaption);
+  p.Property(u"Alignment", &TLabel::Alignment, &TLabel::SetAlignment).Default(taLeftJustify);
+  p.Property(u"Layout", &TLabel::Layout, &TLabel::SetLayout).Default(tlTop);
+  p.Property(u"AutoSize", &TLabel::AutoSize, &TLabel::SetAutoSize).Default(true);
+  p.Property(u"WordWrap", &TLabel::WordWrap, &TLabel::SetWordWrap).Default(false);
+  p.Property(u"Transparent", &TLabel::Transparent, &TLabel::SetTransparent).Default(false);
+  p.Property(u"ShowAccelChar", &TLabel::ShowAccelChar, &TLabel::SetShowAccelChar).Default(true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TCustomEdit, TEdit, TMemo
+
+TCustomEdit::TCustomEdit(TComponent* owner) : TWinControl(owner) {
+  FControlStyle = {csClickEvents, csSetCaption, csDoubleClicks, csFixedHeight};
+  FWidth = 121;
+  FHeight = 21;
+  FTabStop = true;
+  FParentColor = false;
+  FColor = clWindow;
+  FBrush->SetColor(FColor);
+}
+
+void TCustomEdit::CreateParams(TCreateParams& params) {
+  TWinControl::CreateParams(params);
+  CreateSubClass(params, L"EDIT");
+  static const DWORD alignments[] = {ES_LEFT, ES_RIGHT, ES_CENTER};
+  static const DWORD cases[] = {0, ES_UPPERCASE, ES_LOWERCASE};
+  params.Style |= ES_AUTOHSCROLL | ES_AUTOVSCROLL | alignments[FAlignment] | cases[FCharCase];
+  if (FReadOnly) params.Style |= ES_READONLY;
+  if (FBorderStyle == bsSingle) params.ExStyle |= WS_EX_CLIENTEDGE;
+}
+
+void TCustomEdit::CreateWindowExtras() {
+  ::SendMessageW(FHandle, EM_LIMITTEXT, static_cast<WPARAM>(FMaxLength), 0);
+  if (FPasswordChar != 0) ::SendMessageW(FHandle, EM_SETPASSWORDCHAR, FPasswordChar, 0);
+  ::SendMessageW(FHandle, EM_SETMODIFY, FModified, 0);
+  FChangedText = Text();
+}
+
+void TCustomEdit::DestroyWnd() {
+  FModified = Modified();
+  TWinControl::DestroyWnd();
+}
+
+void TCustomEdit::SetMaxLength(int value) {
+  FMaxLength = std::max(value, 0);
+  if (HandleAllocated()) ::SendMessageW(FHandle, EM_LIMITTEXT, static_cast<WPARAM>(FMaxLength), 0);
+}
+
+void TCustomEdit::SetReadOnly(bool value) {
+  if (FReadOnly == value) return;
+  FReadOnly = value;
+  if (HandleAllocated()) ::SendMessageW(FHandle, EM_SETREADONLY, value, 0);
+}
+
+void TCustomEdit::SetCharCase(TEditCharCase value) {
+  if (FCharCase == value) return;
+  FCharCase = value;
+  RecreateWnd();
+}
+
+void TCustomEdit::SetAlignment(TAlignment value) {
+  if (FAlignment == value) return;
+  FAlignment = value;
+  RecreateWnd();
+}
+
+void TCustomEdit::SetPasswordChar(Char value) {
+  if (FPasswordChar == value) return;
+  FPasswordChar = value;
+  if (HandleAllocated()) {
+    ::SendMessageW(FHandle, EM_SETPASSWORDCHAR, value, 0);
+    Invalidate();
+  }
+}
+
+void TCustomEdit::SetBorderStyle(TBorderStyle value) {
+  if (FBorderStyle == value) return;
+  FBorderStyle = value;
+  RecreateWnd();
+}
+
+bool TCustomEdit::Modified() const {
+  return HandleAllocated() ? ::SendMessageW(FHandle, EM_GETMODIFY, 0, 0) != 0 : FModified;
+}
+
+void TCustomEdit::SetModified(bool value) {
+  FModified = value;
+  if (HandleAllocated()) ::SendMessageW(FHandle, EM_SETMODIFY, value, 0);
+}
+
+int TCustomEdit::SelStart() {
+  DWORD start = 0;
+  ::SendMessageW(Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
+  return static_cast<int>(start);
+}
+
+void TCustomEdit::SetSelStart(int value) { ::SendMessageW(Handle(), EM_SETSEL, value, value); }
+
+int TCustomEdit::SelLength() {
+  DWORD start = 0, end = 0;
+  ::SendMessageW(Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  return static_cast<int>(end - start);
+}
+
+void TCustomEdit::SetSelLength(int value) {
+  int start = SelStart();
+  ::SendMessageW(Handle(), EM_SETSEL, start, start + value);
+}
+
+String TCustomEdit::SelText() {
+  int start = SelStart();
+  return Text().substr(static_cast<size_t>(start), static_cast<size_t>(SelLength()));
+}
+
+void TCustomEdit::SelectAll() {
+  if (HandleAllocated()) ::SendMessageW(FHandle, EM_SETSEL, 0, -1);
+}
+
+void TCustomEdit::Change() {
+  String text = Text();
+  if (text == FChangedText) return;
+  FChangedText = text;
+  if (IsLoading(this)) return;
+  Changed();
+  OnChange(this);
+}
+
+void TCustomEdit::DoEnter() {
+  if (FAutoSelect && !FControlState.Contains(csLButtonDown) &&
+      (::GetWindowLongPtrW(FHandle, GWL_STYLE) & ES_MULTILINE) == 0)
+    SelectAll();
+  TWinControl::DoEnter();
+}
+
+void TCustomEdit::CNCommand(TMessage& message) {
+  if (HIWORD(message.WParam) == EN_CHANGE && !FControlState.Contains(csCreating)) Change();
+}
+
+void TCustomEdit::CMTextChanged(TMessage&) { Change(); }
+
+void TEdit::Published(TPublished<TEdit>& p) {
+  p.Property(u"Text", &TEdit::Text, &TEdit::SetText);
+  p.Property(u"MaxLength", &TEdit::MaxLength, &TEdit::SetMaxLength).Default(0);
+  p.Property(u"ReadOnly", &TEdit::ReadOnly, &TEdit::SetReadOnly).Default(false);
+  p.Property(u"CharCase", &TEdit::CharCase, &TEdit::SetCharCase).Default(ecNormal);
+  p.Property(u"Alignment", &TEdit::Alignment, &TEdit::SetAlignment).Default(taLeftJustify);
+  p.Property(u"PasswordChar", &TEdit::PasswordChar, &TEdit::SetPasswordChar).Default(0);
+  p.Property(u"BorderStyle", &TEdit::BorderStyle, &TEdit::SetBorderStyle).Default(bsSingle);
+  p.Property(u"AutoSelect", &TEdit::AutoSelect, &TEdit::SetAutoSelect).Default(true);
+  p.Property(u"OnChange", &TEdit::OnChange);
+}
+
+TMemo::TMemo(TComponent* owner) : TCustomEdit(owner), FLines(std::make_unique<TMemoLines>(this)) {
+  FWidth = 185;
+  FHeight = 89;
+  SetAutoSelect(false);
+  FControlStyle.Exclude(csFixedHeight);
+}
+
+TMemo::~TMemo() = default;
+
+void TMemo::CreateParams(TCreateParams& params) {
+  TCustomEdit::CreateParams(params);
+  static const DWORD scrollBars[] = {0, WS_HSCROLL, WS_VSCROLL, WS_HSCROLL | WS_VSCROLL};
+  params.Style |= ES_MULTILINE | scrollBars[FScrollBars];
+  if (FWordWrap) params.Style &= ~static_cast<DWORD>(ES_AUTOHSCROLL);
+}
+
+void TMemo::SetScrollBars(TScrollStyle value) {
+  if (FScrollBars == value) return;
+  FScrollBars = value;
+  RecreateWnd();
+}
+
+void TMemo::SetWordWrap(bool value) {
+  if (FWordWrap == value) return;
+  FWordWrap = value;
+  RecreateWnd();
+}
+
+void TMemo::DefineProperties(TFiler& filer) {
+  TCustomEdit::DefineProperties(filer);
+  DefineStrings(filer, u"Lines.Strings", FLines.get());
+}
+
+void TMemo::WMGetDlgCode(TMessage& message) {
+  DefaultHandler(message);
+  if (FWantTabs)
+    message.Result |= DLGC_WANTTAB;
+  else
+    message.Result &= ~DLGC_WANTTAB;
+  if (!FWantReturns) message.Result &= ~DLGC_WANTALLKEYS;
+}
+
+void TMemo::Published(TPublished<TMemo>& p) {
+  p.Property(u"Text", &TMemo::Text, &TMemo::SetText);
+  p.Property(u"MaxLength", &TMemo::MaxLength, &TMemo::SetMaxLength).Default(0);
+  p.Property(u"ReadOnly", &TMemo::ReadOnly, &TMemo::SetReadOnly).Default(false);
+  p.Property(u"Alignment", &TMemo::Alignment, &TMemo::SetAlignment).Default(taLeftJustify);
+  p.Property(u"BorderStyle", &TMemo::BorderStyle, &TMemo::SetBorderStyle).Default(bsSingle);
+  p.Property(u"ScrollBars", &TMemo::ScrollBars, &TMemo::SetScrollBars).Default(ssNone);
+  p.Property(u"WordWrap", &TMemo::WordWrap, &TMemo::SetWordWrap).Default(true);
+  p.Property(u"WantReturns", &TMemo::WantReturns, &TMemo::SetWantReturns).Default(true);
+  p.Property(u"WantTabs", &TMemo::WantTabs, &TMemo::SetWantTabs).Default(false);
+  p.Property(u"OnChange", &TMemo::OnChange);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TButton, TCheckBox, TRadioButton
+
+TButton::TButton(TComponent* owner) : TWinControl(owner) {
+  FControlStyle = {csSetCaption, csDoubleClicks};
+  FWidth = 75;
+  FHeight = 25;
+  FTabStop = true;
+}
+
+void TButton::CreateParams(TCreateParams& params) {
+  TWinControl::CreateParams(params);
+  CreateSubClass(params, L"BUTTON");
+  params.Style |= FDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+}
+
+void TButton::SetDefault(bool value) {
+  FDefault = value;
+  if (!HandleAllocated()) return;
+  if (TCustomForm* form = GetParentForm(this))
+    form->Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(form->ActiveControl()));
+}
+
+void TButton::SetButtonStyle(bool isDefault) {
+  if (!HandleAllocated()) return;
+  ::SendMessageW(FHandle, BM_SETSTYLE, isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+}
+
+void TButton::Click() {
+  if (TCustomForm* form = GetParentForm(this)) form->SetModalResult(FModalResult);
+  TWinControl::Click();
+}
+
+void TButton::CNCommand(TMessage& message) {
+  if (HIWORD(message.WParam) == BN_CLICKED) Click();
+}
+
+void TButton::CMDialogKey(TMessage& message) {
+  bool plainKey = ::GetKeyState(VK_SHIFT) >= 0 && ::GetKeyState(VK_CONTROL) >= 0 &&
+                  (message.LParam & 0x20000000) == 0;
+  if (((message.WParam == VK_RETURN && FActive) || (message.WParam == VK_ESCAPE && FCancel)) &&
+      plainKey && CanFocus()) {
+    Click();
+    message.Result = 1;
+  } else {
+    Inherited(message);
+  }
+}
+
+void TButton::CMFocusChanged(TMessage& message) {
+  auto* sender = reinterpret_cast<TWinControl*>(message.LParam);
+  FActive = dynamic_cast<TButton*>(sender) != nullptr ? sender == this : FDefault;
+  SetButtonStyle(FActive);
+  Inherited(message);
+}
+
+void TButton::Published(TPublished<TButton>& p) {
+  p.Property(u"Caption", &TButton::Caption, &TButton::SetCaption);
+  p.Property(u"Default", &TButton::Default, &TButton::SetDefault).Default(false);
+  p.Property(u"Cancel", &TButton::Cancel, &TButton::SetCancel).Default(false);
+  p.Property(u"ModalResult", &TButton::ModalResult, &TButton::SetModalResult).Default(0);
+}
+
+TCheckBox::TCheckBox(TComponent* owner) : TWinControl(owner) {
+  FControlStyle = {csSetCaption, csDoubleClicks};
+  FWidth = 97;
+  FHeight = 17;
+  FTabStop = true;
+}
+
+void TCheckBox::CreateParams(TCreateParams& params) {
+  TWinControl::CreateParams(params);
+  CreateSubClass(params, L"BUTTON");
+  params.Style |= BS_3STATE;
+  if (FAlignment == taLeftJustify) params.Style |= BS_LEFTTEXT;
+}
+
+void TCheckBox::CreateWindowExtras() { ::SendMessageW(FHandle, BM_SETCHECK, FState, 0); }
+
+void TCheckBox::SetState(TCheckBoxState value) {
+  if (FState == value) return;
+  FState = value;
+  if (HandleAllocated()) ::SendMessageW(FHandle, BM_SETCHECK, value, 0);
+  if (!IsLoading(this)) Click();
+}
+
+void TCheckBox::SetAlignment(TAlignment value) {
+  if (FAlignment == value) return;
+  FAlignment = value;
+  RecreateWnd();
+}
+
+void TCheckBox::Toggle() {
+  switch (FState) {
+    case cbUnchecked:
+      SetState(FAllowGrayed ? cbGrayed : cbChecked);
+      break;
+    case cbChecked:
+      SetState(cbUnchecked);
+      break;
+    case cbGrayed:
+      SetState(cbChecked);
+      break;
+  }
+}
+
+void TCheckBox::CNCommand(TMessage& message) {
+  if (HIWORD(message.WParam) == BN_CLICKED) Toggle();
+}
+
+void TCheckBox::Published(TPublished<TCheckBox>& p) {
+  p.Property(u"Caption", &TCheckBox::Caption, &TCheckBox::SetCaption);
+  p.Property(u"Alignment", &TCheckBox::Alignment, &TCheckBox::SetAlignment)
+      .Default(taRightJustify);
+  p.Property(u"AllowGrayed", &TCheckBox::AllowGrayed, &TCheckBox::SetAllowGrayed).Default(false);
+  p.Property(u"Checked", &TCheckBox::Checked, &TCheckBox::SetChecked).Stored(false);
+  p.Property(u"State", &TCheckBox::State, &TCheckBox::SetState).Default(cbUnchecked);
+}
+
+TRadioButton::TRadioButton(TComponent* owner) : TWinControl(owner) {
+  FControlStyle = {csSetCaption, csDoubleClicks};
+  FWidth = 113;
+  FHeight = 17;
+}
+
+void TRadioButton::CreateParams(TCreateParams& params) {
+  TWinControl::CreateParams(params);
+  CreateSubClass(params, L"BUTTON");
+  params.Style |= BS_RADIOBUTTON;
+  if (FAlignment == taLeftJustify) params.Style |= BS_LEFTTEXT;
+}
+
+void TRadioButton::CreateWindowExtras() { ::SendMessageW(FHandle, BM_SETCHECK, FChecked, 0); }
+
+void TRadioButton::SetChecked(bool value) {
+  if (FChecked == value) return;
+  FChecked = value;
+  SetTabStop(value);
+  if (HandleAllocated()) ::SendMessageW(FHandle, BM_SETCHECK, value, 0);
+  if (!value) return;
+  if (FParent != nullptr)
+    for (int i = 0; i < FParent->ControlCount(); ++i)
+      if (auto* sibling = dynamic_cast<TRadioButton*>(FParent->Controls(i)); sibling && sibling != this)
+        sibling->SetChecked(false);
+  if (!IsLoading(this)) Click();
+}
+
+void TRadioButton::SetAlignment(TAlignment value) {
+  if (FAlignment == value) return;
+  FAlignment = value;
+  RecreateWnd();
+}
+
+void TRadioButton::CNCommand(TMessage& message) {
+  if (HIWORD(message.WParam) == BN_CLICKED) SetChecked(true);
+}
+
+void TRadioButton::Published(TPublished<TRadioButton>& p) {
+  p.Property(u"Caption", &TRadioButton::Caption, &TRadioButton::SetCaption);
+  p.Property(u"Alignment", &TRadioButton::Alignment, &TRadioButton::SetAlignment)
+      .Default(taRightJustify);
+  p.Property(u"Checked", &TRadioButton::Checked, &TRadioButton::SetChecked).Default(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TCustomGroupBox
+
+TCustomGroupBox::TCustomGroupBox(TComponent* owner) : TCustomControl(owner) {
+  FControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption,
+                   csDoubleClicks, csReplicatable};
+  FWidth = 185;
+  FHeight = 105;
+}
+
+namespace {
+int FontTextHeight(TFont* font) {
+  HDC dc = ::GetDC(nullptr);
+  HGDIOBJ old = ::SelectObject(dc, font->Handle());
+  TEXTMETRICW metrics{};
+  ::GetTextMetricsW(dc, &metrics);
+  ::SelectObject(dc, old);
+  ::ReleaseDC(nullptr, dc);
+  return metrics.tmHeight;
+}
+}  // namespace
+
+void TCustomGroupBox::AdjustClientRect(TRect& rect) {
+  rect.Top += FontTextHeight(FFont.get());
+  rect.Left += 2;
+  rect.Top += 2;
+  rect.Right -= 2;
+  rect.Bottom -= 2;
+}
+
+void TCustomGroupBox::Paint() {
+  TCanvas* canvas = Canvas();
+  canvas->Font()->Assign(FFont.get());
+  canvas->Brush()->SetColor(FColor);
+  canvas->FillRect(ClientRect());
+  int textHeight = FontTextHeight(FFont.get());
+  RECT frame{0, textHeight / 2, FWidth, FHeight};
+  ::DrawEdge(canvas->Handle(), &frame, EDGE_ETCHED, BF_RECT);
+  String text = Text();
+  if (text.empty()) return;
+  canvas->RequiredState(csAllValid);
+  HDC dc = canvas->Handle();
+  RECT textRect{8, 0, 8, textHeight};
+  ::DrawTextW(dc, Wide(text), -1, &textRect, DT_CALCRECT | DT_SINGLELINE);
+  ::SetBkMode(dc, OPAQUE);
+  ::SetBkColor(dc, ColorToRGB(FColor));
+  ::SetTextColor(dc, ColorToRGB(FEnabled ? FFont->Color() : clGrayText));
+  ::DrawTextW(dc, Wide(text), -1, &textRect, DT_SINGLELINE);
+}
+
+void TCustomGroupBox::CMTextChanged(TMessage&) {
+  Invalidate();
+  Realign();
+}
+
+void TGroupBox::Published(TPublished<TGroupBox>& p) {
+  p.Property(u"Caption", &TGroupBox::Caption, &TGroupBox::SetCaption);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TComboBox
+
+TComboBox::TComboBox(TComponent* owner)
+    : TWinControl(owner),
+      FItems(std::make_unique<TControlItems>(
+          this, TControlItems::TMessages{CB_ADDSTRING, CB_INSERTSTRING, CB_DELETESTRING,
+                                         CB_RESETCONTENT})) {
+  FControlStyle = {csCaptureMouse, csSetCaption, csDoubleClicks, csFixedHeight};
+  FWidth = 145;
+  FHeight = 21;
+  FTabStop = true;
+  FParentColor = false;
+  FColor = clWindow;
+  FBrush->SetColor(FColor);
+}
+
+TComboBox::~TComboBox() = default;
+
+void TComboBox::CreateParams(TCreateParams& params) {
+  TWinControl::CreateParams(params);
+  CreateSubClass(params, L"COMBOBOX");
+  static const DWORD styles[] = {CBS_DROPDOWN, CBS_SIMPLE, CBS_DROPDOWNLIST,
+                                 CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED,
+                                 CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE};
+  params.Style |= WS_VSCROLL | CBS_AUTOHSCROLL | CBS_HASSTRINGS | styles[FStyle];
+  // The window's height is that of the dropped-down list; the closed box takes the font's.
+  params.Height = FHeight + FontTextHeight(FFont.get()) * std::max(FDropDownCount, 1) + 2;
+}
+
+void TComboBox::CreateWindowExtras() {
+  FItems->WriteToWindow();
+  if (FMaxLength > 0) ::SendMessageW(FHandle, CB_LIMITTEXT, static_cast<WPARAM>(FMaxLength), 0);
+  int index = FItemIndex;
+  if (index < 0 && FStyle != csDropDown && FStyle != csSimple) {
+    String text = FText;
+    index = static_cast<int>(::SendMessageW(FHandle, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                            reinterpret_cast<LPARAM>(text.c_str())));
+  }
+  if (index >= 0) ::SendMessageW(FHandle, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+void TComboBox::DestroyWnd() {
+  FItemIndex = ItemIndex();
+  TWinControl::DestroyWnd();
+}
+
+int TComboBox::ItemIndex() const {
+  if (!HandleAllocated()) return FItemIndex;
+  return static_cast<int>(::SendMessageW(FHandle, CB_GETCURSEL, 0, 0));
+}
+
+void TComboBox::DefineProperties(TFiler& filer) {
+  TWinControl::DefineProperties(filer);
+  DefineStrings(filer, u"Items.Strings", FItems.get());
+}
+
+void TComboBox::Loaded() {
+  TWinControl::Loaded();
+  SetItemIndex(FItemIndex);  // read before the items were
+}
+
+void TComboBox::SetItemIndex(int value) {
+  if (IsLoading(this)) {
+    FItemIndex = value;
+    return;
+  }
+  if (value < -1 || value >= FItems->Count()) value = -1;
+  if (HandleAllocated()) {
+    ::SendMessageW(FHandle, CB_SETCURSEL, static_cast<WPARAM>(value), 0);
+    return;
+  }
+  FItemIndex = value;
+  if (value >= 0) FText = FItems->Strings(value);
+}
+
+void TComboBox::SetStyle(TComboBoxStyle value) {
+  if (FStyle == value) return;
+  FStyle = value;
+  RecreateWnd();
+}
+
+void TComboBox::SetMaxLength(int value) {
+  FMaxLength = std::max(value, 0);
+  if (HandleAllocated()) ::SendMessageW(FHandle, CB_LIMITTEXT, static_cast<WPARAM>(FMaxLength), 0);
+}
+
+bool TComboBox::DroppedDown() {
+  return HandleAllocated() && ::SendMessageW(FHandle, CB_GETDROPPEDSTATE, 0, 0) != 0;
+}
+
+void TComboBox::SetDroppedDown(bool value) { ::SendMessageW(Handle(), CB_SHOWDROPDOWN, value, 0); }
+
+void TComboBox::Change() {
+  Changed();
+  OnChange(this);
+}
+
+void TComboBox::CNCommand(TMessage& message) {
+  switch (HIWORD(message.WParam)) {
+    case CBN_SELCHANGE: {
+      int index = ItemIndex();
+      if (index >= 0) SetText(FItems->Strings(index));
+      Click();
+      OnSelect(this);
+      break;
+    }
+    case CBN_EDITCHANGE:
+      Change();
+      break;
+    case CBN_DROPDOWN:
+      OnDropDown(this);
+      break;
+    case CBN_CLOSEUP:
+      OnCloseUp(this);
+      break;
+  }
+}
+
+void TComboBox::Published(TPublished<TComboBox>& p) {
+  p.Property(u"Style", &TComboBox::Style, &TComboBox::SetStyle).Default(csDropDown);
+  p.Property(u"DropDownCount", &TComboBox::DropDownCount, &TComboBox::SetDropDownCount).Default(8);
+  p.Property(u"MaxLength", &TComboBox::MaxLength, &TComboBox::SetMaxLength).Default(0);
+  p.Property(u"ItemIndex", &TComboBox::ItemIndex, &TComboBox::SetItemIndex).Default(-1);
+  p.Property(u"Text", &TComboBox::Text, &TComboBox::SetText);
+  p.Property(u"OnChange", &TComboBox::OnChange);
+  p.Property(u"OnSelect", &TComboBox::OnSelect);
+  p.Property(u"OnDropDown", &TComboBox::OnDropDown);
+  p.Property(u"OnCloseUp", &TComboBox::OnCloseUp);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TListBox
+
+TListBox::TListBox(TComponent* owner)
+    : TWinControl(owner),
+      FItems(std::make_unique<TControlItems>(
+          this, TControlItems::TMessages{LB_ADDSTRING, LB_INSERTSTRING, LB_DELETESTRING,
+                                         LB_RESETCONTENT})) {
+  FControlStyle = {csSetCaption, csDoubleClicks, csOpaque};
+  FWidth = 121;
+  FHeight = 97;
+  FTabStop = true;
+  FParentColor = false;
+  FColor = clWindow;
+  FBrush->SetColor(FColor);
+}
+
+TListBox::~TListBox() = default;
+
+void TListBox::CreateParams(TCreateParams& params) {
+  TWinControl::CreateParams(params);
+  CreateSubClass(params, L"LISTBOX");
+  params.Style |= WS_VSCROLL | LBS_NOTIFY | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT;
+  if (FBorderStyle == bsSingle) params.ExStyle |= WS_EX_CLIENTEDGE;
+}
+
+void TListBox::CreateWindowExtras() {
+  FItems->WriteToWindow();
+  if (FItemHeight > 0) ::SendMessageW(FHandle, LB_SETITEMHEIGHT, 0, FItemHeight);
+  if (FItemIndex >= 0) ::SendMessageW(FHandle, LB_SETCURSEL, static_cast<WPARAM>(FItemIndex), 0);
+}
+
+void TListBox::DestroyWnd() {
+  FItemIndex = ItemIndex();
+  TWinControl::DestroyWnd();
+}
+
+int TListBox::ItemIndex() const {
+  if (!HandleAllocated()) return FItemIndex;
+  return static_cast<int>(::SendMessageW(FHandle, LB_GETCURSEL, 0, 0));
+}
+
+void TListBox::DefineProperties(TFiler& filer) {
+  TWinControl::DefineProperties(filer);
+  DefineStrings(filer, u"Items.Strings", FItems.get());
+}
+
+void TListBox::Loaded() {
+  TWinControl::Loaded();
+  SetItemIndex(FItemIndex);  // read before the items were
+}
+
+void TListBox::SetItemIndex(int value) {
+  if (IsLoading(this)) {
+    FItemIndex = value;
+    return;
+  }
+  if (value < -1 || value >= FItems->Count()) value = -1;
+  FItemIndex = value;
+  if (HandleAllocated()) ::SendMessageW(FHandle, LB_SETCURSEL, static_cast<WPARAM>(value), 0);
+}
+
+void TListBox::SetBorderStyle(TBorderStyle value) {
+  if (FBorderStyle == value) return;
+  FBorderStyle = value;
+  RecreateWnd();
+}
+
+void TListBox::SetItemHeight(int value) {
+  FItemHeight = std::max(value, 0);
+  if (HandleAllocated() && FItemHeight > 0) {
+    ::SendMessageW(FHandle, LB_SETITEMHEIGHT, 0, FItemHeight);
+    Invalidate();
+  }
+}
+
+void TListBox::CNCommand(TMessage& message) {
+  switch (HIWORD(message.WParam)) {
+    case LBN_SELCHANGE:
+      Click();
+      break;
+    case LBN_DBLCLK:
+      DblClick();
+      break;
+  }
+}
+
+void TListBox::Published(TPublished<TListBox>& p) {
+  p.Property(u"BorderStyle", &TListBox::BorderStyle, &TListBox::SetBorderStyle).Default(bsSingle);
+  p.Property(u"ItemHeight", &TListBox::ItemHeight, &TListBox::SetItemHeight).Default(0);
+  p.Property(u"ItemIndex", &TListBox::ItemIndex, &TListBox::SetItemIndex).Default(-1);
+}

@@ -1,0 +1,394 @@
+// The standard controls: TLabel (painted by its parent), and over the system's own windows
+// TEdit, TMemo, TButton, TCheckBox, TRadioButton, TComboBox and TListBox; TGroupBox, a framed
+// container with a caption.
+#pragma once
+
+#include <memory>
+
+#include "base/stringlist.h"
+#include "ui/storeddesc.h"
+#include "ui/wincontrol.h"
+
+VELMORA_ENUM(TAlignment, taLeftJustify, taRightJustify, taCenter);
+VELMORA_ENUM(TTextLayout, tlTop, tlCenter, tlBottom);
+VELMORA_ENUM(TEditCharCase, ecNormal, ecUpperCase, ecLowerCase);
+VELMORA_ENUM(TScrollStyle, ssNone, ssHorizontal, ssVertical, ssBoth);
+VELMORA_ENUM(TCheckBoxState, cbUnchecked, cbChecked, cbGrayed);
+VELMORA_ENUM(TComboBoxStyle, csDropDown, csSimple, csDropDownList, csOwnerDrawFixed,
+             csOwnerDrawVariable);
+
+// Item lists of list and combo boxes: kept by the control and mirrored into its window, so that
+// they survive the window's recreation.
+class TControlItems : public TStrings {
+ public:
+  struct TMessages {
+    UINT AddString, InsertString, DeleteString, ResetContent;
+  };
+  TControlItems(TWinControl* control, TMessages messages) : FControl(control), FMessages(messages) {}
+
+  void InsertObject(int index, const String& s, TObject* object) override;
+  void Delete(int index) override;
+  void Clear() override;
+  // Fills a newly made window with the items.
+  void WriteToWindow();
+
+ protected:
+  int GetCount() const override { return FList.Count(); }
+  String Get(int index) const override { return FList.Strings(index); }
+  TObject* GetObject(int index) const override { return FList.Objects(index); }
+  void PutObject(int index, TObject* object) override { FList.SetObjects(index, object); }
+
+ private:
+  TWinControl* FControl;
+  TMessages FMessages;
+  TStringList FList;
+};
+
+class TCustomLabel : public TGraphicControl {
+  VELMORA_CLASS(TCustomLabel, TGraphicControl)
+  VELMORA_MESSAGES(VELMORA_ON(CM_TEXTCHANGED, CMTextChanged),
+                   VELMORA_ON(CM_FONTCHANGED, CMFontChanged))
+
+ public:
+  explicit TCustomLabel(TComponent* owner);
+
+  TAlignment Alignment() const { return FAlignment; }
+  void SetAlignment(TAlignment value);
+  TTextLayout Layout() const { return FLayout; }
+  void SetLayout(TTextLayout value);
+  bool AutoSize() const { return FAutoSize; }
+  void SetAutoSize(bool value);
+  bool WordWrap() const { return FWordWrap; }
+  void SetWordWrap(bool value);
+  bool Transparent() const { return !FControlStyle.Contains(csOpaque); }
+  void SetTransparent(bool value);
+  bool ShowAccelChar() const { return FShowAccelChar; }
+  void SetShowAccelChar(bool value);
+
+ protected:
+  void Paint() override;
+  void Loaded() override;
+  // Fits the bounds to the text when AutoSize, keeping the edge the alignment holds.
+  void AdjustBounds();
+
+ private:
+  UINT DrawTextFlags() const;
+  // Draws, or with DT_CALCRECT measures, the caption in `rect`.
+  void DoDrawText(HDC dc, RECT& rect, UINT flags);
+  void CMTextChanged(TMessage& message);
+  void CMFontChanged(TMessage& message);
+
+  TAlignment FAlignment = taLeftJustify;
+  TTextLayout FLayout = tlTop;
+  bool FAutoSize = true;
+  bool FWordWrap = false;
+  bool FShowAccelChar = true;
+};
+
+class TLabel : public TCustomLabel {
+  VELMORA_CLASS(TLabel, TCustomLabel)
+
+ public:
+  explicit TLabel(TComponent* owner) : TCustomLabel(owner) {}
+
+  static void Published(TPublished<TLabel>& p);
+};
+
+class TCustomEdit : public TWinControl {
+  VELMORA_CLASS(TCustomEdit, TWinControl)
+  VELMORA_MESSAGES(VELMORA_ON(CN_COMMAND, CNCommand),
+                   VELMORA_ON(CM_TEXTCHANGED, CMTextChanged))
+
+ public:
+  explicit TCustomEdit(TComponent* owner);
+
+  int MaxLength() const { return FMaxLength; }
+  void SetMaxLength(int value);
+  bool ReadOnly() const { return FReadOnly; }
+  void SetReadOnly(bool value);
+  TEditCharCase CharCase() const { return FCharCase; }
+  void SetCharCase(TEditCharCase value);
+  TAlignment Alignment() const { return FAlignment; }
+  void SetAlignment(TAlignment value);
+  Char PasswordChar() const { return FPasswordChar; }
+  void SetPasswordChar(Char value);
+  TBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TBorderStyle value);
+  bool AutoSelect() const { return FAutoSelect; }
+  void SetAutoSelect(bool value) { FAutoSelect = value; }
+  bool Modified() const;
+  void SetModified(bool value);
+
+  int SelStart();
+  void SetSelStart(int value);
+  int SelLength();
+  void SetSelLength(int value);
+  String SelText();
+  void SelectAll();
+  void Clear() { SetText(String()); }
+
+  TNotifyEvent OnChange;
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+  void CreateWindowExtras() override;
+  void DestroyWnd() override;
+  // Runs OnChange when the text differs from the text of the last change.
+  virtual void Change();
+  void DoEnter() override;
+
+ private:
+  void CNCommand(TMessage& message);
+  void CMTextChanged(TMessage& message);
+
+  int FMaxLength = 0;
+  bool FReadOnly = false;
+  TEditCharCase FCharCase = ecNormal;
+  TAlignment FAlignment = taLeftJustify;
+  Char FPasswordChar = 0;
+  TBorderStyle FBorderStyle = bsSingle;
+  bool FAutoSelect = true;
+  bool FModified = false;
+  String FChangedText;  // the text OnChange last reported
+};
+
+class TEdit : public TCustomEdit {
+  VELMORA_CLASS(TEdit, TCustomEdit)
+
+ public:
+  explicit TEdit(TComponent* owner) : TCustomEdit(owner) {}
+
+  static void Published(TPublished<TEdit>& p);
+};
+
+class TMemo : public TCustomEdit {
+  VELMORA_CLASS(TMemo, TCustomEdit)
+  VELMORA_MESSAGES(VELMORA_ON(WM_GETDLGCODE, WMGetDlgCode))
+
+ public:
+  explicit TMemo(TComponent* owner);
+  ~TMemo() override;
+
+  // The text as lines.
+  TStrings* Lines() const { return FLines.get(); }
+  TScrollStyle ScrollBars() const { return FScrollBars; }
+  void SetScrollBars(TScrollStyle value);
+  bool WordWrap() const { return FWordWrap; }
+  void SetWordWrap(bool value);
+  bool WantReturns() const { return FWantReturns; }
+  void SetWantReturns(bool value) { FWantReturns = value; }
+  bool WantTabs() const { return FWantTabs; }
+  void SetWantTabs(bool value) { FWantTabs = value; }
+
+  static void Published(TPublished<TMemo>& p);
+
+ protected:
+  void DefineProperties(TFiler& filer) override;
+  void CreateParams(TCreateParams& params) override;
+
+ private:
+  void WMGetDlgCode(TMessage& message);
+
+  std::unique_ptr<TStrings> FLines;
+  TScrollStyle FScrollBars = ssNone;
+  bool FWordWrap = true;
+  bool FWantReturns = true;
+  bool FWantTabs = false;
+};
+
+class TButton : public TWinControl {
+  VELMORA_CLASS(TButton, TWinControl)
+  VELMORA_MESSAGES(VELMORA_ON(CN_COMMAND, CNCommand), VELMORA_ON(CM_DIALOGKEY, CMDialogKey),
+                   VELMORA_ON(CM_FOCUSCHANGED, CMFocusChanged))
+
+ public:
+  explicit TButton(TComponent* owner);
+
+  // Enter presses a default button (unless another button has the focus), Escape a cancel one.
+  bool Default() const { return FDefault; }
+  void SetDefault(bool value);
+  bool Cancel() const { return FCancel; }
+  void SetCancel(bool value) { FCancel = value; }
+  // Set as the form's ModalResult by a click.
+  int ModalResult() const { return FModalResult; }
+  void SetModalResult(int value) { FModalResult = value; }
+  void Click() override;
+
+  static void Published(TPublished<TButton>& p);
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+
+ private:
+  void SetButtonStyle(bool isDefault);
+  void CNCommand(TMessage& message);
+  void CMDialogKey(TMessage& message);
+  void CMFocusChanged(TMessage& message);
+
+  bool FDefault = false;
+  bool FCancel = false;
+  bool FActive = false;  // draws as the default button now
+  int FModalResult = 0;
+};
+
+class TCheckBox : public TWinControl {
+  VELMORA_CLASS(TCheckBox, TWinControl)
+  VELMORA_MESSAGES(VELMORA_ON(CN_COMMAND, CNCommand))
+
+ public:
+  explicit TCheckBox(TComponent* owner);
+
+  bool Checked() const { return FState == cbChecked; }
+  void SetChecked(bool value) { SetState(value ? cbChecked : cbUnchecked); }
+  // Setting a new state runs OnClick.
+  TCheckBoxState State() const { return FState; }
+  void SetState(TCheckBoxState value);
+  bool AllowGrayed() const { return FAllowGrayed; }
+  void SetAllowGrayed(bool value) { FAllowGrayed = value; }
+  TAlignment Alignment() const { return FAlignment; }
+  void SetAlignment(TAlignment value);
+
+  static void Published(TPublished<TCheckBox>& p);
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+  void CreateWindowExtras() override;
+
+ private:
+  void Toggle();
+  void CNCommand(TMessage& message);
+
+  TCheckBoxState FState = cbUnchecked;
+  bool FAllowGrayed = false;
+  TAlignment FAlignment = taRightJustify;
+};
+
+class TRadioButton : public TWinControl {
+  VELMORA_CLASS(TRadioButton, TWinControl)
+  VELMORA_MESSAGES(VELMORA_ON(CN_COMMAND, CNCommand))
+
+ public:
+  explicit TRadioButton(TComponent* owner);
+
+  // Checking a button clears its siblings and runs OnClick.
+  bool Checked() const { return FChecked; }
+  void SetChecked(bool value);
+  TAlignment Alignment() const { return FAlignment; }
+  void SetAlignment(TAlignment value);
+
+  static void Published(TPublished<TRadioButton>& p);
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+  void CreateWindowExtras() override;
+
+ private:
+  void CNCommand(TMessage& message);
+
+  bool FChecked = false;
+  TAlignment FAlignment = taRightJustify;
+};
+
+class TCustomGroupBox : public TCustomControl {
+  VELMORA_CLASS(TCustomGroupBox, TCustomControl)
+  VELMORA_MESSAGES(VELMORA_ON(CM_TEXTCHANGED, CMTextChanged))
+
+ public:
+  explicit TCustomGroupBox(TComponent* owner);
+
+ protected:
+  void AdjustClientRect(TRect& rect) override;
+  void Paint() override;
+
+ private:
+  void CMTextChanged(TMessage& message);
+};
+
+class TGroupBox : public TCustomGroupBox {
+  VELMORA_CLASS(TGroupBox, TCustomGroupBox)
+
+ public:
+  explicit TGroupBox(TComponent* owner) : TCustomGroupBox(owner) {}
+
+  static void Published(TPublished<TGroupBox>& p);
+};
+
+class TComboBox : public TWinControl {
+  VELMORA_CLASS(TComboBox, TWinControl)
+  VELMORA_MESSAGES(VELMORA_ON(CN_COMMAND, CNCommand))
+
+ public:
+  explicit TComboBox(TComponent* owner);
+  ~TComboBox() override;
+
+  TStrings* Items() const { return FItems.get(); }
+  // -1 when no item is selected.
+  int ItemIndex() const;
+  void SetItemIndex(int value);
+  TComboBoxStyle Style() const { return FStyle; }
+  void SetStyle(TComboBoxStyle value);
+  int DropDownCount() const { return FDropDownCount; }
+  void SetDropDownCount(int value) { FDropDownCount = value; }
+  int MaxLength() const { return FMaxLength; }
+  void SetMaxLength(int value);
+  bool DroppedDown();
+  void SetDroppedDown(bool value);
+
+  TNotifyEvent OnChange;
+  TNotifyEvent OnSelect;
+  TNotifyEvent OnDropDown;
+  TNotifyEvent OnCloseUp;
+
+  static void Published(TPublished<TComboBox>& p);
+
+ protected:
+  void DefineProperties(TFiler& filer) override;
+  void Loaded() override;
+  void CreateParams(TCreateParams& params) override;
+  void CreateWindowExtras() override;
+  void DestroyWnd() override;
+  virtual void Change();
+
+ private:
+  void CNCommand(TMessage& message);
+
+  std::unique_ptr<TControlItems> FItems;
+  TComboBoxStyle FStyle = csDropDown;
+  int FItemIndex = -1;  // kept while there is no window
+  int FDropDownCount = 8;
+  int FMaxLength = 0;
+};
+
+class TListBox : public TWinControl {
+  VELMORA_CLASS(TListBox, TWinControl)
+  VELMORA_MESSAGES(VELMORA_ON(CN_COMMAND, CNCommand))
+
+ public:
+  explicit TListBox(TComponent* owner);
+  ~TListBox() override;
+
+  TStrings* Items() const { return FItems.get(); }
+  int ItemIndex() const;
+  void SetItemIndex(int value);
+  TBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TBorderStyle value);
+  int ItemHeight() const { return FItemHeight; }
+  void SetItemHeight(int value);
+
+  static void Published(TPublished<TListBox>& p);
+
+ protected:
+  void DefineProperties(TFiler& filer) override;
+  void Loaded() override;
+  void CreateParams(TCreateParams& params) override;
+  void CreateWindowExtras() override;
+  void DestroyWnd() override;
+
+ private:
+  void CNCommand(TMessage& message);
+
+  std::unique_ptr<TControlItems> FItems;
+  int FItemIndex = -1;
+  TBorderStyle FBorderStyle = bsSingle;
+  int FItemHeight = 0;  // 0: the font's
+};

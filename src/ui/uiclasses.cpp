@@ -1,0 +1,27 @@
+// Registration of the window layer's component classes.
+#include "ui/uiclasses.h"
+
+#include <mutex>
+
+#include "ui/buttons.h"
+#include "ui/comctrls.h"
+#include "ui/datamodule.h"
+#include "ui/dialogs.h"
+#include "ui/extctrls.h"
+#include "ui/forms.h"
+#include "ui/stdctrls.h"
+
+void RegisterUiClasses() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    RegisterClasses({TForm::StaticClass(), TDataModule::StaticClass(), TLabel::StaticClass(),
+                     TEdit::StaticClass(), TMemo::StaticClass(), TButton::StaticClass(),
+                     TCheckBox::StaticClass(), TRadioButton::StaticClass(),
+                     TGroupBox::StaticClass(), TComboBox::StaticClass(), TListBox::StaticClass(),
+                     TPanel::StaticClass(), TBevel::StaticClass(), TRadioGroup::StaticClass(),
+                     TImage::StaticClass(), TTimer::StaticClass(), TScrollBox::StaticClass(),
+                     TSpeedButton::StaticClass(), TDateTimePicker::StaticClass(),
+                     TProgressBar::StaticClass(), TOpenDialog::StaticClass(),
+                     TSaveDialog::StaticClass()});
+  });
+}

@@ -1,0 +1,193 @@
+// The application object: error boxes for exceptions that leave handlers, the message loop
+// going on after them, modal forms and their results, and the main form ending the loop.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "ui/application.h"
+#include "ui/forms.h"
+#include "ui/harness.h"
+#include "ui/stdctrls.h"
+
+namespace {
+
+// A form with an OK button (mrOk), a Cancel button (mrCancel) and a plain button.
+class TTwoButtonForm : public TForm {
+ public:
+  explicit TTwoButtonForm(TComponent* owner) : TForm(owner) {
+    SetClientWidth(300);
+    SetClientHeight(120);
+    Ok = AddButton(u"OK", 10, mrOk);
+    Cancel = AddButton(u"Cancel", 100, mrCancel);
+    Plain = AddButton(u"Plain", 190, mrNone);
+  }
+
+  TButton* Ok;
+  TButton* Cancel;
+  TButton* Plain;
+
+ private:
+  TButton* AddButton(const String& caption, int left, TModalResult result) {
+    auto* button = new TButton(this);
+    button->SetParent(this);
+    button->SetBounds(left, 40, 80, 25);
+    button->SetCaption(caption);
+    button->SetModalResult(result);
+    return button;
+  }
+};
+
+// Event handlers must be members of TObject classes.
+class THandlers : public TObject {
+ public:
+  int Clicks = 0;
+  int Closes = 0;
+  void Throw(TObject*) { throw Exception(u"Le fichier VELMORA.mdb est introuvable"); }
+  void Count(TObject*) { ++Clicks; }
+  void Close(TObject*, TCloseAction&) { ++Closes; }
+  void Abort(TObject*) { throw EAbort(u"silent"); }
+};
+
+}  // namespace
+
+TEST(ApplicationTest, ErrorBoxesAreCaptionedWithTheTitleAndEndWithAFullStop) {
+  TUiHarness harness;
+  Application->SetTitle(u"VELMORA");
+  struct TCase {
+    String Message;
+    String Shown;
+  };
+  const TCase cases[] = {
+      {u"Carnet introuvable", u"Carnet introuvable."},
+      {u"Operation aborted.", u"Operation aborted."},
+      {u"Pourquoi ?", u"Pourquoi ?."},
+      {u"", u"."},
+  };
+  for (const TCase& c : cases) {
+    harness.ClearDialogs();
+    Application->ShowException(Exception(c.Message));
+    ASSERT_EQ(harness.Dialogs().size(), 1u);
+    EXPECT_EQ(harness.Dialogs()[0].Caption, u"VELMORA");
+    EXPECT_EQ(harness.Dialogs()[0].Text, c.Shown);
+  }
+}
+
+TEST(ApplicationTest, HandleExceptionShowsLibraryAndStandardErrorsButNotAbort) {
+  TUiHarness harness;
+  try {
+    throw EAbort(u"never shown");
+  } catch (...) {
+    Application->HandleException(nullptr);
+  }
+  EXPECT_TRUE(harness.Dialogs().empty());
+  try {
+    throw std::runtime_error("disk full");
+  } catch (...) {
+    Application->HandleException(nullptr);
+  }
+  ASSERT_EQ(harness.Dialogs().size(), 1u);
+  EXPECT_EQ(harness.Dialogs()[0].Text, u"disk full.");
+}
+
+TEST(ApplicationTest, AnExceptionInAClickHandlerShowsOneBoxAndTheLoopGoesOn) {
+  TUiHarness harness;
+  THandlers handlers;
+  Application->SetTitle(u"VELMORA");
+  TTwoButtonForm* form = nullptr;
+  Application->CreateForm(form);
+  ASSERT_EQ(Application->MainForm(), form);
+  form->Plain->OnClick = TNotifyEvent(&handlers, &THandlers::Throw);
+  form->Ok->OnClick = TNotifyEvent(&handlers, &THandlers::Count);
+  form->OnClose = TCloseEvent(&handlers, &THandlers::Close);
+
+  harness.Post([&] { harness.Click(form->Plain); });
+  harness.Post([&] { harness.Click(form->Ok); });
+  harness.Post([&] { form->Close(); });
+  Application->Run();
+
+  ASSERT_EQ(harness.Dialogs().size(), 1u);
+  EXPECT_EQ(harness.Dialogs()[0].Kind, TShownDialog::dkMessageBox);
+  EXPECT_EQ(harness.Dialogs()[0].Caption, u"VELMORA");
+  EXPECT_EQ(harness.Dialogs()[0].Text, u"Le fichier VELMORA.mdb est introuvable.");
+  EXPECT_EQ(handlers.Clicks, 1);
+  EXPECT_EQ(handlers.Closes, 1);
+  EXPECT_TRUE(Application->Terminated());
+}
+
+TEST(ApplicationTest, AnAbortInAHandlerShowsNothing) {
+  TUiHarness harness;
+  THandlers handlers;
+  TTwoButtonForm form(nullptr);
+  form.Plain->OnClick = TNotifyEvent(&handlers, &THandlers::Abort);
+  form.Show();
+  harness.Click(form.Plain);
+  EXPECT_TRUE(harness.Dialogs().empty());
+}
+
+TEST(ApplicationTest, ShowModalReturnsTheModalResultOfTheButtonClicked) {
+  TUiHarness harness;
+  THandlers handlers;
+  TTwoButtonForm form(nullptr);
+  form.OnClose = TCloseEvent(&handlers, &THandlers::Close);
+  const std::pair<TButton*, TModalResult> cases[] = {{form.Ok, mrOk}, {form.Cancel, mrCancel}};
+  for (auto [button, expected] : cases) {
+    harness.Post([&harness, button = button] { harness.Click(button); });
+    EXPECT_EQ(harness.ShowModal(&form), expected);
+    EXPECT_FALSE(form.Visible());
+    EXPECT_EQ(Application->ModalLevel(), 0);
+  }
+  EXPECT_EQ(handlers.Closes, 2);
+}
+
+TEST(ApplicationTest, AButtonWithoutModalResultLeavesTheModalFormOpen) {
+  TUiHarness harness;
+  THandlers handlers;
+  TTwoButtonForm form(nullptr);
+  form.Plain->OnClick = TNotifyEvent(&handlers, &THandlers::Count);
+  harness.Post([&] { harness.Click(form.Plain); });
+  harness.Post([&] {
+    EXPECT_TRUE(form.Visible());
+    EXPECT_TRUE(form.Modal());
+    harness.Click(form.Ok);
+  });
+  EXPECT_EQ(harness.ShowModal(&form), mrOk);
+  EXPECT_EQ(handlers.Clicks, 1);
+}
+
+TEST(ApplicationTest, NestedModalFormsAreClosedInTurn) {
+  TUiHarness harness;
+  TTwoButtonForm outer(nullptr), inner(nullptr);
+  TModalResult innerResult = mrNone;
+  harness.Post([&] { innerResult = inner.ShowModal(); });  // runs inside the outer loop
+  harness.Post([&] {
+    EXPECT_EQ(Application->ModalLevel(), 2);
+    EXPECT_FALSE(::IsWindowEnabled(outer.Handle()));
+    harness.Click(inner.Cancel);
+  });
+  harness.Post([&] { harness.Click(outer.Ok); });
+  EXPECT_EQ(harness.ShowModal(&outer), mrOk);
+  EXPECT_EQ(innerResult, mrCancel);
+}
+
+TEST(ApplicationTest, AModalFormLeftOpenIsClosedByTheHarnessInsteadOfHanging) {
+  TUiHarness harness;
+  TTwoButtonForm form(nullptr);
+  EXPECT_THROW(harness.ShowModal(&form, 200), EInvalidOperation);
+  EXPECT_FALSE(form.Visible());
+  EXPECT_EQ(form.ModalResult(), mrAbort);
+}
+
+TEST(ApplicationTest, AFailingActionClosesTheModalFormAndIsReported) {
+  TUiHarness harness;
+  TTwoButtonForm form(nullptr);
+  harness.Post([] { throw EConvertError(u"bad"); });
+  EXPECT_THROW(harness.ShowModal(&form), EConvertError);
+  EXPECT_FALSE(form.Visible());
+}
+
+TEST(ApplicationTest, ShowModalRefusesAVisibleForm) {
+  TUiHarness harness;
+  TTwoButtonForm form(nullptr);
+  form.Show();
+  EXPECT_THROW(form.ShowModal(), EInvalidOperation);
+}

@@ -1,0 +1,296 @@
+// Forms: placement on first show, closing with its actions, the events of showing and closing,
+// focus moving between controls with OnEnter and OnExit, the keyboard (Tab, Enter, Escape and
+// KeyPreview), and alignment of children.
+#include <gtest/gtest.h>
+
+#include "ui/application.h"
+#include "ui/extctrls.h"
+#include "ui/forms.h"
+#include "ui/harness.h"
+#include "ui/screen.h"
+#include "ui/stdctrls.h"
+
+namespace {
+
+template <class T>
+T* Add(TWinControl* parent, int left, int top, int width, int height) {
+  auto* control = new T(parent->Owner() != nullptr && dynamic_cast<TCustomForm*>(parent) == nullptr
+                            ? parent->Owner()
+                            : parent);
+  control->SetParent(parent);
+  control->SetBounds(left, top, width, height);
+  return control;
+}
+
+class TLog : public TObject {
+ public:
+  std::vector<String> Lines;
+  void Enter(TObject* sender) { Lines.push_back(u"enter " + static_cast<TComponent*>(sender)->Name()); }
+  void Exit(TObject* sender) { Lines.push_back(u"exit " + static_cast<TComponent*>(sender)->Name()); }
+  void Show(TObject*) { Lines.push_back(u"show"); }
+  void Hide(TObject*) { Lines.push_back(u"hide"); }
+  void Click(TObject* sender) { Lines.push_back(u"click " + static_cast<TComponent*>(sender)->Name()); }
+  void CloseWith(TObject*, TCloseAction& action) {
+    Lines.push_back(u"close");
+    action = Action;
+  }
+  void Query(TObject*, bool& canClose) {
+    Lines.push_back(u"query");
+    canClose = CanClose;
+  }
+  void FormKeyPress(TObject*, Char& key) {
+    Lines.push_back(u"form key " + String(1, key));
+    if (key == u'\r') key = 0;
+  }
+  void EditKeyPress(TObject*, Char& key) { Lines.push_back(u"edit key " + String(1, key)); }
+  TCloseAction Action = caHide;
+  bool CanClose = true;
+};
+
+}  // namespace
+
+TEST(FormsTest, FormsAreCentredOnTheScreenOrOnTheMainFormOnceOnTheirFirstShow) {
+  TUiHarness harness;
+  TForm* main = nullptr;
+  Application->CreateForm(main);
+  main->SetBounds(100, 50, 600, 400);
+  main->SetPosition(poScreenCenter);
+  main->Show();
+  EXPECT_EQ(main->Left(), (Screen->Width() - 600) / 2);
+  EXPECT_EQ(main->Top(), (Screen->Height() - 400) / 2);
+
+  TForm dialog(nullptr);
+  dialog.SetBounds(0, 0, 200, 100);
+  dialog.SetPosition(poMainFormCenter);
+  dialog.Show();
+  EXPECT_EQ(dialog.Left(), main->Left() + 200);
+  EXPECT_EQ(dialog.Top(), main->Top() + 150);
+  EXPECT_EQ(dialog.Position(), poDesigned);
+
+  dialog.Hide();
+  dialog.SetLeft(10);
+  dialog.Show();
+  EXPECT_EQ(dialog.Left(), 10);  // placed only once
+}
+
+TEST(FormsTest, ClientSizeHoldsBeforeAndAfterTheWindowExists) {
+  TForm form(nullptr);
+  form.SetBorderStyle(bsSingle);
+  form.SetClientWidth(981);
+  form.SetClientHeight(671);
+  EXPECT_EQ(form.ClientWidth(), 981);
+  EXPECT_EQ(form.ClientHeight(), 671);
+  EXPECT_GT(form.Width(), 981);
+  form.HandleNeeded();
+  RECT client;
+  ::GetClientRect(form.Handle(), &client);
+  EXPECT_EQ(client.right, 981);
+  EXPECT_EQ(client.bottom, 671);
+}
+
+TEST(FormsTest, BorderPropertiesGiveTheWindowItsStyles) {
+  TForm form(nullptr);
+  form.SetBorderStyle(bsSingle);
+  form.SetBorderIcons({biSystemMenu, biMinimize});
+  form.HandleNeeded();
+  LONG_PTR style = ::GetWindowLongPtrW(form.Handle(), GWL_STYLE);
+  EXPECT_TRUE(style & WS_SYSMENU);
+  EXPECT_TRUE(style & WS_MINIMIZEBOX);
+  EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+  EXPECT_FALSE(style & WS_THICKFRAME);
+
+  form.SetBorderStyle(bsNone);
+  style = ::GetWindowLongPtrW(form.Handle(), GWL_STYLE);
+  EXPECT_TRUE(style & WS_POPUP);
+  EXPECT_FALSE(style & WS_CAPTION);
+}
+
+TEST(FormsTest, CloseRunsCloseQueryAndOnCloseAndFollowsTheAction) {
+  TUiHarness harness;
+  TLog log;
+  TForm form(nullptr);
+  form.OnClose = TCloseEvent(&log, &TLog::CloseWith);
+  form.OnCloseQuery = TCloseQueryEvent(&log, &TLog::Query);
+  form.OnHide = TNotifyEvent(&log, &TLog::Hide);
+
+  form.Show();
+  log.CanClose = false;
+  form.Close();
+  EXPECT_TRUE(form.Visible());
+  EXPECT_EQ(log.Lines, (std::vector<String>{u"query"}));
+
+  log.CanClose = true;
+  log.Action = caNone;
+  form.Close();
+  EXPECT_TRUE(form.Visible());
+
+  log.Action = caHide;
+  log.Lines.clear();
+  form.Close();
+  EXPECT_FALSE(form.Visible());
+  EXPECT_EQ(log.Lines, (std::vector<String>{u"query", u"close", u"hide"}));
+}
+
+TEST(FormsTest, CloseWithCaFreeReleasesTheFormAfterTheMessagesBeingHandled) {
+  TUiHarness harness;
+  TLog log;
+  auto* form = new TForm(nullptr);
+  auto* owned = new TTimer(form);
+  bool freed = false;
+  struct TWatcher : TComponent {
+    bool* Freed;
+    TWatcher(bool* freed) : TComponent(nullptr), Freed(freed) {}
+    void Notification(TComponent*, TOperation operation) override {
+      if (operation == opRemove) *Freed = true;
+    }
+  } watcher(&freed);
+  owned->FreeNotification(&watcher);
+  log.Action = caFree;
+  form->OnClose = TCloseEvent(&log, &TLog::CloseWith);
+  form->Show();
+  form->Close();
+  EXPECT_FALSE(freed);
+  harness.ProcessMessages();
+  EXPECT_TRUE(freed);
+}
+
+TEST(FormsTest, ShowAndHideEventsRunAroundTheWindow) {
+  TUiHarness harness;
+  TLog log;
+  TForm form(nullptr);
+  form.OnShow = TNotifyEvent(&log, &TLog::Show);
+  form.OnHide = TNotifyEvent(&log, &TLog::Hide);
+  form.Show();
+  EXPECT_TRUE(::IsWindowVisible(form.Handle()));
+  form.Hide();
+  EXPECT_FALSE(::IsWindowVisible(form.Handle()));
+  EXPECT_EQ(log.Lines, (std::vector<String>{u"show", u"hide"}));
+}
+
+TEST(FormsTest, FocusWalksOutOfAndIntoNestedControls) {
+  TUiHarness harness;
+  TLog log;
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 400, 300);
+  auto* panel = Add<TPanel>(&form, 0, 0, 200, 100);
+  panel->SetName(u"Panel1");
+  auto* inside = Add<TEdit>(panel, 10, 10, 100, 21);
+  inside->SetName(u"Edit1");
+  auto* outside = Add<TEdit>(&form, 10, 150, 100, 21);
+  outside->SetName(u"Edit2");
+  for (TWinControl* c : std::initializer_list<TWinControl*>{panel, inside, outside}) {
+    c->OnEnter = TNotifyEvent(&log, &TLog::Enter);
+    c->OnExit = TNotifyEvent(&log, &TLog::Exit);
+  }
+  form.Show();
+  inside->SetFocus();
+  harness.ProcessMessages();
+  log.Lines.clear();
+  outside->SetFocus();
+  harness.ProcessMessages();
+  EXPECT_EQ(log.Lines, (std::vector<String>{u"exit Edit1", u"exit Panel1", u"enter Edit2"}));
+  EXPECT_EQ(form.ActiveControl(), outside);
+
+  log.Lines.clear();
+  inside->SetFocus();
+  harness.ProcessMessages();
+  EXPECT_EQ(log.Lines, (std::vector<String>{u"exit Edit2", u"enter Panel1", u"enter Edit1"}));
+}
+
+TEST(FormsTest, TabMovesTheFocusInTabOrder) {
+  TUiHarness harness;
+  TForm form(nullptr);
+  auto* first = Add<TEdit>(&form, 10, 10, 100, 21);
+  auto* third = Add<TEdit>(&form, 10, 40, 100, 21);
+  auto* second = Add<TEdit>(&form, 10, 70, 100, 21);
+  second->SetTabOrder(1);
+  auto* skipped = Add<TButton>(&form, 10, 100, 75, 25);
+  skipped->SetTabStop(false);
+  EXPECT_EQ(third->TabOrder(), 2);
+  form.Show();
+  first->SetFocus();
+  harness.PressKey(first, VK_TAB);
+  EXPECT_EQ(form.ActiveControl(), second);
+  harness.PressKey(second, VK_TAB);
+  EXPECT_EQ(form.ActiveControl(), third);
+  harness.PressKey(third, VK_TAB);
+  EXPECT_EQ(form.ActiveControl(), first);
+}
+
+TEST(FormsTest, EnterPressesTheDefaultButtonAndEscapeTheCancelButton) {
+  TUiHarness harness;
+  TLog log;
+  TForm form(nullptr);
+  auto* edit = Add<TEdit>(&form, 10, 10, 100, 21);
+  auto* ok = Add<TButton>(&form, 10, 40, 75, 25);
+  ok->SetName(u"Ok");
+  ok->SetDefault(true);
+  ok->SetModalResult(mrOk);
+  auto* cancel = Add<TButton>(&form, 100, 40, 75, 25);
+  cancel->SetName(u"Cancel");
+  cancel->SetCancel(true);
+  cancel->SetModalResult(mrCancel);
+  ok->OnClick = TNotifyEvent(&log, &TLog::Click);
+  cancel->OnClick = TNotifyEvent(&log, &TLog::Click);
+  form.SetActiveControl(edit);
+
+  harness.Post([&] { harness.PressKey(edit, VK_RETURN); });
+  EXPECT_EQ(harness.ShowModal(&form), mrOk);
+  harness.Post([&] { harness.PressKey(edit, VK_ESCAPE); });
+  EXPECT_EQ(harness.ShowModal(&form), mrCancel);
+  EXPECT_EQ(log.Lines, (std::vector<String>{u"click Ok", u"click Cancel"}));
+}
+
+TEST(FormsTest, KeyPreviewLetsTheFormSeeKeysFirst) {
+  TUiHarness harness;
+  TLog log;
+  TForm form(nullptr);
+  auto* edit = Add<TEdit>(&form, 10, 10, 100, 21);
+  form.OnKeyPress = TKeyPressEvent(&log, &TLog::FormKeyPress);
+  edit->OnKeyPress = TKeyPressEvent(&log, &TLog::EditKeyPress);
+  form.Show();
+  edit->SetFocus();
+  harness.Type(edit, u"a");
+  EXPECT_EQ(log.Lines, (std::vector<String>{u"edit key a"}));
+
+  log.Lines.clear();
+  form.SetKeyPreview(true);
+  harness.Type(edit, u"b\r");
+  EXPECT_EQ(log.Lines, (std::vector<String>{u"form key b", u"edit key b", u"form key \r"}));
+  EXPECT_EQ(edit->Text(), u"ab");
+}
+
+TEST(FormsTest, AlignedChildrenShareTheClientArea) {
+  TForm form(nullptr);
+  form.SetBorderStyle(bsNone);
+  form.SetBounds(0, 0, 300, 200);
+  auto* top = Add<TPanel>(&form, 0, 0, 10, 30);
+  top->SetAlign(alTop);
+  auto* left = Add<TPanel>(&form, 0, 0, 50, 10);
+  left->SetAlign(alLeft);
+  auto* bottom = Add<TPanel>(&form, 0, 0, 10, 20);
+  bottom->SetAlign(alBottom);
+  auto* client = Add<TPanel>(&form, 0, 0, 10, 10);
+  client->SetAlign(alClient);
+  form.Show();
+  EXPECT_EQ(top->BoundsRect(), Rect(0, 0, 300, 30));
+  EXPECT_EQ(bottom->BoundsRect(), Rect(0, 180, 300, 200));
+  EXPECT_EQ(left->BoundsRect(), Rect(0, 30, 50, 180));
+  EXPECT_EQ(client->BoundsRect(), Rect(50, 30, 300, 180));
+
+  form.SetBounds(0, 0, 400, 300);
+  EXPECT_EQ(client->BoundsRect(), Rect(50, 30, 400, 280));
+  top->SetVisible(false);
+  EXPECT_EQ(client->BoundsRect(), Rect(50, 0, 400, 280));
+}
+
+TEST(FormsTest, ScreenListsFormsInCreationOrder) {
+  TForm first(nullptr), second(nullptr);
+  int a = -1, b = -1;
+  for (int i = 0; i < Screen->FormCount(); ++i) {
+    if (Screen->Forms(i) == &first) a = i;
+    if (Screen->Forms(i) == &second) b = i;
+  }
+  EXPECT_GE(a, 0);
+  EXPECT_EQ(b, a + 1);
+}

@@ -1,0 +1,201 @@
+// Standard controls: edits report changes only when the text changes, limits and letter case
+// apply to typing, buttons, check boxes and radio buttons run their clicks, combo and list
+// boxes keep their items and selection with and without a window, memos show their lines.
+#include <gtest/gtest.h>
+
+#include "ui/application.h"
+#include "ui/forms.h"
+#include "ui/harness.h"
+#include "ui/stdctrls.h"
+
+namespace {
+
+class TCounter : public TObject {
+ public:
+  int Count = 0;
+  std::vector<String> Texts;
+  void Changed(TObject* sender) {
+    ++Count;
+    Texts.push_back(static_cast<TControl*>(sender)->Text());
+  }
+  void Clicked(TObject*) { ++Count; }
+};
+
+template <class T>
+T* Add(TForm& form, int left = 10, int top = 10) {
+  auto* control = new T(&form);
+  control->SetParent(&form);
+  control->SetLeft(left);
+  control->SetTop(top);
+  return control;
+}
+
+}  // namespace
+
+TEST(StdCtrlsTest, EditChangesAreReportedOnlyWhenTheTextChanges) {
+  TUiHarness harness;
+  TCounter counter;
+  TForm form(nullptr);
+  auto* edit = Add<TEdit>(form);
+  edit->OnChange = TNotifyEvent(&counter, &TCounter::Changed);
+
+  // Without a window yet, as when code fills a form before it shows.
+  edit->SetText(u"");
+  EXPECT_EQ(counter.Count, 0);
+  edit->SetText(u"123");
+  edit->SetText(u"123");
+  EXPECT_EQ(counter.Texts, (std::vector<String>{u"123"}));
+
+  form.Show();
+  edit->SetFocus();
+  edit->SetSelStart(3);  // after the text the focus selected
+  counter.Texts.clear();
+  harness.Type(edit, u"45");
+  edit->SetText(u"12345");
+  edit->Clear();
+  edit->Clear();
+  EXPECT_EQ(counter.Texts, (std::vector<String>{u"1234", u"12345", u""}));
+}
+
+TEST(StdCtrlsTest, TypingRespectsMaxLengthAndCharCase) {
+  TUiHarness harness;
+  TForm form(nullptr);
+  auto* account = Add<TEdit>(form);
+  account->SetMaxLength(10);
+  auto* name = Add<TEdit>(form, 10, 40);
+  name->SetCharCase(ecUpperCase);
+  form.Show();
+  account->SetFocus();
+  harness.Type(account, u"123456789012");
+  EXPECT_EQ(account->Text(), u"1234567890");
+  name->SetFocus();
+  harness.Type(name, u"benali");
+  EXPECT_EQ(name->Text(), u"BENALI");
+}
+
+TEST(StdCtrlsTest, EditPropertiesSurviveTheWindowBeingMadeAgain) {
+  TForm form(nullptr);
+  auto* edit = Add<TEdit>(form);
+  edit->SetText(u"0612");
+  edit->SetMaxLength(4);
+  edit->SetReadOnly(true);
+  form.Show();
+  edit->SetAlignment(taCenter);  // recreates the window
+  EXPECT_EQ(edit->Text(), u"0612");
+  EXPECT_TRUE(::GetWindowLongPtrW(edit->Handle(), GWL_STYLE) & ES_CENTER);
+  EXPECT_TRUE(::GetWindowLongPtrW(edit->Handle(), GWL_STYLE) & ES_READONLY);
+  EXPECT_EQ(::SendMessageW(edit->Handle(), EM_GETLIMITTEXT, 0, 0), 4);
+}
+
+TEST(StdCtrlsTest, CheckBoxTogglesOnClickAndReportsIt) {
+  TUiHarness harness;
+  TCounter counter;
+  TForm form(nullptr);
+  auto* box = Add<TCheckBox>(form);
+  box->OnClick = TNotifyEvent(&counter, &TCounter::Clicked);
+  form.Show();
+  harness.Click(box);
+  EXPECT_TRUE(box->Checked());
+  EXPECT_EQ(::SendMessageW(box->Handle(), BM_GETCHECK, 0, 0), BST_CHECKED);
+  harness.Click(box);
+  EXPECT_FALSE(box->Checked());
+  box->SetChecked(true);  // by code, as a click
+  EXPECT_EQ(counter.Count, 3);
+}
+
+TEST(StdCtrlsTest, CheckingARadioButtonClearsItsSiblingsAndRunsItsClick) {
+  TUiHarness harness;
+  TCounter counter;
+  TForm form(nullptr);
+  auto* first = Add<TRadioButton>(form, 10, 10);
+  auto* second = Add<TRadioButton>(form, 10, 40);
+  second->OnClick = TNotifyEvent(&counter, &TCounter::Clicked);
+  first->SetChecked(true);
+  form.Show();
+  harness.Click(second);
+  EXPECT_TRUE(second->Checked());
+  EXPECT_FALSE(first->Checked());
+  EXPECT_EQ(::SendMessageW(first->Handle(), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  second->SetChecked(true);  // already checked: no click
+  EXPECT_EQ(counter.Count, 1);
+}
+
+TEST(StdCtrlsTest, ComboBoxKeepsItsItemsAndSelectionAcrossItsWindow) {
+  TUiHarness harness;
+  TCounter counter;
+  TForm form(nullptr);
+  auto* combo = Add<TComboBox>(form);
+  combo->SetStyle(csDropDownList);
+  combo->Items()->Add(u"ALGER CENTRE");
+  combo->Items()->Add(u"ORAN");
+  combo->SetItemIndex(1);
+  EXPECT_EQ(combo->Text(), u"ORAN");  // read from a form that never shows
+
+  combo->OnClick = TNotifyEvent(&counter, &TCounter::Changed);
+  form.Show();
+  EXPECT_EQ(::SendMessageW(combo->Handle(), CB_GETCOUNT, 0, 0), 2);
+  EXPECT_EQ(combo->ItemIndex(), 1);
+  EXPECT_EQ(combo->Text(), u"ORAN");
+
+  // The person picks the first item.
+  ::SendMessageW(combo->Handle(), CB_SETCURSEL, 0, 0);
+  ::SendMessageW(form.Handle(), WM_COMMAND, MAKEWPARAM(0, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(combo->Handle()));
+  EXPECT_EQ(counter.Texts, (std::vector<String>{u"ALGER CENTRE"}));
+
+  combo->Items()->Delete(0);
+  EXPECT_EQ(::SendMessageW(combo->Handle(), CB_GETCOUNT, 0, 0), 1);
+  combo->SetStyle(csDropDown);  // recreates the window
+  EXPECT_EQ(combo->Items()->Count(), 1);
+  EXPECT_EQ(::SendMessageW(combo->Handle(), CB_GETCOUNT, 0, 0), 1);
+}
+
+TEST(StdCtrlsTest, ListBoxReportsClicksAndDoubleClicks) {
+  TUiHarness harness;
+  TCounter clicks, doubles;
+  TForm form(nullptr);
+  auto* list = Add<TListBox>(form);
+  list->Items()->Add(u"un");
+  list->Items()->Add(u"deux");
+  list->OnClick = TNotifyEvent(&clicks, &TCounter::Clicked);
+  list->OnDblClick = TNotifyEvent(&doubles, &TCounter::Clicked);
+  form.Show();
+  int itemHeight = static_cast<int>(::SendMessageW(list->Handle(), LB_GETITEMHEIGHT, 0, 0));
+  harness.Click(list, 5, itemHeight + itemHeight / 2);
+  EXPECT_EQ(list->ItemIndex(), 1);
+  EXPECT_EQ(clicks.Count, 1);
+  harness.DoubleClick(list, 5, itemHeight / 2);
+  EXPECT_EQ(list->ItemIndex(), 0);
+  EXPECT_EQ(doubles.Count, 1);
+}
+
+TEST(StdCtrlsTest, MemoLinesAreTheLinesOfItsText) {
+  TForm form(nullptr);
+  auto* memo = Add<TMemo>(form);
+  memo->Lines()->Add(u"APP  VELM");
+  memo->Lines()->Add(u"seconde ligne");
+  EXPECT_EQ(memo->Text(), u"APP  VELM\r\nseconde ligne");
+  form.Show();
+  memo->Lines()->SetStrings(0, u"premiere");
+  memo->Lines()->Delete(1);
+  EXPECT_EQ(memo->Lines()->Count(), 1);
+  EXPECT_EQ(memo->Text(), u"premiere");
+  EXPECT_EQ(::SendMessageW(memo->Handle(), EM_GETLINECOUNT, 0, 0), 1);
+}
+
+TEST(StdCtrlsTest, LabelSizesItselfToItsCaption) {
+  TForm form(nullptr);
+  auto* label = Add<TLabel>(form, 100, 10);
+  label->SetCaption(u"N° CCP");
+  int width = label->Width();
+  EXPECT_GT(width, 0);
+  label->SetCaption(u"N° CCP N° CCP");
+  EXPECT_GT(label->Width(), width);
+
+  auto* right = Add<TLabel>(form, 100, 40);
+  right->SetAlignment(taRightJustify);
+  right->SetCaption(u"Quantité");
+  int rightEdge = right->Left() + right->Width();
+  right->SetCaption(u"Quantité des carnets restantes :");
+  EXPECT_EQ(right->Left() + right->Width(), rightEdge);
+}
