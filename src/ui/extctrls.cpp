@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "base/filer.h"
+
 namespace {
 
 void Frame3D(HDC dc, RECT& rect, TColor topColor, TColor bottomColor, int width) {
@@ -294,11 +296,6 @@ void TRadioGroup::SetColumns(int value) {
   Invalidate();
 }
 
-void TRadioGroup::DefineProperties(TFiler& filer) {
-  TCustomGroupBox::DefineProperties(filer);
-  DefineStrings(filer, u"Items.Strings", FItems.get());
-}
-
 void TRadioGroup::Loaded() {
   TCustomGroupBox::Loaded();
   UpdateButtons();
@@ -322,6 +319,7 @@ void TRadioGroup::CMEnabledChanged(TMessage& message) {
 void TRadioGroup::Published(TPublished<TRadioGroup>& p) {
   p.Property(u"Caption", &TRadioGroup::Caption, &TRadioGroup::SetCaption);
   p.Property(u"Columns", &TRadioGroup::Columns, &TRadioGroup::SetColumns).Default(1);
+  p.Property(u"Items", &TRadioGroup::Items, &TRadioGroup::SetItems);
   p.Property(u"ItemIndex", &TRadioGroup::ItemIndex, &TRadioGroup::SetItemIndex).Default(-1);
 }
 

@@ -93,6 +93,7 @@ class TRadioGroup : public TCustomGroupBox {
 
   // One radio button per line; changing the list rebuilds the buttons.
   TStrings* Items() const { return FItems.get(); }
+  void SetItems(const TStrings* value) { FItems->Assign(value); }
   // The checked item, -1 for none. Setting another item checks it and runs OnClick.
   int ItemIndex() const { return FItemIndex; }
   void SetItemIndex(int value);
@@ -102,7 +103,6 @@ class TRadioGroup : public TCustomGroupBox {
   static void Published(TPublished<TRadioGroup>& p);
 
  protected:
-  void DefineProperties(TFiler& filer) override;
   void Loaded() override;
 
  private:

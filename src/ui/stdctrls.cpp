@@ -421,11 +421,6 @@ void TMemo::SetWordWrap(bool value) {
   RecreateWnd();
 }
 
-void TMemo::DefineProperties(TFiler& filer) {
-  TCustomEdit::DefineProperties(filer);
-  DefineStrings(filer, u"Lines.Strings", FLines.get());
-}
-
 void TMemo::WMGetDlgCode(TMessage& message) {
   DefaultHandler(message);
   if (FWantTabs)
@@ -436,7 +431,7 @@ void TMemo::WMGetDlgCode(TMessage& message) {
 }
 
 void TMemo::Published(TPublished<TMemo>& p) {
-  p.Property(u"Text", &TMemo::Text, &TMemo::SetText);
+  p.Property(u"Lines", &TMemo::Lines, &TMemo::SetLines);
   p.Property(u"MaxLength", &TMemo::MaxLength, &TMemo::SetMaxLength).Default(0);
   p.Property(u"ReadOnly", &TMemo::ReadOnly, &TMemo::SetReadOnly).Default(false);
   p.Property(u"Alignment", &TMemo::Alignment, &TMemo::SetAlignment).Default(taLeftJustify);
@@ -723,11 +718,6 @@ int TComboBox::ItemIndex() const {
   return static_cast<int>(::SendMessageW(FHandle, CB_GETCURSEL, 0, 0));
 }
 
-void TComboBox::DefineProperties(TFiler& filer) {
-  TWinControl::DefineProperties(filer);
-  DefineStrings(filer, u"Items.Strings", FItems.get());
-}
-
 void TComboBox::Loaded() {
   TWinControl::Loaded();
   SetItemIndex(FItemIndex);  // read before the items were
@@ -794,6 +784,7 @@ void TComboBox::Published(TPublished<TComboBox>& p) {
   p.Property(u"Style", &TComboBox::Style, &TComboBox::SetStyle).Default(csDropDown);
   p.Property(u"DropDownCount", &TComboBox::DropDownCount, &TComboBox::SetDropDownCount).Default(8);
   p.Property(u"MaxLength", &TComboBox::MaxLength, &TComboBox::SetMaxLength).Default(0);
+  p.Property(u"Items", &TComboBox::Items, &TComboBox::SetItems);
   p.Property(u"ItemIndex", &TComboBox::ItemIndex, &TComboBox::SetItemIndex).Default(-1);
   p.Property(u"Text", &TComboBox::Text, &TComboBox::SetText);
   p.Property(u"OnChange", &TComboBox::OnChange);
@@ -844,11 +835,6 @@ int TListBox::ItemIndex() const {
   return static_cast<int>(::SendMessageW(FHandle, LB_GETCURSEL, 0, 0));
 }
 
-void TListBox::DefineProperties(TFiler& filer) {
-  TWinControl::DefineProperties(filer);
-  DefineStrings(filer, u"Items.Strings", FItems.get());
-}
-
 void TListBox::Loaded() {
   TWinControl::Loaded();
   SetItemIndex(FItemIndex);  // read before the items were
@@ -892,5 +878,6 @@ void TListBox::CNCommand(TMessage& message) {
 void TListBox::Published(TPublished<TListBox>& p) {
   p.Property(u"BorderStyle", &TListBox::BorderStyle, &TListBox::SetBorderStyle).Default(bsSingle);
   p.Property(u"ItemHeight", &TListBox::ItemHeight, &TListBox::SetItemHeight).Default(0);
+  p.Property(u"Items", &TListBox::Items, &TListBox::SetItems);
   p.Property(u"ItemIndex", &TListBox::ItemIndex, &TListBox::SetItemIndex).Default(-1);
 }

@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "base/stringlist.h"
-#include "ui/storeddesc.h"
 #include "ui/wincontrol.h"
 
 VELMORA_ENUM(TAlignment, taLeftJustify, taRightJustify, taCenter);
@@ -171,6 +170,7 @@ class TMemo : public TCustomEdit {
 
   // The text as lines.
   TStrings* Lines() const { return FLines.get(); }
+  void SetLines(const TStrings* value) { FLines->Assign(value); }
   TScrollStyle ScrollBars() const { return FScrollBars; }
   void SetScrollBars(TScrollStyle value);
   bool WordWrap() const { return FWordWrap; }
@@ -183,7 +183,6 @@ class TMemo : public TCustomEdit {
   static void Published(TPublished<TMemo>& p);
 
  protected:
-  void DefineProperties(TFiler& filer) override;
   void CreateParams(TCreateParams& params) override;
 
  private:
@@ -322,6 +321,7 @@ class TComboBox : public TWinControl {
   ~TComboBox() override;
 
   TStrings* Items() const { return FItems.get(); }
+  void SetItems(const TStrings* value) { FItems->Assign(value); }
   // -1 when no item is selected.
   int ItemIndex() const;
   void SetItemIndex(int value);
@@ -342,7 +342,6 @@ class TComboBox : public TWinControl {
   static void Published(TPublished<TComboBox>& p);
 
  protected:
-  void DefineProperties(TFiler& filer) override;
   void Loaded() override;
   void CreateParams(TCreateParams& params) override;
   void CreateWindowExtras() override;
@@ -368,6 +367,7 @@ class TListBox : public TWinControl {
   ~TListBox() override;
 
   TStrings* Items() const { return FItems.get(); }
+  void SetItems(const TStrings* value) { FItems->Assign(value); }
   int ItemIndex() const;
   void SetItemIndex(int value);
   TBorderStyle BorderStyle() const { return FBorderStyle; }
@@ -378,7 +378,6 @@ class TListBox : public TWinControl {
   static void Published(TPublished<TListBox>& p);
 
  protected:
-  void DefineProperties(TFiler& filer) override;
   void Loaded() override;
   void CreateParams(TCreateParams& params) override;
   void CreateWindowExtras() override;

@@ -62,18 +62,6 @@ bool InitClass(TComponent* instance, TClass descriptionClass, TClass rootAncesto
   return ReadDescription(instance, descriptionClass) || found;
 }
 
-// One change notification for a whole list read, however the reading ends.
-class TUpdateScope {
- public:
-  explicit TUpdateScope(TStrings& strings) : FStrings(strings) { strings.BeginUpdate(); }
-  ~TUpdateScope() { FStrings.EndUpdate(); }
-  TUpdateScope(const TUpdateScope&) = delete;
-  TUpdateScope& operator=(const TUpdateScope&) = delete;
-
- private:
-  TStrings& FStrings;
-};
-
 }  // namespace
 
 void RegisterStoredDescription(const String& className, const String& text) {
@@ -85,22 +73,4 @@ void UnregisterStoredDescription(const String& className) { Registered().erase(c
 bool InitInheritedComponent(TComponent* instance, TClass rootAncestor) {
   RegisterUiClasses();
   return InitClass(instance, instance->ClassType(), rootAncestor);
-}
-
-void DefineStrings(TFiler& filer, const String& name, TStrings* strings) {
-  filer.DefineProperty(
-      name,
-      [strings](TReader& reader) {
-        TUpdateScope update(*strings);
-        strings->Clear();
-        reader.ReadListBegin();
-        while (!reader.EndOfList()) strings->Add(reader.ReadString());
-        reader.ReadListEnd();
-      },
-      [strings](TWriter& writer) {
-        writer.WriteListBegin();
-        for (int i = 0; i < strings->Count(); ++i) writer.WriteString(strings->Strings(i));
-        writer.WriteListEnd();
-      },
-      strings->Count() > 0);
 }

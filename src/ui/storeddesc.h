@@ -1,13 +1,11 @@
 // Stored descriptions of forms and data modules: found by class name among the descriptions
 // registered in the process or in the executable's RCDATA resources (text or binary form), and
-// read into an instance with its components and handlers bound by name; string lists of
-// controls stored as "Items.Strings" lists.
+// read into an instance with its components and handlers bound by name.
 #pragma once
 
 #include "base/classinfo.h"
 #include "base/component.h"
 #include "base/filer.h"
-#include "base/stringlist.h"
 
 // Makes `text` the description of `className` (ignoring case), ahead of any resource of that
 // name: tests build forms this way.
@@ -19,10 +17,6 @@ void UnregisterStoredDescription(const String& className);
 // inherits. False when none of them has a description. A description that does not read (an
 // unknown property, a handler name the class does not publish) raises the filer's EReadError.
 bool InitInheritedComponent(TComponent* instance, TClass rootAncestor);
-
-// Declares `strings` as the list property `name` ("Items.Strings") in DefineProperties: read
-// as a list of strings replacing the lines, written when there are lines.
-void DefineStrings(TFiler& filer, const String& name, TStrings* strings);
 
 // The component `name` that `root` owns, as a T. Raises EComponentError when there is none or
 // it is of another class. Form classes reach their controls with it.
