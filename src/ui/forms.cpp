@@ -85,13 +85,11 @@ TCustomForm::TCustomForm(TComponent* owner)
 }
 
 TCustomForm::~TCustomForm() {
-  if (!ComponentState().Contains(csDestroying)) {
-    Destroying();
-    try {
-      OnDestroy(this);
-    } catch (...) {
-      Application->HandleException(this);
-    }
+  Destroying();
+  try {
+    OnDestroy(this);
+  } catch (...) {
+    Application->HandleException(this);
   }
   Screen->RemoveForm(this);
   if (Application->FMainForm == this) Application->FMainForm = nullptr;

@@ -154,6 +154,15 @@ TEST(FormsTest, CloseWithCaFreeReleasesTheFormAfterTheMessagesBeingHandled) {
   EXPECT_TRUE(freed);
 }
 
+TEST(FormsTest, OnDestroyRunsWhenTheOwnerFreesTheForm) {
+  TLog log;
+  auto owner = std::make_unique<TComponent>(nullptr);
+  auto* form = new TForm(owner.get());
+  form->OnDestroy = TNotifyEvent(&log, &TLog::Show);
+  owner.reset();
+  EXPECT_EQ(log.Lines, (std::vector<String>{u"show"}));
+}
+
 TEST(FormsTest, ShowAndHideEventsRunAroundTheWindow) {
   TUiHarness harness;
   TLog log;
