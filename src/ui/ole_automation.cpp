@@ -2,7 +2,8 @@
 // back after the call, and failures become exceptions carrying the server's or the system's text.
 #include "ui/ole_automation.h"
 
-#include <windows.h>
+#include "ui/win32.h"
+
 #include <ole2.h>
 #include <oleauto.h>
 
