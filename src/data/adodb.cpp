@@ -232,43 +232,9 @@ void TParameters::ParseSQL(StringView sql) {
 
 // ---- TADOQuery
 
-void TSQLLines::Assign(const TPersistent* source) {
-  if (auto lines = dynamic_cast<const TSQLLines*>(source)) {
-    FLines.Assign(lines->FLines);
-    return;
-  }
-  inherited::Assign(source);
-}
-
-void TSQLLines::DefineProperties(TFiler& filer) {
-  std::vector<String> ancestor;
-  if (auto lines = dynamic_cast<const TSQLLines*>(filer.Ancestor())) {
-    for (int i = 0; i < lines->FLines.Count(); ++i) ancestor.push_back(lines->FLines[i]);
-  }
-  std::vector<String> own;
-  for (int i = 0; i < FLines.Count(); ++i) own.push_back(FLines[i]);
-  filer.DefineProperty(
-      u"Strings",
-      [this](TReader& reader) {
-        FLines.BeginUpdate();
-        FLines.Clear();
-        reader.ReadListBegin();
-        while (!reader.EndOfList()) FLines.Add(reader.ReadString());
-        reader.ReadListEnd();
-        FLines.EndUpdate();
-      },
-      [this](TWriter& writer) {
-        writer.WriteListBegin();
-        for (int i = 0; i < FLines.Count(); ++i) writer.WriteString(FLines[i]);
-        writer.WriteListEnd();
-      },
-      own != ancestor);
-}
-
 TADOQuery::TADOQuery(TComponent* owner)
     : TDataSet(owner),
       FSQL(std::make_unique<TStringList>()),
-      FSQLLines(std::make_unique<TSQLLines>(*FSQL)),
       FParameters(std::make_unique<TParameters>(this)) {
   FSQL->SetOnChange([this](TStrings&) { SQLChanged(); });
 }
@@ -346,8 +312,8 @@ void TADOQuery::Published(TPublished<TADOQuery>& p) {
   p.Property(u"Connection", &TADOQuery::Connection, &TADOQuery::SetConnection);
   p.Property(u"CursorType", &TADOQuery::CursorType, &TADOQuery::SetCursorType).Default(ctKeyset);
   p.Property(u"Parameters", [](const TADOQuery& q) { return &q.Parameters(); }, &TADOQuery::SetParameters);
-  p.Property(u"SQL", [](const TADOQuery& q) { return q.FSQLLines.get(); },
-             [](TADOQuery& q, TSQLLines* value) { q.FSQLLines->Assign(value); });
+  p.Property(u"SQL", [](const TADOQuery& q) { return static_cast<TStrings*>(q.FSQL.get()); },
+             &TADOQuery::SetSQL);
 }
 
 void RegisterDataClasses() {

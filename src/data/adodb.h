@@ -131,21 +131,6 @@ class TParameters : public TCollection {
   void ParseSQL(StringView sql);
 };
 
-// How a stored description holds a query's SQL text: its lines as the defined property
-// "Strings" ("SQL.Strings = ('select *' 'from carnet')").
-class TSQLLines : public TPersistent {
-  VELMORA_CLASS(TSQLLines, TPersistent)
-
- public:
-  explicit TSQLLines(TStrings& lines) : FLines(lines) {}
-  TStrings& Lines() const { return FLines; }
-  void Assign(const TPersistent* source) override;
-  void DefineProperties(TFiler& filer) override;
-
- private:
-  TStrings& FLines;
-};
-
 class TADOQuery : public TDataSet {
   VELMORA_CLASS(TADOQuery, TDataSet)
 
@@ -157,6 +142,7 @@ class TADOQuery : public TDataSet {
   void SetConnection(TADOConnection* value);
   // The SQL text, one string per line. Changing it closes the query and rebuilds Parameters.
   TStrings& SQL() const { return *FSQL; }
+  void SetSQL(TStrings* value) { FSQL->Assign(value); }
   TParameters& Parameters() const { return *FParameters; }
   void SetParameters(TParameters* value) { FParameters->Assign(value); }
   TParameter* ParamByName(StringView name) const { return FParameters->ParamByName(name); }
@@ -183,7 +169,6 @@ class TADOQuery : public TDataSet {
 
   TADOConnection* FConnection = nullptr;
   std::unique_ptr<TStringList> FSQL;
-  std::unique_ptr<TSQLLines> FSQLLines;
   std::unique_ptr<TParameters> FParameters;
   TCursorType FCursorType = ctKeyset;
   int FRowsAffected = 0;
