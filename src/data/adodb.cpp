@@ -132,6 +132,11 @@ void TADOConnection::Disconnect() {
   FDatabase.reset();
 }
 
+void TADOConnection::DefineProperties(TFiler& filer) {
+  inherited::DefineProperties(filer);
+  FDesignPosition.Define(filer);
+}
+
 void TADOConnection::Loaded() {
   inherited::Loaded();
   if (FStreamedConnected) SetConnected(true);
@@ -146,11 +151,11 @@ TSQLiteDatabase& TADOConnection::Database() const {
 }
 
 void TADOConnection::Published(TPublished<TADOConnection>& p) {
+  p.Property(u"Connected", &TADOConnection::Connected, &TADOConnection::SetConnected).Default(false);
   p.Property(u"ConnectionString", &TADOConnection::ConnectionString, &TADOConnection::SetConnectionString);
   p.Property(u"LoginPrompt", &TADOConnection::LoginPrompt, &TADOConnection::SetLoginPrompt).Default(true);
   p.Property(u"Mode", &TADOConnection::Mode, &TADOConnection::SetMode).Default(cmUnknown);
   p.Property(u"Provider", &TADOConnection::Provider, &TADOConnection::SetProvider);
-  p.Property(u"Connected", &TADOConnection::Connected, &TADOConnection::SetConnected).Default(false);
   p.Property(u"AfterConnect", &TADOConnection::AfterConnect);
   p.Property(u"BeforeDisconnect", &TADOConnection::BeforeDisconnect);
 }

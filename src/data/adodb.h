@@ -11,6 +11,7 @@
 #include "base/stringlist.h"
 #include "data/connection_string.h"
 #include "data/dataset.h"
+#include "data/design_position.h"
 #include "data/sqlite_engine.h"
 
 class TADOQuery;
@@ -63,6 +64,7 @@ class TADOConnection : public TComponent {
 
  protected:
   void Loaded() override;
+  void DefineProperties(TFiler& filer) override;
 
  private:
   friend class TADOQuery;
@@ -76,6 +78,7 @@ class TADOConnection : public TComponent {
   bool FStreamedConnected = false;
   std::unique_ptr<TSQLiteDatabase> FDatabase;
   std::vector<TADOQuery*> FDataSets;
+  TDesignPosition FDesignPosition;
 };
 
 class TParameter : public TCollectionItem {

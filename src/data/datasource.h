@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/component.h"
+#include "data/design_position.h"
 
 class TDataLink;
 class TDataSet;
@@ -26,6 +27,7 @@ class TDataSource : public TComponent {
 
  protected:
   void Notification(TComponent* component, TOperation operation) override;
+  void DefineProperties(TFiler& filer) override;
 
  private:
   friend class TDataLink;
@@ -37,6 +39,7 @@ class TDataSource : public TComponent {
   TDataSet* FDataSet = nullptr;
   bool FEnabled = true;
   std::vector<TDataLink*> FDataLinks;
+  TDesignPosition FDesignPosition;
 };
 
 // A control's connection to a data source. Descendants override the notifications they need.

@@ -474,7 +474,67 @@ const char16_t kDataModule[] = uR"(object DataModule3: TTestDataModule
 end
 )";
 
+// The register's data module class as far as its description needs it.
+class TDataModule3 : public TTestDataModule {
+  VELMORA_CLASS(TDataModule3, TTestDataModule)
+
+ public:
+  explicit TDataModule3(TComponent* owner) : TTestDataModule(owner) {}
+  static void Published(TPublished<TDataModule3>& p) {
+    p.Property(u"OldCreateOrder", &TDataModule3::FOldCreateOrder);
+    p.Property(u"Height", &TDataModule3::FHeight);
+    p.Property(u"Width", &TDataModule3::FWidth);
+  }
+
+ private:
+  bool FOldCreateOrder = false;
+  int FHeight = 0;
+  int FWidth = 0;
+};
+
+void ReadDescription(TComponent& root, TStream& text) {
+  TBytesStream binary;
+  ObjectTextToBinary(text, binary);
+  binary.SetPosition(0);
+  TReader reader(binary);
+  reader.ReadRootComponent(&root);
+}
+
 }  // namespace
+
+TEST_F(DataModuleFixture, TheRegistersOwnDataModuleDescriptionOpensOnThisDatabase) {
+  Run(kNewHolder, {{u"NCCP", 123}, {u"NP", u"A"}, {u"TEL", u""}});
+  RegisterDataClasses();
+  RegisterClass(TDataModule3::StaticClass());
+  TDataModule3 module(nullptr);
+  TFileStream file(String(u"" VELMORA_RESOURCES) + u"/forms/unit3_data_module.dfm", fmOpenRead);
+  ReadDescription(module, file);
+  auto* connection = static_cast<TADOConnection*>(module.FindComponent(u"ADOConnection1"));
+  ASSERT_NE(connection, nullptr);
+  EXPECT_TRUE(connection->Connected());
+  EXPECT_EQ(connection->Provider(), kRegisterProvider);
+  auto* sum = static_cast<TADOQuery*>(module.FindComponent(u"SUM_carnet"));
+  sum->Open();
+  EXPECT_EQ(sum->FieldByName(u"Qte_qarnet")->AsFloat(), 1.0);
+  auto* carnet = static_cast<TADOQuery*>(module.FindComponent(u"carnet"));
+  carnet->Open();
+  EXPECT_EQ(carnet->FieldCount(), 8);
+  EXPECT_EQ(carnet->FieldByName(u"nom_prenom")->AsString(), u"A");
+  auto* query = static_cast<TADOQuery*>(module.FindComponent(u"Query"));
+  EXPECT_EQ(query->Parameters().Count(), 0);
+
+  // Written back, the designer's places stay.
+  TBytesStream binary;
+  TWriter writer(binary);
+  writer.WriteRootComponent(&module);
+  binary.SetPosition(0);
+  TStringStream text;
+  ObjectBinaryToText(binary, text);
+  EXPECT_NE(text.DataString().find(u"    Mode = cmShareDenyNone\n    Provider = 'Microsoft.ACE.OLEDB.12.0'\n"
+                                   u"    Left = 48\n    Top = 16\n"),
+            String::npos)
+      << StringToUtf8(text.DataString());
+}
 
 TEST_F(DataModuleFixture, AStoredDescriptionBuildsAnOpenDataModule) {
   Run(kNewHolder, {{u"NCCP", 123}, {u"NP", u"A"}, {u"TEL", u""}});
@@ -482,14 +542,8 @@ TEST_F(DataModuleFixture, AStoredDescriptionBuildsAnOpenDataModule) {
   RegisterDataClasses();
   RegisterClass(TTestDataModule::StaticClass());
   TTestDataModule module(nullptr);
-  {
-    TStringStream text(kDataModule);
-    TBytesStream binary;
-    ObjectTextToBinary(text, binary);
-    binary.SetPosition(0);
-    TReader reader(binary);
-    reader.ReadRootComponent(&module);
-  }
+  TStringStream description(kDataModule);
+  ReadDescription(module, description);
   // The query comes before its connection in the description and still opens.
   auto* connection = static_cast<TADOConnection*>(module.FindComponent(u"ADOConnection1"));
   auto* carnet = static_cast<TADOQuery*>(module.FindComponent(u"carnet"));
