@@ -364,13 +364,13 @@ def store(form, component, prop, data):
 
 
 def main():
-    store("unit1_main_window.dfm", "Image1", "Picture.Data", stored_picture("TPNGGraphic", counter_logo()))
-    store("unit1_main_window.dfm", "SpeedButton7", "Glyph.Data", glyph(24, 24, refresh_glyph))
-    store("unit1_main_window.dfm", "SpeedButton4", "Glyph.Data", glyph(184, 46, export_glyph))
-    store("unit1_main_window.dfm", "SpeedButton3", "Glyph.Data", glyph(32, 28, contact_glyph))
-    store("unit2_splash.dfm", "Image1", "Picture.Data",
+    store("unit1_main_window.form", "Image1", "Picture.Data", stored_picture("TPNGGraphic", counter_logo()))
+    store("unit1_main_window.form", "SpeedButton7", "Glyph.Data", glyph(24, 24, refresh_glyph))
+    store("unit1_main_window.form", "SpeedButton4", "Glyph.Data", glyph(184, 46, export_glyph))
+    store("unit1_main_window.form", "SpeedButton3", "Glyph.Data", glyph(32, 28, contact_glyph))
+    store("unit2_splash.form", "Image1", "Picture.Data",
           stored_picture("TPNGGraphic", splash_background()))
-    store("unit2_splash.dfm", "Image2", "Picture.Data", stored_picture("TPNGGraphic", stamp_logo()))
+    store("unit2_splash.form", "Image2", "Picture.Data", stored_picture("TPNGGraphic", stamp_logo()))
 
 
 if __name__ == "__main__":

@@ -507,7 +507,7 @@ TEST_F(DataModuleFixture, TheRegistersOwnDataModuleDescriptionOpensOnThisDatabas
   RegisterDataClasses();
   RegisterClass(TDataModule3::StaticClass());
   TDataModule3 module(nullptr);
-  TFileStream file(String(u"" VELMORA_RESOURCES) + u"/forms/unit3_data_module.dfm", fmOpenRead);
+  TFileStream file(String(u"" VELMORA_RESOURCES) + u"/forms/unit3_data_module.form", fmOpenRead);
   ReadDescription(module, file);
   auto* connection = static_cast<TADOConnection*>(module.FindComponent(u"ADOConnection1"));
   ASSERT_NE(connection, nullptr);

@@ -168,7 +168,7 @@ TEST_F(PngGraphic, StoredLogoLoadsAndPaintsStretchedByItsAlpha) {
 
 TEST_F(PngGraphic, TheMainWindowLogoPaintsStretchedWithSoftEdgesAndNoDarkFringe) {
   TPicture picture;
-  TBytesStream stream(StoredPictureOfForm("unit1_main_window.dfm"));
+  TBytesStream stream(StoredPictureOfForm("unit1_main_window.form"));
   picture.ReadData(stream);
   auto* logo = dynamic_cast<TPNGGraphic*>(picture.Graphic());
   ASSERT_NE(logo, nullptr);
@@ -228,7 +228,7 @@ TEST_F(PngGraphic, StoredSplashPictureKeepsItsSixteenColours) {
 
   // The splash window's background is such a picture.
   TPicture background;
-  TBytesStream stored(StoredPictureOfForm("unit2_splash.dfm"));
+  TBytesStream stored(StoredPictureOfForm("unit2_splash.form"));
   background.ReadData(stored);
   ASSERT_NE(dynamic_cast<TPNGGraphic*>(background.Graphic()), nullptr);
   EXPECT_EQ(background.Bitmap()->PixelFormat(), pf4bit);
