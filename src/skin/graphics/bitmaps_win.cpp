@@ -5,6 +5,7 @@
 #include <new>
 
 #include "skin/graphics/bitmaps32.h"
+#include "ui/forms.h"
 
 namespace {
 
@@ -41,6 +42,10 @@ std::unique_ptr<TBitmap> NewDibBitmap32(std::int32_t width, std::int32_t height)
     bmp->SetSize(0, 0);
   }
   return bmp;
+}
+
+std::unique_ptr<TBitmap> NewBitmap32ForForm(const TCustomForm& form) {
+  return NewDibBitmap32(form.Width(), form.Height());
 }
 
 std::unique_ptr<TBitmap> NewBitmapLike(const TBitmap& bmp) {

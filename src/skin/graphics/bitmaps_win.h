@@ -8,6 +8,8 @@
 #include "skin/graphics/pixelview.h"
 #include "ui/bitmap.h"
 
+class TCustomForm;
+
 // The pixels of a 32-bit bitmap as it stores them (usually bottom-up: a negative stride); empty
 // for any other pixel format and for an empty bitmap, so that the pixel routines leave it alone.
 TPixelView PixelViewOf(TBitmap& bmp);
@@ -17,6 +19,8 @@ TPlaneView PlaneViewOf(TBitmap& bmp);
 // The class-library counterpart of NewBitmap32: a 32-bit DIB bitmap of the size, empty (never an
 // exception) when the size is not positive or the system cannot make it.
 std::unique_ptr<TBitmap> NewDibBitmap32(std::int32_t width, std::int32_t height);
+// A 32-bit bitmap of the form's outer size.
+std::unique_ptr<TBitmap> NewBitmap32ForForm(const TCustomForm& form);
 // Bmp's width, height and pixel format; no pixels copied.
 std::unique_ptr<TBitmap> NewBitmapLike(const TBitmap& bmp);
 // Dst takes Src's pixel format and size as a DIB, then Src's pixels through the system's copy.

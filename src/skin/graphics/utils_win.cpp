@@ -1,4 +1,4 @@
-// Parent-background references and blend records.
+// Parent-background references, blend records and messages.
 #include "skin/graphics/utils_win.h"
 
 #include "skin/graphics/bitmaps_win.h"
@@ -24,3 +24,7 @@ TCacheView CacheViewOf(const TCacheInfo& info) {
 }
 
 BLENDFUNCTION InitBlendFunction(Byte alpha) { return {AC_SRC_OVER, 0, alpha, AC_SRC_ALPHA}; }
+
+TMessage MakeMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT result) {
+  return {msg, wParam, lParam, result};
+}

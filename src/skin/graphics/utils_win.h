@@ -1,5 +1,5 @@
 // The GDI-bound small routines of the skinning library: the reference to a parent background
-// over class-library bitmaps, and the blend record of the system's alpha drawing.
+// over class-library bitmaps, the blend record of the system's alpha drawing, and messages.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,7 @@
 #include "base/graphtypes.h"
 #include "skin/graphics/alphablend.h"
 #include "ui/bitmap.h"
+#include "ui/messages.h"
 
 // The parent background behind a control: destination pixel (x, y) lies over pixel
 // (X + x, Y + y) of Bmp; FillColor stands in where there is no bitmap; Ready tells whether Bmp
@@ -29,3 +30,5 @@ TCacheView CacheViewOf(const TCacheInfo& info);
 
 // Source over destination by per-pixel alpha, scaled by a constant alpha.
 BLENDFUNCTION InitBlendFunction(Byte alpha);
+
+TMessage MakeMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT result = 0);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "skin/graphics/utils_win.h"
+#include "ui/forms.h"
 
 namespace {
 
@@ -54,6 +55,13 @@ TEST(BitmapFactories, SizesTheSystemWillNotGiveMakeEmptyBitmaps) {
     EXPECT_EQ(bmp->Empty(), !c.Made);
     EXPECT_EQ(bmp->Width(), c.Made ? c.Width : 0);
   }
+
+  TForm form(nullptr);
+  form.SetBounds(10, 20, 300, 200);
+  std::unique_ptr<TBitmap> ofForm = NewBitmap32ForForm(form);
+  EXPECT_EQ(ofForm->PixelFormat(), pf32bit);
+  EXPECT_EQ(ofForm->Width(), 300);
+  EXPECT_EQ(ofForm->Height(), 200);
 
   TBitmap indexed;
   indexed.SetPixelFormat(pf4bit);
