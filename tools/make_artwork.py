@@ -350,7 +350,7 @@ def hex_block(data, indent):
 
 def store(form, component, prop, data):
     path = os.path.join(FORMS, form)
-    text = open(path, encoding="ascii", newline="").read()
+    text = open(path, encoding="utf-8", newline="").read()
     start = re.search(r"^( *)object %s: " % re.escape(component), text, re.M)
     if not start:
         sys.exit("%s: no object %s" % (path, component))
@@ -360,7 +360,7 @@ def store(form, component, prop, data):
         sys.exit("%s: object %s has no %s" % (path, component, prop))
     end = text.index("}", prop_at.end()) + 1
     text = text[:prop_at.start()] + " " * indent + prop + " = " + hex_block(data, indent + 2) + text[end:]
-    open(path, "w", encoding="ascii", newline="").write(text)
+    open(path, "w", encoding="utf-8", newline="").write(text)
 
 
 def main():
