@@ -1,0 +1,66 @@
+// The main window: entering a checkbook request by account number, searching the register by
+// account number or name, the register grid with its delivery panel, and the way to the dialogs.
+#pragma once
+
+#include "data/dbgrids.h"
+#include "ui/buttons.h"
+#include "ui/comctrls.h"
+#include "ui/extctrls.h"
+#include "ui/forms.h"
+#include "ui/stdctrls.h"
+
+class TForm1 : public TForm {
+  VELMORA_CLASS(TForm1, TForm)
+
+ public:
+  explicit TForm1(TComponent* owner) : TForm(owner) {}
+
+  void FormShow(TObject* Sender);
+  void Edit1Enter(TObject* Sender);
+  void Edit1KeyPress(TObject* Sender, Char& Key);
+  void SpeedButton1Click(TObject* Sender);
+  void RadioGroup1Click(TObject* Sender);
+  void Edit6Change(TObject* Sender);
+  void DBGrid1CellClick(TColumn* Column);
+  void DBGrid1DblClick(TObject* Sender);
+  void DBGrid1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+  void SpeedButton2Click(TObject* Sender);
+  void Timer1Timer(TObject* Sender);
+  void SpeedButton7Click(TObject* Sender);
+  void SpeedButton12Click(TObject* Sender);
+  void SpeedButton5Click(TObject* Sender);
+  void SpeedButton10Click(TObject* Sender);
+  void SpeedButton3Click(TObject* Sender);
+
+  TLabel* Label11 = nullptr;
+  TLabel* Label3 = nullptr;
+  TEdit* Edit1 = nullptr;
+  TSpeedButton* SpeedButton1 = nullptr;
+  TDateTimePicker* DateTimePicker1 = nullptr;
+  TDateTimePicker* DateTimePicker2 = nullptr;
+  TRadioGroup* RadioGroup1 = nullptr;
+  TEdit* Edit6 = nullptr;
+  TLabel* Label12 = nullptr;
+  TEdit* Edit8 = nullptr;
+  TPanel* Panel6 = nullptr;
+  TSpeedButton* SpeedButton2 = nullptr;
+  TSpeedButton* SpeedButton7 = nullptr;
+  TDBGrid* DBGrid1 = nullptr;
+  TEdit* Edit9 = nullptr;
+  TTimer* Timer1 = nullptr;
+  TEdit* Edit2 = nullptr;   // the search number after normalisation
+  TEdit* Edit3 = nullptr;   // the count of an account's entries
+  TEdit* Edit5 = nullptr;   // account number of the entry in the delivery panel
+  TEdit* Edit10 = nullptr;  // obs of the entry last read
+
+  static void Published(TPublished<TForm1>& p);
+
+ protected:
+  void Loaded() override;
+
+ private:
+  // The delivery panel: the registration number with its label and the "LIVRER" button.
+  void ShowDeliveryPanel(bool visible);
+};
+
+extern TForm1* Form1;

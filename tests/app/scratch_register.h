@@ -1,0 +1,72 @@
+// A scratch register database for the application's tests: VELMORA.mdb in a fresh folder with
+// the rows a test gives, and the database's own view of the tables afterwards.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "base/scratch_dir.h"
+#include "base/ustring.h"
+#include "data/sqlite_engine.h"
+
+struct TCarnetRow {
+  int64_t Account;
+  String Name;
+  String Phone;
+  int Quantity = 1;
+  double Entered = 45000.5;            // a day count
+  std::optional<double> Delivered;     // NULL while pending
+  std::optional<String> Obs;           // NULL for an entry never delivered
+};
+
+// The pending and delivered rows the register tests start from, in id order 1, 2, ...
+inline TCarnetRow Pending(int64_t account, String name, double entered = 45000.5) {
+  return {account, std::move(name), u"0550 00 00 00", 1, entered, std::nullopt, std::nullopt};
+}
+inline TCarnetRow Delivered(int64_t account, String name, double entered = 45000.5) {
+  return {account, std::move(name), u"0661 00 00 00", 0, entered, entered + 1, String(u"LIVR\u00C9")};
+}
+
+class TScratchRegister {
+ public:
+  static constexpr char16_t kPassword[] = u"ronq58301946";
+
+  explicit TScratchRegister(const std::vector<TCarnetRow>& rows = {},
+                            StringView password = kPassword) {
+    TSQLiteDatabase::Create(Path(), password);
+    auto db = TSQLiteDatabase::Open(Path(), password);
+    for (const TCarnetRow& row : rows) {
+      TSQLiteStatement s(*db,
+                         u"INSERT INTO carnet (n_ccp, nom_prenom, n_tel, qte_carnet, "
+                         u"date_saisi_carnet, date_livrer_carnet, obs) "
+                         u"VALUES (:A, :N, :T, :Q, :E, :D, :O)");
+      s.BindInt64(s.ParameterIndex(u"A"), row.Account);
+      s.BindText(s.ParameterIndex(u"N"), row.Name);
+      s.BindText(s.ParameterIndex(u"T"), row.Phone);
+      s.BindInt64(s.ParameterIndex(u"Q"), row.Quantity);
+      s.BindDouble(s.ParameterIndex(u"E"), row.Entered);
+      if (row.Delivered) s.BindDouble(s.ParameterIndex(u"D"), *row.Delivered);
+      if (row.Obs) s.BindText(s.ParameterIndex(u"O"), *row.Obs);
+      s.Execute();
+    }
+  }
+
+  const String& Folder() const { return FDir.Path(); }
+  String Path() const { return FDir / u"VELMORA.mdb"; }
+
+  // The first column of every row of `sql` (SQLite's dialect) as text, "<null>" for NULL.
+  std::vector<String> Column(StringView sql) const {
+    auto db = TSQLiteDatabase::Open(Path(), kPassword);
+    TSQLiteStatement s(*db, sql);
+    std::vector<String> values;
+    while (s.Step()) values.push_back(s.Kind(0) == TColumnKind::Null ? u"<null>" : s.Text(0));
+    return values;
+  }
+  String Value(StringView sql) const {
+    std::vector<String> values = Column(sql);
+    return values.empty() ? u"<no row>" : values.front();
+  }
+
+ private:
+  TScratchDir FDir;
+};
