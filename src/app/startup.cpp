@@ -17,51 +17,11 @@
 #include "app/unit8_correct_entry.h"
 #include "app/unit9_checkbook_number.h"
 #include "base/files.h"
+#include "skin/graphics/pnggraphic_win.h"
 #include "ui/application.h"
-#include "ui/picture.h"
+#include "ui/uiclasses.h"
 
 namespace {
-
-// The windows keep their logos and splash pictures under the picture class name TPNGGraphic.
-// Until the skinning library registers its own class of that name, this one reads the same
-// data (a bitmap) and draws 32-bit pictures blended by their alpha channel.
-class TPNGGraphic : public TBitmap {
-  VELMORA_CLASS(TPNGGraphic, TBitmap)
-
- public:
-  void Draw(TCanvas& canvas, const TRect& rect) override {
-    if (Empty() || PixelFormat() != pf32bit) {
-      TBitmap::Draw(canvas, rect);
-      return;
-    }
-    if (!FPremultiplied) Premultiply();
-    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    ::AlphaBlend(canvas.Handle(), rect.Left, rect.Top, rect.Right - rect.Left,
-                 rect.Bottom - rect.Top, FPremultiplied->Canvas()->Handle(), 0, 0, Width(),
-                 Height(), blend);
-  }
-
- protected:
-  void Changed(TObject* sender) override {
-    FPremultiplied.reset();
-    TBitmap::Changed(sender);
-  }
-
- private:
-  // The system blends premultiplied colours; the stored pictures keep straight ones.
-  void Premultiply() {
-    FPremultiplied = std::make_unique<TBitmap>();
-    FPremultiplied->Assign(this);
-    for (int y = 0; y < Height(); ++y) {
-      Byte* pixel = FPremultiplied->ScanLine(y);
-      for (int x = 0; x < Width(); ++x, pixel += 4)
-        for (int channel = 0; channel < 3; ++channel)
-          pixel[channel] = static_cast<Byte>((pixel[channel] * pixel[3] + 127) / 255);
-    }
-  }
-
-  std::unique_ptr<TBitmap> FPremultiplied;
-};
 
 // The file the data module's connection string names, in the current directory.
 constexpr char16_t kRegisterFile[] = u"VELMORA.mdb";
@@ -75,15 +35,12 @@ void Destroy(T*& reference) {
 }  // namespace
 
 void RegisterApplicationClasses() {
-  // TEMP until the controls register themselves
-  for (TClass c : {TLabel::StaticClass(), TEdit::StaticClass(), TPanel::StaticClass(), TImage::StaticClass(),
-                   TSpeedButton::StaticClass(), TRadioGroup::StaticClass(), TDateTimePicker::StaticClass(),
-                   TProgressBar::StaticClass(), TTimer::StaticClass(), TComboBox::StaticClass(),
-                   TDBGrid::StaticClass()})
-    if (GetClass(c->ClassName()) == nullptr) RegisterClass(c);
+  RegisterUiClasses();
   RegisterDataClasses();
-  if (TPicture::FindClassName(u"TPNGGraphic") == nullptr)
-    TPicture::RegisterFileFormat(u"bmp", u"Bitmaps", TPNGGraphic::StaticClass());
+  if (GetClass(TDBGrid::StaticClass()->ClassName()) == nullptr)
+    RegisterClass(TDBGrid::StaticClass());
+  // The logos and the splash pictures are stored under this picture class.
+  RegisterPngGraphic();
 }
 
 void StartApplication() {

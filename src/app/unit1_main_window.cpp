@@ -1,6 +1,7 @@
 // The main window's handlers: start-up show, entry, search, grid clicks, delivery panel.
 #include "app/unit1_main_window.h"
 
+#include "app/unit11_gold_cards.h"
 #include "app/unit14_installation.h"
 #include "app/unit2_splash.h"
 #include "app/unit3_data_module.h"
@@ -9,7 +10,6 @@
 #include "app/unit6_further_checkbook.h"
 #include "app/unit7_deliver_by_number.h"
 #include "app/unit8_correct_entry.h"
-#include "app/unit11_gold_cards.h"
 #include "base/datetime.h"
 #include "base/numbers.h"
 #include "base/strutils.h"
@@ -80,6 +80,12 @@ void TForm1::ShowDeliveryPanel(bool visible) {
   Panel6->SetVisible(visible);
 }
 
+bool TForm1::CurrentRowHasAccount() const {
+  // The grid's second field is n_ccp; without a current row it reads as empty text.
+  TField* account = DBGrid1->Fields(1);
+  return account != nullptr && !account->AsString().empty();
+}
+
 void TForm1::FormShow(TObject*) {
   DataModule3->carnet->Open();
   Label11->SetCaption(Form14->ComboBox1->Text());
@@ -125,20 +131,20 @@ void TForm1::RadioGroup1Click(TObject*) {
 }
 
 void TForm1::Edit6Change(TObject* Sender) {
-  TADOQuery* register_ = DataModule3->carnet;
+  TADOQuery* carnet = DataModule3->carnet;
   if (RadioGroup1->ItemIndex() == 0) {
     Edit2->SetText(IntToStr(StrToIntDef(Edit6->Text(), 0)));
-    register_->Close();
-    register_->SQL().SetText(SearchSql(u"select * from carnet where n_ccp Like", Edit2->Text()));
-    register_->Open();
+    carnet->Close();
+    carnet->SQL().SetText(SearchSql(u"select * from carnet where n_ccp Like", Edit2->Text()));
+    carnet->Open();
   } else if (RadioGroup1->ItemIndex() == 1) {
-    register_->Close();
-    register_->SQL().SetText(SearchSql(u"select * from carnet where nom_prenom Like", Edit6->Text()));
-    register_->Open();
+    carnet->Close();
+    carnet->SQL().SetText(SearchSql(u"select * from carnet where nom_prenom Like", Edit6->Text()));
+    carnet->Open();
   }
-  Edit8->SetText(IntToStr(register_->FieldByName(u"id")->AsInteger()));
-  Edit5->SetText(IntToStr(register_->FieldByName(u"n_ccp")->AsInteger()));
-  Edit10->SetText(register_->FieldByName(u"obs")->AsString());
+  Edit8->SetText(IntToStr(carnet->FieldByName(u"id")->AsInteger()));
+  Edit5->SetText(IntToStr(carnet->FieldByName(u"n_ccp")->AsInteger()));
+  Edit10->SetText(carnet->FieldByName(u"obs")->AsString());
   if (!Edit6->Text().empty() && Edit10->Text().empty()) {
     ShowDeliveryPanel(true);
   } else {
@@ -148,12 +154,12 @@ void TForm1::Edit6Change(TObject* Sender) {
 }
 
 void TForm1::DBGrid1CellClick(TColumn*) {
-  TADOQuery* register_ = DataModule3->carnet;
+  TADOQuery* carnet = DataModule3->carnet;
   Timer1->SetEnabled(true);
-  Edit10->SetText(register_->FieldByName(u"obs")->AsString());
+  Edit10->SetText(carnet->FieldByName(u"obs")->AsString());
   if (Edit10->Text().empty()) {
-    Edit5->SetText(register_->FieldByName(u"n_ccp")->AsString());
-    Edit8->SetText(register_->FieldByName(u"id")->AsString());
+    Edit5->SetText(carnet->FieldByName(u"n_ccp")->AsString());
+    Edit8->SetText(carnet->FieldByName(u"id")->AsString());
     ShowDeliveryPanel(true);
   } else if (Edit10->Text() == kDelivered) {
     ShowDeliveryPanel(false);
@@ -161,19 +167,19 @@ void TForm1::DBGrid1CellClick(TColumn*) {
 }
 
 void TForm1::DBGrid1DblClick(TObject*) {
-  if (DBGrid1->Fields(1)->AsString().empty()) return;
-  TADOQuery* register_ = DataModule3->carnet;
-  Form8->Edit1->SetText(register_->FieldByName(u"n_ccp")->AsString());
-  Form8->Edit2->SetText(register_->FieldByName(u"nom_prenom")->AsString());
-  Form8->Edit5->SetText(register_->FieldByName(u"n_tel")->AsString());
-  Form8->Edit3->SetText(register_->FieldByName(u"id")->AsString());
+  if (!CurrentRowHasAccount()) return;
+  TADOQuery* carnet = DataModule3->carnet;
+  Form8->Edit1->SetText(carnet->FieldByName(u"n_ccp")->AsString());
+  Form8->Edit2->SetText(carnet->FieldByName(u"nom_prenom")->AsString());
+  Form8->Edit5->SetText(carnet->FieldByName(u"n_tel")->AsString());
+  Form8->Edit3->SetText(carnet->FieldByName(u"id")->AsString());
   Form8->ShowModal();
 }
 
 void TForm1::DBGrid1MouseMove(TObject*, TShiftState, int, int) {
-  DBGrid1->SetHint(DBGrid1->Fields(1)->AsString().empty()
-                       ? u"FAIRE UN RECHERCHE D'ABORD POUR MODIFIER LES INFORMATIONS"
-                       : u"DOUBLE CLICK POUR MODIFIER LES INFORMATIONS");
+  DBGrid1->SetHint(CurrentRowHasAccount()
+                       ? u"DOUBLE CLICK POUR MODIFIER LES INFORMATIONS"
+                       : u"FAIRE UN RECHERCHE D'ABORD POUR MODIFIER LES INFORMATIONS");
   DBGrid1->SetShowHint(true);
 }
 
@@ -194,10 +200,10 @@ void TForm1::Timer1Timer(TObject*) {
 }
 
 void TForm1::SpeedButton7Click(TObject*) {
-  TADOQuery* register_ = DataModule3->carnet;
-  register_->Close();
-  register_->SQL().SetText(u"select * from carnet");
-  register_->Open();
+  TADOQuery* carnet = DataModule3->carnet;
+  carnet->Close();
+  carnet->SQL().SetText(u"select * from carnet");
+  carnet->Open();
 }
 
 void TForm1::SpeedButton12Click(TObject*) { Form7->ShowModal(); }
@@ -209,6 +215,7 @@ void TForm1::SpeedButton10Click(TObject*) {
 }
 
 void TForm1::SpeedButton3Click(TObject*) {
-  Application->MessageBox(u"Pour toute question : contact@velmora.example  -  T\u00E9l : 021 00 00 00",
-                          u"CONTACT US", MB_OK);
+  Application->MessageBox(
+      u"Pour toute question : contact@velmora.example  -  T\u00E9l : 021 00 00 00", u"CONTACT US",
+      MB_OK);
 }

@@ -61,6 +61,7 @@ class TForm1 : public TForm {
  private:
   // The delivery panel: the registration number with its label and the "LIVRER" button.
   void ShowDeliveryPanel(bool visible);
+  bool CurrentRowHasAccount() const;
 };
 
 extern TForm1* Form1;

@@ -22,7 +22,8 @@ inline constexpr char16_t kFurtherCheckbook[] =
 inline constexpr char16_t kCorrectEntry[] =
     u"UPDATE carnet SET n_ccp =:NCCP, nom_prenom =:NP, n_tel =:TEL WHERE id =:ID ";
 inline constexpr char16_t kDeliverCheckbook[] =
-    u"UPDATE carnet SET qte_carnet =0, date_livrer_carnet =now , obs =\"LIVR\u00C9\" WHERE Id =:ID ";
+    u"UPDATE carnet SET qte_carnet =0, date_livrer_carnet =now , obs =\"LIVR\u00C9\" "
+    u"WHERE Id =:ID ";
 inline constexpr char16_t kInsertGoldCard[] =
     u"INSERT INTO golden_cards (L_Name, F_Name, Card_Num, Status) "
     u"VALUES (:LN, :FN, :CN, =\"NON LIVR\u00C9E\")";

@@ -6,8 +6,8 @@
 
 #include "app/unit3_data_module.h"
 #include "base/datetime.h"
-#include "base/numbers.h"
 #include "base/formatsettings.h"
+#include "base/numbers.h"
 
 namespace {
 
@@ -34,8 +34,8 @@ class DataModule : public RegisterWindows {
 TEST_F(DataModule, CheckbookStatementsLeaveEntriesPendingOrDelivered) {
   EXPECT_EQ(DataModule3->RemainingQuantity(true), u"0");
 
-  DataModule3->RunStatement(kInsertHolder, {{u"NCCP", 1234567}, {u"NP", u"O'BRIEN ANNE"},
-                                            {u"TEL", u""}});
+  DataModule3->RunStatement(kInsertHolder,
+                            {{u"NCCP", 1234567}, {u"NP", u"O'BRIEN ANNE"}, {u"TEL", u""}});
   EXPECT_EQ(Carnet(1, "n_ccp"), u"1234567");
   EXPECT_EQ(Carnet(1, "qte_carnet"), u"1");
   EXPECT_EQ(Carnet(1, "obs"), u"<null>");  // never delivered
@@ -54,8 +54,9 @@ TEST_F(DataModule, CheckbookStatementsLeaveEntriesPendingOrDelivered) {
   EXPECT_EQ(Carnet(1, "obs"), u"");  // empty text, pending again
   EXPECT_EQ(Carnet(1, "date_livrer_carnet"), u"<null>");
 
-  DataModule3->RunStatement(kCorrectEntry, {{u"NCCP", 7654321}, {u"NP", u"ANNE O'BRIEN"},
-                                            {u"TEL", u"0550 11 22 33"}, {u"ID", 1}});
+  DataModule3->RunStatement(
+      kCorrectEntry,
+      {{u"NCCP", 7654321}, {u"NP", u"ANNE O'BRIEN"}, {u"TEL", u"0550 11 22 33"}, {u"ID", 1}});
   EXPECT_EQ(Carnet(1, "n_ccp"), u"7654321");
   EXPECT_EQ(Carnet(1, "nom_prenom"), u"ANNE O'BRIEN");
   EXPECT_EQ(Carnet(1, "n_tel"), u"0550 11 22 33");
@@ -67,13 +68,14 @@ TEST_F(DataModule, CheckbookStatementsLeaveEntriesPendingOrDelivered) {
 }
 
 TEST_F(DataModule, GoldCardStatements) {
-  DataModule3->RunStatement(kInsertGoldCard, {{u"LN", u"HADDAD"}, {u"FN", u"Samira"},
-                                              {u"CN", u"6280 7030 1234 5678"}});
+  DataModule3->RunStatement(
+      kInsertGoldCard, {{u"LN", u"HADDAD"}, {u"FN", u"Samira"}, {u"CN", u"6280 7030 1234 5678"}});
   EXPECT_EQ(Card(1, "Status"), u"NON LIVR\u00C9E");
   EXPECT_EQ(Card(1, "Delivry_D"), u"<null>");
 
-  DataModule3->RunStatement(kCorrectGoldCard, {{u"LN", u"HADDAD"}, {u"FN", u"Samia"},
-                                               {u"CN", u"6280 7030 1234 0000"}, {u"ID", 1}});
+  DataModule3->RunStatement(
+      kCorrectGoldCard,
+      {{u"LN", u"HADDAD"}, {u"FN", u"Samia"}, {u"CN", u"6280 7030 1234 0000"}, {u"ID", 1}});
   EXPECT_EQ(Card(1, "F_Name"), u"Samia");
   EXPECT_EQ(Card(1, "Card_Num"), u"6280 7030 1234 0000");
 

@@ -28,13 +28,13 @@ std::vector<TCarnetRow> Rows() {
   TCarnetRow requestedAgain = Pending(6666666, u"KACI LEILA");
   requestedAgain.Obs = String();  // empty text after a further request: pending too
   return {
-      Pending(1111111, u"O'BRIEN ANNE"),      // 1
-      Delivered(2222222, u"BENALI AHMED"),    // 2
-      Pending(3333333, u"BENSALAH KARIM"),    // 3
-      Pending(4444444, u"HADDAD SAMIRA"),     // 4
-      Delivered(4444444, u"HADDAD SAMIRA"),   // 5
-      Pending(5555555, u"ZERROUK FARID"),     // 6
-      requestedAgain,                         // 7
+      Pending(1111111, u"O'BRIEN ANNE"),     // 1
+      Delivered(2222222, u"BENALI AHMED"),   // 2
+      Pending(3333333, u"BENSALAH KARIM"),   // 3
+      Pending(4444444, u"HADDAD SAMIRA"),    // 4
+      Delivered(4444444, u"HADDAD SAMIRA"),  // 5
+      Pending(5555555, u"ZERROUK FARID"),    // 6
+      requestedAgain,                        // 7
   };
 }
 
@@ -61,18 +61,19 @@ class MainWindow : public RegisterWindows {
     Grid()->GotoBookmark(here);
     return ids;
   }
-  static TControl* Control(const char16_t* name) {
-    return FindComponentAs<TControl>(Form1, name);
-  }
+  static TControl* Control(const char16_t* name) { return FindComponentAs<TControl>(Form1, name); }
   // The three controls go together: the label, the number and the "LIVRER" panel.
   bool DeliveryPanelShown() const {
     EXPECT_EQ(Form1->Label12->Visible(), Form1->Edit8->Visible());
     EXPECT_EQ(Control(u"Panel6")->Visible(), Form1->Edit8->Visible());
     return Form1->Edit8->Visible();
   }
-  void ClickGridRow(int row) {  // row from 1, top to bottom
-    Harness.Click(Form1->DBGrid1, 40, row * Form1->DBGrid1->RowHeight() + 5);
+  // The middle of the first cell of a row in view, counted from 1 at the top.
+  static TPoint GridRow(int row) {
+    TRect cell = Form1->DBGrid1->CellRect(0, Form1->DBGrid1->TopRow() + row - 1);
+    return Point((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2);
   }
+  void ClickGridRow(int row) { Harness.Click(Form1->DBGrid1, GridRow(row).X, GridRow(row).Y); }
   void Search(int item, const String& text) {
     Form1->RadioGroup1->SetItemIndex(item);
     Form1->Edit6->SetText(text);
@@ -278,14 +279,12 @@ TEST_F(MainWindow, LivrerHandsTheSelectedEntryToTheDeliveryDialog) {
 
 TEST_F(MainWindow, DoubleClickOpensTheCorrectionDialogOnlyOnARow) {
   Search(0, u"777");  // no row
-  EXPECT_EQ(ModalShownBy([&] { Harness.DoubleClick(Form1->DBGrid1, 40, 5); }), nullptr);
+  const int firstRowY = Form1->DBGrid1->TitleHeight() + Form1->DBGrid1->RowHeight() / 2;
+  EXPECT_EQ(ModalShownBy([&] { Harness.DoubleClick(Form1->DBGrid1, 40, firstRowY); }), nullptr);
 
   Form1->Edit6->Clear();  // the whole register, id 1 first
   ClickGridRow(1);
-  EXPECT_EQ(ModalShownBy([&] {
-              Harness.DoubleClick(Form1->DBGrid1, 40, Form1->DBGrid1->RowHeight() + 5);
-            }),
-            Form8);
+  EXPECT_EQ(ModalShownBy([&] { Harness.DoubleClick(Form1->DBGrid1, 40, firstRowY); }), Form8);
   EXPECT_EQ(Form8->Edit1->Text(), u"1111111");
   EXPECT_EQ(Form8->Edit2->Text(), u"O'BRIEN ANNE");
   EXPECT_EQ(Form8->Edit3->Text(), u"1");

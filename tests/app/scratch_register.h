@@ -14,9 +14,9 @@ struct TCarnetRow {
   String Name;
   String Phone;
   int Quantity = 1;
-  double Entered = 45000.5;            // a day count
-  std::optional<double> Delivered;     // NULL while pending
-  std::optional<String> Obs;           // NULL for an entry never delivered
+  double Entered = 45000.5;         // a day count
+  std::optional<double> Delivered;  // NULL while pending
+  std::optional<String> Obs;        // NULL for an entry never delivered
 };
 
 // The pending and delivered rows the register tests start from, in id order 1, 2, ...
@@ -24,7 +24,8 @@ inline TCarnetRow Pending(int64_t account, String name, double entered = 45000.5
   return {account, std::move(name), u"0550 00 00 00", 1, entered, std::nullopt, std::nullopt};
 }
 inline TCarnetRow Delivered(int64_t account, String name, double entered = 45000.5) {
-  return {account, std::move(name), u"0661 00 00 00", 0, entered, entered + 1, String(u"LIVR\u00C9")};
+  return {account, std::move(name), u"0661 00 00 00",     0,
+          entered, entered + 1,     String(u"LIVR\u00C9")};
 }
 
 class TScratchRegister {

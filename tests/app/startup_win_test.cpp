@@ -95,13 +95,13 @@ TEST_F(RegisterWindows, WindowsAndTheDataModuleComeInTheirOrderWithTheirLook) {
 TEST_F(RegisterWindows, InstallationSettingsAreReadableFromTheStartAndNeverShown) {
   EXPECT_EQ(Form14->ComboBox1->Text(), u"BUREAU DE POSTE CENTRAL");
   EXPECT_EQ(Form14->Edit2->Text(), u"16000");
-  EXPECT_EQ(Form14->ComboBox2->Text(), u"\u0645\u0643\u062A\u0628 \u0627\u0644\u0628\u0631\u064A\u062F "
-                                       u"\u0627\u0644\u0645\u0631\u0643\u0632\u064A");
+  EXPECT_EQ(Form14->ComboBox2->Text(),
+            u"\u0645\u0643\u062A\u0628 \u0627\u0644\u0628\u0631\u064A\u062F "
+            u"\u0627\u0644\u0645\u0631\u0643\u0632\u064A");
   EXPECT_EQ(Form14->Edit4->Text(), u"16000");
-  for (TControl* control : {static_cast<TControl*>(Form14->ComboBox1),
-                            static_cast<TControl*>(Form14->Edit2),
-                            static_cast<TControl*>(Form14->ComboBox2),
-                            static_cast<TControl*>(Form14->Edit4)})
+  for (TControl* control :
+       {static_cast<TControl*>(Form14->ComboBox1), static_cast<TControl*>(Form14->Edit2),
+        static_cast<TControl*>(Form14->ComboBox2), static_cast<TControl*>(Form14->Edit4)})
     EXPECT_FALSE(control->Enabled());
   EXPECT_FALSE(Form14->Visible());
 }
@@ -124,8 +124,7 @@ TEST(StartUp, ARegisterThatCannotBeOpenedStopsWithOneErrorNamingTheFileAndNoWind
     String Folder;
     String Reason;  // the engine's own words
   } cases[] = {
-      {"missing file", missing.Path(),
-       u"Could not find file '" + missing / u"VELMORA.mdb" + u"'."},
+      {"missing file", missing.Path(), u"Could not find file '" + missing / u"VELMORA.mdb" + u"'."},
       {"wrong password", otherPassword.Folder(), u"Not a valid password."},
       {"not a register", notADatabase.Path(),
        u"Unrecognized database format '" + notADatabase / u"VELMORA.mdb" + u"'."},
