@@ -37,8 +37,7 @@ void Destroy(T*& reference) {
 void RegisterApplicationClasses() {
   RegisterUiClasses();
   RegisterDataClasses();
-  if (GetClass(TDBGrid::StaticClass()->ClassName()) == nullptr)
-    RegisterClass(TDBGrid::StaticClass());
+  RegisterDataControlClasses();
   // The logos and the splash pictures are stored under this picture class.
   RegisterPngGraphic();
 }
