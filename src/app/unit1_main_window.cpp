@@ -1,6 +1,7 @@
 // The main window's handlers: start-up show, entry, search, grid clicks, delivery panel.
 #include "app/unit1_main_window.h"
 
+#include "app/notices.h"
 #include "app/unit11_gold_cards.h"
 #include "app/unit14_installation.h"
 #include "app/unit2_splash.h"
@@ -21,7 +22,6 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-constexpr char16_t kNoticeCaption[] = u"VELM";
 constexpr char16_t kDelivered[] = u"LIVR\u00C9";
 
 // The search pattern goes straight between the two halves: the statement has no blank there.
@@ -113,7 +113,7 @@ void TForm1::Edit1KeyPress(TObject*, Char& Key) {
 
 void TForm1::SpeedButton1Click(TObject*) {
   if (Edit1->Text().empty()) {
-    Application->MessageBox(u"Veuillez saisir le N\u00B0CCP             ", kNoticeCaption, MB_OK);
+    ShowNotice(u"Veuillez saisir le N\u00B0CCP             ");
     return;
   }
   Edit3->SetText(DataModule3->CountAccountEntries(StrToInt(Edit1->Text())));

@@ -22,21 +22,29 @@ void TDataModule3::Loaded() {
   Query = FindComponentAs<TADOQuery>(this, u"Query");
 }
 
-void TDataModule3::RunStatement(StringView sql, TStatementParams params) {
+void TDataModule3::PrepareStatement(StringView sql, TStatementParams params) {
   Query->Close();
   Query->SQL().Clear();
   Query->SQL().Add(String(sql));
   for (const auto& [name, value] : params) Query->ParamByName(name)->SetValue(value);
-  Query->ExecSQL();
+}
+
+int TDataModule3::RunStatement(StringView sql, TStatementParams params) {
+  PrepareStatement(sql, params);
+  return Query->ExecSQL();
 }
 
 String TDataModule3::CountAccountEntries(int account) {
-  Query->Close();
-  Query->SQL().Clear();
-  Query->SQL().Add(kCountAccountEntries);
-  Query->ParamByName(u"NCCP")->SetValue(account);
+  PrepareStatement(kCountAccountEntries, {{u"NCCP", account}});
   Query->Open();
   return Query->FieldByName(u"count_ccp")->AsString();
+}
+
+String TDataModule3::LastInsertedId() {
+  // Asked of the same connection that inserted: the number is the connection's own.
+  PrepareStatement(u"SELECT @@IDENTITY AS new_id", {});
+  Query->Open();
+  return Query->FieldByName(u"new_id")->AsString();
 }
 
 String TDataModule3::RemainingQuantity(bool closeAfter) {

@@ -43,8 +43,11 @@ class TDataModule3 : public TDataModule {
   explicit TDataModule3(TComponent* owner) : TDataModule(owner) {}
 
   // Runs a statement without result through Query: closed, emptied, the statement as its only
-  // line (which rebuilds the parameters), each parameter set by name, executed.
-  void RunStatement(StringView sql, TStatementParams params);
+  // line (which rebuilds the parameters), each parameter set by name, executed. Gives the rows
+  // it touched: 0 when the row to change is gone.
+  int RunStatement(StringView sql, TStatementParams params);
+  // The registration number the connection's last insert gave its row, as text.
+  String LastInsertedId();
   // The count statement for an account: the field count_ccp read as text.
   String CountAccountEntries(int account);
   // The checkbooks still to deliver, in the shortest general form ("0" for an empty register).
@@ -68,6 +71,9 @@ class TDataModule3 : public TDataModule {
 
  protected:
   void Loaded() override;
+
+ private:
+  void PrepareStatement(StringView sql, TStatementParams params);
 };
 
 extern TDataModule3* DataModule3;

@@ -123,6 +123,14 @@ String TranslateAccessSql(StringView sql) {
         }
         break;
       case TokenKind::Symbol:
+        if (t.Text == u"@" && i + 2 < tokens.size() && tokens[i + 1].Text == u"@" &&
+            SameText(tokens[i + 2].Text, u"identity")) {
+          // The connection's last inserted row: how a caller learns the number just given.
+          out += u"last_insert_rowid()";
+          i += 2;
+          previousSolid = &tokens[i];
+          continue;
+        }
         if (t.Text == u"(" && (afterValues || valuesDepth > 0)) {
           afterValues = false;
           ++valuesDepth;

@@ -8,7 +8,8 @@
 
 // Rewrites what differs between the two dialects: double-quoted string literals become
 // single-quoted, a "=" that opens an item of a VALUES list is dropped, and the bare word
-// now/NOW (or now()) becomes the engine's current local date-time as a day count.
+// now/NOW (or now()) becomes the engine's current local date-time as a day count, and
+// @@IDENTITY the number the connection's last insert gave its row.
 // Text inside quotes is never touched.
 String TranslateAccessSql(StringView sql);
 

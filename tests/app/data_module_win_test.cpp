@@ -62,7 +62,8 @@ TEST_F(DataModule, CheckbookStatementsLeaveEntriesPendingOrDelivered) {
   EXPECT_EQ(Carnet(1, "n_tel"), u"0550 11 22 33");
 
   DataModule3->RunStatement(kInsertHolder, {{u"NCCP", 1111111}, {u"NP", u"B"}, {u"TEL", u""}});
-  DataModule3->RunStatement(kFurtherCheckbook, {{u"QC", 11}, {u"ID", 2}});
+  EXPECT_EQ(DataModule3->LastInsertedId(), u"2");
+  EXPECT_EQ(DataModule3->RunStatement(kFurtherCheckbook, {{u"QC", 11}, {u"ID", 2}}), 1);
   EXPECT_EQ(DataModule3->RemainingQuantity(false), u"12");
   EXPECT_TRUE(DataModule3->SUM_carnet->Active());
 }
@@ -83,6 +84,9 @@ TEST_F(DataModule, GoldCardStatements) {
   EXPECT_EQ(Card(1, "Status"), u"LIVR\u00C9E");
   EXPECT_TRUE(IsNow(Card(1, "Delivry_D")));
 
-  DataModule3->RunStatement(kDeleteGoldCard, {{u"ID", 1}});
+  EXPECT_EQ(DataModule3->RunStatement(kDeleteGoldCard, {{u"ID", 1}}), 1);
   EXPECT_EQ(Card(1, "N_Id"), u"<no row>");
+  // A row that is gone: nothing touched, which the windows report instead of success.
+  EXPECT_EQ(DataModule3->RunStatement(kDeliverGoldCard, {{u"ID", 1}}), 0);
+  EXPECT_EQ(DataModule3->RunStatement(kDeleteGoldCard, {{u"ID", 1}}), 0);
 }

@@ -29,6 +29,8 @@ TEST(AccessSql, TranslatesWhatTheEnginesReadDifferently) {
       // now() keeps working; "=" outside a VALUES list stays
       {u"select now() where a =1", u"select velmora_now() where a =1"},
       {u"select nowhere, snow from t", u"select nowhere, snow from t"},
+      {u"SELECT @@IDENTITY AS new_id", u"SELECT last_insert_rowid() AS new_id"},
+      {u"select '@@IDENTITY', @@identity", u"select '@@IDENTITY', last_insert_rowid()"},
       // a nested call inside VALUES keeps its own "="-free arguments
       {u"VALUES (=max(1, 2), =3)", u"VALUES (max(1, 2), 3)"},
       // an unterminated quote is left for the engine to report

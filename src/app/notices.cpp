@@ -1,0 +1,21 @@
+// The register windows' notices.
+#include "app/notices.h"
+
+#include "ui/application.h"
+
+namespace {
+
+constexpr char16_t kNoticeCaption[] = u"VELM";
+constexpr char16_t kRowGone[] =
+    u"Enregistrement introuvable : il a \u00E9t\u00E9 supprim\u00E9 ou modifi\u00E9 "
+    u"entre-temps. Rien n'a \u00E9t\u00E9 enregistr\u00E9.";
+
+}  // namespace
+
+void ShowNotice(const String& text) { Application->MessageBox(text, kNoticeCaption, MB_OK); }
+
+bool RowWasFound(int rowsTouched) {
+  if (rowsTouched != 0) return true;
+  Application->MessageBox(kRowGone, kNoticeCaption, MB_OK | MB_ICONWARNING);
+  return false;
+}

@@ -1,0 +1,13 @@
+// The register windows' notices: the application's message box captioned "VELM" with an OK
+// button, and the one that says a statement found no row to change.
+#pragma once
+
+#include "base/ustring.h"
+
+// The notice every register window shows.
+void ShowNotice(const String& text);
+
+// A correction, delivery or delete whose row is gone (deleted or renumbered meanwhile, perhaps
+// by another process sharing the file) touched nothing: says so instead of the success notice.
+// True when `rowsTouched` is not 0, so the caller goes on with its success steps.
+bool RowWasFound(int rowsTouched);
