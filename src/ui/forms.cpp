@@ -596,6 +596,7 @@ void TForm::Published(TPublished<TForm>& p) {
       .Default(TBorderIcons{biSystemMenu, biMinimize, biMaximize});
   p.Property(u"FormStyle", &TForm::FormStyle, &TForm::SetFormStyle).Default(fsNormal);
   p.Property(u"WindowState", &TForm::WindowState, &TForm::SetWindowState).Default(wsNormal);
+  p.Property(u"AutoScroll", &TForm::AutoScroll, &TForm::SetAutoScroll).Default(true);
   p.Property(u"KeyPreview", &TForm::KeyPreview, &TForm::SetKeyPreview).Default(false);
   p.Property(u"AlphaBlend", &TForm::AlphaBlend, &TForm::SetAlphaBlend).Default(false);
   p.Property(u"AlphaBlendValue", &TForm::AlphaBlendValue, &TForm::SetAlphaBlendValue)

@@ -125,6 +125,8 @@ TEST_F(MainWindow, FirstShowFillsTheWindow) {
   EXPECT_LT(std::fabs(Form1->DateTimePicker2->DateTime() - now), 1.0 / 24 / 60);
   EXPECT_FALSE(Form1->Timer1->Enabled());
   EXPECT_EQ(Form1->Timer1->Interval(), 15000);
+  // The title band is a little wider than the client area; that must not bring scroll bars.
+  EXPECT_EQ(GetWindowLongW(Form1->Handle(), GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL), 0);
 }
 
 TEST_F(MainWindow, SaveWithAnEmptyBoxGivesTheNotice) {
