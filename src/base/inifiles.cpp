@@ -175,6 +175,11 @@ const String* TIniContent::Find(StringView section, StringView ident) const {
 }
 
 void TIniContent::Write(const String& section, const String& ident, const String& value) {
+  // A line break would end the line early: what follows would read back as other keys.
+  for (const String* part : {&section, &ident, &value}) {
+    if (part->find_first_of(u"\r\n") != String::npos)
+      throw EIniFileException(u"A line break cannot be stored in [" + section + u"] " + ident);
+  }
   TSection* target = FindSection(section);
   if (target == nullptr) {
     // A blank line between sections, as a person would write it.

@@ -194,6 +194,8 @@ std::vector<RGBQUAD> HalftoneColorTable() {
 void ReadBmp(TStream& stream, std::int64_t size, TDibFormat& format,
              const std::function<Byte*(const TDibFormat&)>& allocate) {
   if (size < kFileHeaderSize + 12 || size > kMaxImageBytes + 4096) InvalidBitmap();
+  // A stored length past the end of the data is damage: refuse it before allocating for it.
+  if (size > stream.Size() - stream.Position()) InvalidBitmap();
   std::vector<Byte> data(static_cast<std::size_t>(size));
   stream.ReadBuffer(data.data(), size);
   TBytesReader in(data);

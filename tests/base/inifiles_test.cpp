@@ -253,6 +253,31 @@ TEST(IniFiles, IniFileWritesThroughAtOnce) {
   EXPECT_EQ(ListDirectory(scratch.Path(), u"*"), std::vector<String>{u"live.ini"});
 }
 
+TEST(IniFiles, ALineBreakIsRefusedAndTheFileStaysAsItWas) {
+  TScratchDir scratch;
+  String name = scratch / u"breaks.ini";
+  TIniFile ini(name);
+  ini.WriteString(u"S", u"a", u"1");
+  const Bytes before = ReadBytes(name);
+  struct {
+    const char16_t* Section;
+    const char16_t* Ident;
+    const char16_t* Value;
+  } cases[] = {
+      {u"S", u"a", u"2\r\nb=injected"},
+      {u"S", u"a", u"2\n"},
+      {u"S", u"a\rb", u"2"},
+      {u"S]\n[T", u"a", u"2"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_THROW(ini.WriteString(c.Section, c.Ident, c.Value), EIniFileException);
+    TMemIniFile memory(name);
+    EXPECT_THROW(memory.WriteString(c.Section, c.Ident, c.Value), EIniFileException);
+  }
+  EXPECT_EQ(ReadBytes(name), before);
+  EXPECT_EQ(TMemIniFile(name).ReadString(u"S", u"a", {}), u"1");
+}
+
 TEST(IniFiles, UnwritableFileRaisesAndLeavesTheOldOneWhole) {
   TScratchDir scratch;
   String bad = scratch / u"missing" + String(1, PathDelim) + u"x.ini";

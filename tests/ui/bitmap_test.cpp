@@ -298,8 +298,11 @@ TEST(Bitmap, StoredDataCarriesItsLength) {
   empty.WriteData(none);
   EXPECT_EQ(none.GetBytes(), Le({0}, 4));
 
-  TBytesStream overlong(Le({500}, 4) + Rgb24().Build());
-  EXPECT_THROW(copy.ReadData(overlong), EReadError);
+  // A length past the end of the data is damage, however large it claims to be.
+  for (std::uint32_t claimed : {500u, 200000000u}) {
+    TBytesStream overlong(Le({claimed}, 4) + Rgb24().Build());
+    EXPECT_THROW(copy.ReadData(overlong), EInvalidGraphic) << claimed;
+  }
 }
 
 TEST(Bitmap, NewBitmapsAreDeviceBitmapsAndGrowWhite) {
