@@ -8,17 +8,17 @@
 
 namespace {
 
-struct TRegistry {
+struct TClassList {
   std::mutex Lock;
   std::vector<TClass> Classes;
 };
 
-TRegistry& Registry() {
-  static TRegistry registry;
+TClassList& RegisteredClasses() {
+  static TClassList registry;
   return registry;
 }
 
-TClass Lookup(TRegistry& registry, StringView name) {
+TClass Lookup(TClassList& registry, StringView name) {
   for (TClass c : registry.Classes)
     if (SameText(c->ClassName(), name)) return c;
   return nullptr;
@@ -128,7 +128,7 @@ bool IsValidIdent(StringView ident) {
 // Registry
 
 void RegisterClass(TClass aClass) {
-  TRegistry& registry = Registry();
+  TClassList& registry = RegisteredClasses();
   std::lock_guard lock(registry.Lock);
   TClass known = Lookup(registry, aClass->ClassName());
   if (known == aClass) return;
@@ -142,13 +142,13 @@ void RegisterClasses(std::initializer_list<TClass> classes) {
 }
 
 void UnRegisterClass(TClass aClass) {
-  TRegistry& registry = Registry();
+  TClassList& registry = RegisteredClasses();
   std::lock_guard lock(registry.Lock);
   std::erase(registry.Classes, aClass);
 }
 
 TClass GetClass(StringView name) {
-  TRegistry& registry = Registry();
+  TClassList& registry = RegisteredClasses();
   std::lock_guard lock(registry.Lock);
   return Lookup(registry, name);
 }

@@ -219,3 +219,13 @@ TComponent* FindGlobalComponent(StringView name) {
     if (SameText(root->Name(), name)) return root;
   return nullptr;
 }
+
+void TComponent::DefineProperties(TFiler& filer) {
+  TPersistent::DefineProperties(filer);
+  filer.DefineProperty(
+      u"Left", [this](TReader& reader) { FDesignLeft = reader.ReadInteger(); },
+      [this](TWriter& writer) { writer.WriteInteger(FDesignLeft); }, FDesignLeft != 0);
+  filer.DefineProperty(
+      u"Top", [this](TReader& reader) { FDesignTop = reader.ReadInteger(); },
+      [this](TWriter& writer) { writer.WriteInteger(FDesignTop); }, FDesignTop != 0);
+}

@@ -97,6 +97,10 @@ class TComponent : public TPersistent {
   virtual void Notification(TComponent* component, TOperation operation);
   // After the filer has read this component and resolved its references.
   virtual void Loaded();
+  // Where the designer placed a non-visual component: the "Left" and "Top" of its stored
+  // description, kept and written back. Controls publish their own Left and Top, which the
+  // reader finds first and which leave these at 0, so they are never written twice.
+  void DefineProperties(TFiler& filer) override;
   virtual void ValidateRename(TComponent* component, const String& curName, const String& newName);
 
  private:
@@ -111,6 +115,8 @@ class TComponent : public TPersistent {
   std::vector<TComponent*> FFreeNotifies;
   TComponentState FComponentState;
   bool FGlobalRoot = false;
+  int FDesignLeft = 0;
+  int FDesignTop = 0;
 
   friend class TReader;
   friend class TWriter;

@@ -132,11 +132,6 @@ void TADOConnection::Disconnect() {
   FDatabase.reset();
 }
 
-void TADOConnection::DefineProperties(TFiler& filer) {
-  inherited::DefineProperties(filer);
-  FDesignPosition.Define(filer);
-}
-
 void TADOConnection::Loaded() {
   inherited::Loaded();
   if (FStreamedConnected) SetConnected(true);

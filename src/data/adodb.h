@@ -11,7 +11,6 @@
 #include "base/stringlist.h"
 #include "data/connection_string.h"
 #include "data/dataset.h"
-#include "data/design_position.h"
 #include "data/sqlite_engine.h"
 
 class TADOQuery;
@@ -64,7 +63,6 @@ class TADOConnection : public TComponent {
 
  protected:
   void Loaded() override;
-  void DefineProperties(TFiler& filer) override;
 
  private:
   friend class TADOQuery;
@@ -78,7 +76,6 @@ class TADOConnection : public TComponent {
   bool FStreamedConnected = false;
   std::unique_ptr<TSQLiteDatabase> FDatabase;
   std::vector<TADOQuery*> FDataSets;
-  TDesignPosition FDesignPosition;
 };
 
 class TParameter : public TCollectionItem {

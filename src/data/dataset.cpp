@@ -173,11 +173,6 @@ void TDataSet::Loaded() {
   if (FStreamedActive) SetActive(true);
 }
 
-void TDataSet::DefineProperties(TFiler& filer) {
-  inherited::DefineProperties(filer);
-  FDesignPosition.Define(filer);
-}
-
 void TDataSet::DoOpen() {
   auto records = std::make_unique<TRecordStore>();
   OpenCursor(*records);

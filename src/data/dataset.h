@@ -9,7 +9,6 @@
 #include "base/component.h"
 #include "base/stringlist.h"
 #include "base/variant.h"
-#include "data/design_position.h"
 #include "data/fields.h"
 #include "data/record_store.h"
 
@@ -158,7 +157,6 @@ class TDataSet : public TComponent {
   [[noreturn]] void Error(const String& message) const;
 
   void Loaded() override;
-  void DefineProperties(TFiler& filer) override;
 
  private:
   friend class TField;
@@ -198,5 +196,4 @@ class TDataSet : public TComponent {
   String FFilter;
   bool FFiltered = false;
   std::vector<TDataSource*> FDataSources;
-  TDesignPosition FDesignPosition;
 };

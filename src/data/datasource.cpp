@@ -38,11 +38,6 @@ void TDataSource::Notification(TComponent* component, TOperation operation) {
   inherited::Notification(component, operation);
 }
 
-void TDataSource::DefineProperties(TFiler& filer) {
-  inherited::DefineProperties(filer);
-  FDesignPosition.Define(filer);
-}
-
 void TDataSource::ActiveChanged() {
   for (TDataLink* link : std::vector<TDataLink*>(FDataLinks)) link->UpdateActive();
 }

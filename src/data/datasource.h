@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "base/component.h"
-#include "data/design_position.h"
 
 class TDataLink;
 class TDataSet;
@@ -27,7 +26,6 @@ class TDataSource : public TComponent {
 
  protected:
   void Notification(TComponent* component, TOperation operation) override;
-  void DefineProperties(TFiler& filer) override;
 
  private:
   friend class TDataLink;
@@ -39,7 +37,6 @@ class TDataSource : public TComponent {
   TDataSet* FDataSet = nullptr;
   bool FEnabled = true;
   std::vector<TDataLink*> FDataLinks;
-  TDesignPosition FDesignPosition;
 };
 
 // A control's connection to a data source. Descendants override the notifications they need.

@@ -447,16 +447,6 @@ void TTimer::UpdateTimer() {
 
 void TTimer::Timer() { FOnTimer(this); }
 
-void TTimer::DefineProperties(TFiler& filer) {
-  TComponent::DefineProperties(filer);
-  filer.DefineProperty(
-      u"Left", [this](TReader& reader) { FDesignPos.X = reader.ReadInteger(); },
-      [this](TWriter& writer) { writer.WriteInteger(FDesignPos.X); }, FDesignPos.X != 0);
-  filer.DefineProperty(
-      u"Top", [this](TReader& reader) { FDesignPos.Y = reader.ReadInteger(); },
-      [this](TWriter& writer) { writer.WriteInteger(FDesignPos.Y); }, FDesignPos.Y != 0);
-}
-
 void TTimer::WndProc(TMessage& message) {
   if (message.Msg == WM_TIMER) {
     Timer();

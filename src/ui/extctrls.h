@@ -179,8 +179,6 @@ class TTimer : public TComponent {
   static void Published(TPublished<TTimer>& p);
 
  protected:
-  // Where the designer placed the timer ("Left" and "Top" of its description).
-  void DefineProperties(TFiler& filer) override;
   virtual void Timer();
 
  private:
@@ -190,6 +188,5 @@ class TTimer : public TComponent {
   bool FEnabled = true;
   int FInterval = 1000;
   TNotifyEvent FOnTimer;
-  TPoint FDesignPos;
   TUtilWindow FWindow;
 };
