@@ -28,6 +28,18 @@ inline TCarnetRow Delivered(int64_t account, String name, double entered = 45000
           entered, entered + 1,     String(u"LIVR\u00C9")};
 }
 
+struct TGoldCardRow {
+  String LastName;
+  String FirstName;
+  String CardNumber;
+  String Status = u"NON LIVR\u00C9E";
+  std::optional<double> Delivered;  // NULL before delivery
+};
+
+inline TGoldCardRow DeliveredCard(String last, String first, String number) {
+  return {std::move(last), std::move(first), std::move(number), u"LIVR\u00C9E", 45001.5};
+}
+
 class TScratchRegister {
  public:
   static constexpr char16_t kPassword[] = u"ronq58301946";
@@ -51,6 +63,25 @@ class TScratchRegister {
       s.Execute();
     }
   }
+
+  // Gold cards in N_Id order 1, 2, ...
+  void AddGoldCards(const std::vector<TGoldCardRow>& rows) const {
+    auto db = TSQLiteDatabase::Open(Path(), kPassword);
+    for (const TGoldCardRow& row : rows) {
+      TSQLiteStatement s(*db,
+                         u"INSERT INTO golden_cards (L_Name, F_Name, Card_Num, Status, Delivry_D) "
+                         u"VALUES (:L, :F, :C, :S, :D)");
+      s.BindText(s.ParameterIndex(u"L"), row.LastName);
+      s.BindText(s.ParameterIndex(u"F"), row.FirstName);
+      s.BindText(s.ParameterIndex(u"C"), row.CardNumber);
+      s.BindText(s.ParameterIndex(u"S"), row.Status);
+      if (row.Delivered) s.BindDouble(s.ParameterIndex(u"D"), *row.Delivered);
+      s.Execute();
+    }
+  }
+
+  // A statement (SQLite's dialect) run from outside the application, as another process would.
+  void Execute(StringView sql) const { TSQLiteDatabase::Open(Path(), kPassword)->Execute(sql); }
 
   const String& Folder() const { return FDir.Path(); }
   String Path() const { return FDir / u"VELMORA.mdb"; }
