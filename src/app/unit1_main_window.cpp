@@ -2,6 +2,7 @@
 #include "app/unit1_main_window.h"
 
 #include "app/notices.h"
+#include "app/register_export.h"
 #include "app/unit11_gold_cards.h"
 #include "app/unit14_installation.h"
 #include "app/unit2_splash.h"
@@ -48,6 +49,7 @@ void TForm1::Published(TPublished<TForm1>& p) {
   p.Method(u"SpeedButton5Click", &TForm1::SpeedButton5Click);
   p.Method(u"SpeedButton10Click", &TForm1::SpeedButton10Click);
   p.Method(u"SpeedButton3Click", &TForm1::SpeedButton3Click);
+  p.Method(u"SpeedButton4Click", &TForm1::SpeedButton4Click);
 }
 
 void TForm1::Loaded() {
@@ -68,6 +70,7 @@ void TForm1::Loaded() {
   DBGrid1 = FindComponentAs<TDBGrid>(this, u"DBGrid1");
   Edit9 = FindComponentAs<TEdit>(this, u"Edit9");
   Timer1 = FindComponentAs<TTimer>(this, u"Timer1");
+  ProgressBar1 = FindComponentAs<TProgressBar>(this, u"ProgressBar1");
   Edit2 = FindComponentAs<TEdit>(this, u"Edit2");
   Edit3 = FindComponentAs<TEdit>(this, u"Edit3");
   Edit5 = FindComponentAs<TEdit>(this, u"Edit5");
@@ -218,4 +221,8 @@ void TForm1::SpeedButton3Click(TObject*) {
   Application->MessageBox(
       u"Pour toute question : contact@velmora.example  -  T\u00E9l : 021 00 00 00", u"CONTACT US",
       MB_OK);
+}
+
+void TForm1::SpeedButton4Click(TObject*) {
+  ExportRegisterToSpreadsheet(DataModule3->Export_TO_Excel, ProgressBar1);
 }

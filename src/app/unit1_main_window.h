@@ -31,6 +31,7 @@ class TForm1 : public TForm {
   void SpeedButton5Click(TObject* Sender);
   void SpeedButton10Click(TObject* Sender);
   void SpeedButton3Click(TObject* Sender);
+  void SpeedButton4Click(TObject* Sender);
 
   TLabel* Label11 = nullptr;
   TLabel* Label3 = nullptr;
@@ -48,6 +49,7 @@ class TForm1 : public TForm {
   TDBGrid* DBGrid1 = nullptr;
   TEdit* Edit9 = nullptr;
   TTimer* Timer1 = nullptr;
+  TProgressBar* ProgressBar1 = nullptr;
   TEdit* Edit2 = nullptr;   // the search number after normalisation
   TEdit* Edit3 = nullptr;   // the count of an account's entries
   TEdit* Edit5 = nullptr;   // account number of the entry in the delivery panel

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/spreadsheet_server.h"
 #include "app/spreadsheet_server/workbook.h"
 #include "ui/ole_automation.h"
 
@@ -87,19 +88,8 @@ VARIANT OleNull() { VARIANT r; VariantInit(&r); r.vt = VT_NULL; return r; }
 VARIANT Text(const wchar_t* v) { VARIANT r; VariantInit(&r); r.vt = VT_BSTR; r.bstrVal = SysAllocString(v); return r; }
 VARIANT RefTo(LONG* v) { VARIANT r; VariantInit(&r); r.vt = VT_I4 | VT_BYREF; r.plVal = v; return r; }
 
-HMODULE LoadServer() {
-  HMODULE dll = LoadLibraryW(L"" VELMORA_SPREADSHEET_DLL);
-  if (!dll) {  // the build gives a Unix path; Wine maps it through drive Z:
-    std::string unixPath = VELMORA_SPREADSHEET_DLL;
-    std::wstring path = L"Z:";
-    for (char c : unixPath) path += c == '/' ? L'\\' : static_cast<wchar_t>(c);
-    dll = LoadLibraryW(path.c_str());
-  }
-  return dll;
-}
-
 IDispatch* CreateServerApplication() {
-  HMODULE dll = LoadServer();
+  HMODULE dll = LoadSpreadsheetServer();
   if (!dll) return nullptr;
   using GetClassObject = HRESULT(WINAPI*)(REFCLSID, REFIID, void**);
   auto get = reinterpret_cast<GetClassObject>(reinterpret_cast<void*>(GetProcAddress(dll, "DllGetClassObject")));
@@ -173,12 +163,7 @@ TEST(SpreadsheetServer, CellsBeforeAnyWorkbookIsAnError) {
 TEST(SpreadsheetServer, RegisteredServerAnswersTheProgrammaticIdentifier) {
   TScratchFolder folder;
   TOleInitializer ole;
-  HMODULE dll = LoadServer();
-  ASSERT_NE(dll, nullptr);
-  using RegisterFunction = HRESULT(WINAPI*)();
-  auto doRegister = reinterpret_cast<RegisterFunction>(reinterpret_cast<void*>(GetProcAddress(dll, "DllRegisterServer")));
-  ASSERT_NE(doRegister, nullptr);
-  ASSERT_EQ(doRegister(), S_OK);
+  ASSERT_EQ(RegisterSpreadsheetServer(), S_OK);
 
   Variant excel = CreateOleObject(u"Excel.Application");
   OlePut(excel, u"caption", Variant(u"Orvane to Excel"));

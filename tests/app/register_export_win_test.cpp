@@ -1,0 +1,138 @@
+// The export button driven as the clerk drives it, with our spreadsheet server registered and
+// writing its workbooks into a folder of the test's own. What the sheets hold is read back
+// outside the program by exported_workbooks_check.py (see src/app/CMakeLists.txt).
+#include "app/register_windows.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+#include "app/register_export.h"
+#include "app/spreadsheet_server.h"
+#include "app/unit1_main_window.h"
+#include "app/unit2_splash.h"
+#include "app/unit3_data_module.h"
+#include "base/datetime.h"
+#include "base/scratch_dir.h"
+#include "test_util.h"
+
+namespace {
+
+// ids 1 to 3; the second checkbook was never delivered. The workbook check expects these.
+std::vector<TCarnetRow> ThreeRows() {
+  return {
+      Delivered(1111111, u"O'BRIEN ANNE", 45000.5),
+      Pending(2222222, u"B\u00C9NALI & FILS <A>", 45123.25),
+      {3333333, u"HADDAD SAMIRA", u"0661 00 00 00", 2, 45200.75, 45210.0, String(u"LIVR\u00C9")},
+  };
+}
+
+// Where the server writes its workbooks: the folder the build's workbook check reads, when the
+// build runs the test for it (one subfolder per test), else a scratch folder.
+class TWorkbookFolder {
+ public:
+  explicit TWorkbookFolder(const char* name) {
+    if (const char* kept = std::getenv("VELMORA_EXPORT_CHECK_DIR")) {
+      FPath = WinePath(std::string(kept) + "/" + name);
+      std::filesystem::remove_all(FPath);
+      std::filesystem::create_directories(FPath);
+    } else {
+      FScratch.emplace();
+      FPath = std::filesystem::path(FScratch->Path());
+    }
+    SetEnvironmentVariableW(L"VELMORA_SPREADSHEET_DIR", FPath.c_str());
+    SetEnvironmentVariableW(L"VELMORA_SPREADSHEET_NO_SHELL", L"1");
+  }
+
+  std::vector<std::filesystem::path> Workbooks() const {
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(FPath))
+      if (entry.path().extension() == ".xlsx") found.push_back(entry.path());
+    return found;
+  }
+
+ private:
+  std::optional<TScratchDir> FScratch;
+  std::filesystem::path FPath;
+};
+
+class RegisterExport : public RegisterWindows {
+ protected:
+  explicit RegisterExport(const std::vector<TCarnetRow>& rows = ThreeRows())
+      : RegisterWindows(rows) {}
+
+  void SetUp() override {
+    RegisterWindows::SetUp();
+    ASSERT_EQ(RegisterSpreadsheetServer(), S_OK);
+    Harness.Post([] { Fire(Form2->Timer1); });
+    Form1->Show();
+    Harness.Check();
+    Harness.ClearDialogs();
+  }
+  void TearDown() override {
+    SpreadsheetApplicationClass = u"Excel.Application";
+    RegisterWindows::TearDown();
+  }
+
+  void ClickExport() { Harness.Click(FindComponentAs<TControl>(Form1, u"SpeedButton4")); }
+  static TProgressBar* Progress() { return Form1->ProgressBar1; }
+  // The export's query is open again and lets its controls follow it.
+  static void ExpectQueryReleased() {
+    EXPECT_TRUE(DataModule3->Export_TO_Excel->Active());
+    EXPECT_FALSE(DataModule3->Export_TO_Excel->ControlsDisabled());
+  }
+};
+
+class EmptyRegisterExport : public RegisterExport {
+ protected:
+  EmptyRegisterExport() : RegisterExport({}) {}
+};
+
+}  // namespace
+
+TEST_F(RegisterExport, WorkbookHoldsTheHeaderAndEveryRecord) {
+  TWorkbookFolder folder("three_rows");
+  ClickExport();
+  EXPECT_TRUE(Harness.Dialogs().empty());
+  EXPECT_EQ(folder.Workbooks().size(), 1u);
+  EXPECT_EQ(Progress()->Max(), 3);
+  EXPECT_EQ(Progress()->Position(), 0);
+  ExpectQueryReleased();
+}
+
+TEST_F(EmptyRegisterExport, WorkbookHoldsTheHeaderOnly) {
+  TWorkbookFolder folder("empty_register");
+  ClickExport();
+  EXPECT_TRUE(Harness.Dialogs().empty());
+  EXPECT_EQ(folder.Workbooks().size(), 1u);
+  EXPECT_EQ(Progress()->Max(), 0);
+  EXPECT_EQ(Progress()->Position(), 0);
+}
+
+TEST_F(RegisterExport, WithoutASpreadsheetApplicationOnlyTheErrorIsShown) {
+  TWorkbookFolder folder("no_application");
+  SpreadsheetApplicationClass = u"Velmora.NoSuchApplication";
+  ClickExport();
+  ASSERT_EQ(Harness.Dialogs().size(), 1u);
+  EXPECT_EQ(Harness.Dialogs()[0].Caption, u"VELMORA");
+  EXPECT_EQ(Harness.Dialogs()[0].Text, u"Invalid class string.");
+  EXPECT_TRUE(folder.Workbooks().empty());
+  EXPECT_EQ(Progress()->Position(), 0);
+  ExpectQueryReleased();
+}
+
+TEST_F(RegisterExport, AnErrorInTheWalkIsShownWithTheProgressWhereItStopped) {
+  {
+    auto db = TSQLiteDatabase::Open(Register.Path(), TScratchRegister::kPassword);
+    TSQLiteStatement(*db, u"UPDATE carnet SET date_livrer_carnet = 'soon' WHERE id = 2").Execute();
+  }
+  TWorkbookFolder folder("broken_row");
+  ClickExport();
+  ASSERT_EQ(Harness.Dialogs().size(), 1u);
+  EXPECT_EQ(Harness.Dialogs()[0].Text,
+            MessageOf<Exception>([] { StrToDateTime(u"soon"); }) + u".");
+  EXPECT_TRUE(folder.Workbooks().empty());  // never made visible
+  EXPECT_EQ(Progress()->Max(), 3);
+  EXPECT_EQ(Progress()->Position(), 1);
+  ExpectQueryReleased();
+}
