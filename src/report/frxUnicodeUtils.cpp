@@ -2,6 +2,7 @@
 #include "report/frxUnicodeUtils.h"
 
 #include "base/codepages.h"
+#include "base/filer.h"
 #include "base/numbers.h"
 
 namespace {
@@ -84,6 +85,64 @@ void TfrxWideStrings::SetText(const String& text) {
     if (pos < end && text[pos] == '\n') ++pos;
     if (pos < end && text[pos] == kLineSeparator) ++pos;
   }
+}
+
+namespace {
+
+bool SameLines(const TStrings& a, const TStrings& b) {
+  if (a.Count() != b.Count()) return false;
+  for (int i = 0; i < a.Count(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+// The older "Strings" form kept 8-bit values in the system's ANSI code page, which the filer's
+// own string reading (UTF-8) would misread.
+String ReadAnsiOrWideString(TReader& reader) {
+  if (reader.NextValue() != vaString) return reader.ReadString();
+  reader.ReadValue();
+  TStream& stream = reader.Stream();
+  std::int32_t length = 0;
+  stream.ReadBuffer(&length, sizeof length);
+  if (length < 0 || length > stream.Size() - stream.Position())
+    throw EReadError(u"Invalid stream format");
+  std::string bytes(static_cast<size_t>(length), '\0');
+  stream.ReadBuffer(bytes.data(), length);
+  return AnsiToString(bytes, SystemAnsiCodePage());
+}
+
+}  // namespace
+
+void TfrxWideStrings::DefineProperties(TFiler& filer) {
+  // Not TStrings': these lines are written as "UTF8W" only.
+  TPersistent::DefineProperties(filer);
+  bool hasData;
+  if (filer.Ancestor() == nullptr) {
+    hasData = Count() > 0;
+  } else if (auto* ancestor = dynamic_cast<const TStrings*>(filer.Ancestor())) {
+    hasData = !SameLines(*this, *ancestor);
+  } else {
+    hasData = true;
+  }
+  const auto reader = [this](String (*readLine)(TReader&)) {
+    return [this, readLine](TReader& reader) {
+      Clear();
+      reader.ReadListBegin();
+      while (!reader.EndOfList()) Add(readLine(reader));
+      reader.ReadListEnd();
+    };
+  };
+  const auto readString = [](TReader& reader) { return reader.ReadString(); };
+  filer.DefineProperty(u"Strings", reader(&ReadAnsiOrWideString), nullptr, false);
+  filer.DefineProperty(u"UTF8", reader(readString), nullptr, false);
+  filer.DefineProperty(
+      u"UTF8W", reader(readString),
+      [this](TWriter& writer) {
+        writer.WriteListBegin();
+        for (int i = 0; i < Count(); ++i) writer.WriteString(Get(i));
+        writer.WriteListEnd();
+      },
+      hasData);
 }
 
 namespace {

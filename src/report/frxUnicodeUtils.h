@@ -10,9 +10,16 @@
 
 // Lines with an object each (not owned). Reading out of range gives "" or nullptr instead of an
 // error; Insert and Put replace the line at an index below Count and append at Count.
+// Stored descriptions hold the lines as "UTF8W"; the older "UTF8" (UTF-8 bytes) and "Strings"
+// (8-bit values in the system's ANSI code page) forms are still read.
 class TfrxWideStrings : public TStrings {
+  VELMORA_CLASS(TfrxWideStrings, TStrings)
+
  public:
+  TfrxWideStrings() = default;
   ~TfrxWideStrings() override;
+
+  void DefineProperties(TFiler& filer) override;
 
   void InsertObject(int index, const String& s, TObject* object) override;
   void Delete(int index) override;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "base/codepages.h"
+#include "base/filer.h"
+#include "base/textform.h"
 #include "test_util.h"
 
 namespace {
@@ -15,6 +17,75 @@ std::vector<String> Lines(const TStrings& list) {
 }
 
 TObject* Tag(std::uintptr_t n) { return reinterpret_cast<TObject*>(n); }
+
+// A component whose description holds memo lines.
+class TMemoHolder : public TComponent {
+  VELMORA_CLASS(TMemoHolder, TComponent)
+
+ public:
+  explicit TMemoHolder(TComponent* owner) : TComponent(owner) {}
+
+  TfrxWideStrings* Lines() const { return FLines.get(); }
+  void SetLines(TfrxWideStrings* value) { FLines->Assign(value); }
+
+  static void Published(TPublished<TMemoHolder>& p) {
+    p.Property(u"Lines", &TMemoHolder::Lines, &TMemoHolder::SetLines);
+  }
+
+ private:
+  std::unique_ptr<TfrxWideStrings> FLines = std::make_unique<TfrxWideStrings>();
+};
+
+Bytes Describe(TMemoHolder& holder, TMemoHolder* ancestor = nullptr) {
+  TBytesStream stream;
+  TWriter writer(stream);
+  writer.WriteDescendent(&holder, ancestor);
+  return stream.GetBytes();
+}
+
+void ReadInto(TMemoHolder& holder, const Bytes& description) {
+  TBytesStream stream(description);
+  TReader reader(stream);
+  reader.ReadRootComponent(&holder);
+}
+
+String BinaryToText(const Bytes& description) {
+  TBytesStream input(description);
+  TStringStream output;
+  ObjectBinaryToText(input, output);
+  return output.DataString();
+}
+
+Bytes TextToBinary(const String& text) {
+  TStringStream input(text);
+  TBytesStream output;
+  ObjectTextToBinary(input, output);
+  return output.GetBytes();
+}
+
+// A description whose lines are stored as `property`, with values written by `values`.
+Bytes OlderDescription(const String& property, const std::function<void(TWriter&)>& values) {
+  TBytesStream stream;
+  TWriter writer(stream);
+  writer.WriteSignature();
+  writer.WriteStr(u"TMemoHolder");
+  writer.WriteStr(u"Holder");
+  writer.WriteStr(u"Lines." + property);
+  writer.WriteListBegin();
+  values(writer);
+  writer.WriteListEnd();
+  writer.WriteListEnd();  // properties
+  writer.WriteListEnd();  // children
+  return stream.GetBytes();
+}
+
+// An 8-bit string value holding `bytes` as they are.
+void WriteByteString(TWriter& writer, const std::string& bytes) {
+  writer.WriteValue(vaString);
+  const auto length = static_cast<std::int32_t>(bytes.size());
+  writer.Stream().WriteBuffer(&length, sizeof length);
+  writer.Stream().WriteBuffer(bytes.data(), length);
+}
 
 }  // namespace
 
@@ -97,6 +168,55 @@ TEST(WideStrings, StreamsAreUtf16WithoutMarkWhenSaved) {
   TBytesStream tiny(Bytes{'a', 'b'});
   loaded.LoadFromStream(tiny);
   EXPECT_EQ(Lines(loaded), std::vector<String>{u"ab"});
+}
+
+TEST(WideStrings, LinesTravelAsUTF8WThroughBothStoredForms) {
+  const std::vector<String> lines = {u"\u0645\u0631\u062D\u0628\u0627", u"", u"Cr\u00E8me br\u00FBl\u00E9e",
+                                     u"plain", u"\U0001F4EE post"};
+  TMemoHolder holder(nullptr);
+  holder.SetName(u"Holder");
+  for (const String& line : lines) holder.Lines()->Add(line);
+
+  const Bytes binary = Describe(holder);
+  TMemoHolder fromBinary(nullptr);
+  ReadInto(fromBinary, binary);
+  EXPECT_EQ(Lines(*fromBinary.Lines()), lines);
+
+  const String text = BinaryToText(binary);
+  EXPECT_NE(text.find(u"Lines.UTF8W = ("), String::npos) << StringToUtf8(text);
+  EXPECT_EQ(text.find(u"Lines.Strings"), String::npos);
+  TMemoHolder fromText(nullptr);
+  fromText.Lines()->Add(u"replaced");
+  ReadInto(fromText, TextToBinary(text));
+  EXPECT_EQ(Lines(*fromText.Lines()), lines);
+
+  // Nothing is written without lines, nor against an ancestor with the same lines.
+  TMemoHolder empty(nullptr);
+  EXPECT_EQ(BinaryToText(Describe(empty)).find(u"Lines"), String::npos);
+  TMemoHolder ancestor(nullptr);
+  ancestor.Lines()->Assign(holder.Lines());
+  EXPECT_EQ(BinaryToText(Describe(holder, &ancestor)).find(u"Lines"), String::npos);
+  ancestor.Lines()->Delete(4);
+  EXPECT_NE(BinaryToText(Describe(holder, &ancestor)).find(u"Lines.UTF8W"), String::npos);
+}
+
+TEST(WideStrings, OlderStoredFormsAreStillRead) {
+  TMemoHolder holder(nullptr);
+  ReadInto(holder, OlderDescription(u"UTF8", [](TWriter& writer) {
+             WriteByteString(writer, "caf\xC3\xA9");
+             WriteByteString(writer, "\xD9\x85\xF0\x9F\x93\xAE");
+           }));
+  EXPECT_EQ(Lines(*holder.Lines()), (std::vector<String>{u"caf\u00E9", u"\u0645\U0001F4EE"}));
+
+  // 8-bit values of the oldest form are in the system's ANSI code page; wide ones stay as
+  // they are.
+  ReadInto(holder, OlderDescription(u"Strings", [](TWriter& writer) {
+             WriteByteString(writer, "caf\xE9");
+             writer.WriteString(u"\u0645\u0631");
+           }));
+  EXPECT_EQ(Lines(*holder.Lines()),
+            (std::vector<String>{AnsiToString("caf\xE9", SystemAnsiCodePage()), u"\u0645\u0631"}));
+  EXPECT_EQ(holder.Lines()->Strings(0), u"caf\u00E9");  // 1252 on both builds
 }
 
 TEST(CharSets, CodePagesAndLocales) {
