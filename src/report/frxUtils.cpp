@@ -3,6 +3,7 @@
 
 #include "base/files.h"
 #include "base/formatsettings.h"
+#include "base/strutils.h"
 
 #include <zlib.h>
 
@@ -231,6 +232,63 @@ void ParsePageNumbers(StringView text, TStrings& list, int lastPage) {
       start = i + 1;
     }
   }
+}
+
+namespace {
+
+// The report, form, data module and frame classes live in layers that build on this one, so they
+// are recognised by the names of their classes.
+bool InheritsFromClassName(const TObject* object, StringView name) {
+  for (TClass c = object->ClassType(); c != nullptr; c = c->ClassParent())
+    if (SameText(c->ClassName(), name)) return true;
+  return false;
+}
+
+bool IsReport(const TObject* object) {
+  return object != nullptr && InheritsFromClassName(object, u"TfrxReport");
+}
+
+bool IsFormOrDataModule(const TObject* object) {
+  return InheritsFromClassName(object, u"TCustomForm") ||
+         InheritsFromClassName(object, u"TDataModule");
+}
+
+bool IsFrame(const TObject* object) { return InheritsFromClassName(object, u"TCustomFrame"); }
+
+constexpr size_t kMaxPathRest = 255;
+
+}  // namespace
+
+String GetComponentPathName(const TComponent* owner, const TComponent* component) {
+  if (component == nullptr) return String();
+  const TComponent* holder = component->Owner();
+  if (holder == nullptr || holder == owner || (IsReport(owner) && holder == owner->Owner()))
+    return component->Name();
+  if (IsFormOrDataModule(holder)) return holder->Name() + u"." + component->Name();
+  if (IsFrame(holder)) {
+    const String framePath = holder->Name() + u"." + component->Name();
+    return holder->Owner() != nullptr ? holder->Owner()->Name() + u"." + framePath : framePath;
+  }
+  return String();
+}
+
+TComponent* FindComponentByPath(TComponent* owner, const String& name) {
+  const size_t dot = name.find(u'.');
+  if (dot != String::npos) {
+    TComponent* root = FindGlobalComponent(StringView(name).substr(0, dot));
+    if (root == nullptr) return nullptr;
+    const StringView rest = StringView(name).substr(dot + 1, kMaxPathRest);
+    const size_t frameDot = rest.find(u'.');
+    if (frameDot == StringView::npos) return root->FindComponent(rest);
+    TComponent* frame = root->FindComponent(rest.substr(0, frameDot));
+    return frame != nullptr ? frame->FindComponent(rest.substr(frameDot + 1)) : nullptr;
+  }
+  // A bare name needs an owner to look in; without one the lookup fails as a missing class.
+  if (owner == nullptr) throw EClassNotFound(u"Missing " + name);
+  TComponent* result = owner->FindComponent(name);
+  if (result == nullptr && IsReport(owner) && owner->Owner() != nullptr)
+    result = owner->Owner()->FindComponent(name);
+  return result;
 }
 
 String GetTempFolder() { return GetTempDirectory(); }

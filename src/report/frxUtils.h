@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "base/component.h"
 #include "base/numbers.h"
 #include "base/streams.h"
 #include "base/stringlist.h"
@@ -71,6 +72,15 @@ void SplitBySeparator(TStrings& list, StringView text, StringView separator);
 // ignored, "n-" runs to the last page, and no range runs past it. Bad numbers raise
 // EConvertError.
 void ParsePageNumbers(StringView text, TStrings& list, int lastPage);
+
+// The name under which a reference to `component` is stored from `owner`'s description: the bare
+// name within `owner` (or within the form holding a report `owner`), "Form.Name" on a form or data
+// module, "Form.Frame.Name" on a frame, and "" for nullptr or components of any other owner.
+String GetComponentPathName(const TComponent* owner, const TComponent* component);
+// The reverse: "Root.Name" and "Root.Frame.Name" start at a global form or data module; a bare
+// name is `owner`'s component (or that of the form holding a report `owner`). nullptr when a step
+// finds nothing; a bare name without an owner raises EClassNotFound "Missing <name>".
+TComponent* FindComponentByPath(TComponent* owner, const String& name);
 
 // The system's temporary folder with its trailing delimiter.
 String GetTempFolder();
