@@ -15,6 +15,9 @@ class TForm1 : public TForm {
  public:
   explicit TForm1(TComponent* owner) : TForm(owner) {}
 
+  // The delivery panel: the registration number with its label and the "LIVRER" button.
+  void ShowDeliveryPanel(bool visible);
+
   void FormShow(TObject* Sender);
   void Edit1Enter(TObject* Sender);
   void Edit1KeyPress(TObject* Sender, Char& Key);
@@ -61,8 +64,6 @@ class TForm1 : public TForm {
   void Loaded() override;
 
  private:
-  // The delivery panel: the registration number with its label and the "LIVRER" button.
-  void ShowDeliveryPanel(bool visible);
   bool CurrentRowHasAccount() const;
 };
 

@@ -2,6 +2,7 @@
 // reused.
 #pragma once
 
+#include "ui/buttons.h"
 #include "ui/forms.h"
 #include "ui/stdctrls.h"
 
@@ -11,8 +12,18 @@ class TForm4 : public TForm {
  public:
   explicit TForm4(TComponent* owner) : TForm(owner) {}
 
+  void FormShow(TObject* Sender);
+  void FormClose(TObject* Sender, TCloseAction& Action);
+  void Edit3KeyPress(TObject* Sender, Char& Key);
+  void SpeedButton1Click(TObject* Sender);
+  void SpeedButton2Click(TObject* Sender);
+
   TEdit* Edit1 = nullptr;  // registration number
   TEdit* Edit2 = nullptr;  // account number
+  TEdit* Edit3 = nullptr;  // takes the focus so that Enter can deliver
+  TSpeedButton* SpeedButton1 = nullptr;
+
+  static void Published(TPublished<TForm4>& p);
 
  protected:
   void Loaded() override;

@@ -11,10 +11,16 @@ class TForm8 : public TForm {
  public:
   explicit TForm8(TComponent* owner) : TForm(owner) {}
 
+  void FormShow(TObject* Sender);
+  void SpeedButton1Click(TObject* Sender);
+
   TEdit* Edit1 = nullptr;  // account number
   TEdit* Edit2 = nullptr;  // name
   TEdit* Edit3 = nullptr;  // registration number, hidden
+  TEdit* Edit4 = nullptr;  // takes the focus off the boxes to correct
   TEdit* Edit5 = nullptr;  // telephone
+
+  static void Published(TPublished<TForm8>& p);
 
  protected:
   void Loaded() override;

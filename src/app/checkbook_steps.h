@@ -1,0 +1,12 @@
+// Steps the checkbook dialogs share: bringing the main window's count of checkbooks still to
+// deliver up to date, and delivering an entry by its registration number.
+#pragma once
+
+#include "base/ustring.h"
+
+// Writes the checkbooks still to deliver into the main window's quantity box.
+void UpdateRemainingQuantity();
+
+// Marks the entry delivered, then refreshes the main grid and the quantity box so that they show
+// the register as it is. False, after the not-found notice, when the entry is gone.
+bool DeliverCheckbook(const String& registrationNumber);
