@@ -3,8 +3,6 @@
 // by number, correcting an entry, and entries that vanished behind the window's back.
 #include "app/register_windows.h"
 
-#include <cmath>
-
 #include "app/unit10_confirm_delivery.h"
 #include "app/unit1_main_window.h"
 #include "app/unit2_splash.h"
@@ -16,7 +14,6 @@
 #include "app/unit8_correct_entry.h"
 #include "app/unit9_checkbook_number.h"
 #include "base/datetime.h"
-#include "base/formatsettings.h"
 #include "base/numbers.h"
 #include "ui/application.h"
 #include "ui/storeddesc.h"
@@ -43,10 +40,7 @@ class CheckbookDialogs : public RegisterWindows {
 
   void SetUp() override {
     RegisterWindows::SetUp();
-    Harness.Post([this] { Fire(Form2->Timer1); });
-    Form1->Show();
-    Harness.Check();
-    Harness.ClearDialogs();
+    ShowMainWindow();
   }
 
   // Runs `action` from the modal loop of `form` once it is the modal window on top. Post it
@@ -62,22 +56,12 @@ class CheckbookDialogs : public RegisterWindows {
     });
   }
 
-  // A column of one entry as the database holds it, "<null>" for NULL.
-  String Carnet(int id, const char16_t* column) const {
-    return Register.Value(u"SELECT " + String(column) + u" FROM carnet WHERE id = " +
-                          IntToStr(id));
-  }
   // Every entry, one line each, to see that nothing changed.
   std::vector<String> Table() const {
     return Register.Column(
         u"SELECT id||'|'||n_ccp||'|'||nom_prenom||'|'||ifnull(n_tel,'-')||'|'||qte_carnet||'|'||"
         u"ifnull(date_saisi_carnet,'-')||'|'||ifnull(date_livrer_carnet,'-')||'|'||"
         u"ifnull(obs,'-') FROM carnet ORDER BY id");
-  }
-  // A stored moment is the engine's own now.
-  static bool IsNow(const String& dayCount) {
-    TFormatSettingsScope pin(UsFormatSettings());  // the engine writes a decimal point
-    return std::fabs(StrToFloat(dayCount) - Now()) < 1.0 / 24 / 60;
   }
   static TSpeedButton* Button(TComponent* form, const char16_t* name) {
     return FindComponentAs<TSpeedButton>(form, name);

@@ -1,33 +1,11 @@
 // The data module over a scratch register: the statements every window runs through the scratch
 // query, as the engine receives them, and the remaining quantity.
 #include "app/register_windows.h"
-
-#include <cmath>
-
 #include "app/unit3_data_module.h"
-#include "base/datetime.h"
-#include "base/formatsettings.h"
-#include "base/numbers.h"
 
 namespace {
 
-class DataModule : public RegisterWindows {
- protected:
-  // The row's columns as the database holds them, "<null>" for NULL.
-  String Carnet(int id, const char* column) const {
-    return Register.Value(u"SELECT " + Utf8ToString(column) + u" FROM carnet WHERE id = " +
-                          IntToStr(id));
-  }
-  String Card(int id, const char* column) const {
-    return Register.Value(u"SELECT " + Utf8ToString(column) + u" FROM golden_cards WHERE N_Id = " +
-                          IntToStr(id));
-  }
-  // A stored moment is the engine's own now.
-  static bool IsNow(const String& dayCount) {
-    TFormatSettingsScope pin(UsFormatSettings());  // the engine writes a decimal point
-    return std::fabs(StrToFloat(dayCount) - Now()) < 1.0 / 24 / 60;
-  }
-};
+class DataModule : public RegisterWindows {};
 
 }  // namespace
 
@@ -36,30 +14,30 @@ TEST_F(DataModule, CheckbookStatementsLeaveEntriesPendingOrDelivered) {
 
   DataModule3->RunStatement(kInsertHolder,
                             {{u"NCCP", 1234567}, {u"NP", u"O'BRIEN ANNE"}, {u"TEL", u""}});
-  EXPECT_EQ(Carnet(1, "n_ccp"), u"1234567");
-  EXPECT_EQ(Carnet(1, "qte_carnet"), u"1");
-  EXPECT_EQ(Carnet(1, "obs"), u"<null>");  // never delivered
-  EXPECT_EQ(Carnet(1, "date_livrer_carnet"), u"<null>");
-  EXPECT_TRUE(IsNow(Carnet(1, "date_saisi_carnet")));
+  EXPECT_EQ(Carnet(1, u"n_ccp"), u"1234567");
+  EXPECT_EQ(Carnet(1, u"qte_carnet"), u"1");
+  EXPECT_EQ(Carnet(1, u"obs"), u"<null>");  // never delivered
+  EXPECT_EQ(Carnet(1, u"date_livrer_carnet"), u"<null>");
+  EXPECT_TRUE(IsNow(Carnet(1, u"date_saisi_carnet")));
   EXPECT_EQ(DataModule3->CountAccountEntries(1234567), u"1");
   EXPECT_EQ(DataModule3->CountAccountEntries(7654321), u"0");
 
   DataModule3->RunStatement(kDeliverCheckbook, {{u"ID", 1}});
-  EXPECT_EQ(Carnet(1, "qte_carnet"), u"0");
-  EXPECT_EQ(Carnet(1, "obs"), u"LIVR\u00C9");
-  EXPECT_TRUE(IsNow(Carnet(1, "date_livrer_carnet")));
+  EXPECT_EQ(Carnet(1, u"qte_carnet"), u"0");
+  EXPECT_EQ(Carnet(1, u"obs"), u"LIVR\u00C9");
+  EXPECT_TRUE(IsNow(Carnet(1, u"date_livrer_carnet")));
 
   DataModule3->RunStatement(kFurtherCheckbook, {{u"QC", 1}, {u"ID", 1}});
-  EXPECT_EQ(Carnet(1, "qte_carnet"), u"1");
-  EXPECT_EQ(Carnet(1, "obs"), u"");  // empty text, pending again
-  EXPECT_EQ(Carnet(1, "date_livrer_carnet"), u"<null>");
+  EXPECT_EQ(Carnet(1, u"qte_carnet"), u"1");
+  EXPECT_EQ(Carnet(1, u"obs"), u"");  // empty text, pending again
+  EXPECT_EQ(Carnet(1, u"date_livrer_carnet"), u"<null>");
 
   DataModule3->RunStatement(
       kCorrectEntry,
       {{u"NCCP", 7654321}, {u"NP", u"ANNE O'BRIEN"}, {u"TEL", u"0550 11 22 33"}, {u"ID", 1}});
-  EXPECT_EQ(Carnet(1, "n_ccp"), u"7654321");
-  EXPECT_EQ(Carnet(1, "nom_prenom"), u"ANNE O'BRIEN");
-  EXPECT_EQ(Carnet(1, "n_tel"), u"0550 11 22 33");
+  EXPECT_EQ(Carnet(1, u"n_ccp"), u"7654321");
+  EXPECT_EQ(Carnet(1, u"nom_prenom"), u"ANNE O'BRIEN");
+  EXPECT_EQ(Carnet(1, u"n_tel"), u"0550 11 22 33");
 
   DataModule3->RunStatement(kInsertHolder, {{u"NCCP", 1111111}, {u"NP", u"B"}, {u"TEL", u""}});
   EXPECT_EQ(DataModule3->LastInsertedId(), u"2");
@@ -71,21 +49,21 @@ TEST_F(DataModule, CheckbookStatementsLeaveEntriesPendingOrDelivered) {
 TEST_F(DataModule, GoldCardStatements) {
   DataModule3->RunStatement(
       kInsertGoldCard, {{u"LN", u"HADDAD"}, {u"FN", u"Samira"}, {u"CN", u"6280 7030 1234 5678"}});
-  EXPECT_EQ(Card(1, "Status"), u"NON LIVR\u00C9E");
-  EXPECT_EQ(Card(1, "Delivry_D"), u"<null>");
+  EXPECT_EQ(Card(1, u"Status"), u"NON LIVR\u00C9E");
+  EXPECT_EQ(Card(1, u"Delivry_D"), u"<null>");
 
   DataModule3->RunStatement(
       kCorrectGoldCard,
       {{u"LN", u"HADDAD"}, {u"FN", u"Samia"}, {u"CN", u"6280 7030 1234 0000"}, {u"ID", 1}});
-  EXPECT_EQ(Card(1, "F_Name"), u"Samia");
-  EXPECT_EQ(Card(1, "Card_Num"), u"6280 7030 1234 0000");
+  EXPECT_EQ(Card(1, u"F_Name"), u"Samia");
+  EXPECT_EQ(Card(1, u"Card_Num"), u"6280 7030 1234 0000");
 
   DataModule3->RunStatement(kDeliverGoldCard, {{u"ID", 1}});
-  EXPECT_EQ(Card(1, "Status"), u"LIVR\u00C9E");
-  EXPECT_TRUE(IsNow(Card(1, "Delivry_D")));
+  EXPECT_EQ(Card(1, u"Status"), u"LIVR\u00C9E");
+  EXPECT_TRUE(IsNow(Card(1, u"Delivry_D")));
 
   EXPECT_EQ(DataModule3->RunStatement(kDeleteGoldCard, {{u"ID", 1}}), 1);
-  EXPECT_EQ(Card(1, "N_Id"), u"<no row>");
+  EXPECT_EQ(Card(1, u"N_Id"), u"<no row>");
   // A row that is gone: nothing touched, which the windows report instead of success.
   EXPECT_EQ(DataModule3->RunStatement(kDeliverGoldCard, {{u"ID", 1}}), 0);
   EXPECT_EQ(DataModule3->RunStatement(kDeleteGoldCard, {{u"ID", 1}}), 0);

@@ -3,14 +3,11 @@
 // gone meanwhile), and closing the window.
 #include "app/register_windows.h"
 
-#include <cmath>
-
 #include "app/unit11_gold_cards.h"
 #include "app/unit12_correct_gold_card.h"
 #include "app/unit13_gold_card_number.h"
 #include "app/unit3_data_module.h"
 #include "base/datetime.h"
-#include "base/formatsettings.h"
 #include "base/numbers.h"
 
 namespace {
@@ -52,14 +49,6 @@ class GoldCards : public RegisterWindows {
     return Register.Column(
         u"SELECT N_Id || '|' || L_Name || '|' || F_Name || '|' || Card_Num || '|' || Status || "
         u"'|' || IFNULL(Delivry_D, '-') FROM golden_cards ORDER BY N_Id");
-  }
-  String Card(int id, const char* column) const {
-    return Register.Value(u"SELECT " + Utf8ToString(column) + u" FROM golden_cards WHERE N_Id = " +
-                          IntToStr(id));
-  }
-  static bool IsNow(const String& dayCount) {
-    TFormatSettingsScope pin(UsFormatSettings());  // the engine writes a decimal point
-    return std::fabs(StrToFloat(dayCount) - Now()) < 1.0 / 24 / 60;
   }
   // The card number box and the "LIVRER" panel go together.
   static bool DeliveryShown() {
@@ -158,9 +147,9 @@ TEST_F(GoldCards, LivrerDeliversTheCardFoundAndClearsTheSearch) {
   ASSERT_TRUE(DeliveryShown());
   Harness.Click(Form11->SpeedButton4);
   ExpectOneNotice(u"Carte d'OR Livr\u00E9e       ");
-  EXPECT_EQ(Card(3, "Status"), kDelivered);
-  EXPECT_TRUE(IsNow(Card(3, "Delivry_D")));
-  EXPECT_EQ(Card(1, "Status"), kPending);
+  EXPECT_EQ(Card(3, u"Status"), kDelivered);
+  EXPECT_TRUE(IsNow(Card(3, u"Delivry_D")));
+  EXPECT_EQ(Card(1, u"Status"), kPending);
   EXPECT_EQ(Form11->Edit3->Text(), u"");
   EXPECT_FALSE(DeliveryShown());
 }
@@ -177,7 +166,7 @@ TEST_F(GoldCards, ClicksOnRowsShowOrHideTheDelivery) {
   // Delivered with the search box empty: the grid keeps showing the old status until refreshed.
   ClickGridRow(3);  // HADDAD
   Harness.Click(Form11->SpeedButton4);
-  EXPECT_EQ(Card(1, "Status"), kDelivered);
+  EXPECT_EQ(Card(1, u"Status"), kDelivered);
   EXPECT_TRUE(DeliveryShown());
   EXPECT_EQ(Grid()->FieldByName(u"Status")->AsString(), kPending);
 }
@@ -247,7 +236,7 @@ TEST_F(GoldCards, DeleteAsksFirstAndRemovesTheCardOnlyOnYes) {
   EXPECT_EQ(Harness.Dialogs()[1].DlgType, mtInformation);
   EXPECT_EQ(Harness.Dialogs()[1].Text,
             u"BENSALAH Karim a \u00E9t\u00E9 supprim\u00E9 de la liste de carte d'OR ");
-  EXPECT_EQ(Card(3, "N_Id"), u"<no row>");
+  EXPECT_EQ(Card(3, u"N_Id"), u"<no row>");
   EXPECT_EQ(Cards().size(), 3u);
   EXPECT_EQ(GridIds(), (std::vector<int>{2, 1, 4}));
   EXPECT_FALSE(Form12->Visible());

@@ -44,10 +44,7 @@ class MainWindow : public RegisterWindows {
 
   void SetUp() override {
     RegisterWindows::SetUp();
-    Harness.Post([this] { Fire(Form2->Timer1); });
-    Form1->Show();
-    Harness.Check();
-    Harness.ClearDialogs();
+    ShowMainWindow();
   }
 
   TADOQuery* Grid() const { return DataModule3->carnet; }

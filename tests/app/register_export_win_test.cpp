@@ -64,10 +64,7 @@ class RegisterExport : public RegisterWindows {
   void SetUp() override {
     RegisterWindows::SetUp();
     ASSERT_EQ(RegisterSpreadsheetServer(), S_OK);
-    Harness.Post([] { Fire(Form2->Timer1); });
-    Form1->Show();
-    Harness.Check();
-    Harness.ClearDialogs();
+    ShowMainWindow();
   }
   void TearDown() override {
     SpreadsheetApplicationClass = u"Excel.Application";

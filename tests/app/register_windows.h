@@ -4,11 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "app/scratch_register.h"
 #include "app/startup.h"
+#include "app/unit1_main_window.h"
+#include "app/unit2_splash.h"
+#include "base/datetime.h"
 #include "base/files.h"
+#include "base/formatsettings.h"
+#include "base/numbers.h"
 #include "ui/extctrls.h"
 #include "ui/harness.h"
 
@@ -30,6 +36,29 @@ class RegisterWindows : public ::testing::Test {
 
   // What the timer does when its interval has passed.
   static void Fire(TTimer* timer) { timer->OnTimer()(timer); }
+
+  // The main window's first show, its splash closed by its timer; nothing shown is kept.
+  void ShowMainWindow() {
+    Harness.Post([] { Fire(Form2->Timer1); });
+    Form1->Show();
+    Harness.Check();
+    Harness.ClearDialogs();
+  }
+
+  // A column of one row as the database holds it, "<null>" for NULL, "<no row>" without one.
+  String Carnet(int id, const char16_t* column) const {
+    return Register.Value(u"SELECT " + String(column) + u" FROM carnet WHERE id = " +
+                          IntToStr(id));
+  }
+  String Card(int id, const char16_t* column) const {
+    return Register.Value(u"SELECT " + String(column) + u" FROM golden_cards WHERE N_Id = " +
+                          IntToStr(id));
+  }
+  // A stored moment is the engine's own now.
+  static bool IsNow(const String& dayCount) {
+    TFormatSettingsScope pin(UsFormatSettings());  // the engine writes a decimal point
+    return std::fabs(StrToFloat(dayCount) - Now()) < 1.0 / 24 / 60;
+  }
 
   // Runs `action` and answers the first modal window it opens by closing it; that window, or
   // nullptr when none opened. Input that `action` posts is handled before the answer looks.
