@@ -91,12 +91,16 @@ String LeadingFunction(StringView item) {
   return UpperCase(item.substr(0, end));
 }
 
-void PutVarint(std::string& out, uint64_t value) {
-  while (value >= 0x80) {
-    out += static_cast<char>((value & 0x7F) | 0x80);
-    value >>= 7;
-  }
-  out += static_cast<char>(value);
+size_t VarintSize(uint64_t value) {
+  size_t size = 1;
+  for (; value >= 0x80; value >>= 7) ++size;
+  return size;
+}
+
+Byte* PutVarint(Byte* out, uint64_t value) {
+  for (; value >= 0x80; value >>= 7) *out++ = static_cast<Byte>((value & 0x7F) | 0x80);
+  *out++ = static_cast<Byte>(value);
+  return out;
 }
 
 uint64_t GetVarint(const Byte*& p) {
@@ -150,7 +154,13 @@ TRecordStore::TChunk TRecordStore::NewChunk(size_t bytes) {
   if (bytes > kChunkSize) return TChunk(new Byte[bytes], TChunkRelease{false});
   std::lock_guard<std::mutex> lock(ChunkPool().Lock);
   std::vector<Byte*>& free = ChunkPool().Free;
-  if (free.empty()) return TChunk(new Byte[kChunkSize]);
+  if (free.empty()) {
+    // Fresh pages fault one by one as rows are written, each fault between two of the engine's
+    // file reads; under Wine that costs several times what faulting the chunk in one run does.
+    Byte* chunk = new Byte[kChunkSize];
+    for (size_t page = 0; page < kChunkSize; page += 4096) chunk[page] = 0;
+    return TChunk(chunk);
+  }
   Byte* chunk = free.back();
   free.pop_back();
   return TChunk(chunk);
@@ -168,19 +178,19 @@ void TRecordStore::TChunkRelease::operator()(Byte* chunk) const {
   delete[] chunk;
 }
 
-void TRecordStore::AddRow(const std::string& row) {
-  if (FChunks.empty() || FChunkUsed + row.size() > FChunkLimit) {
-    FChunks.push_back(NewChunk(row.size()));
-    FChunkLimit = std::max(kChunkSize, row.size());
+Byte* TRecordStore::AddRow(size_t size) {
+  if (FChunks.empty() || FChunkUsed + size > FChunkLimit) {
+    FChunks.push_back(NewChunk(size));
+    FChunkLimit = std::max(kChunkSize, size);
     FChunkUsed = 0;
   }
   Byte* place = FChunks.back().get() + FChunkUsed;
-  std::memcpy(place, row.data(), row.size());
-  FChunkUsed += row.size();
+  FChunkUsed += size;
   const auto r = static_cast<size_t>(FRecordCount);
   if (r % kRowsPerIndexChunk == 0) FIndex.push_back(NewChunk(kChunkSize));
   reinterpret_cast<const Byte**>(FIndex.back().get())[r % kRowsPerIndexChunk] = place;
   ++FRecordCount;
+  return place;
 }
 
 void TRecordStore::Clear() {
@@ -193,36 +203,62 @@ void TRecordStore::Clear() {
 void TRecordStore::Load(TSQLiteStatement& statement, StringView sql) {
   Clear();
   FColumns = Describe(statement, sql);
-  const int width = static_cast<int>(FColumns.size());
-  std::string row;  // encoded here first: its size decides where it goes
+  // A row's values are read once to size it, then written straight to their place.
+  struct TCell {
+    TColumnKind Kind;
+    uint64_t Bits;  // the zigzag form of an integer, or a float's bits
+    std::string_view Bytes;
+  };
+  std::vector<TCell> cells(FColumns.size());
   while (statement.Step()) {
-    row.clear();
-    for (int c = 0; c < width; ++c) {
-      const TColumnKind kind = statement.Kind(c);
-      row += static_cast<char>(kind);
-      switch (kind) {
+    size_t size = cells.size();  // the kind bytes
+    for (size_t c = 0; c < cells.size(); ++c) {
+      TCell& cell = cells[c];
+      const int column = static_cast<int>(c);
+      cell.Kind = statement.Kind(column);
+      switch (cell.Kind) {
         case TColumnKind::Integer: {
-          const int64_t value = statement.Int64(c);
-          PutVarint(row, (static_cast<uint64_t>(value) << 1) ^ static_cast<uint64_t>(value >> 63));
+          const int64_t value = statement.Int64(column);
+          cell.Bits = (static_cast<uint64_t>(value) << 1) ^ static_cast<uint64_t>(value >> 63);
+          size += VarintSize(cell.Bits);
           break;
         }
         case TColumnKind::Float: {
-          const double value = statement.Double(c);
-          row.append(reinterpret_cast<const char*>(&value), sizeof value);
+          const double value = statement.Double(column);
+          std::memcpy(&cell.Bits, &value, sizeof value);
+          size += sizeof value;
           break;
         }
-        case TColumnKind::Text:  // the raw bytes of a text are its UTF-8 form
-        case TColumnKind::Blob: {
-          const std::string bytes = statement.Blob(c);
-          PutVarint(row, bytes.size());
-          row += bytes;
+        case TColumnKind::Text:
+        case TColumnKind::Blob:
+          cell.Bytes = statement.Bytes(column);
+          size += VarintSize(cell.Bytes.size()) + cell.Bytes.size();
           break;
-        }
         case TColumnKind::Null:
           break;
       }
     }
-    AddRow(row);
+    Byte* p = AddRow(size);
+    for (const TCell& cell : cells) {
+      *p++ = static_cast<Byte>(cell.Kind);
+      switch (cell.Kind) {
+        case TColumnKind::Integer:
+          p = PutVarint(p, cell.Bits);
+          break;
+        case TColumnKind::Float:
+          std::memcpy(p, &cell.Bits, sizeof cell.Bits);
+          p += sizeof cell.Bits;
+          break;
+        case TColumnKind::Text:
+        case TColumnKind::Blob:
+          p = PutVarint(p, cell.Bytes.size());
+          if (!cell.Bytes.empty()) std::memcpy(p, cell.Bytes.data(), cell.Bytes.size());
+          p += cell.Bytes.size();
+          break;
+        case TColumnKind::Null:
+          break;
+      }
+    }
   }
 }
 

@@ -70,7 +70,8 @@ class TRecordStore {
     const auto r = static_cast<size_t>(record);
     return reinterpret_cast<const Byte* const*>(FIndex[r / kRowsPerIndexChunk].get())[r % kRowsPerIndexChunk];
   }
-  void AddRow(const std::string& row);
+  // Room for the next row of `size` bytes, counted in.
+  Byte* AddRow(size_t size);
   void Clear();
 
   std::vector<TColumnDesc> FColumns;

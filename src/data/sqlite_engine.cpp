@@ -245,8 +245,11 @@ String TSQLiteStatement::Text(int column) const {
   return text ? String(Str16(text), static_cast<size_t>(bytes) / sizeof(Char)) : String();
 }
 
-std::string TSQLiteStatement::Blob(int column) const {
-  const void* data = sqlite3_column_blob(FHandle, column);
-  int bytes = sqlite3_column_bytes(FHandle, column);
-  return data ? std::string(static_cast<const char*>(data), static_cast<size_t>(bytes)) : std::string();
+std::string_view TSQLiteStatement::Bytes(int column) const {
+  // The pointer first, then the length: the length is the one of the form just asked for.
+  const void* data = sqlite3_column_type(FHandle, column) == SQLITE_TEXT
+                         ? static_cast<const void*>(sqlite3_column_text(FHandle, column))
+                         : sqlite3_column_blob(FHandle, column);
+  const int bytes = sqlite3_column_bytes(FHandle, column);
+  return data ? std::string_view(static_cast<const char*>(data), static_cast<size_t>(bytes)) : std::string_view();
 }

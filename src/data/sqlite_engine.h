@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "base/exceptions.h"
 #include "base/ustring.h"
@@ -67,7 +68,8 @@ class TSQLiteStatement {
   int64_t Int64(int column) const;
   double Double(int column) const;
   String Text(int column) const;
-  std::string Blob(int column) const;
+  // The bytes of a blob, or of a text in UTF-8, read in place: valid until the next step.
+  std::string_view Bytes(int column) const;
 
  private:
   void Check(int result, int index) const;
