@@ -1,6 +1,7 @@
 // Reading a whole result into one block of cells, with the texts and blobs packed behind them.
 #include "data/record_store.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -112,9 +113,35 @@ uint64_t GetVarint(const Byte*& p) {
   }
 }
 
-double ReadDouble(const Byte* p) {
+// A tag byte holds the kind in its low bits and, up to kTagInline, a small number in its high
+// bits; kTagInline there says the number follows as a varint.
+constexpr unsigned kKindBits = 3;
+constexpr uint64_t kTagInline = 31;
+
+size_t TaggedSize(uint64_t number) { return 1 + (number < kTagInline ? 0 : VarintSize(number)); }
+
+Byte* PutTagged(Byte* out, TColumnKind kind, uint64_t number) {
+  const uint64_t small = std::min(number, kTagInline);
+  *out++ = static_cast<Byte>(static_cast<unsigned>(kind) | small << kKindBits);
+  return number < kTagInline ? out : PutVarint(out, number);
+}
+
+uint64_t TaggedNumber(Byte tag, const Byte*& p) {
+  const uint64_t number = tag >> kKindBits;
+  return number < kTagInline ? number : GetVarint(p);
+}
+
+uint64_t Zigzag(int64_t value) {
+  return (static_cast<uint64_t>(value) << 1) ^ static_cast<uint64_t>(value >> 63);
+}
+
+int64_t Unzigzag(uint64_t zigzag) {
+  return static_cast<int64_t>(zigzag >> 1) ^ -static_cast<int64_t>(zigzag & 1);
+}
+
+double BitsToDouble(uint64_t bits) {
   double value;
-  std::memcpy(&value, p, sizeof value);
+  std::memcpy(&value, &bits, sizeof value);
   return value;
 }
 
@@ -150,20 +177,29 @@ std::vector<TColumnDesc> TRecordStore::Describe(const TSQLiteStatement& statemen
   return columns;
 }
 
-TRecordStore::TChunk TRecordStore::NewChunk(size_t bytes) {
+TRecordStore::TChunk TRecordStore::NewChunk(size_t bytes, size_t& faulted) {
+  faulted = std::max(bytes, kChunkSize);  // a row of its own is written in one run
   if (bytes > kChunkSize) return TChunk(new Byte[bytes], TChunkRelease{false});
   std::lock_guard<std::mutex> lock(ChunkPool().Lock);
   std::vector<Byte*>& free = ChunkPool().Free;
   if (free.empty()) {
-    // Fresh pages fault one by one as rows are written, each fault between two of the engine's
-    // file reads; under Wine that costs several times what faulting the chunk in one run does.
-    Byte* chunk = new Byte[kChunkSize];
-    for (size_t page = 0; page < kChunkSize; page += 4096) chunk[page] = 0;
-    return TChunk(chunk);
+    faulted = 0;
+    return TChunk(new Byte[kChunkSize]);
   }
   Byte* chunk = free.back();
   free.pop_back();
   return TChunk(chunk);
+}
+
+void TRecordStore::FaultIn(Byte* chunk, size_t& faulted, size_t end) {
+  // Fresh pages fault one by one as rows are written, each between two of the engine's file
+  // reads; under Wine that costs several times what faulting a stretch of them in one run does.
+  // A stretch at a time keeps a small result from faulting a whole chunk.
+  constexpr size_t kPage = 4096, kStretch = 16 * kPage;
+  if (end <= faulted) return;
+  const size_t to = std::min(kChunkSize, (std::max(end, faulted + kStretch) + kPage - 1) / kPage * kPage);
+  for (size_t page = faulted; page < to; page += kPage) chunk[page] = 0;
+  faulted = to;
 }
 
 void TRecordStore::TChunkRelease::operator()(Byte* chunk) const {
@@ -180,21 +216,35 @@ void TRecordStore::TChunkRelease::operator()(Byte* chunk) const {
 
 Byte* TRecordStore::AddRow(size_t size) {
   if (FChunks.empty() || FChunkUsed + size > FChunkLimit) {
-    FChunks.push_back(NewChunk(size));
+    FChunks.push_back(NewChunk(size, FChunkFaulted));
+    FChunkFirstRow.push_back(FRecordCount);
     FChunkLimit = std::max(kChunkSize, size);
     FChunkUsed = 0;
   }
-  Byte* place = FChunks.back().get() + FChunkUsed;
+  const auto offset = static_cast<uint32_t>(FChunkUsed);  // a chunk's rows start below kChunkSize
   FChunkUsed += size;
+  FaultIn(FChunks.back().get(), FChunkFaulted, FChunkUsed);
   const auto r = static_cast<size_t>(FRecordCount);
-  if (r % kRowsPerIndexChunk == 0) FIndex.push_back(NewChunk(kChunkSize));
-  reinterpret_cast<const Byte**>(FIndex.back().get())[r % kRowsPerIndexChunk] = place;
+  if (r % kRowsPerIndexChunk == 0) FIndex.push_back(NewChunk(kChunkSize, FIndexFaulted));
+  const size_t entry = r % kRowsPerIndexChunk * sizeof offset;
+  FaultIn(FIndex.back().get(), FIndexFaulted, entry + sizeof offset);
+  std::memcpy(FIndex.back().get() + entry, &offset, sizeof offset);
   ++FRecordCount;
-  return place;
+  return FChunks.back().get() + offset;
+}
+
+const Byte* TRecordStore::RowStart(int record) const {
+  const auto r = static_cast<size_t>(record);
+  uint32_t offset;
+  std::memcpy(&offset, FIndex[r / kRowsPerIndexChunk].get() + r % kRowsPerIndexChunk * sizeof offset,
+              sizeof offset);
+  const auto chunk = std::upper_bound(FChunkFirstRow.begin(), FChunkFirstRow.end(), record) - 1;
+  return FChunks[static_cast<size_t>(chunk - FChunkFirstRow.begin())].get() + offset;
 }
 
 void TRecordStore::Clear() {
   FChunks.clear();
+  FChunkFirstRow.clear();
   FIndex.clear();
   FChunkUsed = FChunkLimit = 0;
   FRecordCount = 0;
@@ -204,58 +254,56 @@ void TRecordStore::Load(TSQLiteStatement& statement, StringView sql) {
   Clear();
   FColumns = Describe(statement, sql);
   // A row's values are read once to size it, then written straight to their place.
-  struct TCell {
-    TColumnKind Kind;
-    uint64_t Bits;  // the zigzag form of an integer, or a float's bits
-    std::string_view Bytes;
-  };
-  std::vector<TCell> cells(FColumns.size());
+  std::vector<TValue> cells(FColumns.size());
   while (statement.Step()) {
-    size_t size = cells.size();  // the kind bytes
+    size_t size = 0;
     for (size_t c = 0; c < cells.size(); ++c) {
-      TCell& cell = cells[c];
+      TValue& cell = cells[c];
       const int column = static_cast<int>(c);
       cell.Kind = statement.Kind(column);
       switch (cell.Kind) {
-        case TColumnKind::Integer: {
-          const int64_t value = statement.Int64(column);
-          cell.Bits = (static_cast<uint64_t>(value) << 1) ^ static_cast<uint64_t>(value >> 63);
-          size += VarintSize(cell.Bits);
+        case TColumnKind::Integer:
+          cell.Bits = Zigzag(statement.Int64(column));
+          size += TaggedSize(cell.Bits);
           break;
-        }
         case TColumnKind::Float: {
           const double value = statement.Double(column);
           std::memcpy(&cell.Bits, &value, sizeof value);
-          size += sizeof value;
+          size += 1 + sizeof value;
           break;
         }
         case TColumnKind::Text:
-        case TColumnKind::Blob:
-          cell.Bytes = statement.Bytes(column);
-          size += VarintSize(cell.Bytes.size()) + cell.Bytes.size();
+        case TColumnKind::Blob: {
+          const std::string_view bytes = statement.Bytes(column);
+          cell.Data = reinterpret_cast<const Byte*>(bytes.data());
+          cell.Length = bytes.size();
+          size += TaggedSize(cell.Length) + cell.Length;
           break;
+        }
         case TColumnKind::Null:
+          size += 1;
           break;
       }
     }
     Byte* p = AddRow(size);
-    for (const TCell& cell : cells) {
-      *p++ = static_cast<Byte>(cell.Kind);
+    for (const TValue& cell : cells) {
       switch (cell.Kind) {
         case TColumnKind::Integer:
-          p = PutVarint(p, cell.Bits);
+          p = PutTagged(p, cell.Kind, cell.Bits);
           break;
         case TColumnKind::Float:
+          p = PutTagged(p, cell.Kind, 0);
           std::memcpy(p, &cell.Bits, sizeof cell.Bits);
           p += sizeof cell.Bits;
           break;
         case TColumnKind::Text:
         case TColumnKind::Blob:
-          p = PutVarint(p, cell.Bytes.size());
-          if (!cell.Bytes.empty()) std::memcpy(p, cell.Bytes.data(), cell.Bytes.size());
-          p += cell.Bytes.size();
+          p = PutTagged(p, cell.Kind, cell.Length);
+          if (cell.Length > 0) std::memcpy(p, cell.Data, cell.Length);
+          p += cell.Length;
           break;
         case TColumnKind::Null:
+          p = PutTagged(p, cell.Kind, 0);
           break;
       }
     }
@@ -265,18 +313,19 @@ void TRecordStore::Load(TSQLiteStatement& statement, StringView sql) {
 TRecordStore::TValue TRecordStore::Value(int record, int column) const {
   const Byte* p = RowStart(record);
   for (int c = 0;; ++c) {
-    TValue value{static_cast<TColumnKind>(*p++), p, 0};
+    const Byte tag = *p++;
+    TValue value{static_cast<TColumnKind>(tag & ((1u << kKindBits) - 1)), 0, nullptr, 0};
     switch (value.Kind) {
       case TColumnKind::Integer:
-        while (*p++ & 0x80) {
-        }
+        value.Bits = TaggedNumber(tag, p);
         break;
       case TColumnKind::Float:
-        p += sizeof(double);
+        std::memcpy(&value.Bits, p, sizeof value.Bits);
+        p += sizeof value.Bits;
         break;
       case TColumnKind::Text:
       case TColumnKind::Blob:
-        value.Length = static_cast<size_t>(GetVarint(p));
+        value.Length = static_cast<size_t>(TaggedNumber(tag, p));
         value.Data = p;
         p += value.Length;
         break;
@@ -291,17 +340,14 @@ TColumnKind TRecordStore::Kind(int record, int column) const { return Value(reco
 
 int64_t TRecordStore::Int64(int record, int column) const {
   const TValue value = Value(record, column);
-  if (value.Kind == TColumnKind::Float) return static_cast<int64_t>(ReadDouble(value.Data));
-  if (value.Kind != TColumnKind::Integer) return 0;
-  const Byte* p = value.Data;
-  const uint64_t zigzag = GetVarint(p);
-  return static_cast<int64_t>(zigzag >> 1) ^ -static_cast<int64_t>(zigzag & 1);
+  if (value.Kind == TColumnKind::Float) return static_cast<int64_t>(BitsToDouble(value.Bits));
+  return value.Kind == TColumnKind::Integer ? Unzigzag(value.Bits) : 0;
 }
 
 double TRecordStore::Double(int record, int column) const {
   const TValue value = Value(record, column);
-  if (value.Kind == TColumnKind::Integer) return static_cast<double>(Int64(record, column));
-  return value.Kind == TColumnKind::Float ? ReadDouble(value.Data) : 0;
+  if (value.Kind == TColumnKind::Integer) return static_cast<double>(Unzigzag(value.Bits));
+  return value.Kind == TColumnKind::Float ? BitsToDouble(value.Bits) : 0;
 }
 
 String TRecordStore::Text(int record, int column) const {

@@ -45,15 +45,19 @@ class TRecordStore {
   TColumnKind FirstValueKind(int column) const;
 
  private:
-  // A row is its cells one after the other: a kind byte, then an integer as a zigzag varint, a
-  // float as its 8 bytes, a text (UTF-8) or blob as a varint length and the bytes. Rows, and the
-  // table of where each row starts, are packed into chunks of one size that go back to a shared
-  // pool when a result is dropped. Fresh memory is what a large result costs most (every new page
-  // faults), so the form is compact and a reopened query takes the pages the last one gave back.
+  // A row is its cells one after the other. A cell starts with a tag byte: the kind in the low
+  // three bits and, in the high five, an integer's zigzag form or a text's or blob's length when
+  // below 31 (31 says a varint with it follows). A float's 8 bytes follow its tag, a text's
+  // (UTF-8) or blob's bytes follow its length. Rows are packed into chunks of one size that go
+  // back to a shared pool when a result is dropped; the table of where rows start holds 32-bit
+  // offsets within their chunk, and each chunk's first row tells which chunk a row is in. Fresh
+  // memory is what a large result costs most (every new page faults), so the form is compact and
+  // a reopened query takes the pages the last one gave back.
   struct TValue {
     TColumnKind Kind;
-    const Byte* Data;  // varint or float bytes, or the text/blob bytes
-    size_t Length;     // of a text or blob
+    uint64_t Bits;       // an integer's zigzag form, or a float's bits
+    const Byte* Data;    // the text/blob bytes
+    size_t Length;       // their count
   };
   struct TChunkRelease {
     bool Pooled = true;  // false for a chunk made to the size of one row larger than a chunk
@@ -62,22 +66,25 @@ class TRecordStore {
   using TChunk = std::unique_ptr<Byte[], TChunkRelease>;
 
   static constexpr size_t kChunkSize = size_t(1) << 18;
-  static constexpr size_t kRowsPerIndexChunk = kChunkSize / sizeof(const Byte*);
+  static constexpr size_t kRowsPerIndexChunk = kChunkSize / sizeof(uint32_t);
 
-  static TChunk NewChunk(size_t bytes);
+  // A chunk of `bytes` (kChunkSize or more); `faulted` tells how much of it is in memory already.
+  static TChunk NewChunk(size_t bytes, size_t& faulted);
+  // Brings in a stretch of a fresh chunk's pages when writing up to `end` reaches past `faulted`.
+  static void FaultIn(Byte* chunk, size_t& faulted, size_t end);
   TValue Value(int record, int column) const;
-  const Byte* RowStart(int record) const {
-    const auto r = static_cast<size_t>(record);
-    return reinterpret_cast<const Byte* const*>(FIndex[r / kRowsPerIndexChunk].get())[r % kRowsPerIndexChunk];
-  }
+  const Byte* RowStart(int record) const;
   // Room for the next row of `size` bytes, counted in.
   Byte* AddRow(size_t size);
   void Clear();
 
   std::vector<TColumnDesc> FColumns;
   std::vector<TChunk> FChunks;
+  std::vector<int> FChunkFirstRow;  // of each chunk in FChunks
   size_t FChunkUsed = 0;  // bytes used in the last chunk
   size_t FChunkLimit = 0;  // its size
-  std::vector<TChunk> FIndex;
+  size_t FChunkFaulted = 0;  // its bytes in memory
+  std::vector<TChunk> FIndex;  // row starts within their chunk (uint32_t)
+  size_t FIndexFaulted = 0;  // bytes of the last index chunk in memory
   int FRecordCount = 0;
 };

@@ -251,5 +251,6 @@ std::string_view TSQLiteStatement::Bytes(int column) const {
                          ? static_cast<const void*>(sqlite3_column_text(FHandle, column))
                          : sqlite3_column_blob(FHandle, column);
   const int bytes = sqlite3_column_bytes(FHandle, column);
-  return data ? std::string_view(static_cast<const char*>(data), static_cast<size_t>(bytes)) : std::string_view();
+  if (data == nullptr) return {};
+  return std::string_view(static_cast<const char*>(data), static_cast<size_t>(bytes));
 }

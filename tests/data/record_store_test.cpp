@@ -51,6 +51,31 @@ TEST_F(RecordStoreFixture, KeepsEveryKindOfValueExactly) {
   EXPECT_EQ(store.FirstValueKind(3), TColumnKind::Blob);
 }
 
+TEST_F(RecordStoreFixture, NumbersAndLengthsAroundTheShortFormKeepTheirValues) {
+  // Small integers and short texts live in a cell's first byte; the next ones do not.
+  Db->Execute(u"CREATE TABLE t (i INTEGER, s TEXT, b BLOB)");
+  const std::vector<int64_t> numbers{0, -1, 1, 15, -15, 16, -16, -17, 17, 63, 64, 100000};
+  const std::vector<size_t> lengths{0, 1, 30, 31, 32, 127, 128, 300};
+  TSQLiteStatement insert(*Db, u"INSERT INTO t VALUES (:I, :S, :B)");
+  for (size_t row = 0; row < std::max(numbers.size(), lengths.size()); ++row) {
+    insert.Reset();
+    insert.BindInt64(1, numbers[row % numbers.size()]);
+    const size_t length = lengths[row % lengths.size()];
+    insert.BindText(2, String(length, u'x'));
+    const std::string blob(length, '\xFF');
+    insert.BindBlob(3, blob.data(), blob.size());
+    insert.Execute();
+  }
+  TRecordStore store;
+  Load(store, u"select i, s, b from t");
+  for (int row = 0; row < store.RecordCount(); ++row) {
+    const size_t length = lengths[static_cast<size_t>(row) % lengths.size()];
+    EXPECT_EQ(store.Int64(row, 0), numbers[static_cast<size_t>(row) % numbers.size()]) << row;
+    EXPECT_EQ(store.Text(row, 1), String(length, u'x')) << row;
+    EXPECT_EQ(store.Blob(row, 2), std::string(length, '\xFF')) << row;
+  }
+}
+
 TEST_F(RecordStoreFixture, LargeResultsAndRowsLargerThanAChunkStayIntact) {
   Db->Execute(u"CREATE TABLE t (i INTEGER, s TEXT)");
   Db->Execute(u"BEGIN");
