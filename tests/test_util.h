@@ -13,3 +13,14 @@ String MessageOf(F&& call) {
   }
   return u"(no error)";
 }
+
+// The class and message of the error `call` raises ("EReadError: ..."), or "(no exception)".
+template <class F>
+String ErrorOf(F&& call) {
+  try {
+    call();
+  } catch (const Exception& e) {
+    return String(e.ClassName()) + u": " + e.Message();
+  }
+  return u"(no exception)";
+}

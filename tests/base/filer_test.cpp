@@ -6,17 +6,9 @@
 
 #include "base/numbers.h"
 #include "stream_fixtures.h"
+#include "test_util.h"
 
 namespace {
-
-String ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Exception& e) {
-    return String(e.ClassName()) + u": " + e.Message();
-  }
-  return u"(no exception)";
-}
 
 // A variant's kind and value; arrays element by element.
 String Show(const Variant& v) {

@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "base/stringlist.h"
+#include "test_util.h"
 
 namespace {
 
@@ -42,13 +41,10 @@ std::vector<String> SortedLines(TStringList& strings) {
   return out;
 }
 
-String ErrorOf(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const ERegistryException& e) {
-    return e.Message();
-  }
-  return u"(no error)";
+// The registry's own error message, or "(no error)".
+template <class F>
+String Failure(F&& call) {
+  return MessageOf<ERegistryException>(call);
 }
 
 }  // namespace
@@ -92,15 +88,15 @@ TEST_F(RegistryTest, WrongTypesAndMissingValuesRaiseNamingTheValue) {
   ASSERT_TRUE(reg.OpenKey(Abs(), true));
   reg.WriteString(u"Text", u"12");
   reg.WriteInteger(u"Number", 12);
-  EXPECT_EQ(ErrorOf([&] { reg.ReadInteger(u"Text"); }), u"Invalid data type for 'Text'");
-  EXPECT_EQ(ErrorOf([&] { reg.ReadString(u"Number"); }), u"Invalid data type for 'Number'");
-  EXPECT_EQ(ErrorOf([&] { reg.ReadInteger(u"Missing"); }), u"Failed to get data for 'Missing'");
+  EXPECT_EQ(Failure([&] { reg.ReadInteger(u"Text"); }), u"Invalid data type for 'Text'");
+  EXPECT_EQ(Failure([&] { reg.ReadString(u"Number"); }), u"Invalid data type for 'Number'");
+  EXPECT_EQ(Failure([&] { reg.ReadInteger(u"Missing"); }), u"Failed to get data for 'Missing'");
   EXPECT_EQ(reg.ReadString(u"Missing"), u"");
 
   ASSERT_TRUE(reg.OpenKeyReadOnly(Abs()));
   EXPECT_EQ(reg.ReadInteger(u"Number"), 12);
-  EXPECT_EQ(ErrorOf([&] { reg.WriteString(u"Text", u"x"); }), u"Failed to set data for 'Text'");
-  EXPECT_EQ(ErrorOf([&] { reg.WriteInteger(u"Number", 1); }), u"Failed to set data for 'Number'");
+  EXPECT_EQ(Failure([&] { reg.WriteString(u"Text", u"x"); }), u"Failed to set data for 'Text'");
+  EXPECT_EQ(Failure([&] { reg.WriteInteger(u"Number", 1); }), u"Failed to set data for 'Number'");
 }
 
 TEST_F(RegistryTest, KeysOpenRelativeOrFromTheRootAndDeleteWithTheirSubkeys) {
@@ -171,7 +167,7 @@ TEST_F(RegistryTest, IniViewOfAKeyThatCannotBeOpenedReadsDefaults) {
   TStringList list;
   ini.ReadSections(list);
   EXPECT_EQ(list.Count(), 0);
-  EXPECT_EQ(ErrorOf([&] { ini.WriteString(u"S", u"K", u"v"); }),
+  EXPECT_EQ(Failure([&] { ini.WriteString(u"S", u"K", u"v"); }),
             u"Failed to create key " + Abs(u"Absent"));
   TRegistry reg;
   EXPECT_FALSE(reg.KeyExists(Abs(u"Absent")));

@@ -5,17 +5,9 @@
 #include <memory>
 
 #include "stream_fixtures.h"
+#include "test_util.h"
 
 namespace {
-
-String ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Exception& e) {
-    return String(e.ClassName()) + u": " + e.Message();
-  }
-  return u"(no exception)";
-}
 
 // Text -> binary -> objects -> binary -> text.
 String ThroughObjects(const String& text) {

@@ -8,6 +8,7 @@
 #include "base/exceptions.h"
 #include "ui/bmp_builder.h"
 #include "ui/dib_surface.h"
+#include "test_util.h"
 
 namespace {
 
@@ -250,12 +251,8 @@ TEST(Bitmap, DamagedFilesRaiseInvalidGraphic) {
     Bytes file = b.Build();
     c.Damage(file);
     TBitmap bitmap;
-    try {
-      Load(bitmap, file);
-      ADD_FAILURE() << "no exception";
-    } catch (const EInvalidGraphic& e) {
-      EXPECT_EQ(e.Message(), u"Bitmap image is not valid");
-    }
+    EXPECT_EQ(MessageOf<EInvalidGraphic>([&] { Load(bitmap, file); }),
+              u"Bitmap image is not valid");
     EXPECT_TRUE(bitmap.Empty());
   }
 }

@@ -7,6 +7,7 @@
 #include "ui/dib_surface.h"
 #include "ui/icon.h"
 #include "ui/metafile.h"
+#include "test_util.h"
 
 namespace {
 
@@ -90,12 +91,8 @@ TEST(Icon, DamagedFilesRaise) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     TIcon icon;
-    try {
-      Load(icon, c.Data);
-      ADD_FAILURE() << "no exception";
-    } catch (const EInvalidGraphic& e) {
-      EXPECT_EQ(e.Message(), u"Icon image is not valid");
-    }
+    EXPECT_EQ(MessageOf<EInvalidGraphic>([&] { Load(icon, c.Data); }),
+              u"Icon image is not valid");
     EXPECT_TRUE(icon.Empty());
   }
 }
@@ -183,12 +180,8 @@ TEST(Metafile, DamagedDataRaises) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     TMetafile loaded;
-    try {
-      Load(loaded, c.Data);
-      ADD_FAILURE() << "no exception";
-    } catch (const EInvalidGraphic& e) {
-      EXPECT_EQ(e.Message(), u"Metafile is not valid");
-    }
+    EXPECT_EQ(MessageOf<EInvalidGraphic>([&] { Load(loaded, c.Data); }),
+              u"Metafile is not valid");
     EXPECT_TRUE(loaded.Empty());
   }
 }
