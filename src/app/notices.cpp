@@ -14,8 +14,9 @@ constexpr char16_t kRowGone[] =
 
 void ShowNotice(const String& text) { Application->MessageBox(text, kNoticeCaption, MB_OK); }
 
+void ShowEntryGone() { Application->MessageBox(kRowGone, kNoticeCaption, MB_OK | MB_ICONWARNING); }
+
 bool RowWasFound(int rowsTouched) {
-  if (rowsTouched != 0) return true;
-  Application->MessageBox(kRowGone, kNoticeCaption, MB_OK | MB_ICONWARNING);
-  return false;
+  if (rowsTouched == 0) ShowEntryGone();
+  return rowsTouched != 0;
 }

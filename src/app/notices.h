@@ -11,3 +11,5 @@ void ShowNotice(const String& text);
 // by another process sharing the file) touched nothing: says so instead of the success notice.
 // True when `rowsTouched` is not 0, so the caller goes on with its success steps.
 bool RowWasFound(int rowsTouched);
+// The same notice, for an entry that a lookup no longer finds.
+void ShowEntryGone();

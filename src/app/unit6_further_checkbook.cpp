@@ -48,6 +48,11 @@ void TForm6::SpeedButton1Click(TObject*) {
   entry->Close();
   entry->ParamByName(u"NCCP")->SetValue(Form1->Edit1->Text());
   entry->Open();
+  if (entry->IsEmpty()) {
+    // Deleted meanwhile (another process shares the file): nothing to update.
+    ShowEntryGone();
+    return;
+  }
   Edit3->SetText(entry->FieldByName(u"id")->AsString());
   Form9->Panel1->SetCaption(Edit3->Text());
   const int rows = DataModule3->RunStatement(

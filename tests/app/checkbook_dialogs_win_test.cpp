@@ -407,4 +407,20 @@ TEST_F(CheckbookDialogs, FurtherCheckbookThatChangesNoRowIsReported) {
   EXPECT_FALSE(Form9->Visible());
 }
 
+TEST_F(CheckbookDialogs, FurtherCheckbookForAnEntryDeletedMeanwhileIsReported) {
+  Form1->Edit1->SetText(u"1111111");
+  Register.Execute(u"DELETE FROM carnet WHERE n_ccp = 1111111");
+  const std::vector<String> before = Table();
+  Harness.Post([&] {
+    Harness.Click(Form6->SpeedButton1);
+    Form6->Close();
+  });
+  Harness.ShowModal(Form6);
+  ASSERT_EQ(Harness.Dialogs().size(), 1u);
+  EXPECT_EQ(Harness.Dialogs()[0].Caption, u"VELM");
+  EXPECT_NE(Harness.Dialogs()[0].Text.find(u"introuvable"), String::npos);
+  EXPECT_EQ(Table(), before);
+  EXPECT_FALSE(Form9->Visible());
+}
+
 }  // namespace
