@@ -6,7 +6,7 @@
 #include "base/exceptions.h"
 
 void CmapTableClass::LoadCmapTable(const TTrueTypeView& font) {
-  const TTrueTypeView table = Bytes(font);
+  const TTrueTypeView table = View(font);
   const std::uint16_t count = table.UInt16(2, "number of encoding records");
   const Byte* records = table.At(4, std::size_t(8) * count, "encoding records");
   for (std::size_t i = 0; i < count; ++i) {

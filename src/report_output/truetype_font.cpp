@@ -57,7 +57,7 @@ void TrueTypeFont::PrepareFont(std::span<const std::uint32_t> skip_list) {
   for (std::size_t i = 0; i < dir.numTables; ++i) {
     const TrueTypeTable generic(entries + 16 * i);
     if (std::find(skip_list.begin(), skip_list.end(), generic.tag()) != skip_list.end()) continue;
-    generic.Bytes(font_data);  // the entry must lie inside the data
+    generic.View(font_data);  // the entry must lie inside the data
     for (const auto& kept : ListOfTables)
       if (kept->tag() == generic.tag())
         RaiseTrueTypeFormatError("table \"" + generic.TAGLINE() +

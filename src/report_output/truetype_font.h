@@ -49,7 +49,7 @@ class TrueTypeFont : public TTF_Helpers {
   void SetUsedGlyphs(std::span<const int> glyphs);
   // The subset file of the kept glyphs and their components (the other glyphs left empty) and
   // of the kept tables. The buffer is only read, so a face may be packed again.
-  ::Bytes PackFont(TKeepList keep);
+  Bytes PackFont(TKeepList keep);
   // The width of glyph in thousandths of an em, or 0 when the last packing did not collect it.
   std::uint32_t WidthOfGlyph(std::uint16_t glyph) const;
 
@@ -72,7 +72,7 @@ class TrueTypeFont : public TTF_Helpers {
   void LoadTables();
   void VerifyChecksums();
   void CollectGlyphs(TKeepList keep);
-  ::Bytes SubsetGlyphData(::Bytes& loca) const;
+  Bytes SubsetGlyphData(Bytes& loca) const;
   std::uint32_t ScaledWidth(std::uint16_t glyph) const;
 
   TTrueTypeView font_data;  // the whole buffer: table offsets count from its start

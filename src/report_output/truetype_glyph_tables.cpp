@@ -6,7 +6,7 @@
 void IndexToLocationClass::LoadIndexToLocation(const TTrueTypeView& font,
                                                const FontHeaderClass& font_header,
                                                std::uint16_t numGlyphs) {
-  const TTrueTypeView table = Bytes(font);
+  const TTrueTypeView table = View(font);
   FFormat = font_header.Header().indexToLocFormat;
   if (FFormat != 0 && FFormat != 1) throw Exception(u"Unsupported Index to Location format");
   const std::size_t width = FFormat == 0 ? 2 : 4;
@@ -34,7 +34,7 @@ std::uint32_t IndexToLocationClass::GetGlyph(std::uint16_t i2l_idx, std::uint32_
 }
 
 void HorizontalMetrixClass::Load(const TTrueTypeView& font) {
-  const TTrueTypeView table = Bytes(font);
+  const TTrueTypeView table = View(font);
   if (NumberOfMetrics == 0) RaiseTrueTypeFormatError("table \"hhea\" gives no horizontal metrics");
   if (table.Size() / 4 < NumberOfMetrics)
     RaiseTrueTypeFormatError("table \"hmtx\" (" + std::to_string(table.Size()) +

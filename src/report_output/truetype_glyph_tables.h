@@ -52,7 +52,7 @@ class GlyphTableClass : public TrueTypeTable {
  public:
   using TrueTypeTable::TrueTypeTable;
 
-  void Load(const TTrueTypeView& font) override { FTable = Bytes(font); }
+  void Load(const TTrueTypeView& font) override { FTable = View(font); }
   // The data of glyph `glyph` at glyph_offset inside glyf; raises the format error when it
   // leaves the table.
   TTrueTypeView GlyphData(std::uint16_t glyph, std::uint32_t glyph_offset,

@@ -29,7 +29,7 @@ class TFieldReader : public TTF_Helpers {
 
 void FontHeaderClass::Load(const TTrueTypeView& font) {
   RequireLayout(54);
-  TFieldReader read(Bytes(font).Data());
+  TFieldReader read(View(font).Data());
   FontHeader& h = font_header;
   for (auto* f : {&h.version, &h.revision, &h.checkSumAdjustment, &h.magicNumber}) read(*f);
   read(h.flags);
@@ -43,7 +43,7 @@ void FontHeaderClass::Load(const TTrueTypeView& font) {
   if (h.unitsPerEm == 0) RaiseTrueTypeFormatError("table \"head\" gives unitsPerEm 0");
 }
 
-void FontHeaderClass::Save(const TTrueTypeView& font, ::Bytes& out) const {
+void FontHeaderClass::Save(const TTrueTypeView& font, Bytes& out) const {
   const std::size_t start = out.size();
   TrueTypeTable::Save(font, out);
   PutUInt32(out.data() + start + kCheckSumAdjustmentOffset, 0);
@@ -59,7 +59,7 @@ void FontHeaderClass::SaveFontHeader(Byte* header_ptr, std::uint32_t CheckSum) {
 
 void HorizontalHeaderClass::Load(const TTrueTypeView& font) {
   RequireLayout(36);
-  TFieldReader read(Bytes(font).Data());
+  TFieldReader read(View(font).Data());
   HorizontalHeader& h = horizontal_header;
   read(h.Version);
   for (auto* f : {&h.Ascender, &h.Descender, &h.LineGap}) read(*f);
@@ -73,7 +73,7 @@ void HorizontalHeaderClass::Load(const TTrueTypeView& font) {
 
 void MaximumProfileClass::Load(const TTrueTypeView& font) {
   RequireLayout(6);
-  const TTrueTypeView bytes = Bytes(font);
+  const TTrueTypeView bytes = View(font);
   FNumGlyphs = bytes.UInt16(4, "numGlyphs");
   // maxComponentDepth is the last field of the 32-byte version 1.0 layout.
   FMaxComponentDepth = bytes.Size() >= 32 ? bytes.UInt16(30, "maxComponentDepth") : 0;
@@ -81,20 +81,20 @@ void MaximumProfileClass::Load(const TTrueTypeView& font) {
 
 void PostScriptClass::Load(const TTrueTypeView& font) {
   RequireLayout(kLayoutSize);
-  std::memcpy(post_script, Bytes(font).Data(), kLayoutSize);
+  std::memcpy(post_script, View(font).Data(), kLayoutSize);
 }
 
-void PostScriptClass::Save(const TTrueTypeView&, ::Bytes& out) const {
+void PostScriptClass::Save(const TTrueTypeView&, Bytes& out) const {
   const std::size_t start = out.size();
   out.append(post_script, kLayoutSize);
   PutUInt32(out.data() + start, 0x00030000);
 }
 
 void PreProgramClass::Load(const TTrueTypeView& font) {
-  const TTrueTypeView bytes = Bytes(font);
+  const TTrueTypeView bytes = View(font);
   // Padded with zeros rather than read from the data: the table may end the file unpadded.
   pre_program.assign(bytes.Data(), bytes.Size());
   pre_program.resize((bytes.Size() + 3) & ~std::size_t(3), 0);
 }
 
-void PreProgramClass::Save(const TTrueTypeView&, ::Bytes& out) const { out += pre_program; }
+void PreProgramClass::Save(const TTrueTypeView&, Bytes& out) const { out += pre_program; }

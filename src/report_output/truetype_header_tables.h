@@ -24,7 +24,7 @@ class FontHeaderClass : public TrueTypeTable {
   // A unitsPerEm of 0 raises the format error: every width divides by it.
   void Load(const TTrueTypeView& font) override;
   // Writes the table with checkSumAdjustment 0, which the packer fills in last.
-  void Save(const TTrueTypeView& font, ::Bytes& out) const override;
+  void Save(const TTrueTypeView& font, Bytes& out) const override;
   // The sum with checkSumAdjustment counted as 0, as TrueType defines the head checksum.
   std::uint32_t ComputeCheckSum(const TTrueTypeView& font) const override;
   // Writes CheckSum as checkSumAdjustment into the head table at header_ptr.
@@ -84,7 +84,7 @@ class PostScriptClass : public TrueTypeTable {
   static constexpr std::size_t kLayoutSize = 32;
 
   void Load(const TTrueTypeView& font) override;
-  void Save(const TTrueTypeView& font, ::Bytes& out) const override;
+  void Save(const TTrueTypeView& font, Bytes& out) const override;
   // The italic angle as 16.16 fixed point.
   std::int32_t ItalicAngle() const { return std::int32_t(GetUInt32(post_script + 4)); }
 
@@ -97,9 +97,9 @@ class PreProgramClass : public TrueTypeTable {
  public:
   using TrueTypeTable::TrueTypeTable;
   void Load(const TTrueTypeView& font) override;
-  void Save(const TTrueTypeView& font, ::Bytes& out) const override;
-  const ::Bytes& Program() const { return pre_program; }
+  void Save(const TTrueTypeView& font, Bytes& out) const override;
+  const Bytes& Program() const { return pre_program; }
 
  private:
-  ::Bytes pre_program;
+  Bytes pre_program;
 };

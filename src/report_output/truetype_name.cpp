@@ -4,7 +4,7 @@
 #include "base/codepages.h"
 
 void NameTableClass::Load(const TTrueTypeView& font) {
-  FTable = Bytes(font);
+  FTable = View(font);
   RequireLayout(6);
   name_header.TableVersion = FTable.UInt16(0, "version");
   name_header.Count = FTable.UInt16(2, "count");

@@ -48,7 +48,7 @@ void VisitFields(OS2WindowsMetrics& m, std::size_t size, F&& field) {
 }  // namespace
 
 void OS2WindowsMetricsClass::Load(const TTrueTypeView& font) {
-  const TTrueTypeView bytes = Bytes(font);
+  const TTrueTypeView bytes = View(font);
   const std::uint16_t version = bytes.UInt16(0, "version");
   FLayoutSize = LayoutSize(version, bytes.Size());
   RequireLayout(FLayoutSize);
@@ -66,7 +66,7 @@ void OS2WindowsMetricsClass::Load(const TTrueTypeView& font) {
   FTail.assign(bytes.Data() + FLayoutSize, bytes.Size() - FLayoutSize);
 }
 
-void OS2WindowsMetricsClass::Save(const TTrueTypeView&, ::Bytes& out) const {
+void OS2WindowsMetricsClass::Save(const TTrueTypeView&, Bytes& out) const {
   OS2WindowsMetrics fields = win_metrix;
   VisitFields(fields, FLayoutSize, [&](auto& f) {
     using T = std::remove_reference_t<decltype(f)>;

@@ -32,7 +32,7 @@ class OS2WindowsMetricsClass : public TrueTypeTable {
 
   // A table shorter than its version's layout raises the format error.
   void Load(const TTrueTypeView& font) override;
-  void Save(const TTrueTypeView& font, ::Bytes& out) const override;
+  void Save(const TTrueTypeView& font, Bytes& out) const override;
 
   const OS2WindowsMetrics& Metrics() const { return win_metrix; }
   std::int16_t AvgCharWidth() const { return win_metrix.xAvgCharWidth; }
@@ -46,5 +46,5 @@ class OS2WindowsMetricsClass : public TrueTypeTable {
  private:
   OS2WindowsMetrics win_metrix{};
   std::size_t FLayoutSize = 0;  // bytes of the table that the fields cover
-  ::Bytes FTail;                // the table's bytes past the layout
+  Bytes FTail;                  // the table's bytes past the layout
 };

@@ -15,7 +15,7 @@ std::string TrueTypeTable::TAGLINE() const {
   return line;
 }
 
-TTrueTypeView TrueTypeTable::Bytes(const TTrueTypeView& font) const {
+TTrueTypeView TrueTypeTable::View(const TTrueTypeView& font) const {
   if (entry.offset > font.Size() || entry.length > font.Size() - entry.offset)
     RaiseTrueTypeFormatError("table \"" + TAGLINE() + "\" ends past the font data (offset " +
                              std::to_string(entry.offset) + ", length " +
@@ -26,13 +26,13 @@ TTrueTypeView TrueTypeTable::Bytes(const TTrueTypeView& font) const {
 
 void TrueTypeTable::Load(const TTrueTypeView&) {}
 
-void TrueTypeTable::Save(const TTrueTypeView& font, ::Bytes& out) const {
-  const TTrueTypeView bytes = Bytes(font);
+void TrueTypeTable::Save(const TTrueTypeView& font, Bytes& out) const {
+  const TTrueTypeView bytes = View(font);
   out.append(bytes.Data(), bytes.Size());
 }
 
 std::uint32_t TrueTypeTable::ComputeCheckSum(const TTrueTypeView& font) const {
-  const TTrueTypeView bytes = Bytes(font);
+  const TTrueTypeView bytes = View(font);
   return TableCheckSum(bytes.Data(), bytes.Size());
 }
 

@@ -41,11 +41,11 @@ class TrueTypeTable : public TTF_Helpers {
   std::string TAGLINE() const;
 
   // The table's bytes inside `font`; raises the format error when the entry reaches past it.
-  TTrueTypeView Bytes(const TTrueTypeView& font) const;
+  TTrueTypeView View(const TTrueTypeView& font) const;
   // Reads what the class holds; the generic table holds nothing.
   virtual void Load(const TTrueTypeView& font);
   // Appends the table as a subset writes it; the generic table copies its bytes unchanged.
-  virtual void Save(const TTrueTypeView& font, ::Bytes& out) const;
+  virtual void Save(const TTrueTypeView& font, Bytes& out) const;
   // The checksum the directory entry should hold for the bytes of `font`.
   virtual std::uint32_t ComputeCheckSum(const TTrueTypeView& font) const;
   Byte* StoreDescriptor(Byte* descriptor_ptr) const {
