@@ -91,14 +91,18 @@ TEST(TrueTypeFonts, ChecksumFaultsFollowTheChosenAction) {
 
   TOpenedFont warned(data);
   ASSERT_NE(warned.Collection.LoadFont(u"Liberation Sans", false, false), nullptr);
-  ASSERT_EQ(warned.Boxes.size(), 1u);
-  EXPECT_TRUE(
-      warned.Boxes[0].starts_with(u"Font table checksum error: Table ID \"glyf\" checksum error."))
-      << StringToUtf8(warned.Boxes[0]);
+  // The computed sum, then at once the stored one.
+  std::uint32_t stored = 0;
+  for (std::size_t entry = 12; entry < 12 + 16 * std::size_t(BigEndian16(data, 4)); entry += 16)
+    if (BigEndian32(data, entry + 8) == glyf) stored = BigEndian32(data, entry + 4);
+  const std::uint32_t computed = TTF_Helpers::TableCheckSum(data.data() + glyf, length);
+  ASSERT_NE(computed, stored);
+  const String message = AsciiToString("Table ID \"glyf\" checksum error." +
+                                       std::to_string(computed) + " " + std::to_string(stored));
+  EXPECT_EQ(warned.Boxes, std::vector<String>{u"Font table checksum error: " + message});
 
   TrueTypeFont thrown(data.data(), data.size(), data.data(), ChecksumFaultAction_ThrowException);
-  EXPECT_EQ(MessageOf([&] { thrown.PrepareFont(TrueTypeSkipList); }),
-            warned.Boxes[0].substr(String(u"Font table checksum error: ").size()));
+  EXPECT_EQ(MessageOf([&] { thrown.PrepareFont(TrueTypeSkipList); }), message);
 
   TrueTypeFont ignored(data.data(), data.size(), data.data(), ChecksumFaultAction_IgnoreChecksum);
   EXPECT_EQ(MessageOf([&] { ignored.PrepareFont(TrueTypeSkipList); }), u"(no error)");
@@ -218,8 +222,9 @@ TEST(TrueTypeFonts, WidthsAreEachGlyphsOwnAdvanceRounded) {
   TOpenedFont small(ReadFontFile(GeneratedFont("small.ttf")));
   TrueTypeFont* face = small.Collection.LoadFont(u"Velmora Small Regular", false, false);
   ASSERT_NE(face, nullptr);
-  Pack(small.Collection, *face, {7, 1});
+  const Bytes subset = Pack(small.Collection, *face, {7, 1});
   EXPECT_EQ(face->CollectedGlyphs(), (std::vector<std::uint16_t>{1, 2, 4, 5, 3, 7}));
+  EXPECT_EQ(GlyphRanges(subset)[1].second, 0u);  // the space is empty, yet collected
   const std::map<int, std::uint32_t> expected = {{0, 0},  {1, 188}, {2, 667}, {3, 600},
                                                  {4, 62}, {5, 667}, {6, 0},   {7, 1221}};
   for (const auto& [glyph, width] : expected)

@@ -232,3 +232,17 @@ TEST(TrueTypeTables, NameLookupTakesUnicodeRecordsThroughTheAnsiCodePage) {
             u"TrueType font format error: name string at offset 51 (200 bytes) ends past table "
             u"\"name\" (57 bytes)");
 }
+
+TEST(TrueTypeTables, DirectoryOrderDoesNotMatterButRepeatedTablesDo) {
+  // The entries reversed: loca and hmtx now come before head, maxp and hhea.
+  Bytes reversed = HandMadeFont();
+  const std::size_t count = BigEndian16(reversed, 4);
+  const Bytes entries = reversed.substr(12, 16 * count);
+  for (std::size_t i = 0; i < count; ++i)
+    reversed.replace(12 + 16 * i, 16, entries.substr(16 * (count - 1 - i), 16));
+  EXPECT_EQ(Subset(reversed, {2}), Subset(HandMadeFont(), {2}));
+
+  const Bytes repeated = AssembleFont({{"kern", Bytes(4, 0)}, {"kern", Bytes(8, 0)}});
+  EXPECT_EQ(MessageOf([&] { Prepared(repeated); }),
+            u"TrueType font format error: table \"kern\" appears twice in the directory");
+}
