@@ -63,7 +63,7 @@ class TrueTypeFont : public TTF_Helpers {
   // Name record 4.
   String FullName() const;
   const OS2WindowsMetricsClass* WindowsMetrics() const { return windows_metrix; }
-  const HorizontalHeaderClass* HorizontalHeader() const { return horizontal_header; }
+  const HorizontalHeaderClass* HorizontalHeaderTable() const { return horizontal_header; }
   const PostScriptClass* PostScript() const { return postscript; }
 
  private:

@@ -71,7 +71,7 @@ TEST(TrueTypeFonts, DebianFontsPassEveryChecksumAndGiveTheirMetrics) {
     TrueTypeFont face(data.data(), data.size(), data.data(), ChecksumFaultAction_ThrowException);
     EXPECT_EQ(MessageOf([&] { face.PrepareFont(TrueTypeSkipList); }), u"(no error)") << c.name;
     ASSERT_TRUE(face.CanSubset()) << c.name;
-    const HorizontalHeaderClass& hhea = *face.HorizontalHeader();
+    const HorizontalHeaderClass& hhea = *face.HorizontalHeaderTable();
     EXPECT_EQ(hhea.Ascender(), c.ascender) << c.name;
     EXPECT_EQ(hhea.Descender(), c.descender) << c.name;
     EXPECT_EQ(hhea.LineGap(), c.lineGap) << c.name;
