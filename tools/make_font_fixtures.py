@@ -9,7 +9,7 @@ sans_os2v5.ttf           Liberation Sans with a version-5 OS/2 table (100 bytes)
 sans_serif.ttc           a collection of Liberation Sans and Liberation Serif.
 damaged/*                small.ttf (or a collection of it) broken in one place each: cut inside
                          its directory, at the start and inside each table, entries past the
-                         end, loca past glyf, a composite inside itself, composites nested deeper
+                         end, tables overlapping, loca past glyf, a composite inside itself, composites nested deeper
                          than maxp allows, more metrics than hmtx holds, collection offsets
                          outside the data. Each is listed in
                          damaged/expected.txt with the message the subsetter must raise.
@@ -129,6 +129,10 @@ def damaged_fonts(small):
     cases.append(("offset_wraps_around.ttf", patched(small, entry + 8, ">I", 0xFFFFFFF0),
                   f'table "hmtx" ends past the font data (offset 4294967280, length {length}, '
                   f"data {len(small)} bytes)"))
+
+    entry, _, _ = tables["name"]
+    cases.append(("tables_overlap.ttf", patched(small, entry + 8, ">II", 0, len(small)),
+                  f"the face's tables take more than the {len(small)} bytes of the font data"))
 
     font = TTFont(io.BytesIO(small))
     order = font.getGlyphOrder()

@@ -1,6 +1,8 @@
 // cmap: encoding records, subtable formats, and the format-4 segment lookup.
 #include "report_output/truetype_cmap.h"
 
+#include <algorithm>
+#include <optional>
 #include <type_traits>
 
 #include "base/exceptions.h"
@@ -9,6 +11,8 @@ void CmapTableClass::LoadCmapTable(const TTrueTypeView& font) {
   const TTrueTypeView table = View(font);
   const std::uint16_t count = table.UInt16(2, "number of encoding records");
   const Byte* records = table.At(4, std::size_t(8) * count, "encoding records");
+  // A later format-4 subtable replaces an earlier one, so only the last is read.
+  std::optional<std::uint32_t> format4;
   for (std::size_t i = 0; i < count; ++i) {
     const Byte* record = records + 8 * i;
     if (GetUInt16(record) != 3 || GetUInt16(record + 2) != 1) continue;
@@ -20,14 +24,16 @@ void CmapTableClass::LoadCmapTable(const TTrueTypeView& font) {
         throw Exception(u"TO DO: HighByteMapping cmap format not implemented");
       case 6:
         throw Exception(u"TO DO: TrimmedTable cmap format not implemented");
-      case 4: {
-        const std::uint16_t length = table.UInt16(std::size_t(offset) + 2, "subtable length");
-        LoadFormat4(table.Sub(offset, length, "format 4 subtable", "the cmap format 4 subtable"));
+      case 4:
+        format4 = offset;
         break;
-      }
       default:
         break;
     }
+  }
+  if (format4) {
+    const std::uint16_t length = table.UInt16(std::size_t(*format4) + 2, "subtable length");
+    LoadFormat4(table.Sub(*format4, length, "format 4 subtable", "the cmap format 4 subtable"));
   }
 }
 
@@ -53,8 +59,10 @@ void CmapTableClass::LoadFormat4(const TTrueTypeView& subtable) {
 }
 
 std::uint16_t CmapTableClass::GetGlyphIndex(std::uint16_t ch) const {
-  for (std::size_t i = 0; i < segment_count; ++i) {
-    if (endCount[i] < ch) continue;
+  // Segments are sorted by endCount: the first one that reaches ch is the only candidate.
+  const std::size_t i = std::size_t(
+      std::lower_bound(endCount.begin(), endCount.begin() + segment_count, ch) - endCount.begin());
+  if (i < segment_count) {
     if (ch < startCount[i]) return 0;
     if (idRangeOffset[i] == 0) return std::uint16_t(ch + idDelta[i]);
     // The offset counts from the segment's own idRangeOffset word to the glyph index array.

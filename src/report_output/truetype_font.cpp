@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <new>
+#include <set>
 
 #include "base/exceptions.h"
 
@@ -54,14 +55,21 @@ void TrueTypeFont::PrepareFont(std::span<const std::uint32_t> skip_list) {
       font_data.At(at + 12, std::size_t(16) * dir.numTables, "table directory entries");
   // Reserved ahead, so that appending cannot fail once a table's field points at it.
   ListOfTables.reserve(dir.numTables);
+  // A face's tables do not overlap, so together they fit in the data; holding them to that
+  // bounds the work of checksums and packing whatever the directory claims.
+  std::uint64_t together = 0;
+  std::set<std::uint32_t> tags;
   for (std::size_t i = 0; i < dir.numTables; ++i) {
     const TrueTypeTable generic(entries + 16 * i);
     if (std::find(skip_list.begin(), skip_list.end(), generic.tag()) != skip_list.end()) continue;
     generic.View(font_data);  // the entry must lie inside the data
-    for (const auto& kept : ListOfTables)
-      if (kept->tag() == generic.tag())
-        RaiseTrueTypeFormatError("table \"" + generic.TAGLINE() +
-                                 "\" appears twice in the directory");
+    if (!tags.insert(generic.tag()).second)
+      RaiseTrueTypeFormatError("table \"" + generic.TAGLINE() +
+                               "\" appears twice in the directory");
+    together += generic.length();
+    if (together > font_data.Size())
+      RaiseTrueTypeFormatError("the face's tables take more than the " +
+                               std::to_string(font_data.Size()) + " bytes of the font data");
     AddTable(generic);
   }
   dir.numTables = std::uint16_t(ListOfTables.size());
@@ -189,6 +197,7 @@ void TrueTypeFont::CollectGlyphs(TKeepList keep) {
     std::size_t next = 0;
   };
   std::vector<TFrame> stack;
+  std::uint64_t keptBytes = 0;
   auto push = [&](std::uint16_t glyph) {
     if (glyph >= numGlyphs)
       RaiseTrueTypeFormatError("glyph " + std::to_string(glyph) + " is past the " +
@@ -196,8 +205,16 @@ void TrueTypeFont::CollectGlyphs(TKeepList keep) {
     std::uint32_t location;
     const std::uint32_t size = index_to_location->GetGlyph(glyph, location);
     TFrame frame{glyph, {}};
-    if (size > 0)
-      frame.components = GlyphTableClass::CheckGlyph(glyph_table->GlyphData(glyph, location, size));
+    if (size > 0) {
+      const TTrueTypeView data = glyph_table->GlyphData(glyph, location, size);
+      // Kept glyphs do not overlap when loca ascends, as it must: their data fits in glyf.
+      keptBytes += size;
+      if (keptBytes > glyph_table->length())
+        RaiseTrueTypeFormatError("the kept glyphs take " + std::to_string(keptBytes) +
+                                 " bytes, more than table \"glyf\" holds (" +
+                                 std::to_string(glyph_table->length()) + " bytes)");
+      frame.components = GlyphTableClass::CheckGlyph(data);
+    }
     open[glyph] = true;
     stack.push_back(std::move(frame));
   };

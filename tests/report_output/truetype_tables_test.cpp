@@ -159,6 +159,19 @@ TEST(TrueTypeTables, GlyphLocationsAndComponents) {
             u"glyph 2 (20 bytes)");
 }
 
+TEST(TrueTypeTables, KeptGlyphsMayNotOverlap) {
+  // Glyphs 0 and 2 both span the whole glyf table; glyph 1 runs backwards and is not kept.
+  const Bytes font = HandMadeFont({{"loca", Words({0, 23, 0, 23})}});
+  EXPECT_EQ(MessageOf([&] { Subset(font, {0}); }), u"(no error)");
+  EXPECT_EQ(MessageOf([&] {
+              Subset(font, {0, 2});
+            }),
+            u"TrueType font format error: the kept glyphs take 92 bytes, more than table "
+            u"\"glyf\" holds (46 bytes)");
+  EXPECT_EQ(MessageOf([&] { Subset(font, {1}); }),
+            u"TrueType font format error: table \"loca\" ends glyph 1 before its start (0 < 46)");
+}
+
 TEST(TrueTypeTables, LocaFormatOtherThanShortOrLongIsRefused) {
   Bytes font = HandMadeFont();
   const Bytes head = TableOf(font, "head");
@@ -182,6 +195,14 @@ TEST(TrueTypeTables, CmapMapsThroughItsFormat4Subtable) {
     std::uint16_t ch, glyph;
   } cases[] = {{'A', 5}, {'C', 7}, {'D', 0}, {'a', 1}, {'b', 2}, {'Z', 0}, {'@', 0}, {0xFFFF, 0}};
   for (const auto& c : cases) EXPECT_EQ(cmap->GetGlyphIndex(c.ch), c.glyph) << c.ch;
+
+  // 'a'..'b' pointing one entry beyond the array for 'b'.
+  Bytes past = format4;
+  PutBigEndian16(past, 16 + 6 * 3 + 2, 6);
+  const auto broken = LoadedCmap(Words({0, 1, 3, 1, 0, 12}) + past, storage);
+  EXPECT_EQ(broken->GetGlyphIndex('a'), 2);
+  EXPECT_EQ(MessageOf([&] { broken->GetGlyphIndex('b'); }),
+            u"TrueType font format error: cmap segment 1 points past the glyph index array");
 }
 
 TEST(TrueTypeTables, CmapSubtablesOtherThanFormat4) {
