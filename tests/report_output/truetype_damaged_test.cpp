@@ -50,3 +50,29 @@ TEST(TrueTypeDamagedFonts, EveryTruncationRaisesOrLosesOnlyPadding) {
           << size << ": " << StringToUtf8(message);
   }
 }
+
+TEST(TrueTypeDamagedFonts, ChangedBytesRaiseOrPackButNeverReadAstray) {
+  // Bytes of small.ttf changed at random (a fixed sequence): each variant packs or raises one of
+  // the system's exceptions; the sanitizers of the host build watch every read.
+  const Bytes small = ReadFontFile(GeneratedFont("small.ttf"));
+  std::uint32_t state = 12345;
+  auto next = [&] { return state = state * 1103515245u + 12345u, state >> 8; };
+  int raised = 0;
+  for (int variant = 0; variant < 3000; ++variant) {
+    Bytes changed = small;
+    for (int k = 0, count = 1 + int(next() % 4); k < count; ++k)
+      changed[next() % changed.size()] = Byte(next());
+    try {
+      TrueTypeCollection collection;
+      collection.Initialize(changed.data(), changed.size());
+      if (TrueTypeFont* face = collection.LoadFont(u"", false, false)) {
+        collection.PackFont(*face, std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7});
+        face->SetUsedGlyphs(std::vector<int>{0x41, 0x43, 0x44, 0xC5});
+        face->PackFont(TKeepList::CharacterCodes);
+      }
+    } catch (const Exception&) {
+      ++raised;
+    }
+  }
+  EXPECT_GT(raised, 100);
+}
