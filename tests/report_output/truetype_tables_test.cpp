@@ -89,6 +89,7 @@ TEST(TrueTypeTables, TablesShorterThanTheirLayoutAreRefused) {
       {"hmtx", Words({500, 0, 600}),
        u"table \"hmtx\" (6 bytes) holds fewer than the 2 metrics that \"hhea\" gives"},
       {"loca", Words({0, 0, 9}), u"table \"loca\" holds 3 entries for 3 glyphs"},
+      {"hhea", Bytes(36, 0), u"table \"hhea\" gives no horizontal metrics"},
   };
   for (const auto& c : cases) {
     const Bytes font = HandMadeFont({{c.tag, c.table}});
