@@ -86,7 +86,8 @@ class TClassInfo {
   bool InheritsFrom(TClass ancestor) const;
   // False for abstract classes and classes without a suitable constructor.
   bool CanCreate() const { return FFactory != nullptr; }
-  // A new instance; raises EInvalidOperation when the class cannot be created.
+  // A new instance; raises EInvalidOperation when the class cannot be created and EInvalidCast
+  // when `arg` is not of the class the constructor takes.
   TObject* CreateInstance(TObject* arg = nullptr) const;
 
   // Published properties: inherited ones first, in declaration order; a redeclared property
@@ -161,7 +162,12 @@ TClassInfo::TFactory TClassInfo::FactoryFor() {
     static_assert(
         std::is_constructible_v<T, Arg>,
         "a creatable class needs the constructor its base class names in TConstructorArg");
-    return [](TObject* arg) -> TObject* { return new T(static_cast<Arg>(arg)); };
+    // Scripts can pass any object as the owner, so the argument's class is checked here.
+    return [](TObject* arg) -> TObject* {
+      auto typed = dynamic_cast<Arg>(arg);
+      if (arg != nullptr && typed == nullptr) throw EInvalidCast(u"Invalid class typecast");
+      return new T(typed);
+    };
   } else if constexpr (std::is_default_constructible_v<T>) {
     return [](TObject*) -> TObject* { return new T(); };
   } else {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "object_fixtures.h"
+#include "test_util.h"
 
 namespace {
 
@@ -78,6 +79,16 @@ TEST(ClassFactory, RunsTheClassConstructorWithTheOwner) {
 
   std::unique_ptr<TObject> font(TTestFont::StaticClass()->CreateInstance());
   EXPECT_EQ(font->ClassName(), u"TTestFont");
+}
+
+TEST(ClassFactory, AnOwnerOfTheWrongClassIsRefused) {
+  TTestFont notAComponent;
+  TTestForm form(nullptr);
+  EXPECT_EQ(ErrorOf([&] { TTestControl::StaticClass()->CreateInstance(&notAComponent); }),
+            u"EInvalidCast: Invalid class typecast");
+  EXPECT_EQ(form.ComponentCount(), 0);
+  std::unique_ptr<TObject> orphan(TTestControl::StaticClass()->CreateInstance(nullptr));
+  EXPECT_EQ(static_cast<TTestControl*>(orphan.get())->Owner(), nullptr);
 }
 
 TEST(ClassFactory, AbstractClassesCannotBeCreated) {
