@@ -17,6 +17,7 @@
 #include "app/unit8_correct_entry.h"
 #include "app/unit9_checkbook_number.h"
 #include "base/files.h"
+#include "script/fs_startup.h"
 #include "skin/graphics/pnggraphic_win.h"
 #include "ui/application.h"
 #include "ui/uiclasses.h"
@@ -40,6 +41,8 @@ void RegisterApplicationClasses() {
   RegisterDataControlClasses();
   // The logos and the splash pictures are stored under this picture class.
   RegisterPngGraphic();
+  // The reports' scripts need the compiler messages, languages and binding modules.
+  StartScriptEngine();
 }
 
 void StartApplication() {

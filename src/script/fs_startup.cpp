@@ -1,0 +1,24 @@
+// Start-up and shut-down of the script engine.
+#include "script/fs_startup.h"
+
+#include "script/fs_languages.h"
+#include "script/fs_messages.h"
+#include "script/fs_script.h"
+
+namespace {
+bool started = false;
+}  // namespace
+
+void StartScriptEngine() {
+  if (started) return;
+  ResetScriptMessages();
+  fs_languages_detail::CreateLanguageList();
+  fs_script_detail::CreateModuleList();
+  started = true;
+}
+
+void StopScriptEngine() {
+  fs_script_detail::FreeModuleList();
+  fs_languages_detail::FreeLanguageList();
+  started = false;
+}

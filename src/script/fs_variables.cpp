@@ -1,0 +1,142 @@
+// Item lists, the base entry, typed and string variables, parameters and running a script
+// procedure.
+#include "script/fs_variables.h"
+
+#include <algorithm>
+
+#include "base/strutils.h"
+#include "script/fs_script.h"
+
+// TfsItemList
+
+TfsItemList::~TfsItemList() { TfsItemList::Clear(); }
+
+void TfsItemList::Clear() {
+  std::vector<TObject*> items;
+  items.swap(FItems);
+  for (TObject* item : items) delete item;
+}
+
+void TfsItemList::Remove(TObject* item) {
+  auto it = std::find(FItems.begin(), FItems.end(), item);
+  if (it != FItems.end()) FItems.erase(it);
+}
+
+// TfsCustomVariable
+
+TfsCustomVariable::TfsCustomVariable(const String& name, TfsVarType typ, const String& typeName)
+    : FName(name), FUppercaseName(AnsiUpperCase(name)), FTyp(typ), FTypeName(typeName) {}
+
+TfsParamItem* TfsCustomVariable::Params(int index) const {
+  return static_cast<TfsParamItem*>(FItems[index]);
+}
+
+String TfsCustomVariable::GetFullTypeName() const {
+  switch (FTyp) {
+    case fvtInt: return u"Integer";
+    case fvtBool: return u"Boolean";
+    case fvtFloat: return u"Extended";
+    case fvtChar: return u"Char";
+    case fvtString: return u"String";
+    case fvtClass:
+    case fvtEnum: return FTypeName;
+    case fvtArray: return u"Array";
+    case fvtInt64: return u"Int64";
+    default: return u"Variant";
+  }
+}
+
+int TfsCustomVariable::GetNumberOfRequiredParams() const {
+  int count = 0;
+  for (int i = 0; i < Count(); ++i)
+    if (!Params(i)->IsOptional()) ++count;
+  return count;
+}
+
+void TfsCustomVariable::WriteValue(const Variant& value) {
+  if (!FIsReadOnly) FValue = value;
+}
+
+Variant TfsCustomVariable::ReadValue() { return FValue; }
+
+// TfsVariable
+
+void TfsVariable::WriteValue(const Variant& value) {
+  if (FIsReadOnly) return;
+  switch (FTyp) {
+    case fvtInt: FValue = value.AsInteger(); break;
+    case fvtBool: FValue = value.AsBoolean(); break;
+    case fvtFloat:
+      FValue = VarType(value) == varDate ? value : Variant(value.AsDouble());
+      break;
+    case fvtString: FValue = value.AsString(); break;
+    case fvtInt64: FValue = value.AsInt64(); break;
+    default: FValue = value; break;
+  }
+}
+
+Variant TfsVariable::Supplied(const Variant& stored) const {
+  if (FOnGetVarValue) {
+    Variant supplied = FOnGetVarValue(FName, FTyp, stored);
+    if (!VarIsNull(supplied)) return supplied;
+  }
+  return stored;
+}
+
+Variant TfsVariable::ReadValue() { return Supplied(FValue); }
+
+// TfsStringVariable
+
+void TfsStringVariable::WriteValue(const Variant& value) { FStr = value.AsString(); }
+
+Variant TfsStringVariable::ReadValue() { return Supplied(FStr); }
+
+// TfsParamItem
+
+TfsParamItem::TfsParamItem(const String& name, TfsVarType typ, const String& typeName,
+                           bool isOptional, bool isVarParam)
+    : TfsCustomVariable(name, typ, typeName), FIsOptional(isOptional), FIsVarParam(isVarParam) {}
+
+// TfsProcVariable
+
+TfsProcVariable::TfsProcVariable(const String& name, TfsVarType typ, const String& typeName,
+                                 TfsScript* parent, bool isFunc)
+    : TfsCustomVariable(name, typ, typeName), FIsFunc(isFunc), FProgram(new TfsScript(nullptr)) {
+  FIsReadOnly = true;
+  FProgram->SetParent(parent);
+}
+
+TfsProcVariable::~TfsProcVariable() {
+  // The parameters are entries of the scope too: take them out before either frees them.
+  for (int i = 0; i < Count(); ++i) FProgram->Remove(Item(i));
+  delete FProgram;
+}
+
+Variant TfsProcVariable::ReadValue() {
+  const bool wasExecuting = FExecuting;
+  FExecuting = true;
+  TfsCustomVariable* result = FIsFunc ? FRefItem : nullptr;
+  if (result != nullptr) result->SetValue(Unassigned());
+  TfsScript* mainProg = FProgram;
+  while (mainProg != nullptr && !mainProg->MainProg()) mainProg = mainProg->Parent();
+  TfsScript* savedRunning = mainProg != nullptr ? mainProg->ProgRunning() : nullptr;
+  if (mainProg != nullptr) mainProg->SetProgRunning(FProgram);
+  auto restore = [&] {
+    FProgram->SetExitCalled(false);
+    FProgram->SetTerminated(false);
+    FProgram->SetIsRunning(false);
+    if (mainProg != nullptr) mainProg->SetProgRunning(savedRunning);
+    FExecuting = wasExecuting;
+  };
+  FProgram->SetExitCalled(false);
+  FProgram->SetTerminated(false);
+  FProgram->SetIsRunning(true);
+  try {
+    FProgram->Statement()->Execute();
+  } catch (...) {
+    restore();
+    throw;
+  }
+  restore();
+  return result != nullptr ? result->Value() : Null();
+}

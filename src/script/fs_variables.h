@@ -1,0 +1,209 @@
+// The entries of a script's symbol table: the item list they stand on, the base entry with
+// its name, static type, value and parameters, typed and string variables, types, parameters
+// and script procedures. Member helpers and host classes are in fs_helpers.h.
+#pragma once
+
+#include <vector>
+
+#include "base/typinfo.h"
+#include "base/variant.h"
+
+class TfsScript;
+class TfsParamItem;
+
+// The static type of an entry.
+enum TfsVarType : int {
+  fvtInt,
+  fvtBool,
+  fvtFloat,
+  fvtChar,
+  fvtString,
+  fvtClass,
+  fvtArray,
+  fvtVariant,
+  fvtEnum,
+  fvtConstructor,
+  fvtInt64
+};
+
+struct TfsTypeRec {
+  TfsVarType Typ = fvtVariant;
+  String TypeName;
+};
+
+// Who registered an entry (TfsScript::AddedBy): an owner's address or a marker.
+using TfsAddedBy = const void*;
+
+VELMORA_EVENT(TfsGetVariableValueEvent,
+              Variant(const String& VarName, TfsVarType VarTyp, const Variant& OldValue));
+
+// Owns a list of objects.
+class TfsItemList : public TObject {
+  VELMORA_CLASS(TfsItemList, TObject)
+
+ public:
+  TfsItemList() = default;
+  ~TfsItemList() override;
+
+  // Frees the objects, from the first on.
+  virtual void Clear();
+  int Count() const { return static_cast<int>(FItems.size()); }
+  void Add(TObject* item) { FItems.push_back(item); }
+  // Takes the object out of the list without freeing it.
+  void Remove(TObject* item);
+  TObject* Item(int index) const { return FItems[index]; }
+
+ protected:
+  std::vector<TObject*> FItems;
+};
+
+// Everything a script can name. Its items are its parameters.
+class TfsCustomVariable : public TfsItemList {
+  VELMORA_CLASS(TfsCustomVariable, TfsItemList)
+
+ public:
+  TfsCustomVariable(const String& name, TfsVarType typ, const String& typeName);
+
+  TfsParamItem* Params(int index) const;
+  // The value through the overridable operations.
+  Variant Value() { return ReadValue(); }
+  void SetValue(const Variant& value) { WriteValue(value); }
+  // The stored value itself, for the operations that index it in place.
+  Variant* PValue() { return &FValue; }
+
+  // "Integer", "Boolean", "Extended", "Char", "String", the type name of classes and
+  // enumerations, "Array", "Int64", else "Variant".
+  String GetFullTypeName() const;
+  int GetNumberOfRequiredParams() const;
+
+  TfsAddedBy AddedBy() const { return FAddedBy; }
+  void SetAddedBy(TfsAddedBy addedBy) { FAddedBy = addedBy; }
+  bool IsMacro() const { return FIsMacro; }
+  void SetIsMacro(bool value) { FIsMacro = value; }
+  bool IsReadOnly() const { return FIsReadOnly; }
+  void SetIsReadOnly(bool value) { FIsReadOnly = value; }
+  const String& Name() const { return FName; }
+  // The name in the locale's upper case, made once: what host callbacks receive.
+  const String& UppercaseName() const { return FUppercaseName; }
+  bool NeedResult() const { return FNeedResult; }
+  void SetNeedResult(bool value) { FNeedResult = value; }
+  TfsCustomVariable* RefItem() const { return FRefItem; }
+  void SetRefItem(TfsCustomVariable* item) { FRefItem = item; }
+  const String& SourcePos() const { return FSourcePos; }
+  void SetSourcePos(const String& pos) { FSourcePos = pos; }
+  const String& SourceUnit() const { return FSourceUnit; }
+  void SetSourceUnit(const String& unit) { FSourceUnit = unit; }
+  TfsVarType Typ() const { return FTyp; }
+  void SetTyp(TfsVarType typ) { FTyp = typ; }
+  const String& TypeName() const { return FTypeName; }
+  void SetTypeName(const String& typeName) { FTypeName = typeName; }
+  const TfsGetVariableValueEvent& OnGetVarValue() const { return FOnGetVarValue; }
+  void SetOnGetVarValue(const TfsGetVariableValueEvent& handler) { FOnGetVarValue = handler; }
+
+ protected:
+  // Base forms: a copy of the stored value; a write stores a copy unless read-only.
+  virtual void WriteValue(const Variant& value);
+  virtual Variant ReadValue();
+
+  TfsAddedBy FAddedBy = nullptr;
+  bool FIsMacro = false;
+  bool FIsReadOnly = false;
+  String FName;
+  String FUppercaseName;
+  bool FNeedResult = true;
+  TfsCustomVariable* FRefItem = nullptr;
+  String FSourcePos;
+  String FSourceUnit;
+  TfsVarType FTyp;
+  String FTypeName;
+  Variant FValue = Null();
+  TfsGetVariableValueEvent FOnGetVarValue;
+};
+
+// A typed variable or constant: writes convert to the static type.
+class TfsVariable : public TfsCustomVariable {
+  VELMORA_CLASS(TfsVariable, TfsCustomVariable)
+
+ public:
+  using TfsCustomVariable::TfsCustomVariable;
+
+ protected:
+  void WriteValue(const Variant& value) override;
+  Variant ReadValue() override;
+  // OnGetVarValue's answer for `stored`, or `stored` when it answers Null.
+  Variant Supplied(const Variant& stored) const;
+};
+
+// A named type; its base type is Typ.
+class TfsTypeVariable : public TfsCustomVariable {
+  VELMORA_CLASS(TfsTypeVariable, TfsCustomVariable)
+
+ public:
+  using TfsCustomVariable::TfsCustomVariable;
+};
+
+// A string variable that keeps its text in its own field, so that one character can be
+// written in place.
+class TfsStringVariable : public TfsVariable {
+  VELMORA_CLASS(TfsStringVariable, TfsVariable)
+
+ public:
+  using TfsVariable::TfsVariable;
+  String& Str() { return FStr; }
+
+ protected:
+  void WriteValue(const Variant& value) override;
+  Variant ReadValue() override;
+
+ private:
+  String FStr;
+};
+
+class TfsParamItem : public TfsCustomVariable {
+  VELMORA_CLASS(TfsParamItem, TfsCustomVariable)
+
+ public:
+  TfsParamItem(const String& name, TfsVarType typ, const String& typeName, bool isOptional,
+               bool isVarParam);
+
+  const Variant& DefValue() const { return FDefValue; }
+  void SetDefValue(const Variant& value) { FDefValue = value; }
+  bool IsOptional() const { return FIsOptional; }
+  void SetIsOptional(bool value) { FIsOptional = value; }
+  bool IsVarParam() const { return FIsVarParam; }
+
+ private:
+  Variant FDefValue = Null();
+  bool FIsOptional;
+  bool FIsVarParam;
+};
+
+// A script procedure or function: reading its value runs it in its own scope.
+class TfsProcVariable : public TfsCustomVariable {
+  VELMORA_CLASS(TfsProcVariable, TfsCustomVariable)
+
+ public:
+  TfsProcVariable(const String& name, TfsVarType typ, const String& typeName, TfsScript* parent,
+                  bool isFunc);
+  ~TfsProcVariable() override;
+
+  bool Executing() const { return FExecuting; }
+  bool IsFunc() const { return FIsFunc; }
+  TfsScript* Prog() const { return FProgram; }
+
+ protected:
+  Variant ReadValue() override;
+
+ private:
+  bool FExecuting = false;
+  bool FIsFunc;
+  TfsScript* FProgram;  // owned
+};
+
+// The base of expressions.
+class TfsCustomExpression : public TfsCustomVariable {
+  VELMORA_CLASS(TfsCustomExpression, TfsCustomVariable)
+
+ public:
+  using TfsCustomVariable::TfsCustomVariable;
+};
