@@ -1,0 +1,244 @@
+#!/usr/bin/python3
+"""The skin maker's output judged by readers of its own: two runs agree byte for byte, ImageMagick,
+pngfix and configparser accept the files, a container reader written apart from the tool unpacks
+the packed skins, and the manifests hold the values worked out by hand from the loading rules."""
+import configparser
+import glob
+import json
+import os
+import re
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+TOOL = os.path.join(ROOT, "tools", "make_skin.py")
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+
+from skinmaker.loader import LoadedSkin  # noqa: E402
+from skinmaker.options import parse  # noqa: E402
+
+
+def run_tool(command, out):
+    subprocess.run([sys.executable, TOOL, command, out], check=True)
+
+
+def files_of(folder):
+    found = {}
+    for path in sorted(glob.glob(os.path.join(folder, "**", "*"), recursive=True)):
+        if os.path.isfile(path):
+            with open(path, "rb") as f:
+                found[os.path.relpath(path, folder)] = f.read()
+    return found
+
+
+def read_container(data):
+    """Members and preview of a packed skin, read with nothing but the layout: "ASzf", a count, then
+    per member a name length, the name, the unpacked size and a zlib stream."""
+    if data[:4] != b"ASzf":
+        raise ValueError("not a packed skin")
+    (count,) = struct.unpack_from("<i", data, 4)
+    position, members = 8, []
+    for _ in range(count):
+        (name_length,) = struct.unpack_from("<i", data, position)
+        name = data[position + 4:position + 4 + name_length].decode("cp1252")
+        (size,) = struct.unpack_from("<i", data, position + 4 + name_length)
+        position += 8 + name_length
+        inflater = zlib.decompressobj()
+        content = inflater.decompress(data[position:], size)
+        if len(content) != size or not inflater.eof:
+            raise ValueError(f"member {name} is cut short")
+        position = len(data) - len(inflater.unused_data)
+        members.append((name, content))
+    marker = data.find(b"previewimg")
+    preview = None
+    if marker >= 0:
+        (length,) = struct.unpack_from("<i", data, marker + 10)
+        preview = data[marker + 14:marker + 14 + length]
+    return members, preview
+
+
+class Output(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.TemporaryDirectory()
+        cls.first, cls.second = (os.path.join(cls.work.name, n) for n in ("first", "second"))
+        for out in (cls.first, cls.second):
+            run_tool("skins", os.path.join(out, "skins"))
+            run_tool("pictures", os.path.join(out, "pictures"))
+        cls.skins = os.path.join(cls.first, "skins")
+        cls.manifests = {}
+        for name in ("Counter", "Flat"):
+            with open(os.path.join(cls.skins, f"{name}.manifest.json")) as f:
+                cls.manifests[name] = json.load(f)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.work.cleanup()
+
+    def test_two_runs_write_the_same_bytes_and_the_committed_pictures(self):
+        first, second = files_of(self.first), files_of(self.second)
+        self.assertEqual(sorted(first), sorted(second))
+        for name in first:
+            self.assertEqual(first[name], second[name], name)
+        committed = files_of(os.path.join(ROOT, "resources", "skin"))
+        fresh = files_of(os.path.join(self.first, "pictures"))
+        self.assertEqual(committed, fresh, "resources/skin differs from a fresh run of tools/make_skin.py")
+
+    def test_imagemagick_and_pngfix_accept_every_picture(self):
+        pictures = [p for p in glob.glob(os.path.join(self.first, "**", "*"), recursive=True)
+                    if re.search(r"\.(png|bmp|jpg)$", p, re.I)]
+        self.assertGreater(len(pictures), 20)
+        for path in pictures:
+            described = subprocess.run(["identify", path], capture_output=True, text=True, check=True).stdout
+            self.assertRegex(described, r" \d+x\d+ .* 8-bit ", path)
+            if path.lower().endswith(".png"):
+                subprocess.run(["pngfix", "-q", path], check=True)
+
+    def test_options_files_parse_with_configparser(self):
+        parsers = {}
+        for name in ("Counter", "Flat"):
+            parser = parsers[name] = configparser.ConfigParser(interpolation=None, strict=True)
+            parser.optionxform = str
+            with open(os.path.join(self.skins, name, "Options.dat"), encoding="cp1252") as f:
+                parser.read_file(f)
+            self.assertEqual(parser.sections()[0], "GLOBALINFO")
+            self.assertTrue(8.45 <= float(parser["GLOBALINFO"]["VERSION"]) <= 12.99)
+        self.assertIn("TITLEHEIGHT*150", parsers["Counter"]["GLOBALINFO"])  # case and suffix kept
+        self.assertEqual(parsers["Counter"]["GLOBALINFO"]["MASTERBITMAP"], "MASTER.BMP")
+        self.assertNotIn("MASTERBITMAP", parsers["Flat"]["GLOBALINFO"])
+
+    def test_packed_and_internal_skins_hold_exactly_the_folder_files(self):
+        with open(os.path.join(self.skins, "internal_skins.form"), encoding="ascii") as f:
+            form = f.read()
+        stored = re.findall(r"Name = '(\w+)'\s+Data = \{([0-9A-F\s]+)\}", form)
+        self.assertEqual([name for name, _ in stored], ["Counter", "Flat"])
+        for name, hex_data in stored:
+            with open(os.path.join(self.skins, f"{name}.asz"), "rb") as f:
+                data = f.read()
+            self.assertEqual(bytes.fromhex("".join(hex_data.split())), data, name)
+            members, preview = read_container(data)
+            self.assertEqual(members[0][0], "Options.dat")
+            folder = files_of(os.path.join(self.skins, name))
+            self.assertEqual(dict(members), folder)
+            self.assertEqual(len(members), len(folder))
+            self.assertTrue(preview.startswith(b"\x89PNG\r\n\x1a\n"), name)
+            self.assertTrue(preview.endswith(b"IEND\xaeB`\x82"), name)
+
+    # Manifest values worked out by hand from the loading rules.
+    def element(self, skin, step, section, key):
+        found = [e for e in self.manifests[skin]["steps"][step]["elements"]
+                 if e["ClassName"] == section and e["PropertyName"] == key]
+        self.assertEqual(len(found), 1, f"{section}.{key} at {step} %")
+        return found[0]
+
+    def section(self, skin, name, step="100"):
+        return next(s for s in self.manifests[skin]["steps"][step]["sections"] if s["ClassName"] == name)
+
+    def test_element_values_follow_their_value_forms(self):
+        glyph = self.element("Counter", "100", "GLOBALINFO", "BICONHELP")
+        self.assertEqual((glyph["R"], glyph["ImageCount"], glyph["MaskType"], glyph["Width"], glyph["Height"]),
+                         ([10, 20, 110, 60], 3, 1, 33, 20))
+        border = self.element("Counter", "100", "GROUPBOX", "BORDERSMASK")
+        self.assertEqual((border["R"][2] - border["R"][0], border["R"][3] - border["R"][1]), (90, 60))
+        self.assertEqual([border[k] for k in ("WL", "WT", "WR", "WB")], [10, 10, 10, 10])
+        self.assertEqual(self.element("Counter", "100", "BUTTON", "BORDERSMASK")["CornerType"], 1)
+        self.assertEqual(self.element("Counter", "100", "BUTTON_HUGE", "BORDERSMASK")["CornerType"], 2)
+        self.assertEqual(self.element("Counter", "100", "PANEL", "BORDERSMASK")["CornerType"], 0)
+
+    def test_scaled_variants_replace_rename_or_stand_beside(self):
+        plain = self.element("Counter", "100", "MAINMENU", "PATTERN")
+        scaled = self.element("Counter", "150", "MAINMENU", "PATTERN*150")
+        self.assertEqual((plain["R"], scaled["R"]), ([0, 0, 32, 20], [0, 0, 48, 30]))
+        self.assertFalse([e for e in self.manifests["Counter"]["steps"]["150"]["elements"]
+                          if e["PropertyName"] == "PATTERN" and e["ClassName"] == "MAINMENU"])
+        self.assertEqual(self.element("Counter", "150", "BUTTON", "BORDERSMASK")["WL"], 6)
+        self.assertEqual(self.element("Counter", "100", "BUTTON", "BORDERSMASK")["WL"], 4)
+        # An "@" variant is an element of its own; a missing variant resamples the plain one.
+        self.assertEqual(self.element("Counter", "150", "GLOBALINFO", "BOXCHECKED*150")["Width"], 20)
+        grayed = self.element("Counter", "150", "GLOBALINFO", "BOXGRAYED")
+        self.assertEqual((grayed["R"], grayed["MaskType"], grayed["Width"]), ([0, 0, 57, 38], 1, 19))
+
+    def test_sections_inherit_and_copy_states(self):
+        for name in ("PROGRESSH", "PROGRESSV"):  # COLOR absent, and -5 standing for absent
+            self.assertEqual(self.section("Counter", name)["Props"][0]["Color"], 255, name)
+        panel = self.section("Counter", "PANEL")
+        self.assertEqual(panel["States"], 1)
+        for field in ("Color", "FontColor", "GradientPercent", "Gradient"):
+            self.assertEqual(panel["Props"][1][field], panel["Props"][0][field])
+            self.assertEqual(panel["Props"][2][field], panel["Props"][0][field])
+        tb = self.section("Counter", "TB_BTN")  # three parents deep for the colour
+        self.assertEqual(tb["Props"][0]["Color"], self.section("Counter", "BUTTON")["Props"][0]["Color"])
+        self.assertEqual(tb["Props"][0]["Transparency"], 30)
+
+    def test_global_values_and_palette(self):
+        heights = [self.manifests["Counter"]["steps"][s]["globalinfo"]["ExTitleHeight"] for s in ("100", "125", "150", "200")]
+        self.assertEqual(heights, [20, 25, 28, 40])
+        palette = self.manifests["Counter"]["palette"]
+        self.assertEqual([palette[k] for k in ("pcEditText_Alert", "pcEditText_Caution", "pcEditText_Bypassed")], [255] * 3)
+        self.assertEqual(palette["pcBtnColor1Active"], 0xFFF0E0D0 - (1 << 32))
+
+    def test_title_height_rules_on_small_options(self):
+        cases = [("", "150", 30), ("", "100", 30), ("TITLEHEIGHT=20", "150", 30), ("TITLEHEIGHT=20", "100", 20),
+                 ("TITLEHEIGHT=20\nTITLEHEIGHT*150=28", "150", 28)]
+        for keys, step, height in cases:
+            options = parse(f"[GLOBALINFO]\n{keys}\n".encode())
+            loaded = LoadedSkin(options, {}, ("100", "125", "150", "200").index(step), 20)
+            self.assertEqual(loaded.globals["ExTitleHeight"], height, (keys, step))
+
+
+class LibraryPictures(unittest.TestCase):
+    def test_hint_picture_probes(self):
+        pixels = decode_png(os.path.join(ROOT, "resources", "skin", "ACHINT.png"))
+        self.assertEqual((len(pixels[0]), len(pixels)), (27, 27))
+        self.assertEqual(pixels[10][11], (250, 250, 176, 255))
+        for x, y in ((11, 5), (6, 10), (16, 10), (11, 15)):
+            self.assertEqual(pixels[y][x][:3], (248, 248, 145), (x, y))
+        for x, y in ((0, 0), (26, 0), (0, 26), (26, 26)):
+            self.assertEqual(pixels[y][x][3], 0, (x, y))
+        below = max(pixels[y][x][3] for y in range(16, 27) for x in range(27))
+        self.assertLessEqual(abs(below - 77), 3)
+
+    def test_shadows_are_33_square_and_the_active_one_darker(self):
+        active, inactive = (decode_png(os.path.join(ROOT, "resources", "skin", n)) for n in ("acSHDA.png", "acSHDI.png"))
+        self.assertEqual((len(active), len(active[0]), len(inactive), len(inactive[0])), (33, 33, 33, 33))
+        alpha = lambda rows: sum(px[3] for row in rows for px in row)  # noqa: E731
+        self.assertGreater(alpha(active), alpha(inactive))
+
+
+def decode_png(path):
+    """RGBA rows of an 8-bit RGBA PNG without interlacing, filters undone."""
+    with open(path, "rb") as f:
+        data = f.read()
+    position, idat, header = 8, b"", None
+    while position < len(data):
+        (length,) = struct.unpack_from(">I", data, position)
+        kind = data[position + 4:position + 8]
+        body = data[position + 8:position + 8 + length]
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat += body
+        position += 12 + length
+    width, height, depth, color_type = header[:4]
+    assert (depth, color_type) == (8, 6)
+    raw, stride, rows, previous = zlib.decompress(idat), width * 4, [], bytearray(width * 4)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            left = line[i - 4] if i >= 4 else 0
+            up, corner = previous[i], previous[i - 4] if i >= 4 else 0
+            p = left + up - corner
+            nearest = min((abs(p - left), 0, left), (abs(p - up), 1, up), (abs(p - corner), 2, corner))[2]
+            line[i] = (line[i] + (0, left, up, (left + up) // 2, nearest)[kind]) & 0xFF
+        rows.append([tuple(line[i:i + 4]) for i in range(0, stride, 4)])
+        previous = line
+    return rows
+
+
+if __name__ == "__main__":
+    unittest.main()

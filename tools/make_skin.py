@@ -1,0 +1,59 @@
+#!/usr/bin/python3
+"""Draws the test skins, or the skinning library's own pictures, from the skin maker's table.
+
+  make_skin.py skins OUTDIR     the skins "Counter" and "Flat" as folders, packed files and a stored
+                                description of internal skins, their manifests and damaged inputs
+  make_skin.py pictures OUTDIR  acSHDA.png, acSHDI.png, ACHINT.png and BLUR5.bmp
+
+The output depends only on the table: two runs write the same bytes."""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from skinmaker import art, table  # noqa: E402
+from skinmaker.build import build  # noqa: E402
+from skinmaker.images import png_bytes  # noqa: E402
+from skinmaker.manifest import manifest_bytes  # noqa: E402
+from skinmaker.packing import container, internal_skins_form  # noqa: E402
+from skinmaker.pictures import BLUR5_WIDTH, library_pictures  # noqa: E402
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def test_skins():
+    return [build("Counter", table.counter_table()), build("Flat", table.flat_table())]
+
+
+def write_skins(out):
+    packed = []
+    for skin in test_skins():
+        for name, data in skin.folder_files():
+            write(os.path.join(out, skin.name, name), data)
+        data = container(skin.folder_files(), png_bytes(art.preview(skin.options)))
+        write(os.path.join(out, skin.name + ".asz"), data)
+        write(os.path.join(out, skin.name + ".manifest.json"), manifest_bytes(skin, BLUR5_WIDTH))
+        packed.append((skin.name, data))
+    write(os.path.join(out, "internal_skins.form"), internal_skins_form(packed))
+
+
+def write_pictures(out):
+    for name, data in library_pictures():
+        write(os.path.join(out, name), data)
+
+
+def main(argv):
+    commands = {"skins": write_skins, "pictures": write_pictures}
+    if len(argv) != 3 or argv[1] not in commands:
+        sys.stderr.write(__doc__)
+        return 2
+    commands[argv[1]](argv[2])
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

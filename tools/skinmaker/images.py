@@ -1,0 +1,79 @@
+"""Pictures in memory (RGBA rows) and their files: PNG and 24-bit BMP written here, JPEG by convert."""
+import os
+import struct
+import subprocess
+import tempfile
+import zlib
+
+FUCHSIA = (255, 0, 255, 255)
+
+
+class Picture:
+    """A width x height picture of (r, g, b, a) tuples, top row first."""
+
+    def __init__(self, width, height, fill=(0, 0, 0, 0)):
+        self.width, self.height = width, height
+        self.rows = [[fill] * width for _ in range(height)]
+
+    def get(self, x, y):
+        return self.rows[y][x]
+
+    def put(self, x, y, rgba):
+        if 0 <= x < self.width and 0 <= y < self.height:
+            self.rows[y][x] = rgba
+
+    def fill(self, left, top, right, bottom, rgba):
+        for y in range(max(top, 0), min(bottom, self.height)):
+            row = self.rows[y]
+            for x in range(max(left, 0), min(right, self.width)):
+                row[x] = rgba
+
+    def paste(self, other, left, top):
+        for y in range(other.height):
+            for x in range(other.width):
+                self.put(left + x, top + y, other.rows[y][x])
+
+
+def png_bytes(picture):
+    """An 8-bit RGBA PNG, compressed at a fixed level so that every run writes the same bytes."""
+    raw = b"".join(b"\0" + bytes(c for px in row for c in px) for row in picture.rows)
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    header = struct.pack(">IIBBBBB", picture.width, picture.height, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9))
+            + chunk(b"IEND", b""))
+
+
+def bmp_bytes(picture):
+    """A bottom-up 24-bit BMP; alpha is dropped (skins mark transparency with fuchsia)."""
+    stride = (picture.width * 3 + 3) & ~3
+    pad = b"\0" * (stride - picture.width * 3)
+    body = b"".join(bytes(c for r, g, b, _ in row for c in (b, g, r)) + pad for row in reversed(picture.rows))
+    info = struct.pack("<IiiHHIIiiII", 40, picture.width, picture.height, 1, 24, 0, len(body), 2835, 2835, 0, 0)
+    return struct.pack("<2sIHHI", b"BM", 14 + len(info) + len(body), 0, 0, 14 + len(info)) + info + body
+
+
+def jpeg_bytes(picture):
+    """A baseline JPEG through ImageMagick; no time stamps or comments, so runs agree byte for byte."""
+    with tempfile.TemporaryDirectory() as work:
+        source, target = os.path.join(work, "in.bmp"), os.path.join(work, "out.jpg")
+        with open(source, "wb") as f:
+            f.write(bmp_bytes(picture))
+        subprocess.run(["convert", source, "-strip", "-quality", "92", "-sampling-factor", "1x1", target],
+                       check=True)
+        with open(target, "rb") as f:
+            return f.read()
+
+
+def encode(name, picture):
+    """The file bytes for a picture by the extension of its name."""
+    upper = name.upper()
+    if upper.endswith(".PNG"):
+        return png_bytes(picture)
+    if upper.endswith(".BMP"):
+        return bmp_bytes(picture)
+    if upper.endswith(".JPG"):
+        return jpeg_bytes(picture)
+    raise ValueError(f"{name}: no writer for this picture format")

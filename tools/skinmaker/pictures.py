@@ -1,0 +1,76 @@
+"""The skinning library's own pictures: the two window shadows, the default hint picture and the
+blur mask of generated outer effects."""
+import math
+
+from .images import Picture, bmp_bytes, png_bytes
+
+BLUR5_WIDTH = 20
+SHADOW_SIZE, SHADOW_MARGIN = 33, 9
+HINT_SIZE = 27
+HINT_BODY = (6, 5, 16, 15)  # left, top, right, bottom columns and rows, inclusive
+HINT_FILL, HINT_RING = (250, 250, 176), (248, 248, 145)
+HINT_SHADOW_ALPHA = 77
+
+
+def _outside(x, y, left, top, right, bottom):
+    """Distance from (x, y) to an inclusive rectangle, 0 inside."""
+    dx = max(left - x, 0, x - right)
+    dy = max(top - y, 0, y - bottom)
+    return math.hypot(dx, dy)
+
+
+def window_shadow(darkest):
+    """A 33 x 33 shadow around a window that covers the middle: darkest at the window's edge,
+    clear at the picture's border and under the window."""
+    pic = Picture(SHADOW_SIZE, SHADOW_SIZE)
+    inner = SHADOW_MARGIN - 1
+    last = SHADOW_SIZE - SHADOW_MARGIN
+    for y in range(SHADOW_SIZE):
+        for x in range(SHADOW_SIZE):
+            d = _outside(x, y, SHADOW_MARGIN, SHADOW_MARGIN, last - 1, last - 1)
+            if d == 0:
+                continue
+            fade = max(0.0, 1.0 - d / inner) ** 2
+            pic.put(x, y, (0, 0, 0, round(darkest * fade)))
+    return pic
+
+
+def hint_picture():
+    """The default hint: a pale-yellow body with a one-pixel ring and rounded corners, over a soft
+    black shadow lying one column right and two rows down."""
+    pic = Picture(HINT_SIZE, HINT_SIZE)
+    left, top, right, bottom = HINT_BODY
+    edge = HINT_SIZE - 1
+    for y in range(HINT_SIZE):
+        for x in range(HINT_SIZE):
+            d = _outside(x, y, left + 1, top + 2, right + 1, bottom + 2)
+            alpha = HINT_SHADOW_ALPHA * max(0.0, 1.0 - d / 5) ** 2
+            alpha *= min(1.0, min(x, y, edge - x, edge - y) / 3)
+            pic.put(x, y, (0, 0, 0, round(alpha)))
+    corners = {(left, top), (right, top), (left, bottom), (right, bottom)}
+    for y in range(top, bottom + 1):
+        for x in range(left, right + 1):
+            ring = x in (left, right) or y in (top, bottom)
+            if (x, y) in corners:
+                pic.put(x, y, HINT_RING + (140,))  # softened: half-covered by the rounding
+            else:
+                pic.put(x, y, (HINT_RING if ring else HINT_FILL) + (255,))
+    return pic
+
+
+def blur_mask():
+    """A BLUR5_WIDTH square, white in the middle and fading to black over five pixels at the edges."""
+    pic = Picture(BLUR5_WIDTH, BLUR5_WIDTH)
+    edge = BLUR5_WIDTH - 1
+    for y in range(BLUR5_WIDTH):
+        for x in range(BLUR5_WIDTH):
+            t = min(1.0, (min(x, y, edge - x, edge - y) + 0.5) / 5)
+            v = round(255 * t * t * (3 - 2 * t))
+            pic.put(x, y, (v, v, v, 255))
+    return pic
+
+
+def library_pictures():
+    """File names and bytes, as the program's resource script takes them."""
+    return [("acSHDA.png", png_bytes(window_shadow(96))), ("acSHDI.png", png_bytes(window_shadow(48))),
+            ("ACHINT.png", png_bytes(hint_picture())), ("BLUR5.bmp", bmp_bytes(blur_mask()))]
