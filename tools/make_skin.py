@@ -13,6 +13,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from skinmaker import art, table  # noqa: E402
 from skinmaker.build import build  # noqa: E402
+from skinmaker.damaged import damaged_files  # noqa: E402
 from skinmaker.images import png_bytes  # noqa: E402
 from skinmaker.manifest import manifest_bytes  # noqa: E402
 from skinmaker.packing import container, internal_skins_form  # noqa: E402
@@ -39,6 +40,8 @@ def write_skins(out):
         write(os.path.join(out, skin.name + ".manifest.json"), manifest_bytes(skin, BLUR5_WIDTH))
         packed.append((skin.name, data))
     write(os.path.join(out, "internal_skins.form"), internal_skins_form(packed))
+    for name, data in damaged_files().items():
+        write(os.path.join(out, "damaged", name), data)
 
 
 def write_pictures(out):

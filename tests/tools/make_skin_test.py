@@ -19,6 +19,8 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 TOOL = os.path.join(ROOT, "tools", "make_skin.py")
 sys.path.insert(0, os.path.join(ROOT, "tools"))
 
+from skinmaker.elements import ElementValueError  # noqa: E402
+from skinmaker.gradient import GradientError  # noqa: E402
 from skinmaker.loader import LoadedSkin  # noqa: E402
 from skinmaker.options import parse  # noqa: E402
 
@@ -189,6 +191,108 @@ class Output(unittest.TestCase):
             options = parse(f"[GLOBALINFO]\n{keys}\n".encode())
             loaded = LoadedSkin(options, {}, ("100", "125", "150", "200").index(step), 20)
             self.assertEqual(loaded.globals["ExTitleHeight"], height, (keys, step))
+
+
+def read_hint_template(data):
+    """Font and image records of a hint template file, refusing any length that runs past the end."""
+    def take(position, size):
+        if size < 0 or position + size > len(data):
+            raise ValueError(f"{size} bytes at {position} run past the end")
+        return data[position:position + size], position + size
+    signature, position = take(0, 4)
+    if signature != b"AShh":
+        raise ValueError("Unknown file format")
+    header, position = take(position, 14)
+    flag, color, size, style, length = struct.unpack("<ciiBi", header)
+    if length > 63:
+        raise ValueError("font name longer than 63 bytes")
+    name, position = take(position, length)
+    records = []
+    while position < len(data) and len(records) < (4 if flag == b"1" else 1):
+        fixed, position = take(position, 58)
+        picture, position = take(position, struct.unpack_from("<i", fixed, 54)[0])
+        records.append((fixed[53:54], picture))
+    if not records:
+        raise ValueError("no image record")
+    return name, records
+
+
+class DamagedInputs(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.TemporaryDirectory()
+        run_tool("skins", cls.work.name)
+        cls.root = os.path.join(cls.work.name, "damaged")
+        with open(os.path.join(cls.root, "index.json")) as f:
+            cls.index = {entry["file"]: entry["expect"] for entry in json.load(f)}
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.work.cleanup()
+
+    def read(self, path):
+        with open(os.path.join(self.root, path), "rb") as f:
+            return f.read()
+
+    def test_containers_are_refused_or_read_as_the_index_says(self):
+        containers = [p for p in self.index if p.startswith("containers/") and "preview" not in p]
+        self.assertGreaterEqual(len(containers), 19)
+        for path in containers:
+            refused = self.index[path].startswith("refused")
+            with self.subTest(path):
+                if refused:
+                    self.assertRaises((ValueError, struct.error, zlib.error), read_container, self.read(path))
+                else:
+                    read_container(self.read(path))
+
+    def test_previews_with_bad_lengths_run_off_the_data(self):
+        for name, good in (("preview_good", True), ("preview_negative_length", False), ("preview_past_end", False)):
+            data = self.read(f"containers/{name}.asz")
+            marker = data.find(b"previewimg")
+            (length,) = struct.unpack_from("<i", data, marker + 10)
+            self.assertEqual(0 <= length <= len(data) - marker - 14, good, name)
+
+    def test_option_texts_fail_or_load_as_the_index_says(self):
+        folders = sorted({p.split("/")[1] for p in self.index if p.startswith("options/")})
+        self.assertEqual(len(folders), 9)
+        for name in folders:
+            folder = os.path.join(self.root, "options", name)
+            with open(os.path.join(folder, "Options.dat"), "rb") as f:
+                options = parse(f.read())
+            with self.subTest(name):
+                if self.index[f"options/{name}"].startswith("load ends"):
+                    self.assertRaises((ElementValueError, GradientError), LoadedSkin, options, {}, 0, 20)
+                else:
+                    loaded = LoadedSkin(options, {}, 0, 20)
+                    button = loaded.gd[loaded.skin_index("BUTTON")]
+                    self.assertEqual(button["States"], 3)
+
+    def test_parent_cycles_end_in_the_defaults(self):
+        for name in ("parent_self", "parent_mutual"):
+            with open(os.path.join(self.root, "options", name, "Options.dat"), "rb") as f:
+                loaded = LoadedSkin(parse(f.read()), {}, 0, 20)
+            button = loaded.gd[loaded.skin_index("BUTTON")]
+            self.assertEqual((button["Props"][0]["Color"], button["BorderIndex"]), (0xFFFFFF, -1), name)
+
+    def test_preview_buffers_keep_the_fixed_layout(self):
+        good = self.read("preview_buffers/good.bin")
+        self.assertEqual(len(good), 30645)
+        self.assertEqual(struct.unpack_from("<I", good)[0], 0xA400)
+        self.assertEqual(good[4:132].split(b"\0")[0], b"Flat")
+        self.assertTrue(good[644:].startswith(b"[GLOBALINFO]"))
+        self.assertEqual(len(self.read("preview_buffers/cut_short.bin")), 30000)
+        self.assertEqual(self.read("preview_buffers/longer_copy.bin")[:30645], good)
+
+    def test_hint_templates_are_read_or_refused_as_the_index_says(self):
+        for path in (p for p in self.index if p.startswith("hints/")):
+            data = self.read(path)
+            with self.subTest(path):
+                if self.index[path].startswith("one template"):
+                    name, records = read_hint_template(data)
+                    self.assertEqual(name, b"Tahoma")
+                    self.assertTrue(all(r[1][:2] in (b"\x89P", b"BM") for r in records))
+                else:
+                    self.assertRaises((ValueError, struct.error), read_hint_template, data)
 
 
 class LibraryPictures(unittest.TestCase):

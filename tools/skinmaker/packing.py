@@ -50,3 +50,23 @@ def preview_buffer(skin_name, skin_dir, options_text, magic=0xA400):
         return data[:size - 1].ljust(size, b"\0")
     return (struct.pack("<I", magic) + field(skin_name.encode("cp1252"), 128)
             + field(skin_dir.encode("cp1252"), 512) + field(options_text, 30001))
+
+
+HINT_SIGNATURE = b"AShh"
+
+
+def hint_image_record(picture_data, is_png=True, borders=(10, 11, 14, 15), margins=(8, 11, 16, 15),
+                      shadows=(5, 6, 7, 8), modes=(1, 1, 1, 1, 1)):
+    """Draw modes (top, left, right, bottom, centre), three size sets (top, left, right, bottom),
+    the picture kind ("1" PNG, "0" Windows bitmap), its length and data."""
+    out = bytes(modes)
+    for sizes in (borders, margins, shadows):
+        out += struct.pack("<4i", *sizes)
+    return out + (b"1" if is_png else b"0") + struct.pack("<i", len(picture_data)) + picture_data
+
+
+def hint_template(records, font_name=b"Tahoma", color=0, size=9, style=1, name_length=None):
+    """A template file: signature, corner flag "1", font colour, size, style, name, image records."""
+    length = len(font_name) if name_length is None else name_length
+    return (HINT_SIGNATURE + b"1" + struct.pack("<iiBi", color, size, style, length) + font_name
+            + b"".join(records))
