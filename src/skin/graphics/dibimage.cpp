@@ -4,9 +4,34 @@
 #include <cstring>
 
 TDibImage::TDibImage(std::int32_t width, std::int32_t height, int bitsPerPixel, TPalette palette)
+    : TDibImage(width, height, bitsPerPixel, std::move(palette), height) {}
+
+TDibImage::TDibImage(std::int32_t width, std::int32_t height, int bitsPerPixel, TPalette palette,
+                     std::int32_t rows)
     : FWidth(width), FHeight(height), FBitsPerPixel(bitsPerPixel), FPalette(std::move(palette)) {
   FStride = ((static_cast<std::ptrdiff_t>(width) * bitsPerPixel + 31) / 32) * 4;
-  FBits.assign(static_cast<std::size_t>(FStride) * static_cast<std::size_t>(height), 0);
+  FBits.reserve(static_cast<std::size_t>(FStride) * static_cast<std::size_t>(height));
+  FBits.resize(static_cast<std::size_t>(FStride) * static_cast<std::size_t>(rows));
+}
+
+TDibImage TDibImage::WithRowsToCome(std::int32_t width, std::int32_t height, int bitsPerPixel,
+                                    TPalette palette) {
+  return TDibImage(width, height, bitsPerPixel, std::move(palette), 0);
+}
+
+Byte* TDibImage::AddRow() {
+  const std::size_t size = FBits.size();
+  if (size == static_cast<std::size_t>(FStride) * static_cast<std::size_t>(FHeight)) return nullptr;
+  FBits.resize(size + static_cast<std::size_t>(FStride));  // within the reserve: never moves
+  return FBits.data() + size;
+}
+
+void TDibImage::CompleteRows(TColor color) {
+  if (FStride == 0) return;
+  const std::size_t stride = static_cast<std::size_t>(FStride);
+  const auto first = static_cast<std::int32_t>(FBits.size() / stride);
+  FBits.resize(stride * static_cast<std::size_t>(FHeight));
+  FillRows(color, first);
 }
 
 std::uint32_t TDibImage::PixelValue(std::int32_t x, std::int32_t y) const {
@@ -28,10 +53,13 @@ std::uint32_t TDibImage::PaletteColor(std::uint32_t index) const {
   return index < FPalette.size() ? FPalette[index] : 0;
 }
 
-void TDibImage::Fill(TColor color) {
+void TDibImage::Fill(TColor color) { FillRows(color, 0); }
+
+void TDibImage::FillRows(TColor color, std::int32_t first) {
+  if (first >= FHeight) return;
   std::uint32_t r = color & 0xFF, g = (color >> 8) & 0xFF, b = (color >> 16) & 0xFF;
   if (FBitsPerPixel >= 24) {
-    for (std::int32_t y = 0; y < FHeight; ++y) {
+    for (std::int32_t y = first; y < FHeight; ++y) {
       Byte* p = Row(y);
       for (std::int32_t x = 0; x < FWidth; ++x, p += FBitsPerPixel / 8) {
         p[0] = static_cast<Byte>(b), p[1] = static_cast<Byte>(g), p[2] = static_cast<Byte>(r);
@@ -51,7 +79,8 @@ void TDibImage::Fill(TColor color) {
   Byte pattern = static_cast<Byte>(FBitsPerPixel == 1 ? (best ? 0xFF : 0)
                                    : FBitsPerPixel == 4 ? best * 0x11
                                                         : best);
-  std::memset(FBits.data(), pattern, FBits.size());
+  const std::size_t rows = static_cast<std::size_t>(FHeight - first);
+  std::memset(Row(first), pattern, static_cast<std::size_t>(FStride) * rows);
 }
 
 TPixelBuffer TDibImage::ToBitmap32() const {

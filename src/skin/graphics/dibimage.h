@@ -16,6 +16,10 @@ class TDibImage {
   TDibImage() = default;
   // Zero-filled; bitsPerPixel is 1, 4, 8, 24 or 32.
   TDibImage(std::int32_t width, std::int32_t height, int bitsPerPixel, TPalette palette = {});
+  // A picture of that size whose rows are then added one by one (AddRow): room for them is
+  // reserved, but their memory is touched only as they come. CompleteRows ends the filling.
+  static TDibImage WithRowsToCome(std::int32_t width, std::int32_t height, int bitsPerPixel,
+                                  TPalette palette = {});
 
   std::int32_t Width() const { return FWidth; }
   std::int32_t Height() const { return FHeight; }
@@ -25,6 +29,10 @@ class TDibImage {
   Byte* Row(std::int32_t y) { return FBits.data() + y * FStride; }
   const Byte* Row(std::int32_t y) const { return FBits.data() + y * FStride; }
   const TPalette& Palette() const { return FPalette; }
+  // The next row of a picture made WithRowsToCome, zero-filled; nullptr when all are there.
+  Byte* AddRow();
+  // The rows not added yet, filled with a colour as Fill does: the picture is then whole.
+  void CompleteRows(TColor color);
   void SetPalette(TPalette palette) { FPalette = std::move(palette); }
 
   // The value of pixel (x, y) as stored: a palette index, or 0xAARRGGBB for 24 and 32 bits.
@@ -38,6 +46,10 @@ class TDibImage {
   TPixelBuffer ToBitmap32() const;
 
  private:
+  TDibImage(std::int32_t width, std::int32_t height, int bitsPerPixel, TPalette palette,
+            std::int32_t rows);
+  void FillRows(TColor color, std::int32_t first);
+
   std::int32_t FWidth = 0;
   std::int32_t FHeight = 0;
   int FBitsPerPixel = 0;

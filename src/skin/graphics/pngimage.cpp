@@ -11,6 +11,8 @@ const Byte Signature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
 // Larger pictures are refused: no skin or form picture comes near, and a forged header must not
 // make the reader allocate gigabytes.
 constexpr std::uint64_t MaxPixels = std::uint64_t{1} << 25;
+// Deflate's best case: a 258-byte match coded in two bits.
+constexpr std::uint64_t MaxInflateRatio = 1032;
 
 const char16_t* const InvalidFormat = u"Cannot load image. Invalid or unexpected PNG image format.";
 
@@ -30,6 +32,13 @@ std::uint32_t ScaledSample(std::uint32_t value, int depth) {
   if (depth == 2) return Scale16(value, 15, 3);
   if (depth == 16) return Scale16(value, 255, 65535);
   return value;
+}
+
+bool ChunkTypeIs(const Byte* chunkType, const char* type) {
+  // Letters compare without their case bit: "idat" is IDAT.
+  for (int i = 0; i < 4; ++i)
+    if ((chunkType[i] & ~0x20) != (static_cast<Byte>(type[i]) & ~0x20)) return false;
+  return true;
 }
 
 }  // namespace
@@ -57,10 +66,7 @@ void TPngImage::ReadChunkHeader() {
 }
 
 bool TPngImage::ChunkIs(const char* type) const {
-  // Letters compare without their case bit: "idat" is IDAT.
-  for (int i = 0; i < 4; ++i)
-    if ((FChunk.ChunkType[i] & ~0x20) != (static_cast<Byte>(type[i]) & ~0x20)) return false;
-  return true;
+  return ChunkTypeIs(FChunk.ChunkType.data(), type);
 }
 
 void TPngImage::CheckChunkLength() const {
@@ -79,6 +85,27 @@ void TPngImage::ReadChunkData() {
   FCurrentCRC = static_cast<std::uint32_t>(crc32(FCurrentCRC, FRawBuffer.data(), FChunk.Length));
   if (FCurrentCRC != BigEndian32(crc))
     throw EInvalidGraphic(u"Cannot load image. CRC error found in PNG file.");
+}
+
+void TPngImage::CheckImageDataSize(std::uint64_t rawSize) {
+  // Walks the IDAT chunks from the current one (its header read) and comes back.
+  const std::int64_t start = FStream->Position();
+  std::uint64_t present = 0;
+  std::int64_t position = start;
+  std::uint32_t length = FChunk.Length;
+  for (;;) {
+    present += static_cast<std::uint64_t>(std::min<std::int64_t>(length, FStreamEnd - position));
+    position += std::int64_t{length} + 4;
+    Byte header[8];
+    if (position + 8 > FStreamEnd) break;
+    FStream->SetPosition(position);
+    FStream->ReadBuffer(header, 8);
+    if (!ChunkTypeIs(header + 4, "IDAT")) break;
+    length = BigEndian32(header);
+    position += 8;
+  }
+  FStream->SetPosition(start);
+  if (rawSize > present * MaxInflateRatio) throw EInvalidGraphic(InvalidFormat);
 }
 
 void TPngImage::SkipChunkData() {

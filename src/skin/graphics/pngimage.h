@@ -72,6 +72,9 @@ class TPngImage {
   void HandleTransparency();
   int SetupColorDepth();
   void ReadImageData();
+  // Refuses an image whose header asks for more inflated bytes than the IDAT data present, from
+  // the current chunk on, can hold: nothing is allocated for the declared size before this.
+  void CheckImageDataSize(std::uint64_t rawSize);
   bool ReadRow(Byte* buffer, std::size_t count);
   void ApplyFilter(Byte filter, Byte* row, const Byte* previous, std::size_t count) const;
 

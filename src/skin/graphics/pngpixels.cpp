@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 
 #include "skin/graphics/pngimage.h"
 
@@ -16,6 +17,12 @@ struct TPass {
 constexpr TPass Adam7[7] = {{0, 0, 8, 8, 0x80}, {4, 0, 8, 8, 0x08}, {0, 4, 4, 8, 0x88},
                             {2, 0, 4, 4, 0x22}, {0, 2, 2, 4, 0xAA}, {1, 0, 2, 2, 0x55},
                             {0, 1, 1, 2, 0xFF}};
+constexpr TPass Whole[1] = {{0, 0, 1, 1, 0xFF}};
+
+// Pixels (or rows) of a pass across `size`, the first at `first`: size > first.
+std::uint64_t PassCount(std::uint32_t size, std::uint32_t first, std::uint32_t step) {
+  return (std::uint64_t{size} + step - first - 1) / step;
+}
 
 const char16_t* const BadPalette = u"Cannot load image. Palette in PNG file is invalid.";
 
@@ -57,28 +64,44 @@ void TPngImage::ReadImageData() {
   const int depth = BitDepth();
   const std::size_t samples = depth == 16 ? FSourceBPP / 2 : FSourceBPP;
   const std::uint32_t width = FImageProperties.Width, height = FImageProperties.Height;
-  int bitsPerPixel = FColorManager.PixelFormatFor(true);
-  FImage = TDibImage(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height),
-                     bitsPerPixel, ColorType() == 2 || ColorType() == 6 ? TPalette{} : FPalette);
-  FImage.Fill(FBackgroundColor);
+  auto rowSize = [&](std::uint64_t columns) { return (columns * depth + 7) / 8 * samples; };
+  const bool interlaced = FHeader[12] == 1;
+  std::uint64_t rawSize = 0;
+  const std::span<const TPass> passes = interlaced ? std::span<const TPass>(Adam7) : Whole;
+  for (const TPass& pass : passes) {
+    if (width <= pass.FirstColumn || height <= pass.FirstRow) continue;
+    rawSize += PassCount(height, pass.FirstRow, pass.RowStep) *
+               (rowSize(PassCount(width, pass.FirstColumn, pass.ColumnStep)) + 1);
+  }
+  CheckImageDataSize(rawSize);
 
-  const std::size_t rowSize = (std::size_t{width} * depth + 7) / 8 * samples;
-  std::vector<Byte> rowA(rowSize + 1), rowB(rowSize + 1);
+  int bitsPerPixel = FColorManager.PixelFormatFor(true);
+  TPalette palette = ColorType() == 2 || ColorType() == 6 ? TPalette{} : FPalette;
+  std::vector<Byte> rowA(rowSize(width) + 1), rowB(rowSize(width) + 1);
   Byte* current = rowA.data();
   Byte* previous = rowB.data();
+  auto w = static_cast<std::int32_t>(width), h = static_cast<std::int32_t>(height);
   // Rows that the data does not reach keep the background.
-  if (FHeader[12] != 1) {
+  if (!interlaced) {
+    FImage = TDibImage::WithRowsToCome(w, h, bitsPerPixel, std::move(palette));
+    struct TCompletion {  // also when the data fails: the picture keeps what was reached
+      TDibImage& Image;
+      TColor Background;
+      ~TCompletion() { Image.CompleteRows(Background); }
+    } completion{FImage, FBackgroundColor};
+    const std::size_t size = rowSize(width);
     for (std::uint32_t y = 0; y < height; ++y) {
-      if (!ReadRow(current, rowSize + 1)) break;
-      ApplyFilter(current[0], current + 1, previous + 1, rowSize);
-      FColorManager.ConvertRow(current + 1, FImage.Row(static_cast<std::int32_t>(y)), width, 0xFF);
+      if (!ReadRow(current, size + 1)) break;
+      ApplyFilter(current[0], current + 1, previous + 1, size);
+      FColorManager.ConvertRow(current + 1, FImage.AddRow(), width, 0xFF);
       std::swap(current, previous);
     }
   } else {
+    FImage = TDibImage(w, h, bitsPerPixel, std::move(palette));
+    FImage.Fill(FBackgroundColor);
     for (const TPass& pass : Adam7) {
       if (width <= pass.FirstColumn) continue;
-      std::size_t passColumns = (width + pass.ColumnStep - pass.FirstColumn - 1) / pass.ColumnStep;
-      std::size_t passSize = (passColumns * depth + 7) / 8 * samples;
+      std::size_t passSize = rowSize(PassCount(width, pass.FirstColumn, pass.ColumnStep));
       std::memset(previous, 0, passSize + 1);
       bool complete = true;
       for (std::uint32_t y = pass.FirstRow; y < height && complete; y += pass.RowStep) {

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "png_corpus_support.h"
+#include "test_util.h"
 
 namespace {
 
@@ -35,6 +36,33 @@ std::string LoadError(const Bytes& data, std::string* className = nullptr) {
     return e.what();
   }
   return {};
+}
+
+Bytes Chunk(const char* type, const Bytes& data) {
+  const auto length = static_cast<std::uint32_t>(data.size());
+  Bytes chunk = {static_cast<Byte>(length >> 24), static_cast<Byte>(length >> 16),
+                 static_cast<Byte>(length >> 8), static_cast<Byte>(length)};
+  chunk += Bytes(reinterpret_cast<const Byte*>(type), 4) + data;
+  auto crc = static_cast<std::uint32_t>(
+      crc32(0, chunk.data() + 4, static_cast<uInt>(chunk.size() - 4)));
+  return chunk + Bytes{static_cast<Byte>(crc >> 24), static_cast<Byte>(crc >> 16),
+                       static_cast<Byte>(crc >> 8), static_cast<Byte>(crc)};
+}
+
+Bytes Header(std::uint32_t width, std::uint32_t height, Byte depth, Byte color, Byte interlace) {
+  Bytes data = {static_cast<Byte>(width >> 24), static_cast<Byte>(width >> 16),
+                static_cast<Byte>(width >> 8), static_cast<Byte>(width),
+                static_cast<Byte>(height >> 24), static_cast<Byte>(height >> 16),
+                static_cast<Byte>(height >> 8), static_cast<Byte>(height)};
+  return Bytes{137, 80, 78, 71, 13, 10, 26, 10} +
+         Chunk("IHDR", data + Bytes{depth, color, 0, 0, interlace});
+}
+
+Bytes Compressed(const Bytes& raw) {
+  uLongf size = compressBound(static_cast<uLong>(raw.size()));
+  Bytes packed(size, 0);
+  compress(packed.data(), &size, raw.data(), static_cast<uLong>(raw.size()));
+  return packed.substr(0, size);
 }
 
 }  // namespace
@@ -196,6 +224,24 @@ TEST(PngImage, RowsTheImageDataDoesNotReachKeepTheBackground) {
   EXPECT_EQ(a.PixelValue(5, 0), full.Image().PixelValue(5, 0));
   EXPECT_EQ(a.PixelValue(12, 10), png.BackgroundColor() == 0xFFFFFF ? 0xFFFFFFu : a.PixelValue(12, 10));
   EXPECT_NE(Values(a), Values(full.Image()));
+}
+
+TEST(PngImage, HeadersDeclaringMoreThanTheDataCanHoldAreRefusedBeforeThePictureIsMade) {
+  const Bytes end = Chunk("IEND", {});
+  const Bytes files[] = {
+      Header(33554432, 1, 8, 6, 0) + Chunk("IDAT", {}) + end,  // 57 bytes for 128 MB of pixels
+      Header(1, 33554432, 1, 0, 0) + Chunk("IDAT", Compressed(Bytes(1000, 0))) + end,
+      Header(5792, 5792, 8, 2, 1) + Chunk("IDAT", Compressed(Bytes(4000, 0))) +
+          Chunk("IDAT", Compressed(Bytes(4000, 0))) + end,
+  };
+  EXPECT_EQ(files[0].size(), 57u);
+  for (const Bytes& file : files) {
+    TBytesStream stream(file);
+    TPngImage png;
+    EXPECT_EQ(MessageOf<EInvalidGraphic>([&] { png.LoadFromStream(stream); }),
+              u"Cannot load image. Invalid or unexpected PNG image format.");
+    EXPECT_TRUE(png.Image().Empty());
+  }
 }
 
 TEST(PngImage, ThirtyTwoBitCopiesTakeTheirAlphaFromTheTransparency) {
