@@ -130,6 +130,8 @@ def raw_image_data(rows, width, height, depth, color, interlace):
 def split_idat(stream, mode, seed):
     if mode == "one":
         return [chunk(b"IDAT", stream)]
+    if mode == "8k":  # as encoders commonly write them
+        return [chunk(b"IDAT", stream[i:i + 8192]) for i in range(0, len(stream), 8192)]
     if mode == "bytes":  # one byte each, with empty chunks between
         parts = []
         for i in range(len(stream)):
@@ -213,6 +215,12 @@ def valid_files():
             "large_pal8_400x300": (400, 300, 8, 3, 0), "large_grey16_200x150": (200, 150, 16, 0, 0),
     }.items():
         files[name] = build(w, h, depth, color, interlace, len(files), level=6, smooth=True)
+    # Screen-sized pictures, the benchmark's measure against libpng.
+    for name, (w, h, depth, color) in {
+            "large_rgba8_1024x768": (1024, 768, 8, 6), "large_rgb8_1024x768": (1024, 768, 8, 2),
+            "large_pal8_512x512": (512, 512, 8, 3),
+    }.items():
+        files[name] = build(w, h, depth, color, 0, len(files), split="8k", level=6, smooth=True)
     return files
 
 

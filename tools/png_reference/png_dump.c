@@ -29,7 +29,8 @@ int main(int argc, char** argv) {
   png_set_interlace_handling(png);
   png_read_update_info(png, info);
   size_t rowBytes = png_get_rowbytes(png, info);
-  unsigned char* image = malloc(rowBytes * height);
+  /* Zeroed: libpng keeps the bits past the last pixel of a packed row as it finds them. */
+  unsigned char* image = calloc(rowBytes * height, 1);
   png_bytep* rows = malloc(sizeof(png_bytep) * height);
   for (png_uint_32 y = 0; y < height; ++y) rows[y] = image + y * rowBytes;
   png_read_image(png, rows);

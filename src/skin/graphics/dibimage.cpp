@@ -82,16 +82,3 @@ void TDibImage::FillRows(TColor color, std::int32_t first) {
   const std::size_t rows = static_cast<std::size_t>(FHeight - first);
   std::memset(Row(first), pattern, static_cast<std::size_t>(FStride) * rows);
 }
-
-TPixelBuffer TDibImage::ToBitmap32() const {
-  TPixelBuffer result = NewBitmap32(FWidth, FHeight);
-  if (result.Empty()) return result;
-  for (std::int32_t y = 0; y < FHeight; ++y)
-    for (std::int32_t x = 0; x < FWidth; ++x) {
-      std::uint32_t v = PixelValue(x, y);
-      result.Pixel(x, y) = FBitsPerPixel <= 8    ? PaletteColor(v)
-                           : FBitsPerPixel == 24 ? v & 0x00FFFFFFu
-                                                 : v;
-    }
-  return result;
-}

@@ -9,7 +9,6 @@
 #include "base/graphtypes.h"
 #include "base/ustring.h"
 #include "skin/graphics/colormanager.h"
-#include "skin/graphics/pixelview.h"
 
 class TDibImage {
  public:
@@ -42,8 +41,6 @@ class TDibImage {
   // Fills every pixel with a colour, as a solid brush does: the nearest palette entry for the
   // indexed formats, alpha 0 for 32 bits.
   void Fill(TColor color);
-  // A 32-bit copy: colours from the palette or the pixels, alpha 0 unless the image is 32-bit.
-  TPixelBuffer ToBitmap32() const;
 
  private:
   TDibImage(std::int32_t width, std::int32_t height, int bitsPerPixel, TPalette palette,

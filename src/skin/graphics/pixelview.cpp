@@ -1,6 +1,7 @@
 // The owning 32-bit buffer and the bitmap factories.
 #include "skin/graphics/pixelview.h"
 
+#include <cassert>
 #include <new>
 
 #include "skin/graphics/utils.h"
@@ -10,6 +11,13 @@ TPixelBuffer::TPixelBuffer(std::int32_t width, std::int32_t height) {
   FPixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
   FWidth = width;
   FHeight = height;
+}
+
+TPixelBuffer::TPixelBuffer(std::int32_t width, std::int32_t height,
+                           std::vector<std::uint32_t> pixels)
+    : FWidth(width), FHeight(height), FPixels(std::move(pixels)) {
+  assert(FPixels.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  if (FPixels.empty()) FWidth = FHeight = 0;
 }
 
 TPixelView TPixelBuffer::View() {

@@ -41,6 +41,8 @@ class TPixelBuffer {
  public:
   TPixelBuffer() = default;
   TPixelBuffer(std::int32_t width, std::int32_t height);
+  // Takes width x height pixels, row after row.
+  TPixelBuffer(std::int32_t width, std::int32_t height, std::vector<std::uint32_t> pixels);
 
   std::int32_t Width() const { return FWidth; }
   std::int32_t Height() const { return FHeight; }

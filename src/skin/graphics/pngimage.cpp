@@ -1,9 +1,11 @@
-// PNG chunk reading, the header and the ancillary chunks, the load sequence, and the 32-bit copy
-// with alpha. The image data itself is decoded in pngpixels.cpp.
+// PNG chunk reading, the header and the ancillary chunks, and the load sequence. The image data
+// itself is decoded in pngpixels.cpp.
 #include "skin/graphics/pngimage.h"
 
 #include <algorithm>
 #include <cstring>
+
+#include "skin/graphics/pngbitmap32.h"
 
 namespace {
 
@@ -231,6 +233,28 @@ void TPngImage::LoadFromStream(TStream& stream) {
   FDecoder->DecodeEnd();
 }
 
+TPixelBuffer TPngImage::LoadBitmap32(TStream& stream, bool transparent) {
+  const std::int64_t start = stream.Position();
+  struct TMode {
+    TPngImage& Png;
+    ~TMode() {
+      Png.FToBitmap32 = false;
+      Png.FBitmap32 = {};
+      Png.FBitmap32Rows.reset();
+    }
+  } mode{*this};
+  FToBitmap32 = true;
+  FTransparentKey = transparent;
+  LoadFromStream(stream);
+  if (FBitmap32Rows && FBitmap32Rows->StillHolds(*this)) return std::move(FBitmap32);
+  if (FBitmap32Rows) {  // a gAMA or tRNS after the image data: the two steps give other pixels
+    FToBitmap32 = false;
+    stream.SetPosition(start);
+    LoadFromStream(stream);
+  }
+  return AssignPngToBitmap32(*this, transparent);  // interlaced pictures come whole
+}
+
 void TPngImage::HandleBackground() {
   ReadChunkData();
   const Byte* d = FRawBuffer.data();
@@ -282,51 +306,4 @@ void TPngImage::HandleTransparency() {
       std::copy_n(FRawBuffer.begin(), std::min<std::size_t>(FChunk.Length, 256), FTransparency.begin());
       break;
   }
-}
-
-TPixelBuffer AssignPngToBitmap32(const TPngImage& png, bool transparent) {
-  const TDibImage& image = png.Image();
-  TPixelBuffer result = image.ToBitmap32();
-  if (result.Empty()) return result;
-  const TImageProperties& properties = png.ImageProperties();
-  const std::int32_t w = result.Width(), h = result.Height();
-  auto forEach = [&](auto setPixel) {
-    for (std::int32_t y = 0; y < h; ++y)
-      for (std::int32_t x = 0; x < w; ++x) setPixel(result.Pixel(x, y), x, y);
-  };
-
-  if (properties.ColorScheme == csIndexed && !png.Transparency().empty()) {
-    // A 2-bit picture stores file index n as 5n: the alpha belongs to the file's index.
-    const std::uint32_t fileMax = (1u << png.BitDepth()) - 1, pictureMax = (1u << image.BitsPerPixel()) - 1;
-    forEach([&](std::uint32_t& p, std::int32_t x, std::int32_t y) {
-      std::uint32_t index = image.PixelValue(x, y) * fileMax / pictureMax;
-      p = (p & 0x00FFFFFFu) | std::uint32_t{png.Transparency()[index]} << 24;
-    });
-    return result;
-  }
-  if (image.BitsPerPixel() == 32) return result;
-
-  if (properties.Options & ioUseGamma) {
-    if (png.ColorManager().PixelFormatFor(false) == 24) {
-      forEach([](std::uint32_t& p, std::int32_t, std::int32_t) { p |= 0xFF000000u; });
-    } else {
-      // Grey and indexed pictures with gamma become black shades, opaque where they are dark.
-      const auto& gamma = png.ColorManager().GammaTable();
-      const bool grey = properties.ColorScheme != csIndexed;
-      const std::uint32_t levels = (1u << image.BitsPerPixel()) - 1;
-      forEach([&](std::uint32_t& p, std::int32_t x, std::int32_t y) {
-        std::uint32_t v = image.PixelValue(x, y);
-        if (grey) v = v * 255 / levels;
-        p = std::uint32_t{static_cast<Byte>(255 - gamma[v & 0xFF])} << 24;
-      });
-    }
-  } else if (transparent) {
-    const std::uint32_t key = result.Pixel(0, h - 1) & 0x00FFFFFFu;
-    forEach([&](std::uint32_t& p, std::int32_t, std::int32_t) {
-      if ((p & 0x00FFFFFFu) != key) p |= 0xFF000000u;
-    });
-  } else {
-    forEach([](std::uint32_t& p, std::int32_t, std::int32_t) { p |= 0xFF000000u; });
-  }
-  return result;
 }

@@ -13,6 +13,7 @@
 #include "base/streams.h"
 #include "skin/graphics/colormanager.h"
 #include "skin/graphics/dibimage.h"
+#include "skin/graphics/pixelview.h"
 #include "skin/graphics/zstreams.h"
 
 using TImageOptions = std::uint8_t;
@@ -31,6 +32,8 @@ struct TImageProperties {
   TCompressionType Compression = ctUnknown;
 };
 
+class TPngBitmap32Rows;
+
 class TPngImage {
  public:
   // More than 8 bytes left and the next 8 are the PNG signature; the position is kept.
@@ -43,6 +46,9 @@ class TPngImage {
   // Decodes one image from the stream's position. Malformed data raises EInvalidGraphic; the
   // picture then keeps what the load had reached.
   void LoadFromStream(TStream& stream);
+  // Decodes one image straight into the 32-bit bitmap that AssignPngToBitmap32 would make of
+  // it, without the picture between them (Image() stays empty but for interlaced files).
+  TPixelBuffer LoadBitmap32(TStream& stream, bool transparent);
 
   const TDibImage& Image() const { return FImage; }
   const TImageProperties& ImageProperties() const { return FImageProperties; }
@@ -72,6 +78,10 @@ class TPngImage {
   void HandleTransparency();
   int SetupColorDepth();
   void ReadImageData();
+  // Rows of a picture that is not interlaced, each handed over decoded and unfiltered.
+  template <typename Take>
+  void ReadRows(std::size_t rowSize, Take take);
+  void ReadRowsToBitmap32(std::size_t rowSize, int bitsPerPixel, const TPalette& palette);
   // Refuses an image whose header asks for more inflated bytes than the IDAT data present, from
   // the current chunk on, can hold: nothing is allocated for the declared size before this.
   void CheckImageDataSize(std::uint64_t rawSize);
@@ -81,6 +91,10 @@ class TPngImage {
   TColorManager FColorManager;
   TImageProperties FImageProperties;
   TDibImage FImage;
+  bool FToBitmap32 = false;  // set by LoadBitmap32: rows go to FBitmap32, not to FImage
+  bool FTransparentKey = false;
+  TPixelBuffer FBitmap32;
+  std::shared_ptr<const TPngBitmap32Rows> FBitmap32Rows;  // how FBitmap32's rows were made
   TStream* FStream = nullptr;
   std::int64_t FBasePosition = 0;
   std::int64_t FStreamEnd = 0;

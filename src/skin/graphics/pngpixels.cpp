@@ -5,6 +5,7 @@
 #include <cstring>
 #include <span>
 
+#include "skin/graphics/pngbitmap32.h"
 #include "skin/graphics/pngimage.h"
 
 namespace {
@@ -77,28 +78,26 @@ void TPngImage::ReadImageData() {
 
   int bitsPerPixel = FColorManager.PixelFormatFor(true);
   TPalette palette = ColorType() == 2 || ColorType() == 6 ? TPalette{} : FPalette;
-  std::vector<Byte> rowA(rowSize(width) + 1), rowB(rowSize(width) + 1);
-  Byte* current = rowA.data();
-  Byte* previous = rowB.data();
   auto w = static_cast<std::int32_t>(width), h = static_cast<std::int32_t>(height);
   // Rows that the data does not reach keep the background.
-  if (!interlaced) {
+  if (!interlaced && FToBitmap32) {
+    ReadRowsToBitmap32(rowSize(width), bitsPerPixel, palette);
+  } else if (!interlaced) {
     FImage = TDibImage::WithRowsToCome(w, h, bitsPerPixel, std::move(palette));
     struct TCompletion {  // also when the data fails: the picture keeps what was reached
       TDibImage& Image;
       TColor Background;
       ~TCompletion() { Image.CompleteRows(Background); }
     } completion{FImage, FBackgroundColor};
-    const std::size_t size = rowSize(width);
-    for (std::uint32_t y = 0; y < height; ++y) {
-      if (!ReadRow(current, size + 1)) break;
-      ApplyFilter(current[0], current + 1, previous + 1, size);
-      FColorManager.ConvertRow(current + 1, FImage.AddRow(), width, 0xFF);
-      std::swap(current, previous);
-    }
+    ReadRows(rowSize(width), [&](const Byte* row) {
+      FColorManager.ConvertRow(row, FImage.AddRow(), width, 0xFF);
+    });
   } else {
     FImage = TDibImage(w, h, bitsPerPixel, std::move(palette));
     FImage.Fill(FBackgroundColor);
+    std::vector<Byte> rowA(rowSize(width) + 1), rowB(rowSize(width) + 1);
+    Byte* current = rowA.data();
+    Byte* previous = rowB.data();
     for (const TPass& pass : Adam7) {
       if (width <= pass.FirstColumn) continue;
       std::size_t passSize = rowSize(PassCount(width, pass.FirstColumn, pass.ColumnStep));
@@ -119,6 +118,49 @@ void TPngImage::ReadImageData() {
     ReadChunkData();
     ReadChunkHeader();
   }
+}
+
+template <typename Take>
+void TPngImage::ReadRows(std::size_t rowSize, Take take) {
+  std::vector<Byte> rowA(rowSize + 1), rowB(rowSize + 1);
+  Byte* current = rowA.data();
+  Byte* previous = rowB.data();
+  for (std::uint32_t y = 0; y < FImageProperties.Height; ++y) {
+    if (!ReadRow(current, rowSize + 1)) break;
+    ApplyFilter(current[0], current + 1, previous + 1, rowSize);
+    take(static_cast<const Byte*>(current + 1));
+    std::swap(current, previous);
+  }
+}
+
+void TPngImage::ReadRowsToBitmap32(std::size_t rowSize, int bitsPerPixel,
+                                   const TPalette& palette) {
+  const std::uint32_t width = FImageProperties.Width;
+  const std::size_t pixelCount = std::size_t{width} * FImageProperties.Height;
+  auto rows32 = std::make_shared<const TPngBitmap32Rows>(*this, bitsPerPixel, palette,
+                                                         FTransparentKey);
+  // The bitmap grows row by row, so that its memory is touched once, by its own pixels.
+  std::vector<std::uint32_t> pixels;
+  pixels.reserve(pixelCount);
+  auto addRow = [&] {
+    pixels.resize(pixels.size() + width);
+    return pixels.data() + pixels.size() - width;
+  };
+  TDibImage line(static_cast<std::int32_t>(width), 1, bitsPerPixel, palette);
+  ReadRows(rowSize, [&](const Byte* row) {
+    if (bitsPerPixel == 32) {  // the picture's own pixel format: no scan line between
+      FColorManager.ConvertRow(row, reinterpret_cast<Byte*>(addRow()), width, 0xFF);
+    } else {
+      FColorManager.ConvertRow(row, line.Row(0), width, 0xFF);
+      rows32->Convert(line.Row(0), addRow(), line.Width());
+    }
+  });
+  line.Fill(FBackgroundColor);  // the rows the data does not reach
+  while (pixels.size() < pixelCount) rows32->Convert(line.Row(0), addRow(), line.Width());
+  FBitmap32 = TPixelBuffer(line.Width(), static_cast<std::int32_t>(FImageProperties.Height),
+                           std::move(pixels));
+  rows32->Finish(FBitmap32);
+  FBitmap32Rows = std::move(rows32);
 }
 
 bool TPngImage::ReadRow(Byte* buffer, std::size_t count) {

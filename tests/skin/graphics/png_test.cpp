@@ -279,6 +279,43 @@ TEST(PngImage, ThirtyTwoBitCopiesTakeTheirAlphaFromTheTransparency) {
   EXPECT_GT(indexedWithAlpha, 0);
 }
 
+TEST(PngImage, StraightDecodingGivesTheThirtyTwoBitCopysPixels) {
+  auto straight = [](const Bytes& file, bool transparent) {
+    TBytesStream stream(file);
+    TPngImage png;
+    return png.LoadBitmap32(stream, transparent).Pixels();
+  };
+  std::vector<Bytes> files;
+  for (const char* folder : {"valid", "quirks"})
+    for (const std::string& name : CorpusFiles(folder, ".png"))
+      files.push_back(ReadCorpusFile(std::string(folder) + "/" + name + ".png"));
+  // A gAMA or tRNS after the image data, not next to it, still changes the copy.
+  const Bytes text = Chunk("tEXt", Bytes(reinterpret_cast<const Byte*>("a\0b"), 3));
+  for (auto [name, late] : {std::pair{"valid/c0d8n_7x5.png", Chunk("gAMA", {0, 0, 0xB1, 0x8F})},
+                            std::pair{"valid/c3d8n_7x5.png", Chunk("tRNS", {0, 128, 255})}}) {
+    Bytes file = ReadCorpusFile(name);
+    files.push_back(file.substr(0, file.size() - 12) + text + late + file.substr(file.size() - 12));
+  }
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    SCOPED_TRACE(i);
+    TPngImage png = Load(files[i]);
+    for (bool transparent : {false, true})
+      ASSERT_EQ(straight(files[i], transparent), AssignPngToBitmap32(png, transparent).Pixels());
+  }
+  EXPECT_NE(AssignPngToBitmap32(Load(files.back()), false).Pixels(),
+            AssignPngToBitmap32(Load(ReadCorpusFile("valid/c3d8n_7x5.png")), false).Pixels());
+
+  Bytes listBytes = ReadCorpusFile("damaged/expected.txt");
+  std::istringstream list(std::string(listBytes.begin(), listBytes.end()));
+  std::string line;
+  while (std::getline(list, line)) {
+    std::string name = line.substr(0, line.find('|'));
+    SCOPED_TRACE(name);
+    Bytes file = ReadCorpusFile("damaged/" + name + ".png");
+    EXPECT_EQ(MessageOf([&] { straight(file, false); }), MessageOf([&] { Load(file); }));
+  }
+}
+
 TEST(PngImage, TransparentBitmapsKeyOnTheBottomLeftPixel) {
   TPngImage png = Load(ReadCorpusFile("quirks/q_base_plain.png"));  // RGB, no gAMA
   TPixelBuffer copy = AssignPngToBitmap32(png, true);
