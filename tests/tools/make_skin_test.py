@@ -177,6 +177,28 @@ class Output(unittest.TestCase):
         self.assertEqual(tb["Props"][0]["Color"], self.section("Counter", "BUTTON")["Props"][0]["Color"])
         self.assertEqual(tb["Props"][0]["Transparency"], 30)
 
+    def test_counter_gives_every_global_key(self):
+        keys = ["VERSION", "AUTHOR", "DESCRIPTION", "MASTERBITMAP", "BORDERWIDTH", "TITLEHEIGHT", "MAXHEIGHT",
+                "CENTEROFFSET", "FORMOFFSET", "BORDERMODE", "BRIGHTMIN", "BRIGHTMAX", "ALIGNOFFSET", "ALIGNOFFSETR",
+                "ALIGNOFFSETT", "ALIGNOFFSETB", "BISPACE", "BIVALIGN", "BIRIGHT", "BILEFT", "BITOP", "BIKEEPHUE",
+                "AEROBLUR", "BICONCLOSEGLOW", "COMBOMARGIN", "SLIDERMARGIN", "ARROWLINE", "COLOR", "FONTCOLOR",
+                "TCBOTTOM", "TCTOP", "BORDERCOLOR", "GRIDLINE", "EXBORDER", "GRIPIMAGE", "GRIPHORZ", "GRIPVERT"]
+        keys += [f"SHADOW1{k}" for k in ("COLOR", "OFFSET", "BLUR", "TRANSPARENCY")]
+        keys += [f"{g}GLOWMARGIN" for g in ("BICLOSEALONE", "BICONCLOSE", "BICONMAX", "BICONMIN", "BICONNORM")]
+        keys += [f"{g}GLOW{j}" for g in ("BICLOSEALONE", "BICONCLOSE", "BICONMAX", "BICONMIN", "BICONNORM") for j in (0, 1)]
+        keys += [f"{e}_{k}{s}" for e in ("SH", "LO") for k in ("COLOR", "WIDTH", "OFFSET") for s in "LTRB"]
+        keys += [f"{e}_{k}" for e in ("SH", "LO") for k in ("SOURCE", "OPACITY", "MASK")]
+        keys += [f"EDIT{k}_{s}" for k in ("TEXT", "BG") for s in ("OK", "WARN", "ALERT", "INV")]
+        keys += ["EDITTEXT_H1", "EDITTEXT_H2", "EDITTEXT_H3", "EDITBG_ODD", "EDITBG_EVEN"]
+        keys += [f"BTN{k}{s}" for k in ("COLOR1", "COLOR2", "BORDER", "FONT") for s in ("ACTIVE", "NORMAL", "PRESSED")]
+        keys += [f"{b}{s}" for b in ("BOX", "SMALL") for s in ("UNCHECKED", "CHECKED", "GRAYED")]
+        keys += ["RADIOUNCHECKED", "RADIOCHECKED", "CHECK"]
+        with open(os.path.join(self.skins, "Counter", "Options.dat"), "rb") as f:
+            given = {k for k, _ in parse(f.read()).sections[0][1]}
+        self.assertEqual(sorted(set(keys) - given), [])
+        for base in ("BICONCLOSE", "BOXCHECKED", "RADIOCHECKED", "GRIPIMAGE", "TITLEHEIGHT"):
+            self.assertTrue(given & {base + s for s in ("*125", "*150", "*200")}, base)
+
     def test_global_values_and_palette(self):
         heights = [self.manifests["Counter"]["steps"][s]["globalinfo"]["ExTitleHeight"] for s in ("100", "125", "150", "200")]
         self.assertEqual(heights, [20, 25, 28, 40])

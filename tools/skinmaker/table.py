@@ -49,6 +49,7 @@ def _globalinfo():
           ("SH_MASK", Bordered(24, 24, mask_type=1, margins=(8, 8, 8, 8), draw_mode=1))]
     g += [(f"LO_COLOR{s}", str(c)) for s, c in zip("LTRB", (0xFFFFFF, 0xF0F0F0, 0xFFFFFF, 0xE0E0E0))]
     g += [(f"LO_WIDTH{s}", str(c)) for s, c in zip("LTRB", (-1, 3, -1, 4))]
+    g += [(f"LO_OFFSET{s}", str(c)) for s, c in zip("LTRB", (1, 1, 1, 3))]
     g += [("LO_SOURCE", "2"), ("LO_OPACITY", "180"),
           ("LO_MASK", Bordered(18, 18, margins=(6, 6, 6, 6), draw_mode=1))]
     g += [("COLOR", str(0xC8DCE8)), ("FONTCOLOR", str(0x202020)), ("TCBOTTOM", str(0xA05000)),
@@ -59,7 +60,8 @@ def _globalinfo():
           ("EDITBG_INV", str(0x303030)), ("EDITBG_ODD", str(0xF8F8F8)), ("EDITBG_EVEN", str(0xF0F0F0)),
           ("BTNCOLOR1ACTIVE", str(0xFFF0E0D0)), ("BTNCOLOR2ACTIVE", str(0x80C0B0A0)),
           ("BTNBORDERACTIVE", str(0x504030)), ("BTNFONTACTIVE", str(0x101010)),
-          ("BTNCOLOR1NORMAL", str(0xFFE8E0D8)), ("BTNBORDERNORMAL", str(0x706050)),
+          ("BTNCOLOR1NORMAL", str(0xFFE8E0D8)), ("BTNCOLOR2NORMAL", str(0xC0D0D8)),
+          ("BTNBORDERNORMAL", str(0x706050)),
           ("BTNFONTNORMAL", str(0x202020)), ("BTNCOLOR1PRESSED", str(0xFFB0A090)), ("BTNCOLOR2PRESSED", ""),
           ("BTNBORDERPRESSED", str(0x403020)), ("BTNFONTPRESSED", str(0x000000)), ("GRIDLINE", str(0xD0D0D0))]
     # Check boxes, radio buttons, grips, the extended border and the title glyphs.
@@ -67,7 +69,7 @@ def _globalinfo():
           ("BOXCHECKED*150", Glyph(20, 20, 3, art="check")), ("BOXGRAYED", Glyph(13, 13, 3, 1, art="check")),
           ("SMALLUNCHECKED", Glyph(9, 9, 3, art="box")), ("SMALLCHECKED", Glyph(9, 9, 3, art="check")),
           ("SMALLGRAYED", Glyph(9, 9, 3, 1, art="check")), ("RADIOUNCHECKED", Glyph(13, 13, 3, 1, art="disc")),
-          ("RADIOCHECKED", Glyph(13, 13, 3, 1, art="disc")), ("CHECK", Glyph(11, 11, 1, art="check")),
+          ("RADIOCHECKED", Glyph(13, 13, 3, 1, art="disc")), ("RADIOCHECKED*200", Glyph(26, 26, 3, 1, art="disc")), ("CHECK", Glyph(11, 11, 1, art="check")),
           ("GRIPIMAGE", Own(12, 12, art="dots", file="GRIP.PNG")), ("GRIPIMAGE*200", Own(24, 24, art="dots", file="GRIP200.PNG")),
           ("GRIPHORZ", Glyph(8, 6, art="dots")), ("GRIPVERT", Glyph(6, 8, art="dots")),
           ("EXBORDER", Own(33, 33, frames=2, img_type=0, margins=(9, 9, 9, 9), file="EXBORDER.PNG"))]
@@ -125,6 +127,8 @@ def counter_table():
         "COMBOBOX": states(0xFFFFFF, hot=0xFFFFF0) + [
             ("BORDERSMASK", Own(16, 16, frames=3, img_type=0, margins=(3, 3, 3, 3), draw_mode=0,
                                 fuchsia=True, file="COMBO.PNG")),
+            ("BORDERSMASK*125", Own(20, 20, frames=3, img_type=0, margins=(4, 4, 4, 4), draw_mode=1, fuchsia=True,
+                                    file="COMBO125.PNG")),
             ("GLYPHMASK", Glyph(9, 6, 3, art="arrow"))],
         "COMBOBTN": [("PARENTCLASS", "BUTTON"), ("GLYPHMASK", Glyph(9, 6, 3, 1, art="arrow"))],
         "CHECKBOX": [("PARENTCLASS", "TRANSPARENT")],
@@ -147,7 +151,9 @@ def counter_table():
         "DIALOGTITLE": [("PARENTCLASS", "FORMTITLE")],
         "CAPTION": [("PARENTCLASS", "FORMTITLE"), ("GIVEOWNFONT", "TRUE"), ("RESERVEDBOOLEAN", "1")],
         "TABTOP": states(0xD8E4EC, hot=0xE8F0F8, TABSCOVERING=2) + [
-            ("BORDERSMASK", Bordered(20, 20, 3, 1, (4, 4, 4, 0)))],
+            ("BORDERSMASK", Bordered(20, 20, 3, 1, (4, 4, 4, 0))),
+            ("BORDERSMASK*125", Bordered(25, 25, 3, 1, (5, 5, 5, 0)))],
+        "DIVIDER": states(0xB0C0D0) + [("BORDERSMASK", Bordered(4, 12, margins=(1, 3, 1, 3)))],
         "RIBBONTAB": [("PARENTCLASS", "TABTOP"), ("TABSCOVERING", "3")],
         "PAGECONTROL": states(0xD0DCE4, OUTERMODE=1, OUTOPACITY=120, OUTOFFSL=1, OUTOFFST=2, OUTOFFSR=3, OUTOFFSB=4),
     }
@@ -160,7 +166,8 @@ def counter_table():
         own[name] = [("PARENTCLASS", "BUTTON")]
     own["SCROLLSLIDERH"] = own["SCROLLSLIDERH"] + [("GLYPHMASK", Glyph(8, 6, 3, 1, art="dots"))]
     own["SCROLLSLIDERV"] = own["SCROLLSLIDERV"] + [("GLYPHMASK", Glyph(6, 8, 3, 1, art="dots"))]
-    own["SCROLLBAR1H"] = states(0xE0E8F0) + [("BORDERSMASK", Bordered(20, 12, 3, 1, (3, 3, 3, 3)))]
+    own["SCROLLBAR1H"] = states(0xE0E8F0) + [("BORDERSMASK", Bordered(20, 12, 3, 1, (3, 3, 3, 3))),
+                                             ("BORDERSMASK*200", Bordered(40, 24, 3, 1, border_width=6))]
     for name in UPDOWN_SECTIONS:
         own[name] = [("PARENTCLASS", "UPDOWNBTN")]
     own["UPDOWNBTN"] = [("PARENTCLASS", "BUTTON"), ("STATES", "2")]
