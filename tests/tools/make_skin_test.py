@@ -184,8 +184,8 @@ class Output(unittest.TestCase):
                 "AEROBLUR", "BICONCLOSEGLOW", "COMBOMARGIN", "SLIDERMARGIN", "ARROWLINE", "COLOR", "FONTCOLOR",
                 "TCBOTTOM", "TCTOP", "BORDERCOLOR", "GRIDLINE", "EXBORDER", "GRIPIMAGE", "GRIPHORZ", "GRIPVERT"]
         keys += [f"SHADOW1{k}" for k in ("COLOR", "OFFSET", "BLUR", "TRANSPARENCY")]
-        keys += [f"{g}GLOWMARGIN" for g in ("BICLOSEALONE", "BICONCLOSE", "BICONMAX", "BICONMIN", "BICONNORM")]
-        keys += [f"{g}GLOW{j}" for g in ("BICLOSEALONE", "BICONCLOSE", "BICONMAX", "BICONMIN", "BICONNORM") for j in (0, 1)]
+        glyphs = ("BICLOSEALONE", "BICONCLOSE", "BICONMAX", "BICONMIN", "BICONNORM")
+        keys += [f"{g}GLOWMARGIN" for g in glyphs] + [f"{g}GLOW{j}" for g in glyphs for j in (0, 1)]
         keys += [f"{e}_{k}{s}" for e in ("SH", "LO") for k in ("COLOR", "WIDTH", "OFFSET") for s in "LTRB"]
         keys += [f"{e}_{k}" for e in ("SH", "LO") for k in ("SOURCE", "OPACITY", "MASK")]
         keys += [f"EDIT{k}_{s}" for k in ("TEXT", "BG") for s in ("OK", "WARN", "ALERT", "INV")]
@@ -200,10 +200,12 @@ class Output(unittest.TestCase):
             self.assertTrue(given & {base + s for s in ("*125", "*150", "*200")}, base)
 
     def test_global_values_and_palette(self):
-        heights = [self.manifests["Counter"]["steps"][s]["globalinfo"]["ExTitleHeight"] for s in ("100", "125", "150", "200")]
+        steps = self.manifests["Counter"]["steps"]
+        heights = [steps[s]["globalinfo"]["ExTitleHeight"] for s in ("100", "125", "150", "200")]
         self.assertEqual(heights, [20, 25, 28, 40])
         palette = self.manifests["Counter"]["palette"]
-        self.assertEqual([palette[k] for k in ("pcEditText_Alert", "pcEditText_Caution", "pcEditText_Bypassed")], [255] * 3)
+        alert = ("pcEditText_Alert", "pcEditText_Caution", "pcEditText_Bypassed")
+        self.assertEqual([palette[k] for k in alert], [255] * 3)
         self.assertEqual(palette["pcBtnColor1Active"], 0xFFF0E0D0 - (1 << 32))
 
     def test_title_height_rules_on_small_options(self):
@@ -330,7 +332,8 @@ class LibraryPictures(unittest.TestCase):
         self.assertLessEqual(abs(below - 77), 3)
 
     def test_shadows_are_33_square_and_the_active_one_darker(self):
-        active, inactive = (decode_png(os.path.join(ROOT, "resources", "skin", n)) for n in ("acSHDA.png", "acSHDI.png"))
+        active, inactive = (decode_png(os.path.join(ROOT, "resources", "skin", n))
+                            for n in ("acSHDA.png", "acSHDI.png"))
         self.assertEqual((len(active), len(active[0]), len(inactive), len(inactive[0])), (33, 33, 33, 33))
         alpha = lambda rows: sum(px[3] for row in rows for px in row)  # noqa: E731
         self.assertGreater(alpha(active), alpha(inactive))

@@ -79,7 +79,8 @@ def damaged_containers():
             first_name, first_size, first_data = offset, offset + 4 + len(name), offset + header
         offset += header + len(packed)
     for label, value in (("negative", -1), ("huge", 0x7FFFFFFF)):
-        made[f"{label}_member_count"] = (_patch(good, 4, value), READ_ERROR if value > 0 else "no members, so no options")
+        made[f"{label}_member_count"] = (_patch(good, 4, value),
+                                         READ_ERROR if value > 0 else "no members, so no options")
         made[f"{label}_name_length"] = (_patch(good, first_name, value), READ_ERROR)
         made[f"{label}_size"] = (_patch(good, first_size, value), READ_ERROR)
     broken = bytearray(good)

@@ -57,7 +57,8 @@ def read_state(options, section, keys):
 def read_section(options, name):
     o = options
     s = {"ClassName": name, "ParentClass": o.value(name, "PARENTCLASS") or "",
-         "ReservedBoolean": o.inherited_bool(name, "RESERVEDBOOLEAN"), "GiveOwnFont": o.inherited_bool(name, "GIVEOWNFONT"),
+         "ReservedBoolean": o.inherited_bool(name, "RESERVEDBOOLEAN"),
+         "GiveOwnFont": o.inherited_bool(name, "GIVEOWNFONT"),
          "GlowCount": o.inherited_int(name, "GLOW", 0), "GlowMargin": o.inherited_int(name, "GLOWMARGIN", 0),
          "States": o.inherited_int(name, "STATES", 3),
          "OuterOffset": [o.inherited_int(name, k, 0) for k in ("OUTOFFSL", "OUTOFFST", "OUTOFFSR", "OUTOFFSB")],
@@ -93,10 +94,10 @@ class LoadedSkin:
         self.globals = global_values(options, step)
         self.outer = outer_effects(options, self.ma, blur_width)
         self.palette = palette(options, self)
-        for name, font, color, transparency in (("TRANSPARENT", self.palette["pcLabelText"], 0xFFFFFF, 100),
-                                                ("MAINCOLOR", self.palette["pcLabelText"], self.palette["pcMainColor"], 0)):
+        label = self.palette["pcLabelText"]
+        for name, color, transparency in (("TRANSPARENT", 0xFFFFFF, 100), ("MAINCOLOR", self.palette["pcMainColor"], 0)):
             if self.skin_index(name) < 0:
-                self.gd.append(new_section(name, font, color, transparency, 1))
+                self.gd.append(new_section(name, label, color, transparency, 1))
         self.constant_lookups()
         el.frame_sizes(self.ma)
         self.section_indexes()
@@ -199,7 +200,8 @@ class LoadedSkin:
             border = s["BorderIndex"]
             if border < 0:
                 s["ScrollBorderOffset"] = -2
-            elif s["ClassName"] in ("EDIT", "ALPHAEDIT") and all(self.ma[border][k] == 1 for k in ("WL", "WT", "WR", "WB")):
+            elif s["ClassName"] in ("EDIT", "ALPHAEDIT") and all(self.ma[border][k] == 1
+                                                                  for k in ("WL", "WT", "WR", "WB")):
                 s["ScrollBorderOffset"] = -1
 
     def fallback_sections(self):
@@ -235,7 +237,8 @@ def global_values(o, step):
         "ExContentOffs": o.plain_int(g, "FORMOFFSET", "SM_CXFRAME"), "ExDrawMode": o.plain_int(g, "BORDERMODE", 0),
         "BrightMin": o.plain_int(g, "BRIGHTMIN", -50), "BrightMax": o.plain_int(g, "BRIGHTMAX", 50),
         "ExShadowOffs": shadow, "ExShadowOffsR": o.plain_int(g, "ALIGNOFFSETR", shadow),
-        "ExShadowOffsT": o.plain_int(g, "ALIGNOFFSETT", shadow), "ExShadowOffsB": o.plain_int(g, "ALIGNOFFSETB", shadow),
+        "ExShadowOffsT": o.plain_int(g, "ALIGNOFFSETT", shadow),
+        "ExShadowOffsB": o.plain_int(g, "ALIGNOFFSETB", shadow),
         "BISpacing": scale_int(o.plain_int(g, "BISPACE", 0), step),
         "BIVAlign": o.plain_int(g, "BIVALIGN", 0), "BIRightMargin": o.plain_int(g, "BIRIGHT", 0),
         "BILeftMargin": o.plain_int(g, "BILEFT", 0), "BITopMargin": o.plain_int(g, "BITOP", 0),
@@ -255,7 +258,8 @@ def global_values(o, step):
 def outer_effects(o, ma, blur_width):
     """Entry 0 from the LO_ keys, entry 1 from the SH_ keys; masks made shadow first."""
     g = "GLOBALINFO"
-    defaults = {"SH": ((0, 0, 0, 0), (3, 2, 3, 5), 2, 60), "LO": ((0xFFFFFF, 0, 0xFFFFFF, 0xFFFFFF), (2, 2, 2, 4), 2, 200)}
+    defaults = {"SH": ((0, 0, 0, 0), (3, 2, 3, 5), 2, 60),
+                "LO": ((0xFFFFFF, 0, 0xFFFFFF, 0xFFFFFF), (2, 2, 2, 4), 2, 200)}
     effects = {}
     for prefix in ("SH", "LO"):
         colors, offsets, source, opacity = defaults[prefix]
@@ -349,7 +353,10 @@ def palette(o, skin):
     p["pcBtnBorderPressed"] = o.plain_int(g, "BTNBORDERPRESSED", p["pcBorder"])
     p["pcBtnFontPressed"] = o.plain_int(g, "BTNFONTPRESSED", p["pcLabelText"])
     grid = o.plain_int(g, "GRIDLINE", -1)
-    p["pcGrid"] = (mix(p["pcEditText"], p["pcEditBG"], 30) if known else "mix(pcEditText,pcEditBG,30)") if grid == -1 else grid
+    if grid != -1:
+        p["pcGrid"] = grid
+    else:
+        p["pcGrid"] = mix(p["pcEditText"], p["pcEditBG"], 30) if known else "mix(pcEditText,pcEditBG,30)"
     return p
 
 

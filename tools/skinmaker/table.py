@@ -69,8 +69,10 @@ def _globalinfo():
           ("BOXCHECKED*150", Glyph(20, 20, 3, art="check")), ("BOXGRAYED", Glyph(13, 13, 3, 1, art="check")),
           ("SMALLUNCHECKED", Glyph(9, 9, 3, art="box")), ("SMALLCHECKED", Glyph(9, 9, 3, art="check")),
           ("SMALLGRAYED", Glyph(9, 9, 3, 1, art="check")), ("RADIOUNCHECKED", Glyph(13, 13, 3, 1, art="disc")),
-          ("RADIOCHECKED", Glyph(13, 13, 3, 1, art="disc")), ("RADIOCHECKED*200", Glyph(26, 26, 3, 1, art="disc")), ("CHECK", Glyph(11, 11, 1, art="check")),
-          ("GRIPIMAGE", Own(12, 12, art="dots", file="GRIP.PNG")), ("GRIPIMAGE*200", Own(24, 24, art="dots", file="GRIP200.PNG")),
+          ("RADIOCHECKED", Glyph(13, 13, 3, 1, art="disc")), ("RADIOCHECKED*200", Glyph(26, 26, 3, 1, art="disc")),
+          ("CHECK", Glyph(11, 11, 1, art="check")),
+          ("GRIPIMAGE", Own(12, 12, art="dots", file="GRIP.PNG")),
+          ("GRIPIMAGE*200", Own(24, 24, art="dots", file="GRIP200.PNG")),
           ("GRIPHORZ", Glyph(8, 6, art="dots")), ("GRIPVERT", Glyph(6, 8, art="dots")),
           ("EXBORDER", Own(33, 33, frames=2, img_type=0, margins=(9, 9, 9, 9), file="EXBORDER.PNG"))]
     for name in TITLE_GLYPHS:
@@ -194,7 +196,8 @@ def flat_table():
     return [
         ("GLOBALINFO", g),
         ("FORM", states(0xF0F0F0, 0x303030)),
-        ("FORMTITLE", states(0xD07030, 0xFFFFFF, hot=0xE08040, GRADIENTPERCENT=100, GRADIENTDATA=GRADIENTS["vertical"])),
+        ("FORMTITLE", states(0xD07030, 0xFFFFFF, hot=0xE08040, GRADIENTPERCENT=100,
+                             GRADIENTDATA=GRADIENTS["vertical"])),
         ("BUTTON", states(0xE8E8E8, 0x202020, hot=0xF4F4F4, GRADIENTPERCENT=100, GRADIENTDATA=GRADIENTS["letters"],
                           HOTGRADIENTPERCENT=100, HOTGRADIENTDATA=GRADIENTS["horizontal"])),
         ("SPEEDBUTTON", [("PARENTCLASS", "BUTTON"), ("STATES", "2")]),
