@@ -5,6 +5,10 @@
                                 description of internal skins, their manifests and damaged inputs
   make_skin.py pictures OUTDIR  acSHDA.png, acSHDI.png, ACHINT.png and BLUR5.bmp
 
+Under OUTDIR the skins command writes Counter/ and Flat/ (Options.dat and pictures), Counter.asz and
+Flat.asz, internal_skins.form (a data module whose skin manager holds both as internal skins),
+Counter.manifest.json and Flat.manifest.json (what loading must give at 100, 125, 150 and 200 %) and
+damaged/ with index.json naming each damaged input and what a reader must do with it.
 The output depends only on the table: two runs write the same bytes."""
 import os
 import sys
