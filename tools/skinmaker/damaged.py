@@ -7,6 +7,7 @@ import zlib
 from .images import Picture, bmp_bytes, png_bytes
 from .options import Options
 from .packing import MARKER, PREVIEW_SIZE, container, hint_image_record, hint_template, preview_buffer
+from .pictures import hint_picture
 
 NOT_PACKED = "refused: not a packed skin"
 READ_ERROR = "refused: read error"
@@ -118,7 +119,7 @@ def preview_buffers():
 
 
 def hint_templates():
-    picture = png_bytes(Picture(27, 27, (250, 250, 176, 255)))
+    picture = png_bytes(hint_picture())
     bitmap = bmp_bytes(Picture(20, 10, (248, 248, 145, 255)))
     one = hint_template([hint_image_record(picture)])
     four = hint_template([hint_image_record(picture)] * 3 + [hint_image_record(bitmap, is_png=False)])

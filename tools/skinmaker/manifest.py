@@ -11,6 +11,7 @@ NOTES = [
     "Elements: Source is the picture file of an element with a bitmap of its own, null for the master "
     "bitmap, '(resampled)' for one resampled by a scaled look-up.",
     "CornerType compares the red, green and blue of corner pixels with the key colour 0xFF00FF.",
+    "The outer effects' mask elements, appended after the skin's own, are named SH_MASK and LO_MASK.",
 ]
 
 
