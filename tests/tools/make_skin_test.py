@@ -177,6 +177,19 @@ class Output(unittest.TestCase):
         self.assertEqual(tb["Props"][0]["Color"], self.section("Counter", "BUTTON")["Props"][0]["Color"])
         self.assertEqual(tb["Props"][0]["Transparency"], 30)
 
+    def test_gradients_in_both_text_formats(self):
+        button, gauge = self.section("Counter", "BUTTON"), self.section("Counter", "GAUGE")
+        point = lambda p: (p["Index"], p["Mode"], p["Color"], p["Percent"])  # noqa: E731
+        # Three fields a point ending in "B": two points, the colour's top byte kept.
+        self.assertEqual([point(p) for p in button["Props"][2]["Gradient"]], [(0, 0, 0xFFFFFF, 0), (1, 0, 0, 100)])
+        # A GDI+ band marks the first point with 0x20 beside its own 0x10.
+        self.assertEqual([p["Mode"] for p in button["Props"][1]["Gradient"]], [0x30, 16])
+        # Five fields a point ending in "0": opaque colours; a lone corner point is copied to five.
+        corners = gauge["Props"][0]["Gradient"]
+        self.assertEqual([point(p) for p in corners], [(0, 2, 0xFF808080, 0)] * 4 + [(0, 2, 0xFF808080, 100)])
+        vertical = button["Props"][0]["Gradient"]
+        self.assertEqual([point(p) for p in vertical], [(0, 0, 0xFFF0F0F0, 0), (1, 0, 0xFFC0C0C0, 100)])
+
     def test_counter_gives_every_global_key(self):
         keys = ["VERSION", "AUTHOR", "DESCRIPTION", "MASTERBITMAP", "BORDERWIDTH", "TITLEHEIGHT", "MAXHEIGHT",
                 "CENTEROFFSET", "FORMOFFSET", "BORDERMODE", "BRIGHTMIN", "BRIGHTMAX", "ALIGNOFFSET", "ALIGNOFFSETR",
