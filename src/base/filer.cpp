@@ -244,8 +244,14 @@ std::uint32_t TReader::ReadSet(const TTypeInfo* setType) {
   return mask;
 }
 
+TNestingLevel TReader::EnterLevel() {
+  if (FDepth >= kMaxNestingDepth) throw EReadError(u"Nesting too deep");
+  return TNestingLevel(FDepth);
+}
+
 void TReader::ReadCollection(TCollection* collection) {
   CheckValue(vaCollection);
+  TNestingLevel level = EnterLevel();  // an item's properties may hold collections again
   collection->BeginUpdate();
   try {
     collection->Clear();
@@ -294,6 +300,7 @@ Variant TReader::ReadVariant() {
       return ReadString();
     case vaList: {
       ReadListBegin();
+      TNestingLevel level = EnterLevel();
       std::vector<Variant> items;
       while (!EndOfList()) items.push_back(ReadVariant());
       ReadListEnd();
@@ -350,6 +357,7 @@ class TReader::TCreated : public TComponent {
 };
 
 TComponent* TReader::ReadRootComponent(TComponent* root) {
+  TNestingLevel level = EnterLevel();
   TCreated created;
   FCreated = &created;
   FErrorPlaced = false;
@@ -395,6 +403,7 @@ TComponent* TReader::ReadRootComponent(TComponent* root) {
 }
 
 TComponent* TReader::ReadComponent() {
+  TNestingLevel level = EnterLevel();
   TFilerFlags flags;
   int childPos;
   ReadPrefix(flags, childPos);

@@ -44,6 +44,23 @@ VELMORA_SET(TFilerFlags, TFilerFlag);
 // The first bytes of a binary description.
 inline constexpr Byte kFilerSignature[4] = {'V', 'O', 'B', '1'};
 
+// How deep lists, collections and components may nest in a description: far deeper than any
+// real one, and shallow enough that reading or converting one stays well within the 1 MB stack
+// of a Windows main thread.
+inline constexpr int kMaxNestingDepth = 256;
+
+// One level of nesting counted in `depth` for as long as it lives.
+class TNestingLevel {
+ public:
+  explicit TNestingLevel(int& depth) : FDepth(depth) { ++FDepth; }
+  ~TNestingLevel() { --FDepth; }
+  TNestingLevel(const TNestingLevel&) = delete;
+  TNestingLevel& operator=(const TNestingLevel&) = delete;
+
+ private:
+  int& FDepth;
+};
+
 class TReader;
 class TWriter;
 
@@ -135,6 +152,9 @@ class TReader : public TFiler {
   // nil is Empty, Null is Null, small integers are Integer, extended floats Double, a list a
   // one-dimensional array.
   Variant ReadVariant();
+  // One more level of lists, collections or components while the result lives; past
+  // kMaxNestingDepth EReadError "Nesting too deep".
+  [[nodiscard]] TNestingLevel EnterLevel();
 
   void DefineProperty(const String& name, const TReaderProc& readData, const TWriterProc& writeData,
                       bool hasData) override;
@@ -160,6 +180,7 @@ class TReader : public TFiler {
   void FixupReferences();
 
   class TCreated;
+  int FDepth = 0;
   TComponent* FOwner = nullptr;
   TComponent* FParent = nullptr;
   TComponent* FHolder = nullptr;

@@ -78,6 +78,7 @@ class TBinaryToText {
   void NewLine(int indent) { FText += u"\n" + String(indent, u' '); }
 
   void ConvertObject(int indent) {
+    TNestingLevel level = FReader.EnterLevel();
     TFilerFlags flags;
     int childPos;
     FReader.ReadPrefix(flags, childPos);
@@ -106,8 +107,9 @@ class TBinaryToText {
 
   void ConvertValue(int indent) {
     switch (FReader.NextValue()) {
-      case vaList:
+      case vaList: {
         FReader.ReadListBegin();
+        TNestingLevel level = FReader.EnterLevel();
         FText += u"(";
         while (!FReader.EndOfList()) {
           NewLine(indent + 2);
@@ -116,6 +118,7 @@ class TBinaryToText {
         FReader.ReadListEnd();
         FText += u")";
         break;
+      }
       case vaInt8:
       case vaInt16:
       case vaInt32:
@@ -162,8 +165,9 @@ class TBinaryToText {
         FText += u"]";
         break;
       }
-      case vaCollection:
+      case vaCollection: {
         FReader.ReadValue();
+        TNestingLevel level = FReader.EnterLevel();
         FText += u"<";
         while (!FReader.EndOfList()) {
           NewLine(indent + 2);
@@ -177,6 +181,7 @@ class TBinaryToText {
         FReader.ReadListEnd();
         FText += u">";
         break;
+      }
       default:
         throw EReadError(u"Invalid stream format");
     }
@@ -403,8 +408,14 @@ class TTextToBinary {
            FParser.IsSymbol(u"inline");
   }
 
+  TNestingLevel EnterLevel() {
+    if (FDepth >= kMaxNestingDepth) FParser.Error(u"Nesting too deep");
+    return TNestingLevel(FDepth);
+  }
+
   void ConvertObject() {
     if (!AtObject()) FParser.Error(u"'object' expected");
+    TNestingLevel level = EnterLevel();
     TFilerFlags flags;
     if (FParser.IsSymbol(u"inherited")) flags.Include(ffInherited);
     if (FParser.IsSymbol(u"inline")) flags.Include(ffInline);
@@ -489,12 +500,14 @@ class TTextToBinary {
       FWriter.WriteStr(u"");
       FParser.Next();
     } else if (c == u'(') {
+      TNestingLevel level = EnterLevel();
       FParser.Next();
       FWriter.WriteListBegin();
       while (!FParser.IsChar(u')')) ConvertValue();
       FWriter.WriteListEnd();
       FParser.Next();
     } else if (c == u'<') {
+      TNestingLevel level = EnterLevel();
       FParser.Next();
       FWriter.WriteValue(vaCollection);
       while (!FParser.IsChar(u'>')) {
@@ -561,6 +574,7 @@ class TTextToBinary {
 
   TParser FParser;
   TWriter FWriter;
+  int FDepth = 0;
 };
 
 String ReadAllText(TStream& input) {

@@ -384,3 +384,41 @@ TEST(FilerErrors, InheritedComponentsMustExist) {
   EXPECT_EQ(ErrorOf([&] { ReadTree(binary, &form); }),
             u"EReadError: Ancestor for 'Gone' not found");
 }
+
+TEST(FilerErrors, NestingPastTheLimitIsRefusedBeforeTheStackRunsOut) {
+  RegisterStreamFixtures();
+  // `levels` components each inside the one before, the innermost holding `lists` nested lists.
+  auto nested = [](int levels, int lists) {
+    TBytesStream stream;
+    TWriter writer(stream);
+    writer.WriteSignature();
+    for (int i = 0; i < levels; ++i) {
+      writer.WriteStr(u"TTestControl");
+      writer.WriteStr(u"C" + IntToStr(i));
+      if (i == levels - 1 && lists > 0) {
+        writer.WriteStr(u"Value");
+        for (int j = 0; j < lists; ++j) writer.WriteListBegin();
+        for (int j = 0; j < lists; ++j) writer.WriteListEnd();
+      }
+      writer.WriteListEnd();
+    }
+    for (int i = 0; i < levels; ++i) writer.WriteListEnd();
+    return stream.GetBytes();
+  };
+  struct Case {
+    int levels, lists;
+    String error;
+  } cases[] = {
+      {kMaxNestingDepth, 0, u"(no exception)"},
+      {kMaxNestingDepth - 1, 1, u"(no exception)"},
+      {kMaxNestingDepth + 1, 0, u"EReadError: Nesting too deep"},
+      {1, kMaxNestingDepth, u"EReadError: Error reading C0.Value: Nesting too deep"},
+      {10000, 0, u"EReadError: Nesting too deep"},
+      {1, 10000, u"EReadError: Error reading C0.Value: Nesting too deep"},
+  };
+  for (const Case& c : cases) {
+    Bytes binary = nested(c.levels, c.lists);
+    EXPECT_EQ(ErrorOf([&] { std::unique_ptr<TComponent>(ReadTree(binary)); }), c.error)
+        << c.levels << " " << c.lists;
+  }
+}

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "base/numbers.h"
 #include "stream_fixtures.h"
 #include "test_util.h"
 
@@ -239,4 +240,47 @@ TEST(TextForm, StreamFormatsAreRecognised) {
     EXPECT_EQ(TestStreamFormat(stream), c.format);
     EXPECT_EQ(stream.Position(), 0);
   }
+}
+
+TEST(TextForm, NestingPastTheLimitIsRefusedInBothDirections) {
+  // `levels` objects each inside the one before; the innermost holds a value inside `open` and
+  // `close` nested `lists` times.
+  auto nested = [](int levels, int lists, const String& open, const String& close) {
+    String text;
+    for (int i = 0; i < levels; ++i) text += u"object C" + IntToStr(i) + u": T\n";
+    if (lists > 0) {
+      text += u"P = ";
+      for (int j = 0; j < lists; ++j) text += open;
+      text += u"0 ";
+      for (int j = 0; j < lists; ++j) text += close;
+      text += u"\n";
+    }
+    for (int i = 0; i < levels; ++i) text += u"end\n";
+    return text;
+  };
+  struct Case {
+    String text;
+    String error;  // empty: converts both ways
+  } cases[] = {
+      {nested(kMaxNestingDepth, 0, u"", u""), u""},
+      {nested(kMaxNestingDepth - 1, 1, u"(", u")"), u""},
+      {nested(kMaxNestingDepth - 2, 1, u"<item P = ", u"end>"), u""},
+      {nested(kMaxNestingDepth + 1, 0, u"", u""), u"Line 257: Nesting too deep"},
+      {nested(1, 10000, u"(", u")"), u"Line 2: Nesting too deep"},
+      {nested(1, 10000, u"<item P = ", u"end>"), u"Line 2: Nesting too deep"},
+      {nested(10000, 0, u"", u""), u"Line 257: Nesting too deep"},
+  };
+  for (const Case& c : cases) {
+    if (!c.error.empty()) {
+      EXPECT_EQ(ErrorOf([&] { TextToBinary(c.text); }), u"EParserError: " + c.error);
+      continue;
+    }
+    Bytes binary = TextToBinary(c.text);
+    EXPECT_EQ(TextToBinary(BinaryToText(binary)), binary);
+  }
+  // The binary form of text one level too deep, made by hand since the text form refuses it.
+  Bytes tooDeep = TextToBinary(nested(kMaxNestingDepth, 0, u"", u""));
+  tooDeep.insert(tooDeep.begin() + 4, {1, 'T', 1, 'X', vaNull});
+  tooDeep.push_back(vaNull);
+  EXPECT_EQ(ErrorOf([&] { BinaryToText(tooDeep); }), u"EReadError: Nesting too deep");
 }
