@@ -114,11 +114,13 @@ Bytes ReadFile(const std::string& path) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const std::string only = argc > 1 ? argv[1] : "";  // a part of the names to measure
   std::string folder = std::string(VELMORA_TEST_DATA) + "/png/valid";
   std::vector<std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(folder))
-    if (entry.path().filename().string().rfind("large_", 0) == 0 && entry.path().extension() == ".png")
+    if (entry.path().filename().string().rfind("large_", 0) == 0 &&
+        entry.path().extension() == ".png" && entry.path().string().find(only) != std::string::npos)
       files.push_back(entry.path().string());
   std::sort(files.begin(), files.end());
 

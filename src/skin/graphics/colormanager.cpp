@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 std::uint32_t Swap16(std::uint32_t v) { return ((v & 0xFF) << 8) | (v >> 8); }
@@ -167,6 +171,38 @@ void TColorManager::ConvertRgb(const Byte* source, Byte* target, std::uint32_t c
 
   if (FSourceBPS == 8 && FTargetBPS == 8 && !gamma && mask == 0xFF) {
     // The common case of every decoded picture: a plain byte shuffle.
+    if (swapOrder && sourceAlpha && targetAlpha) {  // RGBA to BGRA a pixel word at a time
+      std::uint32_t i = 0;
+#if defined(__SSE2__)
+      const __m128i greenAlpha = _mm_set1_epi32(static_cast<int>(0xFF00FF00u));
+      const __m128i low = _mm_set1_epi32(0xFF);
+      for (; i + 4 <= count; i += 4) {
+        const std::size_t at = 4 * static_cast<std::size_t>(i);
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + at));
+        const __m128i redBlue = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(v, 16), low),
+                                             _mm_slli_epi32(_mm_and_si128(v, low), 16));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + at),
+                         _mm_or_si128(_mm_and_si128(v, greenAlpha), redBlue));
+      }
+#endif
+      for (; i < count; ++i) {
+        std::uint32_t v;
+        std::memcpy(&v, source + 4 * static_cast<std::size_t>(i), 4);
+        v = (v & 0xFF00FF00u) | (v >> 16 & 0xFFu) | (v & 0xFFu) << 16;
+        std::memcpy(target + 4 * static_cast<std::size_t>(i), &v, 4);
+      }
+      return;
+    }
+    if (swapOrder && targetAlpha) {  // RGB to BGRA, each pixel's alpha kept
+      for (std::uint32_t i = 0; i < count; ++i, source += 3) {
+        std::uint32_t v;
+        std::memcpy(&v, target + 4 * static_cast<std::size_t>(i), 4);
+        v = (v & 0xFF000000u) | source[2] | std::uint32_t{source[1]} << 8 |
+            std::uint32_t{source[0]} << 16;
+        std::memcpy(target + 4 * static_cast<std::size_t>(i), &v, 4);
+      }
+      return;
+    }
     const int first = swapOrder ? 2 : 0, last = swapOrder ? 0 : 2;
     for (std::uint32_t i = 0; i < count; ++i, source += sourceStep, target += targetStep) {
       target[0] = source[first];

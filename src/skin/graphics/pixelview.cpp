@@ -13,8 +13,7 @@ TPixelBuffer::TPixelBuffer(std::int32_t width, std::int32_t height) {
   FHeight = height;
 }
 
-TPixelBuffer::TPixelBuffer(std::int32_t width, std::int32_t height,
-                           std::vector<std::uint32_t> pixels)
+TPixelBuffer::TPixelBuffer(std::int32_t width, std::int32_t height, TPixels pixels)
     : FWidth(width), FHeight(height), FPixels(std::move(pixels)) {
   assert(FPixels.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   if (FPixels.empty()) FWidth = FHeight = 0;

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "base/graphtypes.h"
@@ -36,13 +38,33 @@ struct TPlaneView {
   Byte* Row(std::int32_t y) const { return Bits + y * Stride; }
 };
 
+// Leaves elements it makes without a value uninitialised: a decoder that writes every pixel of
+// the rows it adds would otherwise clear their memory first, one more pass over all of it.
+template <typename T>
+struct TUninitializedAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = TUninitializedAllocator<U>;
+  };
+  template <typename U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+
+using TPixels = std::vector<std::uint32_t, TUninitializedAllocator<std::uint32_t>>;
+
 // A top-down 32-bit bitmap in memory, zero-filled.
 class TPixelBuffer {
  public:
   TPixelBuffer() = default;
   TPixelBuffer(std::int32_t width, std::int32_t height);
   // Takes width x height pixels, row after row.
-  TPixelBuffer(std::int32_t width, std::int32_t height, std::vector<std::uint32_t> pixels);
+  TPixelBuffer(std::int32_t width, std::int32_t height, TPixels pixels);
 
   std::int32_t Width() const { return FWidth; }
   std::int32_t Height() const { return FHeight; }
@@ -51,12 +73,12 @@ class TPixelBuffer {
   std::uint32_t& Pixel(std::int32_t x, std::int32_t y) {
     return FPixels[static_cast<std::size_t>(y) * FWidth + x];
   }
-  const std::vector<std::uint32_t>& Pixels() const { return FPixels; }
+  const TPixels& Pixels() const { return FPixels; }
 
  private:
   std::int32_t FWidth = 0;
   std::int32_t FHeight = 0;
-  std::vector<std::uint32_t> FPixels;
+  TPixels FPixels;
 };
 
 // The first row and the distance to the next; False (outputs untouched) when there are no rows.

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "skin/graphics/pngbitmap32.h"
+#include "skin/graphics/pngfilters.h"
 #include "skin/graphics/pngimage.h"
 
 namespace {
@@ -139,24 +140,34 @@ void TPngImage::ReadRowsToBitmap32(std::size_t rowSize, int bitsPerPixel,
   const std::size_t pixelCount = std::size_t{width} * FImageProperties.Height;
   auto rows32 = std::make_shared<const TPngBitmap32Rows>(*this, bitsPerPixel, palette,
                                                          FTransparentKey);
-  // The bitmap grows row by row, so that its memory is touched once, by its own pixels.
-  std::vector<std::uint32_t> pixels;
+  // The bitmap grows row by row, uninitialised, each row copied in whole from one made in a
+  // buffer that stays in the cache: its memory is written once, and by a block copy, which
+  // costs less on fresh memory than stores pixel by pixel.
+  TPixels pixels;
   pixels.reserve(pixelCount);
+  std::vector<std::uint32_t> made(width, 0xFF000000u);
   auto addRow = [&] {
     pixels.resize(pixels.size() + width);
-    return pixels.data() + pixels.size() - width;
+    std::memcpy(pixels.data() + pixels.size() - width, made.data(), std::size_t{width} * 4);
   };
+  // RGB and RGBA rows go straight into 32-bit pixels, RGB ones over an opaque alpha that the
+  // colour manager leaves as it is; the others through a scan line of the picture.
+  TColorManager toPixels = FColorManager;
+  toPixels.SetTargetColorScheme(csBGRA);
+  toPixels.SetTargetSamplesPerPixel(4);
   TDibImage line(static_cast<std::int32_t>(width), 1, bitsPerPixel, palette);
   ReadRows(rowSize, [&](const Byte* row) {
-    if (bitsPerPixel == 32) {  // the picture's own pixel format: no scan line between
-      FColorManager.ConvertRow(row, reinterpret_cast<Byte*>(addRow()), width, 0xFF);
+    if (bitsPerPixel >= 24) {
+      toPixels.ConvertRow(row, reinterpret_cast<Byte*>(made.data()), width, 0xFF);
     } else {
       FColorManager.ConvertRow(row, line.Row(0), width, 0xFF);
-      rows32->Convert(line.Row(0), addRow(), line.Width());
+      rows32->Convert(line.Row(0), made.data(), line.Width());
     }
+    addRow();
   });
   line.Fill(FBackgroundColor);  // the rows the data does not reach
-  while (pixels.size() < pixelCount) rows32->Convert(line.Row(0), addRow(), line.Width());
+  rows32->Convert(line.Row(0), made.data(), line.Width());
+  while (pixels.size() < pixelCount) addRow();
   FBitmap32 = TPixelBuffer(line.Width(), static_cast<std::int32_t>(FImageProperties.Height),
                            std::move(pixels));
   rows32->Finish(FBitmap32);
@@ -194,29 +205,5 @@ bool TPngImage::ReadRow(Byte* buffer, std::size_t count) {
 }
 
 void TPngImage::ApplyFilter(Byte filter, Byte* row, const Byte* previous, std::size_t count) const {
-  const std::size_t bpp = static_cast<std::size_t>(FSourceBPP);
-  switch (filter) {
-    case 1:
-      for (std::size_t i = bpp; i < count; ++i) row[i] = static_cast<Byte>(row[i] + row[i - bpp]);
-      break;
-    case 2:
-      for (std::size_t i = 0; i < count; ++i) row[i] = static_cast<Byte>(row[i] + previous[i]);
-      break;
-    case 3:
-      for (std::size_t i = 0; i < count; ++i) {
-        unsigned left = i >= bpp ? row[i - bpp] : 0;
-        row[i] = static_cast<Byte>(row[i] + ((left + previous[i]) >> 1));
-      }
-      break;
-    case 4:
-      for (std::size_t i = 0; i < count; ++i) {
-        int a = i >= bpp ? row[i - bpp] : 0, b = previous[i], c = i >= bpp ? previous[i - bpp] : 0;
-        int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-        int predictor = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-        row[i] = static_cast<Byte>(row[i] + predictor);
-      }
-      break;
-    default:
-      break;  // None, and unknown types, leave the bytes as they are
-  }
+  UnfilterRow(filter, row, previous, count, FSourceBPP);
 }
