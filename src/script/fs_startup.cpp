@@ -1,6 +1,7 @@
 // Start-up and shut-down of the script engine.
 #include "script/fs_startup.h"
 
+#include "script/fs_grammars.h"
 #include "script/fs_languages.h"
 #include "script/fs_messages.h"
 #include "script/fs_script.h"
@@ -13,6 +14,7 @@ void StartScriptEngine() {
   if (started) return;
   ResetScriptMessages();
   fs_languages_detail::CreateLanguageList();
+  RegisterPascalScript();
   fs_script_detail::CreateModuleList();
   started = true;
 }
