@@ -93,30 +93,14 @@ bool TfsILParser::Run(const TfsGrammarElement& e) {
     case TfsGrammarKind::Sequence:
       break;
     case TfsGrammarKind::Char:
-      if (e.SkipSpaces) FParser->SkipSpaces();
-      token = FParser->GetChar();
-      matched = TokenMatches(e, token);
-      break;
     case TfsGrammarKind::Keyword:
-      token = FParser->GetWord();
-      matched = TokenMatches(e, token);
-      break;
     case TfsGrammarKind::Ident:
-      token = FParser->GetIdent();
-      matched = TokenMatches(e, token);
-      break;
     case TfsGrammarKind::Number:
-      token = FParser->GetNumber();
-      matched = TokenMatches(e, token);
-      break;
     case TfsGrammarKind::String:
-      token = FParser->GetString();
-      matched = TokenMatches(e, token);
-      break;
     case TfsGrammarKind::ReportString:
-      token = FParser->GetReportString();
+      token = ReadToken(e);
       matched = TokenMatches(e, token);
-      if (matched) EmitReportExpression(token);
+      if (matched && e.Kind == TfsGrammarKind::ReportString) EmitReportExpression(token);
       break;
     case TfsGrammarKind::Eol:
       matched = FParser->GetEOL();
@@ -206,6 +190,19 @@ bool TfsILParser::RunLoop(const TfsGrammarElement& e) {
   if (passes < 2) return passSucceeded;
   if (e.ClearsErrors || FPendingTerm) ClearError();
   return true;
+}
+
+String TfsILParser::ReadToken(const TfsGrammarElement& e) {
+  switch (e.Kind) {
+    case TfsGrammarKind::Char:
+      if (e.SkipSpaces) FParser->SkipSpaces();
+      return FParser->GetChar();
+    case TfsGrammarKind::Keyword: return FParser->GetWord();
+    case TfsGrammarKind::Ident: return FParser->GetIdent();
+    case TfsGrammarKind::Number: return FParser->GetNumber();
+    case TfsGrammarKind::String: return FParser->GetString();
+    default: return FParser->GetReportString();
+  }
 }
 
 bool TfsILParser::TokenMatches(const TfsGrammarElement& e, const String& token) const {

@@ -52,6 +52,7 @@ class TfsILParser : public TObject {
 
   bool Run(const TfsGrammarElement& e);
   bool RunLoop(const TfsGrammarElement& e);
+  String ReadToken(const TfsGrammarElement& e);
   bool TokenMatches(const TfsGrammarElement& e, const String& token) const;
   void ReportError(const TfsGrammarElement& e, int start);
   void ClearError();
