@@ -116,6 +116,7 @@ void TCustomForm::DoCreate() {
 }
 
 void TCustomForm::Loaded() {
+  FAutoScrollRead = false;
   TScrollingWinControl::Loaded();
   if (FActiveControl != nullptr) FActiveControl->FreeNotification(this);
 }
@@ -215,11 +216,22 @@ void TCustomForm::SetBorderStyle(TFormBorderStyle value) {
   if (FBorderStyle == value) return;
   TRect client = ClientRect();
   FBorderStyle = value;
+  if (!(FAutoScrollRead && ComponentState().Contains(csReading)))
+    TScrollingWinControl::SetAutoScroll(value == bsSizeable || value == bsSizeToolWin);
   if (!HandleAllocated() && ComponentState().Contains(csLoading)) return;
   // Keep the client size, as the designer laid the controls out in it.
   SetClientWidth(client.Right);
   SetClientHeight(client.Bottom);
   RecreateWnd();
+}
+
+void TCustomForm::SetAutoScroll(bool value) {
+  if (ComponentState().Contains(csReading)) FAutoScrollRead = true;
+  TScrollingWinControl::SetAutoScroll(value);
+}
+
+bool TCustomForm::IsAutoScrollStored() const {
+  return AutoScroll() != (FBorderStyle == bsSizeable || FBorderStyle == bsSizeToolWin);
 }
 
 void TCustomForm::SetBorderIcons(TBorderIcons value) {
@@ -588,15 +600,20 @@ void TCustomForm::Paint() { OnPaint(this); }
 
 void TForm::Published(TPublished<TForm>& p) {
   p.Property(u"Caption", &TForm::Caption, &TForm::SetCaption);
-  p.Property(u"ClientWidth", &TForm::ClientWidth, &TForm::SetClientWidth);
-  p.Property(u"ClientHeight", &TForm::ClientHeight, &TForm::SetClientHeight);
+  p.Property(u"Width", &TForm::Width, &TForm::SetWidth).Stored(&TForm::IsFormSizeStored);
+  p.Property(u"Height", &TForm::Height, &TForm::SetHeight).Stored(&TForm::IsFormSizeStored);
+  p.Property(u"ClientWidth", &TForm::ClientWidth, &TForm::SetClientWidth)
+      .Stored(&TForm::IsClientSizeStored);
+  p.Property(u"ClientHeight", &TForm::ClientHeight, &TForm::SetClientHeight)
+      .Stored(&TForm::IsClientSizeStored);
   p.Property(u"Position", &TForm::Position, &TForm::SetPosition).Default(poDesigned);
   p.Property(u"BorderStyle", &TForm::BorderStyle, &TForm::SetBorderStyle).Default(bsSizeable);
   p.Property(u"BorderIcons", &TForm::BorderIcons, &TForm::SetBorderIcons)
       .Default(TBorderIcons{biSystemMenu, biMinimize, biMaximize});
   p.Property(u"FormStyle", &TForm::FormStyle, &TForm::SetFormStyle).Default(fsNormal);
   p.Property(u"WindowState", &TForm::WindowState, &TForm::SetWindowState).Default(wsNormal);
-  p.Property(u"AutoScroll", &TForm::AutoScroll, &TForm::SetAutoScroll).Default(true);
+  p.Property(u"AutoScroll", &TForm::AutoScroll, &TForm::SetAutoScroll)
+      .Stored(&TForm::IsAutoScrollStored);
   p.Property(u"KeyPreview", &TForm::KeyPreview, &TForm::SetKeyPreview).Default(false);
   p.Property(u"AlphaBlend", &TForm::AlphaBlend, &TForm::SetAlphaBlend).Default(false);
   p.Property(u"AlphaBlendValue", &TForm::AlphaBlendValue, &TForm::SetAlphaBlendValue)

@@ -71,7 +71,11 @@ class TCustomForm : public TScrollingWinControl {
   TPosition Position() const { return FPosition; }
   void SetPosition(TPosition value) { FPosition = value; }
   TFormBorderStyle BorderStyle() const { return FBorderStyle; }
+  // A sizeable frame scrolls what lies beyond the client area, a fixed one does not (its
+  // focus sinks may lie outside on purpose); setting the border style sets AutoScroll so.
   void SetBorderStyle(TFormBorderStyle value);
+  // An AutoScroll read from a stored description holds over the border style's choice.
+  void SetAutoScroll(bool value);
   TBorderIcons BorderIcons() const { return FBorderIcons; }
   void SetBorderIcons(TBorderIcons value);
   TFormStyle FormStyle() const { return FFormStyle; }
@@ -122,6 +126,11 @@ class TCustomForm : public TScrollingWinControl {
   TNotifyEvent OnPaint;
 
  protected:
+  // What a description stores: AutoScroll when it differs from the border style's choice, and
+  // the client size of a form that does not scroll, the outer size of one that does.
+  bool IsAutoScrollStored() const;
+  bool IsFormSizeStored() const { return AutoScroll(); }
+  bool IsClientSizeStored() const { return !IsFormSizeStored(); }
   void CreateParams(TCreateParams& params) override;
   void CreateWindowExtras() override;
   void PaintWindow(HDC dc) override;
@@ -172,6 +181,7 @@ class TCustomForm : public TScrollingWinControl {
   bool FActive = false;
   bool FShowingNow = false;  // OnShow or OnHide runs
   bool FCreating = false;    // AfterConstruction runs: a stored Visible waits for its end
+  bool FAutoScrollRead = false;  // the description being read gave AutoScroll
   bool FVisibleAfterCreate = false;
   TWinControl* FActiveControl = nullptr;
   TWinControl* FFocusedControl = nullptr;

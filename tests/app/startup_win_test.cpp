@@ -35,7 +35,7 @@ const TWindowLook kWindows[] = {
     {u"Form11", u"CARTE D'OR", 925, 425},
     {u"Form12", u"MODIFIER / SUPPRIMER DES INFORMATIONS", 542, 174},
     {u"Form13", u"N\u00B0 ENREGISTREMENT  DE LA CARTE D'OR", 534, 133},
-    {u"Form14", u"Form14", 0, 0},
+    {u"Form14", u"Form14", 560, 234},
 };
 
 std::vector<String> OurRootsInOrder() {
@@ -90,6 +90,25 @@ TEST_F(RegisterWindows, WindowsAndTheDataModuleComeInTheirOrderWithTheirLook) {
   }
   EXPECT_EQ(Form1->Caption().substr(0, 17), u"VELMORA  [ VELM ]");
   EXPECT_TRUE(DataModule3->ADOConnection1->Connected());
+}
+
+TEST_F(RegisterWindows, EveryWindowShowsItsWholeClientAreaWithoutScrollBars) {
+  ShowMainWindow();
+  for (const TWindowLook& w : kWindows) {
+    auto* form = dynamic_cast<TCustomForm*>(Application->FindComponent(w.Name));
+    if (form == nullptr) continue;  // the data module has no window
+    SCOPED_TRACE(StringToUtf8(w.Name));
+    if (form != Form1) form->Show();
+    Harness.ProcessMessages();
+    LONG_PTR style = ::GetWindowLongPtrW(form->Handle(), GWL_STYLE);
+    EXPECT_FALSE(style & WS_HSCROLL);
+    EXPECT_FALSE(style & WS_VSCROLL);
+    RECT client;
+    ::GetClientRect(form->Handle(), &client);
+    EXPECT_EQ(client.right, w.ClientWidth);
+    EXPECT_EQ(client.bottom, w.ClientHeight);
+    if (form != Form1) form->Hide();
+  }
 }
 
 TEST_F(RegisterWindows, InstallationSettingsAreReadableFromTheStartAndNeverShown) {

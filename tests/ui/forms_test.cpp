@@ -3,6 +3,9 @@
 // KeyPreview), and alignment of children.
 #include <gtest/gtest.h>
 
+#include "base/filer.h"
+#include "base/streams.h"
+#include "base/textform.h"
 #include "ui/application.h"
 #include "ui/extctrls.h"
 #include "ui/forms.h"
@@ -47,7 +50,101 @@ class TLog : public TObject {
   bool CanClose = true;
 };
 
+class TSinkForm : public TForm {
+  VELMORA_CLASS(TSinkForm, TForm)
+
+ public:
+  explicit TSinkForm(TComponent* owner) : TForm(owner) {}
+};
+
+// A 300 x 100 form whose focus sink lies below its client area, with `frame` (lines of the
+// form's own properties) before the size.
+String SinkFormDescription(const String& frame, const String& size) {
+  return u"object SinkForm: TSinkForm\n" + frame + size + uR"(
+  object Sink: TEdit
+    Left = 10
+    Top = 130
+    Width = 9
+    Height = 21
+  end
+end
+)";
+}
+
+String StoredText(TComponent* root) {
+  TBytesStream binary;
+  TWriter(binary).WriteRootComponent(root);
+  binary.SetPosition(0);
+  TStringStream text;
+  ObjectBinaryToText(binary, text);
+  return text.DataString();
+}
+
 }  // namespace
+
+TEST(FormsTest, OnlyAFormThatAutoScrollsShowsScrollBarsForControlsBeyondItsClientArea) {
+  const String clientSize = u"  ClientHeight = 100\n  ClientWidth = 300\n";
+  const String outerSize = u"  Height = 140\n  Width = 320\n";
+  struct Case {
+    const char* name;
+    String frame, size;
+    bool scrolls;
+  } cases[] = {
+      {"fixed single border", u"  BorderStyle = bsSingle\n", clientSize, false},
+      {"dialog border", u"  BorderStyle = bsDialog\n", clientSize, false},
+      {"no border", u"  BorderStyle = bsNone\n", clientSize, false},
+      {"sizeable border", u"", outerSize, true},
+      {"sizeable, AutoScroll off", u"  AutoScroll = False\n", clientSize, false},
+      {"fixed border, AutoScroll on", u"  AutoScroll = True\n  BorderStyle = bsSingle\n",
+       outerSize, true},
+  };
+  TUiHarness harness;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<TSinkForm> form(harness.Build<TSinkForm>(SinkFormDescription(c.frame, c.size)));
+    form->Show();
+    harness.ProcessMessages();
+    EXPECT_EQ(form->AutoScroll(), c.scrolls);
+    LONG_PTR style = ::GetWindowLongPtrW(form->Handle(), GWL_STYLE);
+    EXPECT_EQ((style & WS_VSCROLL) != 0, c.scrolls);
+    EXPECT_FALSE(style & WS_HSCROLL);
+    RECT client;
+    ::GetClientRect(form->Handle(), &client);
+    if (!c.scrolls) {
+      EXPECT_EQ(client.right, 300);
+      EXPECT_EQ(client.bottom, 100);
+    }
+    // The sink takes the focus without scrolling anything into view.
+    FindComponentAs<TEdit>(form.get(), u"Sink")->SetFocus();
+    harness.ProcessMessages();
+    if (!c.scrolls) {
+      EXPECT_EQ(FindComponentAs<TEdit>(form.get(), u"Sink")->Top(), 130);
+    }
+  }
+}
+
+TEST(FormsTest, AFormStoresItsClientSizeUnlessItScrolls) {
+  TForm form(nullptr);
+  form.SetBorderStyle(bsSingle);
+  form.SetClientWidth(588);
+  form.SetClientHeight(128);
+  String text = StoredText(&form);
+  EXPECT_NE(text.find(u"ClientWidth = 588"), String::npos) << StringToUtf8(text);
+  EXPECT_NE(text.find(u"ClientHeight = 128"), String::npos);
+  EXPECT_EQ(text.find(u"AutoScroll"), String::npos);
+  EXPECT_EQ(text.find(u"  Width ="), String::npos);
+
+  form.SetBorderStyle(bsSizeable);
+  EXPECT_TRUE(form.AutoScroll());
+  text = StoredText(&form);
+  EXPECT_EQ(text.find(u"ClientWidth"), String::npos) << StringToUtf8(text);
+  EXPECT_NE(text.find(u"  Width ="), String::npos);
+
+  form.SetAutoScroll(false);
+  text = StoredText(&form);
+  EXPECT_NE(text.find(u"AutoScroll = False"), String::npos) << StringToUtf8(text);
+  EXPECT_NE(text.find(u"ClientWidth"), String::npos);
+}
 
 TEST(FormsTest, FormsAreCentredOnTheScreenOrOnTheMainFormOnceOnTheirFirstShow) {
   TUiHarness harness;
