@@ -89,7 +89,8 @@ TEST(ApplicationTest, HandleExceptionShowsLibraryAndStandardErrorsButNotAbort) {
   EXPECT_EQ(harness.Dialogs()[0].Text, u"disk full.");
 }
 
-TEST(ApplicationTest, AnExceptionInAClickHandlerShowsOneBoxAndTheLoopGoesOn) {
+// The application's loop runs to its end and its first form stays its main form: once a process.
+TEST(ApplicationTest, OwnProcess_AnExceptionInAClickHandlerShowsOneBoxAndTheLoopGoesOn) {
   TUiHarness harness;
   THandlers handlers;
   Application->SetTitle(u"VELMORA");

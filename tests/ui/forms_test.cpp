@@ -146,7 +146,8 @@ TEST(FormsTest, AFormStoresItsClientSizeUnlessItScrolls) {
   EXPECT_NE(text.find(u"ClientWidth"), String::npos);
 }
 
-TEST(FormsTest, FormsAreCentredOnTheScreenOrOnTheMainFormOnceOnTheirFirstShow) {
+// The first form the application creates stays its main form: once a process.
+TEST(FormsTest, OwnProcess_FormsAreCentredOnTheScreenOrOnTheMainFormOnceOnTheirFirstShow) {
   TUiHarness harness;
   TForm* main = nullptr;
   Application->CreateForm(main);
