@@ -50,7 +50,22 @@ function(velmora_layer name)
       VELMORA_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
       VELMORA_RESOURCES="${PROJECT_SOURCE_DIR}/resources")
     target_link_libraries(test_${name} PRIVATE velmora_${name} velmora_test_main)
-    gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-                         PROPERTIES LABELS ${name} TIMEOUT 300)
+    velmora_batch_test(${name} test_${name})
+    set_tests_properties(${name} PROPERTIES LABELS ${name})
   endif()
+endfunction()
+
+# velmora_batch_test(<test name> <test program target> [program arguments...])
+#
+# One CTest test that runs the program's tests through tools/gtest_batch.py: they share a process
+# (under Wine a process costs far more than most tests), a failing or crashing test is named in
+# the output and the others still run. A test that needs a process of its own (it crashes on
+# purpose, leaves a modal loop open, changes state for good) gets one when its suite or its name
+# begins with OwnProcess_. GTEST_SHUFFLE=1 GTEST_RANDOM_SEED=<n> in the environment shuffles them.
+find_program(PYTHON3 python3 REQUIRED)
+function(velmora_batch_test name target)
+  add_test(NAME ${name} COMMAND ${PYTHON3} ${PROJECT_SOURCE_DIR}/tools/gtest_batch.py
+    --name ${name} --results ${CMAKE_BINARY_DIR}/test-results/${name}.txt --
+    ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${target}> ${ARGN})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 3600)
 endfunction()

@@ -1,14 +1,56 @@
-// Entry point of every test program: no crash dialog may ever wait for a person under Wine.
+// Entry point of every test program: no crash dialog or debugger may ever wait under Wine, and
+// tools/gtest_batch.py may hand the program its list of tests to run.
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
 
 #ifdef _WIN32
 #include <windows.h>
 #endif
 
+namespace {
+
+// With --tests_from_stdin only the tests named on standard input run, one full name a line: the
+// batch runner's lists outgrow what a command line or an environment variable may hold.
+void FilterFromStdin(int argc, char** argv) {
+  bool wanted = false;
+  for (int i = 1; i < argc; ++i) wanted |= std::strcmp(argv[i], "--tests_from_stdin") == 0;
+  if (!wanted) return;
+  std::string filter, name;
+  while (std::getline(std::cin, name)) {
+    if (!name.empty() && name.back() == '\r') name.pop_back();
+    if (name.empty()) continue;
+    if (!filter.empty()) filter += ':';
+    filter += name;
+  }
+  GTEST_FLAG_SET(filter, filter.empty() ? std::string("-*") : filter);
+}
+
+#ifdef _WIN32
+// Wine starts its debugger on an unhandled exception, whatever the error mode, and the process
+// then waits: end it at once instead, with the exception's code, so that the runner names the
+// test it stopped in and goes on with the others.
+LONG WINAPI EndOnUnhandledException(EXCEPTION_POINTERS* e) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "unhandled exception %#lx at %p\n", e->ExceptionRecord->ExceptionCode,
+               e->ExceptionRecord->ExceptionAddress);
+  std::fflush(stderr);
+  ::TerminateProcess(::GetCurrentProcess(), e->ExceptionRecord->ExceptionCode);
+  return EXCEPTION_EXECUTE_HANDLER;
+}
+#endif
+
+}  // namespace
+
 int main(int argc, char** argv) {
 #ifdef _WIN32
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
+  SetUnhandledExceptionFilter(EndOnUnhandledException);
 #endif
   ::testing::InitGoogleTest(&argc, argv);
+  FilterFromStdin(argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -1,4 +1,9 @@
 // Small helpers shared by the tests of every layer.
+//
+// The tests of one program share a process (tools/gtest_batch.py) and run in any order: a test
+// leaves the process as it found it. A test that cannot (it crashes on purpose, runs the
+// application's loop to its end, leaves a modal loop open) begins its own name or its suite's
+// with OwnProcess_ and gets a fresh process.
 #pragma once
 
 #include "base/exceptions.h"
