@@ -62,9 +62,9 @@ endfunction()
 # the output and the others still run. A test that needs a process of its own (it crashes on
 # purpose, leaves a modal loop open, changes state for good) gets one when its suite or its name
 # begins with OwnProcess_. GTEST_SHUFFLE=1 GTEST_RANDOM_SEED=<n> in the environment shuffles them.
-find_program(PYTHON3 python3 REQUIRED)
+find_program(VELMORA_SYSTEM_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 function(velmora_batch_test name target)
-  add_test(NAME ${name} COMMAND ${PYTHON3} ${PROJECT_SOURCE_DIR}/tools/gtest_batch.py
+  add_test(NAME ${name} COMMAND ${VELMORA_SYSTEM_PYTHON3} ${PROJECT_SOURCE_DIR}/tools/gtest_batch.py
     --name ${name} --results ${CMAKE_BINARY_DIR}/test-results/${name}.txt --
     ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${target}> ${ARGN})
   set_tests_properties(${name} PROPERTIES TIMEOUT 3600)
