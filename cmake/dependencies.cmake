@@ -31,6 +31,9 @@ if(WIN32)
   target_link_libraries(velmora_platform INTERFACE
     comctl32 comdlg32 gdi32 user32 kernel32 advapi32 shell32 ole32 oleaut32 uuid
     winspool msimg32 usp10 uxtheme dwmapi shlwapi)
+  # 16 MB of stack for the main thread (only reserved, committed as used): scripts recurse a few
+  # thousand calls deep before their own "Stack overflow" error.
+  target_link_options(velmora_platform INTERFACE -Wl,--stack,16777216)
 else()
   find_package(SQLite3 REQUIRED)
   add_library(velmora::sqlite3 ALIAS SQLite::SQLite3)

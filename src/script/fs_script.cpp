@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "base/strutils.h"
+#include "script/fs_messages.h"
 #include "script/fs_tools.h"
 
 namespace {
@@ -293,6 +294,37 @@ void TfsScript::Terminate() {
   FTerminated = true;
   for (const TEntry& e : FItems)
     if (auto proc = dynamic_cast<TfsProcVariable*>(e.Item)) proc->Prog()->Terminate();
+}
+
+namespace {
+
+// The number of values in `params`: the elements of a one-dimensional array, else none.
+int ParamCount(const Variant& params) {
+  return VarArrayDimCount(params) == 1 ? VarArrayHighBound(params, 1) + 1 : 0;
+}
+
+}  // namespace
+
+Variant TfsScript::CallFunction2(TfsProcVariable* func, const Variant& params) {
+  if (func == nullptr) return Null();
+  const int count = ParamCount(params);
+  if (count > func->Count()) throw Exception(STooManyParams);
+  for (int i = 0; i < count; ++i) func->Params(i)->SetValue(VarArrayGet(params, {i}));
+  return func->Value();
+}
+
+Variant TfsScript::CallFunction(const String& name, const Variant& params, bool sGlobal) {
+  TfsCustomVariable* entry = sGlobal ? Find(name) : FindLocal(name);
+  return CallFunction2(dynamic_cast<TfsProcVariable*>(entry), params);
+}
+
+Variant TfsScript::CallFunction1(const String& name, Variant& params, bool sGlobal) {
+  auto func = dynamic_cast<TfsProcVariable*>(sGlobal ? Find(name) : FindLocal(name));
+  Variant result = CallFunction2(func, params);
+  if (func != nullptr)
+    for (int i = 0, count = ParamCount(params); i < count; ++i)
+      VarArrayPut(params, func->Params(i)->Value(), {i});
+  return result;
 }
 
 // Debugging support

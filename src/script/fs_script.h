@@ -72,6 +72,14 @@ class TfsScript : public TComponent {
   void Execute();
   // Stops the program, and every procedure declared in it, after the current statement.
   void Terminate();
+  // Calls the script procedure `name` (found through the parents when `sGlobal`) with the
+  // elements of the variant array `params` as its first parameters; Null for a name that is
+  // no procedure, and for a procedure that is no function. More values than parameters raise
+  // Exception STooManyParams before anything runs. CallFunction1 copies the parameters back
+  // into `params` afterwards, so that variable parameters reach the caller.
+  Variant CallFunction(const String& name, const Variant& params, bool sGlobal = false);
+  Variant CallFunction1(const String& name, Variant& params, bool sGlobal = false);
+  Variant CallFunction2(TfsProcVariable* func, const Variant& params);
 
   // ---- Debugging support
   // Records the line of `pos` ("line:column") as holding a statement of `unitName`.

@@ -1,7 +1,9 @@
-// Statement lists.
+// Running statements.
 #include "script/fs_statements.h"
 
 #include "script/fs_script.h"
+
+// TfsStatement
 
 TfsStatement::TfsStatement(TfsScript* program, const String& unitName, const String& sourcePos)
     : FProgram(program), FSourcePos(sourcePos), FUnitName(unitName) {}
@@ -9,6 +11,274 @@ TfsStatement::TfsStatement(TfsScript* program, const String& unitName, const Str
 void TfsStatement::Execute() {
   for (int i = 0; i < Count() && !FProgram->Terminated(); ++i) {
     Items(i)->Execute();
-    if (FProgram->BreakCalled() || FProgram->ContinueCalled() || FProgram->ExitCalled()) break;
+    if (LeavesList()) break;
   }
+}
+
+bool TfsStatement::RunLine() {
+  FProgram->RunLine(FUnitName, FSourcePos);
+  return !FProgram->Terminated();
+}
+
+bool TfsStatement::LeavesList() const {
+  return FProgram->BreakCalled() || FProgram->ContinueCalled() || FProgram->ExitCalled();
+}
+
+bool TfsStatement::EndsLoop() const {
+  if (FProgram->BreakCalled() || FProgram->ExitCalled()) return true;
+  FProgram->SetContinueCalled(false);
+  return false;
+}
+
+// Assignments
+
+TfsAssignmentStmt::~TfsAssignmentStmt() = default;
+
+void TfsAssignmentStmt::Optimize() {
+  auto plain = dynamic_cast<TfsVariableDesignator*>(FDesignator.get());
+  FVar = plain != nullptr ? plain->RefItem() : FDesignator.get();
+  TfsCustomVariable* single = FExpression->SingleItem();
+  FExpr = single != nullptr ? single : FExpression.get();
+}
+
+void TfsAssignmentStmt::Execute() {
+  if (!RunLine()) return;
+  if (FVar == nullptr) Optimize();
+  FVar->SetValue(FExpr->Value());
+}
+
+void TfsAssignPlusStmt::Execute() {
+  if (!RunLine()) return;
+  if (FVar == nullptr) Optimize();
+  FVar->SetValue(FVar->Value() + FExpr->Value());
+}
+
+void TfsAssignMinusStmt::Execute() {
+  if (!RunLine()) return;
+  if (FVar == nullptr) Optimize();
+  FVar->SetValue(FVar->Value() - FExpr->Value());
+}
+
+void TfsAssignMulStmt::Execute() {
+  if (!RunLine()) return;
+  if (FVar == nullptr) Optimize();
+  FVar->SetValue(FVar->Value() * FExpr->Value());
+}
+
+void TfsAssignDivStmt::Execute() {
+  if (!RunLine()) return;
+  if (FVar == nullptr) Optimize();
+  FVar->SetValue(FVar->Value() / FExpr->Value());
+}
+
+// Calls
+
+TfsCallStmt::~TfsCallStmt() = default;
+
+void TfsCallStmt::Execute() {
+  if (!RunLine()) return;
+  if (FModificator.empty()) {
+    FDesignator->SetNeedResult(false);
+    FDesignator->Value();
+  } else if (FModificator == u"+") {
+    FDesignator->SetValue(FDesignator->Value() + 1);
+  } else if (FModificator == u"-") {
+    FDesignator->SetValue(FDesignator->Value() - 1);
+  }
+}
+
+// Conditionals
+
+TfsIfStmt::TfsIfStmt(TfsScript* program, const String& unitName, const String& sourcePos)
+    : TfsStatement(program, unitName, sourcePos),
+      FElseStmt(std::make_unique<TfsStatement>(program, unitName, sourcePos)) {}
+
+TfsIfStmt::~TfsIfStmt() = default;
+
+void TfsIfStmt::Execute() {
+  if (!RunLine()) return;
+  if (FCondition->Value().AsBoolean())
+    TfsStatement::Execute();
+  else
+    FElseStmt->Execute();
+}
+
+TfsCaseSelector::~TfsCaseSelector() = default;
+
+bool TfsCaseSelector::Check(const Variant& value) { return FSetExpression->Check(value); }
+
+TfsCaseStmt::TfsCaseStmt(TfsScript* program, const String& unitName, const String& sourcePos)
+    : TfsStatement(program, unitName, sourcePos),
+      FElseStmt(std::make_unique<TfsStatement>(program, unitName, sourcePos)) {}
+
+TfsCaseStmt::~TfsCaseStmt() = default;
+
+void TfsCaseStmt::Execute() {
+  Variant value = FCondition->Value();
+  if (!RunLine()) return;
+  for (int i = 0; i < Count(); ++i) {
+    auto selector = static_cast<TfsCaseSelector*>(Items(i));
+    if (selector->Check(value)) {
+      selector->TfsStatement::Execute();
+      return;
+    }
+  }
+  FElseStmt->Execute();
+}
+
+// Loops
+
+TfsRepeatStmt::~TfsRepeatStmt() = default;
+
+void TfsRepeatStmt::Execute() {
+  if (!RunLine()) return;
+  for (;;) {
+    TfsStatement::Execute();
+    if (EndsLoop()) break;
+    if (FCondition->Value().AsBoolean() != FInverseCondition) break;
+  }
+  FProgram->SetBreakCalled(false);
+}
+
+TfsWhileStmt::~TfsWhileStmt() = default;
+
+void TfsWhileStmt::Execute() {
+  if (!RunLine()) return;
+  while (FCondition->Value().AsBoolean()) {
+    TfsStatement::Execute();
+    if (EndsLoop()) break;
+  }
+  FProgram->SetBreakCalled(false);
+}
+
+TfsForStmt::~TfsForStmt() = default;
+
+void TfsForStmt::SetBounds(TfsExpression* beginValue, TfsExpression* endValue, bool down) {
+  FBeginValue.reset(beginValue);
+  FEndValue.reset(endValue);
+  FDown = down;
+}
+
+void TfsForStmt::Execute() {
+  std::int32_t first, last;
+  try {
+    first = FBeginValue->Value().AsInteger();
+    last = FEndValue->Value().AsInteger();
+  } catch (...) {
+    RunLine();
+    throw;
+  }
+  if (!RunLine()) return;
+  // 64-bit counting: a loop up to the largest 32-bit value ends instead of wrapping.
+  const std::int64_t step = FDown ? -1 : 1;
+  const std::int64_t passes = FDown ? std::int64_t{first} - last + 1 : std::int64_t{last} - first + 1;
+  std::int64_t value = first;
+  for (std::int64_t pass = 0; pass < passes; ++pass, value += step) {
+    *FVariable->PValue() = static_cast<std::int32_t>(value);
+    TfsStatement::Execute();
+    if (EndsLoop()) break;
+  }
+  FProgram->SetBreakCalled(false);
+}
+
+TfsVbForStmt::~TfsVbForStmt() = default;
+
+void TfsVbForStmt::SetBounds(TfsExpression* beginValue, TfsExpression* endValue,
+                             TfsExpression* step) {
+  FBeginValue.reset(beginValue);
+  FEndValue.reset(endValue);
+  FStep.reset(step);
+}
+
+void TfsVbForStmt::Execute() {
+  Variant value = FBeginValue->Value();
+  const Variant last = FEndValue->Value();
+  const Variant step = FStep != nullptr ? FStep->Value() : Variant(1);
+  if (!RunLine()) return;
+  const bool down = step < 0;
+  while (down ? value >= last : value <= last) {
+    *FVariable->PValue() = value;
+    TfsStatement::Execute();
+    if (EndsLoop()) break;
+    value = value + step;
+  }
+  FProgram->SetBreakCalled(false);
+}
+
+TfsCppForStmt::TfsCppForStmt(TfsScript* program, const String& unitName, const String& sourcePos)
+    : TfsStatement(program, unitName, sourcePos),
+      FFirstStmt(std::make_unique<TfsStatement>(program, unitName, sourcePos)),
+      FSecondStmt(std::make_unique<TfsStatement>(program, unitName, sourcePos)) {}
+
+TfsCppForStmt::~TfsCppForStmt() = default;
+
+void TfsCppForStmt::Execute() {
+  if (!RunLine()) return;
+  FFirstStmt->Execute();
+  if (FProgram->Terminated()) return;
+  while (FExpression->Value().AsBoolean()) {
+    TfsStatement::Execute();
+    if (EndsLoop()) break;
+    FSecondStmt->Execute();
+  }
+  FProgram->SetBreakCalled(false);
+}
+
+// Exception blocks
+
+TfsTryStmt::TfsTryStmt(TfsScript* program, const String& unitName, const String& sourcePos)
+    : TfsStatement(program, unitName, sourcePos),
+      FExceptStmt(std::make_unique<TfsStatement>(program, unitName, sourcePos)) {}
+
+void TfsTryStmt::Execute() {
+  if (!RunLine()) return;
+  if (FIsExcept) {
+    try {
+      TfsStatement::Execute();
+    } catch (const Exception& e) {
+      FProgram->SetVariable(u"ExceptionClassName", String(e.ClassName()));
+      FProgram->SetVariable(u"ExceptionMessage", e.Message());
+      FExceptStmt->Execute();
+    }
+    return;
+  }
+  // The finally part runs whole whatever flag the protected part set; the flags come back
+  // afterwards for the enclosing loop or procedure.
+  auto runFinally = [this] {
+    const bool breakCalled = FProgram->BreakCalled();
+    const bool continueCalled = FProgram->ContinueCalled();
+    const bool exitCalled = FProgram->ExitCalled();
+    FProgram->SetBreakCalled(false);
+    FProgram->SetContinueCalled(false);
+    FProgram->SetExitCalled(false);
+    FExceptStmt->Execute();
+    FProgram->SetBreakCalled(breakCalled);
+    FProgram->SetContinueCalled(continueCalled);
+    FProgram->SetExitCalled(exitCalled);
+  };
+  try {
+    TfsStatement::Execute();
+  } catch (...) {
+    runFinally();
+    throw;
+  }
+  runFinally();
+}
+
+// Flow control
+
+void TfsBreakStmt::Execute() { FProgram->SetBreakCalled(true); }
+
+void TfsContinueStmt::Execute() { FProgram->SetContinueCalled(true); }
+
+void TfsExitStmt::Execute() {
+  if (!RunLine()) return;
+  FProgram->SetExitCalled(true);
+}
+
+TfsWithStmt::~TfsWithStmt() = default;
+
+void TfsWithStmt::Execute() {
+  TfsStatement::Execute();
+  FVariable->SetValue(FDesignator->Value());
 }

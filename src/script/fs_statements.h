@@ -1,9 +1,14 @@
-// Statement lists: the main program, procedure bodies, branches and loop bodies. Control flow
-// travels as flags on the scope that runs them.
+// Statements: lists (the main program, procedure bodies, branches and loop bodies) and one
+// class per statement kind. Break, continue, exit and terminate travel as flags on the scope
+// that runs them; run-time errors are exceptions.
 #pragma once
 
-#include "script/fs_variables.h"
+#include <memory>
 
+#include "script/fs_expression.h"
+
+// A plain statement list; every statement's items are its body. Statements own the
+// designators, expressions and lists given to them.
 class TfsStatement : public TfsItemList {
   VELMORA_CLASS(TfsStatement, TfsItemList)
 
@@ -20,7 +25,273 @@ class TfsStatement : public TfsItemList {
   const String& UnitName() const { return FUnitName; }
 
  protected:
+  // Reports the position; false when the scope is terminated afterwards.
+  bool RunLine();
+  // Break, continue or exit is set on the scope.
+  bool LeavesList() const;
+  // After each pass of a loop body: whether the loop ends (break or exit), clearing continue.
+  bool EndsLoop() const;
+
   TfsScript* FProgram;
   String FSourcePos;
   String FUnitName;
+};
+
+using TfsStatementList = std::unique_ptr<TfsStatement>;
+
+// target := source; the compound forms combine the target with the source first.
+class TfsAssignmentStmt : public TfsStatement {
+  VELMORA_CLASS(TfsAssignmentStmt, TfsStatement)
+
+ public:
+  using TfsStatement::TfsStatement;
+  ~TfsAssignmentStmt() override;
+  void Execute() override;
+  void SetDesignator(TfsDesignator* designator) { FDesignator.reset(designator); }
+  void SetExpression(TfsExpression* expression) { FExpression.reset(expression); }
+  TfsDesignator* Designator() const { return FDesignator.get(); }
+  TfsExpression* Expression() const { return FExpression.get(); }
+  // Reads and writes the entries themselves where the designator or expression is a lone
+  // variable or constant.
+  void Optimize();
+
+ protected:
+  std::unique_ptr<TfsDesignator> FDesignator;
+  std::unique_ptr<TfsExpression> FExpression;
+  TfsCustomVariable* FVar = nullptr;
+  TfsCustomVariable* FExpr = nullptr;
+};
+
+class TfsAssignPlusStmt : public TfsAssignmentStmt {
+  VELMORA_CLASS(TfsAssignPlusStmt, TfsAssignmentStmt)
+
+ public:
+  using TfsAssignmentStmt::TfsAssignmentStmt;
+  void Execute() override;
+};
+
+class TfsAssignMinusStmt : public TfsAssignmentStmt {
+  VELMORA_CLASS(TfsAssignMinusStmt, TfsAssignmentStmt)
+
+ public:
+  using TfsAssignmentStmt::TfsAssignmentStmt;
+  void Execute() override;
+};
+
+class TfsAssignMulStmt : public TfsAssignmentStmt {
+  VELMORA_CLASS(TfsAssignMulStmt, TfsAssignmentStmt)
+
+ public:
+  using TfsAssignmentStmt::TfsAssignmentStmt;
+  void Execute() override;
+};
+
+class TfsAssignDivStmt : public TfsAssignmentStmt {
+  VELMORA_CLASS(TfsAssignDivStmt, TfsAssignmentStmt)
+
+ public:
+  using TfsAssignmentStmt::TfsAssignmentStmt;
+  void Execute() override;
+};
+
+// A designator evaluated for its effect; the modificator "+" or "-" increments or decrements.
+class TfsCallStmt : public TfsStatement {
+  VELMORA_CLASS(TfsCallStmt, TfsStatement)
+
+ public:
+  using TfsStatement::TfsStatement;
+  ~TfsCallStmt() override;
+  void Execute() override;
+  void SetDesignator(TfsDesignator* designator) { FDesignator.reset(designator); }
+  void SetModificator(const String& modificator) { FModificator = modificator; }
+
+ private:
+  std::unique_ptr<TfsDesignator> FDesignator;
+  String FModificator;
+};
+
+// The body is the then-branch.
+class TfsIfStmt : public TfsStatement {
+  VELMORA_CLASS(TfsIfStmt, TfsStatement)
+
+ public:
+  TfsIfStmt(TfsScript* program, const String& unitName, const String& sourcePos);
+  ~TfsIfStmt() override;
+  void Execute() override;
+  void SetCondition(TfsExpression* condition) { FCondition.reset(condition); }
+  TfsStatement* ElseStmt() const { return FElseStmt.get(); }
+
+ private:
+  std::unique_ptr<TfsExpression> FCondition;
+  TfsStatementList FElseStmt;
+};
+
+// One branch of a case statement: the body runs when the set holds the selector.
+class TfsCaseSelector : public TfsStatement {
+  VELMORA_CLASS(TfsCaseSelector, TfsStatement)
+
+ public:
+  using TfsStatement::TfsStatement;
+  ~TfsCaseSelector() override;
+  bool Check(const Variant& value);
+  void SetSetExpression(TfsSetExpression* setExpression) { FSetExpression.reset(setExpression); }
+
+ private:
+  std::unique_ptr<TfsSetExpression> FSetExpression;
+};
+
+// Its items are TfsCaseSelector branches.
+class TfsCaseStmt : public TfsStatement {
+  VELMORA_CLASS(TfsCaseStmt, TfsStatement)
+
+ public:
+  TfsCaseStmt(TfsScript* program, const String& unitName, const String& sourcePos);
+  ~TfsCaseStmt() override;
+  void Execute() override;
+  void SetCondition(TfsExpression* condition) { FCondition.reset(condition); }
+  TfsStatement* ElseStmt() const { return FElseStmt.get(); }
+
+ private:
+  std::unique_ptr<TfsExpression> FCondition;
+  TfsStatementList FElseStmt;
+};
+
+// The body runs before the test; the loop stops when the condition is true (false with
+// InverseCondition).
+class TfsRepeatStmt : public TfsStatement {
+  VELMORA_CLASS(TfsRepeatStmt, TfsStatement)
+
+ public:
+  using TfsStatement::TfsStatement;
+  ~TfsRepeatStmt() override;
+  void Execute() override;
+  void SetCondition(TfsExpression* condition) { FCondition.reset(condition); }
+  void SetInverseCondition(bool value) { FInverseCondition = value; }
+
+ private:
+  std::unique_ptr<TfsExpression> FCondition;
+  bool FInverseCondition = false;
+};
+
+class TfsWhileStmt : public TfsStatement {
+  VELMORA_CLASS(TfsWhileStmt, TfsStatement)
+
+ public:
+  using TfsStatement::TfsStatement;
+  ~TfsWhileStmt() override;
+  void Execute() override;
+  void SetCondition(TfsExpression* condition) { FCondition.reset(condition); }
+
+ private:
+  std::unique_ptr<TfsExpression> FCondition;
+};
+
+// Counts with native integers; the number of passes is fixed before the first.
+class TfsForStmt : public TfsStatement {
+  VELMORA_CLASS(TfsForStmt, TfsStatement)
+
+ public:
+  using TfsStatement::TfsStatement;
+  ~TfsForStmt() override;
+  void Execute() override;
+  void SetBounds(TfsExpression* beginValue, TfsExpression* endValue, bool down);
+  void SetVariable(TfsCustomVariable* variable) { FVariable = variable; }
+
+ private:
+  std::unique_ptr<TfsExpression> FBeginValue;
+  std::unique_ptr<TfsExpression> FEndValue;
+  bool FDown = false;
+  TfsCustomVariable* FVariable = nullptr;
+};
+
+// A stepped loop on variants; the step may be absent (1).
+class TfsVbForStmt : public TfsStatement {
+  VELMORA_CLASS(TfsVbForStmt, TfsStatement)
+
+ public:
+  using TfsStatement::TfsStatement;
+  ~TfsVbForStmt() override;
+  void Execute() override;
+  void SetBounds(TfsExpression* beginValue, TfsExpression* endValue, TfsExpression* step);
+  void SetVariable(TfsCustomVariable* variable) { FVariable = variable; }
+
+ private:
+  std::unique_ptr<TfsExpression> FBeginValue;
+  std::unique_ptr<TfsExpression> FEndValue;
+  std::unique_ptr<TfsExpression> FStep;
+  TfsCustomVariable* FVariable = nullptr;
+};
+
+// Initializer; condition; iterator.
+class TfsCppForStmt : public TfsStatement {
+  VELMORA_CLASS(TfsCppForStmt, TfsStatement)
+
+ public:
+  TfsCppForStmt(TfsScript* program, const String& unitName, const String& sourcePos);
+  ~TfsCppForStmt() override;
+  void Execute() override;
+  TfsStatement* FirstStmt() const { return FFirstStmt.get(); }
+  TfsStatement* SecondStmt() const { return FSecondStmt.get(); }
+  void SetExpression(TfsExpression* expression) { FExpression.reset(expression); }
+
+ private:
+  TfsStatementList FFirstStmt;
+  std::unique_ptr<TfsExpression> FExpression;
+  TfsStatementList FSecondStmt;
+};
+
+// The body is the protected part; ExceptStmt the except or finally part.
+class TfsTryStmt : public TfsStatement {
+  VELMORA_CLASS(TfsTryStmt, TfsStatement)
+
+ public:
+  TfsTryStmt(TfsScript* program, const String& unitName, const String& sourcePos);
+  void Execute() override;
+  bool IsExcept() const { return FIsExcept; }
+  void SetIsExcept(bool value) { FIsExcept = value; }
+  TfsStatement* ExceptStmt() const { return FExceptStmt.get(); }
+
+ private:
+  bool FIsExcept = false;
+  TfsStatementList FExceptStmt;
+};
+
+class TfsBreakStmt : public TfsStatement {
+  VELMORA_CLASS(TfsBreakStmt, TfsStatement)
+
+ public:
+  using TfsStatement::TfsStatement;
+  void Execute() override;
+};
+
+class TfsContinueStmt : public TfsStatement {
+  VELMORA_CLASS(TfsContinueStmt, TfsStatement)
+
+ public:
+  using TfsStatement::TfsStatement;
+  void Execute() override;
+};
+
+class TfsExitStmt : public TfsStatement {
+  VELMORA_CLASS(TfsExitStmt, TfsStatement)
+
+ public:
+  using TfsStatement::TfsStatement;
+  void Execute() override;
+};
+
+// Evaluates the with-object once into the hidden with-variable of the scope.
+class TfsWithStmt : public TfsStatement {
+  VELMORA_CLASS(TfsWithStmt, TfsStatement)
+
+ public:
+  using TfsStatement::TfsStatement;
+  ~TfsWithStmt() override;
+  void Execute() override;
+  void SetDesignator(TfsDesignator* designator) { FDesignator.reset(designator); }
+  void SetVariable(TfsCustomVariable* variable) { FVariable = variable; }
+
+ private:
+  std::unique_ptr<TfsDesignator> FDesignator;
+  TfsCustomVariable* FVariable = nullptr;
 };

@@ -7,6 +7,21 @@
 #include "base/strutils.h"
 #include "script/fs_script.h"
 
+namespace {
+
+// Script calls nest at most this deep, so that a runaway recursion is an error a script can
+// catch rather than the end of the process. A level takes about 1 to 3 KB of native stack in
+// an optimised build (the program reserves 16 MB for its main thread) and several times more
+// under the address sanitizer, whose builds run on the host's 8 MB stack.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kMaxCallDepth = 1000;
+#else
+constexpr int kMaxCallDepth = 4000;
+#endif
+thread_local int callDepth = 0;
+
+}  // namespace
+
 // TfsItemList
 
 TfsItemList::~TfsItemList() { TfsItemList::Clear(); }
@@ -113,6 +128,8 @@ TfsProcVariable::~TfsProcVariable() {
 }
 
 Variant TfsProcVariable::ReadValue() {
+  if (callDepth >= kMaxCallDepth) throw Exception(u"Stack overflow");
+  ++callDepth;
   const bool wasExecuting = FExecuting;
   FExecuting = true;
   TfsCustomVariable* result = FIsFunc ? FRefItem : nullptr;
@@ -127,6 +144,7 @@ Variant TfsProcVariable::ReadValue() {
     FProgram->SetIsRunning(false);
     if (mainProg != nullptr) mainProg->SetProgRunning(savedRunning);
     FExecuting = wasExecuting;
+    --callDepth;
   };
   FProgram->SetExitCalled(false);
   FProgram->SetTerminated(false);

@@ -200,10 +200,16 @@ class TfsProcVariable : public TfsCustomVariable {
   TfsScript* FProgram;  // owned
 };
 
-// The base of expressions.
+// The base of expressions: an expression knows its source text, which macro functions receive
+// in place of its value.
 class TfsCustomExpression : public TfsCustomVariable {
   VELMORA_CLASS(TfsCustomExpression, TfsCustomVariable)
 
  public:
   using TfsCustomVariable::TfsCustomVariable;
+  const String& Source() const { return FSource; }
+  void SetSource(const String& source) { FSource = source; }
+
+ protected:
+  String FSource;
 };

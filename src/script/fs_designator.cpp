@@ -1,0 +1,199 @@
+// Walking designator chains, and the fast forms.
+#include "script/fs_designator.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "script/fs_script.h"
+
+namespace {
+
+// The values of a recursively called procedure's scope, restored when the inner call is done
+// so that the caller's locals survive it.
+class TScopeValues {
+ public:
+  explicit TScopeValues(TfsProcVariable* proc) {
+    TfsScript* scope = proc->Prog();
+    for (int i = 0; i < scope->Count(); ++i) {
+      auto entry = dynamic_cast<TfsCustomVariable*>(scope->Items(i));
+      if (entry == nullptr || dynamic_cast<TfsProcVariable*>(entry) != nullptr) continue;
+      auto text = dynamic_cast<TfsStringVariable*>(entry);
+      FSaved.push_back({entry, *entry->PValue(), text != nullptr ? text->Str() : String()});
+    }
+  }
+  TScopeValues(const TScopeValues&) = delete;
+  TScopeValues& operator=(const TScopeValues&) = delete;
+  ~TScopeValues() {
+    for (TSaved& s : FSaved) {
+      *s.Entry->PValue() = std::move(s.Value);
+      if (auto text = dynamic_cast<TfsStringVariable*>(s.Entry)) text->Str() = std::move(s.Text);
+    }
+  }
+
+ private:
+  struct TSaved {
+    TfsCustomVariable* Entry;
+    Variant Value;
+    String Text;
+  };
+  std::vector<TSaved> FSaved;
+};
+
+}  // namespace
+
+TfsDesignator::TfsDesignator(TfsScript* program)
+    : TfsCustomVariable(u"", fvtVariant, u""), FProgram(program) {
+  TfsScript* main = program;
+  while (main != nullptr && !main->MainProg()) main = main->Parent();
+  FMainProg = main != nullptr ? main : program;
+  program->SetUseClassLateBinding(FMainProg->UseClassLateBinding());
+}
+
+void TfsDesignator::Finalize() {
+  if (Count() == 0) return;
+  TfsCustomVariable* last = Items(Count() - 1)->Ref();
+  FTyp = last->Typ();
+  FTypeName = last->TypeName();
+  if (FTyp == fvtConstructor && Count() > 1) {
+    FTyp = fvtClass;
+    FTypeName = Items(Count() - 2)->Ref()->TypeName();
+  }
+  FIsReadOnly = last->IsReadOnly();
+  TfsCustomVariable* first = Items(0)->Ref();
+  FKind = dkOther;
+  if (Count() == 1 && dynamic_cast<TfsVariable*>(first) != nullptr) {
+    FKind = dkVariable;
+    FRefItem = first;
+  } else if (Count() == 2 && dynamic_cast<TfsStringVariable*>(first) != nullptr &&
+             Items(1)->Count() > 0) {
+    FKind = dkStringArray;
+    FRefItem = first;
+    FRef1 = Items(1)->Items(0);
+  } else if (Count() == 2 && dynamic_cast<TfsVariable*>(first) != nullptr &&
+             first->Typ() == fvtArray) {
+    FKind = dkArray;
+    FRefItem = first;
+    FRef1 = first->RefItem();
+    FRef2 = Items(1);
+  }
+}
+
+void TfsDesignator::Borrow(TfsDesignator* designator) {
+  std::swap(FItems, designator->FItems);
+  FKind = designator->FKind;
+  FRef1 = designator->FRef1;
+  FRef2 = designator->FRef2;
+  FTyp = designator->FTyp;
+  FTypeName = designator->FTypeName;
+  FIsReadOnly = designator->FIsReadOnly;
+  FRefItem = designator->FRefItem;
+}
+
+void TfsDesignator::EvaluateArguments(TfsDesignatorItem* link, TfsCustomVariable* entry,
+                                      int params) {
+  std::vector<Variant> nested;
+  std::vector<Variant>& args = link->FArgsBusy ? nested : link->FArgs;
+  const bool owner = !link->FArgsBusy;
+  args.resize(params);
+  link->FArgsBusy = true;
+  try {
+    for (int k = 0; k < params; ++k) {
+      TfsCustomExpression* arg = link->Items(k);
+      args[k] = entry->IsMacro() ? Variant(arg->Source()) : arg->Value();
+    }
+  } catch (...) {
+    if (owner) link->FArgsBusy = false;
+    throw;
+  }
+  if (owner) link->FArgsBusy = false;
+  for (int k = 0; k < params; ++k) entry->Params(k)->SetValue(args[k]);
+}
+
+Variant TfsDesignator::DoCalc(const Variant* written) {
+  TfsCustomVariable* parentRef = nullptr;
+  Variant parentValue = Null();
+  const int count = Count();
+  for (int i = 0; i < count; ++i) {
+    TfsDesignatorItem* link = Items(i);
+    TfsCustomVariable* entry = link->Ref();
+    const bool last = i == count - 1;
+    if (dynamic_cast<TfsDesignator*>(entry) != nullptr) {
+      parentRef = entry;
+      parentValue = entry->Value();
+      continue;
+    }
+    auto proc = dynamic_cast<TfsProcVariable*>(entry);
+    std::unique_ptr<TScopeValues> saved;
+    if (proc != nullptr && proc->Executing()) saved = std::make_unique<TScopeValues>(proc);
+
+    const int params = std::min(entry->Count(), link->Count());
+    if (params > 0) EvaluateArguments(link, entry, params);
+    if (auto helper = dynamic_cast<TfsCustomHelper*>(entry)) {
+      helper->SetParentRef(parentRef);
+      helper->SetParentValue(parentValue);
+      helper->SetProg(FProgram);
+    }
+    parentRef = entry;
+    if (written != nullptr && last) {
+      entry->SetValue(*written);
+    } else {
+      entry->SetNeedResult(!last || FNeedResult);
+      parentValue = entry->Value();
+    }
+    for (int k = 0; k < params; ++k)
+      if (entry->Params(k)->IsVarParam()) link->Items(k)->SetValue(entry->Params(k)->Value());
+  }
+  return parentValue;
+}
+
+Variant TfsDesignator::ReadValue() { return DoCalc(nullptr); }
+
+void TfsDesignator::WriteValue(const Variant& value) { DoCalc(&value); }
+
+// TfsVariableDesignator
+
+Variant TfsVariableDesignator::ReadValue() { return FRefItem->Value(); }
+
+void TfsVariableDesignator::WriteValue(const Variant& value) { FRefItem->SetValue(value); }
+
+// TfsStringDesignator
+
+int TfsStringDesignator::Index(const String& text) {
+  int index = FRef1->Value().AsInteger();
+  if (index < 1 || index > static_cast<int>(text.size())) throw ERangeError(u"Range check error");
+  return index;
+}
+
+Variant TfsStringDesignator::ReadValue() {
+  String& text = static_cast<TfsStringVariable*>(FRefItem)->Str();
+  return String(1, text[Index(text) - 1]);
+}
+
+void TfsStringDesignator::WriteValue(const Variant& value) {
+  String& text = static_cast<TfsStringVariable*>(FRefItem)->Str();
+  int index = Index(text);
+  String replacement = value.AsString();
+  if (replacement.empty()) throw Exception(u"Cannot write an empty text as a character");
+  text[index - 1] = replacement[0];
+}
+
+// TfsArrayDesignator
+
+void TfsArrayDesignator::PrepareHelper() {
+  auto helper = static_cast<TfsCustomHelper*>(FRef1);
+  TfsDesignatorItem* indexes = FRef2;
+  helper->SetParentRef(FRefItem);
+  for (int k = 0; k < indexes->Count() && k < helper->Count(); ++k)
+    helper->Params(k)->SetValue(indexes->Items(k)->Value());
+}
+
+Variant TfsArrayDesignator::ReadValue() {
+  PrepareHelper();
+  return FRef1->Value();
+}
+
+void TfsArrayDesignator::WriteValue(const Variant& value) {
+  PrepareHelper();
+  FRef1->SetValue(value);
+}

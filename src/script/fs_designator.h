@@ -1,0 +1,118 @@
+// Designators: chains of links such as Report.Pages[1].Name or Format('%d', [x]), walked from
+// left to right at run time, with the fast forms for plain variables, string characters and
+// array elements.
+#pragma once
+
+#include <vector>
+
+#include "script/fs_variables.h"
+
+class TfsScript;
+
+enum TfsDesignatorKind { dkOther, dkVariable, dkStringArray, dkArray };
+
+// One link: the linked entry and its argument expressions, one per parameter of the entry.
+class TfsDesignatorItem : public TfsItemList {
+  VELMORA_CLASS(TfsDesignatorItem, TfsItemList)
+
+ public:
+  TfsDesignatorItem() = default;
+
+  TfsCustomExpression* Items(int index) const {
+    return static_cast<TfsCustomExpression*>(FItems[index]);
+  }
+  bool Flag() const { return FFlag; }
+  void SetFlag(bool flag) { FFlag = flag; }
+  TfsCustomVariable* Ref() const { return FRef; }
+  void SetRef(TfsCustomVariable* ref) { FRef = ref; }
+  const String& SourcePos() const { return FSourcePos; }
+  void SetSourcePos(const String& pos) { FSourcePos = pos; }
+
+ private:
+  friend class TfsDesignator;
+
+  // Where the arguments are evaluated before they go into the parameters: kept between calls
+  // so that a call allocates nothing, and replaced by a fresh buffer while an argument's own
+  // evaluation calls through this link again.
+  std::vector<Variant> FArgs;
+  bool FArgsBusy = false;
+  bool FFlag = false;
+  TfsCustomVariable* FRef = nullptr;
+  String FSourcePos;
+};
+
+class TfsDesignator : public TfsCustomVariable {
+  VELMORA_CLASS(TfsDesignator, TfsCustomVariable)
+
+ public:
+  explicit TfsDesignator(TfsScript* program);
+
+  TfsDesignatorItem* Items(int index) const {
+    return static_cast<TfsDesignatorItem*>(FItems[index]);
+  }
+  // Sets type, read-only flag and kind once every link is added.
+  void Finalize();
+  // Takes over the links, kind, references, type and flags of `designator`.
+  void Borrow(TfsDesignator* designator);
+
+  TfsDesignatorKind Kind() const { return FKind; }
+  TfsScript* Prog() const { return FProgram; }
+  TfsScript* MainProg() const { return FMainProg; }
+
+ protected:
+  void WriteValue(const Variant& value) override;
+  Variant ReadValue() override;
+
+  // Walks the chain; writes `written` into the last link when given.
+  Variant DoCalc(const Variant* written);
+  // Evaluates all arguments of the link first, then gives them to the entry's parameters.
+  void EvaluateArguments(TfsDesignatorItem* link, TfsCustomVariable* entry, int params);
+
+  TfsDesignatorKind FKind = dkOther;
+  TfsScript* FMainProg;
+  TfsScript* FProgram;
+  TfsCustomVariable* FRef1 = nullptr;
+  TfsDesignatorItem* FRef2 = nullptr;  // the indexes of an array element
+};
+
+// dkVariable: reads and writes the variable directly.
+class TfsVariableDesignator : public TfsDesignator {
+  VELMORA_CLASS(TfsVariableDesignator, TfsDesignator)
+
+ public:
+  using TfsDesignator::TfsDesignator;
+
+ protected:
+  void WriteValue(const Variant& value) override;
+  Variant ReadValue() override;
+};
+
+// dkStringArray: one character of a string variable, written in place.
+class TfsStringDesignator : public TfsDesignator {
+  VELMORA_CLASS(TfsStringDesignator, TfsDesignator)
+
+ public:
+  using TfsDesignator::TfsDesignator;
+
+ protected:
+  void WriteValue(const Variant& value) override;
+  Variant ReadValue() override;
+
+ private:
+  int Index(const String& text);
+};
+
+// dkArray: an element of an array variable through its array helper.
+class TfsArrayDesignator : public TfsDesignator {
+  VELMORA_CLASS(TfsArrayDesignator, TfsDesignator)
+
+ public:
+  using TfsDesignator::TfsDesignator;
+
+ protected:
+  void WriteValue(const Variant& value) override;
+  Variant ReadValue() override;
+
+ private:
+  void PrepareHelper();
+};
