@@ -89,11 +89,12 @@ void TfsCallStmt::Execute() {
 
 // Conditionals
 
-TfsIfStmt::TfsIfStmt(TfsScript* program, const String& unitName, const String& sourcePos)
+TfsBranchStmt::TfsBranchStmt(TfsScript* program, const String& unitName,
+                             const String& sourcePos)
     : TfsStatement(program, unitName, sourcePos),
       FElseStmt(std::make_unique<TfsStatement>(program, unitName, sourcePos)) {}
 
-TfsIfStmt::~TfsIfStmt() = default;
+TfsBranchStmt::~TfsBranchStmt() = default;
 
 void TfsIfStmt::Execute() {
   if (!RunLine()) return;
@@ -106,12 +107,6 @@ void TfsIfStmt::Execute() {
 TfsCaseSelector::~TfsCaseSelector() = default;
 
 bool TfsCaseSelector::Check(const Variant& value) { return FSetExpression->Check(value); }
-
-TfsCaseStmt::TfsCaseStmt(TfsScript* program, const String& unitName, const String& sourcePos)
-    : TfsStatement(program, unitName, sourcePos),
-      FElseStmt(std::make_unique<TfsStatement>(program, unitName, sourcePos)) {}
-
-TfsCaseStmt::~TfsCaseStmt() = default;
 
 void TfsCaseStmt::Execute() {
   Variant value = FCondition->Value();

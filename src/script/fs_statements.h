@@ -110,20 +110,28 @@ class TfsCallStmt : public TfsStatement {
   String FModificator;
 };
 
-// The body is the then-branch.
-class TfsIfStmt : public TfsStatement {
-  VELMORA_CLASS(TfsIfStmt, TfsStatement)
+// A statement that chooses between its body (or branches) and an else list by a condition.
+class TfsBranchStmt : public TfsStatement {
+  VELMORA_CLASS(TfsBranchStmt, TfsStatement)
 
  public:
-  TfsIfStmt(TfsScript* program, const String& unitName, const String& sourcePos);
-  ~TfsIfStmt() override;
-  void Execute() override;
+  TfsBranchStmt(TfsScript* program, const String& unitName, const String& sourcePos);
+  ~TfsBranchStmt() override;
   void SetCondition(TfsExpression* condition) { FCondition.reset(condition); }
   TfsStatement* ElseStmt() const { return FElseStmt.get(); }
 
- private:
+ protected:
   std::unique_ptr<TfsExpression> FCondition;
   TfsStatementList FElseStmt;
+};
+
+// The body is the then-branch.
+class TfsIfStmt : public TfsBranchStmt {
+  VELMORA_CLASS(TfsIfStmt, TfsBranchStmt)
+
+ public:
+  using TfsBranchStmt::TfsBranchStmt;
+  void Execute() override;
 };
 
 // One branch of a case statement: the body runs when the set holds the selector.
@@ -140,20 +148,13 @@ class TfsCaseSelector : public TfsStatement {
   std::unique_ptr<TfsSetExpression> FSetExpression;
 };
 
-// Its items are TfsCaseSelector branches.
-class TfsCaseStmt : public TfsStatement {
-  VELMORA_CLASS(TfsCaseStmt, TfsStatement)
+// Its items are TfsCaseSelector branches; the condition is the selector.
+class TfsCaseStmt : public TfsBranchStmt {
+  VELMORA_CLASS(TfsCaseStmt, TfsBranchStmt)
 
  public:
-  TfsCaseStmt(TfsScript* program, const String& unitName, const String& sourcePos);
-  ~TfsCaseStmt() override;
+  using TfsBranchStmt::TfsBranchStmt;
   void Execute() override;
-  void SetCondition(TfsExpression* condition) { FCondition.reset(condition); }
-  TfsStatement* ElseStmt() const { return FElseStmt.get(); }
-
- private:
-  std::unique_ptr<TfsExpression> FCondition;
-  TfsStatementList FElseStmt;
 };
 
 // The body runs before the test; the loop stops when the condition is true (false with
