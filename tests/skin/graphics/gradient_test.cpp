@@ -1,0 +1,134 @@
+// Gradient texts and the gradient painters.
+#include "skin/graphics/gradient.h"
+
+#include <gtest/gtest.h>
+
+#include "base/exceptions.h"
+#include "skin/graphics/bitmap_fixture.h"
+
+namespace {
+
+TsGradArray Points(std::initializer_list<std::pair<TColor, int>> points, std::int32_t kind = 0) {
+  TsGradArray data;
+  for (auto [color, percent] : points)
+    data.push_back({std::uint16_t(data.size()), 0, color, Byte(percent)});
+  data[0].Mode = kind;
+  return data;
+}
+
+}  // namespace
+
+TEST(GradientText, BothFormats) {
+  EXPECT_TRUE(ParseGradientData(u"").empty());
+  EXPECT_TRUE(ParseGradientData(u"abcd").empty());
+  EXPECT_TRUE(ParseGradientData(u"1;2;@").empty());
+
+  TsGradArray letters = ParseGradientData(u"16777215;0;0;0;100;0;B");
+  ASSERT_EQ(letters.size(), 2u);
+  EXPECT_EQ(letters[0].Color, 0x00FFFFFFu);
+  EXPECT_EQ(letters[0].Percent, 0);
+  EXPECT_EQ(letters[1].Color, 0u);
+  EXPECT_EQ(letters[1].Percent, 100);
+
+  // Five fields per point: colour, -, step, mode, -. The first point starts at 0 whatever its
+  // step, the last ends at 100, and the raster flag is dropped.
+  TsGradArray five = ParseGradientData(u"255;9;30;16;9;65280;9;200;0;9;16711680;9;10;0;0");
+  ASSERT_EQ(five.size(), 3u);
+  EXPECT_EQ(five[0].Color, 0xFF0000FFu);
+  EXPECT_EQ(five[0].Mode, 0);
+  EXPECT_EQ(five[0].Percent, 0);
+  EXPECT_EQ(five[1].Percent, 30);
+  EXPECT_EQ(five[2].Percent, 100);
+
+  TsGradArray corners = ParseGradientData(u"255;0;0;2;0");
+  ASSERT_EQ(corners.size(), 5u);
+  for (const TsGradPoint& p : corners) EXPECT_EQ(p.Color, 0xFF0000FFu);
+
+  // A raster band in the letter format asks the first point for the path fill.
+  EXPECT_EQ(ParseGradientData(u"1;0;0;2;100;16;B")[0].Mode, GradientPathFill);
+
+  EXPECT_THROW(ParseGradientData(u"1;2;3;4;?"), ERangeError);
+  EXPECT_THROW(ParseGradientData(u"x;2;3;4;0"), EConvertError);
+}
+
+TEST(GradientPaint, VerticalBandsShareTheirMiddleRow) {
+  TGuardedBitmap bmp(3, 11);
+  PaintGradientArray(bmp.View(), {0, 0, 3, 11},
+                     Points({{clWhite, 0}, {clBlack, 50}, {clWhite, 100}}), 0);
+  const int expected[] = {255, 204, 153, 102, 51, 0, 51, 102, 153, 204, 255};
+  for (int y = 0; y < 11; ++y) {
+    std::uint32_t v = expected[y];
+    EXPECT_EQ(bmp.At(2, y), 0xFF000000u | v << 16 | v << 8 | v) << "row " << y;
+  }
+  EXPECT_TRUE(bmp.GuardsIntact());
+}
+
+TEST(GradientPaint, HorizontalBandsAndRectanglesCrossingTheEdges) {
+  TGuardedBitmap bmp(8, 4);
+  bmp.Fill(0);
+  PaintGradientArray(bmp.View(), {-3, -2, 20, 9}, Points({{clRed, 0}, {clBlue, 100}}, 1), 0);
+  EXPECT_TRUE(bmp.GuardsIntact());
+  EXPECT_EQ(bmp.At(0, 3), 0xFFFF0000u);
+  EXPECT_EQ(bmp.At(7, 0), 0xFF0000FFu);
+  EXPECT_EQ(bmp.At(7, 3), 0xFF0000FFu);
+}
+
+TEST(GradientPaint, PaintsNothingWhereThereIsNothingToPaint) {
+  TGuardedBitmap bmp(6, 6);
+  bmp.Fill(0x11223344);
+  auto before = bmp.Pixels();
+  // Four corners need five points.
+  PaintGradientArray(bmp.View(), {0, 0, 6, 6},
+                     Points({{clRed, 0}, {clRed, 30}, {clRed, 60}, {clRed, 100}}, 2), 0);
+  // Raster bands take their alpha from the colour's top byte: 0 here.
+  PaintGradientArray(bmp.View(), {0, 0, 6, 6}, ParseGradientData(u"255;0;16;65280;100;16;B"), 0);
+  EXPECT_EQ(bmp.Pixels(), before);
+}
+
+TEST(GradientPaint, PathFlagDrawsTheFourCornersThroughTheRasteriser) {
+  TGuardedBitmap bmp(9, 9);
+  bmp.Fill(0);
+  TsGradArray data = Points({{0xFF0000FF, 0}, {0xFFFFFFFF, 25}, {0xFF00FF00, 50}, {0xFFFF0000, 75},
+                             {0xFF000000, 100}}, 2 | GradientPathFill);
+  PaintGradientArray(bmp.View(), {0, 0, 8, 8}, data, 0);
+  EXPECT_EQ(bmp.At(0, 0), 0xFFFF0000u);  // top-left: red
+  EXPECT_EQ(bmp.At(4, 4), 0xFFFFFFFFu);  // centre: white
+  EXPECT_EQ(bmp.At(8, 8), 0u);           // past the rectangle
+  EXPECT_TRUE(bmp.GuardsIntact());
+}
+
+TEST(GradientTexture, WeightMixesTextureIntoGradient) {
+  TGuardedBitmap texture(2, 2);
+  texture.Fill(0xFF804020);
+  for (int weight : {0, 255}) {
+    TGuardedBitmap bmp(4, 4);
+    PaintGradientWithTexture(bmp.View(), {0, 0, 4, 4}, Points({{0x102030, 0}, {0x102030, 100}}),
+                             texture.View(), {}, Byte(weight), 200);
+    // Gradient (R, G, B) = (0x30, 0x20, 0x10), texture (0x80, 0x40, 0x20).
+    auto mix = [&](int t, int g) { return weight == 0 ? g : (t * 255 + g) >> 8; };
+    std::uint32_t expected = 200u << 24 | std::uint32_t(mix(0x80, 0x30)) << 16 |
+                             std::uint32_t(mix(0x40, 0x20)) << 8 | std::uint32_t(mix(0x20, 0x10));
+    EXPECT_EQ(bmp.At(1, 2), expected) << weight;
+    EXPECT_TRUE(bmp.GuardsIntact());
+  }
+}
+
+TEST(GradientTexture, ThinTilesAtTheTextureEdgeAndShortBlocksEnd) {
+  TGuardedBitmap texture(5, 5);
+  texture.Fill(0xFF808080);
+  for (TRect src : {TRect{4, 0, 5, 5}, TRect{0, 4, 5, 5}, TRect{3, 3, 40, 40}, TRect{-5, -5, 1, 1}}) {
+    for (int kind : {0, 1}) {
+      TGuardedBitmap bmp(7, 9);
+      PaintGradientWithTexture(bmp.View(), {0, 0, 7, 9}, Points({{clBlack, 0}, {clWhite, 100}}, kind),
+                               texture.View(), src, 128, 255);
+      EXPECT_TRUE(bmp.GuardsIntact());
+      // Grey gradient over a grey texture stays grey: no pixel from outside the texture.
+      for (std::uint32_t p : bmp.Pixels()) {
+        EXPECT_EQ(p >> 24, 255u);
+        EXPECT_EQ(p & 0xFF, (p >> 8) & 0xFF);
+        EXPECT_EQ(p & 0xFF, (p >> 16) & 0xFF);
+      }
+    }
+  }
+  EXPECT_TRUE(texture.GuardsIntact());
+}
