@@ -18,7 +18,7 @@
 #include "app/unit9_checkbook_number.h"
 #include "base/files.h"
 #include "script/fs_startup.h"
-#include "skin/graphics/pnggraphic_win.h"
+#include "skin/graphics/skinlibrary_win.h"
 #include "ui/application.h"
 #include "ui/uiclasses.h"
 
@@ -39,8 +39,9 @@ void RegisterApplicationClasses() {
   RegisterUiClasses();
   RegisterDataClasses();
   RegisterDataControlClasses();
-  // The logos and the splash pictures are stored under this picture class.
-  RegisterPngGraphic();
+  // The skinning library's start-up registers the picture class under which the logos and the
+  // splash pictures are stored.
+  StartSkinLibrary();
   // The reports' scripts need the compiler messages, languages and binding modules.
   StartScriptEngine();
 }

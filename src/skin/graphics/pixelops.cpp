@@ -170,3 +170,39 @@ void MixTextCoverage(const TPixelView& bmp, const TPixelView& coverage, std::int
     }
   }
 }
+
+void MixGlowMask(const TPixelView& bmp, const TPlaneView& mask, std::int32_t x, std::int32_t y,
+                 TColor glowColor) {
+  if (bmp.Empty() || mask.Empty()) return;
+  const std::uint32_t glow[3] = {ByteAt(glowColor, 2), ByteAt(glowColor, 1), ByteAt(glowColor, 0)};
+  for (std::int32_t my = 0; my < mask.Height; ++my) {
+    const std::int32_t ty = y + my;
+    if (ty < 0 || ty >= bmp.Height) continue;
+    const Byte* m = mask.Row(my);
+    std::uint32_t* row = bmp.Row(ty);
+    for (std::int32_t mx = 0; mx < mask.Width; ++mx) {
+      const std::int32_t tx = x + mx;
+      if (m[mx] == 255 || tx < 0 || tx >= bmp.Width) continue;
+      const std::uint32_t v = m[mx], g = 255 - v, p = row[tx], a = p >> 24;
+      std::uint32_t out = (a + ((255 - a) * g >> 8)) << 24;
+      for (int i = 0; i < 3; ++i) out |= ((glow[i] * g + ByteAt(p, i) * v) >> 8) << (8 * i);
+      row[tx] = out;
+    }
+  }
+}
+
+void CollectColorRuns(std::vector<TRect>& rects, const TPixelView& bmp, std::uint32_t color) {
+  if (bmp.Empty()) return;
+  for (std::int32_t y = 0; y < bmp.Height; ++y) {
+    const std::uint32_t* row = bmp.Row(y);
+    std::int32_t start = -1;
+    for (std::int32_t x = 0; x <= bmp.Width; ++x) {
+      const bool key = x < bmp.Width && row[x] == color;
+      if (key && start < 0) start = x;
+      if (!key && start >= 0) {
+        rects.push_back({start, y, x, y + 1});
+        start = -1;
+      }
+    }
+  }
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "base/graphtypes.h"
 #include "skin/graphics/colormath.h"
@@ -47,3 +48,12 @@ void SetAlphaInRect(const TPixelView& bmp, const TRect& r, Byte alpha, std::uint
 // with its top-left corner at (x, y) in Color (RGB); AlphaMode keeps the alpha channel meaningful.
 void MixTextCoverage(const TPixelView& bmp, const TPixelView& coverage, std::int32_t x,
                      std::int32_t y, bool alphaMode, TColor color);
+
+// A blurred glow mask (255 where nothing shows, lower towards the text) laid over Bmp with its
+// top-left corner at (x, y): the glow colour (RGB) mixed in by 255 - m, alpha raised as much.
+void MixGlowMask(const TPixelView& bmp, const TPlaneView& mask, std::int32_t x, std::int32_t y,
+                 TColor glowColor);
+
+// One rectangle per horizontal run of pixels equal to Color (the whole 32-bit value), appended
+// after the entries already in Rects, row by row and left to right; a run never spans rows.
+void CollectColorRuns(std::vector<TRect>& rects, const TPixelView& bmp, std::uint32_t color);

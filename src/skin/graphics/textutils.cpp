@@ -147,3 +147,9 @@ std::int32_t IniSectionInteger(const TIniSections& sections, StringView section,
   int value = 0;
   return !text.empty() && TryStrToInt(text, value) ? value : fallback;
 }
+
+String WithTrailingBackslash(StringView path) {
+  if (path.empty() || path.back() == u'\\') return String(path);
+  if (path.back() == u'/') return String(path.substr(0, path.size() - 1)) + u'\\';
+  return String(path) + (path.size() == 1 ? u":\\" : u"\\");
+}

@@ -45,3 +45,6 @@ String IniSectionValue(const TIniSections& sections, StringView section, StringV
 // Decimal, or hexadecimal after "$" or "0x"; the fallback for empty or bad text.
 std::int32_t IniSectionInteger(const TIniSections& sections, StringView section, StringView key,
                                std::int32_t fallback);
+
+// Empty stays empty; a final "/" becomes "\"; a lone drive letter gets ":\".
+String WithTrailingBackslash(StringView path);

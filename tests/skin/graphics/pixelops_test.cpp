@@ -132,3 +132,26 @@ TEST(PixelOps, TextCoverageFormulas) {
     EXPECT_EQ(bmp.At(0, 0), 0x80102030u);
   }
 }
+
+TEST(PixelOps, ColourRunsEndAtTheRowEndAndAppend) {
+  TGuardedBitmap bmp(4, 2);
+  bmp.Fill(0x00FFFFFF);
+  bmp.At(1, 0) = 0xFFFFFFFF;  // opaque white is no key pixel
+  std::vector<TRect> runs{{9, 9, 9, 9}};
+  CollectColorRuns(runs, bmp.View(), 0x00FFFFFF);
+  EXPECT_EQ(runs, (std::vector<TRect>{{9, 9, 9, 9}, {0, 0, 1, 1}, {2, 0, 4, 1}, {0, 1, 4, 2}}));
+}
+
+TEST(PixelOps, GlowMaskMixesByItsStrength) {
+  std::vector<Byte> store{255, 0, 128, 255};
+  TPlaneView mask{2, 2, 2, store.data()};
+  TGuardedBitmap bmp(3, 2);
+  bmp.Fill(0x40102030);
+  MixGlowMask(bmp.View(), mask, 1, 0, 0x00FF8040);  // glow R 0x40, G 0x80, B 0xFF
+  EXPECT_EQ(bmp.At(1, 0), 0x40102030u);              // 255: untouched
+  const std::uint32_t a = 0x40 + ((255 - 0x40) * 255 >> 8);
+  EXPECT_EQ(bmp.At(2, 0), a << 24 | (0x40u * 255 >> 8) << 16 | (0x80u * 255 >> 8) << 8 | (0xFFu * 255 >> 8));
+  EXPECT_EQ(bmp.At(1, 1) & 0xFF, (0xFFu * 127 + 0x30u * 128) >> 8);
+  MixGlowMask(bmp.View(), mask, -1, 1, clWhite);  // half outside: only what lands inside
+  EXPECT_TRUE(bmp.GuardsIntact());
+}

@@ -51,3 +51,11 @@ TEST(SkinText, IniSections) {
   EXPECT_EQ(IniSectionValue(v, u"Main", u"key", u"d"), u"first");
   EXPECT_EQ(IniSectionValue(v, u"Other", u"Key", u"d"), u"d");
 }
+
+TEST(SkinText, TrailingBackslash) {
+  struct {
+    const char16_t* Path;
+    const char16_t* Result;
+  } cases[] = {{u"", u""}, {u"D", u"D:\\"}, {u"D:/dir/", u"D:/dir\\"}, {u"C:\\x\\", u"C:\\x\\"}, {u"C:\\x", u"C:\\x\\"}};
+  for (const auto& c : cases) EXPECT_EQ(WithTrailingBackslash(c.Path), c.Result);
+}

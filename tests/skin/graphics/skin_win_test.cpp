@@ -1,0 +1,311 @@
+// The Windows side of the skin drawing routines: bitmaps turned on device contexts, text,
+// regions and DC routines, system services and the library's start-up.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "base/exceptions.h"
+#include "base/registry_win.h"
+#include "base/stringlist.h"
+#include "skin/graphics/bitmapops_win.h"
+#include "skin/graphics/bitmaps_win.h"
+#include "skin/graphics/composition.h"
+#include "skin/graphics/dcroutines_win.h"
+#include "skin/graphics/skinlibrary_win.h"
+#include "skin/graphics/system_win.h"
+#include "skin/graphics/textdraw_win.h"
+#include "ui/gdiobjects.h"
+#include "ui/picture.h"
+
+namespace {
+
+std::unique_ptr<TBitmap> Filled(int w, int h, std::uint32_t pixel) {
+  std::unique_ptr<TBitmap> bmp = NewDibBitmap32(w, h);
+  TPixelView v = PixelViewOf(*bmp);
+  for (int y = 0; y < h; ++y) std::fill(v.Row(y), v.Row(y) + w, pixel);
+  return bmp;
+}
+
+std::uint32_t At(TBitmap& bmp, int x, int y) { return PixelViewOf(bmp).Pixel(x, y); }
+
+void UseMonoFont(TCanvas& canvas) {
+  canvas.Font()->SetName(u"Liberation Mono");
+  canvas.Font()->SetHeight(-13);
+}
+
+}  // namespace
+
+TEST(SkinLibrary, StartUpFindsTheSystemEntriesAndRegistersPictures) {
+  EXPECT_TRUE(LayeredWindowsAvailable());
+  EXPECT_NE(UpdateLayeredWindowEntry(), nullptr);
+  EXPECT_TRUE(GradientFillAvailable());
+  EXPECT_FALSE(NoDialogTitleGlow);  // a 64-bit process
+  EXPECT_FALSE(RunsUnderWow64());
+  EXPECT_FALSE(CompositionEnabled());
+  EXPECT_NE(TPicture::FindClassName(u"TPNGGraphic"), nullptr);
+  EXPECT_TRUE(IsWinXPOrLater());
+}
+
+TEST(SkinLibrary, IconOfFileNeedsTheShellEntry) {
+  const String exe = ExecutableFolder();
+  StopSkinLibrary();
+  EXPECT_EQ(IconOfFile(u"C:\\windows\\notepad.exe", 0), nullptr);
+  StartSkinLibrary();
+  EXPECT_EQ(IconOfFile(u"C:\\no\\such\\file.txt", 0), nullptr);
+  EXPECT_FALSE(exe.empty());
+  EXPECT_EQ(exe.back(), u'\\');
+}
+
+TEST(BitmapTurns, QuarterTurnOfClassLibraryBitmaps) {
+  auto bmp = Filled(3, 2, 0);
+  PixelViewOf(*bmp).Pixel(0, 0) = 0xFF112233;
+  auto turned = RotateBitmapQuarterTurn(bmp, 90, false);
+  ASSERT_TRUE(turned);
+  EXPECT_EQ(turned->Width(), 2);
+  EXPECT_EQ(turned->Height(), 3);
+  EXPECT_EQ(At(*turned, 1, 0), 0xFF112233u);
+  ASSERT_TRUE(bmp);
+
+  auto notThirtyTwo = std::make_unique<TBitmap>();
+  notThirtyTwo->SetPixelFormat(pf24bit);
+  notThirtyTwo->SetSize(3, 2);
+  EXPECT_EQ(RotateBitmapQuarterTurn(notThirtyTwo, 90, true), nullptr);
+  EXPECT_EQ(notThirtyTwo, nullptr);
+}
+
+TEST(BitmapTurns, AngleZeroOntoADeviceContextIsAQuarterTurnClockwise) {
+  // A 4 x 4 picture whose top-left quarter is red lands with the red quarter top-right.
+  auto picture = Filled(4, 4, 0xFF0000FF);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) PixelViewOf(*picture).Pixel(x, y) = 0xFFFF0000;
+  auto canvas = Filled(8, 8, 0xFF000000);
+  RotateBitmapOntoDC(canvas->Canvas()->Handle(), *picture, {4, 4}, 0);
+  ::GdiFlush();
+  // The picture covers columns 3..6 and rows 2..5: red on the top right, blue elsewhere.
+  EXPECT_EQ(At(*canvas, 6, 2) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(At(*canvas, 5, 3) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(At(*canvas, 3, 2) & 0xFFFFFF, 0x0000FFu);
+  EXPECT_EQ(At(*canvas, 6, 5) & 0xFFFFFF, 0x0000FFu);
+  EXPECT_EQ(At(*canvas, 2, 2), 0xFF000000u);
+}
+
+TEST(SkinText, FittingMeasuringAndTheCap) {
+  auto bmp = Filled(10, 10, 0);
+  TCanvas& canvas = *bmp->Canvas();
+  UseMonoFont(canvas);
+  ASSERT_EQ(canvas.TextWidth(u"ABCDEFGHIJ"), 80);
+  EXPECT_EQ(FitTextWithEllipsis(canvas, u"ABCDEFGHIJ", 0), u"");
+  EXPECT_EQ(FitTextWithEllipsis(canvas, u"ABCDEFGHIJ", 80), u"ABCDEFGHIJ");
+  EXPECT_EQ(FitTextWithEllipsis(canvas, u"ABCDEFGHIJ", 60), u"ABCD...");
+  EXPECT_EQ(FitTextWithEllipsis(canvas, u"ABCDEFGHIJ", 20), u"");
+
+  // 750 lines of 8 characters; the first 5460 characters hold 682 lines and half of the next.
+  String longText;
+  for (int i = 0; i < 750; ++i) longText += u"abcdefg\n";
+  TRect r{0, 0, 200, 0};
+  DrawTextCapped(canvas.Handle(), longText, r, DT_CALCRECT | DT_NOPREFIX);
+  EXPECT_EQ(r.Bottom, 683 * canvas.TextHeight(u"a"));
+
+  TSize size;
+  MeasureTextBlock(canvas.Font()->Handle(), u"one two three four five six seven eight", DT_WORDBREAK,
+                   true, 100, size);
+  EXPECT_LE(size.cx, 100);
+  TSize line;
+  MeasureTextBlock(canvas.Font()->Handle(), u"one", 0, false, 0, line);
+  EXPECT_EQ(line.cx, 24);
+  EXPECT_GE(size.cy, 3 * line.cy);
+  EXPECT_EQ(size.cy % line.cy, 0);
+  TSize extent;
+  EXPECT_TRUE(GetTextExtentOnDC(nullptr, u"abc", extent, canvas.Font()->Handle()));
+  EXPECT_EQ(extent.cx, 24);
+}
+
+TEST(SkinText, SameFontAttributesIgnoresTheCharacterSet) {
+  TFont a, b;
+  b.SetCharset(178);
+  EXPECT_TRUE(SameFontAttributes(a, b));
+  b.SetName(u"arial");
+  a.SetName(u"Arial");
+  EXPECT_FALSE(SameFontAttributes(a, b));
+}
+
+TEST(SkinText, GlowMaskIsReusedAndMixedByItsFormula) {
+  auto bmp = Filled(40, 30, 0x40102030);
+  UseMonoFont(*bmp->Canvas());
+  std::unique_ptr<TBitmap> mask;
+  const TRect r{10, 10, 30, 20};
+  PaintTextGlow(*bmp, u"Ab", r, DT_SINGLELINE, 15, 3, 0x00FF8040, mask);
+  ASSERT_TRUE(mask);
+  EXPECT_EQ(mask->Width(), 20 + 2 * 7);
+  EXPECT_EQ(mask->Height(), 10 + 2 * 7);
+
+  // A mask of the right size is used as it is: one fully inked pixel, the rest blank.
+  TPlaneView plane = PlaneViewOf(*mask);
+  for (int y = 0; y < plane.Height; ++y) std::fill(plane.Row(y), plane.Row(y) + plane.Width, 255);
+  plane.Row(7)[7] = 0;  // lands on (10 + 1 + 7 - 7, ...) = (11, 11)
+  auto target = Filled(40, 30, 0x40102030);
+  PaintTextGlow(*target, u"Ab", r, DT_SINGLELINE, 15, 3, 0x00FF8040, mask);
+  const std::uint32_t a = 0x40, expectedAlpha = a + ((255 - a) * 255 >> 8);
+  EXPECT_EQ(At(*target, 11, 11), expectedAlpha << 24 | (0x40u * 255 >> 8) << 16 |
+                                     (0x80u * 255 >> 8) << 8 | (0xFFu * 255 >> 8));
+  EXPECT_EQ(At(*target, 12, 11), 0x40102030u);
+
+  // Glow sizes past what the blur can reach are limited instead of overflowing.
+  std::unique_ptr<TBitmap> huge;
+  PaintTextGlow(*target, u"A", r, 0, 0, 0x7FFFFFFF, clWhite, huge);
+  ASSERT_TRUE(huge);
+  EXPECT_EQ(huge->Width(), 20 + 2 * 259);
+}
+
+TEST(SkinText, MaskedTextTakesTheColourWhereInked) {
+  for (bool alphaMode : {false, true}) {
+    auto bmp = Filled(60, 20, 0x00000000);
+    UseMonoFont(*bmp->Canvas());
+    DrawTextMasked32(*bmp, u"HHHH", alphaMode, {2, 2, 50, 18}, DT_SINGLELINE, 0x00FF8040);
+    int inked = 0;
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 60; ++x) {
+        std::uint32_t p = At(*bmp, x, y);
+        if (p == 0) continue;
+        ++inked;
+        // Fully inked over black: the colour's channels (times alpha in alpha mode).
+        if (alphaMode)
+          EXPECT_EQ(p, 254u << 24 | (0x40u * 255 * 254 >> 16) << 16 | (0x80u * 255 * 254 >> 16) << 8 |
+                           (0xFFu * 255 * 254 >> 16));
+        else
+          EXPECT_EQ(p, 0xFF4080FFu);
+      }
+    EXPECT_GT(inked, 20);
+    for (int y = 0; y < 20; ++y) EXPECT_EQ(At(*bmp, 0, y), 0u);
+  }
+}
+
+TEST(Regions, CutFromTheKeyColour) {
+  auto allKey = Filled(5, 4, 0x00FFFFFF);
+  TRegionHandle empty = CreateRegionFromBitmap(*allKey, 0x00FFFFFF);
+  RECT box;
+  EXPECT_EQ(::GetRgnBox(empty.Get(), &box), NULLREGION);
+
+  auto opaqueWhite = Filled(5, 4, 0xFFFFFFFF);
+  TRegionHandle whole = CreateRegionFromBitmap(*opaqueWhite, 0x00FFFFFF);
+  EXPECT_EQ(::GetRgnBox(whole.Get(), &box), SIMPLEREGION);
+  EXPECT_EQ(box.right, 5);
+  EXPECT_EQ(box.bottom, 4);
+}
+
+TEST(DCRoutines, BorderStripsLeaveTheInsideAlone) {
+  auto src = Filled(10, 10, 0xFF0000FF);
+  for (int width : {0, 2}) {
+    auto dst = Filled(10, 10, 0xFF00FF00);
+    CopyBorderStrips(dst->Canvas()->Handle(), 0, 0, 10, 10, src->Canvas()->Handle(), 0, 0, width);
+    ::GdiFlush();
+    EXPECT_EQ(At(*dst, 5, 5), 0xFF00FF00u);
+    EXPECT_EQ(At(*dst, 2, 2), 0xFF00FF00u);
+    EXPECT_EQ(At(*dst, 0, 0) & 0xFFFFFF, width == 0 ? 0x00FF00u : 0x0000FFu);
+    EXPECT_EQ(At(*dst, 9, 5) & 0xFFFFFF, width == 0 ? 0x00FF00u : 0x0000FFu);
+  }
+  auto solid = Filled(4, 4, 0);
+  FillRectSolid(solid->Canvas()->Handle(), {1, 1, 3, 3}, clRed);
+  ::GdiFlush();
+  EXPECT_EQ(At(*solid, 1, 1) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(At(*solid, 3, 3), 0u);
+  EXPECT_EQ(GetDCLayout(solid->Canvas()->Handle()), 0u);
+}
+
+TEST(DCRoutines, BevelFramesShrinkTheRectangle) {
+  auto bmp = Filled(12, 12, 0);
+  TRect r{0, 0, 10, 10};
+  std::int32_t count = 2;
+  DrawBevelFrames(bmp->Canvas()->Handle(), r, clWhite, clRed, count);
+  ::GdiFlush();
+  EXPECT_EQ(r, (TRect{2, 2, 8, 8}));
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(At(*bmp, 0, 0) & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_EQ(At(*bmp, 9, 9) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(At(*bmp, 1, 1) & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_EQ(At(*bmp, 8, 8) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(At(*bmp, 2, 2), 0u);
+  EXPECT_EQ(At(*bmp, 10, 10), 0u);
+}
+
+TEST(SkinSystem, RegistryIntegers) {
+  const String key = u"Software\\VelmoraSkinTest";
+  {
+    TRegistry reg;
+    reg.SetRootKey(HKEY_CURRENT_USER);
+    ASSERT_TRUE(reg.OpenKey(key, true));
+    reg.WriteInteger(u"Number", 42);
+    reg.WriteString(u"X", u"text");
+  }
+  EXPECT_EQ(ReadRegistryInteger(HKEY_CURRENT_USER, key, u"Number"), 42);
+  EXPECT_EQ(ReadRegistryInteger(HKEY_CURRENT_USER, key, u"Missing"), 0);
+  EXPECT_EQ(ReadRegistryInteger(HKEY_CURRENT_USER, key + u"\\Nope", u"Number"), 0);
+  try {
+    ReadRegistryInteger(HKEY_CURRENT_USER, key, u"X");
+    ADD_FAILURE() << "no error";
+  } catch (const ERegistryException& e) {
+    EXPECT_EQ(e.Message(), u"Invalid data type for 'X'");
+  }
+  TRegistry reg;
+  reg.SetRootKey(HKEY_CURRENT_USER);
+  reg.DeleteKey(key);
+}
+
+TEST(SkinSystem, PublishedPropertiesByName) {
+  TFont font;
+  EXPECT_TRUE(HasPublishedProp(&font, u"style"));
+  EXPECT_FALSE(HasPublishedProp(&font, u"Nothing"));
+  EXPECT_EQ(GetOrdPropByName(&font, u"Nothing"), -1);
+  EXPECT_EQ(GetObjectPropByName(&font, u"Nothing"), nullptr);
+  SetOrdPropByName(&font, u"Nothing", 3);
+  ChangeSetPropElement(&font, u"Style", u"fsBold", true);
+  EXPECT_EQ(font.Style(), TFontStyles{fsBold});
+  ChangeSetPropElement(&font, u"Style", u"fsBold", true);
+  ChangeSetPropElement(&font, u"Style", u"fsItalic", true);
+  EXPECT_TRUE(SetPropHasElement(&font, u"Style", u"fsItalic"));
+  EXPECT_FALSE(SetPropHasElement(&font, u"Style", u"fsitalic"));
+  ChangeSetPropElement(&font, u"Style", u"fsBold", false);
+  EXPECT_EQ(font.Style(), TFontStyles{fsItalic});
+  try {
+    ChangeSetPropElement(&font, u"Style", u"fsNoSuch", true);
+    ADD_FAILURE() << "no error";
+  } catch (const EPropertyError& e) {
+    EXPECT_EQ(e.Message(), u"Invalid property element: fsNoSuch");
+  }
+}
+
+namespace {
+std::uint32_t FakeTicks = 0;
+int TickReads = 0;
+std::uint32_t FakeTickCount() {
+  ++TickReads;
+  return FakeTicks += 7;
+}
+}  // namespace
+
+TEST(SkinSystem, WaitsAcrossTheTickCounterWrap) {
+  SetTickSourceForTesting(FakeTickCount);
+  FakeTicks = 0xFFFFFFF0u;
+  TickReads = 0;
+  WaitUntilTick(0xFFFFFFF0u, 30);  // ends after the counter wrapped past 0
+  EXPECT_EQ(TickReads, 5);
+  FakeTicks = 0xFFFFFFF0u;
+  TickReads = 0;
+  WaitWithMessages(20);
+  EXPECT_EQ(TickReads, 4);
+  TickReads = 0;
+  WaitUntilTick(FakeTicks, 0);
+  EXPECT_EQ(TickReads, 1);
+  SetTickSourceForTesting(nullptr);
+}
+
+TEST(SkinSystem, CaptionFontAndAnimationSetting) {
+  EXPECT_NE(GetCaptionFontHeight(), 0);
+  HFONT font = CreateCaptionFont();
+  EXPECT_NE(font, nullptr);
+  ::DeleteObject(font);
+  // Wine keeps no minimize animation; asking and setting must still be harmless.
+  bool was = GetMinimizeAnimation();
+  SetMinimizeAnimation(!was);
+  SetMinimizeAnimation(was);
+}
