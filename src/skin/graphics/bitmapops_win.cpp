@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "skin/graphics/bitmaps_win.h"
+#include "skin/graphics/entrypoints_win.h"
 #include "skin/graphics/blur.h"
 #include "skin/graphics/glyphs.h"
 #include "skin/graphics/resample.h"
@@ -183,8 +184,7 @@ void StartGradientFill() {
   TGradientEntries& e = Entries();
   e.Msimg32 = ::LoadLibraryW(L"msimg32.dll");
   if (e.Msimg32 != nullptr)
-    e.GradientFill = reinterpret_cast<decltype(e.GradientFill)>(
-        reinterpret_cast<void*>(::GetProcAddress(e.Msimg32, "GradientFill")));
+    LookUpEntry(e.Msimg32, "GradientFill", e.GradientFill);
 }
 
 void StopGradientFill() {

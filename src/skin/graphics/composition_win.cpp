@@ -1,14 +1,13 @@
 // DwmIsCompositionEnabled, looked up by name: dwmapi.dll is missing on older systems.
 #include "skin/graphics/composition.h"
 
-#include <windows.h>
+#include "skin/graphics/entrypoints_win.h"
 
 bool QueryCompositionEnabled() {
   HMODULE dwm = ::LoadLibraryW(L"dwmapi.dll");
   if (dwm == nullptr) return false;
-  using TIsEnabled = HRESULT(WINAPI*)(BOOL*);
-  auto isEnabled =
-      reinterpret_cast<TIsEnabled>(reinterpret_cast<void*>(::GetProcAddress(dwm, "DwmIsCompositionEnabled")));
+  HRESULT(WINAPI * isEnabled)(BOOL*) = nullptr;
+  LookUpEntry(dwm, "DwmIsCompositionEnabled", isEnabled);
   BOOL enabled = FALSE;
   bool result = isEnabled != nullptr && SUCCEEDED(isEnabled(&enabled)) && enabled;
   ::FreeLibrary(dwm);

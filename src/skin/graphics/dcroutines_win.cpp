@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "skin/graphics/bitmaps_win.h"
+#include "skin/graphics/entrypoints_win.h"
 #include "skin/graphics/pixelops.h"
 #include "skin/graphics/pnggraphic_win.h"
 #include "ui/colors.h"
@@ -22,11 +23,6 @@ struct TDCEntries {
 TDCEntries& Entries() {
   static TDCEntries entries;
   return entries;
-}
-
-template <class TEntry>
-void LookUp(HMODULE module, const char* name, TEntry& entry) {
-  entry = reinterpret_cast<TEntry>(reinterpret_cast<void*>(::GetProcAddress(module, name)));
 }
 
 }  // namespace
@@ -94,14 +90,14 @@ void StartDCRoutines() {
   TDCEntries& e = Entries();
   e.Gdi32 = ::LoadLibraryW(L"gdi32.dll");
   if (e.Gdi32 != nullptr) {
-    LookUp(e.Gdi32, "SetLayout", e.SetLayout);
-    LookUp(e.Gdi32, "GetLayout", e.GetLayout);
+    LookUpEntry(e.Gdi32, "SetLayout", e.SetLayout);
+    LookUpEntry(e.Gdi32, "GetLayout", e.GetLayout);
   }
   if (e.UpdateLayeredWindow == nullptr) {
     e.User32 = ::LoadLibraryW(L"user32.dll");
     if (e.User32 != nullptr) {
-      LookUp(e.User32, "UpdateLayeredWindow", e.UpdateLayeredWindow);
-      LookUp(e.User32, "SetLayeredWindowAttributes", e.SetLayeredWindowAttributes);
+      LookUpEntry(e.User32, "UpdateLayeredWindow", e.UpdateLayeredWindow);
+      LookUpEntry(e.User32, "SetLayeredWindowAttributes", e.SetLayeredWindowAttributes);
     }
   }
 }

@@ -7,6 +7,7 @@
 #include "base/registry_win.h"
 #include "base/typinfo.h"
 #include "skin/graphics/composition.h"
+#include "skin/graphics/entrypoints_win.h"
 #include "ui/application.h"
 #include "ui/controls.h"
 
@@ -25,11 +26,6 @@ struct TSystemEntries {
 TSystemEntries& Entries() {
   static TSystemEntries entries;
   return entries;
-}
-
-template <class TEntry>
-void LookUp(HMODULE module, const char* name, TEntry& entry) {
-  entry = reinterpret_cast<TEntry>(reinterpret_cast<void*>(::GetProcAddress(module, name)));
 }
 
 TTickSource& TickSource() {
@@ -160,7 +156,7 @@ String ExecutableFolder() {
 void LoadShellFileInfo() {
   TSystemEntries& e = Entries();
   if (e.Shell32 == nullptr) e.Shell32 = ::LoadLibraryW(L"shell32.dll");
-  if (e.Shell32 != nullptr && e.SHGetFileInfo == nullptr) LookUp(e.Shell32, "SHGetFileInfoW", e.SHGetFileInfo);
+  if (e.Shell32 != nullptr && e.SHGetFileInfo == nullptr) LookUpEntry(e.Shell32, "SHGetFileInfoW", e.SHGetFileInfo);
 }
 
 std::unique_ptr<TIcon> IconOfFile(const String& fileName, std::uint32_t flags) {
@@ -236,8 +232,8 @@ void StartSystemRoutines() {
   TSystemEntries& e = Entries();
   if (e.Kernel32 == nullptr) e.Kernel32 = ::LoadLibraryW(L"kernel32.dll");
   if (e.Kernel32 != nullptr) {
-    if (e.IsDebuggerPresent == nullptr) LookUp(e.Kernel32, "IsDebuggerPresent", e.IsDebuggerPresent);
-    LookUp(e.Kernel32, "IsWow64Process", e.IsWow64Process);
+    if (e.IsDebuggerPresent == nullptr) LookUpEntry(e.Kernel32, "IsDebuggerPresent", e.IsDebuggerPresent);
+    LookUpEntry(e.Kernel32, "IsWow64Process", e.IsWow64Process);
     if (RunsUnderWow64() && !CompositionEnabled()) NoDialogTitleGlow = true;
   }
   LoadShellFileInfo();

@@ -13,6 +13,22 @@ namespace {
 LPCWSTR Wide(StringView text) { return reinterpret_cast<LPCWSTR>(text.data()); }
 RECT ToRect(const TRect& r) { return {r.Left, r.Top, r.Right, r.Bottom}; }
 TRect FromRect(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+// A 32-bit bitmap of transparent white on which text goes black in the font of `source`; nil
+// when the system cannot make it.
+std::unique_ptr<TBitmap> NewInkBitmap(TBitmap& source, std::int32_t w, std::int32_t h) {
+  std::unique_ptr<TBitmap> ink = NewDibBitmap32(w, h);
+  TPixelView view = PixelViewOf(*ink);
+  if (view.Empty()) return nullptr;
+  for (std::int32_t y = 0; y < h; ++y) std::fill(view.Row(y), view.Row(y) + w, 0x00FFFFFFu);
+  TCanvas& canvas = *ink->Canvas();
+  canvas.SetFont(source.Canvas()->Font());
+  canvas.Font()->SetColor(clBlack);
+  canvas.Brush()->SetStyle(bsClear);
+  ::SetBkMode(canvas.Handle(), TRANSPARENT);
+  ::SetTextColor(canvas.Handle(), 0);
+  return ink;
+}
 }  // namespace
 
 int DrawTextCapped(HDC dc, StringView text, TRect& r, UINT format) {
@@ -97,17 +113,9 @@ void PaintTextGlow(TBitmap& bmp, StringView text, const TRect& r, UINT format, s
     mask->SetSize(w, h);
     if (w == 0 || h == 0) return;
     // Text drawn black on white in 32 bits; its green byte becomes the grey level of the mask.
-    std::unique_ptr<TBitmap> ink = NewDibBitmap32(w, h);
-    TPixelView inkView = PixelViewOf(*ink);
-    if (inkView.Empty()) return;
-    for (std::int32_t y = 0; y < h; ++y) std::fill(inkView.Row(y), inkView.Row(y) + w, 0x00FFFFFFu);
-    TCanvas& canvas = *ink->Canvas();
-    canvas.SetFont(bmp.Canvas()->Font());
-    canvas.Font()->SetColor(clBlack);
-    canvas.Brush()->SetStyle(bsClear);
-    HDC dc = canvas.Handle();
-    ::SetBkMode(dc, TRANSPARENT);
-    ::SetTextColor(dc, 0);
+    std::unique_ptr<TBitmap> ink = NewInkBitmap(bmp, w, h);
+    if (!ink) return;
+    HDC dc = ink->Canvas()->Handle();
     const TRect t{pad, pad, pad + r1.Right - r1.Left, pad + r1.Bottom - r1.Top};
     const struct {
       std::int32_t Bit, Dx, Dy;
@@ -120,7 +128,7 @@ void PaintTextGlow(TBitmap& bmp, StringView text, const TRect& r, UINT format, s
     TRect at = t;
     DrawTextCapped(dc, text, at, format);
     ::GdiFlush();
-    CopyChannelWith8Bit(inkView, PlaneViewOf(*mask), 1, true);
+    CopyChannelWith8Bit(PixelViewOf(*ink), PlaneViewOf(*mask), 1, true);
     BlurGrayMask(PlaneViewOf(*mask), glowSize);
   }
   MixGlowMask(PixelViewOf(bmp), PlaneViewOf(*mask), r1.Left - pad, r1.Top - pad, glowColor);
@@ -130,18 +138,10 @@ void DrawTextMasked32(TBitmap& bmp, StringView text, bool alphaMode, const TRect
                       TColor color) {
   const std::int32_t w = r.Right - r.Left, h = r.Bottom - r.Top;
   if (w <= 0 || h <= 0) return;
-  std::unique_ptr<TBitmap> ink = NewDibBitmap32(w, h);
-  TPixelView inkView = PixelViewOf(*ink);
-  if (inkView.Empty()) return;
-  for (std::int32_t y = 0; y < h; ++y) std::fill(inkView.Row(y), inkView.Row(y) + w, 0x00FFFFFFu);
-  TCanvas& canvas = *ink->Canvas();
-  canvas.SetFont(bmp.Canvas()->Font());
-  HDC dc = canvas.Handle();
-  ::SetBkMode(dc, TRANSPARENT);
-  ::SetTextColor(dc, 0);
-  ::SetBkColor(dc, 0xFFFFFF);
+  std::unique_ptr<TBitmap> ink = NewInkBitmap(bmp, w, h);
+  if (!ink) return;
   TRect area{0, 0, w, h};
-  DrawTextCapped(dc, text, area, format);
+  DrawTextCapped(ink->Canvas()->Handle(), text, area, format);
   ::GdiFlush();
-  MixTextCoverage(PixelViewOf(bmp), inkView, r.Left, r.Top, alphaMode, color);
+  MixTextCoverage(PixelViewOf(bmp), PixelViewOf(*ink), r.Left, r.Top, alphaMode, color);
 }
