@@ -96,7 +96,7 @@ TEST(Resample, EveryKindMatchesTheFormulasOverSeededSizes) {
     TPixelBuffer dst;
     StretchBitmapFiltered(src.View(), dst, w, h, Byte(kind));
     ASSERT_EQ(dst.Width(), w);
-    ASSERT_EQ(dst.Pixels(), Reference(src, w, h, kind))
+    ASSERT_EQ(std::vector<std::uint32_t>(dst.Pixels().begin(), dst.Pixels().end()), Reference(src, w, h, kind))
         << "kind " << kind << " from " << src.Width() << "x" << src.Height() << " to " << w << "x" << h;
   }
 }
@@ -107,7 +107,7 @@ TEST(Resample, SameSizeCopiesAndDegenerateSizesDoNothing) {
   src.FillRandom(rng);
   TPixelBuffer dst;
   StretchBitmapFiltered(src.View(), dst, 5, 4, ResampleMitchell);
-  EXPECT_EQ(dst.Pixels(), src.Pixels());
+  EXPECT_EQ(std::vector<std::uint32_t>(dst.Pixels().begin(), dst.Pixels().end()), src.Pixels());
   for (auto [w, h] : {std::pair{1, 8}, {8, 1}, {0, 0}}) {
     TPixelBuffer untouched(3, 3);
     untouched.Pixel(1, 1) = 0x12345678;

@@ -24,7 +24,7 @@ TEST(QuarterTurn, PixelsLandWhereTheTurnTakesThem) {
     TPixelBuffer turned = RotateBitmapQuarterTurn(src.View(), c.Angle);
     EXPECT_EQ(turned.Width(), c.Width) << c.Angle;
     EXPECT_EQ(turned.Height(), c.Height) << c.Angle;
-    EXPECT_EQ(turned.Pixels(), c.Pixels) << c.Angle;
+    EXPECT_EQ(std::vector<std::uint32_t>(turned.Pixels().begin(), turned.Pixels().end()), c.Pixels) << c.Angle;
   }
   EXPECT_TRUE(RotateBitmapQuarterTurn(TPixelView{}, 90).Empty());
 }
