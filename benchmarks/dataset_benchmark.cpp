@@ -1,14 +1,17 @@
 // Opening the register's main grid query on 100,000 rows beside a bare engine read of the same
-// rows in the same order (every column of every row read once, nothing kept). The first open in
-// a process pays for fresh memory, so it is measured in several processes of its own: each
-// opens the database, warms the file cache with one bare read, times its first open, then bare
-// reads and close-and-open. Every figure is the best of its runs.
+// rows in the same order (every column of every row read once, nothing kept). Both are timed as
+// the first query of a fresh process on a freshly opened database, the file in the system's
+// cache, in processes that alternate between the two; the figure is the median of the ratios
+// of the pairs. An open process also times closing and opening again.
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <tuple>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "base/datetime.h"
@@ -23,7 +26,7 @@
 namespace {
 
 constexpr int kRows = 100000;
-constexpr int kProcesses = 5;
+constexpr int kPairs = 15;
 constexpr char16_t kPassword[] = u"ronq58301946";
 constexpr char kGridQuery[] = "select * from carnet\r\nORDER BY id DESC";
 
@@ -31,12 +34,6 @@ double Milliseconds(const std::function<void()>& run) {
   const auto start = std::chrono::steady_clock::now();
   run();
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-double BestOf(int runs, const std::function<void()>& run) {
-  double best = 1e30;
-  for (int i = 0; i < runs; ++i) best = std::min(best, Milliseconds(run));
-  return best;
 }
 
 void Fill(TSQLiteDatabase& db) {
@@ -83,13 +80,14 @@ long long BareRead(sqlite3* handle) {
   return sink;
 }
 
-struct TTimes {
-  double FirstOpen = 1e30, Bare = 1e30, Reopen = 1e30;
-  int Rows = 0;
-};
+// The database the way a program on the bare engine opens it, and one read of the rows.
+double BareFirstRead(const String& path, long long& sink) {
+  auto db = TSQLiteDatabase::Open(path, kPassword);
+  return Milliseconds([&] { sink += BareRead(db->Handle()); });
+}
 
-// One measuring process on the filled database at `path`.
-TTimes Measure(const String& path, long long& sink) {
+// The main window's way: the connection, then the grid's query; also close and open again.
+std::pair<double, double> GridFirstOpen(const String& path, long long& sink) {
   TADOConnection connection(nullptr);
   connection.SetConnectionString(u"Provider=Microsoft.ACE.OLEDB.12.0;Data Source=" + path +
                                  u";Jet OLEDB:Database Password=" + kPassword + u";");
@@ -97,28 +95,44 @@ TTimes Measure(const String& path, long long& sink) {
   TADOQuery carnet(nullptr);
   carnet.SetConnection(&connection);
   carnet.SQL().SetText(AsciiToString(kGridQuery));
-
-  TTimes times;
-  sink += BareRead(connection.Database().Handle());  // the file in the cache for both
-  times.FirstOpen = Milliseconds([&] { carnet.Open(); });
-  times.Rows = carnet.RecordCount();
-  times.Bare = BestOf(3, [&] { sink += BareRead(connection.Database().Handle()); });
-  times.Reopen = BestOf(3, [&] {
+  const double first = Milliseconds([&] { carnet.Open(); });
+  sink += carnet.RecordCount();
+  const double again = Milliseconds([&] {
     carnet.Close();
     carnet.Open();
   });
-  carnet.Close();
-  connection.Close();
-  return times;
+  sink += carnet.RecordCount();
+  return {first, again};
+}
+
+// Runs this program in `mode` on the database; false when the process fails.
+bool Child(const char* self, const char* mode, const String& path, double& ms, double& again) {
+  std::string command = "\"" + std::string(self) + "\" " + mode + " \"" + StringToUtf8(path) + "\"";
+#ifdef _WIN32
+  command = "\"" + command + "\"";  // the command processor takes off the outer pair
+#endif
+  FILE* child = popen(command.c_str(), "r");
+  if (child == nullptr) return false;
+  long long sink = 0;
+  const bool read = std::fscanf(child, "%lf %lf %lld", &ms, &again, &sink) == 3;
+  return pclose(child) == 0 && read;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   long long sink = 0;
-  if (argc == 3 && std::string(argv[1]) == "--measure") {
-    const TTimes t = Measure(Utf8ToString(argv[2]), sink);
-    std::printf("%d %.3f %.3f %.3f %lld\n", t.Rows, t.FirstOpen, t.Bare, t.Reopen, sink);
+  if (argc == 3) {
+    const String path = Utf8ToString(argv[2]);
+    double ms = 0, again = 0;
+    if (std::string(argv[1]) == "--bare") ms = BareFirstRead(path, sink);
+    else std::tie(ms, again) = GridFirstOpen(path, sink);
+    std::printf("%.3f %.3f %lld\n", ms, again, sink);
     return 0;
   }
 
@@ -128,40 +142,35 @@ int main(int argc, char** argv) {
   {
     auto db = TSQLiteDatabase::Open(path, kPassword);
     Fill(*db);
+    sink += BareRead(db->Handle());  // the file in the system's cache
   }
 
-  TTimes best;
-  std::string firstOpens;
-  std::string command = "\"" + std::string(argv[0]) + "\" --measure \"" + StringToUtf8(path) + "\"";
-#ifdef _WIN32
-  command = "\"" + command + "\"";  // the command processor takes off the outer pair
-#endif
-  for (int i = 0; i < kProcesses; ++i) {
-    FILE* child = popen(command.c_str(), "r");
-    TTimes t;
-    long long childSink = 0;
-    const bool read = child && std::fscanf(child, "%d %lf %lf %lf %lld", &t.Rows, &t.FirstOpen, &t.Bare,
-                                           &t.Reopen, &childSink) == 5;
-    if (child) pclose(child);
-    if (!read) {
-      std::printf("a measuring process failed\n");
-      DeleteFile(path);
-      return 1;
-    }
-    sink += childSink;
-    best.Rows = t.Rows;
-    best.FirstOpen = std::min(best.FirstOpen, t.FirstOpen);
-    best.Bare = std::min(best.Bare, t.Bare);
-    best.Reopen = std::min(best.Reopen, t.Reopen);
-    char each[32];
-    std::snprintf(each, sizeof each, " %.1f", t.FirstOpen);
-    firstOpens += each;
+  std::vector<double> bare, open, again, ratios;
+  bool failed = false;
+  for (int i = 0; i < kPairs && !failed; ++i) {
+    double b = 0, o = 0, a = 0, unused = 0;
+    auto bareChild = [&] { return Child(argv[0], "--bare", path, b, unused); };
+    auto openChild = [&] { return Child(argv[0], "--open", path, o, a); };
+    failed = i % 2 == 0 ? !bareChild() || !openChild() : !openChild() || !bareChild();
+    bare.push_back(b);
+    open.push_back(o);
+    again.push_back(a);
+    ratios.push_back(o / b);
   }
-  std::printf("rows                        %8d\n", best.Rows);
-  std::printf("bare engine read            %8.1f ms\n", best.Bare);
-  std::printf("grid query, first open      %8.1f ms  (%.2fx)  runs:%s\n", best.FirstOpen,
-              best.FirstOpen / best.Bare, firstOpens.c_str());
-  std::printf("grid query, close and open  %8.1f ms  (%.2fx)\n", best.Reopen, best.Reopen / best.Bare);
-  std::printf("(%lld)\n", sink);
   DeleteFile(path);
+  if (failed) {
+    std::printf("a measuring process failed\n");
+    return 1;
+  }
+  std::printf("rows                           %8d\n", kRows);
+  std::printf("bare engine read, first        %8.1f ms median  (min %.1f)\n", Median(bare),
+              *std::min_element(bare.begin(), bare.end()));
+  std::printf("grid query, first open         %8.1f ms median  (min %.1f)\n", Median(open),
+              *std::min_element(open.begin(), open.end()));
+  std::printf("grid query, close and open     %8.1f ms median\n", Median(again));
+  std::printf("first open / bare read         %8.2fx median of %d alternating pairs"
+              "  (min %.2fx, max %.2fx)\n",
+              Median(ratios), kPairs, *std::min_element(ratios.begin(), ratios.end()),
+              *std::max_element(ratios.begin(), ratios.end()));
+  std::printf("(%lld)\n", sink);
 }

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "base/strutils.h"
+#include "data/large_blocks.h"
 
 namespace {
 
@@ -147,10 +148,10 @@ double BitsToDouble(uint64_t bits) {
 
 // Chunks that results gave back, for the next result to take. Bounded, so that one huge result
 // does not keep its memory for good.
-constexpr size_t kPoolLimit = 256;  // 64 MiB
+constexpr size_t kPoolBytes = size_t(64) << 20;
 struct TChunkPool {
   std::mutex Lock;
-  std::vector<Byte*> Free;
+  std::vector<Byte*> Small, Large;
 };
 
 // Never destroyed: results held by objects that outlive static destruction still return here.
@@ -177,57 +178,72 @@ std::vector<TColumnDesc> TRecordStore::Describe(const TSQLiteStatement& statemen
   return columns;
 }
 
-TRecordStore::TChunk TRecordStore::NewChunk(size_t bytes, size_t& faulted) {
-  faulted = std::max(bytes, kChunkSize);  // a row of its own is written in one run
-  if (bytes > kChunkSize) return TChunk(new Byte[bytes], TChunkRelease{false});
-  std::lock_guard<std::mutex> lock(ChunkPool().Lock);
-  std::vector<Byte*>& free = ChunkPool().Free;
-  if (free.empty()) {
-    faulted = 0;
-    return TChunk(new Byte[kChunkSize]);
+TRecordStore::TChunk TRecordStore::NewChunk(TChunkKind kind, size_t bytes, size_t& faulted) {
+  if (kind == TChunkKind::Own) {
+    faulted = bytes;  // a row of its own is written in one run
+    return TChunk(new Byte[bytes], TChunkRelease{kind, bytes});
   }
-  Byte* chunk = free.back();
-  free.pop_back();
-  return TChunk(chunk);
+  const bool large = kind == TChunkKind::Large;
+  const size_t size = large ? kLargeChunkSize : kChunkSize;
+  {
+    std::lock_guard<std::mutex> lock(ChunkPool().Lock);
+    std::vector<Byte*>& free = large ? ChunkPool().Large : ChunkPool().Small;
+    if (!free.empty()) {
+      faulted = size;
+      Byte* chunk = free.back();
+      free.pop_back();
+      return TChunk(chunk, TChunkRelease{kind, size});
+    }
+  }
+  faulted = 0;
+  return TChunk(large ? AllocateLargeBlock(size) : new Byte[size], TChunkRelease{kind, size});
 }
 
-void TRecordStore::FaultIn(Byte* chunk, size_t& faulted, size_t end) {
+void TRecordStore::FaultIn(Byte* chunk, size_t size, size_t& faulted, size_t end) {
   // Fresh pages fault one by one as rows are written, each between two of the engine's file
   // reads; under Wine that costs several times what faulting a stretch of them in one run does.
   // A stretch at a time keeps a small result from faulting a whole chunk.
   constexpr size_t kPage = 4096, kStretch = 16 * kPage;
   if (end <= faulted) return;
-  const size_t to = std::min(kChunkSize, (std::max(end, faulted + kStretch) + kPage - 1) / kPage * kPage);
+  const size_t to = std::min(size, (std::max(end, faulted + kStretch) + kPage - 1) / kPage * kPage);
   for (size_t page = faulted; page < to; page += kPage) chunk[page] = 0;
   faulted = to;
 }
 
 void TRecordStore::TChunkRelease::operator()(Byte* chunk) const {
-  if (Pooled) {
+  if (Kind != TChunkKind::Own) {
+    const bool large = Kind == TChunkKind::Large;
     std::lock_guard<std::mutex> lock(ChunkPool().Lock);
-    std::vector<Byte*>& free = ChunkPool().Free;
-    if (free.size() < kPoolLimit) {
+    std::vector<Byte*>& free = large ? ChunkPool().Large : ChunkPool().Small;
+    if (free.size() < kPoolBytes / Size) {
       free.push_back(chunk);
       return;
     }
   }
-  delete[] chunk;
+  if (Kind == TChunkKind::Large)
+    FreeLargeBlock(chunk, Size);
+  else
+    delete[] chunk;
 }
 
 Byte* TRecordStore::AddRow(size_t size) {
   if (FChunks.empty() || FChunkUsed + size > FChunkLimit) {
-    FChunks.push_back(NewChunk(size, FChunkFaulted));
+    const TChunkKind kind =
+        FChunks.size() < kSmallRowChunks ? TChunkKind::Small : TChunkKind::Large;
+    const size_t chunkSize = kind == TChunkKind::Small ? kChunkSize : kLargeChunkSize;
+    FChunks.push_back(NewChunk(size > chunkSize ? TChunkKind::Own : kind, size, FChunkFaulted));
     FChunkFirstRow.push_back(FRecordCount);
-    FChunkLimit = std::max(kChunkSize, size);
+    FChunkLimit = std::max(chunkSize, size);
     FChunkUsed = 0;
   }
   const auto offset = static_cast<uint32_t>(FChunkUsed);  // a chunk's rows start below kChunkSize
   FChunkUsed += size;
-  FaultIn(FChunks.back().get(), FChunkFaulted, FChunkUsed);
+  FaultIn(FChunks.back().get(), FChunkLimit, FChunkFaulted, FChunkUsed);
   const auto r = static_cast<size_t>(FRecordCount);
-  if (r % kRowsPerIndexChunk == 0) FIndex.push_back(NewChunk(kChunkSize, FIndexFaulted));
+  if (r % kRowsPerIndexChunk == 0)
+    FIndex.push_back(NewChunk(TChunkKind::Small, kChunkSize, FIndexFaulted));
   const size_t entry = r % kRowsPerIndexChunk * sizeof offset;
-  FaultIn(FIndex.back().get(), FIndexFaulted, entry + sizeof offset);
+  FaultIn(FIndex.back().get(), kChunkSize, FIndexFaulted, entry + sizeof offset);
   std::memcpy(FIndex.back().get() + entry, &offset, sizeof offset);
   ++FRecordCount;
   return FChunks.back().get() + offset;
@@ -274,7 +290,7 @@ void TRecordStore::Load(TSQLiteStatement& statement, StringView sql) {
         }
         case TColumnKind::Text:
         case TColumnKind::Blob: {
-          const std::string_view bytes = statement.Bytes(column);
+          const std::string_view bytes = statement.Bytes(column, cell.Kind);
           cell.Data = reinterpret_cast<const Byte*>(bytes.data());
           cell.Length = bytes.size();
           size += TaggedSize(cell.Length) + cell.Length;

@@ -52,26 +52,36 @@ class TRecordStore {
   // back to a shared pool when a result is dropped; the table of where rows start holds 32-bit
   // offsets within their chunk, and each chunk's first row tells which chunk a row is in. Fresh
   // memory is what a large result costs most (every new page faults), so the form is compact and
-  // a reopened query takes the pages the last one gave back.
+  // a reopened query takes the pages the last one gave back. Past a few chunks a result goes on in
+  // large chunks, which the system may map in large pages: a fault then brings in 2 MiB at once.
   struct TValue {
     TColumnKind Kind;
     uint64_t Bits;       // an integer's zigzag form, or a float's bits
     const Byte* Data;    // the text/blob bytes
     size_t Length;       // their count
   };
+  enum class TChunkKind : uint8_t {
+    Small,  // kChunkSize, pooled
+    Large,  // kLargeChunkSize, pooled
+    Own     // made to the size of one row larger than a chunk
+  };
   struct TChunkRelease {
-    bool Pooled = true;  // false for a chunk made to the size of one row larger than a chunk
+    TChunkKind Kind = TChunkKind::Small;
+    size_t Size = 0;
     void operator()(Byte* chunk) const;
   };
   using TChunk = std::unique_ptr<Byte[], TChunkRelease>;
 
   static constexpr size_t kChunkSize = size_t(1) << 18;
+  static constexpr size_t kLargeChunkSize = size_t(1) << 21;
+  static constexpr size_t kSmallRowChunks = 1;  // then large ones
   static constexpr size_t kRowsPerIndexChunk = kChunkSize / sizeof(uint32_t);
 
-  // A chunk of `bytes` (kChunkSize or more); `faulted` tells how much of it is in memory already.
-  static TChunk NewChunk(size_t bytes, size_t& faulted);
+  // A chunk for `bytes` (at most the kind's size, but for Own); `faulted` tells how much of it
+  // is in memory already.
+  static TChunk NewChunk(TChunkKind kind, size_t bytes, size_t& faulted);
   // Brings in a stretch of a fresh chunk's pages when writing up to `end` reaches past `faulted`.
-  static void FaultIn(Byte* chunk, size_t& faulted, size_t end);
+  static void FaultIn(Byte* chunk, size_t size, size_t& faulted, size_t end);
   TValue Value(int record, int column) const;
   const Byte* RowStart(int record) const;
   // Room for the next row of `size` bytes, counted in.

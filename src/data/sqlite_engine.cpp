@@ -245,9 +245,9 @@ String TSQLiteStatement::Text(int column) const {
   return text ? String(Str16(text), static_cast<size_t>(bytes) / sizeof(Char)) : String();
 }
 
-std::string_view TSQLiteStatement::Bytes(int column) const {
+std::string_view TSQLiteStatement::Bytes(int column, TColumnKind kind) const {
   // The pointer first, then the length: the length is the one of the form just asked for.
-  const void* data = sqlite3_column_type(FHandle, column) == SQLITE_TEXT
+  const void* data = kind == TColumnKind::Text
                          ? static_cast<const void*>(sqlite3_column_text(FHandle, column))
                          : sqlite3_column_blob(FHandle, column);
   const int bytes = sqlite3_column_bytes(FHandle, column);

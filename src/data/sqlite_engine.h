@@ -68,8 +68,9 @@ class TSQLiteStatement {
   int64_t Int64(int column) const;
   double Double(int column) const;
   String Text(int column) const;
-  // The bytes of a blob, or of a text in UTF-8, read in place: valid until the next step.
-  std::string_view Bytes(int column) const;
+  // The bytes of a blob, or of a text in UTF-8, read in place: valid until the next step. `kind`
+  // is the value's, just read.
+  std::string_view Bytes(int column, TColumnKind kind) const;
 
  private:
   void Check(int result, int index) const;

@@ -99,6 +99,34 @@ TEST_F(RecordStoreFixture, LargeResultsAndRowsLargerThanAChunkStayIntact) {
   }
 }
 
+TEST_F(RecordStoreFixture, RowsLargerThanALargeChunkStayIntactAmongLargeChunks) {
+  Db->Execute(u"CREATE TABLE t (i INTEGER, s TEXT)");
+  Db->Execute(u"BEGIN");
+  TSQLiteStatement insert(*Db, u"INSERT INTO t VALUES (:I, :S)");
+  const String huge(1200000, u'\u00E9');  // 2.4 MB of UTF-8, more than a large chunk holds
+  for (int i = 0; i < 60000; ++i) {
+    insert.Reset();
+    insert.BindInt64(1, i);
+    const String text = u"a row of some length " + AsciiToString(std::to_string(i));
+    insert.BindText(2, i % 20000 == 10000 ? huge : text);
+    insert.Execute();
+  }
+  Db->Execute(u"COMMIT");
+  TRecordStore store;
+  for (int pass = 0; pass < 2; ++pass) {
+    Load(store, u"select i, s from t order by i");
+    ASSERT_EQ(store.RecordCount(), 60000);
+    for (int r = 1; r < 60000; r += 1000)
+      ASSERT_EQ(store.Text(r, 1), u"a row of some length " + AsciiToString(std::to_string(r)));
+    for (int r : {10000, 30000, 50000}) {
+      EXPECT_EQ(store.Int64(r, 0), r);
+      EXPECT_TRUE(store.Text(r, 1) == huge);
+      EXPECT_EQ(store.Text(r + 1, 1),
+                u"a row of some length " + AsciiToString(std::to_string(r + 1)));
+    }
+  }
+}
+
 TEST_F(RecordStoreFixture, DescribesColumnsAndTheFunctionsOfExpressions) {
   struct Case {
     const char16_t* sql;
