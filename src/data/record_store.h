@@ -48,12 +48,12 @@ class TRecordStore {
   // A row is its cells one after the other. A cell starts with a tag byte: the kind in the low
   // three bits and, in the high five, an integer's zigzag form or a text's or blob's length when
   // below 31 (31 says a varint with it follows). A float's 8 bytes follow its tag, a text's
-  // (UTF-8) or blob's bytes follow its length. Rows are packed into chunks of one size that go
-  // back to a shared pool when a result is dropped; the table of where rows start holds 32-bit
+  // (UTF-8) or blob's bytes follow its length. Rows are packed into chunks that go back to a
+  // shared pool when a result is dropped; the table of where rows start holds 32-bit
   // offsets within their chunk, and each chunk's first row tells which chunk a row is in. Fresh
   // memory is what a large result costs most (every new page faults), so the form is compact and
-  // a reopened query takes the pages the last one gave back. Past a few chunks a result goes on in
-  // large chunks, which the system may map in large pages: a fault then brings in 2 MiB at once.
+  // a reopened query takes the pages the last one gave back. Past its first chunk a result goes
+  // on in large chunks, which the system may map in large pages: a fault then brings in 2 MiB.
   struct TValue {
     TColumnKind Kind;
     uint64_t Bits;       // an integer's zigzag form, or a float's bits
