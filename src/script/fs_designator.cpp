@@ -147,9 +147,15 @@ Variant TfsDesignator::DoCalc(const Variant* written) {
   return parentValue;
 }
 
-Variant TfsDesignator::ReadValue() { return DoCalc(nullptr); }
+Variant TfsDesignator::ReadValue() {
+  if (FLateBindingXmlSource) LateBind();
+  return DoCalc(nullptr);
+}
 
-void TfsDesignator::WriteValue(const Variant& value) { DoCalc(&value); }
+void TfsDesignator::WriteValue(const Variant& value) {
+  if (FLateBindingXmlSource) LateBind();
+  DoCalc(&value);
+}
 
 // TfsVariableDesignator
 

@@ -3,9 +3,11 @@
 // array elements.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "script/fs_variables.h"
+#include "script/fs_xml.h"
 
 class TfsScript;
 
@@ -58,8 +60,15 @@ class TfsDesignator : public TfsCustomVariable {
   TfsDesignatorKind Kind() const { return FKind; }
   TfsScript* Prog() const { return FProgram; }
   TfsScript* MainProg() const { return FMainProg; }
+  // The intermediate-code element of a chain the compiler could not resolve yet; compiled on
+  // first use, when the objects along it exist (fs_ilresolve.cpp). Nullptr once compiled.
+  TfsXMLItem* LateBindingXmlSource() const { return FLateBindingXmlSource.get(); }
+  void SetLateBindingXmlSource(std::unique_ptr<TfsXMLItem> source) {
+    FLateBindingXmlSource = std::move(source);
+  }
 
  protected:
+  void LateBind();
   void WriteValue(const Variant& value) override;
   Variant ReadValue() override;
 
@@ -73,6 +82,7 @@ class TfsDesignator : public TfsCustomVariable {
   TfsScript* FProgram;
   TfsCustomVariable* FRef1 = nullptr;
   TfsDesignatorItem* FRef2 = nullptr;  // the indexes of an array element
+  std::unique_ptr<TfsXMLItem> FLateBindingXmlSource;
 };
 
 // dkVariable: reads and writes the variable directly.

@@ -12,6 +12,16 @@
 #include "script/fs_script.h"
 #include "script/fs_xml.h"
 
+class TfsDesignator;
+class TfsDesignatorItem;
+class TfsExpression;
+class TfsSetExpression;
+class TfsStatement;
+class TfsWithStmt;
+
+// What a designator is built for: reading or writing, "new", "delete".
+enum TfsDesignatorPurpose { dpRead, dpConstruct, dpDestruct };
+
 // The message of source nested deeper than the compiler follows.
 extern const char16_t* const SNestingTooDeep;
 
@@ -33,6 +43,14 @@ class TfsILParser : public TObject {
   // Builds the intermediate program from `text`; the script's ErrorMsg and ErrorPos tell the
   // first syntax error. True on success.
   bool MakeILScript(const String& text);
+
+  // Builds the script's entries and statements from the intermediate program. A compile error
+  // ends as the script's ErrorMsg, ErrorPos and ErrorUnit.
+  void ParseILScript();
+  // A new designator, owned by the caller, for a "dsgn" element (also for late binding at run
+  // time, when the variants along the chain hold their objects). Raises the compile error.
+  TfsDesignator* DoDesignator(const TfsXMLItem* xi, TfsScript* prog,
+                              TfsDesignatorPurpose purpose = dpRead);
 
   TfsXMLDocument* ILScript() const { return FILScript.get(); }
   const String& LangName() const { return FLangName; }
@@ -67,6 +85,64 @@ class TfsILParser : public TObject {
   String ReadUnitText(const String& unitName) const;
   void BuildILScript();
 
+  // ---- Second stage (fs_ilprogram.cpp)
+  // Declares the procedures of `xi` (also inside compound statements), then processes every
+  // child as a statement into `statement`.
+  void DoProgram(const TfsXMLItem* xi, TfsScript* prog, TfsStatement* statement);
+  void DeclareProcedures(const TfsXMLItem* xi, TfsScript* prog);
+  void DeclareProcedure(const TfsXMLItem* xi, TfsScript* prog);
+  void DoStatement(const TfsXMLItem* xi, TfsScript* prog, TfsStatement* statement);
+  // Adds a built statement to its list and records its line as executable.
+  void AddStatement(TfsStatement* list, std::unique_ptr<TfsStatement> stmt);
+  void DoVar(const TfsXMLItem* xi, TfsScript* prog, TfsStatement* statement,
+             std::vector<TfsCustomVariable*>* params = nullptr, bool varParams = false);
+  TfsCustomVariable* CreateVar(const TfsXMLItem* xi, TfsScript* prog, const String& name,
+                               const String& typeName, const TfsXMLItem* array,
+                               const TfsXMLItem* init, bool isParam, bool isVarParam,
+                               TfsStatement* statement);
+  void DoConst(const TfsXMLItem* xi, TfsScript* prog);
+  void DoProcedureBody(const TfsXMLItem* xi, TfsScript* prog);
+  void DoAssign(const TfsXMLItem* xi, TfsScript* prog, TfsStatement* statement);
+  void DoCall(const TfsXMLItem* xi, TfsScript* prog, TfsStatement* statement);
+  void DoIf(const TfsXMLItem* xi, TfsScript* prog, TfsStatement* statement);
+  void DoCase(const TfsXMLItem* xi, TfsScript* prog, TfsStatement* statement);
+  void DoFor(const TfsXMLItem* xi, TfsScript* prog, TfsStatement* statement);
+  void DoVbFor(const TfsXMLItem* xi, TfsScript* prog, TfsStatement* statement);
+  void DoCppFor(const TfsXMLItem* xi, TfsScript* prog, TfsStatement* statement);
+  void DoWhile(const TfsXMLItem* xi, TfsScript* prog, TfsStatement* statement);
+  void DoRepeat(const TfsXMLItem* xi, TfsScript* prog, TfsStatement* statement);
+  void DoTry(const TfsXMLItem* xi, TfsScript* prog, TfsStatement* statement);
+  void DoReturn(const TfsXMLItem* xi, TfsScript* prog, TfsStatement* statement);
+  void DoWith(const TfsXMLItem* xi, TfsScript* prog, TfsStatement* statement);
+  void DoDelete(const TfsXMLItem* xi, TfsScript* prog, TfsStatement* statement);
+  void DoUses(const TfsXMLItem* xi, TfsScript* prog, TfsStatement* statement);
+  TfsExpression* DoExpression(const TfsXMLItem* xi, TfsScript* prog);
+  void DoExpressionItems(const TfsXMLItem* xi, TfsScript* prog, TfsExpression* expression);
+  TfsSetExpression* DoSet(const TfsXMLItem* xi, TfsScript* prog);
+  // The counter of a for statement: a numeric variable.
+  TfsCustomVariable* ForCounter(const TfsXMLItem* xi, TfsScript* prog);
+
+  // ---- Names and types
+  void Enter(const TfsXMLItem* xi);
+  [[noreturn]] void Error(const String& message) const;
+  void CheckIdent(TfsScript* prog, const String& name) const;
+  TfsCustomVariable* FindVar(TfsScript* prog, const String& name) const;
+  TfsTypeRec FindType(const String& typeName) const;
+  void CheckTypeCompatibility(TfsCustomVariable* target, TfsCustomVariable* source,
+                              TfsScript* prog) const;
+
+  // ---- Designators (fs_ilresolve.cpp)
+  using TLinks = std::vector<std::unique_ptr<TfsDesignatorItem>>;
+  // Resolves the first name through the open with scopes; false when none takes it.
+  bool ResolveWithScope(TfsDesignator* designator, TLinks& links, const TfsXMLItem* xi,
+                        TfsScript* prog, const String& name);
+  TfsDesignator* Finish(std::unique_ptr<TfsDesignator> designator, TLinks& links,
+                        TfsScript* prog, bool resolved);
+  void MatchArguments(TfsDesignator* designator, TfsScript* prog);
+  TfsDesignator* FastForm(TfsDesignator* designator, TfsScript* prog);
+  // Opens a with scope for a designator element; the statement joins `statement`.
+  void OpenWithScope(const TfsXMLItem* xi, TfsScript* prog, TfsStatement* statement);
+
   // ---- Parser state
   std::unique_ptr<TfsXMLDocument> FGrammar;
   std::unique_ptr<TfsGrammar> FRules;
@@ -75,8 +151,12 @@ class TfsILParser : public TObject {
   bool FNeedDeclareVars = true;
   std::unique_ptr<TfsParser> FParser;
   TfsScript* FProgram;
+  const TfsXMLItem* FProgRoot = nullptr;
   String FUnitName;
   std::unique_ptr<TStringList> FUsesList;
+  String FErrorPos;
+  // Open with scopes, innermost last: the hidden variable's name and the statement.
+  std::vector<std::pair<String, TfsWithStmt*>> FWithList;
 
   // ---- Grammar interpreter state
   int FDepth = 0;

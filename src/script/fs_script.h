@@ -81,6 +81,20 @@ class TfsScript : public TComponent {
   Variant CallFunction1(const String& name, Variant& params, bool sGlobal = false);
   Variant CallFunction2(TfsProcVariable* func, const Variant& params);
 
+  // ---- Compiling (fs_compile.cpp)
+  // Compiles Lines in the language SyntaxType; false with ErrorMsg, ErrorPos and ErrorUnit set
+  // on a compile error. A language that is not registered raises.
+  bool Compile();
+  // Compile, then Execute when it succeeded; the result of Compile.
+  bool Run();
+  // As Compile, but writes the intermediate program to `stream` instead of building it.
+  bool GetILCode(TStream& stream);
+  // Builds the program from an intermediate program read from `stream`.
+  bool SetILCode(TStream& stream);
+  // The value of an expression text, seeing the locals of the procedure running; a compile
+  // error gives its message as the value and sets EvaluteRiseError.
+  Variant Evaluate(const String& expression);
+
   // ---- Debugging support
   // Records the line of `pos` ("line:column") as holding a statement of `unitName`.
   void AddCodeLine(const String& unitName, const String& pos);
