@@ -1,5 +1,5 @@
 # The script languages' grammars, written into the script library at build time so that both
-# configurations carry the same texts.
+# configurations carry the same texts; and the script runner.
 set(VELMORA_GRAMMARS ${PROJECT_SOURCE_DIR}/resources/script/PascalScript.xml)
 set(grammar_source ${CMAKE_BINARY_DIR}/generated/script/fs_grammar_texts.cpp)
 add_custom_command(
@@ -9,3 +9,17 @@ add_custom_command(
   DEPENDS ${VELMORA_GRAMMARS} ${PROJECT_SOURCE_DIR}/cmake/embed_grammars.cmake
   COMMENT "Embedding the script grammars")
 target_sources(velmora_script PRIVATE ${grammar_source})
+
+add_subdirectory(tools/script)
+
+# Every program under tests/script/programs with an expected output runs through the runner.
+file(GLOB expected_outputs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/script/programs/*.out)
+foreach(expected IN LISTS expected_outputs)
+  get_filename_component(program ${expected} NAME_WE)
+  add_test(NAME ScriptRunner.${program}
+           COMMAND ${CMAKE_COMMAND} -DRUNNER=$<TARGET_FILE:velmora-script>
+                   "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}"
+                   -DPROGRAM=${PROJECT_SOURCE_DIR}/tests/script/programs/${program}.pas
+                   -DEXPECTED=${expected} -P ${PROJECT_SOURCE_DIR}/tests/script/run_program.cmake)
+  set_tests_properties(ScriptRunner.${program} PROPERTIES LABELS script TIMEOUT 120)
+endforeach()

@@ -158,14 +158,13 @@ TfsDesignator* TfsILParser::DoDesignator(const TfsXMLItem* xi, TfsScript* prog,
         const Variant value = CompileTimeValue(prev);
         TObject* object = (VarType(value) & varTypeMask) == varObject ? VarToObject(value) : nullptr;
         auto component = dynamic_cast<TComponent*>(object);
-        if (component != nullptr) {
-          // A component owned by the object, under the name.
-          if (TComponent* owned = component->FindComponent(name)) {
-            auto entry = new TfsVariable(u"", fvtClass, owned->ClassName());
-            entry->SetValue(VarFromObject(owned));
-            prog->Add(u"", entry);
-            member = entry;
-          }
+        // A component owned by the object, under the name.
+        TComponent* owned = component != nullptr ? component->FindComponent(name) : nullptr;
+        if (owned != nullptr) {
+          auto entry = new TfsVariable(u"", fvtClass, owned->ClassName());
+          entry->SetValue(VarFromObject(owned));
+          prog->Add(u"", entry);
+          member = entry;
         } else if (!FProgram->IsRunning() && FProgram->UseClassLateBinding()) {
           designator->SetLateBindingXmlSource(LateBindingCopy(xi, {}));
           links.resize(1);

@@ -1,0 +1,43 @@
+program Arith;
+var
+  i: Integer;
+  f: Extended;
+  s: String;
+begin
+  ShowMessage(1 + 2 * 3);
+  ShowMessage((1 + 2) * 3);
+  ShowMessage(10 - 4 - 3);
+  ShowMessage(-2 * 3);
+  ShowMessage(7 / 2);
+  ShowMessage(7 div 2);
+  ShowMessage(-7 div 2);
+  ShowMessage(-7 mod 3);
+  ShowMessage(1 shl 4 + 1);
+  ShowMessage(not True or True);
+  ShowMessage((3 > 2) and (2 > 3));
+  ShowMessage(5 in [1, 3..6]);
+  ShowMessage(2 in [1, 3..6]);
+  i := 7;
+  f := i / 2;
+  ShowMessage(f);
+  i := i + 1;
+  i := 2 * i;
+  ShowMessage(i);
+  s := 'Velmora';
+  s := s + ' ' + 'script';
+  ShowMessage(s);
+  ShowMessage(Length(s));
+  ShowMessage(Copy(s, 9, 6));
+  ShowMessage(Pos('script', s));
+  ShowMessage(UpperCase(s));
+  ShowMessage(NameCase('JEAN DUPONT'));
+  ShowMessage(s[1] + s[Length(s)]);
+  s[1] := 'W';
+  ShowMessage(s);
+  ShowMessage(Format('%d|%s|%.2f', [42, 'ab', 3.14159]));
+  ShowMessage(IntToStr(12) + 'x');
+  ShowMessage(Round(2.5) + Round(3.5));
+  ShowMessage(Trunc(-2.7));
+  ShowMessage('It''s');
+  ShowMessage('a' + #65 + 'b');
+end.

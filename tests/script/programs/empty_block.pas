@@ -1,0 +1,5 @@
+var
+  x: Integer;
+  y: Integer;
+begin
+end.

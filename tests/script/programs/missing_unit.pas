@@ -1,0 +1,3 @@
+uses 'no_such_unit.pas';
+begin
+end.

@@ -1,0 +1,8 @@
+function Divide(a, b: Integer): Integer;
+begin
+  Result := a div b;
+end;
+
+begin
+  ShowMessage(Divide(1, 0));
+end.

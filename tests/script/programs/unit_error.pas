@@ -1,0 +1,3 @@
+uses 'broken_unit.inc';
+begin
+end.

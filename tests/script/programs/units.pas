@@ -1,0 +1,4 @@
+uses 'twice.pas', 'twice.pas';
+begin
+  ShowMessage(Twice(21));
+end.
