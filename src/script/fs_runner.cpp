@@ -14,27 +14,46 @@ int TfsScriptRunner::Fail(const String& unitName, const String& pos, const Strin
   return 1;
 }
 
-int TfsScriptRunner::Run(const String& language, const String& fileName) {
-  TFormatSettingsScope formats(UsFormatSettings());
-  try {
-    FScript.AddRTTI();
-    // Added last, so it answers before any message box of the same name.
-    FScript.AddMethod(u"procedure ShowMessage(Msg: Variant)",
-                      TfsCallMethodNewEvent(this, &TfsScriptRunner::CallMethod));
-    FScript.SetOnRunLine(TfsRunLineEvent(this, &TfsScriptRunner::RunLine));
-    FScript.Lines()->LoadFromFile(fileName);
-    FScript.SetSyntaxType(language);
-    FScript.IncludePath()->Add(ExtractFilePath(ExpandFileName(fileName)));
-    if (!FScript.Compile()) return Fail(FScript.ErrorUnit(), FScript.ErrorPos(), FScript.ErrorMsg());
-  } catch (const Exception& e) {
-    return Fail({}, {}, e.Message());
-  }
+void TfsScriptRunner::Prepare(const String& language) {
+  FScript.AddRTTI();
+  // Added last, so it answers before any message box of the same name.
+  FScript.AddMethod(u"procedure ShowMessage(Msg: Variant)",
+                    TfsCallMethodNewEvent(this, &TfsScriptRunner::CallMethod));
+  FScript.SetOnRunLine(TfsRunLineEvent(this, &TfsScriptRunner::RunLine));
+  FScript.SetSyntaxType(language);
+}
+
+int TfsScriptRunner::Execute() {
   try {
     FScript.Execute();
   } catch (const Exception& e) {
     return Fail(FLastUnit, FLastPos, e.Message());
   }
   return 0;
+}
+
+int TfsScriptRunner::Run(const String& language, const String& fileName) {
+  TFormatSettingsScope formats(UsFormatSettings());
+  try {
+    Prepare(language);
+    FScript.Lines()->LoadFromFile(fileName);
+    FScript.IncludePath()->Add(ExtractFilePath(ExpandFileName(fileName)));
+    if (!FScript.Compile()) return Fail(FScript.ErrorUnit(), FScript.ErrorPos(), FScript.ErrorMsg());
+  } catch (const Exception& e) {
+    return Fail({}, {}, e.Message());
+  }
+  return Execute();
+}
+
+int TfsScriptRunner::RunILCode(const String& language, TStream& il) {
+  TFormatSettingsScope formats(UsFormatSettings());
+  try {
+    Prepare(language);
+    if (!FScript.SetILCode(il)) return Fail(FScript.ErrorUnit(), FScript.ErrorPos(), FScript.ErrorMsg());
+  } catch (const Exception& e) {
+    return Fail({}, {}, e.Message());
+  }
+  return Execute();
 }
 
 Variant TfsScriptRunner::CallMethod(TObject*, TClass, const String&, TfsMethodHelper* caller) {

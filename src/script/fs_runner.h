@@ -19,6 +19,8 @@ class TfsScriptRunner : public TObject {
   // (prefixed by "unit:" inside an included unit) for compile errors and for run-time errors at
   // the last position the program reported, "ERR message" when compiling cannot start.
   int Run(const String& language, const String& fileName);
+  // Runs an intermediate program (TfsScript::GetILCode) in the same way.
+  int RunILCode(const String& language, TStream& il);
 
   TfsScript* Script() { return &FScript; }
 
@@ -26,6 +28,8 @@ class TfsScriptRunner : public TObject {
   Variant CallMethod(TObject* instance, TClass classType, const String& methodName,
                      TfsMethodHelper* caller);
   void RunLine(TfsScript* sender, const String& unitName, const String& sourcePos);
+  void Prepare(const String& language);
+  int Execute();
   int Fail(const String& unitName, const String& pos, const String& message);
 
   std::function<void(const String&)> FWrite;
