@@ -62,11 +62,11 @@ bool TPngBitmap32Rows::StillHolds(const TPngImage& png) const {
   return *this == TPngBitmap32Rows(png, FBitsPerPixel, FPalette, FTransparent);
 }
 
-void TPngBitmap32Rows::Finish(TPixelBuffer& bitmap) const {
+void TPngBitmap32Rows::Finish(const TPixelView& bitmap) const {
   if (!FKeyed || bitmap.Empty()) return;
-  const std::uint32_t key = bitmap.Pixel(0, bitmap.Height() - 1) & 0x00FFFFFFu;
-  for (std::int32_t y = 0; y < bitmap.Height(); ++y)
-    for (std::int32_t x = 0; x < bitmap.Width(); ++x) {
+  const std::uint32_t key = bitmap.Pixel(0, bitmap.Height - 1) & 0x00FFFFFFu;
+  for (std::int32_t y = 0; y < bitmap.Height; ++y)
+    for (std::int32_t x = 0; x < bitmap.Width; ++x) {
       std::uint32_t& p = bitmap.Pixel(x, y);
       if ((p & 0x00FFFFFFu) == key) p = key;
     }
@@ -79,6 +79,6 @@ TPixelBuffer AssignPngToBitmap32(const TPngImage& png, bool transparent) {
   const TPngBitmap32Rows rows(png, image.BitsPerPixel(), image.Palette(), transparent);
   for (std::int32_t y = 0; y < image.Height(); ++y)
     rows.Convert(image.Row(y), &result.Pixel(0, y), image.Width());
-  rows.Finish(result);
+  rows.Finish(result.View());
   return result;
 }

@@ -18,7 +18,7 @@ class TPngBitmap32Rows {
 
   void Convert(const Byte* scanLine, std::uint32_t* pixels, std::int32_t width) const;
   // What needs the whole bitmap: the key colour of a transparent copy.
-  void Finish(TPixelBuffer& bitmap) const;
+  void Finish(const TPixelView& bitmap) const;
   // Whether the picture's transparency and gamma, as they are now, still give these pixels:
   // chunks after the image data can change them.
   bool StillHolds(const TPngImage& png) const;

@@ -1,11 +1,13 @@
 // The PNG picture class over the PNG reader, its drawing and registration, and the 32-bit copy.
 #include "skin/graphics/pnggraphic_win.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "skin/graphics/alphadraw_win.h"
 #include "skin/graphics/bitmaps32.h"
 #include "skin/graphics/bitmaps_win.h"
+#include "skin/graphics/pngbitmap32.h"
 #include "ui/picture.h"
 
 void TPNGGraphic::Assign(const TPersistent* source) {
@@ -79,12 +81,16 @@ void AssignPngToBitmap32(TBitmap& bitmap, TPNGGraphic& png) {
   bitmap.Assign(&png);
   if (bitmap.Empty()) return;
   if (decoded) {
-    TPixelBuffer pixels = AssignPngToBitmap32(*decoded, transparent);
+    // The decoded rows go straight into the bitmap's own, with no 32-bit copy between.
+    const TDibImage& image = decoded->Image();
     bitmap.SetPixelFormat(pf32bit);
-    TPixelView target = PixelViewOf(bitmap), source = pixels.View();
-    if (target.Empty() || source.Empty()) return;
-    for (std::int32_t y = 0; y < target.Height; ++y)
-      std::memcpy(target.Row(y), source.Row(y), static_cast<std::size_t>(target.Width) * 4);
+    const TPixelView target = PixelViewOf(bitmap);
+    if (target.Empty() || image.Empty()) return;
+    const TPngBitmap32Rows rows(*decoded, image.BitsPerPixel(), image.Palette(), transparent);
+    const std::int32_t width = std::min(target.Width, image.Width());
+    for (std::int32_t y = 0; y < std::min(target.Height, image.Height()); ++y)
+      rows.Convert(image.Row(y), target.Row(y), width);
+    rows.Finish(target);
     return;
   }
   // Pixels that did not come from PNG data (a stored bitmap, or changed since decoding) have no

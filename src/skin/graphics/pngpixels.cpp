@@ -170,7 +170,7 @@ void TPngImage::ReadRowsToBitmap32(std::size_t rowSize, int bitsPerPixel,
   while (pixels.size() < pixelCount) addRow();
   FBitmap32 = TPixelBuffer(line.Width(), static_cast<std::int32_t>(FImageProperties.Height),
                            std::move(pixels));
-  rows32->Finish(FBitmap32);
+  rows32->Finish(FBitmap32.View());
   FBitmap32Rows = std::move(rows32);
 }
 
