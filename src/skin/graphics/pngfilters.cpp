@@ -85,8 +85,8 @@ bool UnfilterPixels(Byte filter, Byte* row, const Byte* previous, std::size_t co
         const __m128i pa = Abs16(toB), pb = Abs16(toA), pc = Abs16(_mm_add_epi16(toB, toA));
         const __m128i notA = _mm_or_si128(_mm_cmpgt_epi16(pa, pb), _mm_cmpgt_epi16(pa, pc));
         const __m128i predictor = Select(notA, Select(_mm_cmpgt_epi16(pb, pc), upLeft, up), left);
-        const __m128i pixel =
-            _mm_add_epi8(LoadPixel<Bpp>(row + i, i + 4 > count), _mm_packus_epi16(predictor, predictor));
+        const __m128i pixel = _mm_add_epi8(LoadPixel<Bpp>(row + i, i + 4 > count),
+                                           _mm_packus_epi16(predictor, predictor));
         StorePixel<Bpp>(row + i, pixel);
         left = _mm_unpacklo_epi8(pixel, zero);
         upLeft = up;
@@ -132,7 +132,8 @@ void Unfilter(Byte filter, Byte* row, const Byte* previous, std::size_t count) {
       UnfilterUp(row, previous, count);
       break;
     case 3:
-      for (std::size_t i = 0; i < head; ++i) row[i] = static_cast<Byte>(row[i] + (previous[i] >> 1));
+      for (std::size_t i = 0; i < head; ++i)
+        row[i] = static_cast<Byte>(row[i] + (previous[i] >> 1));
       for (std::size_t i = Bpp; i < count; i += Bpp)
         for (std::size_t k = 0; k < Bpp; ++k)
           row[i + k] = static_cast<Byte>(row[i + k] + ((row[i + k - Bpp] + previous[i + k]) >> 1));
