@@ -1,5 +1,6 @@
 // Portable collation and case mapping for host builds. Comparison works in three levels, as the
-// system's does: base letters first (case and accents ignored), then accents, then case.
+// system's does: base letters first (case and accents ignored), then accents, then case; as in
+// the system's word sort, hyphens and apostrophes count only when all else is equal.
 #include <algorithm>
 #include <vector>
 
@@ -88,6 +89,9 @@ unsigned Primary(Char lower) {
   return 0x30000 + lower;
 }
 
+// "co-op" sorts with "coop", "O'NEIL" with "ONEIL".
+bool IsWordSortMark(Char c) { return c == '\'' || c == '-'; }
+
 struct TCollationElement {
   unsigned primary;
   unsigned accent;
@@ -98,6 +102,7 @@ std::vector<TCollationElement> Elements(StringView text) {
   std::vector<TCollationElement> elements;
   elements.reserve(text.size());
   for (Char c : text) {
+    if (IsWordSortMark(c)) continue;
     Char lower = LowerChar(c);
     bool upper = lower != c;
     if (const TDecomposition* d = FindDecomposition(lower)) {
@@ -120,6 +125,19 @@ int CompareLevel(const std::vector<TCollationElement>& a, const std::vector<TCol
   return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
 
+// The last level: the marks the others skipped, by place; fewer marks sort first.
+int CompareWordSortMarks(StringView a, StringView b) {
+  auto marks = [](StringView text) {
+    std::vector<std::pair<size_t, Char>> found;
+    for (size_t i = 0; i < text.size(); ++i)
+      if (IsWordSortMark(text[i])) found.emplace_back(i, text[i]);
+    return found;
+  };
+  auto x = marks(a), y = marks(b);
+  if (x.size() != y.size()) return x.size() < y.size() ? -1 : 1;
+  return x == y ? 0 : x < y ? -1 : 1;
+}
+
 String MapChars(StringView text, Char (*map)(Char)) {
   String result(text);
   for (Char& c : result) c = map(c);
@@ -132,8 +150,10 @@ int LocaleCompare(StringView a, StringView b, bool ignoreCase) {
   std::vector<TCollationElement> x = Elements(a), y = Elements(b);
   if (int r = CompareLevel(x, y, [](const TCollationElement& e) { return e.primary; })) return r;
   if (int r = CompareLevel(x, y, [](const TCollationElement& e) { return e.accent; })) return r;
-  if (ignoreCase) return 0;
-  return CompareLevel(x, y, [](const TCollationElement& e) { return e.upper; });
+  if (!ignoreCase) {
+    if (int r = CompareLevel(x, y, [](const TCollationElement& e) { return e.upper; })) return r;
+  }
+  return CompareWordSortMarks(a, b);
 }
 
 String LocaleUpperCase(StringView text) { return MapChars(text, UpperChar); }

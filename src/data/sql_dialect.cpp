@@ -88,6 +88,52 @@ const Token* NextSolid(const std::vector<Token>& tokens, size_t i) {
   return nullptr;
 }
 
+// Tracks the terms of ORDER BY clauses: a term ends at a comma, at ASC or DESC, at the
+// parenthesis that closes the clause's query or at the end, and there takes the collation.
+class TOrderByTerms {
+ public:
+  // Called for each token before it is copied; `out` is what was written so far.
+  void Before(const Token& t, const Token* next, String& out) {
+    const bool direction = SameText(t.Text, u"asc") || SameText(t.Text, u"desc");
+    if (FClauseDepth >= 0 && FDepth == FClauseDepth) {
+      if (t.Text == u")" || t.Text == u";") {
+        EndTerm(out);
+        FClauseDepth = -1;
+      } else if (t.Text == u"," || direction) {
+        EndTerm(out);
+      }
+    }
+    if (t.Text == u"(") ++FDepth;
+    if (t.Text == u")") --FDepth;
+    if (SameText(t.Text, u"order") && next != nullptr && SameText(next->Text, u"by")) {
+      FClauseDepth = FDepth;
+      FAwaitingBy = true;
+    } else if (FAwaitingBy && SameText(t.Text, u"by")) {
+      FAwaitingBy = false;
+    } else if (FClauseDepth >= 0 && t.Kind != TokenKind::Space && t.Text != u"," && !direction) {
+      FInTerm = true;
+    }
+  }
+  void Finish(String& out) {
+    if (FClauseDepth >= 0) EndTerm(out);
+  }
+
+ private:
+  void EndTerm(String& out) {
+    if (!FInTerm) return;
+    FInTerm = false;
+    // Before the blanks that separate the term from what follows.
+    size_t end = out.size();
+    while (end > 0 && IsSpace(out[end - 1])) --end;
+    out.insert(end, u" COLLATE " + AsciiToString(kLocaleCollationName));
+  }
+
+  int FDepth = 0;
+  int FClauseDepth = -1;     // parenthesis depth of the ORDER BY being read, -1 outside one
+  bool FAwaitingBy = false;  // ORDER seen, BY not yet
+  bool FInTerm = false;      // a term has begun and not yet taken the collation
+};
+
 }  // namespace
 
 String TranslateAccessSql(StringView sql) {
@@ -97,8 +143,10 @@ String TranslateAccessSql(StringView sql) {
   bool afterValues = false;  // VALUES seen, its list not yet opened
   int valuesDepth = 0;       // parenthesis depth inside the VALUES list, 0 outside
   const Token* previousSolid = nullptr;
+  TOrderByTerms orderBy;
   for (size_t i = 0; i < tokens.size(); ++i) {
     const Token& t = tokens[i];
+    orderBy.Before(t, NextSolid(tokens, i), out);
     switch (t.Kind) {
       case TokenKind::DoubleQuoted:
         out += SingleQuoted(t.Text);
@@ -149,6 +197,7 @@ String TranslateAccessSql(StringView sql) {
     }
     if (t.Kind != TokenKind::Space) previousSolid = &t;
   }
+  orderBy.Finish(out);
   return out;
 }
 

@@ -1,9 +1,11 @@
 // Register databases on SQLite: opening with the password check, the functions the Access
-// dialect needs (now, LIKE without regard to letter case), and prepared statements.
+// dialect needs (now, LIKE without regard to letter case, the locale's sort order), and prepared
+// statements.
 #include "data/sqlite_engine.h"
 
 #include <sqlite3.h>
 
+#include "base/collation.h"
 #include "base/datetime.h"
 #include "base/files.h"
 #include "base/strutils.h"
@@ -51,6 +53,12 @@ bool LikeMatch(StringView text, StringView pattern, Char escape) {
   }
   while (p < pattern.size() && pattern[p] == '%') ++p;
   return p == pattern.size();
+}
+
+// Text in the order of the user's locale: letters first, then accents, then case.
+int LocaleCollation(void*, int aBytes, const void* a, int bBytes, const void* b) {
+  return LocaleCompare(StringView(Str16(a), static_cast<size_t>(aBytes) / sizeof(Char)),
+                       StringView(Str16(b), static_cast<size_t>(bBytes) / sizeof(Char)), false);
 }
 
 void LikeFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
@@ -142,6 +150,8 @@ void TSQLiteDatabase::RegisterFunctions() {
   sqlite3_create_function(FHandle, kNowFunctionName, 0, SQLITE_UTF16, nullptr, NowFunction, nullptr, nullptr);
   sqlite3_create_function(FHandle, "like", 2, flags, nullptr, LikeFunction, nullptr, nullptr);
   sqlite3_create_function(FHandle, "like", 3, flags, nullptr, LikeFunction, nullptr, nullptr);
+  sqlite3_create_collation(FHandle, kLocaleCollationName, SQLITE_UTF16_ALIGNED, nullptr,
+                           LocaleCollation);
 }
 
 void TSQLiteDatabase::Execute(StringView sql) {

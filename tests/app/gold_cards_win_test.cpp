@@ -119,6 +119,25 @@ TEST_F(GoldCards, ACardWithAnEmptyBoxIsRefused) {
   EXPECT_EQ(Cards().size(), 4u);
 }
 
+TEST_F(GoldCards, TheListIsInDictionaryOrderWithAccentedAndPlainLettersTogether) {
+  Form11->Hide();
+  Grid()->Close();
+  Register.AddGoldCards({
+      {u"\u00C9TIENNE", u"Paul", u"6280 7030 0000 0005"},
+      {u"EMILE", u"Zola", u"6280 7030 0000 0006"},
+      {u"O'NEIL", u"Ryan", u"6280 7030 0000 0007"},
+      {u"ZOE", u"Kaci", u"6280 7030 0000 0008"},
+      {u"\u00E9tienne", u"Marc", u"6280 7030 0000 0009"},
+  });
+  Form11->Show();
+  std::vector<String> names;
+  for (Grid()->First(); !Grid()->Eof(); Grid()->Next())
+    names.push_back(Grid()->FieldByName(u"L_Name")->AsString());
+  EXPECT_EQ(names, (std::vector<String>{u"BENALI", u"BENSALAH", u"EMILE", u"\u00E9tienne",
+                                        u"\u00C9TIENNE", u"HADDAD", u"O'BRIEN", u"O'NEIL",
+                                        u"ZOE"}));
+}
+
 TEST_F(GoldCards, SearchByLastNamePrefixShowsTheFirstMatchWhenItIsPending) {
   struct {
     const char16_t* Text;

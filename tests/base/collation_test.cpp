@@ -33,6 +33,10 @@ TEST(Collation, ComparesLikeADictionary) {
       {u"1", u"a", true, -1},
       {u"9", u"A", false, -1},
       {u"\u0142\u00F3d\u017A", u"\u0141\u00D3D\u0179", true, 0},
+      {u"O'NEIL", u"OBRIEN", false, 1},  // apostrophes and hyphens do not separate words...
+      {u"D'ALMEIDA", u"DALI", true, 1},
+      {u"co-op", u"coop", true, 1},      // ...and count only when all else is equal
+      {u"co-op", u"Coop", false, -1},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Sign(LocaleCompare(c.a, c.b, c.ignoreCase)), c.expected)

@@ -24,7 +24,8 @@ TEST(AccessSql, TranslatesWhatTheEnginesReadDifferently) {
        u"LIVR\u00C9E')"},
       // quoted text is never rewritten; quotes inside change form
       {u"select * from carnet where nom_prenom Like'NOW''S =now%'ORDER BY id DESC",
-       u"select * from carnet where nom_prenom Like'NOW''S =now%'ORDER BY id DESC"},
+       u"select * from carnet where nom_prenom Like'NOW''S =now%'ORDER BY id COLLATE "
+       u"velmora_locale DESC"},
       {u"select \"it's \"\"x\"\"\"", u"select 'it''s \"x\"'"},
       // now() keeps working; "=" outside a VALUES list stays
       {u"select now() where a =1", u"select velmora_now() where a =1"},
@@ -35,6 +36,30 @@ TEST(AccessSql, TranslatesWhatTheEnginesReadDifferently) {
       {u"VALUES (=max(1, 2), =3)", u"VALUES (max(1, 2), 3)"},
       // an unterminated quote is left for the engine to report
       {u"select 'abc", u"select 'abc"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TranslateAccessSql(c.access), c.sqlite) << StringToUtf8(c.access);
+}
+
+TEST(AccessSql, EveryOrderByTermSortsByTheLocale) {
+  struct Case {
+    String access, sqlite;
+  } cases[] = {
+      {u"SELECT * \r\nFROM golden_cards\r\nORDER BY L_Name",
+       u"SELECT * \r\nFROM golden_cards\r\nORDER BY L_Name COLLATE velmora_locale"},
+      {u"SELECT *\r\nFROM carnet\r\nORDER BY id \r\n",
+       u"SELECT *\r\nFROM carnet\r\nORDER BY id COLLATE velmora_locale \r\n"},
+      {u"select * from t order by a desc, b,c ASC",
+       u"select * from t order by a COLLATE velmora_locale desc, b COLLATE velmora_locale,c "
+       u"COLLATE velmora_locale ASC"},
+      {u"select * from t ORDER BY max(a, b), [c d]",
+       u"select * from t ORDER BY max(a, b) COLLATE velmora_locale, [c d] COLLATE velmora_locale"},
+      // a nested query's clause ends at its parenthesis
+      {u"select * from (select a from t order by a) order by 1;",
+       u"select * from (select a from t order by a COLLATE velmora_locale) order by 1 COLLATE "
+       u"velmora_locale;"},
+      // quoted text is no clause
+      {u"select 'order by x' from t where a = \"ORDER BY\"",
+       u"select 'order by x' from t where a = 'ORDER BY'"},
   };
   for (const auto& c : cases) EXPECT_EQ(TranslateAccessSql(c.access), c.sqlite) << StringToUtf8(c.access);
 }

@@ -8,6 +8,7 @@
 #include "base/datetime.h"
 #include "base/scratch_dir.h"
 #include "base/streams.h"
+#include "base/strutils.h"
 #include "data/sql_dialect.h"
 
 namespace {
@@ -120,6 +121,27 @@ TEST_F(RegisterFixture, LikeIgnoresLetterCaseAccentsIncludedAndWorksOnNumbers) {
       {u"select id from carnet", {u"1", u"2", u"3"}},  // natural order without ORDER BY
   };
   for (const auto& c : cases) EXPECT_EQ(Column(c.sql), c.ids) << StringToUtf8(c.sql);
+}
+
+TEST_F(RegisterFixture, OrderByPutsNamesInDictionaryOrder) {
+  // Letters first, then accents, then case (lower before upper); apostrophes do not separate.
+  const std::vector<String> inOrder = {
+      u"ABBAS",   u"\u00C0DAM",  u"ADAMS",    u"ANDRE",   u"ANDR\u00C9",  u"ANDREA",
+      u"BOEING",  u"B\u0152UF",  u"BOF",      u"DALI",    u"D'ALMEIDA",   u"DAMIEN",
+      u"EMILE",   u"\u00E9tienne", u"\u00C9TIENNE", u"FRAN\u00C7OIS", u"FRANCOISE",
+      u"OBRIEN",  u"ODIN",       u"O'NEIL",   u"ZOE",
+  };
+  // Inserted in an order of their own, so that the natural order proves nothing.
+  for (size_t i = 0; i < inOrder.size(); ++i) {
+    const String& name = inOrder[(i * 8) % inOrder.size()];
+    Exec(u"INSERT INTO golden_cards (L_Name) VALUES (" + QuotedStr(name) + u")");
+  }
+  EXPECT_EQ(Column(u"SELECT L_Name \r\nFROM golden_cards\r\nORDER BY L_Name"), inOrder);
+  std::vector<String> reversed(inOrder.rbegin(), inOrder.rend());
+  EXPECT_EQ(Column(u"SELECT L_Name FROM golden_cards ORDER BY L_Name DESC"), reversed);
+  // Numbers still sort as numbers.
+  EXPECT_EQ(Column(u"SELECT N_Id FROM golden_cards WHERE N_Id IN (2, 10) ORDER BY N_Id DESC"),
+            (std::vector<String>{u"10", u"2"}));
 }
 
 TEST_F(RegisterFixture, AWriterWaitsForAnotherConnectionInsteadOfFailing) {
