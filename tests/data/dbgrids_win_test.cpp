@@ -289,3 +289,44 @@ end
   EXPECT_EQ(grid->Fields(0), nullptr);
   Harness.Snapshot(grid);
 }
+
+TEST_F(GridFixture, TextWiderThanItsCellLeavesTheCellsBesideItUntouched) {
+  Fill(1);  // one holder, "HOLDER 1", with no observation
+  OpenRegister(u"select nom_prenom, obs from carnet");
+  // An empty cell on either side of the narrow one.
+  TColumn* columns[3];
+  for (int i = 0; i < 3; ++i) {
+    columns[i] = Grid->Columns()->Add();
+    columns[i]->SetFieldName(i == 1 ? u"nom_prenom" : u"obs");
+    columns[i]->Title()->SetCaption(i == 1 ? u"NOM / PRENOM" : u" ");
+    columns[i]->SetWidth(i == 1 ? 24 : 100);  // far narrower than either text
+  }
+  TColumn* name = columns[1];
+  Form.Show();
+  for (TAlignment alignment : {taLeftJustify, taCenter, taRightJustify}) {
+    SCOPED_TRACE(static_cast<int>(alignment));
+    name->SetAlignment(alignment);
+    name->Title()->SetAlignment(alignment);
+    std::unique_ptr<TBitmap> shot = Harness.Snapshot(Grid);
+    TCanvas& pixels = *shot->Canvas();
+    const TRect cell = Grid->CellRect(1, 0);
+    pixels.Font()->Assign(name->Font());
+    ASSERT_GT(pixels.TextWidth(u"HOLDER 1"), 2 * (cell.Right - cell.Left));
+    // The cells beside it and their titles hold no text of their own: one colour each.
+    for (int column : {0, 2}) {
+      const TRect beside = Grid->CellRect(column, 0);
+      for (const TRect& r : {beside, Rect(beside.Left, 0, beside.Right, Grid->TitleHeight() - 1)}) {
+        const TColor background = pixels.Pixels(r.Right - 1, r.Top + 1);
+        int touched = 0;
+        for (int y = r.Top; y < r.Bottom; ++y)
+          for (int x = r.Left; x < r.Right; ++x) touched += pixels.Pixels(x, y) != background;
+        EXPECT_EQ(touched, 0) << "column " << column << ", rows " << r.Top << " to " << r.Bottom;
+      }
+    }
+    // The narrow cell itself shows some of its text.
+    int ink = 0;
+    for (int x = cell.Left; x < cell.Right; ++x)
+      ink += pixels.Pixels(x, (cell.Top + cell.Bottom) / 2) != pixels.Pixels(cell.Left, cell.Top);
+    EXPECT_GT(ink, 0);
+  }
+}
