@@ -5,6 +5,7 @@
 #include "script/fs_languages.h"
 #include "script/fs_messages.h"
 #include "script/fs_script.h"
+#include "script/fs_sysfunctions.h"
 
 namespace {
 bool started = false;
@@ -16,6 +17,7 @@ void StartScriptEngine() {
   fs_languages_detail::CreateLanguageList();
   RegisterPascalScript();
   fs_script_detail::CreateModuleList();
+  ScriptModuleClasses()->push_back(TfsSysFunctions::StaticClass());
   started = true;
 }
 

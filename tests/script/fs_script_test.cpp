@@ -168,8 +168,7 @@ TEST_F(Script, BindingModulesSurviveClearUntilClearRTTI) {
   EXPECT_EQ(script.Find(u"Mine"), nullptr);
   EXPECT_EQ(script.Find(u"Integer"), nullptr);
   EXPECT_EQ(script.ErrorMsg(), u"");
-  const int withModule = script.Count();
-  EXPECT_EQ(withModule, 2);  // the constant and the module instance
+  EXPECT_NE(script.Find(u"IntToStr"), nullptr);  // the standard functions come first
 
   script.ClearRTTI();
   EXPECT_EQ(script.Count(), 0);
