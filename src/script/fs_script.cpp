@@ -12,6 +12,10 @@ namespace {
 
 const char kRTTIMarker = 0;
 
+// How many scripts have an OnRunLine handler: while none has, statements skip the walk up
+// their scope chain.
+int runLineHandlers = 0;
+
 std::unique_ptr<std::vector<TClass>>& ModuleList() {
   static std::unique_ptr<std::vector<TClass>> modules;
   return modules;
@@ -48,6 +52,7 @@ TfsScript::TfsScript(TComponent* owner)
 }
 
 TfsScript::~TfsScript() {
+  SetOnRunLine({});
   DestroyComponents();
   Clear();
   ClearRTTI();
@@ -59,7 +64,7 @@ void TfsScript::Published(TPublished<TfsScript>& p) {
   p.Property(u"SyntaxType", &TfsScript::FSyntaxType);
   p.Property(u"OnGetILUnit", &TfsScript::FOnGetILUnit);
   p.Property(u"OnGetUnit", &TfsScript::FOnGetUnit);
-  p.Property(u"OnRunLine", &TfsScript::FOnRunLine);
+  p.Property(u"OnRunLine", &TfsScript::FOnRunLine, &TfsScript::SetOnRunLine);
   p.Property(u"OnGetVarValue", &TfsScript::FOnGetVarValue);
 }
 
@@ -342,7 +347,14 @@ bool TfsScript::IsExecutableLine(int lineN, const String& unitName) const {
   return it != FUnitLines.end() && std::binary_search(it->second.begin(), it->second.end(), lineN);
 }
 
+void TfsScript::SetOnRunLine(const TfsRunLineEvent& handler) {
+  runLineHandlers += static_cast<int>(static_cast<bool>(handler)) -
+                     static_cast<int>(static_cast<bool>(FOnRunLine));
+  FOnRunLine = handler;
+}
+
 void TfsScript::RunLine(const String& unitName, const String& sourcePos) {
+  if (runLineHandlers == 0) return;
   for (TfsScript* scope = this; scope != nullptr; scope = scope->FParent) {
     if (scope->FOnRunLine) {
       scope->FOnRunLine(this, unitName, sourcePos);

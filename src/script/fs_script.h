@@ -145,7 +145,7 @@ class TfsScript : public TComponent {
   const TfsGetUnitEvent& OnGetUnit() const { return FOnGetUnit; }
   void SetOnGetUnit(const TfsGetUnitEvent& handler) { FOnGetUnit = handler; }
   const TfsRunLineEvent& OnRunLine() const { return FOnRunLine; }
-  void SetOnRunLine(const TfsRunLineEvent& handler) { FOnRunLine = handler; }
+  void SetOnRunLine(const TfsRunLineEvent& handler);
   const TfsGetVariableValueEvent& OnGetVarValue() const { return FOnGetVarValue; }
   void SetOnGetVarValue(const TfsGetVariableValueEvent& handler) { FOnGetVarValue = handler; }
 
