@@ -96,12 +96,18 @@ class TTestPingEvent : public TfsCustomEvent {
   void Handle(TObject* sender) { RunHandler({static_cast<const void*>(sender)}); }
 };
 
-// A statement that records the value of the procedure's first parameter.
+// A statement that records the value of the procedure's first parameter, then raises the
+// host event again from inside its own handler.
 class TRecordStatement : public TfsStatement {
  public:
   TRecordStatement(TfsScript* program, std::vector<Variant>& seen)
       : TfsStatement(program, u"", u""), FSeen(seen) {}
-  void Execute() override { FSeen.push_back(FProgram->Find(u"Sender")->Value()); }
+  void Execute() override {
+    Variant sender = FProgram->Find(u"Sender")->Value();
+    FSeen.push_back(sender);
+    auto host = static_cast<TTestHost*>(VarToObject(sender));
+    host->FOnPing(host);
+  }
 
  private:
   std::vector<Variant>& FSeen;
@@ -395,7 +401,7 @@ TEST_F(Entities, EventsBindScriptProcedures) {
   Write(onPing, &host, u"pinged");
   ASSERT_TRUE(static_cast<bool>(host.FOnPing));
   host.FOnPing(&host);
-  ASSERT_EQ(seen.size(), 1u);
+  ASSERT_EQ(seen.size(), 1u);  // the handler's own raising of the event is not re-entered
   EXPECT_EQ(VarToObject(seen[0]), &host);
 
   Write(onPing, &host, u"0");

@@ -247,3 +247,19 @@ TEST_F(Statements, TerminateStopsAfterTheCurrentStatement) {
   script.Execute();  // from the start again
   EXPECT_EQ(b.Log.Values.size(), 2u);
 }
+
+TEST_F(Statements, AFunctionResultStartsEmptyOnEveryCall) {
+  for (auto [type, empty] : {std::pair{u"Integer", u"0"}, {u"String", u""}}) {
+    b.Log.Values.clear();
+    TfsProcVariable* f = b.Proc(String(u"F") + type, {}, type);
+    TfsScript* scope = f->Prog();
+    TBuilder::Fill(scope->Statement(),
+                   {b.LogOf(b.Expr({D(b.Of(u"Result", scope))}, scope), scope),
+                    b.Assign(b.Of(u"Result", scope), b.Expr({C(7)}, scope), scope)});
+    EXPECT_EQ(VarToStr(script.CallFunction(f->Name(), Null())), u"7");
+    script.CallFunction(f->Name(), Null());
+    ASSERT_EQ(b.Log.Values.size(), 2u);
+    EXPECT_EQ(VarToStr(b.Log.Values[0]), empty);
+    EXPECT_EQ(VarToStr(b.Log.Values[1]), empty);  // not the 7 of the call before
+  }
+}
