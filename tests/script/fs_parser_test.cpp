@@ -143,6 +143,10 @@ TEST(Tokenizer, IdentifierCharsetAndDefaults) {
   EXPECT_EQ(parser.CommentBlock1(), u"<<,>>");
   parser.SetText(u"<<x>>a");
   EXPECT_EQ(parser.GetWord(), u"a");
+  parser.SetCommentBlock1(u"{");  // no closing mark: the comment runs to the end
+  parser.SetText(u"{ abc");
+  EXPECT_EQ(parser.GetWord(), u"");
+  EXPECT_EQ(parser.Position(), 6);
   parser.Clear();
   parser.SetText(u"abc");
   EXPECT_EQ(parser.GetWord(), u"abc");
