@@ -145,6 +145,36 @@ TEST_F(Compile, IntermediateCodeBuildsTheSameProgram) {
   EXPECT_EQ(host.Lines[0].substr(0, 12), u"A&#66; & <b>");
 }
 
+// Units: the source from OnGetUnit, the intermediate code from OnGetILUnit when it answers.
+class TUnits : public TObject {
+ public:
+  void GetUnit(TfsScript*, const String&, String& text) {
+    text = u"function F: Integer; begin Result := 1 end; begin Show('from source') end.";
+  }
+  void GetILUnit(TfsScript*, const String&, String& text) { text = IL; }
+  String IL;
+};
+
+TEST_F(Compile, UnitsComeAsIntermediateCodeWhenTheHostHasIt) {
+  TUnits units;
+  script.SetOnGetUnit(TfsGetUnitEvent(&units, &TUnits::GetUnit));
+  const String program = u"uses 'u.pas'; begin Show(F) end.";
+  EXPECT_EQ(Run(program), u"from source|1");
+
+  TfsScript unit(nullptr);
+  unit.AddType(u"Integer", fvtInt);
+  unit.AddMethod(u"procedure Show(V: Variant)", TfsCallMethodNewEvent(&host, &THost::Call));
+  unit.Lines()->SetText(u"function F: Integer; begin Result := 2 end; begin Show('from IL') end.");
+  TBytesStream il;
+  ASSERT_TRUE(unit.GetILCode(il));
+  const Bytes bytes = il.GetBytes();
+  units.IL = Utf8ToString(std::string(bytes.begin(), bytes.end()));
+  script.SetOnGetILUnit(TfsGetUnitEvent(&units, &TUnits::GetILUnit));
+  script.Clear();
+  SetUp();
+  EXPECT_EQ(Run(program), u"from IL|2");
+}
+
 TEST_F(Compile, EvaluateSeesTheLocalsOfTheProcedureRunning) {
   EXPECT_EQ(script.Evaluate(u"1 + 2"), Variant(3));
   EXPECT_FALSE(script.EvaluteRiseError());
