@@ -11,3 +11,15 @@ add_custom_command(
 target_sources(velmora_script PRIVATE ${grammar_source})
 
 add_subdirectory(tools/script)
+
+# Every program under tests/script/programs with an expected output runs through the runner.
+file(GLOB expected_outputs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/script/programs/*.out)
+foreach(expected IN LISTS expected_outputs)
+  get_filename_component(program ${expected} NAME_WE)
+  add_test(NAME ScriptRunner.${program}
+           COMMAND ${CMAKE_COMMAND} -DRUNNER=$<TARGET_FILE:velmora-script>
+                   "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}"
+                   -DPROGRAM=${PROJECT_SOURCE_DIR}/tests/script/programs/${program}.pas
+                   -DEXPECTED=${expected} -P ${PROJECT_SOURCE_DIR}/tests/script/run_program.cmake)
+  set_tests_properties(ScriptRunner.${program} PROPERTIES LABELS script TIMEOUT 120)
+endforeach()

@@ -1,9 +1,15 @@
-// The script runner in-process: the programs under tests/script/programs.
+// The acceptance programs under tests/script/programs, compiled and run in-process the way the
+// runner runs them (the runner itself runs them through CTest), and again from their
+// intermediate code; the intermediate code is well-formed XML.
 #include "script/fs_runner.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+
 #include "base/files.h"
+#include "base/stringlist.h"
 #include "script/fs_startup.h"
 
 namespace {
@@ -28,9 +34,55 @@ TOutcome RunProgram(const String& fileName, TBytesStream* il = nullptr) {
   return outcome;
 }
 
+String ReadText(const String& fileName) {
+  TStringList lines;
+  lines.LoadFromFile(fileName);
+  String text = lines.Text();
+  for (size_t at = text.find(u"\r\n"); at != String::npos; at = text.find(u"\r\n", at))
+    text.erase(at, 1);
+  return text;
+}
+
 struct Programs : ::testing::Test {
   void SetUp() override { StartScriptEngine(); }
 };
+
+TEST_F(Programs, PrintTheirExpectedOutputInProcess) {
+  std::vector<String> expected = ListDirectory(kPrograms, u"*.out");
+  ASSERT_GE(expected.size(), 10u);
+  for (const String& out : expected) {
+    const String program = kPrograms + ChangeFileExt(out, u".pas");
+    SCOPED_TRACE(StringToUtf8(program));
+    const String text = ReadText(kPrograms + out);
+    TOutcome outcome = RunProgram(program);
+    EXPECT_EQ(outcome.Output, text);
+    EXPECT_EQ(outcome.Status, text.find(u"ERR ") == String::npos ? 0 : 1);
+  }
+}
+
+TEST_F(Programs, RunTheSameFromTheirIntermediateCode) {
+  for (const char16_t* name : {u"arith", u"loops", u"procedures", u"finally", u"units"}) {
+    const String program = kPrograms + name + u".pas";
+    SCOPED_TRACE(StringToUtf8(program));
+    TfsScript script(nullptr);
+    script.AddRTTI();
+    script.Lines()->LoadFromFile(program);
+    script.IncludePath()->Add(kPrograms);
+    TBytesStream il;
+    ASSERT_TRUE(script.GetILCode(il)) << StringToUtf8(script.ErrorMsg());
+#ifndef _WIN32
+    // Well-formed for any XML reader, not only ours.
+    if (std::system("xmllint --version >/dev/null 2>&1") == 0) {
+      const std::string path = StringToUtf8(GetTempDirectory()) + "/velmora_il.xml";
+      std::ofstream(path, std::ios::binary)
+          .write(reinterpret_cast<const char*>(il.GetBytes().data()),
+                 static_cast<std::streamsize>(il.GetBytes().size()));
+      EXPECT_EQ(std::system(("xmllint --noout " + path).c_str()), 0);
+    }
+#endif
+    EXPECT_EQ(RunProgram({}, &il).Output, RunProgram(program).Output);
+  }
+}
 
 TEST_F(Programs, AMissingUnitFileEndsCompilingWithTheFileError) {
   TOutcome outcome = RunProgram(kPrograms + u"missing_unit.pas");
