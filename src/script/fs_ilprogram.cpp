@@ -11,10 +11,6 @@
 
 namespace {
 
-// Variables and constants may declare arrays of at most this many elements, so that a
-// declaration cannot exhaust memory.
-constexpr std::int64_t kMaxArrayElements = 16777216;
-
 String Text(const TfsXMLItem* xi) { return xi->Prop(u"text"); }
 String NameOf(const TfsXMLItem* xi) { return LowerCase(xi->Name()); }
 String Quoted(const String& name) { return u"'" + name + u"'"; }
@@ -226,7 +222,6 @@ TfsCustomVariable* TfsILParser::CreateVar(const TfsXMLItem* xi, TfsScript* prog,
   TfsArrayHelper* helper = nullptr;
   if (array != nullptr) {
     std::vector<std::int32_t> bounds;
-    std::int64_t elements = 1;
     for (int i = 0; i < array->Count(); ++i) {
       const TfsXMLItem* dim = array->Items(i);
       if (NameOf(dim) != u"dim" || dim->Count() == 0) continue;
@@ -240,14 +235,11 @@ TfsCustomVariable* TfsILParser::CreateVar(const TfsXMLItem* xi, TfsScript* prog,
       } else {
         high = static_cast<std::int32_t>(first->Value().AsInt64() - 1);
       }
-      elements *= std::max<std::int64_t>(std::int64_t{high} - low + 1, 0);
-      if (elements > kMaxArrayElements)
-        throw EVariantArrayCreateError(u"Error creating variant or safe array");
       bounds.push_back(low);
       bounds.push_back(high);
     }
     if (bounds.empty()) bounds = {0, 0};
-    value = VarArrayCreate(bounds, varVariant);
+    value = CreateScriptArray(bounds, varVariant);
     helper = new TfsArrayHelper(u"", static_cast<int>(bounds.size() / 2), type.Typ, type.TypeName);
     prog->Add(u"", helper);
   }

@@ -100,7 +100,7 @@ Variant NewArray(TfsMethodHelper* c) {
   std::vector<std::int32_t> list;
   for (std::int32_t i = VarArrayLowBound(bounds, 1); i <= VarArrayHighBound(bounds, 1); ++i)
     list.push_back(VarArrayGet(bounds, {i}).AsInteger());
-  return VarArrayCreate(list, static_cast<TVarType>(IntArg(c, 1)));
+  return CreateScriptArray(list, static_cast<TVarType>(IntArg(c, 1)));
 }
 
 Variant Chr(TfsMethodHelper* c) {

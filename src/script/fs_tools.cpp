@@ -1,6 +1,7 @@
 // Type compatibility, literal values, method declarations, open arguments and positions.
 #include "script/fs_tools.h"
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 
@@ -61,6 +62,17 @@ bool IsVariableAssignable(const TfsCustomVariable* target, const TfsCustomVariab
   if (target->Typ() == fvtInt && source->Typ() == fvtFloat) return false;
   return IsTypeCompatible({target->Typ(), target->TypeName()},
                           {source->Typ(), source->TypeName()}, script);
+}
+
+Variant CreateScriptArray(std::span<const std::int32_t> bounds, TVarType elementType) {
+  constexpr std::int64_t kMaxElements = 16777216;
+  std::int64_t elements = 1;
+  for (size_t i = 0; i + 1 < bounds.size(); i += 2) {
+    elements *= std::max<std::int64_t>(std::int64_t{bounds[i + 1]} - bounds[i] + 1, 0);
+    if (elements > kMaxElements)
+      throw EVariantArrayCreateError(u"Error creating variant or safe array");
+  }
+  return VarArrayCreate(bounds, elementType);
 }
 
 Variant ParseLiteralValue(const String& text) {

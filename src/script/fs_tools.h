@@ -25,6 +25,11 @@ bool IsVariableAssignable(const TfsCustomVariable* target, const TfsCustomVariab
 // text gives Null; a malformed number raises EConvertError.
 Variant ParseLiteralValue(const String& text);
 
+// A variant array for a script (a declared array or VarArrayCreate): bounds are pairs of low
+// and high bound. More than 16,777,216 elements raise the class library's variant-array error
+// before anything is allocated, so that a script cannot exhaust memory.
+Variant CreateScriptArray(std::span<const std::int32_t> bounds, TVarType elementType);
+
 // "function Name(A, B: Integer = 0; var C: String): String" as an unattached entry whose items
 // are its parameters; the caller owns it.
 TfsCustomVariable* ParseMethodSyntax(const String& syntax, const TfsScript* script);
