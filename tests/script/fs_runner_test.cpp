@@ -74,9 +74,9 @@ TEST_F(Programs, RunTheSameFromTheirIntermediateCode) {
     // Well-formed for any XML reader, not only ours.
     if (std::system("xmllint --version >/dev/null 2>&1") == 0) {
       const std::string path = StringToUtf8(GetTempDirectory()) + "/velmora_il.xml";
+      const Bytes bytes = il.GetBytes();
       std::ofstream(path, std::ios::binary)
-          .write(reinterpret_cast<const char*>(il.GetBytes().data()),
-                 static_cast<std::streamsize>(il.GetBytes().size()));
+          .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
       EXPECT_EQ(std::system(("xmllint --noout " + path).c_str()), 0);
     }
 #endif
