@@ -72,12 +72,31 @@ void RotateBitmapOntoDC(HDC dc, TBitmap& bmp, TPoint center, std::int32_t angle)
   const TPoint corners[] = {{x0, y0}, {x0 + w, y0}, {x0 + w, y0 + h}, {x0, y0 + h}};
   TPrlgram shape(corners);
   shape.Rotate(static_cast<std::uint16_t>(a));
-  POINT points[3];
-  const std::uint32_t order[] = {1, 2, 0};
-  for (int i = 0; i < 3; ++i) {
-    TPoint p = shape.GetPoint(order[i]);
-    points[i] = {p.X, p.Y};
+  const std::array<TPoint, 3> corners3{shape.GetPoint(1), shape.GetPoint(2), shape.GetPoint(0)};
+  // Wine's parallelogram blit does not turn the picture, only stretches and mirrors it: onto a
+  // 32-bit DIB section we draw the parallelogram ourselves.
+  DIBSECTION section{};
+  HGDIOBJ target = ::GetCurrentObject(dc, OBJ_BITMAP);
+  TPixelView source = PixelViewOf(bmp);
+  if (!source.Empty() && target != nullptr && ::GetObjectW(target, sizeof(section), &section) == sizeof(section) &&
+      section.dsBm.bmBitsPixel == 32 && section.dsBm.bmBits != nullptr) {
+    ::GdiFlush();
+    const std::int32_t height = std::abs(section.dsBmih.biHeight);
+    const std::ptrdiff_t stride = section.dsBm.bmWidthBytes;
+    Byte* bits = static_cast<Byte*>(section.dsBm.bmBits);
+    // Bottom-up unless the header's height is negative.
+    TPixelView view = section.dsBmih.biHeight > 0
+                          ? TPixelView{section.dsBm.bmWidth, height, -stride, bits + (height - 1) * stride}
+                          : TPixelView{section.dsBm.bmWidth, height, stride, bits};
+    POINT origin{};
+    ::GetViewportOrgEx(dc, &origin);
+    std::array<TPoint, 3> moved = corners3;
+    for (TPoint& p : moved) p = {p.X + origin.x, p.Y + origin.y};
+    DrawIntoParallelogram(view, source, moved);
+    return;
   }
+  POINT points[3];
+  for (int i = 0; i < 3; ++i) points[i] = {corners3[static_cast<std::size_t>(i)].X, corners3[static_cast<std::size_t>(i)].Y};
   ::PlgBlt(dc, points, bmp.Canvas()->Handle(), 0, 0, w, h, nullptr, 0, 0);
 }
 
@@ -120,8 +139,9 @@ void DrawSmoothArrow(TBitmap& bmp, TColor color, TColor fillColor, const TRect& 
                      std::int32_t lineWidth, std::int32_t angle, std::int32_t size) {
   PaintSmoothArrow(PixelViewOf(bmp), color, fillColor, r, direction, lineWidth, size);
   if (angle == 0 || bmp.Empty()) return;
-  std::unique_ptr<TBitmap> copy = std::make_unique<TBitmap>();
-  copy->Assign(&bmp);
+  // A copy of its own pixels: a shared image would be drawn onto itself.
+  auto copy = std::make_unique<TBitmap>();
+  CopyBitmapContent(*copy, bmp);
   ::GdiFlush();
   RotateBitmapOntoDC(bmp.Canvas()->Handle(), *copy, {bmp.Width() / 2, bmp.Height() / 2}, angle - 90);
   ::GdiFlush();

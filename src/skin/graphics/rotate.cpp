@@ -25,6 +25,24 @@ TPixelBuffer RotateBitmapQuarterTurn(const TPixelView& bmp, std::uint16_t angle)
   return result;
 }
 
+void DrawIntoParallelogram(const TPixelView& dst, const TPixelView& src,
+                           const std::array<TPoint, 3>& points) {
+  if (dst.Empty() || src.Empty()) return;
+  // dst = P0 + u (P1 - P0) + v (P2 - P0), with (u, v) the source position over its size.
+  const double ax = points[1].X - points[0].X, ay = points[1].Y - points[0].Y;
+  const double bx = points[2].X - points[0].X, by = points[2].Y - points[0].Y;
+  const double det = ax * by - ay * bx;
+  if (det == 0) return;
+  for (std::int32_t y = 0; y < dst.Height; ++y)
+    for (std::int32_t x = 0; x < dst.Width; ++x) {
+      const double px = x + 0.5 - points[0].X, py = y + 0.5 - points[0].Y;
+      const double u = (px * by - py * bx) / det, v = (ax * py - ay * px) / det;
+      if (u < 0 || v < 0 || u >= 1 || v >= 1) continue;
+      dst.Pixel(x, y) = src.Pixel(static_cast<std::int32_t>(u * src.Width),
+                                  static_cast<std::int32_t>(v * src.Height));
+    }
+}
+
 TSinCos DegreeSinCos(std::uint16_t degrees) {
   static const auto table = [] {
     std::array<TSinCos, 360> t{};

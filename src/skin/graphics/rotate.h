@@ -13,6 +13,11 @@
 // empty view.
 TPixelBuffer RotateBitmapQuarterTurn(const TPixelView& bmp, std::uint16_t angle);
 
+// Src drawn into the parallelogram whose corners receive Src's top-left, top-right and
+// bottom-left corners (points 0, 1 and 2), nearest pixel, as a parallelogram blit does.
+void DrawIntoParallelogram(const TPixelView& dst, const TPixelView& src,
+                           const std::array<TPoint, 3>& points);
+
 // The single-precision sine and cosine of a whole number of degrees (0..359).
 struct TSinCos {
   float Sin;

@@ -7,6 +7,7 @@
 #include "base/exceptions.h"
 #include "base/registry_win.h"
 #include "base/stringlist.h"
+#include "base/streams.h"
 #include "skin/graphics/bitmapops_win.h"
 #include "skin/graphics/bitmaps_win.h"
 #include "skin/graphics/composition.h"
@@ -81,12 +82,20 @@ TEST(BitmapTurns, AngleZeroOntoADeviceContextIsAQuarterTurnClockwise) {
   auto canvas = Filled(8, 8, 0xFF000000);
   RotateBitmapOntoDC(canvas->Canvas()->Handle(), *picture, {4, 4}, 0);
   ::GdiFlush();
-  // The picture covers columns 3..6 and rows 2..5: red on the top right, blue elsewhere.
-  EXPECT_EQ(At(*canvas, 6, 2) & 0xFFFFFF, 0xFF0000u);
-  EXPECT_EQ(At(*canvas, 5, 3) & 0xFFFFFF, 0xFF0000u);
-  EXPECT_EQ(At(*canvas, 3, 2) & 0xFFFFFF, 0x0000FFu);
-  EXPECT_EQ(At(*canvas, 6, 5) & 0xFFFFFF, 0x0000FFu);
-  EXPECT_EQ(At(*canvas, 2, 2), 0xFF000000u);
+  // The picture covers columns 2..5 and rows 2..5: red on the top right, blue elsewhere.
+  EXPECT_EQ(At(*canvas, 5, 2) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(At(*canvas, 4, 3) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(At(*canvas, 2, 2) & 0xFFFFFF, 0x0000FFu);
+  EXPECT_EQ(At(*canvas, 5, 5) & 0xFFFFFF, 0x0000FFu);
+  EXPECT_EQ(At(*canvas, 6, 2), 0xFF000000u);
+  EXPECT_EQ(At(*canvas, 1, 2), 0xFF000000u);
+  // Turned, not mirrored: the bottom-left quarter goes to the top-left.
+  auto marked = Filled(4, 4, 0xFF0000FF);
+  PixelViewOf(*marked).Pixel(0, 3) = 0xFF00FF00;
+  auto target = Filled(8, 8, 0xFF000000);
+  RotateBitmapOntoDC(target->Canvas()->Handle(), *marked, {4, 4}, 0);
+  ::GdiFlush();
+  EXPECT_EQ(At(*target, 2, 2) & 0xFFFFFF, 0x00FF00u);
 }
 
 TEST(SkinText, FittingMeasuringAndTheCap) {
@@ -308,4 +317,41 @@ TEST(SkinSystem, CaptionFontAndAnimationSetting) {
   bool was = GetMinimizeAnimation();
   SetMinimizeAnimation(!was);
   SetMinimizeAnimation(was);
+}
+
+TEST(SmoothArrowTurned, NinetyDegreesTurnsADownArrowToPointLeft) {
+  // The point of a left arrow is its leftmost column: the ink there spans fewer rows than in
+  // its rightmost column, where the two arms end.
+  auto bmp = Filled(21, 21, 0xFFFFFFFF);
+  DrawSmoothArrow(*bmp, clBlack, clNone, {0, 0, 21, 21}, 3, 0, 90, 6);
+  ::GdiFlush();
+  auto inked = [&](int x, int y) { return (At(*bmp, x, y) & 0xFFFFFF) != 0xFFFFFF; };
+  int left = 99, right = -1;
+  for (int y = 0; y < 21; ++y)
+    for (int x = 0; x < 21; ++x)
+      if (inked(x, y)) left = std::min(left, x), right = std::max(right, x);
+  auto span = [&](int x) {
+    int top = 99, bottom = -1;
+    for (int y = 0; y < 21; ++y)
+      if (inked(x, y)) top = std::min(top, y), bottom = std::max(bottom, y);
+    return bottom - top;
+  };
+  ASSERT_GT(right, left);
+  EXPECT_LT(span(left), span(right));
+}
+
+TEST(PngBitmaps, StreamsAndFilesBecome32BitBitmapsWithAlpha) {
+  const String file = AsciiToString(VELMORA_TEST_DATA "/png/valid/large_rgba8_400x300.png");
+  TBitmap fromFile;
+  LoadBitmapFromPngFile(fromFile, file);
+  EXPECT_EQ(fromFile.PixelFormat(), pf32bit);
+  EXPECT_EQ(fromFile.Width(), 400);
+
+  TFileStream stream(file, fmOpenRead);
+  TBitmap fromStream;
+  fromStream.SetTransparent(true);
+  LoadBitmapFromPngStream(fromStream, stream);
+  EXPECT_TRUE(fromStream.Transparent());
+  EXPECT_EQ(fromStream.Height(), 300);
+
 }
