@@ -29,6 +29,15 @@ std::unique_ptr<TBitmap> Filled(int w, int h, std::uint32_t pixel) {
 
 std::uint32_t At(TBitmap& bmp, int x, int y) { return PixelViewOf(bmp).Pixel(x, y); }
 
+// The colours (alpha left out) of a few pixels, as a table.
+struct TPixelCheck {
+  int X, Y;
+  std::uint32_t Rgb;
+};
+void ExpectColours(TBitmap& bmp, std::initializer_list<TPixelCheck> checks) {
+  for (const TPixelCheck& c : checks) EXPECT_EQ(At(bmp, c.X, c.Y) & 0xFFFFFF, c.Rgb) << c.X << "," << c.Y;
+}
+
 void UseMonoFont(TCanvas& canvas) {
   canvas.Font()->SetName(u"Liberation Mono");
   canvas.Font()->SetHeight(-13);
@@ -83,12 +92,8 @@ TEST(BitmapTurns, AngleZeroOntoADeviceContextIsAQuarterTurnClockwise) {
   RotateBitmapOntoDC(canvas->Canvas()->Handle(), *picture, {4, 4}, 0);
   ::GdiFlush();
   // The picture covers columns 2..5 and rows 2..5: red on the top right, blue elsewhere.
-  EXPECT_EQ(At(*canvas, 5, 2) & 0xFFFFFF, 0xFF0000u);
-  EXPECT_EQ(At(*canvas, 4, 3) & 0xFFFFFF, 0xFF0000u);
-  EXPECT_EQ(At(*canvas, 2, 2) & 0xFFFFFF, 0x0000FFu);
-  EXPECT_EQ(At(*canvas, 5, 5) & 0xFFFFFF, 0x0000FFu);
-  EXPECT_EQ(At(*canvas, 6, 2), 0xFF000000u);
-  EXPECT_EQ(At(*canvas, 1, 2), 0xFF000000u);
+  ExpectColours(*canvas, {{5, 2, 0xFF0000}, {4, 3, 0xFF0000}, {2, 2, 0x0000FF}, {5, 5, 0x0000FF},
+                          {6, 2, 0}, {1, 2, 0}});
   // Turned, not mirrored: the bottom-left quarter goes to the top-left.
   auto marked = Filled(4, 4, 0xFF0000FF);
   PixelViewOf(*marked).Pixel(0, 3) = 0xFF00FF00;
@@ -229,12 +234,9 @@ TEST(DCRoutines, BevelFramesShrinkTheRectangle) {
   ::GdiFlush();
   EXPECT_EQ(r, (TRect{2, 2, 8, 8}));
   EXPECT_EQ(count, 0);
-  EXPECT_EQ(At(*bmp, 0, 0) & 0xFFFFFF, 0xFFFFFFu);
-  EXPECT_EQ(At(*bmp, 9, 9) & 0xFFFFFF, 0xFF0000u);
-  EXPECT_EQ(At(*bmp, 1, 1) & 0xFFFFFF, 0xFFFFFFu);
-  EXPECT_EQ(At(*bmp, 8, 8) & 0xFFFFFF, 0xFF0000u);
-  EXPECT_EQ(At(*bmp, 2, 2), 0u);
-  EXPECT_EQ(At(*bmp, 10, 10), 0u);
+  // Outer frame (0, 0)-(9, 9), inner (1, 1)-(8, 8); nothing inside them or past them.
+  ExpectColours(*bmp, {{0, 0, 0xFFFFFF}, {9, 9, 0xFF0000}, {1, 1, 0xFFFFFF}, {8, 8, 0xFF0000},
+                       {2, 2, 0}, {10, 10, 0}});
 }
 
 TEST(SkinSystem, RegistryIntegers) {
