@@ -51,12 +51,11 @@ void TfsILParser::CheckIdent(TfsScript* prog, const String& name) const {
 TfsCustomVariable* TfsILParser::FindVar(TfsScript* prog, const String& name) const {
   if (TfsCustomVariable* entry = prog->Find(name)) return entry;
   if (FNeedDeclareVars) Error(SIdUndeclared + Quoted(name));
-  // Languages without declarations make every new name a variant of the whole program.
-  TfsScript* outer = prog;
-  while (outer->Parent() != nullptr && !outer->MainProg()) outer = outer->Parent();
+  // Languages without declarations make every new name a variant of the script being
+  // compiled, also from inside a procedure; never of a parent script.
   auto variable = new TfsVariable(name, fvtVariant, u"Variant");
   variable->SetOnGetVarValue(FProgram->OnGetVarValue());
-  outer->Add(name, variable);
+  FProgram->Add(name, variable);
   return variable;
 }
 

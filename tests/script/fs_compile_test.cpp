@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "base/numbers.h"
+#include "script/fs_grammars.h"
 #include "script/fs_ilparser.h"
+#include "script/fs_languages.h"
 #include "script/fs_startup.h"
 #include "script/fs_statements.h"
 #include "test_util.h"
@@ -173,6 +175,19 @@ TEST_F(Compile, UnitsComeAsIntermediateCodeWhenTheHostHasIt) {
   script.Clear();
   SetUp();
   EXPECT_EQ(Run(program), u"from IL|2");
+}
+
+TEST_F(Compile, UndeclaredNamesBecomeVariantsOfTheCompiledScriptWhereTheGrammarAllowsIt) {
+  String grammar = Utf8ToString(PascalScriptGrammarText);
+  grammar.insert(grammar.find(u"<keywords>"), u"<declarevars text=\"0\"/>");
+  RegisterScriptLanguage(u"LoosePascal", grammar);
+  TfsScript parent(nullptr);
+  script.SetParent(&parent);
+  script.SetSyntaxType(u"LoosePascal");
+  EXPECT_EQ(Run(u"procedure P; begin x := 5 end; begin P; Show(x) end."), u"5");
+  EXPECT_NE(script.FindLocal(u"x"), nullptr);
+  EXPECT_EQ(parent.FindLocal(u"x"), nullptr);
+  script.SetParent(nullptr);
 }
 
 TEST_F(Compile, EvaluateSeesTheLocalsOfTheProcedureRunning) {
