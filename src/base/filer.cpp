@@ -8,6 +8,7 @@
 #include <limits>
 #include <mutex>
 
+#include "base/numbers.h"
 #include "base/strutils.h"
 
 namespace {
@@ -161,26 +162,37 @@ long double TReader::ReadFloat() {
   }
 }
 
+template <class T>
+T TReader::ReadFloatAs() {
+  long double value = ReadFloat();
+  if (std::isfinite(value) && !RoundsToFinite<T>(value)) InvalidValue();
+  return static_cast<T>(value);
+}
+
 float TReader::ReadSingle() {
-  if (NextValue() != vaSingle) return static_cast<float>(ReadFloat());
+  if (NextValue() != vaSingle) return ReadFloatAs<float>();
   ReadValue();
   return ReadRaw<float>();
 }
 
 double TReader::ReadDouble() {
-  if (NextValue() != vaDouble) return static_cast<double>(ReadFloat());
+  if (NextValue() != vaDouble) return ReadFloatAs<double>();
   ReadValue();
   return ReadRaw<double>();
 }
 
 double TReader::ReadDate() {
-  if (NextValue() != vaDate) return static_cast<double>(ReadFloat());
+  if (NextValue() != vaDate) return ReadFloatAs<double>();
   ReadValue();
   return ReadRaw<double>();
 }
 
 std::int64_t TReader::ReadCurrency() {
-  if (NextValue() != vaCurrency) return std::llround(ReadFloat() * 10000);
+  if (NextValue() != vaCurrency) {
+    long double scaled = ReadFloat() * 10000;
+    if (!(scaled >= -0x1p63L && scaled < 0x1p63L)) InvalidValue();
+    return std::llround(scaled);
+  }
   ReadValue();
   return ReadRaw<std::int64_t>();
 }

@@ -173,6 +173,9 @@ class TReader : public TFiler {
   void Read(void* buffer, std::int64_t count);
   template <class T>
   T ReadRaw();
+  // Any float or integer value as the float type T; a finite value out of T's range is invalid.
+  template <class T>
+  T ReadFloatAs();
   std::int32_t ReadLength();
   [[noreturn]] void InvalidValue();
   void CheckValue(TValueType expected);

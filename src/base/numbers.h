@@ -2,10 +2,12 @@
 // rounding, FormatFloat patterns and the Format routine with its argument type.
 #pragma once
 
+#include <cmath>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <limits>
 #include <span>
 #include <type_traits>
 
@@ -31,6 +33,14 @@ int StrToIntDef(StringView text, int fallback);
 std::int64_t StrToInt64Def(StringView text, std::int64_t fallback);
 
 // ---- Rounding
+// Whether `value` stays finite when rounded to the float type T: below the midpoint between T's
+// largest value and the next power of two. NaN does not.
+template <std::floating_point T>
+bool RoundsToFinite(Extended value) {
+  using Limits = std::numeric_limits<T>;
+  const Extended halfStep = std::ldexp(1.0L, Limits::max_exponent - Limits::digits - 1);
+  return std::fabs(value) < static_cast<Extended>(Limits::max()) + halfStep;
+}
 // To the nearest integer, halves to the even neighbour; Trunc toward zero. Both raise EInvalidOp
 // for values outside the 64-bit range and for NaN.
 std::int64_t Round(Extended value);

@@ -126,16 +126,16 @@ class TBinaryToText {
         FText += IntToStr(FReader.ReadInt64());
         break;
       case vaExtended:
-        FText += ShortestFloat(FReader.ReadFloat());
+        FText += ShortestFloat(Finite(FReader.ReadFloat()));
         break;
       case vaDouble:
-        FText += ShortestFloat(FReader.ReadDouble());
+        FText += ShortestFloat(Finite(FReader.ReadDouble()));
         break;
       case vaSingle:
-        FText += ShortestFloat(FReader.ReadSingle()) + u"s";
+        FText += ShortestFloat(Finite(FReader.ReadSingle())) + u"s";
         break;
       case vaDate:
-        FText += ShortestFloat(FReader.ReadDate()) + u"d";
+        FText += ShortestFloat(Finite(FReader.ReadDate())) + u"d";
         break;
       case vaCurrency:
         FText += CurrencyText(FReader.ReadCurrency());
@@ -185,6 +185,13 @@ class TBinaryToText {
       default:
         throw EReadError(u"Invalid stream format");
     }
+  }
+
+  // Infinity and NaN would come out as identifiers.
+  template <class T>
+  static T Finite(T value) {
+    if (!std::isfinite(value)) throw EReadError(u"Invalid property value");
+    return value;
   }
 
   void ConvertBinary(int indent) {
@@ -454,10 +461,10 @@ class TTextToBinary {
 
   int ParseInteger() {
     if (FParser.Token() != toInteger) FParser.Error(u"Integer expected");
-    std::int64_t value;
-    if (!TryStrToInt64(FParser.Text(), value)) FParser.Error(u"Invalid number");
+    int value;
+    if (!TryStrToInt(FParser.Text(), value)) FParser.Error(u"Invalid number");
     FParser.Next();
-    return static_cast<int>(value);
+    return value;
   }
 
   void ConvertValue() {
@@ -539,8 +546,13 @@ class TTextToBinary {
     // precision. The text is already checked, and the program keeps the C locale.
     char* end = nullptr;
     long double value = std::strtold(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || std::isinf(value)) FParser.Error(u"Invalid number");
-    switch (FParser.FloatSuffix()) {
+    // A value past the range of its type would be stored as infinity, which has no text form.
+    const char16_t suffix = FParser.FloatSuffix();
+    const bool finite = suffix == u's'   ? RoundsToFinite<float>(value)
+                        : suffix == u'd' ? RoundsToFinite<double>(value)
+                                         : std::isfinite(value);
+    if (end != text.c_str() + text.size() || !finite) FParser.Error(u"Invalid number");
+    switch (suffix) {
       case u's':
         FWriter.WriteSingle(static_cast<float>(value));
         break;
@@ -568,8 +580,11 @@ class TTextToBinary {
     }
     if (end != last || whole > 922337203685477) FParser.Error(u"Invalid number");
     for (; digits < 4; ++digits) fraction *= 10;
-    auto value = static_cast<std::int64_t>(whole * 10000 + fraction);
-    FWriter.WriteCurrency(negative ? -value : value);
+    // One more ten-thousandth below zero than above: the minimum reads exactly.
+    const std::uint64_t magnitude = whole * 10000 + fraction;
+    const std::uint64_t limit = std::uint64_t{INT64_MAX} + (negative ? 1 : 0);
+    if (magnitude > limit) FParser.Error(u"Invalid number");
+    FWriter.WriteCurrency(static_cast<std::int64_t>(negative ? 0 - magnitude : magnitude));
   }
 
   TParser FParser;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 #include "base/numbers.h"
@@ -129,6 +130,9 @@ TEST(FilerValues, EachValueReadsBackAsWritten) {
 
 TEST(FilerValues, WrongValuesAndDamagedStreams) {
   auto readerOver = [](Bytes bytes) { return std::make_shared<TBytesStream>(bytes); };
+  Bytes huge{vaDouble, 0, 0, 0, 0, 0, 0, 0, 0};
+  const double hugeValue = 1e300;
+  std::memcpy(&huge[1], &hugeValue, sizeof hugeValue);
   struct Case {
     const char* what;
     Bytes bytes;
@@ -159,6 +163,14 @@ TEST(FilerValues, WrongValuesAndDamagedStreams) {
        {'T', 'P', 'F', '0'},
        [](TReader& r) { r.ReadSignature(); },
        u"EReadError: Invalid stream format"},
+      {"double past the single range",
+       huge,
+       [](TReader& r) { r.ReadSingle(); },
+       u"EReadError: Invalid property value"},
+      {"double past the currency range",
+       huge,
+       [](TReader& r) { r.ReadCurrency(); },
+       u"EReadError: Invalid property value"},
       {"unknown set element",
        {vaSet, 6, 't', 'f', 's', 'B', 'o', 'x', 0},
        [](TReader& r) { r.ReadSet(TypeInfoOf<TTestFontStyles>()); },

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 #include "base/numbers.h"
@@ -166,6 +167,10 @@ TEST(TextForm, ValuesInTheirTextForms) {
       {u"12.5c", nullptr},
       {u"-0.0001c", nullptr},
       {u"3c", nullptr},
+      {u"922337203685477.5807c", nullptr},
+      {u"-922337203685477.5808c", nullptr},
+      {u"3.4028235e+38s", nullptr},
+      {u"1.7976931348623157e+308d", nullptr},
       {u"true", u"True"},
       {u"NIL", u"nil"},
       {u"DataModule3.Source1", nullptr},
@@ -209,6 +214,11 @@ TEST(TextForm, SyntaxErrorsNameTheLine) {
       {u"object Form1: T\n  Left = 12px\nend", u"Line 2: Invalid number"},
       {u"object Form1: T\n  Left = 99999999999999999999\nend", u"Line 2: Invalid number"},
       {u"object Form1: T\n  Ratio = 1e99999\nend", u"Line 2: Invalid number"},
+      {u"object Form1: T\n  Scale = 1e39s\nend", u"Line 2: Invalid number"},
+      {u"object Form1: T\n  Stamp = -1e400d\nend", u"Line 2: Invalid number"},
+      {u"object Form1: T\n  Amount = 922337203685477.5808c\nend", u"Line 2: Invalid number"},
+      {u"object Form1: T\n  Amount = -922337203685477.5809c\nend", u"Line 2: Invalid number"},
+      {u"object Form1: T [4294967297]\nend", u"Line 1: Invalid number"},
       {u"object Form1: T\n  Left = ?\nend", u"Line 2: Invalid value"},
       {u"object Form1: T\n  Left = #70000\nend", u"Line 2: Invalid character code"},
       {u"object Form1: T\n  Left = 1\n", u"Line 3: 'end' expected"},
@@ -222,6 +232,18 @@ TEST(TextForm, SyntaxErrorsNameTheLine) {
             }),
             u"EReadError: Stream read error");
   EXPECT_EQ(ErrorOf([&] { BinaryToText({'o', 'b', 'j'}); }), u"EReadError: Invalid stream format");
+  // Infinity has no text form: it would read back as an identifier.
+  TBytesStream infinite;
+  TWriter writer(infinite);
+  writer.WriteSignature();
+  writer.WriteStr(u"T");
+  writer.WriteStr(u"A");
+  writer.WriteStr(u"Scale");
+  writer.WriteSingle(std::numeric_limits<float>::infinity());
+  writer.WriteListEnd();
+  writer.WriteListEnd();
+  EXPECT_EQ(ErrorOf([&] { BinaryToText(infinite.GetBytes()); }),
+            u"EReadError: Invalid property value");
 }
 
 TEST(TextForm, StreamFormatsAreRecognised) {
