@@ -157,6 +157,14 @@ bool TryStrToInt64(StringView text, std::int64_t& value) {
   return true;
 }
 
+bool TryStrToUInt64(StringView text, std::uint64_t& value) {
+  bool negative, hex;
+  std::uint64_t magnitude;
+  if (!ParseInteger(text, negative, magnitude, hex) || negative) return false;
+  value = magnitude;
+  return true;
+}
+
 int StrToInt(StringView text) {
   int value;
   if (!TryStrToInt(text, value)) RaiseNotInteger(text);

@@ -29,6 +29,8 @@ int StrToInt(StringView text);
 std::int64_t StrToInt64(StringView text);
 bool TryStrToInt(StringView text, int& value);
 bool TryStrToInt64(StringView text, std::int64_t& value);
+// The same for the whole unsigned 64-bit range; no minus sign.
+bool TryStrToUInt64(StringView text, std::uint64_t& value);
 int StrToIntDef(StringView text, int fallback);
 std::int64_t StrToInt64Def(StringView text, std::int64_t fallback);
 

@@ -137,6 +137,14 @@ std::int64_t RangedIntegerOf(const Variant& value, TVarType to) {
 std::uint64_t UnsignedOf(const Variant& value) {
   switch (value.VType()) {
     case varUInt64: return TAccess::Get<std::uint64_t>(value);
+    case varOleStr:
+    case varString:
+    case varUString: {
+      // Past the Int64 range too: a UInt64 reads back from its own text.
+      std::uint64_t result;
+      if (TryStrToUInt64(TextOf(value), result)) return result;
+      break;
+    }
     case varSingle:
     case varDouble:
     case varDate: {

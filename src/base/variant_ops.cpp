@@ -62,8 +62,10 @@ TBase Combined(TBase left, TBase right) {
   return TBase::Int;
 }
 
+bool Fits32(std::int64_t value) { return value >= INT32_MIN && value <= INT32_MAX; }
+
 Variant IntegerResult(std::int64_t value) {
-  if (value >= INT32_MIN && value <= INT32_MAX) return Variant(static_cast<std::int32_t>(value));
+  if (Fits32(value)) return Variant(static_cast<std::int32_t>(value));
   return Variant(value);
 }
 
@@ -177,8 +179,7 @@ Variant RealDivide(const Variant& left, const Variant& right, TBase base) {
 // value that needs 64 bits. Shift counts wrap at the width, as the processor shifts.
 Variant IntegerOperation(const Variant& left, const Variant& right, TBase base, TOp op) {
   std::int64_t a = left.AsInt64(), b = right.AsInt64();
-  auto fits32 = [](std::int64_t value) { return value >= INT32_MIN && value <= INT32_MAX; };
-  bool wide = base == TBase::Int64 || !fits32(a) || !fits32(b);
+  bool wide = base == TBase::Int64 || !Fits32(a) || !Fits32(b);
   auto result = [wide](std::int64_t value) {
     return wide ? Variant(value) : Variant(static_cast<std::int32_t>(value));
   };
@@ -229,7 +230,12 @@ Variant BinaryOperation(const Variant& leftValue, const Variant& rightValue, TOp
     default: return IntegerOperation(left, right, base, op);
   }
   switch (base) {
-    case TBase::Int: return Int32Arithmetic(left.AsInt64(), right.AsInt64(), op);
+    case TBase::Int: {
+      // A string beside a Boolean may hold a 64-bit number.
+      std::int64_t a = left.AsInt64(), b = right.AsInt64();
+      if (Fits32(a) && Fits32(b)) return Int32Arithmetic(a, b, op);
+      return Int64Arithmetic(a, b, op);
+    }
     case TBase::Int64: return Int64Arithmetic(left.AsInt64(), right.AsInt64(), op);
     case TBase::Currency:
       return CurrencyArithmetic(left.AsCurrency().Scaled, right.AsCurrency().Scaled, op);
