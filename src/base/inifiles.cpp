@@ -86,6 +86,14 @@ int HexDigit(Char c) {
   return -1;
 }
 
+// A file's text as a load reads it: the encoding its byte-order mark names, else UTF-8 when
+// the bytes are valid UTF-8, else ANSI.
+String DecodeFile(BytesView bytes, const TEncoding*& encoding, size_t& preamble) {
+  encoding = nullptr;
+  preamble = TEncoding::GetBufferEncoding(bytes, encoding);
+  return encoding->GetString(bytes.substr(preamble));
+}
+
 }  // namespace
 
 // ---- TIniContent
@@ -99,9 +107,9 @@ void TIniContent::LoadFile(const String& fileName) {
   stream.LoadFromFile(fileName);
   BytesView bytes(stream.Memory(), static_cast<size_t>(stream.Size()));
   const TEncoding* encoding = nullptr;
-  size_t preamble = TEncoding::GetBufferEncoding(bytes, encoding);
+  size_t preamble = 0;
   TStringList lines;
-  lines.SetText(encoding->GetString(bytes.substr(preamble)));
+  lines.SetText(DecodeFile(bytes, encoding, preamble));
   SetLines(lines);
   FEncoding = encoding;
   FWithPreamble = preamble > 0;
@@ -111,15 +119,18 @@ void TIniContent::SaveFile(const String& fileName) const {
   TStringList lines;
   GetLines(lines);
   String text = lines.Text();
-  const TEncoding* encoding = FEncoding;
-  bool withPreamble = FWithPreamble;
-  // Rather change the file's encoding than lose a character its code page lacks.
-  if (encoding == nullptr || encoding->GetString(encoding->GetBytes(text)) != text) {
-    encoding = TEncoding::UTF8();
-    withPreamble = withPreamble || encoding != FEncoding;
-  }
-  Bytes data = withPreamble ? encoding->GetPreamble() : Bytes();
-  data += encoding->GetBytes(text);
+  auto encode = [&text](const TEncoding* encoding, bool withPreamble) {
+    Bytes data = withPreamble ? encoding->GetPreamble() : Bytes();
+    return data += encoding->GetBytes(text);
+  };
+  // The file keeps its encoding unless that would lose a character its code page lacks, or
+  // the next load would take the bytes for another encoding (ANSI bytes that read as UTF-8).
+  Bytes data;
+  if (FEncoding != nullptr) data = encode(FEncoding, FWithPreamble);
+  const TEncoding* loaded = nullptr;
+  size_t preamble = 0;
+  if (FEncoding == nullptr || DecodeFile(data, loaded, preamble) != text)
+    data = encode(TEncoding::UTF8(), true);
   WriteFileAtomically(fileName, data);
 }
 

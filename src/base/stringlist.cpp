@@ -198,7 +198,8 @@ String TStrings::DelimitedTextWith(Char delimiter, Char quoteChar, bool strict) 
   for (int i = 0; i < Count(); ++i) {
     String s = Get(i);
     bool quote = std::any_of(s.begin(), s.end(), [&](Char c) {
-      return c == delimiter || c == quoteChar || (!strict && c > 0 && c <= u' ');
+      // NUL too: reading skips it as a blank between items.
+      return c == delimiter || c == quoteChar || (!strict && c <= u' ');
     });
     if (i > 0) result.push_back(delimiter);
     result.append(quote ? AnsiQuotedStr(s, quoteChar) : s);

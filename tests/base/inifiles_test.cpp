@@ -221,6 +221,8 @@ TEST(IniFiles, FilesKeepTheirEncodingUnlessItWouldLoseText) {
       {"ANSI that holds the text", "[A]\r\nk=\xE9\r\n", u"\u00E9", u"\u00E8", "[A]\r\nk=\xE8\r\n"},
       {"ANSI that cannot hold Arabic", "[A]\r\nk=\xE9\r\nj=1\r\n", u"\u00E9", u"\u0628",
        "\xEF\xBB\xBF[A]\r\nk=\xD8\xA8\r\nj=1\r\n"},
+      {"ANSI whose bytes would read as UTF-8", "[A]\r\nk=\xE9\r\n", u"\u00E9", u"\u00C3\u00A9",
+       "\xEF\xBB\xBF[A]\r\nk=\xC3\x83\xC2\xA9\r\n"},
   };
   for (const auto& c : cases) {
     String name = scratch / u"enc.ini";
@@ -230,6 +232,7 @@ TEST(IniFiles, FilesKeepTheirEncodingUnlessItWouldLoseText) {
     ini.WriteString(u"A", u"k", c.writeValue);
     ini.UpdateFile();
     EXPECT_EQ(ReadBytes(name), BytesOf(c.after)) << c.what;
+    EXPECT_EQ(TMemIniFile(name).ReadString(u"A", u"k", {}), c.writeValue) << c.what;
   }
 }
 

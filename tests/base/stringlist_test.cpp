@@ -62,6 +62,7 @@ TEST(StringListText, CommaTextQuotesWhatNeedsIt) {
       {{u""}, u"\"\""},  // a lone empty line survives the round trip
       {{}, u""},
       {{u"tab\there"}, u"\"tab\there\""},
+      {{String(u"a\0b", 3)}, String(u"\"a\0b\"", 5)},
   };
   TStringList list, back;
   for (const auto& c : cases) {
