@@ -22,7 +22,8 @@ void DeflateStream(TStream& source, TStream& dest, TZCompressionLevel level) {
   compressor.Finish();
 }
 
-void GZipDecompressStream(TStream& source, TStream& dest, std::string& fileName) {
+void GZipDecompressStream(TStream& source, TStream& dest, std::string& fileName,
+                          std::size_t maxSize) {
   fileName.clear();
   const std::int64_t available = source.Size() - source.Position();
   if (available < kHeaderSize + kTrailerSize) throw EZDecompressionError(u"buffer error");
@@ -48,10 +49,10 @@ void GZipDecompressStream(TStream& source, TStream& dest, std::string& fileName)
   Bytes zlibStream{0x78, 0xDA};
   zlibStream.append(member, pos, dataEnd - pos);
   zlibStream.append(header + 4, 4);
-  const Bytes data = InflateBuffer(zlibStream.data(), zlibStream.size());
+  const Bytes data = InflateBuffer(zlibStream.data(), zlibStream.size(), 0, maxSize);
 
   const Byte* trailer = member.data() + dataEnd;
-  const std::uint32_t crc = static_cast<std::uint32_t>(crc32(0, data.data(), static_cast<uInt>(data.size())));
+  const std::uint32_t crc = static_cast<std::uint32_t>(crc32_z(0, data.data(), data.size()));
   if (LittleEndian32(trailer) != crc || LittleEndian32(trailer + 4) != static_cast<std::uint32_t>(data.size()))
     throw EZDecompressionError(u"data error");
   dest.WriteBuffer(data.data(), static_cast<std::int64_t>(data.size()));

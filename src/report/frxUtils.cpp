@@ -224,9 +224,12 @@ void ParsePageNumbers(StringView text, TStrings& list, int lastPage) {
       if (!inRange) {
         list.Add(IntToStr(n));
       } else {
-        // A range never runs past the last page, so "1-2000000000" costs no more than "1-".
+        // A range stays within 1..the last page, so that no text costs more than the pages
+        // the report has: "1-2000000000" costs no more than "1-", nor "$80000000-1" (a
+        // hexadecimal start, negative) more than "1-1".
         const std::int64_t rangeEnd = std::min(n, lastPage);
-        for (std::int64_t page = rangeStart; page <= rangeEnd; ++page) list.Add(IntToStr(page));
+        for (std::int64_t page = std::max(rangeStart, 1); page <= rangeEnd; ++page)
+          list.Add(IntToStr(page));
       }
       inRange = false;
       start = i + 1;

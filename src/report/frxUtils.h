@@ -69,7 +69,7 @@ void SplitStringByChar(StringView text, TStrings& list, Char separator);
 void SplitBySeparator(TStrings& list, StringView text, StringView separator);
 
 // Expands "1,3,5-12" into page numbers (decimal texts, in order, duplicates kept). Blanks are
-// ignored, "n-" runs to the last page, and no range runs past it. Bad numbers raise
+// ignored, "n-" runs to the last page, and ranges stay within 1..the last page. Bad numbers raise
 // EConvertError.
 void ParsePageNumbers(StringView text, TStrings& list, int lastPage);
 

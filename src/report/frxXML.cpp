@@ -382,6 +382,7 @@ void TfrxXMLReader::ReadHeader() {
   ReadTag(name, text);
   if (!name.starts_with("?xml")) RaiseException();
   const size_t at = text.find("version=");
+  if (at != std::string::npos && at + 9 > text.size()) RaiseException();  // no value after "="
   const std::string version = at == std::string::npos ? std::string() : text.substr(at + 9, 3);
   FOldFormat = version == "1.0" && text.find("standalone=") == std::string::npos;
 }
@@ -466,12 +467,14 @@ bool TfrxXMLReader::ReadRootItem(TfrxXMLItem& item, bool readChildren) {
 }
 
 // Reads the children of an item that is not loaded back from the stream they were left in:
-// the document's source after a partial load, or its swap file.
-bool ReadItemBack(TfrxXMLItem& item, TStream* sourceStream, TStream* tempStream) {
+// the document's source after a partial load, or its swap file (always UTF-8).
+bool ReadItemBack(TfrxXMLItem& item, TStream* sourceStream, TStream* tempStream,
+                  bool sourceOldFormat) {
   if (!item.FUnloadable || item.FLoaded) return false;
   TStream* stream = item.FSwapped ? tempStream : sourceStream;
   if (stream == nullptr) return false;
   TfrxXMLReader reader(*stream);
+  reader.SetOldFormat(!item.FSwapped && sourceOldFormat);
   reader.SetPosition(item.FOffset);
   if (!reader.ReadRootItem(item, true)) reader.RaiseException();
   item.FLoaded = true;
@@ -494,9 +497,11 @@ bool ReplaceFile(const String& target, const String& source) {
 
 }  // namespace
 
-void TfrxXMLWriter::SetSourceStreams(TStream* sourceStream, TStream* tempStream) {
+void TfrxXMLWriter::SetSourceStreams(TStream* sourceStream, TStream* tempStream,
+                                     bool sourceOldFormat) {
   FSourceStream = sourceStream;
   FTempStream = tempStream;
+  FSourceOldFormat = sourceOldFormat;
 }
 
 void TfrxXMLWriter::WriteLine(const std::string& line) {
@@ -552,7 +557,7 @@ void TfrxXMLWriter::WriteRootItem(TfrxXMLItem& item) {
   // Walks the tree with a heap stack, so that nesting depth costs no machine stack.
   std::vector<Pending> stack;
   auto enter = [&](TfrxXMLItem* it, int level) {
-    const bool readBack = ReadItemBack(*it, FSourceStream, FTempStream);
+    const bool readBack = ReadItemBack(*it, FSourceStream, FTempStream, FSourceOldFormat);
     WriteLine(StartTag(*it, level));
     stack.push_back({it, level, 0, readBack});
   };
@@ -619,7 +624,7 @@ void TfrxXMLDocument::LoadFromStream(std::unique_ptr<TStream> stream, bool allow
 void TfrxXMLDocument::SaveToStream(TStream& stream) {
   TfrxXMLWriter writer(stream);
   writer.SetAutoIndent(FAutoIndent);
-  writer.SetSourceStreams(FSourceStream.get(), FTempStream.get());
+  writer.SetSourceStreams(FSourceStream.get(), FTempStream.get(), FOldVersion);
   writer.WriteHeader();
   if (!FRoot->Name().empty()) writer.WriteRootItem(*FRoot);
 }
@@ -648,7 +653,9 @@ void TfrxXMLDocument::SaveToFile(const String& fileName) {
   LoadFromFile(target);
 }
 
-void TfrxXMLDocument::LoadItem(TfrxXMLItem& item) { ReadItemBack(item, FSourceStream.get(), FTempStream.get()); }
+void TfrxXMLDocument::LoadItem(TfrxXMLItem& item) {
+  ReadItemBack(item, FSourceStream.get(), FTempStream.get(), FOldVersion);
+}
 
 void TfrxXMLDocument::CreateTempFile() {
   const String folder = !FTempDir.empty() && DirectoryExists(FTempDir) ? FTempDir : String();
@@ -667,7 +674,7 @@ void TfrxXMLDocument::UnloadItem(TfrxXMLItem& item) {
   if (!FTempStream) CreateTempFile();
   const std::int64_t offset = FTempStream->Seek(0, soEnd);
   TfrxXMLWriter writer(*FTempStream);
-  writer.SetSourceStreams(FSourceStream.get(), FTempStream.get());
+  writer.SetSourceStreams(FSourceStream.get(), FTempStream.get(), FOldVersion);
   writer.WriteRootItem(item);
   item.Clear();
   item.FOffset = offset;

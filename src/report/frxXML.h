@@ -80,7 +80,8 @@ class TfrxXMLItem {
  private:
   friend class TfrxXMLReader;
   friend class TfrxXMLDocument;
-  friend bool ReadItemBack(TfrxXMLItem& item, TStream* sourceStream, TStream* tempStream);
+  friend bool ReadItemBack(TfrxXMLItem& item, TStream* sourceStream, TStream* tempStream,
+                           bool sourceOldFormat);
 
   // Start of the attribute named `name` in FText, or npos.
   size_t FindProp(StringView name) const;
@@ -118,6 +119,8 @@ class TfrxXMLReader {
   [[noreturn]] void RaiseException();
 
   bool OldFormat() const { return FOldFormat; }
+  // For reading elements without the header: the format the header of their stream gave.
+  void SetOldFormat(bool oldFormat) { FOldFormat = oldFormat; }
 
  private:
   bool ReadByte(Byte& b);
@@ -147,8 +150,9 @@ class TfrxXMLWriter {
   bool AutoIndent() const { return FAutoIndent; }
   void SetAutoIndent(bool value) { FAutoIndent = value; }
   // Where the children of items not loaded are read back from while they are written: the
-  // stream a document was partially loaded from, and its swap file.
-  void SetSourceStreams(TStream* sourceStream, TStream* tempStream);
+  // stream a document was partially loaded from (in the old ANSI format or not), and its swap
+  // file.
+  void SetSourceStreams(TStream* sourceStream, TStream* tempStream, bool sourceOldFormat);
 
  private:
   std::string StartTag(const TfrxXMLItem& item, int level) const;
@@ -161,6 +165,7 @@ class TfrxXMLWriter {
   bool FAutoIndent = false;
   TStream* FSourceStream = nullptr;
   TStream* FTempStream = nullptr;
+  bool FSourceOldFormat = false;
 };
 
 // A whole document. After a partial load it keeps the source stream to read skipped elements

@@ -3,6 +3,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -122,28 +123,45 @@ float TZCompressionStream::CompressionRate() const {
   return static_cast<float>((1.0 - static_cast<double>(z.total_out) / z.total_in) * 100.0);
 }
 
-Bytes InflateBuffer(const void* inBuffer, std::size_t inSize, std::size_t outEstimate) {
-  // Grow by the input size rounded up to 256: a first guess that suits text and pictures alike.
+Bytes InflateBuffer(const void* inBuffer, std::size_t inSize, std::size_t outEstimate,
+                    std::size_t outLimit) {
+  // The first guess is the input size rounded up to 256, which suits text and pictures alike;
+  // then the output doubles, so that highly compressed data takes few steps.
   const std::size_t step = std::max<std::size_t>((inSize + 255) & ~std::size_t(255), 256);
-  Bytes out(outEstimate != 0 ? outEstimate : step, 0);
+  Bytes out(std::min(outEstimate != 0 ? outEstimate : step, outLimit), 0);
+  std::size_t produced = 0;
+  const Bytef* nextIn = static_cast<const Bytef*>(inBuffer);
+  std::size_t inLeft = inSize;
   z_stream z{};
-  z.next_in = const_cast<Bytef*>(static_cast<const Bytef*>(inBuffer));
-  z.avail_in = static_cast<uInt>(inSize);
-  z.next_out = out.data();
-  z.avail_out = static_cast<uInt>(out.size());
   CheckInflateResult(inflateInit(&z));
   try {
-    while (CheckInflateResult(inflate(&z, Z_NO_FLUSH)) != Z_STREAM_END) {
-      const std::size_t produced = out.size() - z.avail_out;
-      out.resize(out.size() + step);
+    for (;;) {
+      // zlib counts in 32-bit units: large buffers go in slices.
+      if (z.avail_in == 0 && inLeft > 0) {
+        z.next_in = const_cast<Bytef*>(nextIn);
+        z.avail_in = static_cast<uInt>(std::min<std::size_t>(inLeft, UINT32_MAX));
+        nextIn += z.avail_in;
+        inLeft -= z.avail_in;
+      }
+      if (produced == out.size()) {
+        if (out.size() >= outLimit) throw EZDecompressionError(ZLibErrorMessage(Z_BUF_ERROR));
+        out.resize(out.size() + std::min(std::max(step, out.size()), outLimit - out.size()));
+      }
       z.next_out = out.data() + produced;
-      z.avail_out = static_cast<uInt>(out.size() - produced);
+      z.avail_out = static_cast<uInt>(std::min<std::size_t>(out.size() - produced, UINT32_MAX));
+      const uInt room = z.avail_out;
+      const int result = inflate(&z, Z_NO_FLUSH);
+      produced += room - z.avail_out;
+      if (result == Z_STREAM_END) break;
+      // Anything but progress is an error: a preset dictionary (Z_NEED_DICT) is never given,
+      // and no progress (Z_BUF_ERROR) means the input ended early.
+      if (result != Z_OK) throw EZDecompressionError(ZLibErrorMessage(result));
     }
   } catch (...) {
     inflateEnd(&z);
     throw;
   }
-  out.resize(out.size() - z.avail_out);
+  out.resize(produced);
   CheckInflateResult(inflateEnd(&z));
   return out;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -62,4 +63,7 @@ class TZCompressionStream : public TCustomZStream {
 };
 
 // Inflates a complete zlib stream. `outEstimate` is the first output size tried (0: choose).
-Bytes InflateBuffer(const void* inBuffer, std::size_t inSize, std::size_t outEstimate = 0);
+// A stream that ends early, or inflates to more than `outLimit` bytes, raises
+// EZDecompressionError "buffer error"; one that asks for a preset dictionary "need dictionary".
+Bytes InflateBuffer(const void* inBuffer, std::size_t inSize, std::size_t outEstimate = 0,
+                    std::size_t outLimit = SIZE_MAX);

@@ -164,6 +164,8 @@ TEST(PageNumbers, RangesExpandUpToTheLastPage) {
       {u"", 10, {}},
       {u"8-12", 9, {u"8", u"9"}},
       {u"1-2000000000", 3, {u"1", u"2", u"3"}},
+      {u"$80000000-1", 3, {u"1"}},  // a hexadecimal start taken as negative
+      {u"0-2", 3, {u"1", u"2"}},
       {u"12", 3, {u"12"}},  // single pages are not checked
   };
   TStringList list;

@@ -255,6 +255,8 @@ TEST(XMLDocument, MalformedFilesAreInvalid) {
   TfrxXMLDocument doc;
   EXPECT_THROW(LoadText(doc, "<a/>"), TfrxInvalidXMLException);  // no header
   EXPECT_THROW(LoadText(doc, ""), TfrxInvalidXMLException);
+  EXPECT_EQ(MessageOf<TfrxInvalidXMLException>([&] { LoadText(doc, "<?xml version=><a/>"); }),
+            u"Invalid file format");
 }
 
 TEST(XMLDocument, OldHeaderMeansAnsiText) {
@@ -265,6 +267,19 @@ TEST(XMLDocument, OldHeaderMeansAnsiText) {
   LoadText(doc, std::string(kHeader) + "<a t=\"caf\xC3\xA9\"/>");
   EXPECT_FALSE(doc.OldVersion());
   EXPECT_EQ(doc.Root().Prop(u"t"), u"caf\u00E9");
+}
+
+TEST(XMLDocument, OldFormatTextSurvivesPartialLoading) {
+  const std::string file = "<?xml version=\"1.0\"?><r><p ld=\"0\"><m t=\"caf\xE9\"/></p></r>";
+  TfrxXMLDocument doc;
+  doc.LoadFromStream(StreamOf(file), true);
+  ASSERT_FALSE(doc.Root()[0]->Loaded());
+  const Bytes saved = Saved(doc);  // reads the page back from the source to write it
+  doc.LoadItem(*doc.Root()[0]);
+  EXPECT_EQ(doc.Root()[0]->Items(0)->Prop(u"t"), u"caf\u00E9");
+  TfrxXMLDocument reread;
+  LoadText(reread, ToUtf8(saved));
+  EXPECT_EQ(reread.Root()[0]->Items(0)->Prop(u"t"), u"caf\u00E9");
 }
 
 namespace {

@@ -102,6 +102,26 @@ TEST(ZCompression, InflateBufferReadsZLibStreamsOfEveryLevel) {
   Bytes corrupt = packed;
   corrupt[packed.size() - 2] ^= 0xFF;  // the Adler-32 trailer
   EXPECT_EQ(MessageOf<EZDecompressionError>([&] { InflateBuffer(corrupt.data(), corrupt.size()); }), u"data error");
+  // A header asking for a preset dictionary, with and without the dictionary's id.
+  for (const Bytes& header : {Bytes{0x78, 0x20}, Bytes{0x78, 0x20, 0, 0, 0, 1, 0x03, 0x00}})
+    EXPECT_EQ(MessageOf<EZDecompressionError>([&] { InflateBuffer(header.data(), header.size()); }),
+              header.size() == 2 ? u"buffer error" : u"need dictionary");
+}
+
+TEST(ZCompression, InflateBufferStopsAtTheCallersLimit) {
+  const Bytes data = ReadReportFixture("payload.bin");
+  const Bytes packed = ReadReportFixture("payload.level9.zz");
+  EXPECT_EQ(InflateBuffer(packed.data(), packed.size(), 0, data.size()), data);
+  EXPECT_EQ(InflateBuffer(packed.data(), packed.size(), data.size() + 100, data.size()), data);
+  EXPECT_EQ(MessageOf<EZDecompressionError>([&] { InflateBuffer(packed.data(), packed.size(), 0, data.size() - 1); }),
+            u"buffer error");
+  const Bytes member = ReadReportFixture("payload.gz");
+  TBytesStream source(member);
+  TMemoryStream dest;
+  std::string name;
+  EXPECT_EQ(MessageOf<EZDecompressionError>([&] { GZipDecompressStream(source, dest, name, data.size() - 1); }),
+            u"buffer error");
+  EXPECT_EQ(dest.Size(), 0);
 }
 
 TEST(GZip, MemberInflatesExactlyWithItsName) {
