@@ -2,10 +2,9 @@
 """Runs the tests of one GoogleTest program in as few processes as it can, so that a test pays
 neither Wine's start-up nor the program's.
 
-    gtest_batch.py [--name NAME] [--results FILE] [--timeout S] [--jobs N]
-                   -- [EMULATOR...] PROGRAM [ARGS...]
+    gtest_batch.py [--name NAME] [--results FILE] [--timeout S] -- [EMULATOR...] PROGRAM [ARGS...]
 
-The tests run together in shared processes, except a test whose suite or name begins with
+The tests run together in one process, except a test whose suite or name begins with
 "OwnProcess_", which gets a process of its own. A process that dies in the middle of a test fails
 that test by name and the tests it had not reached run on in a new process; a test that outlives
 --timeout is ended the same way. A process that dies before its first test is started again
@@ -15,13 +14,11 @@ test ("PASS name" or "FAIL name") for the test command's totals.
 """
 import argparse
 import os
-import queue
 import re
 import signal
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
 OWN_PROCESS = "OwnProcess_"
@@ -183,32 +180,16 @@ def main():
     parser.add_argument("--name", default="tests", help="what the summary line calls them")
     parser.add_argument("--results", help="file that gets one PASS or FAIL line per test")
     parser.add_argument("--timeout", type=float, default=300, help="seconds one test may take")
-    parser.add_argument("--jobs", type=int, default=1, help="shared processes run side by side")
     parser.add_argument("command", nargs="+", help="[emulator...] program [arguments...]")
     args = parser.parse_args()
 
     started = time.monotonic()
     batch = Batch(args.name, args.command, args.timeout)
     names = batch.list_tests()
-    shared = [n for n in names if not needs_own_process(n)]
-    groups = [shared[i::args.jobs] for i in range(max(1, args.jobs))]
-    groups += [[n] for n in names if needs_own_process(n)]
-    work = queue.Queue()
-    for g in groups:
-        work.put(g)
-
-    def worker():
-        while True:
-            try:
-                batch.run(work.get_nowait())
-            except queue.Empty:
-                return
-
-    workers = [threading.Thread(target=worker) for _ in range(max(1, args.jobs))]
-    for w in workers:
-        w.start()
-    for w in workers:
-        w.join()
+    batch.run([n for n in names if not needs_own_process(n)])
+    for n in names:
+        if needs_own_process(n):
+            batch.run([n])
 
     failed = [n for n, o in batch.outcomes.items() if not o.passed]
     for n in failed:
