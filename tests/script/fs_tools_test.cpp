@@ -26,11 +26,12 @@ struct ScriptTools : ::testing::Test {
 }  // namespace
 
 TEST_F(ScriptTools, LanguagesByNameIgnoringCase) {
-  RegisterScriptLanguage(u"PascalScript", u"<grammar one/>");
+  // A language of the test's own: replacing a real grammar would break the compiler tests after it.
+  RegisterScriptLanguage(u"TestScript", u"<grammar one/>");
   size_t before = GetScriptLanguages().size();
-  RegisterScriptLanguage(u"PASCALSCRIPT", u"<grammar two/>");
+  RegisterScriptLanguage(u"TESTSCRIPT", u"<grammar two/>");
   EXPECT_EQ(GetScriptLanguages().size(), before);
-  EXPECT_EQ(GetScriptLanguageGrammar(u"pascalscript"), u"<grammar two/>");
+  EXPECT_EQ(GetScriptLanguageGrammar(u"testscript"), u"<grammar two/>");
   EXPECT_EQ(ErrorOf([] { GetScriptLanguageGrammar(u"Cobol"); }),
             u"Exception: Language 'Cobol' not found");
 }
