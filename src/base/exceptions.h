@@ -43,6 +43,7 @@ class Exception : public std::exception {
 
 VELMORA_EXCEPTION(EAbort, Exception);           // silent: the message loop shows nothing
 VELMORA_EXCEPTION(EOutOfMemory, Exception);
+VELMORA_EXCEPTION(EOutOfResources, EOutOfMemory);  // the system could not make a handle
 VELMORA_EXCEPTION(EInvalidPointer, Exception);
 VELMORA_EXCEPTION(EConvertError, Exception);
 VELMORA_EXCEPTION(EInvalidCast, Exception);

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "report/frxUtils.h"
-#include "ui/colors.h"
+#include "base/colors.h"
 #include "ui/dib_format.h"
 #include "ui/gdi_handles.h"
 #include "ui/metafile.h"

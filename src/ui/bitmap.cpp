@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "base/exceptions.h"
-#include "ui/colors.h"
+#include "base/colors.h"
 
 namespace {
 

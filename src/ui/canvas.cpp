@@ -3,7 +3,7 @@
 #include "ui/canvas.h"
 
 #include "base/exceptions.h"
-#include "ui/colors.h"
+#include "base/colors.h"
 #include "ui/graphic.h"
 
 static_assert(sizeof(TPoint) == sizeof(POINT) && sizeof(TRect) == sizeof(RECT),
@@ -12,6 +12,15 @@ static_assert(sizeof(TPoint) == sizeof(POINT) && sizeof(TRect) == sizeof(RECT),
 namespace {
 
 const RECT* AsRect(const TRect& rect) { return reinterpret_cast<const RECT*>(&rect); }
+
+// The Win32 raster operation of a pen mode.
+int PenModeToROP2(TPenMode mode) {
+  static constexpr int kModes[] = {
+      R2_BLACK,      R2_WHITE,      R2_NOP,      R2_NOT,        R2_COPYPEN,    R2_NOTCOPYPEN,
+      R2_MERGEPENNOT, R2_MASKPENNOT, R2_MERGENOTPEN, R2_MASKNOTPEN, R2_MERGEPEN, R2_NOTMERGEPEN,
+      R2_MASKPEN,    R2_NOTMASKPEN, R2_XORPEN,   R2_NOTXORPEN};
+  return kModes[mode];
+}
 
 }  // namespace
 

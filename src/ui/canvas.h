@@ -6,9 +6,10 @@
 #include <memory>
 #include <span>
 
+#include "base/drawingtools.h"
 #include "base/graphtypes.h"
 #include "base/sync.h"
-#include "ui/gdiobjects.h"
+#include "ui/gdi_handles.h"
 
 class TGraphic;
 

@@ -10,8 +10,8 @@
 #include "base/component.h"
 #include "base/graphtypes.h"
 #include "ui/canvas.h"
-#include "ui/colors.h"
-#include "ui/gdiobjects.h"
+#include "base/colors.h"
+#include "base/drawingtools.h"
 #include "ui/messages.h"
 
 class TWinControl;

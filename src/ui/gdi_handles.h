@@ -7,8 +7,6 @@
 #include "base/exceptions.h"
 #include "ui/win32.h"
 
-VELMORA_EXCEPTION(EOutOfResources, EOutOfMemory);
-
 // The handle itself, or EOutOfResources when the system could not make it.
 template <class H>
 H GdiCheck(H handle) {

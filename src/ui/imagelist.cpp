@@ -2,7 +2,7 @@
 #include "ui/imagelist.h"
 
 #include "ui/bitmap.h"
-#include "ui/colors.h"
+#include "base/colors.h"
 #include "ui/gdi_handles.h"
 
 TImageList::TImageList(TComponent* owner) : TImageList(owner, 16, 16) {}

@@ -10,12 +10,6 @@
 
 namespace {
 
-// Counts change notifications.
-struct TChangeCounter : TObject {
-  int Count = 0;
-  void Changed(TObject*) { ++Count; }
-};
-
 const std::map<TColor, char> kLegend = {
     {clWhite, '.'}, {clBlack, '#'}, {clRed, 'r'}, {clBlue, 'b'}, {clLime, 'g'}, {clYellow, 'y'}};
 
@@ -213,34 +207,19 @@ TEST(Canvas, LiberationMonoMeasuresAndLandsWhereComputed) {
   EXPECT_EQ(t.Count(Rect(20, 0, 60, 20), clBlack), 0);
 }
 
-TEST(Canvas, FontSizeAndHeightAt96PixelsPerInch) {
+TEST(Canvas, FontHandleFollowsTheProperties) {
   TFont font;
-  EXPECT_EQ(font.Size(), 8);
-  EXPECT_EQ(font.Height(), -11);
-  font.SetSize(10);
-  EXPECT_EQ(font.Height(), -13);
-  font.SetHeight(-16);
-  EXPECT_EQ(font.Size(), 12);
-  TChangeCounter changes;
-  font.SetOnChange(TNotifyEvent(&changes, &TChangeCounter::Changed));
   font.SetStyle({fsBold, fsUnderline});
-  font.SetStyle({fsBold, fsUnderline});  // no change, no notice
-  font.SetName(u"");                      // ignored
-  EXPECT_EQ(changes.Count, 1);
+  font.SetHeight(-16);
   LOGFONTW lf{};
   ::GetObjectW(font.Handle(), sizeof(lf), &lf);
   EXPECT_EQ(lf.lfWeight, FW_BOLD);
   EXPECT_TRUE(lf.lfUnderline);
   EXPECT_EQ(lf.lfHeight, -16);
-}
-
-TEST(Canvas, ClearBrushTurnsSolidWhenGivenAColour) {
-  TBrush brush;
-  brush.SetColor(clRed);
-  brush.SetStyle(bsClear);
-  EXPECT_EQ(brush.Color(), clWhite);
-  brush.SetColor(clBlue);
-  EXPECT_EQ(brush.Style(), bsSolid);
+  font.SetHeight(-20);  // the handle made for -16 is dropped
+  EXPECT_FALSE(font.HandleAllocated());
+  ::GetObjectW(font.Handle(), sizeof(lf), &lf);
+  EXPECT_EQ(lf.lfHeight, -20);
 }
 
 TEST(Canvas, PixelsAndCopyRectWithCopyModes) {

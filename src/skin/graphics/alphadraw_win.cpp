@@ -8,7 +8,7 @@
 #include "skin/graphics/bitmaps32.h"
 #include "skin/graphics/bitmaps_win.h"
 #include "skin/graphics/utils.h"
-#include "ui/colors.h"
+#include "base/colors.h"
 
 namespace {
 

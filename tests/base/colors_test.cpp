@@ -1,15 +1,24 @@
-#include "ui/colors.h"
+#include "base/colors.h"
 
 #include <gtest/gtest.h>
 
 #include "base/exceptions.h"
-#include "ui/win32.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace {
 
 TEST(Colors, SystemColoursResolveAndOthersPassThrough) {
+#ifdef _WIN32
   EXPECT_EQ(ColorToRGB(clBtnFace), TColor(GetSysColor(COLOR_BTNFACE)));
   EXPECT_EQ(ColorToRGB(clWindowText), TColor(GetSysColor(COLOR_WINDOWTEXT)));
+#else
+  EXPECT_EQ(ColorToRGB(clBtnFace), TColor(0xC8D0D4));
+  EXPECT_EQ(ColorToRGB(clWindowText), clBlack);
+  EXPECT_EQ(ColorToRGB(TColor(clSystemColor | 0xFE)), clBlack);
+#endif
   EXPECT_EQ(ColorToRGB(clRed), clRed);
   EXPECT_EQ(ColorToRGB(TColor(0x123456)), TColor(0x123456));
   EXPECT_EQ(ColorToRGB(clNone), clNone);

@@ -1,14 +1,23 @@
-// The persistent drawing tools of a canvas: TFont, TPen and TBrush. Each keeps its properties,
-// makes its GDI handle on first use, drops it when a property changes and tells OnChange.
+// The persistent drawing tools: TFont, TPen and TBrush. Their property side (holding, streaming
+// and telling OnChange) is portable, so that objects which carry a font build and run on host
+// too; on win each tool also makes its GDI object on first use and drops it when a property
+// changes (drawingtools_win.cpp).
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "base/graphtypes.h"
 #include "base/persistent.h"
-#include "ui/gdi_handles.h"
 
-class TBitmap;
+#ifdef _WIN32
+struct HFONT__;
+struct HPEN__;
+struct HBRUSH__;
+typedef HFONT__* HFONT;
+typedef HPEN__* HPEN;
+typedef HBRUSH__* HBRUSH;
+#endif
 
 VELMORA_ENUM(TFontStyle, fsBold, fsItalic, fsUnderline, fsStrikeOut);
 VELMORA_SET(TFontStyles, TFontStyle);
@@ -25,6 +34,13 @@ using TFontCharset = std::uint8_t;
 // Character sets stream under their Windows names ("DEFAULT_CHARSET").
 const TTypeInfo* CharsetTypeInfo();
 
+// What a tool has made from its properties for the window system (its GDI object); dropped
+// whenever a property changes. Never made on host.
+class TToolHandle {
+ public:
+  virtual ~TToolHandle() = default;
+};
+
 // What the three tools share: the change notification and the cached handle's lifetime.
 class TGraphicsObject : public TPersistent {
   VELMORA_CLASS(TGraphicsObject, TPersistent)
@@ -34,14 +50,14 @@ class TGraphicsObject : public TPersistent {
   const TNotifyEvent& OnChange() const { return FOnChange; }
   void SetOnChange(const TNotifyEvent& value) { FOnChange = value; }
 
-  bool HandleAllocated() const { return HandleValue() != nullptr; }
+  bool HandleAllocated() const { return FHandle != nullptr; }
 
  protected:
   TGraphicsObject() = default;
   // Drops the handle made for the old properties, then tells the listener.
   void Changed();
-  virtual void FreeHandle() = 0;
-  virtual HGDIOBJ HandleValue() const = 0;
+
+  std::unique_ptr<TToolHandle> FHandle;
 
  private:
   TNotifyEvent FOnChange;
@@ -77,24 +93,21 @@ class TFont : public TGraphicsObject {
   int PixelsPerInch() const { return FPixelsPerInch; }
   void SetPixelsPerInch(int value) { FPixelsPerInch = value; }
 
+#ifdef _WIN32
   HFONT Handle();
+#endif
 
   static void Published(TPublished<TFont>& p);
-
- protected:
-  void FreeHandle() override { FHandle.Reset(); }
-  HGDIOBJ HandleValue() const override { return FHandle.Get(); }
 
  private:
   String FName = u"Tahoma";
   int FHeight = -11;
   TFontStyles FStyle;
   TColor FColor = clWindowText;
-  TFontCharset FCharset = DEFAULT_CHARSET;
+  TFontCharset FCharset = 1;  // DEFAULT_CHARSET
   TFontPitch FPitch = fpDefault;
   int FOrientation = 0;
   int FPixelsPerInch = 96;
-  TFontHandle FHandle;
 };
 
 class TPen : public TGraphicsObject {
@@ -115,20 +128,17 @@ class TPen : public TGraphicsObject {
   TPenMode Mode() const { return FMode; }
   void SetMode(TPenMode value);
 
+#ifdef _WIN32
   HPEN Handle();
+#endif
 
   static void Published(TPublished<TPen>& p);
-
- protected:
-  void FreeHandle() override { FHandle.Reset(); }
-  HGDIOBJ HandleValue() const override { return FHandle.Get(); }
 
  private:
   TColor FColor = clBlack;
   int FWidth = 1;
   TPenStyle FStyle = psSolid;
   TPenMode FMode = pmCopy;
-  TPenHandle FHandle;
 };
 
 // Hatched styles draw the hatch in Color over whatever lies below. A clear brush turns solid
@@ -145,24 +155,15 @@ class TBrush : public TGraphicsObject {
   void SetColor(TColor value);
   TBrushStyle Style() const { return FStyle; }
   void SetStyle(TBrushStyle value);
-  // A pattern brush from the bitmap, which stays the caller's: it must outlive the brush's use.
-  TBitmap* Bitmap() const { return FBitmap; }
-  void SetBitmap(TBitmap* value);
 
+#ifdef _WIN32
   HBRUSH Handle();
+#endif
 
   static void Published(TPublished<TBrush>& p);
-
- protected:
-  void FreeHandle() override { FHandle.Reset(); }
-  HGDIOBJ HandleValue() const override { return FHandle.Get(); }
 
  private:
   TColor FColor = clWhite;
   TBrushStyle FStyle = bsSolid;
-  TBitmap* FBitmap = nullptr;
-  TBrushHandle FHandle;
 };
 
-// The Win32 raster operation of a pen mode.
-int PenModeToROP2(TPenMode mode);

@@ -1,10 +1,9 @@
-// Colour names and system colour resolution.
-#include "ui/colors.h"
+// Colour names and their text and stream forms.
+#include "base/colors.h"
 
 #include "base/numbers.h"
 #include "base/strutils.h"
 #include "base/typinfo.h"
-#include "ui/win32.h"
 
 namespace {
 
@@ -64,11 +63,6 @@ constexpr TColorName kColorNames[] = {
 };
 
 }  // namespace
-
-TColor ColorToRGB(TColor color) {
-  if ((color & 0xFF000000u) == clSystemColor) return TColor(::GetSysColor(color & 0xFF));
-  return color;
-}
 
 std::span<const TColorName> ColorNames() { return kColorNames; }
 

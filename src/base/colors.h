@@ -10,7 +10,8 @@
 class TTypeInfo;
 
 // The plain 0x00BBGGRR value: a system colour (0xFF0000xx) becomes the system's current colour
-// for index xx; anything else, clNone and clDefault included, comes back unchanged.
+// for index xx (on host, the classic scheme's, so that results are repeatable); anything else,
+// clNone and clDefault included, comes back unchanged.
 TColor ColorToRGB(TColor color);
 
 struct TColorName {
