@@ -76,9 +76,8 @@ int TComponent::ComponentIndex() const {
 
 TComponent* TComponent::FindComponent(StringView name) const {
   if (name.empty()) return nullptr;
-  for (TComponent* c : FComponents)
-    if (SameText(c->FName, name)) return c;
-  return nullptr;
+  auto found = FNameIndex.find(NameKey(name));
+  return found != FNameIndex.end() ? found->second : nullptr;
 }
 
 void TComponent::InsertComponent(TComponent* component) {
@@ -97,12 +96,24 @@ void TComponent::RemoveComponent(TComponent* component) {
 void TComponent::Insert(TComponent* component) {
   FComponents.push_back(component);
   component->FOwner = this;
+  if (!component->FName.empty()) FNameIndex.emplace(NameKey(component->FName), component);
 }
 
 void TComponent::Remove(TComponent* component) {
-  std::erase(FComponents, component);
+  // From the end: trees are mostly freed in the reverse of the order they were built.
+  auto found = std::find(FComponents.rbegin(), FComponents.rend(), component);
+  if (found != FComponents.rend()) FComponents.erase(std::next(found).base());
+  UnIndexName(component);
   component->FOwner = nullptr;
 }
+
+void TComponent::UnIndexName(TComponent* component) {
+  if (component->FName.empty()) return;
+  auto found = FNameIndex.find(NameKey(component->FName));
+  if (found != FNameIndex.end() && found->second == component) FNameIndex.erase(found);
+}
+
+String TComponent::NameKey(StringView name) { return UpperCase(name); }
 
 void TComponent::DestroyComponents() {
   while (!FComponents.empty()) {
@@ -126,7 +137,9 @@ void TComponent::SetName(const String& newName) {
     FOwner->ValidateRename(this, FName, newName);
   else
     ValidateRename(nullptr, FName, newName);
+  if (FOwner != nullptr) FOwner->UnIndexName(this);
   FName = newName;
+  if (FOwner != nullptr && !FName.empty()) FOwner->FNameIndex.emplace(NameKey(FName), this);
 }
 
 void TComponent::ValidateRename(TComponent* component, const String& curName,

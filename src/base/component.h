@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "base/persistent.h"
@@ -106,12 +107,16 @@ class TComponent : public TPersistent {
  private:
   void Insert(TComponent* component);
   void Remove(TComponent* component);
+  void UnIndexName(TComponent* component);
+  static String NameKey(StringView name);
   void SetStateFlag(TComponentStateFlag flag, bool value, bool owned);
 
   TComponent* FOwner = nullptr;
   String FName;
   std::intptr_t FTag = 0;
   std::vector<TComponent*> FComponents;
+  // The owned components by name in upper case, so that finding one does not walk them all.
+  std::unordered_map<String, TComponent*> FNameIndex;
   std::vector<TComponent*> FFreeNotifies;
   TComponentState FComponentState;
   bool FGlobalRoot = false;

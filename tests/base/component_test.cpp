@@ -99,6 +99,25 @@ TEST(ComponentNames, IdentifiersAndDuplicates) {
   EXPECT_EQ(a->GetNamePath(), u"EDIT1");
 }
 
+TEST(ComponentNames, FindingByNameFollowsRenamesMovesAndFrees) {
+  TComponent owner(nullptr), other(nullptr);
+  auto a = new TComponent(&owner);
+  a->SetName(u"Memo1");
+  a->SetName(u"Memo2");
+  EXPECT_EQ(owner.FindComponent(u"memo1"), nullptr);
+  EXPECT_EQ(owner.FindComponent(u"MEMO2"), a);
+  EXPECT_EQ(NameError(new TComponent(&owner), u"Memo1"), u"");  // the old name is free again
+  other.InsertComponent(a);
+  EXPECT_EQ(owner.FindComponent(u"Memo2"), nullptr);
+  EXPECT_EQ(other.FindComponent(u"Memo2"), a);
+  a->SetName(u"");
+  EXPECT_EQ(other.FindComponent(u"Memo2"), nullptr);
+  a->SetName(u"Memo3");
+  delete a;
+  EXPECT_EQ(other.FindComponent(u"Memo3"), nullptr);
+  EXPECT_EQ(other.ComponentCount(), 0);
+}
+
 TEST(Notification, OwnerTreeHearsInsertAndRemove) {
   TComponent form(nullptr);
   auto listener = new TTestListener(&form);
