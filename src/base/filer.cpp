@@ -467,26 +467,12 @@ void TReader::ReadData(TComponent* instance) {
 void TReader::ReadProperty(TPersistent* instance) {
   String path = ReadStr();
   try {
-    TPersistent* target = instance;
-    const TPropInfo* prop = nullptr;
-    StringView rest = path;
-    FPropName.clear();
-    for (;;) {
-      size_t dot = rest.find(u'.');
-      const TPropInfo* part = GetPropInfo(target, rest.substr(0, dot));
-      if (part == nullptr) {
-        FPropName = rest;  // defined properties may have dotted names too
-        break;
-      }
-      if (dot == StringView::npos) {
-        prop = part;
-        break;
-      }
-      target =
-          part->Kind() == tkClass ? dynamic_cast<TPersistent*>(part->GetObject(target)) : nullptr;
-      if (target == nullptr) throw EPropertyError(u"Property " + path + u" does not exist");
-      rest = rest.substr(dot + 1);
-    }
+    TObject* reached = instance;
+    StringView rest;
+    const TPropInfo* prop = WalkPropPath(reached, path, rest);
+    auto target = dynamic_cast<TPersistent*>(reached);
+    if (target == nullptr) throw EPropertyError(u"Property " + path + u" does not exist");
+    FPropName = rest;  // defined properties may have dotted names too
     if (prop != nullptr) {
       ReadPropValue(target, prop);
     } else {

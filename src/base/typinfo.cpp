@@ -207,18 +207,28 @@ bool IsPublishedProp(const TObject* instance, StringView name) {
   return GetPropInfo(instance, name) != nullptr;
 }
 
-const TPropInfo* FindPropPath(TObject*& instance, StringView path) {
-  StringView rest = path;
+const TPropInfo* WalkPropPath(TObject*& instance, StringView path, StringView& rest) {
+  rest = path;
   for (;;) {
-    if (instance == nullptr) NoProperty(path);
     size_t dot = rest.find(u'.');
-    const TPropInfo* prop = GetPropInfo(instance, rest.substr(0, dot));
-    if (prop == nullptr) NoProperty(path);
-    if (dot == StringView::npos) return prop;
-    if (prop->Kind() != tkClass) NoProperty(path);
-    instance = prop->GetObject(instance);
+    const TPropInfo* prop = instance != nullptr ? GetPropInfo(instance, rest.substr(0, dot)) : nullptr;
+    if (prop == nullptr) return nullptr;
+    if (dot == StringView::npos) {
+      rest = {};
+      return prop;
+    }
+    TObject* next = prop->Kind() == tkClass ? prop->GetObject(instance) : nullptr;
+    if (next == nullptr) return nullptr;  // rest still starts with this part
+    instance = next;
     rest = rest.substr(dot + 1);
   }
+}
+
+const TPropInfo* FindPropPath(TObject*& instance, StringView path) {
+  StringView rest;
+  const TPropInfo* prop = WalkPropPath(instance, path, rest);
+  if (prop == nullptr) NoProperty(path);
+  return prop;
 }
 
 // Access by path

@@ -625,6 +625,13 @@ const TPropInfo* GetPropInfo(TClass aClass, StringView name);
 const TPropInfo* GetPropInfo(const TObject* instance, StringView name);
 const std::vector<const TPropInfo*>& GetPropList(TClass aClass);
 bool IsPublishedProp(const TObject* instance, StringView name);
+// The one walk of dotted property paths ("Font.Name"), for property access, the filers and
+// scripts: follows the parts through class-kind properties as long as they name properties and
+// lead to an object. On return `instance` is the object the walk reached and `rest` the part of
+// the path from the first part it could not take (empty when it took them all); the result is the
+// last part's property, or nullptr when `rest` is not empty. Names that are no published
+// properties are left for the caller (a filer's defined properties, for example).
+const TPropInfo* WalkPropPath(TObject*& instance, StringView path, StringView& rest);
 // Walks `path` from `instance`; on return `instance` is the object that holds the last
 // property. Raises EPropertyError "Property <path> does not exist" for an unknown name.
 const TPropInfo* FindPropPath(TObject*& instance, StringView path);
