@@ -17,6 +17,7 @@
 #include "app/unit8_correct_entry.h"
 #include "app/unit9_checkbook_number.h"
 #include "base/files.h"
+#include "report/frxStartup.h"
 #include "script/fs_startup.h"
 #include "skin/graphics/skinlibrary_win.h"
 #include "ui/application.h"
@@ -44,6 +45,7 @@ void RegisterApplicationClasses() {
   StartSkinLibrary();
   // The reports' scripts need the compiler messages, languages and binding modules.
   StartScriptEngine();
+  StartReportEngine();
 }
 
 void StartApplication() {

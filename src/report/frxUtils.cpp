@@ -4,6 +4,7 @@
 #include "base/files.h"
 #include "base/formatsettings.h"
 #include "base/strutils.h"
+#include "report/frxRes.h"
 
 #include <zlib.h>
 
@@ -317,7 +318,7 @@ void ShowErrorBox(const String& text) {
   if (ErrorBoxHandler()) {
     ErrorBoxHandler()(text);
   } else {
-    ShowPlatformErrorBox(text, u"Error");
+    ShowPlatformErrorBox(text, ReportResources().Get(u"mbError"));
   }
 }
 

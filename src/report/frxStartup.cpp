@@ -1,0 +1,35 @@
+// Start-up steps of the report engine in their order, and their undoing in reverse.
+#include "report/frxStartup.h"
+
+#include <cstdlib>
+#include <mutex>
+
+#include "report/frxRes.h"
+#include "report/frxrcClass.h"
+
+namespace {
+
+bool gStarted = false;
+
+std::mutex& StartLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+}  // namespace
+
+void StartReportEngine() {
+  static std::once_flag exitHook;
+  std::lock_guard lock(StartLock());
+  if (gStarted) return;
+  ReportResources().AddXML(ClassStringTable());
+  gStarted = true;
+  std::call_once(exitHook, [] { std::atexit(StopReportEngine); });
+}
+
+void StopReportEngine() {
+  std::lock_guard lock(StartLock());
+  if (!gStarted) return;
+  FreeReportResources();
+  gStarted = false;
+}
