@@ -1,0 +1,268 @@
+// The report object tree: parent and children, bounds, fonts that follow the parent, names unique
+// within a report, difference texts, and the print-time bounds of printable objects.
+#include "report/frxClass.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "base/strutils.h"
+#include "report/frxRes.h"
+#include "report/frxXML.h"
+
+namespace {
+
+// The report a new object joins: its owner's, when the owner is a report object.
+TComponent* FrameworkOwner(TComponent* owner) {
+  if (auto parent = dynamic_cast<TfrxComponent*>(owner)) return parent->Report();
+  return owner;
+}
+
+// The class name without its first "Tfrx" and then its first "View".
+String StemOf(const String& className) {
+  String stem = className;
+  for (StringView part : {StringView(u"Tfrx"), StringView(u"View")}) {
+    size_t at = stem.find(part);
+    if (at != String::npos) stem.erase(at, part.size());
+  }
+  return stem;
+}
+
+bool Differs(Extended a, Extended b) { return std::fabs(a - b) > 0.0001; }
+
+String Attribute(StringView name, const String& value) {
+  return u" " + String(name) + u"=\"" + value + u"\"";
+}
+
+}  // namespace
+
+// ---- TfrxComponent
+
+TfrxComponent::TfrxComponent(TComponent* owner)
+    : TComponent(FrameworkOwner(owner)), FFont(std::make_unique<TFont>()) {
+  FFont->SetName(u"Arial");
+  FFont->SetSize(10);
+  FFont->SetColor(clBlack);
+  FFont->SetCharset(1);  // the system default
+  FFont->SetOnChange(TNotifyEvent(this, &TfrxComponent::FontChanged));
+  WriteParentFont(true);
+  if (auto parent = dynamic_cast<TfrxComponent*>(owner)) WriteParent(parent);
+}
+
+TfrxComponent::~TfrxComponent() {
+  WriteParent(nullptr);
+  Clear();
+}
+
+void TfrxComponent::SetName(const String& newName) {
+  if (SameText(newName, Name())) return;
+  if (!newName.empty() && Report() != nullptr) {
+    TComponent* other = Report()->FindComponent(newName);
+    if (other != nullptr && other != this)
+      throw EDuplicateName(ReportResources().Get(u"prDupl"));
+    if (IsAncestor())
+      throw Exception(Format(ReportResources().Get(u"clCantRen"), {Name()}));
+  }
+  inherited::SetName(newName);
+}
+
+String TfrxComponent::BaseName() const { return StemOf(ClassName()); }
+
+TfrxReport* TfrxComponent::Report() const {
+  for (const TfrxComponent* c = this; c != nullptr; c = c->FParent)
+    if (auto report = dynamic_cast<const TfrxReport*>(c)) return const_cast<TfrxReport*>(report);
+  return nullptr;
+}
+
+bool TfrxComponent::IsLoading() const {
+  return FIsLoading || ComponentState().Contains(csLoading);
+}
+
+bool TfrxComponent::IsAncestor() const {
+  return FAncestor || ComponentState().Contains(csAncestor);
+}
+
+void TfrxComponent::CollectAll(std::vector<TfrxComponent*>& list) const {
+  for (TfrxComponent* child : FObjects) {
+    list.push_back(child);
+    child->CollectAll(list);
+  }
+}
+
+const std::vector<TfrxComponent*>& TfrxComponent::AllObjects() {
+  FAllObjects.clear();
+  CollectAll(FAllObjects);
+  return FAllObjects;
+}
+
+TfrxComponent* TfrxComponent::FindObject(StringView name) {
+  if (name.empty()) return nullptr;
+  TfrxReport* report = Report();
+  if (report != nullptr && (this == report || Owner() == report)) {
+    // Names are unique within a report and the report owns its objects: its index answers, and
+    // the object found only has to be one of ours.
+    auto found = dynamic_cast<TfrxComponent*>(report->FindComponent(name));
+    for (TfrxComponent* c = found != nullptr ? found->FParent : nullptr; c != nullptr;
+         c = c->FParent)
+      if (c == this) return found;
+    return nullptr;
+  }
+  for (TfrxComponent* c : AllObjects())
+    if (SameText(c->Name(), name)) return c;
+  return nullptr;
+}
+
+void TfrxComponent::Clear() {
+  // From the last child: a tree freed in the reverse of its building order leaves each owner's
+  // list from its end.
+  for (size_t i = FObjects.size(); i-- > 0;) {
+    if (i >= FObjects.size()) continue;
+    TfrxComponent* child = FObjects[i];
+    if (child->ComponentState().Contains(csAncestor))
+      child->Clear();
+    else
+      delete child;  // leaves FObjects through WriteParent
+  }
+}
+
+void TfrxComponent::CreateUniqueName() {
+  TfrxReport* report = Report();
+  TfrxComponent* scope = report != nullptr ? report : FParent;
+  std::unordered_set<String> taken;
+  if (scope != nullptr)
+    for (TfrxComponent* c : scope->AllObjects()) taken.insert(AnsiUpperCase(c->Name()));
+  String stem = BaseName();
+  for (int n = 1;; ++n) {
+    String candidate = stem + IntToStr(n);
+    if (!taken.contains(AnsiUpperCase(candidate))) {
+      SetName(candidate);
+      return;
+    }
+  }
+}
+
+void TfrxComponent::SetBounds(Extended left, Extended top, Extended width, Extended height) {
+  WriteLeft(left);
+  WriteTop(top);
+  WriteWidth(width);
+  WriteHeight(height);
+}
+
+Extended TfrxComponent::AbsLeft() const { return FParent != nullptr ? FLeft + FParent->AbsLeft() : FLeft; }
+
+Extended TfrxComponent::AbsTop() const { return FParent != nullptr ? FTop + FParent->AbsTop() : FTop; }
+
+void TfrxComponent::WriteParent(TfrxComponent* value) {
+  if (value != FParent) {
+    if (FParent != nullptr) {
+      auto& siblings = FParent->FObjects;
+      auto found = std::find(siblings.rbegin(), siblings.rend(), this);
+      if (found != siblings.rend()) siblings.erase(std::next(found).base());
+    }
+    if (value != nullptr) value->FObjects.push_back(this);
+  }
+  FParent = value;
+  if (value != nullptr) WriteParentFont(FParentFont);
+}
+
+void TfrxComponent::WriteLeft(Extended value) {
+  if (!(FIsDesigning && FRestrictions.Contains(rfDontMove))) FLeft = value;
+}
+
+void TfrxComponent::WriteTop(Extended value) {
+  if (!(FIsDesigning && FRestrictions.Contains(rfDontMove))) FTop = value;
+}
+
+void TfrxComponent::WriteWidth(Extended value) {
+  if (!(FIsDesigning && FRestrictions.Contains(rfDontSize))) FWidth = value;
+}
+
+void TfrxComponent::WriteHeight(Extended value) {
+  if (!(FIsDesigning && FRestrictions.Contains(rfDontSize))) FHeight = value;
+}
+
+void TfrxComponent::WriteFont(const TFont* value) {
+  FFont->Assign(value);
+  FParentFont = false;
+}
+
+void TfrxComponent::WriteParentFont(bool value) {
+  if (value && FParent != nullptr) WriteFont(FParent->FFont.get());
+  FParentFont = value;
+}
+
+void TfrxComponent::WriteVisible(bool value) { FVisible = value; }
+
+void TfrxComponent::FontChanged(TObject*) { ApplyFontToChildren(); }
+
+void TfrxComponent::ApplyFontToChildren() {
+  FParentFont = false;
+  for (TfrxComponent* child : FObjects)
+    if (child->FParentFont) child->WriteParentFont(true);
+}
+
+String TfrxComponent::Diff(TfrxComponent* component) {
+  String result;
+  if (Differs(FLeft, component->FLeft)) result += Attribute(u"l", FloatToStr(FLeft));
+  if (Differs(FTop, component->FTop)) result += Attribute(u"t", FloatToStr(FTop));
+  if (Differs(FWidth, component->FWidth)) result += Attribute(u"w", FloatToStr(FWidth));
+  if (Differs(FHeight, component->FHeight)) result += Attribute(u"h", FloatToStr(FHeight));
+  if (FVisible != component->FVisible) result += Attribute(u"Visible", FVisible ? u"1" : u"0");
+  if (!FParentFont) {
+    const TFont& mine = *FFont;
+    const TFont& theirs = *component->FFont;
+    if (mine.Name() != theirs.Name()) result += Attribute(u"Font.Name", EncodeXMLText(mine.Name()));
+    if (mine.Size() != theirs.Size()) result += Attribute(u"Font.Size", IntToStr(mine.Size()));
+    if (mine.Color() != theirs.Color())
+      result += Attribute(u"Font.Color", IntToStr(static_cast<std::int32_t>(mine.Color())));
+    if (mine.Style() != theirs.Style())
+      result += Attribute(u"Font.Style", IntToStr(static_cast<int>(mine.Style().Mask())));
+    if (mine.Charset() != theirs.Charset())
+      result += Attribute(u"Font.Charset", IntToStr(mine.Charset()));
+  }
+  if (FParentFont != component->FParentFont)
+    result += Attribute(u"ParentFont", FParentFont ? u"1" : u"0");
+  if (Tag() != component->Tag()) result += Attribute(u"Tag", IntToStr(static_cast<std::int64_t>(Tag())));
+  return result;
+}
+
+void TfrxComponent::GetChildren(const TGetChildProc& proc, TComponent*) {
+  for (TfrxComponent* child : FObjects) proc(child);
+}
+
+void TfrxComponent::SetParentComponent(TComponent* parent) {
+  if (auto frxParent = dynamic_cast<TfrxComponent*>(parent)) WriteParent(frxParent);
+}
+
+// ---- TfrxReportComponent
+
+void TfrxReportComponent::BeforePrint() {
+  FOriginalRect = MakeReportRect(Left(), Top(), Width(), Height());
+}
+
+void TfrxReportComponent::AfterPrint() {
+  SetBounds(FOriginalRect.Left, FOriginalRect.Top, FOriginalRect.Right, FOriginalRect.Bottom);
+}
+
+TfrxRect TfrxReportComponent::GetRealBounds() const {
+  return MakeReportRect(AbsLeft(), AbsTop(), AbsLeft() + Width(), AbsTop() + Height());
+}
+
+void TfrxReportComponent::Published(TPublished<TfrxReportComponent>& p) {
+  p.Property(u"Description", &TfrxReportComponent::Description,
+             &TfrxReportComponent::SetDescription);
+}
+
+// ---- TfrxReport
+
+TfrxReport::TfrxReport(TComponent* owner) : TfrxComponent(owner) {
+  FErrors.SetSorted(true);
+  FErrors.SetDuplicates(dupIgnore);
+}
+
+TfrxReport::~TfrxReport() {
+  // Owned objects are freed last-made first, children before their parents, without each
+  // removal being told to all the others.
+  Destroying();
+  DestroyComponents();
+}

@@ -1,0 +1,206 @@
+// The report object tree: TfrxComponent (a parent/children tree beside ownership, bounds, a font
+// children can follow, names unique within a report), TfrxReportComponent with its print-time
+// contract, and TfrxReport as the root that owns every object of its tree.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "base/component.h"
+#include "base/drawingtools.h"
+#include "base/numbers.h"
+#include "base/stringlist.h"
+#include "report/frxUtils.h"
+
+class TfrxReport;
+
+// Renaming to a name another object of the report has.
+VELMORA_EXCEPTION(EDuplicateName, Exception);
+
+VELMORA_ENUM(TfrxRestriction, rfDontModify, rfDontSize, rfDontMove, rfDontDelete, rfDontEdit);
+VELMORA_SET(TfrxRestrictions, TfrxRestriction);
+VELMORA_ENUM(TfrxComponentStyleFlag, csContainer, csPreviewVisible, csDefaultDiff,
+             csHandlesNestedProperties);
+VELMORA_SET(TfrxComponentStyle, TfrxComponentStyleFlag);
+VELMORA_ENUM(TfrxPrintOnFlag, ptFirstPage, ptLastPage, ptOddPages, ptEvenPages, ptRepeatedBand);
+VELMORA_SET(TfrxPrintOn, TfrxPrintOnFlag);
+
+// The report model's events name script procedures.
+using TfrxNotifyEvent = String;
+using TfrxPreviewClickEvent = String;
+
+class TfrxComponent : public TComponent {
+  VELMORA_CLASS(TfrxComponent, TComponent)
+
+ public:
+  // With a report object as owner, the object joins that object's report (which frees it) and
+  // becomes its child; any other owner is the framework owner and there is no parent.
+  explicit TfrxComponent(TComponent* owner);
+  ~TfrxComponent() override;
+
+  void SetName(const String& newName) override;
+
+  // Tree
+  const std::vector<TfrxComponent*>& Objects() const { return FObjects; }
+  // Every descendant in depth-first pre-order; rebuilt on each call, so not to be held across one.
+  const std::vector<TfrxComponent*>& AllObjects();
+  TfrxComponent* Parent() const { return FParent; }
+  void SetParent(TfrxComponent* value) { WriteParent(value); }
+  TfrxReport* Report() const;
+  // The first descendant of that name, ignoring case; nullptr when none.
+  TfrxComponent* FindObject(StringView name);
+  // Frees the children, except those that come from an ancestor report, which are emptied of
+  // their own non-inherited children instead.
+  virtual void Clear();
+  // Gives the object the first free name of its stem and a number.
+  void CreateUniqueName();
+  // The stem of automatic names: the class name without "Tfrx" and then without "View".
+  String BaseName() const;
+
+  // Bounds, relative to the parent
+  Extended Left() const { return FLeft; }
+  Extended Top() const { return FTop; }
+  Extended Width() const { return FWidth; }
+  Extended Height() const { return FHeight; }
+  void SetLeft(Extended value) { WriteLeft(value); }
+  void SetTop(Extended value) { WriteTop(value); }
+  void SetWidth(Extended value) { WriteWidth(value); }
+  void SetHeight(Extended value) { WriteHeight(value); }
+  void SetBounds(Extended left, Extended top, Extended width, Extended height);
+  Extended AbsLeft() const;
+  Extended AbsTop() const;
+
+  // Font
+  TFont* Font() const { return FFont.get(); }
+  void SetFont(const TFont* value) { WriteFont(value); }
+  bool ParentFont() const { return FParentFont; }
+  void SetParentFont(bool value) { WriteParentFont(value); }
+
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool value) { WriteVisible(value); }
+  int GroupIndex() const { return FGroupIndex; }
+  void SetGroupIndex(int value) { FGroupIndex = value; }
+  TfrxRestrictions Restrictions() const { return FRestrictions; }
+  void SetRestrictions(TfrxRestrictions value) { FRestrictions = value; }
+  TfrxComponentStyle ComponentStyle() const { return FComponentStyle; }
+  const String& AliasName() const { return FAliasName; }
+  void SetAliasName(const String& value) { FAliasName = value; }
+
+  // State
+  bool IsDesigning() const { return FIsDesigning; }
+  void SetIsDesigning(bool value) { FIsDesigning = value; }
+  bool IsLoading() const;
+  void SetIsLoading(bool value) { FIsLoading = value; }
+  bool IsPrinting() const { return FIsPrinting; }
+  void SetIsPrinting(bool value) { FIsPrinting = value; }
+  bool IsWriting() const { return FIsWriting; }
+  void SetIsWriting(bool value) { FIsWriting = value; }
+  // From an ancestor report: the framework's ancestor flag or the object's own.
+  bool IsAncestor() const;
+  void SetIsAncestor(bool value) { FAncestor = value; }
+
+  // The attributes in which the object differs from `component` (of the same class), each as a
+  // blank, a name, "=" and the value in quotes: what prepared pages store.
+  virtual String Diff(TfrxComponent* component);
+
+  virtual String GetDescription() const { return ClassName(); }
+  virtual void BeforeStartReport() {}
+  virtual void OnNotify(TObject*) {}
+
+  // Framework streaming: children are stored inside the object's description.
+  void GetChildren(const TGetChildProc& proc, TComponent* root) override;
+  TComponent* GetChildOwner() override { return this; }
+  bool HasParent() const override { return FParent != nullptr; }
+  TComponent* GetParentComponent() const override { return FParent; }
+  void SetParentComponent(TComponent* parent) override;
+
+ protected:
+  virtual void WriteParent(TfrxComponent* value);
+  virtual void WriteLeft(Extended value);
+  virtual void WriteTop(Extended value);
+  virtual void WriteWidth(Extended value);
+  virtual void WriteHeight(Extended value);
+  virtual void WriteFont(const TFont* value);
+  virtual void WriteParentFont(bool value);
+  virtual void WriteVisible(bool value);
+  // The font changed: it is the object's own now, and children that follow it take it.
+  virtual void ApplyFontToChildren();
+
+  TfrxComponentStyle FComponentStyle{csPreviewVisible};
+  String FDescription;
+
+ private:
+  void FontChanged(TObject*);
+  void CollectAll(std::vector<TfrxComponent*>& list) const;
+
+  std::unique_ptr<TFont> FFont;
+  std::vector<TfrxComponent*> FObjects;
+  std::vector<TfrxComponent*> FAllObjects;
+  TfrxComponent* FParent = nullptr;
+  Extended FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
+  bool FParentFont = true;
+  int FGroupIndex = 0;
+  bool FIsDesigning = false, FIsLoading = false, FIsPrinting = false, FIsWriting = false;
+  TfrxRestrictions FRestrictions;
+  bool FVisible = true;
+  String FAliasName;
+  bool FAncestor = false;
+};
+
+// Everything that can be printed.
+class TfrxReportComponent : public TfrxComponent {
+  VELMORA_CLASS(TfrxReportComponent, TfrxComponent)
+
+ public:
+  explicit TfrxReportComponent(TComponent* owner) : TfrxComponent(owner) {}
+
+  // Saves the bounds as (Left, Top, Width, Height) for AfterPrint to restore, so that stretching
+  // while printing never changes the design.
+  virtual void BeforePrint();
+  virtual void GetData() {}
+  virtual void AfterPrint();
+  // The object's text for search and export.
+  virtual String GetComponentText() { return {}; }
+  TfrxRect GetRealBounds() const;
+  const TfrxRect& OriginalRect() const { return FOriginalRect; }
+
+  const String& Description() const { return FDescription; }
+  void SetDescription(const String& value) { FDescription = value; }
+
+  TfrxNotifyEvent OnAfterData, OnAfterPrint, OnBeforePrint;
+  TfrxPreviewClickEvent OnPreviewClick, OnPreviewDblClick;
+  TfrxPrintOn PrintOn;
+  Extended ShiftAmount = 0;
+  std::vector<TfrxReportComponent*> ShiftChildren;
+
+  static void Published(TPublished<TfrxReportComponent>& p);
+
+ private:
+  TfrxRect FOriginalRect;
+};
+
+// The root of a report tree: owns every object of it.
+class TfrxReport : public TfrxComponent {
+  VELMORA_CLASS(TfrxReport, TfrxComponent)
+
+ public:
+  explicit TfrxReport(TComponent* owner);
+  // Frees the objects of the tree in the reverse of the order they were made in, which keeps
+  // freeing a large report linear.
+  ~TfrxReport() override;
+
+  // Errors of the last load or preparation: sorted, each once.
+  TStringList& Errors() { return FErrors; }
+  const String& Version() const { return FVersion; }
+  void SetVersion(const String& value) { FVersion = value; }
+  TfrxComponent* CurObject() const { return FCurObject; }
+  void SetCurObject(TfrxComponent* value) { FCurObject = value; }
+
+  // The ancestor report's object of that name; none until templates exist.
+  virtual TfrxComponent* FindAncestorObject(StringView) { return nullptr; }
+
+ private:
+  TStringList FErrors;
+  String FVersion;
+  TfrxComponent* FCurObject = nullptr;
+};

@@ -1,0 +1,193 @@
+// The report object tree: names, fonts that follow the parent, clearing, bounds while printing,
+// difference texts, and freeing.
+#include "report/frxClass.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TfrxMemoView : public TfrxReportComponent {
+  VELMORA_CLASS(TfrxMemoView, TfrxReportComponent)
+
+ public:
+  using TfrxReportComponent::TfrxReportComponent;
+};
+
+class TfrxMasterData : public TfrxReportComponent {
+  VELMORA_CLASS(TfrxMasterData, TfrxReportComponent)
+
+ public:
+  using TfrxReportComponent::TfrxReportComponent;
+};
+
+// A report with one page holding Memo1 and Memo3.
+struct TTree {
+  TfrxReport Report{nullptr};
+  TfrxComponent* Page = new TfrxReportComponent(&Report);
+  TfrxMemoView* Memo1 = Named(new TfrxMemoView(Page), u"Memo1");
+  TfrxMemoView* Memo3 = Named(new TfrxMemoView(Page), u"Memo3");
+
+  template <class T>
+  static T* Named(T* object, const String& name) {
+    object->SetName(name);
+    return object;
+  }
+};
+
+String ErrorOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const Exception& e) {
+    return String(e.ClassName()) + u": " + e.Message();
+  }
+  return {};
+}
+
+TEST(ReportTree, OwnershipParentsAndOrder) {
+  TTree t;
+  EXPECT_EQ(t.Memo1->Owner(), &t.Report);
+  EXPECT_EQ(t.Memo1->Parent(), t.Page);
+  EXPECT_EQ(t.Memo1->Report(), &t.Report);
+  auto nested = new TfrxMemoView(t.Memo1);
+  EXPECT_EQ(nested->Owner(), &t.Report);
+  EXPECT_EQ(t.Report.AllObjects(),
+            (std::vector<TfrxComponent*>{t.Page, t.Memo1, nested, t.Memo3}));
+  nested->SetParent(t.Memo3);
+  EXPECT_EQ(t.Memo3->Objects(), std::vector<TfrxComponent*>{nested});
+  EXPECT_TRUE(t.Memo1->Objects().empty());
+
+  TComponent form(nullptr);
+  TfrxMemoView loose(&form);  // a framework owner, no parent
+  EXPECT_EQ(loose.Parent(), nullptr);
+  EXPECT_EQ(loose.Report(), nullptr);
+  TfrxMemoView orphan(&loose);  // a report object without a report: a parent, no owner
+  EXPECT_EQ(orphan.Owner(), nullptr);
+  EXPECT_EQ(orphan.Parent(), &loose);
+}
+
+TEST(ReportTree, UniqueNamesAndRenaming) {
+  TTree t;
+  auto memo = new TfrxMemoView(t.Page);
+  memo->CreateUniqueName();
+  EXPECT_EQ(memo->Name(), u"Memo2");
+  auto data = new TfrxMasterData(t.Page);
+  data->CreateUniqueName();
+  EXPECT_EQ(data->Name(), u"MasterData1");
+
+  t.Memo1->SetName(u"MEMO1");  // its own name in another case changes nothing
+  EXPECT_EQ(t.Memo1->Name(), u"Memo1");
+  EXPECT_EQ(ErrorOf([&] { t.Memo3->SetName(u"memo1"); }), u"EDuplicateName: prDupl");
+  EXPECT_EQ(t.Memo3->Name(), u"Memo3");
+
+  t.Memo1->SetIsAncestor(true);
+  EXPECT_EQ(ErrorOf([&] { t.Memo1->SetName(u"Other"); }),
+            u"Exception: Could not rename Memo1, it was introduced in the ancestor report");
+
+  EXPECT_EQ(t.Report.FindObject(u"MEMO3"), t.Memo3);
+  EXPECT_EQ(t.Page->FindObject(u"memo2"), memo);
+  EXPECT_EQ(t.Memo1->FindObject(u"Memo3"), nullptr);  // not below Memo1
+  EXPECT_EQ(t.Report.FindObject(u"NoSuch"), nullptr);
+  t.Memo3->SetName(u"Renamed");
+  EXPECT_EQ(t.Report.FindObject(u"Memo3"), nullptr);
+  EXPECT_EQ(t.Report.FindObject(u"renamed"), t.Memo3);
+}
+
+TEST(ReportTree, ChildrenFollowTheirParentsFontUntilGivenTheirOwn) {
+  TTree t;
+  EXPECT_EQ(t.Page->Font()->Name(), u"Arial");
+  EXPECT_EQ(t.Page->Font()->Size(), 10);
+  EXPECT_EQ(t.Page->Font()->Color(), clBlack);
+  t.Page->Font()->SetSize(14);
+  EXPECT_EQ(t.Memo1->Font()->Size(), 14);
+  EXPECT_TRUE(t.Memo1->ParentFont());
+
+  TFont bold;
+  bold.SetStyle({fsBold});
+  t.Memo3->SetFont(&bold);
+  EXPECT_FALSE(t.Memo3->ParentFont());
+  t.Page->Font()->SetName(u"Courier New");
+  EXPECT_EQ(t.Memo1->Font()->Name(), u"Courier New");
+  EXPECT_EQ(t.Memo3->Font()->Name(), u"Tahoma");
+
+  // A new child takes the parent's font when attached.
+  TfrxReport other(nullptr);
+  auto loose = new TfrxMemoView(&other);
+  EXPECT_EQ(loose->Font()->Name(), u"Arial");
+  loose->SetParent(t.Memo1);
+  EXPECT_EQ(loose->Font()->Name(), u"Courier New");
+  EXPECT_TRUE(loose->ParentFont());
+}
+
+TEST(ReportTree, ClearKeepsInheritedChildrenAndEmptiesThem) {
+  TTree t;
+  auto own = new TfrxMemoView(t.Memo1);
+  auto inheritedChild = new TfrxMemoView(t.Memo3);
+  new TfrxMemoView(inheritedChild);
+  t.Memo3->SetAncestor(true);  // the framework's flag, on Memo3 and what it owns... which is none
+  inheritedChild->SetAncestor(true);
+  (void)own;
+  t.Page->Clear();
+  EXPECT_EQ(t.Page->Objects(), std::vector<TfrxComponent*>{t.Memo3});
+  EXPECT_EQ(t.Memo3->Objects(), std::vector<TfrxComponent*>{inheritedChild});
+  EXPECT_TRUE(inheritedChild->Objects().empty());
+  EXPECT_EQ(t.Report.ComponentCount(), 3);
+}
+
+TEST(ReportTree, PrintingRestoresTheDesignBounds) {
+  TTree t;
+  t.Page->SetBounds(10, 20, 300, 400);
+  t.Memo1->SetBounds(1, 2, 30, 40);
+  t.Memo1->BeforePrint();
+  t.Memo1->SetHeight(90);
+  t.Memo1->SetTop(5);
+  t.Memo1->AfterPrint();
+  EXPECT_EQ(t.Memo1->Top(), 2);
+  EXPECT_EQ(t.Memo1->Height(), 40);
+  TfrxRect bounds = t.Memo1->GetRealBounds();
+  EXPECT_EQ(bounds.Left, 11);
+  EXPECT_EQ(bounds.Top, 22);
+  EXPECT_EQ(bounds.Right, 41);
+  EXPECT_EQ(bounds.Bottom, 62);
+
+  t.Memo1->SetIsDesigning(true);
+  t.Memo1->SetRestrictions({rfDontMove});
+  t.Memo1->SetBounds(100, 100, 50, 50);
+  EXPECT_EQ(t.Memo1->Left(), 1);
+  EXPECT_EQ(t.Memo1->Width(), 50);
+}
+
+TEST(ReportTree, DiffWritesOnlyWhatDiffers) {
+  TTree t;
+  TfrxMemoView reference(nullptr);
+  EXPECT_EQ(t.Memo1->Diff(&reference), u"");
+  t.Memo1->SetBounds(0.00005, 2.5, 0, 0);
+  t.Memo1->SetVisible(false);
+  t.Memo1->SetTag(7);
+  EXPECT_EQ(t.Memo1->Diff(&reference), u" t=\"2.5\" Visible=\"0\" Tag=\"7\"");
+
+  TFont font;
+  font.SetName(u"A&B");
+  font.SetSize(12);
+  font.SetStyle({fsBold, fsItalic});
+  font.SetColor(clRed);
+  font.SetCharset(178);
+  t.Memo3->SetFont(&font);
+  EXPECT_EQ(t.Memo3->Diff(&reference),
+            u" Font.Name=\"A&#38;B\" Font.Size=\"12\" Font.Color=\"255\" Font.Style=\"3\""
+            u" Font.Charset=\"178\" ParentFont=\"0\"");
+}
+
+TEST(ReportTree, FreeingTheReportFreesEveryObject) {
+  auto report = new TfrxReport(nullptr);
+  TfrxComponent* parent = report;
+  for (int i = 0; i < 200; ++i) {
+    auto memo = new TfrxMemoView(i % 10 == 0 ? static_cast<TfrxComponent*>(report) : parent);
+    memo->CreateUniqueName();
+    if (i % 10 == 0) parent = memo;
+  }
+  EXPECT_EQ(report->ComponentCount(), 200);
+  EXPECT_EQ(report->FindObject(u"Memo200")->Parent()->Name(), u"Memo191");
+  delete report;  // the sanitizers watch the order of freeing
+}
+
+}  // namespace
