@@ -9,6 +9,7 @@
 #include "report/frxChm.h"
 #include "report/frxUtils.h"
 #include "report/frxXML.h"
+#include "script/fs_messages.h"
 
 namespace {
 
@@ -98,6 +99,11 @@ void TfrxResources::LoadFromStream(TStream& stream) {
       AddW(item->Prop(u"Name"), text);
     }
   }
+  UpdateScriptResources();
+}
+
+void TfrxResources::UpdateScriptResources() const {
+  for (const TfsMessage& message : ScriptMessages()) *message.Text = Get(message.Key);
 }
 
 void TfrxResources::LoadFromFile(const String& fileName) {

@@ -31,8 +31,11 @@ class TfrxResources {
   void AddXML(std::string_view str);
   // Reads a string table: a root "Resources" with its "CodePage" and children "StrRes" with
   // "Name" and "Text"; any other root registers nothing. A table in the old form (version 1.0
-  // without "standalone") holds UTF-8 bytes as 8-bit characters, which are decoded here.
+  // without "standalone") holds UTF-8 bytes as 8-bit characters, which are decoded here. Then
+  // the script compiler's messages are taken from the table, whatever its root.
   void LoadFromStream(TStream& stream);
+  // Copies the script compiler's messages from the table, each under the key of its name.
+  void UpdateScriptResources() const;
   // A missing file is ignored.
   void LoadFromFile(const String& fileName);
   void Clear();

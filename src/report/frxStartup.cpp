@@ -23,6 +23,7 @@ void StartReportEngine() {
   std::lock_guard lock(StartLock());
   if (gStarted) return;
   ReportResources().AddXML(ClassStringTable());
+  ReportResources().UpdateScriptResources();
   gStarted = true;
   std::call_once(exitHook, [] { std::atexit(StopReportEngine); });
 }

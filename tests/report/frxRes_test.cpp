@@ -7,6 +7,7 @@
 #include "base/numbers.h"
 #include "report/frxChm.h"
 #include "report/frxUtils.h"
+#include "script/fs_messages.h"
 
 namespace {
 
@@ -30,6 +31,8 @@ TEST(ReportTexts, TheBuiltInTableAnswersByKeyAndNumber) {
   };
   for (const Case& c : cases) EXPECT_EQ(ReportResources().Get(c.Key), c.Text) << StringToUtf8(c.Key);
   EXPECT_EQ(ResourceStringById(100), u"Preview");
+  ReportResources().UpdateScriptResources();
+  EXPECT_EQ(SIdUndeclared, u"Undeclared identifier: ");
   EXPECT_EQ(Format(ReportResources().Get(u"clDSNotExist"), {u"Foo"}), u"Dataset \"Foo\" does not exist");
 }
 
@@ -67,10 +70,13 @@ TEST(ReportTexts, StringTablesInTheirFormsAndOtherRoots) {
   };
   for (const Case& c : cases) {
     TfrxResources resources;
+    SIdUndeclared = u"stale";
     resources.AddXML(c.Table);
+    EXPECT_EQ(SIdUndeclared, u"SIdUndeclared");  // refreshed from this table, which lacks it
     EXPECT_EQ(resources.Get(u"e"), c.Expected) << c.Table;
     EXPECT_EQ(resources.CP(), c.CodePage);
   }
+  ReportResources().UpdateScriptResources();
   TfrxResources resources;
   EXPECT_THROW(resources.AddXML("<?xml version=\"1.1\"?><Resources><StrRes Name=\"a\" Text=\"b\"/>"
                                 "</Resources>"),
