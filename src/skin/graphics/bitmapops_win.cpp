@@ -9,7 +9,7 @@
 #include "skin/graphics/glyphs.h"
 #include "skin/graphics/resample.h"
 #include "skin/graphics/rotate.h"
-#include "ui/colors.h"
+#include "base/colors.h"
 #include "ui/gdi_handles.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "skin/graphics/entrypoints_win.h"
 #include "skin/graphics/pixelops.h"
 #include "skin/graphics/pnggraphic_win.h"
-#include "ui/colors.h"
+#include "base/colors.h"
 
 namespace {
 

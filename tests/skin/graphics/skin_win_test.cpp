@@ -15,7 +15,7 @@
 #include "skin/graphics/skinlibrary_win.h"
 #include "skin/graphics/system_win.h"
 #include "skin/graphics/textdraw_win.h"
-#include "ui/gdiobjects.h"
+#include "base/drawingtools.h"
 #include "ui/picture.h"
 
 namespace {
