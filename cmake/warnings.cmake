@@ -12,6 +12,14 @@ if(NOT WIN32)
   endif()
 else()
   set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+  # The host sanitizers cannot reach Windows code: here the standard library checks its indexes
+  # and undefined behaviour traps (an illegal instruction ends the process), with no run-time
+  # library, which mingw lacks (hence no vptr check).
+  option(VELMORA_CHECKS "Build with standard library assertions and trapping undefined-behaviour checks" OFF)
+  if(VELMORA_CHECKS)
+    add_compile_options(-D_GLIBCXX_ASSERTIONS -fsanitize=undefined
+                        -fsanitize-undefined-trap-on-error -fno-sanitize=vptr)
+  endif()
   # Static so that no mingw runtime DLL has to be found under Wine or on a clean Windows.
   add_link_options(-static -static-libgcc -static-libstdc++)
   add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)

@@ -57,7 +57,8 @@ std::vector<std::uint32_t> Rows32(HBITMAP bitmap, int width, int height) {
 }
 
 void Put(Bytes& out, std::uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out += static_cast<Byte>(value >> (8 * i));
+  // Zeros past the value's four bytes: a shift past 31 bits is undefined.
+  for (int i = 0; i < bytes; ++i) out += static_cast<Byte>(i < 4 ? value >> (8 * i) : 0);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace {
 
 Bytes Le(std::uint32_t v, int bytes) {
   Bytes out;
-  for (int i = 0; i < bytes; ++i) out += static_cast<Byte>(v >> (8 * i));
+  for (int i = 0; i < bytes; ++i) out += static_cast<Byte>(i < 4 ? v >> (8 * i) : 0);  // a shift past 31 is undefined
   return out;
 }
 
