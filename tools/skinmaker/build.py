@@ -3,7 +3,7 @@ writes every element value with the positions the loader reads."""
 from . import art
 from .images import FUCHSIA, Picture, encode
 from .options import Options
-from .specs import Bordered, Glyph, Own, Plain, Texture
+from .drawings import Bordered, Glyph, Own, Plain, Texture
 
 MASTER_WIDTH = 480
 GAP = 3
@@ -41,15 +41,15 @@ def _rect(at, block):
     return f"{at[0]:04d},{at[1]:04d},{at[0] + block.width:04d},{at[1] + block.height:04d}"
 
 
-def _frames(spec, color):
-    if isinstance(spec, Glyph) or (isinstance(spec, Own) and spec.img_type != 0):
-        return [art.glyph_frame(spec.art, spec.width, spec.height, color, f) for f in range(spec.frames)]
-    return [art.bordered_frame(spec.width, spec.height, color, f, spec.fuchsia) for f in range(spec.frames)]
+def _frames(drawing, color):
+    if isinstance(drawing, Glyph) or (isinstance(drawing, Own) and drawing.img_type != 0):
+        return [art.glyph_frame(drawing.art, drawing.width, drawing.height, color, f) for f in range(drawing.frames)]
+    return [art.bordered_frame(drawing.width, drawing.height, color, f, drawing.fuchsia) for f in range(drawing.frames)]
 
 
-def _own_picture(spec, color):
-    block = art.strip(_frames(spec, color), spec.mask_type)
-    if spec.img_type == 0:
+def _own_picture(drawing, color):
+    block = art.strip(_frames(drawing, color), drawing.mask_type)
+    if drawing.img_type == 0:
         return art.with_alpha(block, 3)
     clear = Picture(block.width, block.height)
     for y in range(block.height):
@@ -60,7 +60,7 @@ def _own_picture(spec, color):
 
 
 def build(name, table):
-    """table: [(section, [(key, text or picture spec)])] in the order the options list them."""
+    """table: [(section, [(key, text or picture drawing)])] in the order the options list them."""
     shelves = _Shelves()
     placed = []  # (position, picture) for the master bitmap
     pictures, files, sections = {}, {}, []
@@ -71,56 +71,56 @@ def build(name, table):
 
     for section, keys in table:
         written = []
-        for key, spec in keys:
+        for key, drawing in keys:
             color = art.tint(f"{section}.{key}")
-            if isinstance(spec, str):
-                written.append((key, spec))
+            if isinstance(drawing, str):
+                written.append((key, drawing))
                 continue
-            if isinstance(spec, Glyph):
-                block = art.strip(_frames(spec, color), spec.mask_type)
-                if spec.pad:
-                    wider = Picture(block.width + spec.pad, block.height, FUCHSIA)
+            if isinstance(drawing, Glyph):
+                block = art.strip(_frames(drawing, color), drawing.mask_type)
+                if drawing.pad:
+                    wider = Picture(block.width + drawing.pad, block.height, FUCHSIA)
                     wider.paste(block, 0, 0)
                     block = wider
-                at = spec.at or shelves.place(block.width, block.height)
+                at = drawing.at or shelves.place(block.width, block.height)
                 placed.append((at, block))
-                value = f"@{_rect(at, block)},{spec.frames},{spec.mask_type}"
-            elif isinstance(spec, Bordered):
-                block = art.strip(_frames(spec, color), spec.mask_type)
+                value = f"@{_rect(at, block)},{drawing.frames},{drawing.mask_type}"
+            elif isinstance(drawing, Bordered):
+                block = art.strip(_frames(drawing, color), drawing.mask_type)
                 at = shelves.place(block.width, block.height)
                 placed.append((at, block))
-                wl, wt, wr, wb = spec.margins
+                wl, wt, wr, wb = drawing.margins
                 value = (f"^{_rect(at, block)},{wl:04d},{wt:04d},{wr:04d},{wb:04d},"
-                         f"{spec.frames},{spec.mask_type},{spec.draw_mode},{spec.border_width}")
-                if spec.img_type is not None:
-                    value += f"!0!0!{spec.img_type}"
-            elif isinstance(spec, Texture):
-                block = art.texture(spec.art, spec.width, spec.height, color)
-                if spec.mask_type:
-                    block = art.strip([block], spec.mask_type)
-                if spec.file:
-                    own_file(spec.file, block)
+                         f"{drawing.frames},{drawing.mask_type},{drawing.draw_mode},{drawing.border_width}")
+                if drawing.img_type is not None:
+                    value += f"!0!0!{drawing.img_type}"
+            elif isinstance(drawing, Texture):
+                block = art.texture(drawing.art, drawing.width, drawing.height, color)
+                if drawing.mask_type:
+                    block = art.strip([block], drawing.mask_type)
+                if drawing.file:
+                    own_file(drawing.file, block)
                     at = (0, 0)
                 else:
                     at = shelves.place(block.width, block.height)
                     placed.append((at, block))
-                value = f"~{_rect(at, block)},{spec.draw_mode:02d}"
-                if spec.mask_type is not None:
-                    value += f",{spec.mask_type}"
-                if spec.file:
-                    value += f"~0~0~0~0~0~{spec.file}"
-            elif isinstance(spec, Own):
-                own_file(spec.file, _own_picture(spec, color))
-                value = f"!{spec.file}!{spec.frames}!{spec.mask_type}!{spec.img_type}"
-                if spec.margins is not None:
-                    value += "".join(f"!{m}" for m in spec.margins)
-                    if spec.draw_mode is not None:
-                        value += f"!{spec.draw_mode}"
-            elif isinstance(spec, Plain):
-                own_file(spec.file, art.texture(spec.art, spec.width, spec.height, color))
-                value = spec.file
+                value = f"~{_rect(at, block)},{drawing.draw_mode:02d}"
+                if drawing.mask_type is not None:
+                    value += f",{drawing.mask_type}"
+                if drawing.file:
+                    value += f"~0~0~0~0~0~{drawing.file}"
+            elif isinstance(drawing, Own):
+                own_file(drawing.file, _own_picture(drawing, color))
+                value = f"!{drawing.file}!{drawing.frames}!{drawing.mask_type}!{drawing.img_type}"
+                if drawing.margins is not None:
+                    value += "".join(f"!{m}" for m in drawing.margins)
+                    if drawing.draw_mode is not None:
+                        value += f"!{drawing.draw_mode}"
+            elif isinstance(drawing, Plain):
+                own_file(drawing.file, art.texture(drawing.art, drawing.width, drawing.height, color))
+                value = drawing.file
             else:
-                raise TypeError(f"{section}.{key}: unknown picture kind {spec!r}")
+                raise TypeError(f"{section}.{key}: unknown picture kind {drawing!r}")
             written.append((key, value))
         sections.append((section, written))
 

@@ -3,7 +3,7 @@
 Section and element names are those the skinning library looks up; every reading rule of the
 options appears at least once in "Counter"."""
 from .loader import SECTION_NAMES, TAB_SECTIONS, TITLE_GLYPHS
-from .specs import Bordered, Glyph, Own, Plain, Texture
+from .drawings import Bordered, Glyph, Own, Plain, Texture
 
 SCROLL_SECTIONS = ("SCROLLSLIDERH", "SCROLLSLIDERV", "SCROLLBTNLEFT", "SCROLLBTNTOP", "SCROLLBTNRIGHT",
                    "SCROLLBTNBOTTOM", "SCROLLBAR1H", "SCROLLBAR1V", "SCROLLBAR2H", "SCROLLBAR2V")
