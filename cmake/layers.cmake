@@ -48,7 +48,12 @@ function(velmora_layer name)
     target_compile_options(test_${name} PRIVATE ${VELMORA_WARNINGS})
     target_compile_definitions(test_${name} PRIVATE
       VELMORA_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
-      VELMORA_RESOURCES="${PROJECT_SOURCE_DIR}/resources")
+      VELMORA_RESOURCES="${PROJECT_SOURCE_DIR}/resources"
+      VELMORA_TEST_SKINS="${CMAKE_BINARY_DIR}/skins")
+    # Skin tests read the test skins drawn at build time (tests/tools).
+    if(L_DIR MATCHES "^skin/")
+      add_dependencies(test_${name} test_skins)
+    endif()
     target_link_libraries(test_${name} PRIVATE velmora_${name} velmora_test_main)
     velmora_batch_test(${name} test_${name})
     set_tests_properties(${name} PROPERTIES LABELS ${name})
