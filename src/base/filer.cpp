@@ -423,7 +423,8 @@ TComponent* TReader::ReadComponent() {
   String name = ReadStr();
   TComponent* result;
   if (flags.Contains(ffInherited)) {
-    result = FOwner->FindComponent(name);
+    result = FOwner != nullptr ? FOwner->FindComponent(name) : nullptr;
+    if (result == nullptr && OnAncestorNotFound) result = OnAncestorNotFound(name);
     if (result == nullptr) throw EReadError(u"Ancestor for '" + name + u"' not found");
   } else {
     TClass componentClass = FindClass(className);
@@ -531,8 +532,10 @@ void TReader::ReadPropValue(TPersistent* instance, const TPropInfo* prop) {
         break;
       }
       String name = ReadIdent();
-      TMethod method = FindMethod(FRoot, name);
-      if (!method) throw EReadError(u"Method " + name + u" not found in " + FRoot->ClassName());
+      TMethod method = FRoot != nullptr ? FindMethod(FRoot, name) : TMethod();
+      if (!method)
+        throw EReadError(u"Method " + name + u" not found" +
+                         (FRoot != nullptr ? u" in " + FRoot->ClassName() : String()));
       prop->SetMethod(instance, method);
       break;
     }
@@ -544,7 +547,8 @@ void TReader::ReadPropValue(TPersistent* instance, const TPropInfo* prop) {
           break;
         case vaIdent:
           if (!type->ClassType()->InheritsFrom(TComponent::StaticClass())) InvalidValue();
-          FFixups.push_back({instance, FHolder, prop, ReadIdent(), FLookupRoot});
+          FFixups.push_back(
+              {instance, FHolder != nullptr ? FHolder : FRoot, prop, ReadIdent(), FLookupRoot});
           break;
         case vaCollection: {
           auto collection = dynamic_cast<TCollection*>(prop->GetObject(instance));
@@ -576,6 +580,23 @@ void TReader::DefineBinaryProperty(const String& name, const TStreamProc& readDa
   FPropName.clear();
 }
 
+// Reading on its own
+
+void TReader::SetRoot(TComponent* root) { FRoot = FLookupRoot = FOwner = root; }
+
+void TReader::BeginReferences() { FFixups.clear(); }
+
+void TReader::BeginLoading(TComponent* component) {
+  component->FComponentState.Include(csLoading);
+  FLoaded.push_back(component);
+}
+
+void TReader::EndLoading() {
+  std::vector<TComponent*> loaded = std::move(FLoaded);
+  FLoaded.clear();
+  for (TComponent* c : loaded) c->Loaded();
+}
+
 // References
 
 void TReader::FixupReferences() {
@@ -584,6 +605,7 @@ void TReader::FixupReferences() {
   for (const TFixup& f : fixups) {
     TComponent* target = FindNestedComponent(f.LookupRoot, f.Name);
     if (target == nullptr) {
+      if (f.Holder == nullptr) continue;  // read without a root: nothing can wait for it
       std::lock_guard lock(GlobalFixupLock());
       GlobalFixups().push_back({f.Instance, f.Holder, f.Prop, f.Name});
       f.Holder->FComponentState.Include(csFixups);

@@ -10,6 +10,7 @@
 
 #include "base/collection.h"
 #include "base/component.h"
+#include "base/propstoring.h"
 #include "base/streams.h"
 
 // The tag before each value. A property list, a list value, a collection and the children of a
@@ -120,6 +121,27 @@ class TReader : public TFiler {
   TComponent* Owner() const { return FOwner; }
   TComponent* Parent() const { return FParent; }
 
+  // Reading outside ReadRootComponent (data an object keeps apart from its description, read
+  // property by property): `root` is what references, handlers and new components are
+  // relative to, and the holder of references still pending after FixupReferences.
+  void SetRoot(TComponent* root);
+  void SetOwner(TComponent* owner) { FOwner = owner; }
+  void SetParent(TComponent* parent) { FParent = parent; }
+  // Drops references collected before; those read next wait for FixupReferences.
+  void BeginReferences();
+  // Resolves the references read so far; one that names no component yet waits among the
+  // process-wide pending ones when there is a root to hold it, else it is dropped.
+  void FixupReferences();
+  // Drops the references not resolved yet.
+  void EndReferences() { FFixups.clear(); }
+  // Puts `component` in the loading state until EndLoading sends it (and the others begun,
+  // in that order) the loaded notification.
+  void BeginLoading(TComponent* component);
+  void EndLoading();
+  // Asked for an inherited component that the owner lacks (a window inheriting from another):
+  // the component to read into, or nullptr for the error "Ancestor for '<name>' not found".
+  std::function<TComponent*(const String& name)> OnAncestorNotFound;
+
   // Values. A value of another type than asked raises EReadError "Invalid property value"; an
   // unknown tag, a bad signature or a bad length "Invalid stream format".
   TValueType NextValue();
@@ -180,7 +202,6 @@ class TReader : public TFiler {
   [[noreturn]] void InvalidValue();
   void CheckValue(TValueType expected);
   void ReadPropValue(TPersistent* instance, const TPropInfo* prop);
-  void FixupReferences();
 
   class TCreated;
   int FDepth = 0;
@@ -194,13 +215,15 @@ class TReader : public TFiler {
   std::vector<TComponent*> FLoaded;
 };
 
-class TWriter : public TFiler {
+class TWriter : public TFiler, private TPropertySink {
  public:
   explicit TWriter(TStream& stream) : TFiler(stream) {}
 
   // The signature and the whole tree of `root`: its non-default properties, then its children
   // (GetChildren), recursively.
   void WriteRootComponent(TComponent* root);
+  // Writing outside WriteRootComponent: what references and handlers are named relative to.
+  void SetRoot(TComponent* root) { FRoot = FLookupRoot = root; }
   // The same against `ancestor`, a tree of the class `root` inherits its description from:
   // components found in the ancestor by name are written as inherited, with only the
   // properties that differ.
@@ -249,8 +272,21 @@ class TWriter : public TFiler {
   template <class T>
   void WriteRaw(T value);
   void WritePropName(const String& name);
-  void WriteProperty(TPersistent* instance, const TPropInfo* prop);
   bool CollectionsEqual(TCollection* collection, TCollection* ancestor);
+
+  // The encoding of what the storing policy hands over.
+  void StoreOrdinal(const String& path, const TPropInfo* prop, std::int64_t value) override;
+  void StoreFloat(const String& path, const TPropInfo* prop, long double value) override;
+  void StoreString(const String& path, const TPropInfo* prop, const String& value) override;
+  void StoreVariant(const String& path, const TPropInfo* prop, const Variant& value) override;
+  void StoreMethod(const String& path, const TPropInfo* prop, const String& name) override;
+  void StoreReference(const String& path, const TPropInfo* prop, const String& name) override;
+  String ReferenceName(const TComponent* component, bool ofAncestor) override;
+  bool StoreObject(const String& path, const TPropInfo* prop, TObject* value,
+                   TObject* ancestorValue, bool hasAncestor) override;
+  void NestedObjectDone(const String& path, TPersistent* nested, TPersistent* ancestor) override;
+
+  TStoringPolicy FPolicy{TStoringRules{}};
 
   String FPropPath;
   TComponent* FRootAncestor = nullptr;

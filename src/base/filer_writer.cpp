@@ -11,38 +11,12 @@
 namespace {
 
 // How `component` is named in a description rooted at `lookupRoot`; empty when it cannot be.
-String ReferenceName(const TComponent* component, const TComponent* lookupRoot) {
+String NameFrom(const TComponent* lookupRoot, const TComponent* component) {
   if (component == nullptr || component->Name().empty()) return {};
   if (component == lookupRoot || component->Owner() == lookupRoot) return component->Name();
   const TComponent* owner = component->Owner();
   if (owner == nullptr || owner->Name().empty()) return {};
   return owner->Name() + u"." + component->Name();
-}
-
-// The published name of a handler bound to `root`; empty for other handlers.
-String HandlerName(const TMethod& method, const TComponent* root) {
-  if (!method || root == nullptr || method.Data != root) return {};
-  return root->ClassType()->MethodName(method.Code);
-}
-
-// Variants compare equal when of the same kind and value, arrays element by element; values
-// that do not compare differ.
-bool SameVariant(const Variant& a, const Variant& b) {
-  if (VarType(a) != VarType(b)) return false;
-  if (VarIsEmpty(a) || VarIsNull(a)) return true;
-  if (VarIsArray(a)) {
-    if (VarArrayDimCount(a) != 1 || VarArrayDimCount(b) != 1) return false;
-    std::int32_t low = VarArrayLowBound(a, 1), high = VarArrayHighBound(a, 1);
-    if (low != VarArrayLowBound(b, 1) || high != VarArrayHighBound(b, 1)) return false;
-    for (std::int32_t i = low; i <= high; ++i)
-      if (!SameVariant(VarArrayGet(a, {i}), VarArrayGet(b, {i}))) return false;
-    return true;
-  }
-  try {
-    return a == b;
-  } catch (const EVariantError&) {
-    return false;
-  }
 }
 
 template <class T>
@@ -324,126 +298,99 @@ void TWriter::WriteData(TComponent* instance) {
 void TWriter::WritePropName(const String& name) { WriteStr(FPropPath + name); }
 
 void TWriter::WriteProperties(TPersistent* instance) {
-  for (const TPropInfo* prop : instance->ClassType()->Properties())
-    if (prop->IsStored(instance) && (prop->IsWritable() || prop->Kind() == tkClass))
-      WriteProperty(instance, prop);
+  FPolicy.SetHandlerRoots(FLookupRoot, FRootAncestor);
+  FPolicy.StoreProperties(instance, FAncestor, FPropPath, *this);
   instance->DefineProperties(*this);
 }
 
-void TWriter::WriteProperty(TPersistent* instance, const TPropInfo* prop) {
-  TPersistent* ancestor = FAncestor;
+void TWriter::NestedObjectDone(const String& path, TPersistent* nested, TPersistent* ancestor) {
+  // The nested object's own data, under its path and against its counterpart.
+  String savedPath = FPropPath;
+  TPersistent* savedAncestor = FAncestor;
+  FPropPath = path;
+  FAncestor = ancestor;
+  nested->DefineProperties(*this);
+  FPropPath = savedPath;
+  FAncestor = savedAncestor;
+}
+
+void TWriter::StoreOrdinal(const String& path, const TPropInfo* prop, std::int64_t value) {
   const TTypeInfo* type = prop->PropType();
-  switch (prop->Kind()) {
-    case tkInteger:
-    case tkInt64:
-    case tkChar:
-    case tkWChar:
-    case tkEnumeration:
-    case tkSet: {
-      std::int64_t value = prop->GetOrd(instance);
-      if (ancestor != nullptr ? value == prop->GetOrd(ancestor)
-                              : prop->HasDefault() && value == prop->Default())
-        return;
-      WritePropName(prop->Name());
-      String ident;
-      if (prop->Kind() == tkInteger && IntToIdent(type, value, ident))
-        WriteIdent(ident);
-      else if (prop->Kind() == tkInteger || prop->Kind() == tkInt64)
-        WriteInteger(value);
-      else if (prop->Kind() == tkSet)
-        WriteSet(type, static_cast<std::uint32_t>(value));
-      else if (prop->Kind() == tkEnumeration)
-        WriteIdent(GetEnumName(type, static_cast<int>(value)));
+  WriteStr(path);
+  String ident;
+  if (prop->Kind() == tkInteger && IntToIdent(type, value, ident))
+    WriteIdent(ident);
+  else if (prop->Kind() == tkInteger || prop->Kind() == tkInt64)
+    WriteInteger(value);
+  else if (prop->Kind() == tkSet)
+    WriteSet(type, static_cast<std::uint32_t>(value));
+  else if (prop->Kind() == tkEnumeration)
+    WriteIdent(GetEnumName(type, static_cast<int>(value)));
+  else
+    WriteChar(static_cast<char16_t>(value));
+}
+
+void TWriter::StoreFloat(const String& path, const TPropInfo* prop, long double value) {
+  const TTypeInfo* type = prop->PropType();
+  WriteStr(path);
+  switch (type->FloatType()) {
+    case ftSingle:
+      WriteSingle(static_cast<float>(value));
+      break;
+    case ftDouble:
+      if (type == DateTimeTypeInfo())
+        WriteDate(static_cast<double>(value));
       else
-        WriteChar(static_cast<char16_t>(value));
-      return;
-    }
-    case tkFloat: {
-      long double value = prop->GetFloat(instance);
-      if (ancestor != nullptr ? value == prop->GetFloat(ancestor) : value == 0) return;
-      WritePropName(prop->Name());
-      switch (type->FloatType()) {
-        case ftSingle:
-          WriteSingle(static_cast<float>(value));
-          break;
-        case ftDouble:
-          if (type == DateTimeTypeInfo())
-            WriteDate(static_cast<double>(value));
-          else
-            WriteDouble(static_cast<double>(value));
-          break;
-        case ftCurr:
-          WriteCurrency(std::llround(value * 10000));
-          break;
-        default:
-          WriteFloat(value);
-      }
-      return;
-    }
-    case tkString: {
-      String value = prop->GetStr(instance);
-      if (ancestor != nullptr ? value == prop->GetStr(ancestor) : value.empty()) return;
-      WritePropName(prop->Name());
-      WriteString(value);
-      return;
-    }
-    case tkVariant: {
-      Variant value = prop->GetVariant(instance);
-      if (ancestor != nullptr ? SameVariant(value, prop->GetVariant(ancestor)) : VarIsEmpty(value))
-        return;
-      WritePropName(prop->Name());
-      WriteVariant(value);
-      return;
-    }
-    case tkMethod: {
-      TMethod value = prop->GetMethod(instance);
-      String name = HandlerName(value, FLookupRoot);
-      if (value && name.empty()) return;  // not a published handler of the root: not storable
-      String ancestorName =
-          ancestor != nullptr ? HandlerName(prop->GetMethod(ancestor), FRootAncestor) : String();
-      if (SameText(name, ancestorName)) return;
-      WritePropName(prop->Name());
-      if (name.empty())
-        WriteValue(vaNil);
-      else
-        WriteIdent(name);
-      return;
-    }
-    case tkClass: {
-      TObject* value = prop->GetObject(instance);
-      TObject* ancestorValue = ancestor != nullptr ? prop->GetObject(ancestor) : nullptr;
-      if (type->ClassType()->InheritsFrom(TComponent::StaticClass())) {
-        if (!prop->IsWritable()) return;
-        String name = ReferenceName(dynamic_cast<TComponent*>(value), FLookupRoot);
-        if (value != nullptr && name.empty()) return;  // unnamed: not storable
-        String ancestorName =
-            ReferenceName(dynamic_cast<TComponent*>(ancestorValue), FRootAncestor);
-        if (ancestor != nullptr ? SameText(name, ancestorName) : value == nullptr) return;
-        WritePropName(prop->Name());
-        if (value == nullptr)
-          WriteValue(vaNil);
-        else
-          WriteIdent(name);
-      } else if (auto collection = dynamic_cast<TCollection*>(value)) {
-        auto ancestorCollection = dynamic_cast<TCollection*>(ancestorValue);
-        if (ancestor != nullptr ? CollectionsEqual(collection, ancestorCollection)
-                                : collection->Count() == 0)
-          return;
-        WritePropName(prop->Name());
-        WriteCollection(collection);
-      } else if (auto nested = dynamic_cast<TPersistent*>(value)) {
-        String path = FPropPath;
-        FPropPath += prop->Name() + u".";
-        FAncestor = ancestor != nullptr ? dynamic_cast<TPersistent*>(ancestorValue) : nullptr;
-        WriteProperties(nested);
-        FPropPath = path;
-        FAncestor = ancestor;
-      }
-      return;
-    }
+        WriteDouble(static_cast<double>(value));
+      break;
+    case ftCurr:
+      WriteCurrency(std::llround(value * 10000));
+      break;
     default:
-      return;
+      WriteFloat(value);
   }
+}
+
+void TWriter::StoreString(const String& path, const TPropInfo*, const String& value) {
+  WriteStr(path);
+  WriteString(value);
+}
+
+void TWriter::StoreVariant(const String& path, const TPropInfo*, const Variant& value) {
+  WriteStr(path);
+  WriteVariant(value);
+}
+
+void TWriter::StoreMethod(const String& path, const TPropInfo*, const String& name) {
+  WriteStr(path);
+  if (name.empty())
+    WriteValue(vaNil);
+  else
+    WriteIdent(name);
+}
+
+void TWriter::StoreReference(const String& path, const TPropInfo*, const String& name) {
+  WriteStr(path);
+  if (name.empty())
+    WriteValue(vaNil);
+  else
+    WriteIdent(name);
+}
+
+String TWriter::ReferenceName(const TComponent* component, bool ofAncestor) {
+  return NameFrom(ofAncestor ? FRootAncestor : FLookupRoot, component);
+}
+
+bool TWriter::StoreObject(const String& path, const TPropInfo*, TObject* value,
+                          TObject* ancestorValue, bool hasAncestor) {
+  auto collection = dynamic_cast<TCollection*>(value);
+  if (collection == nullptr) return false;
+  auto ancestorCollection = dynamic_cast<TCollection*>(ancestorValue);
+  if (hasAncestor ? CollectionsEqual(collection, ancestorCollection) : collection->Count() == 0)
+    return true;
+  WriteStr(path);
+  WriteCollection(collection);
+  return true;
 }
 
 bool TWriter::CollectionsEqual(TCollection* collection, TCollection* ancestor) {

@@ -397,6 +397,59 @@ TEST(FilerErrors, InheritedComponentsMustExist) {
             u"EReadError: Ancestor for 'Gone' not found");
 }
 
+TEST(FilerErrors, AHandlerCanSupplyAMissingInheritedComponent) {
+  RegisterStreamFixtures();
+  TTestForm form(nullptr);
+  auto stand = new TTestControl(&form);
+  stand->SetName(u"Stand");
+  Bytes binary = TextToBinary(
+      u"inherited Form1: TTestForm\n inherited Gone: TTestControl\n  Left = 5\n end\nend");
+  TBytesStream stream(binary);
+  TReader reader(stream);
+  reader.OnAncestorNotFound = [&](const String& name) {
+    return name == u"Gone" ? stand : nullptr;
+  };
+  reader.ReadRootComponent(&form);
+  EXPECT_EQ(stand->Left(), 5);
+}
+
+// An object's own data read and written property by property, outside a whole description.
+TEST(FilerOnItsOwn, PropertiesReadWithARootResolveReferencesAndHandlers) {
+  RegisterStreamFixtures();
+  std::unique_ptr<TTestForm> form = MakeForm();
+  auto button = static_cast<TTestControl*>(form->FindComponent(u"Button1"));
+  button->SetBuddy(static_cast<TTestControl*>(form->FindComponent(u"Panel1")));
+  TMemoryStream stream;
+  TWriter writer(stream);
+  writer.SetRoot(form.get());
+  writer.WriteProperties(button);
+
+  auto readInto = [&](TComponent* root, TTestControl& target) {
+    stream.SetPosition(0);
+    TReader reader(stream);
+    reader.SetRoot(root);
+    reader.BeginReferences();
+    String error = ErrorOf([&] {
+      while (stream.Position() < stream.Size()) reader.ReadProperty(&target);
+    });
+    reader.FixupReferences();
+    reader.EndReferences();
+    return error;
+  };
+  TTestControl copy(nullptr);
+  EXPECT_EQ(readInto(form.get(), copy), u"(no exception)");
+  EXPECT_EQ(copy.Buddy(), form->FindComponent(u"Panel1"));
+  EXPECT_EQ(copy.FAlign, taClient);
+  EXPECT_EQ(copy.FOnClick.Method().Data, form.get());
+
+  // Without a root the handler cannot be found and the reference has nowhere to wait: an error,
+  // never a crash.
+  TTestControl loose(nullptr);
+  EXPECT_EQ(readInto(nullptr, loose),
+            u"EReadError: Error reading TTestControl.OnClick: Method ButtonClick not found");
+  EXPECT_EQ(loose.Buddy(), nullptr);
+}
+
 TEST(FilerErrors, NestingPastTheLimitIsRefusedBeforeTheStackRunsOut) {
   RegisterStreamFixtures();
   // `levels` components each inside the one before, the innermost holding `lists` nested lists.

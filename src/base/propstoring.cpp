@@ -1,0 +1,124 @@
+// The storing policy shared by the filers: defaults, ancestors, references and nested paths.
+#include "base/propstoring.h"
+
+#include <cmath>
+
+#include "base/strutils.h"
+
+bool SameVariant(const Variant& a, const Variant& b) {
+  if (VarType(a) != VarType(b)) return false;
+  if (VarIsEmpty(a) || VarIsNull(a)) return true;
+  if (VarIsArray(a)) {
+    if (VarArrayDimCount(a) != 1 || VarArrayDimCount(b) != 1) return false;
+    std::int32_t low = VarArrayLowBound(a, 1), high = VarArrayHighBound(a, 1);
+    if (low != VarArrayLowBound(b, 1) || high != VarArrayHighBound(b, 1)) return false;
+    for (std::int32_t i = low; i <= high; ++i)
+      if (!SameVariant(VarArrayGet(a, {i}), VarArrayGet(b, {i}))) return false;
+    return true;
+  }
+  try {
+    return a == b;
+  } catch (const EVariantError&) {
+    return false;
+  }
+}
+
+String HandlerName(const TMethod& method, const TComponent* root) {
+  if (!method || root == nullptr || method.Data != root) return {};
+  return root->ClassType()->MethodName(method.Code);
+}
+
+void TStoringPolicy::StoreProperties(TPersistent* instance, TPersistent* ancestor,
+                                     const String& prefix, TPropertySink& sink) const {
+  for (const TPropInfo* prop : instance->ClassType()->Properties())
+    if (prop->IsStored(instance) && (prop->IsWritable() || prop->Kind() == tkClass))
+      StoreProperty(instance, ancestor, prop, prefix, sink);
+}
+
+void TStoringPolicy::StoreProperty(TPersistent* instance, TPersistent* ancestor,
+                                   const TPropInfo* prop, const String& prefix,
+                                   TPropertySink& sink) const {
+  const bool defaults = FRules.StoreDefaults;
+  const String path = prefix + prop->Name();
+  switch (prop->Kind()) {
+    case tkInt64:
+      if (!FRules.StoreInt64) return;
+      [[fallthrough]];
+    case tkInteger:
+    case tkChar:
+    case tkWChar:
+    case tkEnumeration:
+    case tkSet: {
+      std::int64_t value = prop->GetOrd(instance);
+      bool same = ancestor != nullptr ? value == prop->GetOrd(ancestor)
+                                      : prop->HasDefault() && value == prop->Default();
+      if (!same || defaults) sink.StoreOrdinal(path, prop, value);
+      return;
+    }
+    case tkFloat: {
+      long double value = prop->GetFloat(instance);
+      bool same;
+      if (ancestor != nullptr) {
+        long double theirs = prop->GetFloat(ancestor);
+        same = FRules.FloatTolerance > 0 ? std::fabs(value - theirs) < FRules.FloatTolerance
+                                         : value == theirs;
+      } else {
+        same = FRules.ZeroFloatIsDefault && value == 0;
+      }
+      if (!same || defaults) sink.StoreFloat(path, prop, value);
+      return;
+    }
+    case tkString: {
+      String value = prop->GetStr(instance);
+      bool same = ancestor != nullptr ? value == prop->GetStr(ancestor) : value.empty();
+      if (!same || defaults) sink.StoreString(path, prop, value);
+      return;
+    }
+    case tkVariant: {
+      Variant value = prop->GetVariant(instance);
+      bool same = ancestor != nullptr ? SameVariant(value, prop->GetVariant(ancestor))
+                                      : FRules.EmptyVariantIsDefault && VarIsEmpty(value);
+      if (!same || defaults) sink.StoreVariant(path, prop, value);
+      return;
+    }
+    case tkMethod: {
+      if (!FRules.StoreMethods) return;
+      TMethod value = prop->GetMethod(instance);
+      String name = HandlerName(value, FHandlerRoot);
+      if (value && name.empty()) return;  // not a published handler of the root: not storable
+      String ancestorName =
+          ancestor != nullptr ? HandlerName(prop->GetMethod(ancestor), FAncestorHandlerRoot)
+                              : String();
+      if (!SameText(name, ancestorName)) sink.StoreMethod(path, prop, name);
+      return;
+    }
+    case tkClass: {
+      TObject* value = prop->GetObject(instance);
+      TObject* ancestorValue = ancestor != nullptr ? prop->GetObject(ancestor) : nullptr;
+      if (prop->PropType()->ClassType()->InheritsFrom(TComponent::StaticClass())) {
+        if (!prop->IsWritable()) return;
+        String name = sink.ReferenceName(dynamic_cast<TComponent*>(value), false);
+        if (value != nullptr && name.empty()) return;  // unnamed: not storable
+        bool same;
+        if (ancestor != nullptr) {
+          String ancestorName = sink.ReferenceName(dynamic_cast<TComponent*>(ancestorValue), true);
+          same = (value == nullptr) == (ancestorValue == nullptr) && SameText(name, ancestorName);
+        } else {
+          same = value == nullptr;
+        }
+        if (!same) sink.StoreReference(path, prop, name);
+        return;
+      }
+      if (sink.StoreObject(path, prop, value, ancestorValue, ancestor != nullptr)) return;
+      if (auto nested = dynamic_cast<TPersistent*>(value)) {
+        auto nestedAncestor =
+            ancestor != nullptr ? dynamic_cast<TPersistent*>(ancestorValue) : nullptr;
+        StoreProperties(nested, nestedAncestor, path + u".", sink);
+        sink.NestedObjectDone(path + u".", nested, nestedAncestor);
+      }
+      return;
+    }
+    default:
+      return;
+  }
+}
