@@ -467,6 +467,8 @@ void TReader::ReadData(TComponent* instance) {
 
 void TReader::ReadProperty(TPersistent* instance) {
   String path = ReadStr();
+  const bool outermost = FPropertyDepth == 0;
+  TNestingLevel inProperty(FPropertyDepth);
   try {
     TObject* reached = instance;
     StringView rest;
@@ -481,8 +483,11 @@ void TReader::ReadProperty(TPersistent* instance) {
       if (!FPropName.empty()) throw EPropertyError(u"Property " + path + u" does not exist");
     }
   } catch (const Exception& e) {
-    if (FErrorPlaced) throw;  // an item's property, already named
-    FErrorPlaced = true;
+    // An item's property is named where it failed; the properties around it pass that on. The
+    // next property read afterwards starts afresh.
+    bool placed = FErrorPlaced;
+    FErrorPlaced = !outermost;
+    if (placed) throw;
     throw EReadError(u"Error reading " + InstancePath(instance) + u"." + path + u": " +
                      e.Message());
   }

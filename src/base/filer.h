@@ -210,6 +210,7 @@ class TReader : public TFiler {
   TComponent* FHolder = nullptr;
   String FPropName;
   bool FErrorPlaced = false;  // the error on its way out already names its object and property
+  int FPropertyDepth = 0;
   std::vector<TFixup> FFixups;
   TCreated* FCreated = nullptr;
   std::vector<TComponent*> FLoaded;

@@ -42,8 +42,6 @@ void TStoringPolicy::StoreProperty(TPersistent* instance, TPersistent* ancestor,
   const String path = prefix + prop->Name();
   switch (prop->Kind()) {
     case tkInt64:
-      if (!FRules.StoreInt64) return;
-      [[fallthrough]];
     case tkInteger:
     case tkChar:
     case tkWChar:

@@ -18,8 +18,7 @@ struct TStoringRules {
   bool EmptyVariantIsDefault = true;
   // Against an ancestor, floats closer than this count as equal (0: only equal ones).
   long double FloatTolerance = 0;
-  // Whether 64-bit integers and event handlers are stored at all.
-  bool StoreInt64 = true;
+  // Whether event handlers are stored at all.
   bool StoreMethods = true;
 };
 

@@ -9,6 +9,7 @@
 #include "base/strutils.h"
 #include "report/frxRes.h"
 #include "report/frxXML.h"
+#include "report/frxXMLSerializer.h"
 
 namespace {
 
@@ -226,6 +227,70 @@ String TfrxComponent::Diff(TfrxComponent* component) {
   return result;
 }
 
+String TfrxComponent::AllDiff(TfrxComponent* component) {
+  TfrxXMLSerializer serializer(nullptr);
+  serializer.SetOwner(Report());
+  String element = u"<" + serializer.WriteComponentStr(this) + u"/>";
+  size_t space = element.find(u' ');
+  String result = space == String::npos ? String() : element.substr(space + 1, element.size() - space - 3);
+  if (component != nullptr) result += u" " + TfrxComponent::Diff(component);
+  return result;
+}
+
+void TfrxComponent::LoadFromStream(TStream& stream) {
+  if (!FAncestorOnlyStream) Clear();
+  TfrxReport* report = Report();
+  TfrxXMLSerializer serializer(&stream);
+  serializer.SetHandleNestedProperties(true);
+  serializer.SetOwner(report);
+  if (report != nullptr) {
+    report->SetCurSerializer(&serializer);
+    serializer.OnGetCustomData = report->OnGetCustomData;
+  }
+  struct TSlot {
+    TfrxReport* Report;
+    ~TSlot() {
+      if (Report != nullptr) Report->SetCurSerializer(nullptr);
+    }
+  } slot{report};
+  serializer.ReadRootComponent(this);
+  if (report != nullptr) report->Errors().AddStrings(serializer.Errors());
+}
+
+void TfrxComponent::SaveToStream(TStream& stream, bool saveChildren, bool saveDefaultValues,
+                                 bool streaming) {
+  TfrxReport* report = Report();
+  TfrxXMLSerializer serializer(&stream);
+  serializer.SetHandleNestedProperties(true);
+  serializer.SetSaveAncestorOnly(FAncestorOnlyStream);
+  serializer.SetOwner(report);
+  serializer.SetSerializeDefaultValues(saveDefaultValues);
+  if (report != nullptr && (report == this || FAncestorOnlyStream)) {
+    if (!FAncestorOnlyStream) serializer.OnSaveCustomData = report->OnSaveCustomData;
+    serializer.OnGetAncestor = [report](const String& name, TPersistent*& ancestor) {
+      ancestor = report->FindAncestorObject(name);
+    };
+  }
+  serializer.WriteRootComponent(this, saveChildren, nullptr, streaming);
+}
+
+void TfrxComponent::Assign(const TPersistent* source) {
+  auto from = dynamic_cast<const TfrxComponent*>(source);
+  if (from == nullptr) return;
+  TMemoryStream stream;
+  // Writing only sets and clears the source's writing flag.
+  const_cast<TfrxComponent*>(from)->SaveToStream(stream, false, true);
+  stream.SetPosition(0);
+  LoadFromStream(stream);
+}
+
+void TfrxComponent::AssignAll(TfrxComponent* source, bool streaming) {
+  TMemoryStream stream;
+  source->SaveToStream(stream, true, true, streaming);
+  stream.SetPosition(0);
+  LoadFromStream(stream);
+}
+
 void TfrxComponent::GetChildren(const TGetChildProc& proc, TComponent*) {
   for (TfrxComponent* child : FObjects) proc(child);
 }
@@ -258,6 +323,11 @@ void TfrxReportComponent::Published(TPublished<TfrxReportComponent>& p) {
 TfrxReport::TfrxReport(TComponent* owner) : TfrxComponent(owner) {
   FErrors.SetSorted(true);
   FErrors.SetDuplicates(dupIgnore);
+}
+
+TfrxComponent* TfrxReport::Pages(int index) const {
+  if (index < 0 || index >= PagesCount()) throw EListError(u"List index out of bounds (" + IntToStr(index) + u")");
+  return Objects()[static_cast<size_t>(index)];
 }
 
 TfrxReport::~TfrxReport() {

@@ -3,6 +3,7 @@
 // contract, and TfrxReport as the root that owns every object of its tree.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "report/frxUtils.h"
 
 class TfrxReport;
+class TfrxXMLItem;
+class TfrxXMLSerializer;
 
 // Renaming to a name another object of the report has.
 VELMORA_EXCEPTION(EDuplicateName, Exception);
@@ -103,6 +106,27 @@ class TfrxComponent : public TComponent {
   // blank, a name, "=" and the value in quotes: what prepared pages store.
   virtual String Diff(TfrxComponent* component);
 
+  // The full attribute text of the object as prepared pages store it, followed by its
+  // difference text against `component` when given.
+  String AllDiff(TfrxComponent* component);
+
+  // Report XML of this object (and its subtree): reading clears the children first (unless
+  // only an ancestor is read) and puts the errors met into the report's error list; only a
+  // stream that is no XML document raises.
+  virtual void LoadFromStream(TStream& stream);
+  virtual void SaveToStream(TStream& stream, bool saveChildren = true,
+                            bool saveDefaultValues = false, bool streaming = false);
+  // Copies the properties of another report object (not its children) through report XML.
+  void Assign(const TPersistent* source) override;
+  // The same with the whole subtree.
+  void AssignAll(TfrxComponent* source, bool streaming = false);
+  bool AncestorOnlyStream() const { return FAncestorOnlyStream; }
+  void SetAncestorOnlyStream(bool value) { FAncestorOnlyStream = value; }
+  // Objects that write and read child elements of their own (csHandlesNestedProperties).
+  virtual void WriteNestedProperties(TfrxXMLItem*) {}
+  // Offered each child element; true when the object took it.
+  virtual bool ReadNestedProperty(TfrxXMLItem*) { return false; }
+
   virtual String GetDescription() const { return ClassName(); }
   virtual void BeforeStartReport() {}
   virtual void OnNotify(TObject*) {}
@@ -145,6 +169,7 @@ class TfrxComponent : public TComponent {
   bool FVisible = true;
   String FAliasName;
   bool FAncestor = false;
+  bool FAncestorOnlyStream = false;
 };
 
 // Everything that can be printed.
@@ -199,8 +224,19 @@ class TfrxReport : public TfrxComponent {
   // The ancestor report's object of that name; none until templates exist.
   virtual TfrxComponent* FindAncestorObject(StringView) { return nullptr; }
 
+  // The pages are the report's children.
+  int PagesCount() const { return static_cast<int>(Objects().size()); }
+  TfrxComponent* Pages(int index) const;
+  // The serializer reading the report, while it does (collections read through it).
+  TfrxXMLSerializer* CurSerializer() const { return FCurSerializer; }
+  void SetCurSerializer(TfrxXMLSerializer* value) { FCurSerializer = value; }
+  // Custom data kept in the report's XML: read from, and written into, its own element.
+  std::function<void(TfrxXMLItem* item)> OnGetCustomData;
+  std::function<void(TfrxXMLItem* item)> OnSaveCustomData;
+
  private:
   TStringList FErrors;
   String FVersion;
   TfrxComponent* FCurObject = nullptr;
+  TfrxXMLSerializer* FCurSerializer = nullptr;
 };

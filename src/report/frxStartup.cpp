@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "report/frxClass.h"
 #include "report/frxRes.h"
 #include "report/frxrcClass.h"
 
@@ -22,6 +23,8 @@ void StartReportEngine() {
   static std::once_flag exitHook;
   std::lock_guard lock(StartLock());
   if (gStarted) return;
+  // The report classes, so that report XML can name them.
+  RegisterClasses({TfrxReport::StaticClass()});
   ReportResources().AddXML(ClassStringTable());
   ReportResources().UpdateScriptResources();
   gStarted = true;

@@ -1,0 +1,488 @@
+// Report XML writing and reading: objects as elements, properties as attributes by kind,
+// references fixed up after the whole tree is read, errors collected while reading.
+#include "report/frxXMLSerializer.h"
+
+#include <algorithm>
+
+#include "base/codepages.h"
+#include "base/numbers.h"
+#include "base/strutils.h"
+#include "report/frxClass.h"
+#include "report/frxRes.h"
+#include "report/frxUnicodeUtils.h"
+#include "report/frxUtils.h"
+
+namespace {
+
+// What report XML leaves out: floats and variants are always written without an ancestor,
+// floats closer than a millionth count as the ancestor's, and handlers are not part of it
+// (report events are script procedure names, held as strings).
+TStoringRules XMLStoringRules() {
+  TStoringRules rules;
+  rules.ZeroFloatIsDefault = false;
+  rules.EmptyVariantIsDefault = false;
+  rules.FloatTolerance = 0.000001L;
+  rules.StoreMethods = false;
+  return rules;
+}
+
+// A text with one trailing line break removed.
+String WithoutLastBreak(String text) {
+  if (text.ends_with(u"\r\n")) text.resize(text.size() - 2);
+  return text;
+}
+
+// Sets FIsWriting on the objects being written for as long as the guard lives.
+class TWritingFlags {
+ public:
+  void Set(TPersistent* obj) {
+    if (auto c = dynamic_cast<TfrxComponent*>(obj)) {
+      c->SetIsWriting(true);
+      FSet.push_back(c);
+    }
+  }
+  ~TWritingFlags() {
+    for (TfrxComponent* c : FSet) c->SetIsWriting(false);
+  }
+
+ private:
+  std::vector<TfrxComponent*> FSet;
+};
+
+// The old format held memo texts as UTF-8 bytes in 8-bit characters.
+String FromOldFormatText(const String& text) { return Utf8ToString(StringToAnsi(text)); }
+
+}  // namespace
+
+TfrxXMLSerializer::TfrxXMLSerializer(TStream* stream)
+    : FStream(stream), FPolicy(XMLStoringRules()) {
+  FErrors.SetSorted(true);
+  FErrors.SetDuplicates(dupIgnore);
+}
+
+TfrxXMLSerializer::~TfrxXMLSerializer() = default;
+
+// ---- Writing
+
+void TfrxXMLSerializer::Append(const String& path, const String& value) {
+  if (value.empty()) return;
+  FResult += u" " + path + u"=\"" + value + u"\"";
+}
+
+void TfrxXMLSerializer::StoreOrdinal(const String& path, const TPropInfo* prop,
+                                     std::int64_t value) {
+  if (prop->Kind() == tkEnumeration)
+    Append(path, GetEnumName(prop->PropType(), static_cast<int>(value)));
+  else
+    Append(path, IntToStr(value));
+}
+
+void TfrxXMLSerializer::StoreFloat(const String& path, const TPropInfo*, long double value) {
+  Append(path, FloatToStr(value));
+}
+
+void TfrxXMLSerializer::StoreString(const String& path, const TPropInfo*, const String& value) {
+  Append(path, EncodeXMLText(value));
+}
+
+void TfrxXMLSerializer::StoreVariant(const String& path, const TPropInfo*, const Variant& value) {
+  Append(path, EncodeXMLText(VarToStr(value)));
+}
+
+void TfrxXMLSerializer::StoreReference(const String& path, const TPropInfo*, const String& name) {
+  // "nil" only where the object cleared a reference its ancestor holds.
+  Append(path, name.empty() ? String(u"nil") : name);
+}
+
+String TfrxXMLSerializer::ReferenceName(const TComponent* component, bool ofAncestor) {
+  // An ancestor's reference is named within the ancestor's own report.
+  if (ofAncestor && component != nullptr) return GetComponentPathName(component->Owner(), component);
+  return GetComponentPathName(FOwner, component);
+}
+
+bool TfrxXMLSerializer::StoreObject(const String& path, const TPropInfo*, TObject* value,
+                                    TObject* ancestorValue, bool hasAncestor) {
+  if (dynamic_cast<TfrxWideStrings*>(value) != nullptr) return true;  // a memo's, as "Text"
+  auto strings = dynamic_cast<TStrings*>(value);
+  if (strings == nullptr) return false;
+  String text = WithoutLastBreak(strings->Text());
+  auto ancestorStrings = dynamic_cast<TStrings*>(ancestorValue);
+  if (hasAncestor && !FSaveAncestorOnly && ancestorStrings != nullptr &&
+      text == WithoutLastBreak(ancestorStrings->Text()))
+    return true;
+  // Written even when empty: an empty list must clear what an ancestor holds.
+  FResult += u" " + path + u".Text=\"" + EncodeXMLText(text) + u"\"";
+  return true;
+}
+
+String TfrxXMLSerializer::PropDataOf(TPersistent* obj) {
+  TMemoryStream data;
+  TWriter writer(data);
+  writer.SetRoot(FOwner);
+  obj->DefineProperties(writer);
+  return data.Size() > 0 ? StreamToHexText(data) : String();
+}
+
+String TfrxXMLSerializer::ObjToXML(TPersistent* obj, const String& prefix,
+                                   TPersistent* ancestor) {
+  TWritingFlags writing;
+  writing.Set(obj);
+  if (ancestor == nullptr && OnGetAncestor)
+    if (auto component = dynamic_cast<TComponent*>(obj)) OnGetAncestor(component->Name(), ancestor);
+  if (ancestor != nullptr) {
+    writing.Set(ancestor);
+    if (FSaveAncestorOnly) obj = ancestor;
+  }
+
+  String saved = std::move(FResult);
+  FResult.clear();
+  FPolicy.StoreProperties(obj, ancestor, prefix, *this);
+  String result = std::move(FResult);
+  FResult = std::move(saved);
+
+  if (auto memo = dynamic_cast<TfrxMemoTextHolder*>(obj)) {
+    String text = WithoutLastBreak(memo->MemoText());
+    auto ancestorMemo = dynamic_cast<TfrxMemoTextHolder*>(ancestor);
+    bool same = ancestorMemo != nullptr && !FSaveAncestorOnly &&
+                text == WithoutLastBreak(ancestorMemo->MemoText());
+    if (!same && (ancestor != nullptr || !text.empty()))
+      result += u" Text=\"" + EncodeXMLText(text) + u"\"";
+  }
+
+  auto component = dynamic_cast<TfrxComponent*>(obj);
+  bool ownElements = FHandleNestedProperties && component != nullptr &&
+                     component->ComponentStyle().Contains(csHandlesNestedProperties);
+  if (!ownElements) {
+    String data = PropDataOf(obj);
+    if (!data.empty() && ancestor != nullptr && !FSaveAncestorOnly) {
+      // Equal checksums mean the ancestor's data: nothing to store.
+      String theirs = PropDataOf(ancestor);
+      if (!theirs.empty()) {
+        TMemoryStream mine, their;
+        HexTextToStream(data, mine);
+        HexTextToStream(theirs, their);
+        if (StreamCRC32(mine) == StreamCRC32(their)) data.clear();
+      }
+    }
+    if (!data.empty()) result += u" PropData=\"" + data + u"\"";
+  }
+  return result;
+}
+
+void TfrxXMLSerializer::WriteItem(TfrxXMLItem* item, TfrxComponent* obj, bool isRoot,
+                                  bool saveChildren, bool streaming) {
+  item->SetName(obj->IsAncestor() && !streaming ? String(u"inherited") : obj->ClassName());
+  if (isRoot)
+    item->SetText(ObjToXML(obj));
+  else
+    item->SetText(u"Name=\"" + obj->Name() + u"\"" + ObjToXML(obj));
+  if (FHandleNestedProperties && obj->ComponentStyle().Contains(csHandlesNestedProperties))
+    obj->WriteNestedProperties(item);
+  if (!saveChildren) return;
+  for (TfrxComponent* child : obj->Objects()) WriteItem(item->Add(), child, false, true, streaming);
+}
+
+void TfrxXMLSerializer::WriteRootComponent(TfrxComponent* root, bool saveChildren,
+                                           TfrxXMLItem* xmlItem, bool streaming) {
+  if (FOwner == nullptr) FOwner = root;
+  std::unique_ptr<TfrxXMLDocument> document;
+  if (xmlItem == nullptr) {
+    document = std::make_unique<TfrxXMLDocument>();
+    document->SetAutoIndent(true);
+    xmlItem = &document->Root();
+  }
+  WriteItem(xmlItem, root, true, saveChildren, streaming);
+  if (document == nullptr) return;
+  if (OnSaveCustomData) OnSaveCustomData(xmlItem->Add(u"FrxCustomData"));
+  document->SaveToStream(*FStream);
+}
+
+String TfrxXMLSerializer::WriteComponentStr(TfrxComponent* component) {
+  return component->ClassName() + ObjToXML(component);
+}
+
+void TfrxXMLSerializer::WriteComponent(TfrxComponent* component) {
+  std::string element = "<" + StringToUtf8(WriteComponentStr(component)) + "/>";
+  FStream->WriteBuffer(element.data(), static_cast<std::int64_t>(element.size()));
+}
+
+// ---- Reading
+
+void TfrxXMLSerializer::ApplyProperty(TPersistent* obj, const TPropInfo* prop, StringView value) {
+  switch (prop->Kind()) {
+    case tkInteger:
+    case tkInt64:  // Tag is pointer-sized
+    case tkChar:
+    case tkWChar:
+    case tkSet:
+      prop->SetOrd(obj, StrToInt64(value));
+      break;
+    case tkEnumeration: {
+      std::int64_t number;
+      if (TryStrToInt64(value, number)) {
+        prop->SetOrd(obj, number);
+      } else {
+        int ordinal = GetEnumValue(prop->PropType(), value);
+        if (ordinal < 0) throw EPropertyError(u"Invalid property element: " + String(value));
+        prop->SetOrd(obj, ordinal);
+      }
+      break;
+    }
+    case tkFloat:
+      prop->SetFloat(obj, StrToFloatAnySeparator(value));
+      break;
+    case tkString:
+      prop->SetStr(obj, DecodeXMLText(value));
+      break;
+    case tkClass:
+      if (prop->PropType()->ClassType()->InheritsFrom(TComponent::StaticClass()))
+        FFixups.push_back({obj, prop, String(value)});
+      break;
+    case tkVariant:
+      prop->SetVariant(obj, Variant(DecodeXMLText(value)));
+      break;
+    default:
+      break;
+  }
+}
+
+void TfrxXMLSerializer::ReadPropData(TPersistent* obj, StringView hex) {
+  FReaderStream.Clear();
+  HexTextToStream(hex, FReaderStream);
+  FReaderStream.SetPosition(0);
+  try {
+    while (FReaderStream.Position() < FReaderStream.Size()) FReader.ReadProperty(obj);
+  } catch (const Exception& e) {
+    // The framework reader names the object and property where it knows them.
+    String message = e.Message();
+    if (!message.starts_with(u"Error reading ")) {
+      auto component = dynamic_cast<TComponent*>(obj);
+      String name = component != nullptr ? component->Name() : obj->ClassName();
+      message = u"Error reading " + name + u".PropData: " + message;
+    }
+    FErrors.Add(message);
+  }
+}
+
+void TfrxXMLSerializer::ApplyAttribute(TPersistent* obj, StringView name, StringView value) {
+  TObject* target = obj;
+  StringView rest;
+  const TPropInfo* prop = WalkPropPath(target, name, rest);
+  auto holder = dynamic_cast<TPersistent*>(target);
+  if (holder == nullptr) return;
+  String last(prop != nullptr ? StringView(prop->Name()) : rest);
+  auto component = dynamic_cast<TfrxComponent*>(holder);
+  auto memo = dynamic_cast<TfrxMemoTextHolder*>(holder);
+  if (last.size() == 1 && prop == nullptr) {
+    switch (last[0]) {
+      case u'l':
+      case u't':
+      case u'w':
+      case u'h': {
+        if (component == nullptr) return;
+        Extended number = StrToFloatAnySeparator(value);
+        if (last[0] == u'l') component->SetLeft(number);
+        if (last[0] == u't') component->SetTop(number);
+        if (last[0] == u'w') component->SetWidth(number);
+        if (last[0] == u'h') component->SetHeight(number);
+        return;
+      }
+      case u'x':
+      case u'u':
+        if (memo == nullptr) return;
+        memo->SetMemoText(last[0] == u'u' && FOldFormat ? FromOldFormatText(DecodeXMLText(value))
+                                                        : DecodeXMLText(value));
+        return;
+      default:
+        return;
+    }
+  }
+  if (SameText(last, u"Text")) {
+    if (auto strings = dynamic_cast<TStrings*>(holder)) {
+      strings->SetText(DecodeXMLText(value));
+      return;
+    }
+    if (memo != nullptr) {
+      String text = DecodeXMLText(value);
+      memo->SetMemoText(FOldFormat ? FromOldFormatText(text) : text);
+      return;
+    }
+  }
+  if (prop == nullptr && SameText(last, u"PropData")) {
+    ReadPropData(holder, value);
+    return;
+  }
+  if (prop == nullptr || !prop->IsWritable()) return;
+  if (dynamic_cast<TfrxReport*>(holder) != nullptr && SameText(prop->Name(), u"Name")) return;
+  ApplyProperty(holder, prop, value);
+}
+
+void TfrxXMLSerializer::XMLToObj(StringView text, TPersistent* obj) {
+  size_t pos = 0;
+  while (pos < text.size()) {
+    while (pos < text.size() && text[pos] == u' ') ++pos;
+    size_t equals = text.find(u'=', pos);
+    if (equals == StringView::npos) return;
+    StringView name = text.substr(pos, equals - pos);
+    while (!name.empty() && name.back() == u' ') name.remove_suffix(1);
+    if (name.empty()) return;
+    size_t open = text.find(u'"', equals);
+    size_t start = open == StringView::npos ? text.size() : open + 1;
+    size_t close = std::min(text.find(u'"', start), text.size());
+    StringView value = text.substr(start, close - start);
+    pos = close + 1;
+    try {
+      ApplyAttribute(obj, name, value);
+    } catch (const Exception& e) {
+      FErrors.Add(e.Message());
+    }
+  }
+}
+
+void TfrxXMLSerializer::BeginReading(TComponent* root) {
+  FFixups.clear();
+  FReader.SetRoot(root);
+  FReader.BeginReferences();
+}
+
+void TfrxXMLSerializer::FixupReferences(TComponent* root) {
+  auto frxRoot = dynamic_cast<TfrxComponent*>(root);
+  for (const TfrxFixupItem& f : FFixups) {
+    TComponent* found = nullptr;
+    if (SameText(f.Value, u"nil")) {
+      // Written where the object cleared its ancestor's reference: clear it here too.
+      f.PropInfo->SetObject(f.Obj, nullptr);
+      continue;
+    }
+    if (frxRoot != nullptr)
+      found = frxRoot->FindObject(f.Value);
+    else if (root != nullptr)
+      found = root->FindComponent(f.Value);
+    if (found == nullptr) {
+      try {
+        found = FindComponentByPath(root, f.Value);
+      } catch (const Exception&) {
+        found = nullptr;  // names that resolve to nothing leave the property as it was
+      }
+    }
+    if (found == nullptr) continue;
+    try {
+      f.PropInfo->SetObject(f.Obj, found);
+    } catch (const Exception& e) {
+      FErrors.Add(e.Message());
+    }
+  }
+  FFixups.clear();
+  FReader.FixupReferences();
+  FReader.EndReferences();
+}
+
+void TfrxXMLSerializer::ReadItem(TfrxXMLItem* item, TfrxComponent* parent, TfrxComponent* root,
+                                 std::vector<TfrxComponent*>& read) {
+  if (SameText(item->Name(), u"FrxCustomData")) {
+    if (OnGetCustomData) OnGetCustomData(item);
+    return;
+  }
+  const bool inheritedItem = SameText(item->Name(), u"inherited");
+  TClass itemClass = inheritedItem ? nullptr : GetClass(item->Name());
+  if (!inheritedItem &&
+      (itemClass == nullptr || !itemClass->InheritsFrom(TfrxComponent::StaticClass()))) {
+    FErrors.Add(ReportResources().Get(u"xrCantFindClass") + u" " + item->Name());
+    return;
+  }
+  TfrxComponent* obj = root;
+  if (parent != nullptr) {
+    TComponent* found = FOwner->FindComponent(item->Prop(u"Name"));
+    if (found != nullptr) {
+      obj = dynamic_cast<TfrxComponent*>(found);
+      if (obj == nullptr) throw EInvalidCast(u"Invalid class typecast");
+    } else {
+      if (inheritedItem) return;
+      obj = static_cast<TfrxComponent*>(itemClass->CreateInstance(parent));
+    }
+  }
+  obj->SetIsLoading(true);
+  XMLToObj(item->Text(), obj);
+  read.push_back(obj);
+  const bool ownElements = FHandleNestedProperties &&
+                           obj->ComponentStyle().Contains(csHandlesNestedProperties);
+  for (int i = 0; i < item->Count(); ++i) {
+    TfrxXMLItem* child = item->Items(i);
+    if (ownElements && obj->ReadNestedProperty(child)) continue;
+    ReadItem(child, obj, root, read);
+  }
+}
+
+void TfrxXMLSerializer::ReadRootComponent(TfrxComponent* root, TfrxXMLItem* xmlItem) {
+  if (FOwner == nullptr) FOwner = root;
+  std::unique_ptr<TfrxXMLDocument> document;
+  if (xmlItem == nullptr) {
+    document = std::make_unique<TfrxXMLDocument>();
+    document->LoadFromStream(*FStream);
+    FOldFormat = document->OldVersion();
+    xmlItem = &document->Root();
+  }
+  BeginReading(FOwner);
+  std::vector<TfrxComponent*> read;
+  try {
+    ReadItem(xmlItem, nullptr, root, read);
+    FixupReferences(FOwner);
+  } catch (...) {
+    FFixups.clear();
+    FReader.EndReferences();
+    for (TfrxComponent* c : read) c->SetIsLoading(false);
+    throw;
+  }
+  for (TfrxComponent* c : read) {
+    c->SetIsLoading(false);
+    if (dynamic_cast<TfrxReport*>(c) == nullptr) FReader.BeginLoading(c);
+  }
+  FReader.EndLoading();
+}
+
+TfrxComponent* TfrxXMLSerializer::ReadComponentStr(TfrxComponent* root, const String& text,
+                                                   bool dontFixup) {
+  FOwner = root;
+  String trimmed = Trim(text);
+  if (trimmed.empty()) return nullptr;
+  size_t space = trimmed.find(u' ');
+  String className = trimmed.substr(0, space);
+  StringView attributes =
+      space == String::npos ? StringView() : StringView(trimmed).substr(space + 1);
+  TClass objClass = FindClass(className);
+  auto obj = dynamic_cast<TfrxComponent*>(objClass->CreateInstance(root));
+  if (obj == nullptr) throw EInvalidCast(u"Invalid class typecast");
+  BeginReading(root);
+  obj->SetIsLoading(true);
+  XMLToObj(attributes, obj);
+  if (dontFixup)
+    FReader.EndReferences();  // ours stay pending for CopyFixupList
+  else
+    FixupReferences(root);
+  obj->SetIsLoading(false);
+  if (dynamic_cast<TfrxReport*>(obj) == nullptr) {
+    FReader.BeginLoading(obj);
+    FReader.EndLoading();
+  }
+  return obj;
+}
+
+TfrxComponent* TfrxXMLSerializer::ReadComponent(TfrxComponent* root) {
+  TfrxXMLItem item;
+  {
+    TfrxXMLReader reader(*FStream);
+    reader.SetOldFormat(FOldFormat);
+    if (!reader.ReadRootItem(item, false)) return nullptr;
+  }
+  return ReadComponentStr(root, item.Name() + u" " + item.Text());
+}
+
+void TfrxXMLSerializer::ReadPersistentStr(TComponent* root, TPersistent* obj, const String& text) {
+  BeginReading(root);
+  XMLToObj(text, obj);
+  FixupReferences(root);
+}
+
+void TfrxXMLSerializer::CopyFixupList(std::vector<TfrxFixupItem>* list) const {
+  if (list != nullptr) list->insert(list->end(), FFixups.begin(), FFixups.end());
+}

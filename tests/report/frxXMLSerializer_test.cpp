@@ -1,0 +1,300 @@
+// Report XML: a tree written and read back byte for byte, reading that collects its errors and
+// goes on, inherited objects written with their differences only, single-object strings, and
+// copying objects through it.
+#include "report/frxXMLSerializer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "base/formatsettings.h"
+#include "base/numbers.h"
+#include "report_test_objects.h"
+#include "test_util.h"
+
+namespace {
+
+// Two pages; View1 on the first holds a nested view and refers to View3 on the second, which
+// comes later in the file.
+struct TSampleReport {
+  TfrxReport Report{nullptr};
+  TfrxTestPage* Page1;
+  TfrxTestView* View1;
+  TfrxTestView* View2;
+  TfrxTestPage* Page2;
+  TfrxTestView* View3;
+
+  TSampleReport() {
+    RegisterReportTestObjects();
+    Page1 = MakeNamed<TfrxTestPage>(&Report, u"Page1");
+    Page1->SetBounds(0, 0, 210, 297.5);
+    View1 = MakeNamed<TfrxTestView>(Page1, u"View1");
+    View1->SetBounds(10, 20.25, 100, 0.1);
+    TFont bold;
+    bold.SetName(u"Courier New");
+    bold.SetStyle({fsBold});
+    View1->SetFont(&bold);
+    View1->SetMemoText(u"one\r\ntwo & \"three\"\r\nthree <3>\r\n");
+    View1->FShape = tsSquare;
+    View1->FOptions = {toShadow, toGlow};
+    View1->Lines()->SetText(u"alpha\r\nbeta\r\n");
+    View1->Frame()->FWidth = 2.5;
+    View1->FCaption = u"Caf\u00E9";
+    View1->FExtra = 7;
+    View2 = MakeNamed<TfrxTestView>(View1, u"View2");
+    Page2 = MakeNamed<TfrxTestPage>(&Report, u"Page2");
+    View3 = MakeNamed<TfrxTestView>(Page2, u"View3");
+    View1->FLink = View3;
+  }
+};
+
+std::string Saved(TfrxComponent& object) {
+  TMemoryStream stream;
+  object.SaveToStream(stream);
+  return std::string(reinterpret_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size()));
+}
+
+void Load(TfrxComponent& object, std::string xml) {
+  if (!xml.starts_with("<?xml")) xml.insert(0, "<?xml version=\"1.0\" encoding=\"utf-8\"?>");
+  TMemoryStream stream;
+  stream.WriteBuffer(xml.data(), static_cast<std::int64_t>(xml.size()));
+  stream.SetPosition(0);
+  object.LoadFromStream(stream);
+}
+
+TEST(ReportXML, ATreeReadBackIsWrittenTheSame) {
+  TSampleReport sample;
+  std::string xml = Saved(sample.Report);
+  EXPECT_NE(xml.find("<TfrxReport>"), std::string::npos) << xml;  // no "Name" on the root
+  EXPECT_NE(xml.find("Font.Style=\"1\""), std::string::npos) << xml;
+  EXPECT_NE(xml.find("Text=\"one&#13;&#10;two &#38; &#34;three&#34;&#13;&#10;three &#60;3&#62;\""),
+            std::string::npos)
+      << xml;
+  EXPECT_NE(xml.find("Lines.Text=\"alpha&#13;&#10;beta\""), std::string::npos) << xml;
+  EXPECT_NE(xml.find("Shape=\"tsSquare\" Options=\"5\""), std::string::npos) << xml;
+  EXPECT_NE(xml.find("Link=\"View3\""), std::string::npos) << xml;
+  EXPECT_NE(xml.find("PropData=\"0545787472610207\""), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<TfrxTestPage Name=\"Page2\" Left=\"0\""), std::string::npos) << xml;
+
+  TfrxReport copy(nullptr);
+  Load(copy, xml);
+  EXPECT_EQ(copy.Errors().Count(), 0) << StringToUtf8(copy.Errors().Text());
+  ASSERT_EQ(copy.PagesCount(), 2);
+  auto view1 = dynamic_cast<TfrxTestView*>(copy.FindObject(u"View1"));
+  ASSERT_NE(view1, nullptr);
+  EXPECT_EQ(view1->FLink, copy.FindObject(u"View3"));
+  EXPECT_EQ(view1->FExtra, 7);
+  EXPECT_EQ(view1->FMemo.Count(), 3);
+  EXPECT_EQ(view1->FOptions, (TfrxTestOptions{toShadow, toGlow}));
+  EXPECT_EQ(view1->Height(), 0.1L);
+  EXPECT_EQ(view1->Font()->Name(), u"Courier New");
+  EXPECT_EQ(copy.FindObject(u"View2")->Parent(), view1);
+  EXPECT_EQ(Saved(copy), xml);
+
+  // The file is kept for the check by xmllint and ElementTree.
+  if (const char* dir = std::getenv("VELMORA_REPORT_XML_CHECK_DIR")) {
+    std::filesystem::create_directories(dir);
+    std::ofstream(std::filesystem::path(dir) / "report.xml", std::ios::binary) << xml;
+  }
+}
+
+TEST(ReportXML, FloatsWrittenWithADecimalCommaReadWithAPoint) {
+  TSampleReport sample;
+  std::string withPoint = Saved(sample.Report);
+  std::string withComma;
+  {
+    TFormatSettings comma = UsFormatSettings();
+    comma.DecimalSeparator = u',';
+    TFormatSettingsScope scope(comma);
+    withComma = Saved(sample.Report);
+  }
+  EXPECT_NE(withComma.find("Top=\"20,25\""), std::string::npos);
+  TfrxReport copy(nullptr);
+  Load(copy, withComma);
+  EXPECT_EQ(Saved(copy), withPoint);
+}
+
+struct TReadCase {
+  const char* what;
+  const char* xml;
+  const char16_t* errors;  // the Errors lines, joined by "|"
+  std::function<void(TfrxReport&)> check;
+};
+
+String Joined(const TStrings& lines) {
+  String result;
+  for (int i = 0; i < lines.Count(); ++i) result += (i > 0 ? u"|" : u"") + lines[i];
+  return result;
+}
+
+TfrxTestView* View(TfrxReport& report, StringView name) {
+  return dynamic_cast<TfrxTestView*>(report.FindObject(name));
+}
+
+TEST(ReportXML, ReadingCollectsErrorsAndLoadsTheRest) {
+  RegisterReportTestObjects();
+  const TReadCase cases[] = {
+      {"an unknown class is skipped with its subtree",
+       R"(<TfrxReport><TfrxNoSuch Name="X"><TfrxTestView Name="Inner"/></TfrxNoSuch>)"
+       R"(<TfrxTestPage Name="Page1"/></TfrxReport>)",
+       u"Cannot find class TfrxNoSuch",
+       [](TfrxReport& r) {
+         EXPECT_EQ(r.FindObject(u"Inner"), nullptr);
+         EXPECT_NE(r.FindObject(u"Page1"), nullptr);
+       }},
+      {"a bad integer keeps the old value, later attributes apply",
+       R"(<TfrxReport><TfrxTestView Name="View1" Tag="12a" Caption="after"/></TfrxReport>)",
+       u"'12a' is not a valid integer value",
+       [](TfrxReport& r) {
+         EXPECT_EQ(View(r, u"View1")->Tag(), 0);
+         EXPECT_EQ(View(r, u"View1")->FCaption, u"after");
+       }},
+      {"enumerations by identifier and by number",
+       R"(<TfrxReport><TfrxTestView Name="View1" Shape="tsSquare"/>)"
+       R"(<TfrxTestView Name="View2" Shape="1"/></TfrxReport>)",
+       u"",
+       [](TfrxReport& r) {
+         EXPECT_EQ(View(r, u"View1")->FShape, tsSquare);
+         EXPECT_EQ(View(r, u"View2")->FShape, tsCircle);
+       }},
+      {"an unknown identifier is an error",
+       R"(<TfrxReport><TfrxTestView Name="View1" Shape="tsOval"/></TfrxReport>)",
+       u"Invalid property element: tsOval", [](TfrxReport&) {}},
+      {"names that are no properties are ignored",
+       R"(<TfrxReport><TfrxTestView Name="View1" Frame.NoSuch="1" NoSuch="2" Frame.Width="3"/>)"
+       R"(</TfrxReport>)",
+       u"", [](TfrxReport& r) { EXPECT_EQ(View(r, u"View1")->Frame()->FWidth, 3); }},
+      {"a reference forward in the file is resolved",
+       R"(<TfrxReport><TfrxTestView Name="View1" Link="View2"/><TfrxTestView Name="View2"/>)"
+       R"(</TfrxReport>)",
+       u"", [](TfrxReport& r) { EXPECT_EQ(View(r, u"View1")->FLink, r.FindObject(u"View2")); }},
+      {"prepared-page bounds and memo text",
+       R"(<TfrxReport><TfrxTestView Name="View1" l="1,5" t="2" w="3" h="4" x="a&#13;&#10;b"/>)"
+       R"(</TfrxReport>)",
+       u"",
+       [](TfrxReport& r) {
+         TfrxTestView* v = View(r, u"View1");
+         EXPECT_EQ(v->Left(), 1.5L);
+         EXPECT_EQ(v->Height(), 4);
+         EXPECT_EQ(v->FMemo.Count(), 2);
+       }},
+      {"damaged data gives one error and the other attributes apply",
+       R"(<TfrxReport><TfrxTestView Name="View1" PropData="05457874726102ZZ" Caption="after"/>)"
+       R"(</TfrxReport>)",
+       u"Error reading View1.Extra: Stream read error",
+       [](TfrxReport& r) { EXPECT_EQ(View(r, u"View1")->FCaption, u"after"); }},
+  };
+  for (const TReadCase& c : cases) {
+    TfrxReport report(nullptr);
+    Load(report, c.xml);
+    EXPECT_EQ(Joined(report.Errors()), c.errors) << c.what;
+    c.check(report);
+  }
+}
+
+TEST(ReportXML, AStreamThatIsNoDocumentRaises) {
+  TfrxReport report(nullptr);
+  EXPECT_EQ(ErrorOf([&] { Load(report, "<?xml version=\"1.0\"?><TfrxReport><unclosed"); }),
+            u"TfrxInvalidXMLException: Invalid file format");
+}
+
+// A report read over objects from an ancestor report.
+class TfrxInheritedReport : public TfrxReport {
+  VELMORA_CLASS(TfrxInheritedReport, TfrxReport)
+
+ public:
+  explicit TfrxInheritedReport(TComponent* owner) : TfrxReport(owner) {}
+  TfrxReport* FAncestorReport = nullptr;
+  TfrxComponent* FindAncestorObject(StringView name) override {
+    return FAncestorReport->FindObject(name);
+  }
+};
+
+TEST(ReportXML, InheritedObjectsHoldOnlyWhatDiffers) {
+  TSampleReport ancestor;
+  TfrxInheritedReport report(nullptr);
+  report.FAncestorReport = &ancestor.Report;
+  Load(report, Saved(ancestor.Report));
+  for (TfrxComponent* c : report.AllObjects()) c->SetAncestor(true);
+  View(report, u"View2")->FCaption = u"changed";
+  View(report, u"View3")->FLink = nullptr;  // cleared where the ancestor holds one
+  ancestor.View3->FLink = ancestor.View1;
+
+  std::string xml = Saved(report);
+  EXPECT_NE(xml.find("<inherited Name=\"Page1\">"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<inherited Name=\"View1\">"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<TfrxInheritedReport>"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<inherited Name=\"View2\" Caption=\"changed\"/>"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<inherited Name=\"View3\" Link=\"nil\"/>"), std::string::npos) << xml;
+
+  // Read over the ancestor's objects, "nil" clears the reference the ancestor holds; a name
+  // that resolves to nothing leaves it.
+  TfrxReport over(nullptr);
+  Load(over, Saved(ancestor.Report));
+  for (TfrxComponent* c : over.AllObjects()) c->SetAncestor(true);
+  ASSERT_NE(View(over, u"View3")->FLink, nullptr);
+  Load(over, R"(<TfrxReport><inherited Name="Page1"><inherited Name="View1" Link="Nobody"/>)"
+             R"(</inherited><inherited Name="Page2"><inherited Name="View3" Link="nil"/>)"
+             R"(</inherited></TfrxReport>)");
+  EXPECT_EQ(View(over, u"View3")->FLink, nullptr);
+  EXPECT_EQ(View(over, u"View1")->FLink, over.FindObject(u"View3"));
+}
+
+TEST(ReportXML, SingleObjectStrings) {
+  TSampleReport sample;
+  TMemoryStream stream;
+  TfrxXMLSerializer serializer(&stream);
+  serializer.SetOwner(&sample.Report);
+  serializer.WriteComponent(sample.View2);
+  std::string written(reinterpret_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size()));
+  EXPECT_EQ(written,
+            "<TfrxTestView Left=\"0\" Top=\"0\" Width=\"0\" Height=\"0\" Lines.Text=\"\" "
+            "Frame.Width=\"1\"/>");
+
+  stream.SetPosition(0);
+  TfrxComponent* read = serializer.ReadComponent(sample.Page2);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->Parent(), sample.Page2);
+  EXPECT_EQ(serializer.ReadComponentStr(sample.Page2, u"  "), nullptr);
+  EXPECT_EQ(ErrorOf([&] { serializer.ReadComponentStr(sample.Page2, u"TfrxNoSuch l=\"1\""); }),
+            u"EClassNotFound: Class TfrxNoSuch not found");
+
+  // Pending references stay for the caller when it fixes them up itself.
+  TfrxComponent* linked =
+      serializer.ReadComponentStr(sample.Page2, u"TfrxTestView Link=\"View1\"", true);
+  std::vector<TfrxFixupItem> fixups;
+  serializer.CopyFixupList(&fixups);
+  ASSERT_EQ(fixups.size(), 1u);
+  EXPECT_EQ(fixups[0].Obj, linked);
+  EXPECT_EQ(fixups[0].Value, u"View1");
+}
+
+TEST(ReportXML, AssignCopiesPropertiesAndAssignAllTheSubtree) {
+  TSampleReport sample;
+  TfrxReport other(nullptr);
+  auto target = MakeNamed<TfrxTestView>(&other, u"Target");
+  target->Assign(sample.View1);
+  EXPECT_EQ(target->Name(), u"Target");
+  EXPECT_EQ(target->FCaption, u"Caf\u00E9");
+  EXPECT_EQ(target->FExtra, 7);
+  EXPECT_TRUE(target->Objects().empty());
+
+  auto all = MakeNamed<TfrxTestView>(&other, u"All");
+  all->AssignAll(sample.View1);
+  ASSERT_EQ(all->Objects().size(), 1u);
+  EXPECT_EQ(all->Objects()[0]->Name(), u"View2");
+  EXPECT_EQ(all->FShape, tsSquare);
+
+  EXPECT_EQ(sample.View2->AllDiff(nullptr),
+            u"Left=\"0\" Top=\"0\" Width=\"0\" Height=\"0\" Lines.Text=\"\" Frame.Width=\"1\"");
+  TfrxTestView reference(nullptr);
+  sample.View2->SetTag(3);
+  EXPECT_EQ(sample.View2->AllDiff(&reference),
+            u"Tag=\"3\" Left=\"0\" Top=\"0\" Width=\"0\" Height=\"0\" Lines.Text=\"\""
+            u" Frame.Width=\"1\"  Tag=\"3\"");
+  EXPECT_EQ(sample.View2->Diff(&reference), u" Tag=\"3\"");
+}
+
+}  // namespace
