@@ -8,3 +8,9 @@ TSize MeasureText(TFont& font, StringView text) {
   int advance = (height + 1) / 2;
   return {static_cast<std::int32_t>(text.size()) * advance, height};
 }
+
+void MeasureTextExtents(TFont& font, StringView text, std::vector<std::int32_t>& extents) {
+  std::int32_t advance = (std::abs(font.Height()) + 1) / 2;
+  extents.resize(text.size());
+  for (size_t i = 0; i < text.size(); ++i) extents[i] = static_cast<std::int32_t>(i + 1) * advance;
+}

@@ -22,10 +22,15 @@ class TMeasuringContext {
   HDC FDC;
 };
 
+TMeasuringContext& Context() {
+  thread_local TMeasuringContext context;
+  return context;
+}
+
 }  // namespace
 
 TSize MeasureText(TFont& font, StringView text) {
-  thread_local TMeasuringContext context;
+  TMeasuringContext& context = Context();
   HGDIOBJ old = ::SelectObject(context.DC(), font.Handle());
   SIZE size{};
   BOOL ok = ::GetTextExtentPoint32W(context.DC(), reinterpret_cast<const wchar_t*>(text.data()),
@@ -33,4 +38,18 @@ TSize MeasureText(TFont& font, StringView text) {
   ::SelectObject(context.DC(), old);
   if (!ok) throw EOutOfResources(u"Out of system resources");
   return {size.cx, size.cy};
+}
+
+void MeasureTextExtents(TFont& font, StringView text, std::vector<std::int32_t>& extents) {
+  extents.resize(text.size());
+  if (text.empty()) return;
+  TMeasuringContext& context = Context();
+  HGDIOBJ old = ::SelectObject(context.DC(), font.Handle());
+  SIZE size{};
+  static_assert(sizeof(std::int32_t) == sizeof(INT));
+  BOOL ok = ::GetTextExtentExPointW(context.DC(), reinterpret_cast<const wchar_t*>(text.data()),
+                                    static_cast<int>(text.size()), 0, nullptr,
+                                    reinterpret_cast<INT*>(extents.data()), &size);
+  ::SelectObject(context.DC(), old);
+  if (!ok) throw EOutOfResources(u"Out of system resources");
 }

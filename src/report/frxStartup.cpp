@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "report/frxClass.h"
+#include "report/frxDrawText.h"
 #include "report/frxRes.h"
 #include "report/frxrcClass.h"
 
@@ -27,6 +28,7 @@ void StartReportEngine() {
   RegisterClasses({TfrxReport::StaticClass()});
   ReportResources().AddXML(ClassStringTable());
   ReportResources().UpdateScriptResources();
+  CreateSharedDrawText();
   gStarted = true;
   std::call_once(exitHook, [] { std::atexit(StopReportEngine); });
 }
@@ -34,6 +36,7 @@ void StartReportEngine() {
 void StopReportEngine() {
   std::lock_guard lock(StartLock());
   if (!gStarted) return;
+  FreeSharedDrawText();
   FreeReportResources();
   gStarted = false;
 }

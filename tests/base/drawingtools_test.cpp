@@ -144,4 +144,18 @@ TEST(TextMeasure, AMonospaceFontMeasuresInWholeCharacters) {
   EXPECT_GT(MeasureText(font, u"M").cx, one.cx);  // the new handle, not the cached one
 }
 
+TEST(TextMeasure, CumulativeExtentsAgreeWithWholeMeasures) {
+  TFont font;
+  font.SetName(u"Liberation Sans");
+  font.SetHeight(-83);
+  std::vector<std::int32_t> extents{7, 7, 7, 7, 7, 7, 7, 7, 7, 7};
+  const String text = u"Wide iiii";
+  MeasureTextExtents(font, text, extents);
+  ASSERT_EQ(extents.size(), text.size());
+  for (size_t i = 0; i < text.size(); ++i)
+    EXPECT_EQ(extents[i], MeasureText(font, StringView(text).substr(0, i + 1)).cx) << i;
+  MeasureTextExtents(font, u"", extents);
+  EXPECT_TRUE(extents.empty());
+}
+
 }  // namespace

@@ -1,0 +1,140 @@
+// TfrxDrawText, the text layout engine of memo views: wraps memo text at 600 dots per inch, so
+// that the line breaks are the same on screen, on paper and in export, and draws each line so
+// that it keeps its layout width on any canvas. Layout is portable; drawing is the win side
+// (frxDrawText_win.cpp).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "base/drawingtools.h"
+#include "base/graphtypes.h"
+#include "base/numbers.h"
+#include "base/stringlist.h"
+#include "base/sync.h"
+#include "report/frxHTMLTags.h"
+
+class TCanvas;
+
+VELMORA_ENUM(TfrxHAlign, haLeft, haRight, haCenter, haBlock);
+VELMORA_ENUM(TfrxVAlign, vaTop, vaBottom, vaCenter);
+
+// Paragraph flags of a wrapped line.
+constexpr int frxFirstLine = 1;
+constexpr int frxLastLine = 2;
+
+struct TfrxWrappedLine {
+  String Text;
+  int Flags = 0;  // frxFirstLine, frxLastLine
+};
+
+class TfrxDrawText {
+ public:
+  TfrxDrawText();
+  ~TfrxDrawText();
+  TfrxDrawText(const TfrxDrawText&) = delete;
+  TfrxDrawText& operator=(const TfrxDrawText&) = delete;
+
+  // One critical section for every instance: every user brackets a whole SetFont ... DrawText
+  // sequence with them (or holds a TfrxDrawTextLock).
+  void Lock();
+  void Unlock();
+
+  void SetFont(const TFont& font);
+  void SetOptions(bool wordWrap, bool htmlTags, bool rtlReading, bool wordBreak, bool clipped,
+                  bool wysiwyg, int rotation);
+  void SetDimensions(Extended scaleX, Extended scaleY, Extended printScale, const TRect& originalRect,
+                     const TRect& scaledRect);
+  void SetGaps(Extended paragraphGap, Extended charSpacing, Extended lineSpacing);
+  // Lays the text out; with `firstParaBreak` its first line continues a paragraph and gets no
+  // indent.
+  void SetText(const TStrings& text, bool firstParaBreak = false);
+  void SetParaBreaks(bool firstParaBreak, bool lastParaBreak);
+#ifdef _WIN32
+  void DrawText(TCanvas* canvas, TfrxHAlign hAlign, TfrxVAlign vAlign);
+#endif
+
+  Extended CalcHeight() const;
+  // The widest line in screen pixels; takes the change marks of the tag records.
+  Extended CalcWidth();
+  Extended LineHeight() const;
+  Extended TextHeight() const;
+  // The height left below the last line that fits, in screen pixels; 0.0001 when the lines fill
+  // the rectangle exactly, 0 when not even one fits.
+  Extended UnusedSpace() const;
+  // Cuts the lines that do not fit the rectangle and returns their source text, prefixed with
+  // the tags of the format it starts in; `paraBreak` tells whether the cut fell inside a paragraph.
+  String GetOutBoundsText(bool& paraBreak);
+  const String& GetInBoundsText() const { return FPlainText; }
+  String WrappedText() const;
+  String DeleteTags(const String& text);
+
+  const std::vector<TfrxWrappedLine>& Lines() const { return FText; }
+  TFont& MeasuringFont() { return FFont; }
+  bool UseDefaultCharset() const { return FUseDefaultCharset; }
+  void SetUseDefaultCharset(bool value) { FUseDefaultCharset = value; }
+  bool MonoFont() const { return FMonoFont; }
+  void SetMonoFont(bool value) { FMonoFont = value; }
+
+  static constexpr int FDefPPI = 600;
+  static constexpr int FScrPPI = 96;
+  static constexpr Extended LayoutScale = Extended(FDefPPI) / FScrPPI;
+
+ private:
+  void WrapTextLine(String s, std::int32_t maxWidth, std::int32_t spacing, std::int32_t firstWidth);
+  // Text height + line spacing, at least one pixel, so that counting lines never divides by
+  // zero or goes negative.
+  Extended LinePitch() const;
+  int FittingLines() const;
+#ifdef _WIN32
+  void DrawTextLine(TCanvas* canvas, int line, int x, int y, int width, TfrxHAlign hAlign,
+                    bool printer, int printerPPIX, int printerPPIY);
+  void ApplyTargetFont(TCanvas* canvas, const TfrxHTMLTag& tag, bool printer, int printerPPIY);
+#endif
+
+  TFont FFont;  // the measuring font, at 600 dpi
+  int FFontSize = 10;
+  TfrxHTMLTagsList FHTMLTags;
+  Extended FCharSpacing = 0, FLineSpacing = 0;
+  int FOptions = 0;
+  TRect FOriginalRect;
+  Extended FParagraphGap = 0;
+  String FPlainText;
+  Extended FPrintScale = 1;
+  int FRotation = 0;
+  bool FRTLReading = false;
+  TRect FScaledRect;
+  Extended FScaleX = 1, FScaleY = 1;
+  std::vector<TfrxWrappedLine> FText;
+  bool FWordBreak = false, FWordWrap = true, FWysiwyg = true;
+  bool FMonoFont = false;
+  bool FUseDefaultCharset = false;
+  std::vector<std::int32_t> FTempArray;
+  std::vector<String> FWrapped;
+};
+
+// Holds the engine's critical section for a scope.
+class TfrxDrawTextLock {
+ public:
+  explicit TfrxDrawTextLock(TfrxDrawText& engine) : FEngine(engine) { FEngine.Lock(); }
+  ~TfrxDrawTextLock() { FEngine.Unlock(); }
+  TfrxDrawTextLock(const TfrxDrawTextLock&) = delete;
+  TfrxDrawTextLock& operator=(const TfrxDrawTextLock&) = delete;
+
+ private:
+  TfrxDrawText& FEngine;
+};
+
+// The shared instance, for memos of no report and the PDF export; made by the report engine's
+// start-up (StartReportEngine) and freed by its shut-down. nullptr outside them.
+TfrxDrawText* frxDrawText();
+void CreateSharedDrawText();
+void FreeSharedDrawText();
+
+#ifdef _WIN32
+// Whether a canvas is a printer's: its text is sized from the device resolution and the print
+// scale. The printing layer says so at start-up; until then no canvas is.
+using TfrxPrinterCanvasTest = bool (*)(TCanvas* canvas);
+void SetPrinterCanvasTest(TfrxPrinterCanvasTest test);
+#endif
