@@ -17,6 +17,11 @@
 
 class TCanvas;
 
+// The engine's DrawText is its own, not the window system's DrawTextW macro.
+#ifdef DrawText
+#undef DrawText
+#endif
+
 VELMORA_ENUM(TfrxHAlign, haLeft, haRight, haCenter, haBlock);
 VELMORA_ENUM(TfrxVAlign, vaTop, vaBottom, vaCenter);
 
@@ -112,6 +117,10 @@ class TfrxDrawText {
   bool FUseDefaultCharset = false;
   std::vector<std::int32_t> FTempArray;
   std::vector<String> FWrapped;
+#ifdef _WIN32
+  TFont FTargetFont;  // the canvas font while it measures, unrotated
+  std::vector<std::int32_t> FTargetAdvances;
+#endif
 };
 
 // Holds the engine's critical section for a scope.
@@ -133,8 +142,9 @@ void CreateSharedDrawText();
 void FreeSharedDrawText();
 
 #ifdef _WIN32
-// Whether a canvas is a printer's: its text is sized from the device resolution and the print
-// scale. The printing layer says so at start-up; until then no canvas is.
-using TfrxPrinterCanvasTest = bool (*)(TCanvas* canvas);
+// Whether a canvas is a printer's, and then its resolution in dots per inch: its text is sized
+// from that resolution and the print scale. The printing layer answers at start-up; until then
+// no canvas is a printer's.
+using TfrxPrinterCanvasTest = bool (*)(TCanvas* canvas, TPoint& ppi);
 void SetPrinterCanvasTest(TfrxPrinterCanvasTest test);
 #endif

@@ -211,7 +211,8 @@ int TfrxHTMLTagsList::MeasureLine(std::vector<std::int32_t>& widths, StringView 
   auto tagAt = [&](size_t i) -> TfrxHTMLTag* {
     return tags != nullptr && i < tags->size() ? &(*tags)[i] : nullptr;
   };
-  if (TfrxHTMLTag* first = tagAt(0); first != nullptr && !first->Default) {
+  // The first record's style holds whatever the lines before left in the font.
+  if (TfrxHTMLTag* first = tagAt(0); first != nullptr) {
     font.SetStyle(first->Style);
     if (consume) first->Default = true;
   }

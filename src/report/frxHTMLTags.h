@@ -76,7 +76,7 @@ class TfrxHTMLTagsList {
   // Wrap for each split in turn, in one pass over the records.
   void WrapAll(std::span<const TfrxTagSplit> splits);
   // Fills `widths` with the advances of `text` in `font` at the font's own resolution, a run at a
-  // time in the style of line `line`'s records, each plus `spacing`, and returns their sum.
+  // time in the style of line `line`'s records (the first one's from the start), each plus `spacing`, and returns their sum.
   // Characters of another size than the default count 1/1.5 of their width. With `accumulate`
   // the array holds running sums; with `consume` the change marks are taken (and the font keeps
   // the last run's style).
