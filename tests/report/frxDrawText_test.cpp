@@ -1,15 +1,35 @@
 // The text layout engine's portable side: wrapping, the syllable breaker, heights and widths,
-// and splitting off what does not fit. On host every character of a 10 pt font advances 42 units
-// at 600 dpi (the plain measure of base/textmeasure.h), so the expected breaks are plain sums.
+// and splitting off what does not fit. Widths are given as the number of characters of a
+// monospaced 10 pt font that fit, so that the cases hold with the host's plain measure and with
+// the system's fonts alike.
 #include "report/frxDrawText.h"
 
 #include <gtest/gtest.h>
 
+#include "base/textmeasure.h"
 #include "report/frxTextWrap.h"
 
 namespace {
 
 const String kFox = u"The quick brown fox jumps over the lazy dog";
+
+// The layout font: 10 pt at 600 dpi.
+TFont& LayoutFont() {
+  static TFont font;
+  font.SetName(u"Courier New");
+  font.SetHeight(-83);
+  return font;
+}
+
+// A rectangle width in pixels into which the first `chars` characters of `text` fit, and not one
+// more.
+int FitWidth(const String& text, size_t chars) {
+  std::vector<std::int32_t> extents;
+  MeasureTextExtents(LayoutFont(), text, extents);
+  return static_cast<int>(Round((extents[chars - 1] + extents[chars]) / 2.0L / 6.25L));
+}
+
+int Advance() { return MeasureText(LayoutFont(), u"x").cx; }
 
 struct TLayout {
   TfrxDrawText Engine;
@@ -40,13 +60,13 @@ using TLines = std::vector<String>;
 TEST(DrawTextLayout, WrapsAtSpacesAndCutsWordsWiderThanTheLine) {
   struct TCase {
     String Text;
-    int Width;  // 625 layout units at 100: 14 characters of 42
+    int Width;
     TLines Lines;
   } cases[] = {
-      {kFox, 100, {u"The quick", u"brown fox", u"jumps over the", u"lazy dog"}},
-      {kFox, 40, {u"The", u"quick", u"brown", u"fox", u"jumps", u"over", u"the", u"lazy", u"dog"}},
-      {u"ABCDEFGHIJKLMNOPQRSTUVWXYZ", 100, {u"ABCDEFGHIJKLMN", u"OPQRSTUVWXYZ"}},
-      {u"Hi Supercalifragilistic end", 100, {u"Hi", u"Supercalifragi", u"listic end"}},
+      {kFox, FitWidth(kFox, 14), {u"The quick", u"brown fox", u"jumps over the", u"lazy dog"}},
+      {kFox, FitWidth(kFox, 5), {u"The", u"quick", u"brown", u"fox", u"jumps", u"over", u"the", u"lazy", u"dog"}},
+      {u"ABCDEFGHIJKLMNOPQRSTUVWXYZ", FitWidth(kFox, 14), {u"ABCDEFGHIJKLMN", u"OPQRSTUVWXYZ"}},
+      {u"Hi Supercalifragilistic end", FitWidth(kFox, 14), {u"Hi", u"Supercalifragi", u"listic end"}},
       {u"x", 1, {u"x"}},
       {u"xy", 1, {u"x", u"y"}},  // a character wider than the line is a line by itself
       {u"", 100, {}},
@@ -59,7 +79,7 @@ TEST(DrawTextLayout, WrapsAtSpacesAndCutsWordsWiderThanTheLine) {
 }
 
 TEST(DrawTextLayout, ParagraphFlagsMarkFirstAndLastLines) {
-  TLayout layout(kFox + u"\nend", 100);
+  TLayout layout(kFox + u"\nend", FitWidth(kFox, 14));
   std::vector<int> flags;
   for (const TfrxWrappedLine& line : layout.Engine.Lines()) flags.push_back(line.Flags);
   EXPECT_EQ(flags, (std::vector<int>{1, 0, 0, 2, 3}));
@@ -69,7 +89,7 @@ TEST(DrawTextLayout, ParagraphFlagsMarkFirstAndLastLines) {
 }
 
 TEST(DrawTextLayout, NoWrapTagsKeepTheirSpaces) {
-  TLayout layout(u"The <nowrap>quick brown</nowrap> fox", 100, 1000, false, true);
+  TLayout layout(u"The <nowrap>quick brown</nowrap> fox", FitWidth(kFox, 14), 1000, false, true);
   EXPECT_EQ(layout.Lines(), (TLines{u"The", u"quick brown", u"fox"}));
 }
 
@@ -78,8 +98,8 @@ TEST(DrawTextLayout, HeightsAndWidthsInScreenPixels) {
   EXPECT_NEAR(one.Engine.TextHeight(), 13.28, 1e-9);
   EXPECT_NEAR(one.Engine.LineHeight(), 15.28, 1e-9);
   EXPECT_NEAR(one.Engine.CalcHeight(), 15.28, 1e-9);
-  EXPECT_NEAR(one.Engine.CalcWidth(), 9 * 42 / 6.25, 1e-9);
-  TLayout four(kFox, 100);
+  EXPECT_NEAR(one.Engine.CalcWidth(), 9 * Advance() / 6.25, 1e-9);
+  TLayout four(kFox, FitWidth(kFox, 14));
   EXPECT_NEAR(four.Engine.CalcHeight(), 4 * 15.28, 1e-9);
   TLayout negative(u"a\nb", 100, 1000, false, false, -3);
   EXPECT_NEAR(negative.Engine.CalcHeight(), 2 * (13.28 - 3) + 3, 1e-9);
@@ -89,7 +109,7 @@ TEST(DrawTextLayout, HeightsAndWidthsInScreenPixels) {
 
 TEST(DrawTextLayout, SplittingKeepsWhatFitsAndReturnsTheRest) {
   // 40 high with a gap of 1 above and below: a rectangle 39 high holds two lines of 15.28.
-  TLayout layout(kFox, 100, 39);
+  TLayout layout(kFox, FitWidth(kFox, 14), 39);
   EXPECT_NEAR(layout.Engine.UnusedSpace(), 40 - 2 * 15.28, 1e-9);
   bool paraBreak = false;
   EXPECT_EQ(layout.Engine.GetOutBoundsText(paraBreak), u"jumps over the lazy dog\r\n");
@@ -106,7 +126,8 @@ TEST(DrawTextLayout, SplittingKeepsWhatFitsAndReturnsTheRest) {
 }
 
 TEST(DrawTextLayout, TheRestStartsInTheFormatItWasCutIn) {
-  TLayout layout(u"ab <b><i>cd <font color=\"#FF0000\">ef</font> gh", 14, 20, false, true);
+  TLayout layout(u"ab <b><i>cd <font color=\"#FF0000\">ef</font> gh", FitWidth(u"ab cd", 2), 20,
+                 false, true);
   ASSERT_EQ(layout.Lines(), (TLines{u"ab", u"cd", u"ef", u"gh"}));
   bool paraBreak = false;
   EXPECT_EQ(layout.Engine.GetOutBoundsText(paraBreak),
@@ -128,11 +149,11 @@ TEST(DrawTextLayout, LinesThatFillTheRectangleLeaveATinyUnusedSpace) {
 }
 
 TEST(DrawTextLayout, ALineSpacingAsLargeAsTheTextCountsOnePixelALine) {
-  TLayout layout(kFox, 100, 9, false, false, -13.28);
+  TLayout layout(kFox, FitWidth(kFox, 14), 9, false, false, -13.28);
   EXPECT_NEAR(layout.Engine.UnusedSpace(), 0.0001, 1e-12);  // 10 lines of one pixel
   bool paraBreak = false;
   EXPECT_EQ(layout.Engine.GetOutBoundsText(paraBreak), u"");
-  TLayout deeper(kFox, 100, 1, false, false, -40);
+  TLayout deeper(kFox, FitWidth(kFox, 14), 1, false, false, -40);
   EXPECT_EQ(deeper.Lines().size(), 4u);
   EXPECT_EQ(deeper.Engine.GetOutBoundsText(paraBreak), u"jumps over the lazy dog\r\n");
   EXPECT_EQ(deeper.Lines().size(), 2u);
@@ -141,7 +162,7 @@ TEST(DrawTextLayout, ALineSpacingAsLargeAsTheTextCountsOnePixelALine) {
 TEST(DrawTextLayout, ASourceLineOfFortyThousandCharactersWraps) {
   String text(40000, u'x');
   for (size_t i = 7; i < text.size(); i += 8) text[i] = u' ';
-  TLayout layout(text, 130);  // 19 characters fit
+  TLayout layout(text, FitWidth(text, 19));
   EXPECT_EQ(layout.Lines().size(), 40000u / 16);
   EXPECT_EQ(layout.Lines().front(), u"xxxxxxx xxxxxxx");
 }
@@ -161,9 +182,9 @@ TEST(SyllableBreaker, BreaksOnlyBetweenSyllablesThatHaveAVowel) {
 }
 
 TEST(DrawTextLayout, WordBreakHyphenatesAtASyllable) {
-  // 8 characters fit a line of 54 (337 units); the word breaks after its 5th letter.
+  // 8 characters fit, 5 of them the word's, which may break after its 3rd letter.
   const String word = u"\u0628\u0627\u0628\u0627\u0628\u0627\u0628\u0627\u0628\u0627";
-  TLayout layout(u"ab " + word, 54, 1000, true);
+  TLayout layout(u"ab " + word, FitWidth(u"ab " + word, 8), 1000, true);
   ASSERT_EQ(layout.Lines().size(), 2u);
   EXPECT_EQ(layout.Lines()[0], u"ab " + word.substr(0, 3) + u"-");
   EXPECT_EQ(layout.Lines()[1], word.substr(3));

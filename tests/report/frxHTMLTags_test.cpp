@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "base/exceptions.h"
+#include "base/numbers.h"
+#include "base/textmeasure.h"
 
 namespace {
 
@@ -128,12 +130,17 @@ TEST(HTMLTags, MeasuringCountsSmallCharactersTwoThirds) {
   String text = u"a<sub>b</sub>c";
   list.ExpandHTMLTags(text);
   TFont font;
-  font.SetHeight(-84);  // the host measure: 42 per character
+  font.SetName(u"Courier New");
+  font.SetHeight(-84);
+  const std::int32_t advance = MeasureText(font, u"x").cx;
+  const auto small = static_cast<std::int32_t>(Round((advance + 3) / 1.5L));
   std::vector<std::int32_t> widths;
-  EXPECT_EQ(list.MeasureLine(widths, text, font, 3, 0, false, false), 45 + 30 + 45);
-  EXPECT_EQ(widths, (std::vector<std::int32_t>{45, 30, 45}));
+  EXPECT_EQ(list.MeasureLine(widths, text, font, 3, 0, false, false), 2 * (advance + 3) + small);
+  EXPECT_EQ(widths, (std::vector<std::int32_t>{advance + 3, small, advance + 3}));
   list.MeasureLine(widths, text, font, 0, 0, true, false);
-  EXPECT_EQ(widths, (std::vector<std::int32_t>{42, 70, 112}));
+  const auto smallPlain = static_cast<std::int32_t>(Round(advance / 1.5L));
+  EXPECT_EQ(widths, (std::vector<std::int32_t>{advance, advance + smallPlain,
+                                               2 * advance + smallPlain}));
 }
 
 }  // namespace
