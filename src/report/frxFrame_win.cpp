@@ -1,0 +1,164 @@
+// Drawing frames on a device canvas: the drop shadow, then each side in its style, with the
+// corners closed by the neighbouring sides.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "base/colors.h"
+#include "report/frxFrame.h"
+#include "ui/canvas.h"
+#include "ui/gdi_handles.h"
+
+namespace {
+
+int R(Extended x) { return static_cast<int>(Round(x)); }
+
+// One side: from (x, y) to (x1, y1), vertical or horizontal, with or without the sides that
+// meet it at its start and at its end.
+struct TSide {
+  int X, Y, X1, Y1;
+  bool Vertical;
+  bool StartNeighbour, EndNeighbour;
+  // The outer stroke of a double line lies on this side of the line (-1 left or above).
+  int Outside;
+};
+
+// A segment drawn with a geometric pen, or with the canvas pen when no such pen can be had.
+void GeometricSegment(TCanvas* canvas, int x, int y, int x1, int y1, DWORD style, int width,
+                      TColor color, DWORD patternLength = 0, const DWORD* pattern = nullptr) {
+  LOGBRUSH brush{BS_SOLID, ColorToRGB(color), 0};
+  HPEN pen = ::ExtCreatePen(PS_GEOMETRIC | style, static_cast<DWORD>(width), &brush,
+                            patternLength, pattern);
+  canvas->RequiredState(csHandleValid | csPenValid);
+  HDC dc = canvas->Handle();
+  if (pen == nullptr) {
+    ::MoveToEx(dc, x, y, nullptr);
+    ::LineTo(dc, x1, y1);
+    return;
+  }
+  TPenHandle owned(pen);
+  TSelectGuard select(dc, pen);
+  ::MoveToEx(dc, x, y, nullptr);
+  ::LineTo(dc, x1, y1);
+}
+
+void DrawSide(TCanvas* canvas, const TfrxFrameLine& line, TSide side, Extended scaleX) {
+  const int w = R(line.Width() * scaleX);
+  auto shrinkEnds = [&] {
+    const int inwards = w / 2;
+    if (side.Vertical) {
+      if (!side.StartNeighbour) side.Y += inwards;
+      if (!side.EndNeighbour) side.Y1 -= inwards;
+    } else {
+      if (!side.StartNeighbour) side.X += inwards;
+      if (!side.EndNeighbour) side.X1 -= inwards;
+    }
+  };
+  switch (line.Style()) {
+    case fsSolid:
+      shrinkEnds();
+      GeometricSegment(canvas, side.X, side.Y, side.X1, side.Y1, PS_SOLID | PS_ENDCAP_SQUARE, w,
+                       line.Color());
+      break;
+    case fsDouble: {
+      shrinkEnds();
+      for (int stroke : {-1, 1}) {
+        const bool outer = stroke == side.Outside;
+        // The outer stroke reaches the neighbours' outer strokes, the inner one their inner ones.
+        const int startShift = side.StartNeighbour ? (outer ? -w : w) : 0;
+        const int endShift = side.EndNeighbour ? (outer ? w : -w) : 0;
+        if (side.Vertical)
+          GeometricSegment(canvas, side.X + stroke * w, side.Y + startShift, side.X1 + stroke * w,
+                           side.Y1 + endShift, PS_SOLID | PS_ENDCAP_SQUARE, w, line.Color());
+        else
+          GeometricSegment(canvas, side.X + startShift, side.Y + stroke * w, side.X1 + endShift,
+                           side.Y1 + stroke * w, PS_SOLID | PS_ENDCAP_SQUARE, w, line.Color());
+      }
+      break;
+    }
+    case fsAltDot:
+    case fsSquare: {
+      const bool squares = w <= 1 || line.Style() == fsSquare;
+      const DWORD pattern[2] = {squares ? static_cast<DWORD>(std::max(w, 1)) : 0,
+                                squares ? static_cast<DWORD>(std::max(w, 1)) : static_cast<DWORD>(2 * w)};
+      GeometricSegment(canvas, side.X, side.Y, side.X1, side.Y1,
+                       PS_USERSTYLE | (squares ? PS_ENDCAP_FLAT : PS_ENDCAP_ROUND), std::max(w, 1),
+                       line.Color(), 2, pattern);
+      break;
+    }
+    default:
+      frxDrawThickLine(canvas, side.X, side.Y, side.X1, side.Y1, w);
+      break;
+  }
+}
+
+TPenStyle PenStyleOf(TfrxFrameStyle style) {
+  switch (style) {
+    case fsDash: return psDash;
+    case fsDot: return psDot;
+    case fsDashDot: return psDashDot;
+    case fsDashDotDot: return psDashDotDot;
+    default: return psSolid;
+  }
+}
+
+}  // namespace
+
+void frxDrawThickLine(TCanvas* canvas, int x, int y, int x1, int y1, int width) {
+  if (width == 0) width = 1;
+  const bool horizontal = std::abs(y1 - y) < std::abs(x1 - x);
+  for (int i = -(width / 2); i <= width - 1 - width / 2; ++i) {
+    if (horizontal) {
+      canvas->MoveTo(x, y + i);
+      canvas->LineTo(x1, y1 + i);
+    } else {
+      canvas->MoveTo(x + i, y);
+      canvas->LineTo(x1 + i, y1);
+    }
+  }
+}
+
+void TfrxFrame::Draw(TCanvas* canvas, int x, int y, int x1, int y1, Extended scaleX,
+                     Extended scaleY) {
+  TPen* pen = canvas->Pen();
+  if (FDropShadow) {
+    pen->SetStyle(psSolid);
+    pen->SetColor(FShadowColor);
+    const int sx = R(FShadowWidth * scaleX);
+    frxDrawThickLine(canvas, x1 + sx / 2, y + sx, x1 + sx / 2, y1, sx);
+    const int sy = R(FShadowWidth * scaleY);
+    frxDrawThickLine(canvas, x + sy, y1 + sy / 2, x1 + sy, y1 + sy / 2, sy);
+  }
+  if (FTyp.Empty() || FColor == clNone || FWidth == 0) return;
+  canvas->Brush()->SetStyle(FStyle == fsSolid ? bsSolid : bsClear);
+  const bool left = FTyp.Contains(ftLeft), right = FTyp.Contains(ftRight);
+  const bool top = FTyp.Contains(ftTop), bottom = FTyp.Contains(ftBottom);
+  struct TEntry {
+    bool Drawn;
+    const TfrxFrameLine* Line;
+    TSide Side;
+  } sides[] = {
+      {left, FLeftLine.get(), {x, y, x, y1, true, top, bottom, -1}},
+      {right, FRightLine.get(), {x1, y, x1, y1, true, top, bottom, 1}},
+      {top, FTopLine.get(), {x, y, x1, y, false, left, right, -1}},
+      {bottom, FBottomLine.get(), {x, y1, x1, y1, false, left, right, 1}},
+  };
+  for (TEntry& entry : sides) {
+    if (!entry.Drawn) continue;
+    const TfrxFrameLine& line = *entry.Line;
+    pen->SetColor(line.Color());
+    if (line.Style() == fsSolid || line.Style() == fsDouble) {
+      pen->SetStyle(psSolid);
+      pen->SetWidth(R(line.Width() * scaleX));
+    } else {
+      pen->SetStyle(PenStyleOf(line.Style()));
+      pen->SetWidth(1);
+    }
+    if (FStyle != fsSolid) {
+      if (entry.Line == FLeftLine.get() && pen->Width() == 2) --entry.Side.Y;
+      if (entry.Line == FBottomLine.get() && pen->Width() == 1) ++entry.Side.X1;
+    }
+    DrawSide(canvas, line, entry.Side, scaleX);
+  }
+}

@@ -1,0 +1,67 @@
+// Hyperlinks: copies, difference texts and the values for report variables.
+#include "report/frxHyperlink.h"
+
+#include "base/stringlist.h"
+#include "report/frxDiffText.h"
+#include "report/frxUtils.h"
+#include "report/frxXML.h"
+
+void TfrxHyperlink::Assign(const TPersistent* source) {
+  auto link = dynamic_cast<const TfrxHyperlink*>(source);
+  if (link == nullptr) return;
+  FKind = link->FKind;
+  FDetailReport = link->FDetailReport;
+  FDetailPage = link->FDetailPage;
+  FExpression = link->FExpression;
+  FReportVariable = link->FReportVariable;
+  FValue = link->FValue;
+  FValuesSeparator = link->FValuesSeparator;
+  FTabCaption = link->FTabCaption;
+}
+
+String TfrxHyperlink::Diff(const TfrxHyperlink* link, const String& prefix) const {
+  String result;
+  auto text = [&](StringView name, const String& mine, const String& theirs) {
+    if (mine != theirs) result += DiffAttribute(prefix + u"." + String(name), EncodeXMLText(mine));
+  };
+  if (FKind != link->FKind) result += DiffAttribute(prefix + u".Kind", IntToStr(FKind));
+  text(u"DetailReport", FDetailReport, link->FDetailReport);
+  text(u"DetailPage", FDetailPage, link->FDetailPage);
+  text(u"ReportVariable", FReportVariable, link->FReportVariable);
+  text(u"TabCaption", FTabCaption, link->FTabCaption);
+  text(u"Value", FValue, link->FValue);
+  text(u"ValuesSeparator", FValuesSeparator, link->FValuesSeparator);
+  return result;
+}
+
+std::vector<std::pair<String, String>> TfrxHyperlink::VariableValues() const {
+  std::vector<std::pair<String, String>> result;
+  if (FReportVariable.empty()) return result;
+  if (FValuesSeparator.empty() || FReportVariable.find(FValuesSeparator) == String::npos) {
+    result.emplace_back(FReportVariable, FValue);
+    return result;
+  }
+  const StringView separator = StringView(FValuesSeparator).substr(0, 1);
+  TStringList names, values;
+  SplitBySeparator(names, FReportVariable, separator);
+  SplitBySeparator(values, FValue, separator);
+  String value = FValue;
+  for (int i = 0; i < names.Count(); ++i) {
+    if (i < values.Count()) value = values.Strings(i);
+    result.emplace_back(names.Strings(i), value);
+  }
+  return result;
+}
+
+void TfrxHyperlink::Published(TPublished<TfrxHyperlink>& p) {
+  p.Property(u"Kind", &TfrxHyperlink::Kind, &TfrxHyperlink::SetKind).Default(hkURL);
+  p.Property(u"DetailReport", &TfrxHyperlink::DetailReport, &TfrxHyperlink::SetDetailReport);
+  p.Property(u"DetailPage", &TfrxHyperlink::DetailPage, &TfrxHyperlink::SetDetailPage);
+  p.Property(u"Expression", &TfrxHyperlink::Expression, &TfrxHyperlink::SetExpression);
+  p.Property(u"ReportVariable", &TfrxHyperlink::ReportVariable, &TfrxHyperlink::SetReportVariable);
+  p.Property(u"Value", &TfrxHyperlink::Value, &TfrxHyperlink::SetValue);
+  p.Property(u"ValuesSeparator", &TfrxHyperlink::ValuesSeparator,
+             &TfrxHyperlink::SetValuesSeparator)
+      .Stored([](const TfrxHyperlink& h) { return h.FValuesSeparator != u";"; });
+  p.Property(u"TabCaption", &TfrxHyperlink::TabCaption, &TfrxHyperlink::SetTabCaption);
+}

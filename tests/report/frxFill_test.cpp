@@ -1,0 +1,145 @@
+// Fills, frames and hyperlinks: copies, what is stored, difference texts, derived colours and
+// the values handed to report variables.
+#include "report/frxFill.h"
+
+#include <gtest/gtest.h>
+
+#include "base/typinfo.h"
+#include "report/frxFrame.h"
+#include "report/frxHyperlink.h"
+
+namespace {
+
+bool Stored(const TObject* object, const char16_t* property) {
+  return GetPropInfo(object, property)->IsStored(object);
+}
+
+TEST(Fills, KindsAreMadeAndToldApart) {
+  for (TfrxFillType kind : {ftBrush, ftGradient, ftGlass})
+    EXPECT_EQ(frxGetFillType(frxCreateFill(kind).get()), kind);
+  EXPECT_EQ(frxGetFillType(nullptr), ftBrush);
+  TfrxBrushFill brush;
+  TfrxGlassFill glass;
+  glass.SetColor(clRed);
+  glass.Assign(&brush);  // another kind: nothing changes
+  EXPECT_EQ(glass.Color(), clRed);
+}
+
+TEST(Fills, DifferencesNameWhatDiffersOrEverythingForAnotherKind) {
+  TfrxBrushFill brush, plain;
+  brush.SetForeColor(clRed);
+  EXPECT_EQ(brush.Diff(&plain, u"Fill"), u" Fill.ForeColor=\"255\"");
+  TfrxGradientFill gradient;
+  EXPECT_EQ(brush.Diff(&gradient, u"Fill"),
+            u" Fill.BackColor=\"536870911\" Fill.ForeColor=\"255\" Fill.Style=\"0\"");
+  TfrxGlassFill glass, otherGlass;
+  glass.SetBlend(0.25);
+  glass.SetHatch(true);
+  EXPECT_EQ(glass.Diff(&otherGlass, u"Fill"), u" Fill.Blend=\"0.25\" Fill.Hatch=\"1\"");
+  gradient.SetGradientStyle(gsVertCenter);
+  EXPECT_EQ(gradient.Diff(&glass, u"Fill"),
+            u" Fill.StartColor=\"16777215\" Fill.EndColor=\"0\" Fill.GradientStyle=\"4\"");
+}
+
+TEST(Fills, DerivedColours) {
+  TfrxGradientFill gradient;  // white to black: the middle is 128 grey
+  EXPECT_EQ(gradient.GetColor(), TColor(0x808080));
+  TfrxGlassFill glass;
+  glass.SetColor(TColor(0x404040));
+  glass.SetBlend(0.5);
+  EXPECT_EQ(glass.BlendColor(), TColor(0xA0A0A0));  // 64 + R(191 / 2) = 160, halves to even
+  glass.SetColor(clBlack);
+  glass.SetBlend(0);
+  EXPECT_EQ(glass.HatchColor(), clBlack);  // no component borrows from the next
+  glass.SetColor(TColor(0x0A0305));
+  EXPECT_EQ(glass.HatchColor(), TColor(0x040000));
+}
+
+TEST(Frames, TheFrameWritesItsSettingsIntoItsLines) {
+  TfrxFrame frame;
+  frame.SetWidth(2);
+  for (TfrxFrameLine* line : {frame.LeftLine(), frame.TopLine(), frame.RightLine(), frame.BottomLine()}) {
+    EXPECT_EQ(line->Width(), 2);
+    EXPECT_FALSE(Stored(line, u"Width"));
+  }
+  frame.LeftLine()->SetWidth(4);
+  EXPECT_TRUE(Stored(frame.LeftLine(), u"Width"));
+  EXPECT_FALSE(Stored(frame.TopLine(), u"Width"));
+  EXPECT_TRUE(Stored(&frame, u"Width"));
+  EXPECT_FALSE(Stored(&frame, u"Typ"));
+  frame.SetColor(clRed);
+  EXPECT_EQ(frame.BottomLine()->Color(), clRed);
+
+  TfrxFrame copy;
+  copy.Assign(&frame);
+  EXPECT_EQ(copy.LeftLine()->Width(), 4);
+  EXPECT_EQ(copy.TopLine()->Color(), clRed);
+  EXPECT_EQ(copy.Diff(&frame), u"");
+}
+
+TEST(Frames, DifferencesOfTheFrameAndItsLines) {
+  TfrxFrame reference;
+  struct TCase {
+    std::function<void(TfrxFrame&)> Change;
+    const char16_t* Diff;
+  } cases[] = {
+      {[](TfrxFrame& f) { f.SetTyp({ftLeft, ftBottom}); }, u" Frame.Typ=\"9\""},
+      {[](TfrxFrame& f) { f.SetWidth(2); }, u" Frame.Width=\"2\""},
+      {[](TfrxFrame& f) {
+         f.SetWidth(2);
+         f.TopLine()->SetWidth(3);
+       },
+       u" Frame.Width=\"2\" Frame.TopLine.Width=\"3\""},
+      {[](TfrxFrame& f) { f.RightLine()->SetStyle(fsDot); }, u" Frame.RightLine.Style=\"2\""},
+      {[](TfrxFrame& f) {
+         f.SetDropShadow(true);
+         f.SetShadowWidth(4.00001);
+       },
+       u" Frame.DropShadow=\"1\""},
+      {[](TfrxFrame& f) { f.SetColor(clNone); }, u" Frame.Color=\"536870911\""},
+  };
+  for (const TCase& c : cases) {
+    TfrxFrame frame;
+    c.Change(frame);
+    EXPECT_EQ(frame.Diff(&reference), c.Diff);
+  }
+}
+
+TEST(Hyperlinks, DifferencesLeaveTheExpressionOut) {
+  TfrxHyperlink a, b;
+  a.SetExpression(u"[x]");
+  EXPECT_EQ(a.Diff(&b, u"Hyperlink"), u"");
+  a.SetKind(hkAnchor);
+  a.SetValue(u"a\"b");
+  a.SetValuesSeparator(u",");
+  EXPECT_EQ(a.Diff(&b, u"Hyperlink"),
+            u" Hyperlink.Kind=\"1\" Hyperlink.Value=\"a&#34;b\" Hyperlink.ValuesSeparator=\",\"");
+  TfrxHyperlink copy;
+  copy.Assign(&a);
+  EXPECT_EQ(copy.Expression(), u"[x]");
+  EXPECT_TRUE(Stored(&a, u"ValuesSeparator"));
+  EXPECT_FALSE(Stored(&b, u"ValuesSeparator"));
+}
+
+TEST(Hyperlinks, ValuesForReportVariables) {
+  using TValues = std::vector<std::pair<String, String>>;
+  struct TCase {
+    const char16_t* Names;
+    const char16_t* Value;
+    TValues Expected;
+  } cases[] = {
+      {u"a;b", u"v", {{u"a", u"v"}, {u"b", u"v"}}},
+      {u"a;b", u"1;2", {{u"a", u"1"}, {u"b", u"2"}}},
+      {u"a;b;c", u"1;2", {{u"a", u"1"}, {u"b", u"2"}, {u"c", u"2"}}},
+      {u"a", u"1;2", {{u"a", u"1;2"}}},
+      {u"", u"1", {}},
+  };
+  for (const TCase& c : cases) {
+    TfrxHyperlink link;
+    link.SetReportVariable(c.Names);
+    link.SetValue(c.Value);
+    EXPECT_EQ(link.VariableValues(), c.Expected) << StringToUtf8(c.Names);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+// Fills and frames drawn on a 96-dpi bitmap at scale 1, checked by pixels.
+#include "report/frxFill.h"
+
+#include <gtest/gtest.h>
+
+#include "report/frxFrame.h"
+#include "ui/bitmap.h"
+#include "ui/canvas.h"
+
+namespace {
+
+constexpr TColor kPaper = TColor(0x00F0E0D0);
+
+struct TSheet {
+  TBitmap Bitmap;
+  TSheet(int width = 60, int height = 40) {
+    Bitmap.SetPixelFormat(pf24bit);
+    Bitmap.SetSize(width, height);
+    Canvas()->Brush()->SetColor(kPaper);
+    Canvas()->FillRect(Rect(0, 0, width, height));
+  }
+  TCanvas* Canvas() { return Bitmap.Canvas(); }
+  TColor At(int x, int y) { return Canvas()->Pixels(x, y); }
+  bool Untouched() {
+    for (int y = 0; y < Bitmap.Height(); ++y)
+      for (int x = 0; x < Bitmap.Width(); ++x)
+        if (At(x, y) != kPaper) return false;
+    return true;
+  }
+  // The columns (rows) with a pixel of `color` in row y (column x).
+  std::pair<int, int> Span(int y, TColor color) {
+    int first = -1, last = -1;
+    for (int x = 0; x < Bitmap.Width(); ++x)
+      if (At(x, y) == color) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    return {first, last};
+  }
+  std::pair<int, int> ColumnSpan(int x, TColor color) {
+    int first = -1, last = -1;
+    for (int y = 0; y < Bitmap.Height(); ++y)
+      if (At(x, y) == color) {
+        if (first < 0) first = y;
+        last = y;
+      }
+    return {first, last};
+  }
+};
+
+TEST(FillDrawing, AClearBrushWithoutColourPaintsNothing) {
+  TSheet sheet;
+  TfrxBrushFill fill;
+  fill.SetStyle(bsClear);
+  fill.Draw(sheet.Canvas(), 5, 5, 50, 30, 1, 1);
+  EXPECT_TRUE(sheet.Untouched());
+  fill.SetBackColor(clRed);
+  fill.SetStyle(bsSolid);
+  fill.Draw(sheet.Canvas(), 5, 5, 50, 30, 1, 1);
+  EXPECT_EQ(sheet.Span(10, clRed), std::make_pair(5, 49));
+}
+
+TEST(FillDrawing, GradientsRunFromTheStartToTheEndColour) {
+  TSheet sheet(300, 40);  // one column per colour step
+  TfrxGradientFill fill;
+  fill.SetStartColor(clRed);
+  fill.SetEndColor(clBlue);
+  fill.Draw(sheet.Canvas(), 0, 0, 256, 40, 1, 1);
+  EXPECT_EQ(sheet.At(0, 20), clRed);
+  EXPECT_EQ(sheet.At(255, 20), clBlue);
+  EXPECT_EQ(sheet.At(256, 20), kPaper);
+
+  TSheet centred;
+  fill.SetGradientStyle(gsVertCenter);
+  fill.Draw(centred.Canvas(), 0, 0, 60, 10, 1, 1);
+  EXPECT_EQ(centred.At(5, 0), clRed);
+  EXPECT_EQ(centred.At(5, 9), clRed);
+  EXPECT_EQ(centred.At(5, 4), clBlue);
+  EXPECT_EQ(centred.At(5, 5), clBlue);
+  TSheet thin;  // one row: no steps to divide
+  fill.Draw(thin.Canvas(), 0, 0, 60, 1, 1, 1);
+  EXPECT_EQ(thin.At(5, 0), clRed);
+}
+
+TEST(FillDrawing, GlassHasALightHalfAndAHatch) {
+  TSheet sheet;
+  TfrxGlassFill fill;
+  fill.SetColor(TColor(0x404040));
+  fill.Draw(sheet.Canvas(), 0, 0, 60, 40, 1, 1);
+  EXPECT_EQ(sheet.At(10, 5), TColor(0xA0A0A0));
+  EXPECT_EQ(sheet.At(10, 30), TColor(0x404040));
+
+  TSheet hatched;
+  fill.SetColor(clBlack);
+  fill.SetBlend(0);
+  fill.SetHatch(true);
+  fill.Draw(hatched.Canvas(), 0, 0, 60, 40, 1, 1);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 60; ++x) ASSERT_EQ(hatched.At(x, y), clBlack) << x << "," << y;
+}
+
+TEST(FrameDrawing, ASideEndsShortWhereNoSideMeetsIt) {
+  TSheet sheet;
+  TfrxFrame frame;
+  frame.SetTyp({ftLeft, ftTop});
+  frame.SetWidth(3);
+  frame.Draw(sheet.Canvas(), 10, 10, 40, 30, 1, 1);
+  // The top line meets the left one at the corner and stops 1 pixel short of X1, the left line
+  // 1 pixel above Y1; both close the corner they share.
+  EXPECT_EQ(sheet.Span(10, clBlack), std::make_pair(9, 39));
+  EXPECT_EQ(sheet.ColumnSpan(10, clBlack), std::make_pair(9, 29));
+
+  TfrxFrame closed;
+  closed.SetTyp({ftLeft, ftTop, ftRight, ftBottom});
+  closed.SetWidth(3);
+  TSheet box;
+  closed.Draw(box.Canvas(), 10, 10, 40, 30, 1, 1);
+  EXPECT_EQ(box.Span(10, clBlack), std::make_pair(9, 41));  // the right side's width reaches past X1
+}
+
+TEST(FrameDrawing, AFrameWithoutColourStillCastsItsShadow) {
+  TSheet sheet;
+  TfrxFrame frame;
+  frame.SetTyp({ftLeft, ftTop, ftRight, ftBottom});
+  frame.SetColor(clNone);
+  frame.SetDropShadow(true);
+  frame.SetShadowColor(clRed);
+  frame.Draw(sheet.Canvas(), 10, 10, 40, 30, 1, 1);
+  EXPECT_EQ(sheet.At(42, 20), clRed);   // right strip
+  EXPECT_EQ(sheet.At(25, 32), clRed);   // bottom strip
+  EXPECT_EQ(sheet.At(10, 20), kPaper);  // no left line
+}
+
+}  // namespace
