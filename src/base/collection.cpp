@@ -69,7 +69,20 @@ TCollectionItem* TCollection::Items(int index) const {
 }
 
 TCollectionItem* TCollection::Add() {
-  return static_cast<TCollectionItem*>(FItemClass->CreateInstance(this));
+  // The item joins from its constructor, before its own class is built; descendants hear of it
+  // once it is whole.
+  TCollectionItem* item;
+  ++FAdding;
+  try {
+    item = static_cast<TCollectionItem*>(FItemClass->CreateInstance(this));
+  } catch (...) {
+    --FAdding;
+    throw;
+  }
+  --FAdding;
+  Notify(item, cnAdded);
+  Changed();
+  return item;
 }
 
 TCollectionItem* TCollection::Insert(int index) {
@@ -133,6 +146,7 @@ void TCollection::InsertItem(TCollectionItem* item) {
   FItems.push_back(item);
   item->FCollection = this;
   item->FID = FNextID++;
+  if (FAdding > 0) return;  // Add announces it
   Notify(item, cnAdded);
   Changed();
 }

@@ -82,7 +82,9 @@ class TCollection : public TPersistent {
  protected:
   // After a change of `item`, or of the whole collection when nullptr; not while updating.
   virtual void Update(TCollectionItem* item);
-  // When an item joins, leaves (extracting) or is about to be freed (deleting).
+  // When an item joins, leaves (extracting) or is about to be freed (deleting). An item made
+  // by Add or Insert is announced once constructed; one constructed on the collection directly
+  // is announced from the base constructor, before its own class is built.
   virtual void Notify(TCollectionItem* item, TCollectionNotification action);
   void Changed();
 
@@ -96,6 +98,7 @@ class TCollection : public TPersistent {
   std::vector<TCollectionItem*> FItems;
   int FNextID = 0;
   int FUpdateCount = 0;
+  int FAdding = 0;
 
   friend class TCollectionItem;
 };

@@ -12,6 +12,7 @@
 #include "base/numbers.h"
 #include "base/stringlist.h"
 #include "report/frxUtils.h"
+#include "report/frxVariables.h"
 
 class TfrxReport;
 class TfrxXMLItem;
@@ -224,6 +225,8 @@ class TfrxReport : public TfrxComponent {
   // The ancestor report's object of that name; none until templates exist.
   virtual TfrxComponent* FindAncestorObject(StringView) { return nullptr; }
 
+  TfrxVariables& Variables() { return FVariables; }
+
   // The pages are the report's children.
   int PagesCount() const { return static_cast<int>(Objects().size()); }
   TfrxComponent* Pages(int index) const;
@@ -239,4 +242,5 @@ class TfrxReport : public TfrxComponent {
   String FVersion;
   TfrxComponent* FCurObject = nullptr;
   TfrxXMLSerializer* FCurSerializer = nullptr;
+  TfrxVariables FVariables;
 };

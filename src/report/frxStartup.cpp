@@ -7,6 +7,7 @@
 #include "report/frxClass.h"
 #include "report/frxDrawText.h"
 #include "report/frxRes.h"
+#include "report/frxVariables.h"
 #include "report/frxrcClass.h"
 
 namespace {
@@ -24,6 +25,7 @@ void StartReportEngine() {
   static std::once_flag exitHook;
   std::lock_guard lock(StartLock());
   if (gStarted) return;
+  CreateGlobalVariables();
   // The report classes, so that report XML can name them.
   RegisterClasses({TfrxReport::StaticClass()});
   ReportResources().AddXML(ClassStringTable());
@@ -38,5 +40,6 @@ void StopReportEngine() {
   if (!gStarted) return;
   FreeSharedDrawText();
   FreeReportResources();
+  FreeGlobalVariables();
   gStarted = false;
 }
