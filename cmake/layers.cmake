@@ -3,7 +3,8 @@
 #
 # A layer is the static library velmora_<name> made of src/<dir>/*.cpp, and the test program
 # test_<name> made of tests/<dir>/*_test.cpp. Files named *_win.cpp / *_win_test.cpp use Windows
-# headers and build only in the win configuration; *_host.cpp is the host side of a seam.
+# headers and build only in the win configuration; *_host.cpp is the host side of a seam. A win
+# test program also takes the resource scripts tests/<dir>/*.rc.
 # Adding a file to a layer needs no edit here.
 function(velmora_layer name)
   cmake_parse_arguments(L "WIN_ONLY;NO_LIBRARY_MAIN" "DIR" "DEPS;LIBS" ${ARGN})
@@ -15,6 +16,9 @@ function(velmora_layer name)
   file(GLOB test_support CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${L_DIR}/*_support.cpp)
   if(WIN32)
     list(FILTER sources EXCLUDE REGEX "_host\\.cpp$")
+    # Resources a test program carries as the program does (resources/ is on the include path).
+    file(GLOB test_resources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${L_DIR}/*.rc)
+    list(APPEND test_support ${test_resources})
   else()
     list(FILTER sources EXCLUDE REGEX "_win\\.cpp$")
     list(FILTER tests EXCLUDE REGEX "_win_test\\.cpp$")
@@ -44,7 +48,8 @@ function(velmora_layer name)
 
   if(tests)
     add_executable(test_${name} ${tests} ${test_support})
-    target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
+    target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src
+      ${PROJECT_SOURCE_DIR}/resources)
     target_compile_options(test_${name} PRIVATE ${VELMORA_WARNINGS})
     target_compile_definitions(test_${name} PRIVATE
       VELMORA_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"

@@ -19,6 +19,7 @@
 #include "base/files.h"
 #include "report/frxStartup.h"
 #include "script/fs_startup.h"
+#include "skin/engine/enginestartup.h"
 #include "skin/graphics/skinlibrary_win.h"
 #include "ui/application.h"
 #include "ui/uiclasses.h"
@@ -42,6 +43,7 @@ void RegisterApplicationClasses() {
   RegisterDataControlClasses();
   // The skinning library's start-up registers the picture class under which the logos and the
   // splash pictures are stored.
+  RegisterSkinEngineStartup();
   StartSkinLibrary();
   // The reports' scripts need the compiler messages, languages and binding modules.
   StartScriptEngine();

@@ -1,6 +1,8 @@
 // The manager's option groups: their defaults, stored properties and index accessors.
 #include "skin/engine/skinoptions.h"
 
+#include "skin/graphics/glyphs.h"
+
 void TacSkinEffects::SetEffect(int index, bool value) { FEffects[index != 0] = value; }
 
 void TacSkinEffects::Published(TPublished<TacSkinEffects>& p) {
@@ -119,7 +121,14 @@ bool TacOptions::GetBoolOption(int index) const {
 }
 
 void TacOptions::SetBoolOption(int index, bool value) {
-  if (index >= 0 && index <= StdImgTransparency) FBools[index] = value;
+  if (index < 0 || index > StdImgTransparency) return;
+  FBools[index] = value;
+  if (index == StdGlyphsOrder && this == DefaultManagerOptions) FollowDefaultGlyphOrder();
+}
+
+void FollowDefaultGlyphOrder() {
+  StandardGlyphOrder = DefaultManagerOptions == nullptr ||
+                       DefaultManagerOptions->GetBoolOption(TacOptions::StdGlyphsOrder);
 }
 
 void TacOptions::Published(TPublished<TacOptions>& p) {

@@ -193,6 +193,11 @@ class TacOptions : public TPersistent {
   TacScaleMode FScaleMode = smOldMode;
 };
 
+// The options of the default manager, nil while there is none. skin/graphics' standard glyph
+// order follows them: True without a default manager, else its StdGlyphsOrder.
+inline const TacOptions* DefaultManagerOptions = nullptr;
+void FollowDefaultGlyphOrder();
+
 // The 23 control kinds, in the order of the class lists.
 constexpr int ThirdPartyKindCount = 23;
 // The default class list of each kind: a single blank, except "TButton" for buttons.

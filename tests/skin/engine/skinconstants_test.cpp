@@ -50,6 +50,7 @@ class TFakeStrings : public TCaptionStrings {
 };
 
 TEST(SkinConstants, CaptionsTakeTheSystemStringOrTheFallback) {
+  const auto saved = SkinCaptions;
   TFakeStrings strings;
   strings.Strings[{u"user32.dll", 905}] = u"Schliessen";
   strings.Strings[{u"shell32.dll", 31153}] = u"Weitere Farben";
@@ -75,7 +76,7 @@ TEST(SkinConstants, CaptionsTakeTheSystemStringOrTheFallback) {
   strings.Own[26] = u"";
   LoadSkinCaptions(strings);
   EXPECT_EQ(SkinCaptions[26], u"Invalid date") << "the text when the program lacks the string";
-  for (String& caption : SkinCaptions) caption.clear();
+  SkinCaptions = saved;
 }
 
 }  // namespace

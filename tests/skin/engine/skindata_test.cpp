@@ -251,6 +251,7 @@ TEST_F(SkinDataPictures, TitleGlowsOfTheCloseAloneGlyphCopyTheCloseGlyphs) {
 }
 
 TEST_F(SkinDataPictures, ShadowsComeFromTheSkinOrTheLibrary) {
+  const TPixelBuffer savedActive = BuiltInActiveShadow, savedInactive = BuiltInInactiveShadow;
   BuiltInActiveShadow = LoadPng(LibraryPictureFile("acSHDA.png"));
   BuiltInInactiveShadow = LoadPng(LibraryPictureFile("acSHDI.png"));
   skin.Shadows = true;
@@ -275,8 +276,8 @@ TEST_F(SkinDataPictures, ShadowsComeFromTheSkinOrTheLibrary) {
   ASSERT_EQ(skin.ShdiTemplate.Width(), 33);
   EXPECT_EQ(skin.ShdiTemplate.Pixel(3, 3), skin.ma[ex].Bmp->Pixel(3, 3));
   EXPECT_EQ(skin.ShdaTemplate.Pixel(3, 3), skin.ma[ex].Bmp->Pixel(36, 3));
-  BuiltInActiveShadow = TPixelBuffer();
-  BuiltInInactiveShadow = TPixelBuffer();
+  BuiltInActiveShadow = savedActive;
+  BuiltInInactiveShadow = savedInactive;
 }
 
 TEST(SkinData, AddedSectionsAreDeepCopiesOrPlainEntries) {

@@ -1,0 +1,23 @@
+// The skin engine's units in the library's start-up: the constants group first of all (version
+// level, system metrics, captions), the skin-manager group later (platform flag, built-in
+// shadows, the "/acver" switch, the SetProcessDPIAware look-up). Shut-down runs in reverse.
+#pragma once
+
+#include <vector>
+
+#include "base/ustring.h"
+#include "ui/win32.h"
+
+// Puts both groups at their places in the library's start-up; call before StartSkinLibrary.
+void RegisterSkinEngineStartup();
+
+void UpdateSystemMetrics();
+// Shows "TesseraSkin v12.12" once when an argument after the program's name is "/acver" in any
+// case; arguments that merely begin with it show nothing.
+void AnswerVersionSwitch(const std::vector<String>& arguments);
+
+// user32's SetProcessDPIAware, nullptr where it is missing.
+inline BOOL(WINAPI* SetProcessDPIAwareProc)() = nullptr;
+
+// The program's own string of caption n (string table entry OwnCaptionBase + n).
+constexpr unsigned OwnCaptionBase = 60000;

@@ -1,0 +1,147 @@
+// The engine's start-up groups on Windows: what they read of the system, the program's string
+// table and resources, and what they free at the end.
+#include "skin/engine/enginestartup.h"
+
+#include <shellapi.h>
+
+#include "base/streams.h"
+#include "base/strutils.h"
+#include "skin/engine/skinconstants.h"
+#include "skin/graphics/pixelops.h"
+#include "skin/graphics/pngimage.h"
+#include "skin/graphics/skinlibrary_win.h"
+#include "ui/dialogs.h"
+
+namespace {
+
+bool ConstantsStarted = false;
+HMODULE User32ForDpi = nullptr;
+
+class TSystemCaptionStrings : public TCaptionStrings {
+ public:
+  std::uintptr_t LoadLibrary(StringView name) override {
+    return reinterpret_cast<std::uintptr_t>(
+        ::LoadLibraryW(reinterpret_cast<const wchar_t*>(String(name).c_str())));
+  }
+  void FreeLibrary(std::uintptr_t library) override {
+    ::FreeLibrary(reinterpret_cast<HMODULE>(library));
+  }
+  String LoadString(std::uintptr_t library, std::uint32_t number) override {
+    return Load(reinterpret_cast<HMODULE>(library), number);
+  }
+  // The program's table; a program built without it still gets the English text.
+  String OwnString(int caption) override {
+    String own = Load(::GetModuleHandleW(nullptr), OwnCaptionBase + caption);
+    return own.empty() ? String(OwnCaptionText(caption)) : own;
+  }
+
+ private:
+  static String Load(HMODULE module, std::uint32_t number) {
+    const wchar_t* text = nullptr;
+    // Length 0 asks for a pointer into the resource itself, so no string is ever cut.
+    int length = ::LoadStringW(module, number, reinterpret_cast<LPWSTR>(&text), 0);
+    if (length <= 0 || text == nullptr) return String();
+    return String(reinterpret_cast<const Char*>(text), static_cast<std::size_t>(length));
+  }
+};
+
+std::int32_t ReportedVersionLevel() {
+  // GetVersionExW is shimmed to the manifest's version; the loader's own answer is the real one.
+  using TRtlGetVersion = LONG(WINAPI*)(OSVERSIONINFOW*);
+  OSVERSIONINFOW info{};
+  info.dwOSVersionInfoSize = sizeof(info);
+  auto rtlGetVersion = reinterpret_cast<TRtlGetVersion>(reinterpret_cast<void*>(
+      ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion")));
+  if (rtlGetVersion == nullptr || rtlGetVersion(&info) != 0) return 0;
+  return VersionLevelOf(info.dwMajorVersion, info.dwMinorVersion);
+}
+
+void StartConstants() {
+  if (ConstantsStarted) return;
+  ConstantsStarted = true;
+  WindowsVersionLevel = ReportedVersionLevel();
+  UpdateSystemMetrics();
+  TSystemCaptionStrings strings;
+  LoadSkinCaptions(strings);
+}
+
+void StopConstants() {
+  if (!ConstantsStarted) return;
+  ConstantsStarted = false;
+  for (String& caption : SkinCaptions) caption.clear();
+}
+
+TPixelBuffer LoadShadowResource(const wchar_t* name) {
+  HMODULE module = ::GetModuleHandleW(nullptr);
+  HRSRC found = ::FindResourceW(module, name, reinterpret_cast<LPCWSTR>(RT_RCDATA));
+  HGLOBAL loaded = found != nullptr ? ::LoadResource(module, found) : nullptr;
+  const void* data = loaded != nullptr ? ::LockResource(loaded) : nullptr;
+  if (data == nullptr) return TPixelBuffer();  // a program without the pictures has none
+  Bytes bytes(static_cast<const Byte*>(data), ::SizeofResource(module, found));
+  TBytesStream stream(bytes);
+  TPngImage png;
+  TPixelBuffer picture = png.LoadBitmap32(stream, false);
+  ClearWhiteAlphaPixels(picture.View());
+  return picture;
+}
+
+std::vector<String> ProcessArguments() {
+  int count = 0;
+  LPWSTR* argv = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+  std::vector<String> arguments;
+  for (int i = 0; i < count; ++i) arguments.emplace_back(reinterpret_cast<const Char*>(argv[i]));
+  ::LocalFree(argv);
+  return arguments;
+}
+
+void StartManagerGroup() {
+  OSVERSIONINFOW info{};
+  info.dwOSVersionInfoSize = sizeof(info);  // 276 bytes
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+  IsNTPlatform = ::GetVersionExW(&info) && info.dwPlatformId == VER_PLATFORM_WIN32_NT;
+#pragma GCC diagnostic pop
+  BuiltInActiveShadow = LoadShadowResource(L"acSHDA");
+  BuiltInInactiveShadow = LoadShadowResource(L"acSHDI");
+  AnswerVersionSwitch(ProcessArguments());
+  User32ForDpi = ::LoadLibraryW(L"user32.dll");
+  if (User32ForDpi != nullptr)
+    SetProcessDPIAwareProc = reinterpret_cast<BOOL(WINAPI*)()>(
+        reinterpret_cast<void*>(::GetProcAddress(User32ForDpi, "SetProcessDPIAware")));
+}
+
+void StopManagerGroup() {
+  BuiltInActiveShadow = TPixelBuffer();
+  BuiltInInactiveShadow = TPixelBuffer();
+  SetProcessDPIAwareProc = nullptr;
+  if (User32ForDpi != nullptr) ::FreeLibrary(User32ForDpi);
+  User32ForDpi = nullptr;
+}
+
+}  // namespace
+
+void RegisterSkinEngineStartup() {
+  AddSkinLibraryUnit(TSkinLibraryPlace::First, StartConstants, StopConstants);
+  AddSkinLibraryUnit(TSkinLibraryPlace::BeforeSystemRoutines, StartManagerGroup,
+                     StopManagerGroup);
+}
+
+void UpdateSystemMetrics() {
+  CachedScrollArrowWidth = ::GetSystemMetrics(SM_CXHSCROLL);
+  CachedFrameWidth = ::GetSystemMetrics(SM_CXFRAME);
+  CachedDialogFrameWidth = ::GetSystemMetrics(SM_CXDLGFRAME);
+  CachedCaptionHeight = ::GetSystemMetrics(SM_CYCAPTION);
+  CachedSmallCaptionHeight = ::GetSystemMetrics(SM_CYSMCAPTION);
+}
+
+void AnswerVersionSwitch(const std::vector<String>& arguments) {
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    String argument = arguments[i];
+    for (Char& c : argument)
+      if (c >= u'A' && c <= u'Z') c = static_cast<Char>(c - u'A' + u'a');
+    if (argument == u"/acver") {
+      ShowMessage(u"TesseraSkin v12.12");
+      return;
+    }
+  }
+}

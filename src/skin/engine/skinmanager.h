@@ -1,0 +1,146 @@
+// TsSkinManager: the non-visual component that holds an application's skin and its settings.
+// The first manager made in a process is the default one, which skinned controls use unless
+// they name another. The skin's data (sections, elements, palette, indexes) is the manager's
+// own under its usual names; loading and announcing skins build on this object.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "base/component.h"
+#include "base/stringlist.h"
+#include "skin/engine/seam.h"
+#include "skin/engine/skindata.h"
+#include "skin/engine/skinoptions.h"
+#include "skin/engine/storedskins.h"
+#include "ui/win32.h"
+
+class TControl;
+class TTimer;
+
+VELMORA_ENUM(TacSkinningRule, srStdForms, srStdDialogs, srThirdParty);
+VELMORA_SET(TacSkinningRules, TacSkinningRule);
+VELMORA_ENUM(TacSkinsFilterItem, sfiInternal, sfiExternal);
+VELMORA_SET(TacSkinsFilter, TacSkinsFilterItem);
+VELMORA_ENUM(TShowAction, saIgnore, saRestore, saMinimize, saMaximize);
+
+class TsSkinManager : public TComponent, public TacSkinContent {
+  VELMORA_CLASS(TsSkinManager, TComponent)
+
+ public:
+  explicit TsSkinManager(TComponent* owner);
+  ~TsSkinManager() override;
+  // Fills empty class lists from the defaults and gives SkinDirectory its default.
+  void AfterConstruction();
+
+  // The process's default manager; nil when none.
+  static TsSkinManager* DefaultManager();
+  bool IsDefault() const { return DefaultManager() == this; }
+  // False is ignored while a default manager exists; otherwise this one becomes the default.
+  void SetIsDefault(bool value);
+
+  bool Active() const { return FActive; }
+  void SetActive(bool value) { FActive = value; }
+  std::int32_t Brightness() const { return FBrightness; }
+  void SetBrightness(std::int32_t value);
+  std::int32_t HueOffset() const { return FHueOffset; }
+  void SetHueOffset(std::int32_t value) { FHueOffset = value; }
+  std::int32_t Saturation() const { return FSaturation; }
+  void SetSaturation(std::int32_t value) { FSaturation = value; }
+  // True only while set and layered windows are available.
+  bool ExtendedBorders() const;
+  void SetExtendedBorders(bool value) { FExtendedBorders = value; }
+  const String& SkinDirectory() const { return FSkinDirectory; }
+  void SetSkinDirectory(const String& value);
+  const String& SkinName() const { return FSkinName; }
+  void SetSkinName(const String& value) { FSkinName = value; }
+  bool SkinnedPopups() const { return FSkinnedPopups; }
+  void SetSkinnedPopups(bool value) { FSkinnedPopups = value; }
+  TacSkinningRules SkinningRules() const { return FSkinningRules; }
+  void SetSkinningRules(TacSkinningRules value) { FSkinningRules = value; }
+  TacSkinsFilter SkinsFilter() const { return FSkinsFilter; }
+  void SetSkinsFilter(TacSkinsFilter value) { FSkinsFilter = value; }
+  TStringList* CommonSections() const { return FCommonSections.get(); }
+  void SetCommonSections(TStringList* value);
+  // The loaded skin's version ("N/A" without one), and the library's.
+  String SkinInfo() const;
+  String Version() const { return u"12.12"; }
+
+  TacSkinEffects* Effects() const { return FEffects.get(); }
+  TacAnimEffects* AnimEffects() const { return FAnimEffects.get(); }
+  TacScrollBarsSupport* ScrollsOptions() const { return FScrollsOptions.get(); }
+  TacButtonsSupport* ButtonsOptions() const { return FButtonsOptions.get(); }
+  TacLabelsSupport* LabelsOptions() const { return FLabelsOptions.get(); }
+  TacOptions* Options() const { return FOptions.get(); }
+  TsThirdPartyList* ThirdParty() const { return FThirdParty.get(); }
+  TsStoredSkins* InternalSkins() const { return FInternalSkins.get(); }
+  // Made by skin/windows through the layer routines; nil while no upper layer is there.
+  TacMenuSupportBase* MenuSupport() const { return FMenuSupport.get(); }
+  TacMenusBase* SkinableMenus() const { return FSkinableMenus.get(); }
+
+  // The class lists of the 23 control kinds, filled from ThirdParty.
+  std::array<std::unique_ptr<TStringList>, ThirdPartyKindCount> ThirdLists;
+  // With reset every kind takes its default list, else only an empty one; then each list takes
+  // its property's text.
+  void SyncThirdPartyLists(bool reset);
+  void StoreThirdPartyLists();
+
+  // SkinDirectory against the program's folder.
+  String GetFullSkinDirectory() const;
+  // The ScrollSize option when set, else the system's; the system's for no manager.
+  static std::int32_t GetScrollBarSize(const TsSkinManager* manager);
+  static std::int32_t GetScrollBarSizeAtLeastSystem(const TsSkinManager* manager);
+
+  // 0 at design time and in the old mode, SysFontScale in the automatic one, else the mode's.
+  std::int32_t GetScale() const override;
+  bool ShadowsInEffect() const override { return FActive && ExtendedBorders(); }
+  TsSkinManager* ElementOwner() override { return this; }
+
+  // Derived once from "AppliedDPI": 0..3.
+  std::int32_t SysFontScale = 0;
+  HWND ActiveControl = nullptr;
+  TControl* ActiveGraphControl = nullptr;
+  bool SkinIsPacked = false;
+  bool SkinRemoving = false;
+  bool NoAutoUpdate = false;
+  TShowAction ShowState = saIgnore;
+  bool GlobalHookInstalled = false;
+  TTimer* TimerCheckHot = nullptr;  // owned through the component tree
+  // The brush of the window colour (COLOR_WINDOW) made from the skin.
+  HBRUSH WindowBrush = nullptr;
+
+  TNotifyEvent OnActivate;
+  TNotifyEvent OnAfterChange;
+  TNotifyEvent OnBeforeChange;
+  TNotifyEvent OnDeactivate;
+  TNotifyEvent OnSkinListChanged;
+  TNotifyEvent OnSkinLoading;
+
+  static void Published(TPublished<TsSkinManager>& p);
+
+ private:
+  void BecomeDefault();
+
+  bool FActive = true;
+  std::int32_t FBrightness = 0;
+  std::int32_t FHueOffset = 0;
+  std::int32_t FSaturation = 0;
+  bool FExtendedBorders = false;
+  String FSkinDirectory;
+  String FSkinName;
+  bool FSkinnedPopups = true;
+  TacSkinningRules FSkinningRules{srStdForms, srStdDialogs, srThirdParty};
+  TacSkinsFilter FSkinsFilter{sfiInternal, sfiExternal};
+  std::unique_ptr<TStringList> FCommonSections;
+  std::unique_ptr<TacSkinEffects> FEffects;
+  std::unique_ptr<TsThirdPartyList> FThirdParty;
+  std::unique_ptr<TsStoredSkins> FInternalSkins;
+  std::unique_ptr<TacMenuSupportBase> FMenuSupport;
+  std::unique_ptr<TacOptions> FOptions;
+  std::unique_ptr<TacScrollBarsSupport> FScrollsOptions;
+  std::unique_ptr<TacButtonsSupport> FButtonsOptions;
+  std::unique_ptr<TacLabelsSupport> FLabelsOptions;
+  std::unique_ptr<TacAnimEffects> FAnimEffects;
+  std::unique_ptr<TacMenusBase> FSkinableMenus;
+};

@@ -1,0 +1,224 @@
+// The skin manager as an object: its construction steps, the default-manager rule, its stored
+// settings, the class lists, the skin folder and the scroll-bar sizes.
+#include "skin/engine/skinmanager.h"
+
+#include <algorithm>
+
+#include "base/numbers.h"
+#include "skin/engine/managerrules.h"
+#include "skin/graphics/dcroutines_win.h"
+#include "skin/graphics/system_win.h"
+#include "ui/extctrls.h"
+
+namespace {
+TsSkinManager* TheDefaultManager = nullptr;
+
+std::int32_t ReadSysFontScale() {
+  try {
+    return SysFontScaleFromDpi(ReadRegistryInteger(
+        HKEY_CURRENT_USER, u"Control Panel\\Desktop\\WindowMetrics", u"AppliedDPI"));
+  } catch (const Exception&) {
+    return 0;  // a value of another type counts as none
+  }
+}
+}  // namespace
+
+TsSkinManager* TsSkinManager::DefaultManager() { return TheDefaultManager; }
+
+TsSkinManager::TsSkinManager(TComponent* owner) : TComponent(owner) {
+  FEffects = std::make_unique<TacSkinEffects>();
+  FEffects->Manager = this;
+  FThirdParty = std::make_unique<TsThirdPartyList>();
+  SysFontScale = ReadSysFontScale();
+  for (auto& list : ThirdLists) {
+    list = std::make_unique<TStringList>();
+    list->SetCaseSensitive(true);
+  }
+  CommonSkinData.SysInactiveBorderColor = ::GetSysColor(COLOR_INACTIVEBORDER);
+  FInternalSkins = std::make_unique<TsStoredSkins>(this);
+  FInternalSkins->OnChanged = [this] { OnSkinListChanged(this); };
+  FCommonSections = std::make_unique<TStringList>();
+  FCommonSections->SetCaseSensitive(true);
+  ConstData.Sections.fill(-1);
+  TSkinLayerRoutines& layers = SkinLayerRoutines();
+  FMenuSupport = layers.CreateMenuSupport();
+  FOptions = std::make_unique<TacOptions>(this);
+  FScrollsOptions = std::make_unique<TacScrollBarsSupport>(this);
+  FButtonsOptions = std::make_unique<TacButtonsSupport>(this);
+  FLabelsOptions = std::make_unique<TacLabelsSupport>(this);
+  FAnimEffects = std::make_unique<TacAnimEffects>();
+  FAnimEffects->Manager = this;
+  if (TheDefaultManager == nullptr) BecomeDefault();
+  FSkinableMenus = layers.CreateSkinableMenus(this);
+  TimerCheckHot = new TTimer(this);
+  TimerCheckHot->SetEnabled(false);
+  TimerCheckHot->SetInterval(100);
+  gd.clear();
+  ma.clear();
+}
+
+TsSkinManager::~TsSkinManager() {
+  FActive = false;
+  FExtendedBorders = false;
+  FAnimEffects.reset();
+  FInternalSkins.reset();
+  FSkinableMenus.reset();
+  delete TimerCheckHot;
+  TimerCheckHot = nullptr;
+  FEffects.reset();
+  ShdaTemplate = TPixelBuffer();
+  ShdiTemplate = TPixelBuffer();
+  FCommonSections.reset();
+  FMenuSupport.reset();
+  FOptions.reset();
+  FScrollsOptions.reset();
+  FButtonsOptions.reset();
+  FLabelsOptions.reset();
+  FreeSkinElements();
+  if (TheDefaultManager == this) {
+    TheDefaultManager = nullptr;
+    DefaultManagerOptions = nullptr;
+    FollowDefaultGlyphOrder();
+  }
+  StoreThirdPartyLists();
+  for (auto& list : ThirdLists) list.reset();
+  if (WindowBrush != nullptr) ::DeleteObject(WindowBrush);
+  FThirdParty.reset();
+}
+
+void TsSkinManager::BecomeDefault() {
+  TheDefaultManager = this;
+  DefaultManagerOptions = FOptions.get();
+  FollowDefaultGlyphOrder();
+}
+
+void TsSkinManager::AfterConstruction() {
+  SyncThirdPartyLists(false);
+  if (FSkinDirectory.empty()) FSkinDirectory = u"c:\\Skins";
+}
+
+void TsSkinManager::SetIsDefault(bool value) {
+  if (!value && TheDefaultManager != nullptr) return;
+  BecomeDefault();
+}
+
+void TsSkinManager::SetBrightness(std::int32_t value) { FBrightness = std::clamp(value, -100, 100); }
+
+bool TsSkinManager::ExtendedBorders() const { return FExtendedBorders && LayeredWindowsAvailable(); }
+
+void TsSkinManager::SetSkinDirectory(const String& value) {
+  if (value == FSkinDirectory) return;
+  FSkinDirectory = value;
+  CommonSkinData.SkinPath = GetFullSkinDirectory();
+}
+
+void TsSkinManager::SetCommonSections(TStringList* value) {
+  FCommonSections->Clear();
+  if (value == nullptr) return;
+  // Lines are kept without blanks, comments (";") as they are.
+  for (int i = 0; i < value->Count(); ++i) {
+    String line = value->Strings(i);
+    if (!line.empty() && line[0] != u';') std::erase(line, u' ');
+    FCommonSections->Add(line);
+  }
+}
+
+String TsSkinManager::SkinInfo() const {
+  if (!CommonSkinData.Active) return u"N/A";
+  // The point as decimal separator, whatever the locale.
+  String text = FloatToStr(CommonSkinData.Version);
+  std::replace(text.begin(), text.end(), u',', u'.');
+  return text;
+}
+
+void TsSkinManager::SyncThirdPartyLists(bool reset) {
+  for (int kind = 0; kind < ThirdPartyKindCount; ++kind) {
+    if (reset || FThirdParty->GetString(kind).empty())
+      FThirdParty->SetString(kind, String(DefaultThirdPartyLists[kind]));
+    ThirdLists[kind]->SetText(FThirdParty->GetString(kind));
+  }
+}
+
+void TsSkinManager::StoreThirdPartyLists() {
+  for (int kind = 0; kind < ThirdPartyKindCount; ++kind)
+    if (ThirdLists[kind]) FThirdParty->SetString(kind, ThirdLists[kind]->Text());
+}
+
+String TsSkinManager::GetFullSkinDirectory() const {
+  return FullSkinDirectory(FSkinDirectory, ExecutableFolder());
+}
+
+std::int32_t TsSkinManager::GetScrollBarSize(const TsSkinManager* manager) {
+  if (manager != nullptr && manager->ScrollsOptions()->ScrollSize() >= 0)
+    return manager->ScrollsOptions()->ScrollSize();
+  return ::GetSystemMetrics(SM_CXVSCROLL);
+}
+
+std::int32_t TsSkinManager::GetScrollBarSizeAtLeastSystem(const TsSkinManager* manager) {
+  return std::max<std::int32_t>(::GetSystemMetrics(SM_CXVSCROLL), GetScrollBarSize(manager));
+}
+
+std::int32_t TsSkinManager::GetScale() const {
+  if (ComponentState().Contains(csDesigning)) return 0;
+  switch (FOptions->ScaleMode()) {
+    case smOldMode:
+      return 0;
+    case smAuto:
+      return SysFontScale;
+    default:
+      return static_cast<std::int32_t>(FOptions->ScaleMode());
+  }
+}
+
+void TsSkinManager::Published(TPublished<TsSkinManager>& p) {
+  using M = TsSkinManager;
+  p.Property(u"Active", &M::Active, &M::SetActive).Default(true);
+  p.Property(u"AnimEffects", &M::AnimEffects, [](M& m, TacAnimEffects* v) {
+    if (v) m.FAnimEffects->Assign(v);
+  });
+  p.Property(u"Brightness", &M::Brightness, &M::SetBrightness).Default(0);
+  p.Property(u"ButtonsOptions", &M::ButtonsOptions, [](M& m, TacButtonsSupport* v) {
+    if (v) m.FButtonsOptions->Assign(v);
+  });
+  p.Property(u"CommonSections", &M::CommonSections, &M::SetCommonSections);
+  p.Property(u"Effects", &M::Effects, [](M& m, TacSkinEffects* v) {
+    if (v) m.FEffects->Assign(v);
+  });
+  p.Property(u"ExtendedBorders", [](const M& m) { return m.FExtendedBorders; },
+             &M::SetExtendedBorders)
+      .Default(false);
+  p.Property(u"HueOffset", &M::HueOffset, &M::SetHueOffset).Default(0);
+  p.Property(u"InternalSkins", &M::InternalSkins, [](M&, TsStoredSkins*) {});
+  p.Property(u"IsDefault", &M::IsDefault, &M::SetIsDefault).Default(true);
+  p.Property(u"LabelsOptions", &M::LabelsOptions, [](M& m, TacLabelsSupport* v) {
+    if (v) m.FLabelsOptions->Assign(v);
+  });
+  p.Property(u"MenuSupport", &M::MenuSupport, [](M& m, TacMenuSupportBase* v) {
+    if (v && m.FMenuSupport) m.FMenuSupport->Assign(v);
+  });
+  p.Property(u"Options", &M::Options, [](M& m, TacOptions* v) {
+    if (v) m.FOptions->Assign(v);
+  });
+  p.Property(u"Saturation", &M::Saturation, &M::SetSaturation).Default(0);
+  p.Property(u"ScrollsOptions", &M::ScrollsOptions, [](M& m, TacScrollBarsSupport* v) {
+    if (v) m.FScrollsOptions->Assign(v);
+  });
+  p.Property(u"SkinDirectory", &M::SkinDirectory, &M::SetSkinDirectory);
+  p.Property(u"SkinInfo", &M::SkinInfo, nullptr);
+  p.Property(u"SkinName", &M::SkinName, &M::SetSkinName);
+  p.Property(u"SkinnedPopups", &M::SkinnedPopups, &M::SetSkinnedPopups).Default(true);
+  p.Property(u"SkinningRules", &M::SkinningRules, &M::SetSkinningRules)
+      .Default(TacSkinningRules{srStdForms, srStdDialogs, srThirdParty});
+  p.Property(u"SkinsFilter", &M::SkinsFilter, &M::SetSkinsFilter)
+      .Default(TacSkinsFilter{sfiInternal, sfiExternal});
+  p.Property(u"ThirdParty", &M::ThirdParty, [](M& m, TsThirdPartyList* v) {
+    if (v) m.FThirdParty->Assign(v);
+  });
+  p.Property(u"Version", &M::Version, nullptr);
+  p.Property(u"OnActivate", &M::OnActivate);
+  p.Property(u"OnAfterChange", &M::OnAfterChange);
+  p.Property(u"OnBeforeChange", &M::OnBeforeChange);
+  p.Property(u"OnDeactivate", &M::OnDeactivate);
+  p.Property(u"OnSkinListChanged", &M::OnSkinListChanged);
+  p.Property(u"OnSkinLoading", &M::OnSkinLoading);
+}

@@ -1,0 +1,201 @@
+// The skin manager as an object on Windows: the default-manager rule and the glyph order that
+// follows it, the skin folder against the real program folder, the system font scale from the
+// registry, its settings and class lists, stored skins kept byte for byte, the display scale,
+// and the layer routines' answers before an upper layer fills them.
+#include "skin/engine/skinmanager.h"
+
+#include <gtest/gtest.h>
+
+#include "base/filer.h"
+#include "base/registry_win.h"
+#include "base/streams.h"
+#include "base/textform.h"
+#include "skin/graphics/glyphs.h"
+#include "skin/graphics/system_win.h"
+#include "skin_fixture.h"
+#include "ui/dialogs.h"
+
+namespace {
+
+TEST(SkinManager, TheFirstManagerIsTheDefaultUntilDestroyed) {
+  ASSERT_EQ(TsSkinManager::DefaultManager(), nullptr);
+  EXPECT_TRUE(StandardGlyphOrder);
+  auto first = std::make_unique<TsSkinManager>(nullptr);
+  TsSkinManager second(nullptr);
+  EXPECT_TRUE(first->IsDefault());
+  EXPECT_FALSE(second.IsDefault());
+  EXPECT_FALSE(StandardGlyphOrder) << "the default manager's StdGlyphsOrder, False";
+  second.Options()->SetBoolOption(TacOptions::StdGlyphsOrder, true);
+  EXPECT_FALSE(StandardGlyphOrder) << "only the default manager's setting counts";
+
+  first.reset();
+  EXPECT_EQ(TsSkinManager::DefaultManager(), nullptr);
+  EXPECT_TRUE(StandardGlyphOrder) << "no default manager";
+  second.SetIsDefault(true);
+  EXPECT_TRUE(second.IsDefault());
+  EXPECT_TRUE(StandardGlyphOrder);
+  second.Options()->SetBoolOption(TacOptions::StdGlyphsOrder, false);
+  EXPECT_FALSE(StandardGlyphOrder);
+}
+
+TEST(SkinManager, SkinFolderAgainstTheProgramFolder) {
+  TsSkinManager manager(nullptr);
+  const String folder = ExecutableFolder();
+  ASSERT_EQ(folder.back(), u'\\');
+  String parent = folder.substr(0, folder.find_last_of(u'\\', folder.size() - 2) + 1);
+  struct Case {
+    StringView Value;
+    String Full;
+  };
+  const Case cases[] = {{u"..\\Skins", parent + u"Skins"},  {u"Skins", folder + u"Skins"},
+                        {u".\\Skins", folder + u"Skins"},   {u".", folder},
+                        {u"\\\\server\\skins", u"\\\\server\\skins"}, {u"C:\\x", u"C:\\x"}};
+  for (const Case& c : cases) {
+    manager.SetSkinDirectory(String(c.Value));
+    EXPECT_EQ(manager.GetFullSkinDirectory(), c.Full) << StringToUtf8(c.Value);
+  }
+}
+
+TEST(SkinManager, SysFontScaleFromTheAppliedDpi) {
+  const String key = u"\\Control Panel\\Desktop\\WindowMetrics";
+  TRegistry registry;
+  ASSERT_TRUE(registry.OpenKey(key, true));
+  const bool had = registry.ValueExists(u"AppliedDPI");
+  const int saved = had ? registry.ReadInteger(u"AppliedDPI") : 0;
+  struct Case {
+    int Dpi, Scale;
+  };
+  for (Case c : {Case{96, 0}, Case{120, 1}, Case{143, 1}, Case{144, 2}, Case{191, 2},
+                 Case{192, 3}}) {
+    registry.WriteInteger(u"AppliedDPI", c.Dpi);
+    EXPECT_EQ(TsSkinManager(nullptr).SysFontScale, c.Scale) << c.Dpi;
+  }
+  registry.DeleteValue(u"AppliedDPI");
+  EXPECT_EQ(TsSkinManager(nullptr).SysFontScale, 0) << "missing";
+  if (had) registry.WriteInteger(u"AppliedDPI", saved);
+}
+
+TEST(SkinManager, SettingsAfterConstruction) {
+  TsSkinManager manager(nullptr);
+  manager.AfterConstruction();
+  EXPECT_EQ(manager.Version(), u"12.12");
+  EXPECT_EQ(manager.SkinInfo(), u"N/A");
+  EXPECT_EQ(manager.SkinDirectory(), u"c:\\Skins");
+  EXPECT_TRUE(manager.Active());
+  EXPECT_TRUE(manager.SkinnedPopups());
+  EXPECT_FALSE(manager.ExtendedBorders());
+  EXPECT_EQ(manager.ShowState, saIgnore);
+  EXPECT_EQ(GetSetProp(&manager, u"SkinningRules", true), u"[srStdForms,srStdDialogs,srThirdParty]");
+  EXPECT_EQ(GetSetProp(&manager, u"SkinsFilter", true), u"[sfiInternal,sfiExternal]");
+  EXPECT_EQ(GetEnumProp(&manager, u"Options.ScaleMode"), u"smOldMode");
+  EXPECT_EQ(GetOrdProp(&manager, u"ScrollsOptions.ScrollSize"), -1);
+  EXPECT_EQ(GetOrdProp(&manager, u"AnimEffects.Minimizing.Time"), 120);
+  for (int kind = 0; kind < ThirdPartyKindCount; ++kind) {
+    const String text = manager.ThirdLists[kind]->Text();
+    EXPECT_EQ(text, kind == 1 ? u"TButton\r\n" : u" \r\n") << kind;
+  }
+  EXPECT_EQ(TsSkinManager::GetScrollBarSize(&manager), ::GetSystemMetrics(SM_CXVSCROLL));
+  EXPECT_EQ(TsSkinManager::GetScrollBarSize(nullptr), ::GetSystemMetrics(SM_CXVSCROLL));
+  manager.ScrollsOptions()->SetScrollSize(5);
+  EXPECT_EQ(TsSkinManager::GetScrollBarSize(&manager), 5);
+  EXPECT_EQ(TsSkinManager::GetScrollBarSizeAtLeastSystem(&manager),
+            ::GetSystemMetrics(SM_CXVSCROLL));
+  manager.SetBrightness(250);
+  EXPECT_EQ(manager.Brightness(), 100);
+}
+
+TEST(SkinManager, ScaleIntFollowsTheScaleMode) {
+  TsSkinManager manager(nullptr);
+  struct Case {
+    TacScaleMode Mode;
+    std::int32_t Value, Expected;
+  };
+  for (Case c : {Case{sm125, 10, 12}, Case{sm150, 10, 15}, Case{sm200, 10, 20},
+                 Case{smOldMode, 10, 10}, Case{sm125, -10, -12}}) {
+    manager.Options()->SetScaleMode(c.Mode);
+    EXPECT_EQ(manager.ScaleInt(c.Value, 0), c.Expected) << c.Mode << " " << c.Value;
+  }
+  manager.Options()->SetScaleMode(smAuto);
+  EXPECT_EQ(manager.GetScale(), manager.SysFontScale);
+}
+
+// The lines of the maker's data module that describe its skin manager, as a root of its own.
+String ManagerDescription() {
+  Bytes form = ReadFileBytes(TestSkinFile(".", "internal_skins.form"));
+  std::string text(form.begin(), form.end());
+  std::size_t begin = text.find("  object sSkinManager1");
+  std::size_t end = text.find("\n  end\n", begin);
+  std::string lines;
+  for (std::size_t at = begin; at < end + 6;) {
+    std::size_t next = text.find('\n', at);
+    lines += text.substr(at + 2, next - at - 1);
+    at = next + 1;
+  }
+  return AsciiToString(lines);
+}
+
+TEST(SkinManager, StoredSkinsKeepTheirContainerByteForByte) {
+  RegisterClass(TsSkinManager::StaticClass());
+  TStringStream text(ManagerDescription());
+  TMemoryStream binary;
+  ObjectTextToBinary(text, binary);
+  binary.SetPosition(0);
+  TsSkinManager read(nullptr);
+  TReader(binary).ReadRootComponent(&read);
+  ASSERT_EQ(read.InternalSkins()->Count(), 2);
+  EXPECT_EQ(read.InternalSkins()->IndexOf(u"Flat"), 1);
+
+  TMemoryStream written;
+  TWriter(written).WriteRootComponent(&read);
+  written.SetPosition(0);
+  TsSkinManager again(nullptr);
+  TReader(written).ReadRootComponent(&again);
+  UnRegisterClass(TsSkinManager::StaticClass());
+
+  for (const char* name : {"Counter", "Flat"}) {
+    Bytes expected = ReadFileBytes(TestSkinFile(".", std::string(name) + ".asz"));
+    TsStoredSkin* skin = again.InternalSkins()->Items(again.InternalSkins()->IndexOf(AsciiToString(name)));
+    Bytes actual(skin->PackedData.Memory(), skin->PackedData.Memory() + skin->PackedData.Size());
+    EXPECT_TRUE(actual == expected) << name;
+  }
+}
+
+// Records the message dialogs instead of showing them.
+class TRecordingDialogs : public TDialogService {
+ public:
+  int MessageBox(const TMessageBoxRequest&) override { return IDOK; }
+  TModalResult MessageDlg(const TMessageDlgRequest& request) override {
+    Requests.push_back(request);
+    return mrOk;
+  }
+  bool InputQuery(TInputQueryRequest&) override { return false; }
+  bool FileDialog(TFileDialogRequest&) override { return false; }
+  INT_PTR ShellExecute(const TShellExecuteRequest&) override { return 0; }
+  std::vector<TMessageDlgRequest> Requests;
+};
+
+TEST(SkinLayerRoutines, WithoutUpperLayersNoSkinnedWindowExists) {
+  TSkinLayerRoutines& layers = SkinLayerRoutines();
+  EXPECT_EQ(layers.ShowGlowWindow(Rect(0, 0, 10, 10), u"BUTTON", u"GLOW", nullptr, nullptr, 255, 0), -1);
+  std::int32_t glow = 3;
+  layers.HideGlowWindow(glow, false);
+  EXPECT_EQ(glow, -1);
+  EXPECT_EQ(layers.CreateProvider(nullptr, true), nullptr);
+  EXPECT_FALSE(layers.RemovingAdapterItems());
+
+  TRecordingDialogs dialogs;
+  TDialogServiceOverride guard(dialogs);
+  ShowWarningMessage(u"Careful");
+  ShowErrorMessage(u"Broken");
+  ShowNoticeMessage(u"Note");
+  ASSERT_EQ(dialogs.Requests.size(), 3u);
+  EXPECT_EQ(dialogs.Requests[0].Caption, u"Warning");
+  EXPECT_EQ(dialogs.Requests[0].DlgType, mtWarning);
+  EXPECT_EQ(dialogs.Requests[0].Buttons, TMsgDlgButtons{mbOK});
+  EXPECT_EQ(dialogs.Requests[1].Caption, u"Error");
+  EXPECT_EQ(dialogs.Requests[1].DlgType, mtError);
+  EXPECT_EQ(dialogs.Requests[1].Message, u"Broken");
+  EXPECT_EQ(dialogs.Requests[2].DlgType, mtWarning);
+}
+
+}  // namespace
