@@ -24,20 +24,9 @@ print(dst.getpixel((640, 360)))
 PY
 }
 
-seconds() {
-  start=$(date +%s.%N)
-  "$@" >/dev/null
-  end=$(date +%s.%N)
-  echo "$end - $start" | bc -l
+ours() {
+  "$bench" "$input" "$rounds"
 }
 
-ratios=""
-for i in $(seq "$runs"); do
-  ours=$(seconds "$bench" "$input" "$rounds")
-  theirs=$(seconds pillow)
-  ratio=$(echo "$ours / $theirs" | bc -l)
-  printf 'run %d: ours %.3f s, Pillow %.3f s, ratio %.2f\n' "$i" "$ours" "$theirs" "$ratio"
-  ratios="$ratios $ratio"
-done
-median=$(printf '%s\n' $ratios | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}')
-printf 'median ratio (ours / Pillow): %.2f\n' "$median"
+. "$(dirname "$0")/side_by_side.sh"
+side_by_side "$runs" ours pillow Pillow
