@@ -1,8 +1,9 @@
-# cmake -DOUTPUT=<file.cpp> -DINPUTS=<grammar;...> -P embed_grammars.cmake
+# cmake -DOUTPUT=<file.cpp> -DINPUTS=<grammar,...> -P embed_grammars.cmake
 # Writes each grammar as a NUL-terminated UTF-8 character array named after its file
 # ("PascalScript.xml" becomes PascalScriptGrammarText, declared in script/fs_grammars.h).
 set(text "// Generated at build time from resources/script: the grammars' XML texts.\n")
 string(APPEND text "#include \"script/fs_grammars.h\"\n")
+string(REPLACE "," ";" INPUTS "${INPUTS}")
 foreach(input IN LISTS INPUTS)
   get_filename_component(stem ${input} NAME_WE)
   file(READ ${input} content HEX)

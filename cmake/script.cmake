@@ -1,10 +1,16 @@
 # The script languages' grammars, written into the script library at build time so that both
 # configurations carry the same texts; and the script runner.
-set(VELMORA_GRAMMARS ${PROJECT_SOURCE_DIR}/resources/script/PascalScript.xml)
+set(VELMORA_GRAMMARS
+    ${PROJECT_SOURCE_DIR}/resources/script/PascalScript.xml
+    ${PROJECT_SOURCE_DIR}/resources/script/CppScript.xml
+    ${PROJECT_SOURCE_DIR}/resources/script/BasicScript.xml
+    ${PROJECT_SOURCE_DIR}/resources/script/JScript.xml)
 set(grammar_source ${CMAKE_BINARY_DIR}/generated/script/fs_grammar_texts.cpp)
+# Commas, not semicolons, between the files: a semicolon would split the command line.
+list(JOIN VELMORA_GRAMMARS "," grammar_inputs)
 add_custom_command(
   OUTPUT ${grammar_source}
-  COMMAND ${CMAKE_COMMAND} -DOUTPUT=${grammar_source} "-DINPUTS=${VELMORA_GRAMMARS}"
+  COMMAND ${CMAKE_COMMAND} -DOUTPUT=${grammar_source} -DINPUTS=${grammar_inputs}
           -P ${PROJECT_SOURCE_DIR}/cmake/embed_grammars.cmake
   DEPENDS ${VELMORA_GRAMMARS} ${PROJECT_SOURCE_DIR}/cmake/embed_grammars.cmake
   COMMENT "Embedding the script grammars")

@@ -3,6 +3,12 @@
 #pragma once
 
 extern const char PascalScriptGrammarText[];
+extern const char CppScriptGrammarText[];
+extern const char BasicScriptGrammarText[];
+extern const char JScriptGrammarText[];
 
-// Registers "PascalScript" with the language list.
+// Each registers its language with the language list; start-up calls them in this order.
 void RegisterPascalScript();
+void RegisterCppScript();
+void RegisterBasicScript();
+void RegisterJScript();

@@ -2,6 +2,8 @@
 // intermediate program, including units, and the first syntax error with its position.
 #include "script/fs_ilparser.h"
 
+#include <algorithm>
+
 #include "base/files.h"
 #include "base/strutils.h"
 #include "script/fs_languages.h"
@@ -57,6 +59,7 @@ bool TfsILParser::MakeILScript(const String& text) {
   ClearError();
   FOutput.clear();
   FParser->SetText(text);
+  FParser->SetPosition(LanguageDirective(text));
   bool matched;
   try {
     matched = FRules == nullptr || FRules->Program() == nullptr || Run(*FRules->Program());
@@ -77,6 +80,21 @@ bool TfsILParser::MakeILScript(const String& text) {
   FProgram->SetErrorPos(FPendingPos);
   FProgram->SetErrorMsg(FPendingMsg);
   return ok;
+}
+
+// A first line "#language Name" compiles the rest in that language; parsing then starts on the
+// next line, so positions still count the directive's line.
+int TfsILParser::LanguageDirective(const String& text) {
+  constexpr StringView directive = u"#language";
+  if (text.size() < directive.size() ||
+      !SameText(text.substr(0, directive.size()), String(directive)))
+    return 1;
+  const size_t lineEnd = std::min(text.find(u'\r'), text.size());
+  // The name is set apart by white space: "#languages" is no directive.
+  const Char next = lineEnd > directive.size() ? text[directive.size()] : u' ';
+  if (next > u' ') return 1;
+  SelectLanguage(Trim(text.substr(directive.size(), lineEnd - directive.size())));
+  return static_cast<int>(std::min(lineEnd + 2, text.size())) + 1;
 }
 
 // ---- Running elements

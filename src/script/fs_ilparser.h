@@ -68,6 +68,8 @@ class TfsILParser : public TObject {
     std::unique_ptr<TfsXMLItem> Program;  // units only
   };
 
+  // Selects the language a first-line directive names; the position where parsing starts.
+  int LanguageDirective(const String& text);
   bool Run(const TfsGrammarElement& e);
   bool RunLoop(const TfsGrammarElement& e);
   String ReadToken(const TfsGrammarElement& e);

@@ -104,6 +104,15 @@ bool TfsParser::MarkAt(const String& mark) const {
          FText.compare(FPosition - 1, mark.size(), mark) == 0;
 }
 
+bool TfsParser::InWord(Char c) const { return c >= 127 || FIdentifierCharset.test(c); }
+
+// A line-comment mark that ends like a word ("rem") starts no comment inside a longer word
+// ("remainder").
+bool TfsParser::CommentLineAt(const String& mark) const {
+  return MarkAt(mark) &&
+         (!InWord(mark.back()) || !InWord(At(FPosition + static_cast<int>(mark.size()))));
+}
+
 void TfsParser::SkipSpaces() {
   for (;;) {
     while (FPosition <= FSize && IsSpace(Current())) ++FPosition;
@@ -113,7 +122,7 @@ void TfsParser::SkipSpaces() {
       continue;
     }
     if (FPosition < FSize) {
-      if (MarkAt(FCommentLine1) || MarkAt(FCommentLine2)) {
+      if (CommentLineAt(FCommentLine1) || CommentLineAt(FCommentLine2)) {
         // A comment after code keeps its line end for grammars that see line ends; one that
         // begins a line swallows it, so comment-only lines produce none.
         bool beginsLine = FPosition == 1 || At(FPosition - 1) == u'\n';
@@ -151,10 +160,9 @@ bool TfsParser::GetEOL() {
 
 String TfsParser::GetWord() {
   if (FSkipSpace) SkipSpaces();
-  auto inWord = [this](Char c) { return c >= 127 || FIdentifierCharset.test(c); };
   Char c = Current();
-  if (FPosition > FSize || !inWord(c) || IsDigit(c)) return {};
-  while (FPosition <= FSize && inWord(Current())) ++FPosition;
+  if (FPosition > FSize || !InWord(c) || IsDigit(c)) return {};
+  while (FPosition <= FSize && InWord(Current())) ++FPosition;
   return FText.substr(FLastPosition - 1, FPosition - FLastPosition);
 }
 

@@ -96,6 +96,9 @@ class TfsParser {
   bool IsSpace(Char c) const;
   // Whether the text at the position starts with `mark`; an empty mark never does.
   bool MarkAt(const String& mark) const;
+  // Identifier characters, and every code of 127 and above.
+  bool InWord(Char c) const;
+  bool CommentLineAt(const String& mark) const;
   int SkipDigits(bool hex);
   bool ReadInteger();
   bool ReadQuoted(String& piece);

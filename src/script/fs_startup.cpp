@@ -16,6 +16,9 @@ void StartScriptEngine() {
   ResetScriptMessages();
   fs_languages_detail::CreateLanguageList();
   RegisterPascalScript();
+  RegisterCppScript();
+  RegisterBasicScript();
+  RegisterJScript();
   fs_script_detail::CreateModuleList();
   ScriptModuleClasses()->push_back(TfsSysFunctions::StaticClass());
   started = true;
