@@ -18,14 +18,22 @@ target_sources(velmora_script PRIVATE ${grammar_source})
 
 add_subdirectory(tools/script)
 
-# Every program under tests/script/programs with an expected output runs through the runner.
+# Every program under tests/script/programs with an expected output runs through the runner, in
+# the language its extension names.
+set(script_extensions pas cpps bas js)
+set(script_languages PascalScript C++Script BasicScript JScript)
 file(GLOB expected_outputs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/script/programs/*.out)
 foreach(expected IN LISTS expected_outputs)
   get_filename_component(program ${expected} NAME_WE)
-  add_test(NAME ScriptRunner.${program}
-           COMMAND ${CMAKE_COMMAND} -DRUNNER=$<TARGET_FILE:velmora-script>
-                   "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}"
-                   -DPROGRAM=${PROJECT_SOURCE_DIR}/tests/script/programs/${program}.pas
-                   -DEXPECTED=${expected} -P ${PROJECT_SOURCE_DIR}/tests/script/run_program.cmake)
-  set_tests_properties(ScriptRunner.${program} PROPERTIES LABELS script TIMEOUT 120)
+  foreach(extension language IN ZIP_LISTS script_extensions script_languages)
+    set(source ${PROJECT_SOURCE_DIR}/tests/script/programs/${program}.${extension})
+    if(EXISTS ${source})
+      add_test(NAME ScriptRunner.${program}
+               COMMAND ${CMAKE_COMMAND} -DRUNNER=$<TARGET_FILE:velmora-script>
+                       "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}" -DLANGUAGE=${language}
+                       -DPROGRAM=${source} -DEXPECTED=${expected}
+                       -P ${PROJECT_SOURCE_DIR}/tests/script/run_program.cmake)
+      set_tests_properties(ScriptRunner.${program} PROPERTIES LABELS script TIMEOUT 120)
+    endif()
+  endforeach()
 endforeach()

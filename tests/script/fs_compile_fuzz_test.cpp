@@ -1,6 +1,6 @@
-// Damaged programs: thousands of mutations of the acceptance programs (tokens deleted,
-// duplicated, swapped; fixed seed) either compile or fail with a message, never crash, and
-// when they compile their intermediate code builds a program again.
+// Damaged programs: thousands of mutations of the acceptance programs of every language (tokens
+// deleted, duplicated, swapped; fixed seed) either compile or fail with a message, never crash,
+// and when they compile their intermediate code builds a program again.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -58,7 +58,7 @@ class TDeclarations : public TObject {
         u"function Pos(Sub, S: String): Integer", u"function UpperCase(S: String): String",
         u"function NameCase(S: String): String", u"function Format(F: String; A: Variant): String",
         u"function Round(E: Extended): Integer", u"function Trunc(E: Extended): Integer",
-        u"procedure RaiseException(Msg: String)"};
+        u"procedure RaiseException(Msg: String)", u"function StrToInt(S: String): Integer"};
     for (const char16_t* syntax : functions) {
       String name = String(syntax).substr(String(syntax).find(u' ') + 1);
       name = name.substr(0, name.find(u'('));
@@ -70,17 +70,28 @@ class TDeclarations : public TObject {
 
 TEST(CompilerFuzz, DamagedProgramsCompileOrFailWithAMessage) {
   StartScriptEngine();
-  std::vector<std::vector<String>> sources;
-  for (const char16_t* name : {u"arith", u"loops", u"procedures", u"finally"}) {
+  struct TSource {
+    String Language;
+    std::vector<String> Tokens;
+  };
+  std::vector<TSource> sources;
+  for (auto [name, language] : {std::pair{u"arith.pas", u"PascalScript"},
+                                {u"loops.pas", u"PascalScript"},
+                                {u"procedures.pas", u"PascalScript"},
+                                {u"finally.pas", u"PascalScript"},
+                                {u"cpp_acceptance.cpps", u"C++Script"},
+                                {u"basic_acceptance.bas", u"BasicScript"},
+                                {u"js_acceptance.js", u"JScript"}}) {
     TStringList lines;
-    lines.LoadFromFile(kPrograms + name + u".pas");
-    sources.push_back(Tokens(lines.Text()));
+    lines.LoadFromFile(kPrograms + name);
+    sources.push_back({language, Tokens(lines.Text())});
   }
   TDeclarations declarations;
   std::mt19937 random(20261212);
   int compiled = 0;
-  for (int round = 0; round < 3000; ++round) {
-    std::vector<String> tokens = sources[random() % sources.size()];
+  for (int round = 0; round < 5000; ++round) {
+    const TSource& source = sources[random() % sources.size()];
+    std::vector<String> tokens = source.Tokens;
     for (int m = 0, count = 1 + static_cast<int>(random() % 3); m < count; ++m) {
       size_t at = random() % tokens.size();
       switch (random() % 3) {
@@ -96,6 +107,7 @@ TEST(CompilerFuzz, DamagedProgramsCompileOrFailWithAMessage) {
 
     TfsScript script(nullptr);
     script.AddRTTI();
+    script.SetSyntaxType(source.Language);
     declarations.Declare(script);
     script.Lines()->SetText(text);
     TBytesStream il;
@@ -105,6 +117,7 @@ TEST(CompilerFuzz, DamagedProgramsCompileOrFailWithAMessage) {
       if (ok) {
         TfsScript rebuilt(nullptr);
         rebuilt.AddRTTI();
+        rebuilt.SetSyntaxType(source.Language);
         declarations.Declare(rebuilt);
         il.SetPosition(0);
         ok = rebuilt.SetILCode(il);

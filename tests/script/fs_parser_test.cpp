@@ -116,6 +116,30 @@ TEST(Tokenizer, ContinuationCharacter) {
   EXPECT_EQ(parser.GetIdent(), u"b");
 }
 
+TEST(Tokenizer, ACommentMarkEndingLikeAWordStartsNoCommentInsideAWord) {
+  struct WordMarkCase {
+    const char16_t* text;
+    const char16_t* firstWord;
+  };
+  const WordMarkCase cases[] = {
+      {u"remainder = 5", u"remainder"},  // the fault this guards against: "rem" ate the line
+      {u"rem_x", u"rem_x"},
+      {u"rem note\r\nx", u"x"},
+      {u"rem\r\nx", u"x"},
+      {u"rem(x)\r\ny", u"y"},  // punctuation after the mark ends no comment
+      {u"REMARK", u"REMARK"},
+      {u"'rem\r\nx", u"x"},
+      {u"'x\r\ny", u"y"},  // a mark that ends in punctuation needs nothing after it
+  };
+  for (const WordMarkCase& c : cases) {
+    TfsParser parser;
+    parser.SetCommentLine1(u"'");
+    parser.SetCommentLine2(u"rem");
+    parser.SetText(c.text);
+    EXPECT_EQ(parser.GetWord(), c.firstWord) << StringToUtf8(c.text);
+  }
+}
+
 TEST(Tokenizer, Positions) {
   TfsParser parser;
   parser.SetText(u"ab\r\ncd\nef");

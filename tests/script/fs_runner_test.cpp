@@ -1,6 +1,7 @@
-// The acceptance programs under tests/script/programs, compiled and run in-process the way the
-// runner runs them (the runner itself runs them through CTest), and again from their
-// intermediate code; the intermediate code is well-formed XML.
+// The acceptance programs under tests/script/programs, in the language their extension names,
+// compiled and run in-process the way the runner runs them (the runner itself runs them through
+// CTest), and again from their intermediate code; the intermediate code and the grammars are
+// well-formed XML.
 #include "script/fs_runner.h"
 
 #include <gtest/gtest.h>
@@ -16,23 +17,58 @@ namespace {
 
 const String kPrograms = Utf8ToString(std::string(VELMORA_TEST_DATA) + "/../script/programs/");
 
+struct TLanguageFile {
+  const char16_t* Extension;
+  const char16_t* Language;
+};
+const TLanguageFile kLanguageFiles[] = {{u".pas", u"PascalScript"},
+                                        {u".cpps", u"C++Script"},
+                                        {u".bas", u"BasicScript"},
+                                        {u".js", u"JScript"}};
+
+// The program file of an expected output, and its language.
+TLanguageFile ProgramOf(const String& out, String& fileName) {
+  for (const TLanguageFile& file : kLanguageFiles) {
+    fileName = kPrograms + ChangeFileExt(out, file.Extension);
+    if (FileExists(fileName)) return file;
+  }
+  ADD_FAILURE() << "no program for " << StringToUtf8(out);
+  return kLanguageFiles[0];
+}
+
 struct TOutcome {
   int Status;
   String Output;
 };
 
 // Runs a program file, or its intermediate code saved into `il` when given.
-TOutcome RunProgram(const String& fileName, TBytesStream* il = nullptr) {
+TOutcome RunProgram(const String& fileName, TBytesStream* il = nullptr,
+                    const String& language = u"PascalScript") {
   TOutcome outcome{0, {}};
   TfsScriptRunner runner([&](const String& line) { outcome.Output += line + u"\n"; });
   if (il != nullptr) {
     il->SetPosition(0);
-    outcome.Status = runner.RunILCode(u"PascalScript", *il);
+    outcome.Status = runner.RunILCode(language, *il);
   } else {
-    outcome.Status = runner.Run(u"PascalScript", fileName);
+    outcome.Status = runner.Run(language, fileName);
   }
   return outcome;
 }
+
+#ifndef _WIN32
+// Well-formed for any XML reader, not only ours.
+void ExpectWellFormedFile(const std::string& path) {
+  if (std::system("xmllint --version >/dev/null 2>&1") != 0) return;
+  EXPECT_EQ(std::system(("xmllint --noout '" + path + "'").c_str()), 0) << path;
+}
+
+void ExpectWellFormed(const Bytes& bytes) {
+  const std::string path = StringToUtf8(GetTempDirectory()) + "/velmora_il.xml";
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  ExpectWellFormedFile(path);
+}
+#endif
 
 String ReadText(const String& fileName) {
   TStringList lines;
@@ -51,38 +87,46 @@ TEST_F(Programs, PrintTheirExpectedOutputInProcess) {
   std::vector<String> expected = ListDirectory(kPrograms, u"*.out");
   ASSERT_GE(expected.size(), 10u);
   for (const String& out : expected) {
-    const String program = kPrograms + ChangeFileExt(out, u".pas");
+    String program;
+    const TLanguageFile file = ProgramOf(out, program);
     SCOPED_TRACE(StringToUtf8(program));
     const String text = ReadText(kPrograms + out);
-    TOutcome outcome = RunProgram(program);
+    TOutcome outcome = RunProgram(program, nullptr, file.Language);
     EXPECT_EQ(outcome.Output, text);
     EXPECT_EQ(outcome.Status, text.find(u"ERR ") == String::npos ? 0 : 1);
   }
 }
 
 TEST_F(Programs, RunTheSameFromTheirIntermediateCode) {
-  for (const char16_t* name : {u"arith", u"loops", u"procedures", u"finally", u"units"}) {
-    const String program = kPrograms + name + u".pas";
+  for (const char16_t* name : {u"arith.pas", u"loops.pas", u"procedures.pas", u"finally.pas",
+                               u"units.pas", u"cpp_acceptance.cpps", u"js_acceptance.js",
+                               u"basic_acceptance.bas", u"languages_units.bas"}) {
+    String program;
+    const TLanguageFile file = ProgramOf(ChangeFileExt(name, u".out"), program);
     SCOPED_TRACE(StringToUtf8(program));
     TfsScript script(nullptr);
     script.AddRTTI();
+    script.SetSyntaxType(file.Language);
     script.Lines()->LoadFromFile(program);
     script.IncludePath()->Add(kPrograms);
     TBytesStream il;
     ASSERT_TRUE(script.GetILCode(il)) << StringToUtf8(script.ErrorMsg());
 #ifndef _WIN32
-    // Well-formed for any XML reader, not only ours.
-    if (std::system("xmllint --version >/dev/null 2>&1") == 0) {
-      const std::string path = StringToUtf8(GetTempDirectory()) + "/velmora_il.xml";
-      const Bytes bytes = il.GetBytes();
-      std::ofstream(path, std::ios::binary)
-          .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-      EXPECT_EQ(std::system(("xmllint --noout " + path).c_str()), 0);
-    }
+    ExpectWellFormed(il.GetBytes());
 #endif
-    EXPECT_EQ(RunProgram({}, &il).Output, RunProgram(program).Output);
+    const TOutcome fromIL = RunProgram({}, &il, file.Language);
+    const TOutcome fromSource = RunProgram(program, nullptr, file.Language);
+    EXPECT_EQ(fromIL.Output, fromSource.Output);
+    EXPECT_EQ(fromIL.Status, 0);
   }
 }
+
+#ifndef _WIN32
+TEST_F(Programs, GrammarsAreWellFormed) {
+  for (const char* name : {"PascalScript", "CppScript", "BasicScript", "JScript"})
+    ExpectWellFormedFile(std::string(VELMORA_RESOURCES) + "/script/" + name + ".xml");
+}
+#endif
 
 TEST_F(Programs, AMissingUnitFileEndsCompilingWithTheFileError) {
   TOutcome outcome = RunProgram(kPrograms + u"missing_unit.pas");
