@@ -1,0 +1,3 @@
+dim a
+a = 1
+ShowMessage(a \ 0)
