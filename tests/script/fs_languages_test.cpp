@@ -120,6 +120,12 @@ TEST_F(Languages, CppScript) {
                      u"exit; } ShowMessage(i); }",
        u""},
       {u"C++Script", u"{ try { ShowMessage(1); } finally { ShowMessage(2); } }", u"1|2"},
+      // Labels bare or in one pair of brackets; a selector is one statement, so a C-style break
+      // after it ends the switch too early.
+      {u"C++Script", u"{ switch (2) { case [1, 2]: ShowMessage(\"b\"); default: ShowMessage(0); } }",
+       u"b"},
+      {u"C++Script", u"{ switch (2) { case 1: ShowMessage(1); break; } }", u"ERR 1:40 '}' expected"},
+      {u"C++Script", u"void P(int a = 3) { ShowMessage(a); }\n{ P(); P(4); exit; P(5); }", u"3|4"},
   });
 }
 
@@ -142,6 +148,8 @@ TEST_F(Languages, JScript) {
                    u"ShowMessage(Check(-1));",
        u"2|ERR negative: -1"},
       {u"JScript", u"try ShowMessage(1); finally ShowMessage(2);", u"1|2"},
+      {u"JScript", u"function P(&a, b) { a = a + b; exit; a = 0; }\nx = 1; P(x, 2); ShowMessage(x);",
+       u"3"},
   });
 }
 
@@ -172,6 +180,9 @@ TEST_F(Languages, BasicScript) {
                        u"  ShowMessage(i)\nnext\nShowMessage(i)",
        u"1|3"},
       {u"BasicScript", u"try\n  ShowMessage(1)\nfinally\n  ShowMessage(2)\nend try", u"1|2"},
+      {u"BasicScript", u"sub P(byref a, b)\n  a = a + b\n  exit\n  a = 0\nend sub\n"
+                       u"x = 1 : P(x, 2) : x++ : ShowMessage(x)",
+       u"4"},
       {u"BasicScript", u"dim d as decimal = 2.5, a[3]\nset a[1] = d * 2 : a[2] = 0x10\n"
                        u"ShowMessage(\"\" & a[1] & \"/\" & a[2])",
        u"5/16"},
