@@ -7,6 +7,8 @@
 #include <unordered_set>
 
 #include "base/strutils.h"
+#include "report/frxDiffText.h"
+#include "report/frxMemoView.h"
 #include "report/frxRes.h"
 #include "report/frxXML.h"
 #include "report/frxXMLSerializer.h"
@@ -27,12 +29,6 @@ String StemOf(const String& className) {
     if (at != String::npos) stem.erase(at, part.size());
   }
   return stem;
-}
-
-bool Differs(Extended a, Extended b) { return std::fabs(a - b) > 0.0001; }
-
-String Attribute(StringView name, const String& value) {
-  return u" " + String(name) + u"=\"" + value + u"\"";
 }
 
 }  // namespace
@@ -204,26 +200,30 @@ void TfrxComponent::ApplyFontToChildren() {
 
 String TfrxComponent::Diff(TfrxComponent* component) {
   String result;
-  if (Differs(FLeft, component->FLeft)) result += Attribute(u"l", FloatToStr(FLeft));
-  if (Differs(FTop, component->FTop)) result += Attribute(u"t", FloatToStr(FTop));
-  if (Differs(FWidth, component->FWidth)) result += Attribute(u"w", FloatToStr(FWidth));
-  if (Differs(FHeight, component->FHeight)) result += Attribute(u"h", FloatToStr(FHeight));
-  if (FVisible != component->FVisible) result += Attribute(u"Visible", FVisible ? u"1" : u"0");
+  if (DiffersBy(FLeft, component->FLeft)) result += DiffAttribute(u"l", FloatToStr(FLeft));
+  if (DiffersBy(FTop, component->FTop)) result += DiffAttribute(u"t", FloatToStr(FTop));
+  // A memo that grows with its text has no width of its own to store.
+  auto memo = dynamic_cast<const TfrxCustomMemoView*>(this);
+  const bool autoWidth = memo != nullptr && memo->AutoWidth();
+  if (!autoWidth && DiffersBy(FWidth, component->FWidth))
+    result += DiffAttribute(u"w", FloatToStr(FWidth));
+  if (DiffersBy(FHeight, component->FHeight)) result += DiffAttribute(u"h", FloatToStr(FHeight));
+  if (FVisible != component->FVisible) result += DiffAttribute(u"Visible", FVisible ? u"1" : u"0");
   if (!FParentFont) {
     const TFont& mine = *FFont;
     const TFont& theirs = *component->FFont;
-    if (mine.Name() != theirs.Name()) result += Attribute(u"Font.Name", EncodeXMLText(mine.Name()));
-    if (mine.Size() != theirs.Size()) result += Attribute(u"Font.Size", IntToStr(mine.Size()));
+    if (mine.Name() != theirs.Name()) result += DiffAttribute(u"Font.Name", EncodeXMLText(mine.Name()));
+    if (mine.Size() != theirs.Size()) result += DiffAttribute(u"Font.Size", IntToStr(mine.Size()));
     if (mine.Color() != theirs.Color())
-      result += Attribute(u"Font.Color", IntToStr(static_cast<std::int32_t>(mine.Color())));
+      result += DiffAttribute(u"Font.Color", IntToStr(static_cast<std::int32_t>(mine.Color())));
     if (mine.Style() != theirs.Style())
-      result += Attribute(u"Font.Style", IntToStr(static_cast<int>(mine.Style().Mask())));
+      result += DiffAttribute(u"Font.Style", IntToStr(static_cast<int>(mine.Style().Mask())));
     if (mine.Charset() != theirs.Charset())
-      result += Attribute(u"Font.Charset", IntToStr(mine.Charset()));
+      result += DiffAttribute(u"Font.Charset", IntToStr(mine.Charset()));
   }
   if (FParentFont != component->FParentFont)
-    result += Attribute(u"ParentFont", FParentFont ? u"1" : u"0");
-  if (Tag() != component->Tag()) result += Attribute(u"Tag", IntToStr(static_cast<std::int64_t>(Tag())));
+    result += DiffAttribute(u"ParentFont", FParentFont ? u"1" : u"0");
+  if (Tag() != component->Tag()) result += DiffAttribute(u"Tag", IntToStr(static_cast<std::int64_t>(Tag())));
   return result;
 }
 

@@ -166,7 +166,7 @@ Extended TfrxDrawText::UnusedSpace() const {
   const Extended fitting = std::trunc(height / pitch);
   if (fitting <= 0) return 0;
   const Extended rest = height - pitch * fitting;
-  return rest == 0 ? Extended(0.0001) : rest;
+  return rest == 0 ? ExactFit : rest;
 }
 
 int TfrxDrawText::FittingLines() const {

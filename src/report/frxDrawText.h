@@ -85,6 +85,8 @@ class TfrxDrawText {
   static constexpr int FDefPPI = 600;
   static constexpr int FScrPPI = 96;
   static constexpr Extended LayoutScale = Extended(FDefPPI) / FScrPPI;
+  // What UnusedSpace gives when the lines fill the rectangle exactly.
+  static constexpr Extended ExactFit = 0.0001L;
 
  private:
   void WrapTextLine(String s, std::int32_t maxWidth, std::int32_t spacing, std::int32_t firstWidth);

@@ -6,6 +6,7 @@
 
 #include "report/frxClass.h"
 #include "report/frxDrawText.h"
+#include "report/frxMemoView.h"
 #include "report/frxRes.h"
 #include "report/frxVariables.h"
 #include "report/frxrcClass.h"
@@ -27,7 +28,9 @@ void StartReportEngine() {
   if (gStarted) return;
   CreateGlobalVariables();
   // The report classes, so that report XML can name them.
-  RegisterClasses({TfrxReport::StaticClass()});
+  RegisterClasses({TfrxCustomMemoView::StaticClass(), TfrxFrame::StaticClass(),
+                   TfrxMemoView::StaticClass(), TfrxReport::StaticClass(),
+                   TfrxSysMemoView::StaticClass()});
   ReportResources().AddXML(ClassStringTable());
   ReportResources().UpdateScriptResources();
   CreateSharedDrawText();

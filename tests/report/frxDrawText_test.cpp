@@ -143,7 +143,7 @@ TEST(DrawTextLayout, LinesThatFillTheRectangleLeaveATinyUnusedSpace) {
   layout.Engine.SetGaps(0, 0, 3);
   layout.Engine.SetText(layout.Text);
   EXPECT_EQ(layout.Engine.LineHeight(), 15);
-  EXPECT_EQ(layout.Engine.UnusedSpace(), Extended(0.0001));
+  EXPECT_EQ(layout.Engine.UnusedSpace(), TfrxDrawText::ExactFit);
   TLayout none(u"a", 100, 5);
   EXPECT_EQ(none.Engine.UnusedSpace(), 0);
 }

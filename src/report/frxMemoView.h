@@ -1,0 +1,168 @@
+// Text objects: TfrxCustomMemoView and its two published forms, TfrxMemoView (text with
+// bracketed expressions) and TfrxSysMemoView (page numbers, dates, totals). They hand their
+// text to the text layout engine to measure, grow, split across pages and draw it, and write
+// their differences for prepared pages. Drawing is the win side (frxMemoView_win.cpp).
+#pragma once
+
+#include "report/frxDrawText.h"
+#include "report/frxUnicodeUtils.h"
+#include "report/frxView.h"
+
+class TfrxCustomMemoView : public TfrxStretcheable {
+  VELMORA_CLASS(TfrxCustomMemoView, TfrxStretcheable)
+
+ public:
+  explicit TfrxCustomMemoView(TComponent* owner);
+  ~TfrxCustomMemoView() override;
+
+  String GetDescription() const override;
+  String Diff(TfrxComponent* component) override;
+  void SetupDrawArea(TCanvas* canvas, Extended scaleX, Extended scaleY, Extended offsetX,
+                     Extended offsetY) override;
+#ifdef _WIN32
+  void Draw(TCanvas* canvas, Extended scaleX, Extended scaleY, Extended offsetX,
+            Extended offsetY) override;
+#endif
+  // The height and width the text needs with the gaps and frame, in whole report pixels.
+  Extended CalcHeight() override;
+  virtual Extended CalcWidth();
+  void InitPart() override;
+  // Keeps what fits the current height, leaves the rest for the next part and returns the
+  // height left free below the kept lines (the whole height when they fill it exactly).
+  Extended DrawPart() override;
+  // The text laid out at scale 1: the wrapped lines, or with `wrapWords` false the text with its
+  // tags removed.
+  String WrapText(bool wrapWords);
+  String GetComponentText() override { return FMemo->Text(); }
+
+  // The text as one string with line breaks.
+  String Text() const { return FMemo->Text(); }
+  void SetText(const String& value) { FMemo->SetText(value); }
+  TfrxWideStrings* Memo() const { return FMemo.get(); }
+  void SetMemo(const TStrings* value) { FMemo->Assign(value); }
+
+  bool AllowExpressions() const { return FAllowExpressions; }
+  void SetAllowExpressions(bool value) { FAllowExpressions = value; }
+  bool AllowHTMLTags() const { return FAllowHTMLTags; }
+  void SetAllowHTMLTags(bool value) { FAllowHTMLTags = value; }
+  bool AutoWidth() const { return FAutoWidth; }
+  void SetAutoWidth(bool value) { FAutoWidth = value; }
+  Extended CharSpacing() const { return FCharSpacing; }
+  void SetCharSpacing(Extended value) { FCharSpacing = value; }
+  bool Clipped() const { return FClipped; }
+  void SetClipped(bool value) { FClipped = value; }
+  const String& ExpressionDelimiters() const { return FExpressionDelimiters; }
+  void SetExpressionDelimiters(const String& value) { FExpressionDelimiters = value; }
+  // The memo that takes the text this one cannot hold.
+  TfrxCustomMemoView* FlowTo() const { return FFlowTo; }
+  void SetFlowTo(TfrxCustomMemoView* value);
+  bool FirstParaBreak() const { return FFirstParaBreak; }
+  void SetFirstParaBreak(bool value) { FFirstParaBreak = value; }
+  bool LastParaBreak() const { return FLastParaBreak; }
+  void SetLastParaBreak(bool value) { FLastParaBreak = value; }
+  Extended GapX() const { return FGapX; }
+  void SetGapX(Extended value) { FGapX = value; }
+  Extended GapY() const { return FGapY; }
+  void SetGapY(Extended value) { FGapY = value; }
+  TfrxHAlign HAlign() const { return FHAlign; }
+  void SetHAlign(TfrxHAlign value) { FHAlign = value; }
+  bool HideZeros() const { return FHideZeros; }
+  void SetHideZeros(bool value) { FHideZeros = value; }
+  Extended LineSpacing() const { return FLineSpacing; }
+  void SetLineSpacing(Extended value) { FLineSpacing = value; }
+  Extended ParagraphGap() const { return FParagraphGap; }
+  void SetParagraphGap(Extended value) { FParagraphGap = value; }
+  // Degrees; the remainder of 360 with the sign of the value (450 is 90, -90 stays -90).
+  int Rotation() const { return FRotation; }
+  void SetRotation(int value) { FRotation = value % 360; }
+  bool RTLReading() const { return FRTLReading; }
+  void SetRTLReading(bool value) { FRTLReading = value; }
+  const String& Style() const { return FStyle; }
+  void SetStyle(const String& value) { FStyle = value; }
+  bool SuppressRepeated() const { return FSuppressRepeated; }
+  void SetSuppressRepeated(bool value) { FSuppressRepeated = value; }
+  bool Underlines() const { return FUnderlines; }
+  void SetUnderlines(bool value) { FUnderlines = value; }
+  TfrxVAlign VAlign() const { return FVAlign; }
+  void SetVAlign(TfrxVAlign value) { FVAlign = value; }
+  bool WordBreak() const { return FWordBreak; }
+  void SetWordBreak(bool value) { FWordBreak = value; }
+  bool WordWrap() const { return FWordWrap; }
+  void SetWordWrap(bool value) { FWordWrap = value; }
+  bool Wysiwyg() const { return FWysiwyg; }
+  void SetWysiwyg(bool value) { FWysiwyg = value; }
+  bool UseDefaultCharset() const { return FUseDefaultCharset; }
+  void SetUseDefaultCharset(bool value) { FUseDefaultCharset = value; }
+  const Variant& Value() const { return FValue; }
+  void SetValue(const Variant& value) { FValue = value; }
+  // The text still to be printed by further parts of a split memo.
+  const String& PartMemo() const { return FPartMemo; }
+
+  // The text area in device pixels after SetupDrawArea.
+  TRect FTextRect;
+  // Printer-to-screen scale while printing; 1 otherwise.
+  Extended FPrintScale = 1;
+  // Set by the prepared-page drawing before Draw.
+  int FTotalPages = 0, FCopyNo = 0;
+
+ protected:
+  void Notification(TComponent* component, TOperation operation) override;
+
+ private:
+  // Font, options and gaps of the engine (the first steps of every use).
+  TfrxDrawText& SetupEngine();
+  // Makes the engine ready to draw or split at that scale: grows the width with AutoWidth, then
+  // lays the text out in the design and the scaled text rectangle.
+  TfrxDrawText& PrepareEngine(TCanvas* canvas, Extended scaleX, Extended scaleY, Extended offsetX,
+                              Extended offsetY);
+  // What the gaps, the frame lines and the shadow take of the height (of the width).
+  Extended VerticalAllowance() const;
+  Extended HorizontalAllowance() const;
+
+  bool FAllowExpressions = true;
+  bool FAllowHTMLTags = false;
+  bool FAutoWidth = false;
+  Extended FCharSpacing = 0;
+  bool FClipped = true;
+  String FExpressionDelimiters = u"[,]";
+  TfrxCustomMemoView* FFlowTo = nullptr;
+  bool FFirstParaBreak = false;
+  Extended FGapX = 2, FGapY = 1;
+  TfrxHAlign FHAlign = haLeft;
+  bool FHideZeros = false;
+  bool FLastParaBreak = false;
+  Extended FLineSpacing = 2;
+  std::unique_ptr<TfrxWideStrings> FMemo;
+  Extended FParagraphGap = 0;
+  String FPartMemo;
+  int FRotation = 0;
+  bool FRTLReading = false;
+  String FStyle;
+  bool FSuppressRepeated = false;
+  bool FUnderlines = false;
+  TfrxVAlign FVAlign = vaTop;
+  Variant FValue;
+  bool FWordBreak = false;
+  bool FWordWrap = true, FWysiwyg = true;
+  bool FUseDefaultCharset = false;
+};
+
+class TfrxMemoView : public TfrxCustomMemoView {
+  VELMORA_CLASS(TfrxMemoView, TfrxCustomMemoView)
+
+ public:
+  using TfrxCustomMemoView::TfrxCustomMemoView;
+
+  static void Published(TPublished<TfrxMemoView>& p);
+};
+
+class TfrxSysMemoView : public TfrxCustomMemoView {
+  VELMORA_CLASS(TfrxSysMemoView, TfrxCustomMemoView)
+
+ public:
+  using TfrxCustomMemoView::TfrxCustomMemoView;
+
+  String GetDescription() const override;
+
+  static void Published(TPublished<TfrxSysMemoView>& p);
+};

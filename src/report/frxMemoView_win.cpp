@@ -1,0 +1,27 @@
+// Drawing memo views: background and frame, the ruled lines under the text, then the text.
+#include "report/frxMemoView.h"
+#include "ui/canvas.h"
+
+void TfrxCustomMemoView::Draw(TCanvas* canvas, Extended scaleX, Extended scaleY,
+                              Extended offsetX, Extended offsetY) {
+  TfrxDrawText* shared = frxDrawText();
+  if (shared == nullptr) throw EInvalidOperation(u"The report engine is not started");
+  TfrxDrawTextLock lock(*shared);
+  TfrxDrawText& engine = PrepareEngine(canvas, scaleX, scaleY, offsetX, offsetY);
+  PaintBackground();
+  PaintFrame();
+  if (FUnderlines && FRotation == 0) {
+    TPen* pen = canvas->Pen();
+    pen->SetColor(Frame()->Color());
+    pen->SetWidth(FFrameWidth);
+    pen->SetStyle(psSolid);
+    pen->SetMode(pmCopy);
+    const Extended step = engine.LineHeight() * scaleY;
+    for (Extended y = FY + step + (FGapY - FLineSpacing + 1) * scaleY; y < FY1; y += step) {
+      const int row = static_cast<int>(Round(y));
+      canvas->MoveTo(FX, row);
+      canvas->LineTo(FX1, row);
+    }
+  }
+  engine.DrawText(canvas, FHAlign, FVAlign);
+}

@@ -1,0 +1,234 @@
+// The view base: its properties, the device rectangle, the difference text, and the expansion of
+// bracketed expressions in its tag and hyperlink.
+#include "report/frxView.h"
+
+#include "base/colors.h"
+#include "base/strutils.h"
+#include "report/frxDiffText.h"
+#include "report/frxUtils.h"
+#include "report/frxXML.h"
+
+namespace {
+
+std::int32_t R(Extended x) { return static_cast<std::int32_t>(Round(x)); }
+
+// A string value as a literal of the report's script language.
+String QuoteForScript(const String& value, StringView scriptLanguage) {
+  String result;
+  if (SameText(scriptLanguage, u"PascalScript")) {
+    result = u"'";
+    for (Char c : value) result += c == u'\'' ? String(u"''") : String(1, c);
+    return result + u"'";
+  }
+  result = u"\"";
+  for (Char c : value) result += c == u'"' ? String(u"\\\"") : String(1, c);
+  return result + u"\"";
+}
+
+}  // namespace
+
+String frxExpandBrackets(const String& text, const TfrxCalc& calc) {
+  String s = text;
+  size_t i = 1;
+  while (!s.empty() && i <= s.size()) {
+    while (i < s.size() && s[i - 1] != u'[') ++i;
+    int start = static_cast<int>(i), end = 0;
+    const String expression = FindBracketedText(s, u"[", u"]", end, start);
+    if (start == end) break;
+    const String value = VarToStr(calc(expression));
+    s.replace(static_cast<size_t>(start - 1), static_cast<size_t>(end - start + 1), value);
+    i = static_cast<size_t>(start) + value.size();
+  }
+  return s;
+}
+
+// ---- TfrxView
+
+TfrxView::TfrxView(TComponent* owner)
+    : TfrxReportComponent(owner),
+      FFrame(std::make_unique<TfrxFrame>()),
+      FHyperlink(std::make_unique<TfrxHyperlink>()),
+      FFill(std::make_unique<TfrxBrushFill>()) {
+  FComponentStyle.Include(csDefaultDiff);
+}
+
+TfrxView::~TfrxView() = default;
+
+void TfrxView::SetFill(const TfrxCustomFill* value) {
+  SetFillType(frxGetFillType(value));
+  FFill->Assign(value);
+}
+
+void TfrxView::SetFillType(TfrxFillType value) {
+  if (value == FillType()) return;
+  FFill = frxCreateFill(value);
+}
+
+TColor TfrxView::Color() const {
+  if (auto brush = dynamic_cast<const TfrxBrushFill*>(FFill.get())) return brush->BackColor();
+  if (auto gradient = dynamic_cast<const TfrxGradientFill*>(FFill.get())) return gradient->GetColor();
+  return clNone;
+}
+
+void TfrxView::SetColor(TColor value) {
+  if (auto brush = dynamic_cast<TfrxBrushFill*>(FFill.get())) brush->SetBackColor(value);
+}
+
+TBrushStyle TfrxView::BrushStyle() const {
+  if (auto brush = dynamic_cast<const TfrxBrushFill*>(FFill.get())) return brush->Style();
+  return bsClear;
+}
+
+void TfrxView::SetBrushStyle(TBrushStyle value) {
+  if (auto brush = dynamic_cast<TfrxBrushFill*>(FFill.get())) brush->SetStyle(value);
+}
+
+void TfrxView::SetURL(const String& value) {
+  if (value.empty()) return;
+  const String rest = value.substr(1, 255);
+  if (value.front() == u'@') {
+    FHyperlink->SetKind(hkPageNumber);
+    FHyperlink->SetValue(rest);
+  } else if (value.front() == u'#') {
+    FHyperlink->SetKind(hkAnchor);
+    FHyperlink->SetValue(rest);
+  } else {
+    FHyperlink->SetKind(hkURL);
+    FHyperlink->SetValue(value);
+  }
+}
+
+void TfrxView::SetPrintable(bool value) {
+  if (value)
+    FVisibility.Include(vsPrint);
+  else
+    FVisibility.Exclude(vsPrint);
+}
+
+void TfrxView::SetupDrawArea(TCanvas* canvas, Extended scaleX, Extended scaleY, Extended offsetX,
+                             Extended offsetY) {
+  FCanvas = canvas;
+  FScaleX = scaleX;
+  FScaleY = scaleY;
+  FOffsetX = offsetX;
+  FOffsetY = offsetY;
+  FX = R(offsetX + scaleX * AbsLeft());
+  FY = R(offsetY + scaleY * AbsTop());
+  FX1 = R(offsetX + scaleX * (AbsLeft() + Width()));
+  FY1 = R(offsetY + scaleY * (AbsTop() + Height()));
+  if (FFrame->DropShadow()) {
+    FX1 -= R(scaleX * FFrame->ShadowWidth());
+    FY1 -= R(scaleY * FFrame->ShadowWidth());
+  }
+  FDX = FX1 - FX;
+  FDY = FY1 - FY;
+  FFrameWidth = R(scaleX * FFrame->Width());
+}
+
+TRect TfrxView::BackgroundRect() const {
+  const Extended width = FFrame->Width();
+  const std::int32_t wx = R(width * FScaleX / 2), wy = R(width * FScaleY / 2);
+  const std::int32_t ox = R(width * FScaleX) % 2, oy = R(width * FScaleY) % 2;
+  const TfrxFrameTypes sides = FFrame->Typ();
+  TRect rect = Rect(FX, FY, FX1, FY1);
+  if (sides.Contains(ftLeft)) rect.Left -= wx;
+  if (sides.Contains(ftRight)) rect.Right += wx + ox;
+  if (sides.Contains(ftTop)) rect.Top -= wy;
+  if (sides.Contains(ftBottom)) rect.Bottom += wy + oy;
+  return rect;
+}
+
+String TfrxView::Diff(TfrxComponent* component) {
+  String result = inherited::Diff(component);
+  auto view = dynamic_cast<TfrxView*>(component);
+  if (view == nullptr) return result;
+  if (FAlign != view->FAlign) result += DiffAttribute(u"Align", IntToStr(FAlign));
+  result += FFrame->Diff(view->FFrame.get());
+  if (FCursor != view->FCursor) result += DiffAttribute(u"Cursor", IntToStr(FCursor));
+  if (FVisibility != view->FVisibility)
+    result += DiffAttribute(u"Visibility", IntToStr(FVisibility.Mask()));
+  if (FTagStr != view->FTagStr) result += DiffAttribute(u"TagStr", EncodeXMLText(FTagStr));
+  if (FillType() != view->FillType()) result += DiffAttribute(u"FillType", IntToStr(FillType()));
+  result += FFill->Diff(view->FFill.get(), u"Fill");
+  result += FHyperlink->Diff(view->FHyperlink.get(), u"Hyperlink");
+  return result;
+}
+
+void TfrxView::BeforePrint() {
+  inherited::BeforePrint();
+  FTempTag = FTagStr;
+  FTempHyperlink = FHyperlink->Value();
+}
+
+void TfrxView::AfterPrint() {
+  inherited::AfterPrint();
+  FTagStr = FTempTag;
+  FHyperlink->SetValue(FTempHyperlink);
+}
+
+void TfrxView::ExpandData(const TfrxCalc& calc, StringView scriptLanguage) {
+  if (FTagStr.find(u'[') != String::npos) FTagStr = frxExpandBrackets(FTagStr, calc);
+  const String separator = FHyperlink->ValuesSeparator().substr(0, 1);
+  const String& value = FHyperlink->Value();
+  if (value.find(u'[') != String::npos) {
+    TStringList items;
+    SplitBySeparator(items, value, separator);
+    if (items.Count() == 0) {
+      FHyperlink->SetValue(frxExpandBrackets(value, calc));
+    } else {
+      String joined;
+      for (int i = 0; i < items.Count(); ++i)
+        joined += (i > 0 ? separator : String()) + frxExpandBrackets(items.Strings(i), calc);
+      FHyperlink->SetValue(joined);
+    }
+  }
+  const String& expression = FHyperlink->Expression();
+  if (expression.empty()) return;
+  TStringList expressions;
+  SplitBySeparator(expressions, expression, separator);
+  if (expressions.Count() == 0) expressions.Add(expression);
+  String joined;
+  for (int i = 0; i < expressions.Count(); ++i) {
+    const Variant result = calc(expressions.Strings(i));
+    const String text = VarIsStr(result) ? QuoteForScript(VarToStr(result), scriptLanguage)
+                                         : VarToStr(result);
+    joined += (i > 0 ? separator : String()) + text;
+  }
+  FHyperlink->SetValue(joined);
+}
+
+void TfrxView::Published(TPublished<TfrxView>& p) {
+  p.Property(u"Align", &TfrxView::Align, &TfrxView::SetAlign).Default(baNone);
+  p.Property(u"Printable", &TfrxView::Printable, &TfrxView::SetPrintable).Default(true);
+  p.Property(u"ShiftMode", &TfrxView::ShiftMode, &TfrxView::SetShiftMode).Default(smAlways);
+  p.Property(u"Left", &TfrxView::Left, &TfrxView::SetLeft);
+  p.Property(u"Top", &TfrxView::Top, &TfrxView::SetTop);
+  p.Property(u"Width", &TfrxView::Width, &TfrxView::SetWidth);
+  p.Property(u"Height", &TfrxView::Height, &TfrxView::SetHeight);
+  p.Property(u"GroupIndex", &TfrxView::GroupIndex, &TfrxView::SetGroupIndex).Default(0);
+  p.Property(u"Restrictions", &TfrxView::Restrictions, &TfrxView::SetRestrictions)
+      .Stored([](const TfrxView& v) { return !v.Restrictions().Empty(); });
+  p.Property(u"Visible", &TfrxView::Visible, &TfrxView::SetVisible).Default(true);
+  p.Property(u"OnAfterData", &TfrxView::OnAfterData);
+  p.Property(u"OnAfterPrint", &TfrxView::OnAfterPrint);
+  p.Property(u"OnBeforePrint", &TfrxView::OnBeforePrint);
+  p.Property(u"OnMouseEnter", &TfrxView::OnMouseEnter);
+  p.Property(u"OnMouseLeave", &TfrxView::OnMouseLeave);
+  p.Property(u"OnMouseDown", &TfrxView::OnMouseDown);
+  p.Property(u"OnMouseMove", &TfrxView::OnMouseMove);
+  p.Property(u"OnMouseUp", &TfrxView::OnMouseUp);
+  p.Property(u"OnPreviewClick", &TfrxView::OnPreviewClick);
+  p.Property(u"OnPreviewDblClick", &TfrxView::OnPreviewDblClick);
+  p.Property(u"Hyperlink", &TfrxView::Hyperlink, &TfrxView::SetHyperlink);
+  p.Property(u"Hint", &TfrxView::Hint, &TfrxView::SetHint);
+  p.Property(u"ShowHint", &TfrxView::ShowHint, &TfrxView::SetShowHint).Default(false);
+  p.Property(u"Visibility", &TfrxView::Visibility, &TfrxView::SetVisibility)
+      .Stored([](const TfrxView& v) {
+        return v.Visibility() != TfrxVisibilityTypes{vsPreview, vsExport, vsPrint};
+      });
+}
+
+void TfrxStretcheable::Published(TPublished<TfrxStretcheable>& p) {
+  p.Property(u"StretchMode", &TfrxStretcheable::StretchMode, &TfrxStretcheable::SetStretchMode)
+      .Default(smDontStretch);
+}
