@@ -2,6 +2,7 @@
 #include "report/frxHyperlink.h"
 
 #include "base/stringlist.h"
+#include "report/frxClass.h"
 #include "report/frxDiffText.h"
 #include "report/frxUtils.h"
 #include "report/frxXML.h"
@@ -51,6 +52,14 @@ std::vector<std::pair<String, String>> TfrxHyperlink::VariableValues() const {
     result.emplace_back(names.Strings(i), value);
   }
   return result;
+}
+
+void TfrxHyperlink::AssignVariables(TfrxReport* report) const {
+  TfrxVariables& variables = report->Variables();
+  for (const auto& [name, value] : VariableValues()) {
+    const int index = variables.IndexOf(name);
+    if (index >= 0) variables.Items(index)->SetValue(Variant(value));
+  }
 }
 
 void TfrxHyperlink::Published(TPublished<TfrxHyperlink>& p) {

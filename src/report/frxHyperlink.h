@@ -9,6 +9,8 @@
 #include "base/persistent.h"
 #include "base/ustring.h"
 
+class TfrxReport;
+
 VELMORA_ENUM(TfrxHyperlinkKind, hkURL, hkAnchor, hkPageNumber, hkDetailReport, hkDetailPage,
              hkCustom);
 
@@ -24,6 +26,9 @@ class TfrxHyperlink : public TPersistent {
   // names (split at the separator's first character) each takes its item of Value, or, past the
   // last item, the value of the name before it; a Value without separator goes whole to each.
   std::vector<std::pair<String, String>> VariableValues() const;
+  // Gives those values, as text, to the variables of `report` (the detail report of a click)
+  // that exist; other names are skipped.
+  void AssignVariables(TfrxReport* report) const;
 
   TfrxHyperlinkKind Kind() const { return FKind; }
   void SetKind(TfrxHyperlinkKind value) { FKind = value; }

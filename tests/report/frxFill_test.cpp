@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "base/typinfo.h"
+#include "report/frxClass.h"
 #include "report/frxFrame.h"
 #include "report/frxHyperlink.h"
 
@@ -140,6 +141,19 @@ TEST(Hyperlinks, ValuesForReportVariables) {
     link.SetValue(c.Value);
     EXPECT_EQ(link.VariableValues(), c.Expected) << StringToUtf8(c.Names);
   }
+}
+
+TEST(Hyperlinks, AssignVariablesSetsTheVariablesThatExist) {
+  TfrxReport report(nullptr);
+  report.Variables().Set(u"a", Variant(1));
+  report.Variables().Set(u"b", Variant(2));
+  TfrxHyperlink link;
+  link.SetReportVariable(u"a;missing;b");
+  link.SetValue(u"whole");
+  link.AssignVariables(&report);
+  EXPECT_EQ(VarToStr(report.Variables().Get(u"a")), u"whole");
+  EXPECT_EQ(VarToStr(report.Variables().Get(u"b")), u"whole");
+  EXPECT_EQ(report.Variables().IndexOf(u"missing"), -1);
 }
 
 }  // namespace
