@@ -23,7 +23,7 @@ void PublishCommon(TPublished<T>& p) {
   p.Property(u"CharSpacing", &T::CharSpacing, &T::SetCharSpacing)
       .Stored([](const T& m) { return m.CharSpacing() != 0; });
   p.Property(u"Color", &T::Color, &T::SetColor).Type(ColorTypeInfo()).Stored(false);
-  p.Property(u"Font", &T::Font, &T::SetFont);
+  p.Property(u"Font", &T::Font, &T::SetFont).Stored([](const T& m) { return !m.ParentFont(); });
   p.Property(u"Frame", &T::Frame, &T::SetFrame);
   p.Property(u"FillType", &T::FillType, &T::SetFillType).Default(ftBrush);
   p.Property(u"Fill", &T::Fill, &T::SetFill);
@@ -31,7 +31,8 @@ void PublishCommon(TPublished<T>& p) {
   p.Property(u"GapY", &T::GapY, &T::SetGapY).Stored([](const T& m) { return m.GapY() != 1; });
   p.Property(u"HAlign", &T::HAlign, &T::SetHAlign).Default(haLeft);
   p.Property(u"HideZeros", &T::HideZeros, &T::SetHideZeros).Default(false);
-  p.Property(u"Memo", &T::Memo, &T::SetMemo);
+  // Report XML holds the text as the "Text" attribute.
+  p.Property(u"Memo", &T::Memo, &T::SetMemo).Stored(false);
   p.Property(u"ParentFont", &T::ParentFont, &T::SetParentFont).Default(true);
   p.Property(u"Rotation", &T::Rotation, &T::SetRotation).Default(0);
   p.Property(u"RTLReading", &T::RTLReading, &T::SetRTLReading).Default(false);

@@ -7,8 +7,9 @@
 #include "report/frxDrawText.h"
 #include "report/frxUnicodeUtils.h"
 #include "report/frxView.h"
+#include "report/frxXMLSerializer.h"
 
-class TfrxCustomMemoView : public TfrxStretcheable {
+class TfrxCustomMemoView : public TfrxStretcheable, public TfrxMemoTextHolder {
   VELMORA_CLASS(TfrxCustomMemoView, TfrxStretcheable)
 
  public:
@@ -35,8 +36,10 @@ class TfrxCustomMemoView : public TfrxStretcheable {
   String WrapText(bool wrapWords);
   String GetComponentText() override { return FMemo->Text(); }
 
-  // The text as one string with line breaks.
+  // The text as one string with line breaks; report XML stores it so.
   String Text() const { return FMemo->Text(); }
+  String MemoText() const override { return FMemo->Text(); }
+  void SetMemoText(const String& text) override { FMemo->SetText(text); }
   void SetText(const String& value) { FMemo->SetText(value); }
   TfrxWideStrings* Memo() const { return FMemo.get(); }
   void SetMemo(const TStrings* value) { FMemo->Assign(value); }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/streams.h"
 #include "base/textmeasure.h"
 
 namespace {
@@ -138,6 +139,40 @@ TEST(MemoView, FlowToIsClearedWhenItsMemoGoes) {
   memo.SetFlowTo(next.get());
   next.reset();
   EXPECT_EQ(memo.FlowTo(), nullptr);
+}
+
+TEST(MemoView, StoredInReportXMLAndReadBack) {
+  TfrxReport report(nullptr);
+  auto page = new TfrxView(&report);
+  auto memo = new TfrxMemoView(page);
+  memo->SetName(u"Memo1");
+  memo->SetBounds(1, 2, 30, 40);
+  memo->SetText(u"one\ntwo");
+  memo->Frame()->SetTyp({ftLeft, ftTop});
+  memo->Frame()->SetWidth(2);
+  memo->Frame()->LeftLine()->SetWidth(4);
+  memo->SetFillType(ftGlass);
+  memo->SetRotation(90);
+  memo->Hyperlink()->SetValue(u"v");
+  TMemoryStream stream;
+  TfrxXMLSerializer serializer(&stream);
+  serializer.SetOwner(&report);
+  const String written = serializer.WriteComponentStr(memo);
+  EXPECT_NE(written.find(u"Frame.LeftLine.Width=\"4\""), String::npos) << StringToUtf8(written);
+  EXPECT_EQ(written.find(u"TopLine"), String::npos);
+  EXPECT_EQ(written.find(u"Memo."), String::npos);
+  EXPECT_NE(written.find(u"Text=\"one&#13;&#10;two\""), String::npos);
+
+  auto read = dynamic_cast<TfrxMemoView*>(
+      serializer.ReadComponentStr(page, written));
+  ASSERT_NE(read, nullptr) << StringToUtf8(written);
+  EXPECT_EQ(read->Text(), u"one\r\ntwo\r\n");
+  EXPECT_EQ(read->Frame()->LeftLine()->Width(), 4);
+  EXPECT_EQ(read->Frame()->TopLine()->Width(), 2);
+  EXPECT_EQ(read->FillType(), ftGlass);
+  EXPECT_EQ(read->Rotation(), 90);
+  EXPECT_EQ(read->Hyperlink()->Value(), u"v");
+  EXPECT_EQ(read->Left(), 1);
 }
 
 }  // namespace
