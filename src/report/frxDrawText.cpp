@@ -188,8 +188,9 @@ String TfrxDrawText::GetOutBoundsText(bool& paraBreak) {
                           FText[static_cast<size_t>(fitting - 1)].Text.back() == u'-';
   if (static_cast<size_t>(fitting) < FText.size()) FText.resize(static_cast<size_t>(fitting));
   const TfrxHTMLTag first = FHTMLTags[fitting].front();
-  const size_t cut = std::min(static_cast<size_t>(std::max(first.Position - 1, 0)),
-                              FPlainText.size());
+  size_t cut = std::min(static_cast<size_t>(std::max(first.Position - 1, 0)), FPlainText.size());
+  // A line broken at a space: the space belongs to neither part.
+  if (paraBreak && cut > 0 && FPlainText[cut - 1] == u' ') --cut;
   String result = FPlainText.substr(cut);
   if (paraBreak && !result.empty() && result.front() == u' ') result.erase(0, 1);
   FPlainText.resize(cut);

@@ -189,14 +189,13 @@ void TfrxHTMLTagsList::WrapAll(std::span<const TfrxTagSplit> splits) {
     TfrxHTMLTags& oldLine = FItems.emplace_back(source.begin() + static_cast<std::ptrdiff_t>(lineStart),
                                                 source.begin() + static_cast<std::ptrdiff_t>(lineStart + count));
     lineStart += count;
-    if (oldLine.empty()) continue;
-    if (split.Hyphen) {
+    // The continuation keeps its own record: one that marks no change has the old line's last
+    // format already, and taking that record's position would start the rest of a word cut
+    // without a hyphen with the cut letter again.
+    if (split.Hyphen && !oldLine.empty()) {
       TfrxHTMLTag copy;
       copy.Assign(oldLine.back());
       oldLine.push_back(copy);
-    } else if (source[lineStart].Default) {
-      // The continuation starts where the old line's last character (the space broken at) is.
-      source[lineStart].Assign(oldLine.back());
     }
   }
   if (lineStart > 0) source.erase(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(lineStart));

@@ -67,8 +67,8 @@ class TfrxHTMLTagsList {
   // a line of tags only becomes one space. A "#" colour that is not hexadecimal raises
   // EConvertError.
   void ExpandHTMLTags(String& s);
-  // Cuts the last line after `count` records; the rest starts a new line. With `hyphen`, the old
-  // line gets a record for the hyphen added to it.
+  // Cuts the last line after `count` records; the rest starts a new line with its own records.
+  // With `hyphen`, the old line gets a record for the hyphen added to it.
   void Wrap(int count, bool hyphen) {
     const TfrxTagSplit split{count, hyphen};
     WrapAll({&split, 1});

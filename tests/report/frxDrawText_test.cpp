@@ -125,6 +125,14 @@ TEST(DrawTextLayout, SplittingKeepsWhatFitsAndReturnsTheRest) {
   EXPECT_FALSE(paraBreak);
 }
 
+TEST(DrawTextLayout, AWordCutAcrossPartsIsNotRepeated) {
+  TLayout layout(u"ABCDEFGHIJKLMNOPQRSTUVWXYZ", FitWidth(kFox, 14), 20);
+  bool paraBreak = false;
+  EXPECT_EQ(layout.Engine.GetOutBoundsText(paraBreak), u"OPQRSTUVWXYZ\r\n");
+  EXPECT_TRUE(paraBreak);
+  EXPECT_EQ(layout.Engine.GetInBoundsText(), u"ABCDEFGHIJKLMN");
+}
+
 TEST(DrawTextLayout, TheRestStartsInTheFormatItWasCutIn) {
   TLayout layout(u"ab <b><i>cd <font color=\"#FF0000\">ef</font> gh", FitWidth(u"ab cd", 2), 20,
                  false, true);
