@@ -1,5 +1,5 @@
-// The grammar interpreter with the PascalScript grammar: the intermediate program it writes,
-// its syntax errors with their positions, units and report expressions.
+// The grammar interpreter, mostly with the PascalScript grammar: the intermediate program it
+// writes, its syntax errors with their positions, units and report expressions.
 #include "script/fs_ilparser.h"
 
 #include <gtest/gtest.h>
@@ -220,3 +220,51 @@ TEST_F(Compiler, UnitFilesAreFoundAlongTheIncludePath) {
 }
 
 }  // namespace
+
+TEST_F(Compiler, TheOtherLanguagesWriteTheSameElements) {
+  struct Case {
+    const char16_t* language;
+    const char16_t* source;
+    const char16_t* outline;
+  };
+  const Case cases[] = {
+      {u"C++Script",
+       u"#define N 2\nint a, b[3] = 1;\nvoid P(int &v, string s = \"x\") { v *= 2; return; }\n"
+       u"{ for (;a == 1 != 2;) a++; do { delete p; } while (!a && b || c ^ 1 << 2 >> 3 % 4 div 5); "
+       u"switch (a) { case 1: ; default: x = new T(1); } }",
+       u"const(ident[N] expr(number[2])) var(type[int] ident[a] ident[b] "
+       u"array(dim(expr(number[3]))) init(expr(number[1]))) function(type[void] name[P] "
+       u"parameters(var(type[int] varparam[&] ident[v]) var(type[string] ident[s] "
+       u"init(expr(string['x'])))) compoundstmt(assignstmt(dsgn(node[v]) modificator[*] "
+       u"expr(number[2])) return)) compoundstmt(cppforstmt(empty[] expr(dsgn(node[a]) op[=] "
+       u"number[1] op[<>] number[2]) empty[] callstmt(dsgn(node[a]) modificator[+])) "
+       u"repeatstmt(compoundstmt(delete(dsgn(node[p]))) expr(op[not] dsgn(node[a]) op[and] "
+       u"dsgn(node[b]) op[or] dsgn(node[c]) op[xor] number[1] op[shl] number[2] op[shr] number[3]"
+       u" op[mod] number[4] op[div] number[5]) inverse[]) casestmt(expr(dsgn(node[a])) "
+       u"caseselector(set(expr(number[1]))) assignstmt(dsgn(node[x]) expr(new(dsgn(node[T] "
+       u"expr(number[1]))))))) types(int long void bool float)"},
+      {u"JScript",
+       u"var a = 1, b[2]; function F(&x, y) { return x; }\nwith (a) { if (a) b; else c; }",
+       u"var(ident[a] init(expr(number[1]))) var(ident[b] array(dim(expr(number[2])))) "
+       u"function(name[F] parameters(var(varparam[&] ident[x]) var(ident[y])) "
+       u"compoundstmt(return(expr(dsgn(node[x]))))) with(dsgn(node[a]) "
+       u"compoundstmt(ifstmt(expr(dsgn(node[a])) thenstmt(callstmt(dsgn(node[b]))) "
+       u"elsestmt(callstmt(dsgn(node[c])))))) types"},
+      {u"BasicScript",
+       u"dim a as integer = 1, b\r\nsub P(byref x, byval y as string)\r\nend sub\r\n"
+       u"for i = 1 to 3 step 2\r\n  a = a & \"x\" \\ 2\r\nnext\r\ndo\r\nloop while a\r\n"
+       u"if a then\r\nelseif b then\r\n  x\r\nelse\r\nend if\r\nselect case a\r\ncase 1: x\r\ncase else: y\r\n"
+       u"end select\r\n",
+       u"var(ident[a] type[integer] init(expr(number[1]))) var(ident[b]) procedure(name[P] "
+       u"parameters(varparams[byref] var(ident[x]) var(ident[y] type[string])) exit[end]) "
+       u"vbforstmt(ident[i] expr(number[1]) expr(number[3]) expr(number[2]) "
+       u"compoundstmt(assignstmt(dsgn(node[a]) expr(dsgn(node[a]) op[strcat] string['x'] op[div] "
+       u"number[2])))) repeatstmt(expr(dsgn(node[a])) inverse[]) ifstmt(expr(dsgn(node[a])) "
+       u"thenstmt elsestmt(ifstmt(expr(dsgn(node[b])) thenstmt(callstmt(dsgn(node[x]))) "
+       u"elsestmt))) casestmt(expr(dsgn(node[a])) caseselector(set(expr(number[1])) "
+       u"compoundstmt(callstmt(dsgn(node[x])))) compoundstmt(callstmt(dsgn(node[y])))) "
+       u"types(decimal)"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Parse(c.source, c.language), c.outline) << StringToUtf8(c.language);
+}
