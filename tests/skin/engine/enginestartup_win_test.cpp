@@ -83,12 +83,14 @@ TEST(GlowForm, NeverActivatedShadowedOrHit) {
   other.SetBounds(0, 0, 200, 100);
   other.Show();
   ::SetForegroundWindow(other.Handle());
-  const HWND foreground = ::GetForegroundWindow();
   {
     TacGlowForm glow(nullptr);
     glow.SetBounds(50, 50, 60, 40);
     glow.Show();
-    EXPECT_EQ(::GetForegroundWindow(), foreground);
+    // Other test programs share the display and may take the foreground meanwhile, so the check
+    // is that the glow itself never becomes active, not which window is in front.
+    EXPECT_NE(::GetForegroundWindow(), glow.Handle());
+    EXPECT_NE(::GetActiveWindow(), glow.Handle());
     EXPECT_EQ(glow.Tag(), SkinExclusionTag);
     EXPECT_EQ(::GetClassLongPtrW(glow.Handle(), GCL_STYLE) & CS_DROPSHADOW, 0);
     EXPECT_NE(::GetWindowLongPtrW(glow.Handle(), GWL_EXSTYLE) & WS_EX_NOACTIVATE, 0);
