@@ -98,7 +98,12 @@ class TacBorderFormBase {
 // A window handler of skin/controls (TacMainWnd, TacScrollWnd and their descendants).
 class TacHandlerBase {
  public:
-  virtual ~TacHandlerBase() = default;
+  // Handlers alive in this process, so that a window property naming one is checked first.
+  TacHandlerBase();
+  virtual ~TacHandlerBase();
+  TacHandlerBase(const TacHandlerBase&) = delete;
+  TacHandlerBase& operator=(const TacHandlerBase&) = delete;
+  static bool IsLive(const TacHandlerBase* handler);
 
   bool DlgMode = false;
   bool Destroyed = false;

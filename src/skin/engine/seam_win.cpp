@@ -3,10 +3,17 @@
 // and the library's message box through the class library's dialog service.
 #include "skin/engine/seam.h"
 
+#include <unordered_set>
+
 #include "ui/dialogs.h"
 #include "ui/forms.h"
 
 namespace {
+
+std::unordered_set<const TacHandlerBase*>& LiveHandlers() {
+  static std::unordered_set<const TacHandlerBase*> handlers;
+  return handlers;
+}
 
 std::int32_t SystemBorderWidth(HWND handle) {
   const LONG_PTR style = ::GetWindowLongPtrW(handle, GWL_STYLE);
@@ -46,6 +53,12 @@ void PlainWindowAndParentRects(HWND handle, HWND& parentWnd, TRect& wndRect, TPo
 }
 
 }  // namespace
+
+TacHandlerBase::TacHandlerBase() { LiveHandlers().insert(this); }
+TacHandlerBase::~TacHandlerBase() { LiveHandlers().erase(this); }
+bool TacHandlerBase::IsLive(const TacHandlerBase* handler) {
+  return LiveHandlers().count(handler) != 0;
+}
 
 TSkinLayerRoutines DefaultSkinLayerRoutines() {
   TSkinLayerRoutines t;

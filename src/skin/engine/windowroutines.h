@@ -1,0 +1,51 @@
+// The small routines with which skinned windows and controls deliver the library message, find
+// each other's skin data, walk their children and windows, and read what lies under the mouse.
+#pragma once
+
+#include <cstdint>
+
+#include "base/graphtypes.h"
+#include "base/ustring.h"
+#include "ui/messages.h"
+#include "ui/win32.h"
+
+class TComponent;
+class TControl;
+class TCustomForm;
+class TWinControl;
+class TsCommonData;
+
+// The live skin data of a window of this process, nil otherwise: the property "ACSDATA" of
+// another process's window, or one left behind by freed skin data, is not followed.
+TsCommonData* GetWindowSkinData(HWND wnd);
+// Skin data, a live control handler (property "ACSBSC"), or an answer of 1 to SKINCMD_ISSKINNED.
+bool IsWindowSkinned(HWND wnd);
+
+// To the skin data's saved window procedure when the window has live skin data with one, else
+// through SendMessageW.
+LRESULT DeliverWindowMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT SendSkinCommand(HWND wnd, std::uint32_t command, LPARAM lParam);
+// A graphic control through its Perform; a windowed one without a window (or being destroyed)
+// answers 0; else through DeliverWindowMessage.
+LRESULT SendMessageToControl(TControl* control, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT SendSkinCommandToControl(TControl* control, std::uint32_t command, LPARAM lParam);
+std::int32_t QuerySkinCommand(TControl* control, std::uint32_t command);
+bool SkinCommandAnswersOne(HWND wnd, std::uint32_t command);
+void SetWindowRedraw(HWND wnd, WPARAM flag);
+
+// To the children in order, ending at the first child being destroyed.
+void BroadcastToChildControls(TWinControl* control, TMessage& message);
+// To the direct child windows of wnd.
+void BroadcastToChildWindows(HWND wnd, TMessage& message);
+
+bool CanRepaintControl(TControl* control);
+TCustomForm* GetOwnerForm(TComponent* component);
+HWND TopLevelWindow(HWND wnd);
+bool IsWindowOrAncestor(HWND wnd, HWND other);
+String WindowClassName(HWND wnd);
+// The work area of the first monitor whose work area holds r's top-left corner; empty if none.
+TRect GetWorkAreaAtPoint(const TRect& r);
+TPoint GetMousePosition();
+// The window's text as GetWindowTextW copied it (the text may change between asking its length
+// and copying it).
+String GetWindowTextString(HWND wnd);

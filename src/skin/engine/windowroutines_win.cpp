@@ -1,0 +1,170 @@
+// Delivering the library message, finding skin data from a window, walking children, and the
+// small window, mouse and work-area routines.
+#include "skin/engine/windowroutines.h"
+
+#include <vector>
+
+#include "skin/engine/commondata.h"
+#include "skin/engine/seam.h"
+#include "skin/engine/skincommands.h"
+#include "ui/controls.h"
+#include "ui/forms.h"
+#include "ui/wincontrol.h"
+
+namespace {
+bool OfThisProcess(HWND wnd) {
+  DWORD process = 0;
+  return wnd != nullptr && ::GetWindowThreadProcessId(wnd, &process) != 0 &&
+         process == ::GetCurrentProcessId();
+}
+}  // namespace
+
+TsCommonData* GetWindowSkinData(HWND wnd) {
+  if (!OfThisProcess(wnd)) return nullptr;
+  auto data = static_cast<TsCommonData*>(::GetPropW(wnd, L"ACSDATA"));
+  return TsCommonData::IsLive(data) ? data : nullptr;
+}
+
+bool IsWindowSkinned(HWND wnd) {
+  if (GetWindowSkinData(wnd) != nullptr) return true;
+  if (OfThisProcess(wnd) &&
+      TacHandlerBase::IsLive(static_cast<TacHandlerBase*>(::GetPropW(wnd, L"ACSBSC"))))
+    return true;
+  return SkinCommandAnswersOne(wnd, SKINCMD_ISSKINNED);
+}
+
+LRESULT DeliverWindowMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  TsCommonData* data = GetWindowSkinData(wnd);
+  if (data != nullptr && data->WndProc) {
+    TMessage message{msg, wParam, lParam, 0};
+    data->WndProc(message);
+    return message.Result;
+  }
+  return ::SendMessageW(wnd, msg, wParam, lParam);
+}
+
+LRESULT SendSkinCommand(HWND wnd, std::uint32_t command, LPARAM lParam) {
+  return DeliverWindowMessage(wnd, SM_SKINCMD, SkinCommandWParam(command), lParam);
+}
+
+LRESULT SendMessageToControl(TControl* control, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto win = dynamic_cast<TWinControl*>(control);
+  if (win == nullptr) return control != nullptr ? control->Perform(msg, wParam, lParam) : 0;
+  if (win->ComponentState().Contains(csDestroying) || !win->HandleAllocated()) return 0;
+  return DeliverWindowMessage(win->Handle(), msg, wParam, lParam);
+}
+
+LRESULT SendSkinCommandToControl(TControl* control, std::uint32_t command, LPARAM lParam) {
+  return SendMessageToControl(control, SM_SKINCMD, SkinCommandWParam(command), lParam);
+}
+
+std::int32_t QuerySkinCommand(TControl* control, std::uint32_t command) {
+  return static_cast<std::int32_t>(SendSkinCommandToControl(control, command, 0));
+}
+
+bool SkinCommandAnswersOne(HWND wnd, std::uint32_t command) {
+  return SendSkinCommand(wnd, command, 0) == 1;
+}
+
+void SetWindowRedraw(HWND wnd, WPARAM flag) { DeliverWindowMessage(wnd, WM_SETREDRAW, flag, 0); }
+
+void BroadcastToChildControls(TWinControl* control, TMessage& message) {
+  if (control == nullptr) return;
+  for (int i = 0; i < control->ControlCount(); ++i) {
+    TControl* child = control->Controls(i);
+    if (child->ComponentState().Contains(csDestroying)) return;
+    auto win = dynamic_cast<TWinControl*>(child);
+    if (win != nullptr && win->HandleAllocated())
+      message.Result = DeliverWindowMessage(win->Handle(), message.Msg, message.WParam, message.LParam);
+    else
+      message.Result = child->Perform(message.Msg, message.WParam, message.LParam);
+  }
+}
+
+void BroadcastToChildWindows(HWND wnd, TMessage& message) {
+  struct TWalk {
+    HWND Parent;
+    std::vector<HWND> Children;
+  } walk{wnd, {}};
+  // Collected first: a child that answers may create or destroy windows.
+  ::EnumChildWindows(
+      wnd,
+      [](HWND child, LPARAM lParam) -> BOOL {
+        auto w = reinterpret_cast<TWalk*>(lParam);
+        if (::GetParent(child) == w->Parent) w->Children.push_back(child);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&walk));
+  for (HWND child : walk.Children)
+    if (::IsWindow(child))
+      message.Result = DeliverWindowMessage(child, message.Msg, message.WParam, message.LParam);
+}
+
+bool CanRepaintControl(TControl* control) {
+  if (control == nullptr || control->Parent() == nullptr) return false;
+  auto win = dynamic_cast<TWinControl*>(control);
+  if (win != nullptr && !win->HandleAllocated()) return false;
+  if (control->ComponentState().Contains(csLoading) ||
+      control->ComponentState().Contains(csDestroying))
+    return false;
+  return !control->ControlState().Contains(csReadingState) &&
+         !control->ControlState().Contains(csCreating);
+}
+
+TCustomForm* GetOwnerForm(TComponent* component) {
+  for (; component != nullptr; component = component->Owner())
+    if (auto form = dynamic_cast<TCustomForm*>(component)) return form;
+  return nullptr;
+}
+
+HWND TopLevelWindow(HWND wnd) {
+  for (HWND parent = ::GetParent(wnd); parent != nullptr; parent = ::GetParent(wnd)) wnd = parent;
+  return wnd;
+}
+
+bool IsWindowOrAncestor(HWND wnd, HWND other) {
+  for (; wnd != nullptr; wnd = ::GetParent(wnd))
+    if (wnd == other) return true;
+  return false;
+}
+
+String WindowClassName(HWND wnd) {
+  wchar_t name[129] = {};
+  int length = ::GetClassNameW(wnd, name, 129);
+  return String(reinterpret_cast<const Char*>(name), length > 0 ? length : 0);
+}
+
+TRect GetWorkAreaAtPoint(const TRect& r) {
+  struct TSearch {
+    POINT Point;
+    TRect Found;
+    bool Done;
+  } search{{r.Left, r.Top}, {}, false};
+  ::EnumDisplayMonitors(
+      nullptr, nullptr,
+      [](HMONITOR monitor, HDC, LPRECT, LPARAM lParam) -> BOOL {
+        auto s = reinterpret_cast<TSearch*>(lParam);
+        MONITORINFO info{};
+        info.cbSize = sizeof(info);
+        if (!::GetMonitorInfoW(monitor, &info) || !::PtInRect(&info.rcWork, s->Point)) return TRUE;
+        s->Found = {info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom};
+        s->Done = true;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.Found;
+}
+
+TPoint GetMousePosition() {
+  POINT p{};
+  if (!::GetCursorPos(&p)) return {};
+  return {p.x, p.y};
+}
+
+String GetWindowTextString(HWND wnd) {
+  const int length = ::GetWindowTextLengthW(wnd);
+  if (length <= 0) return String();
+  std::vector<wchar_t> buffer(static_cast<std::size_t>(length) + 1);
+  const int copied = ::GetWindowTextW(wnd, buffer.data(), length + 1);
+  return String(reinterpret_cast<const Char*>(buffer.data()), copied > 0 ? copied : 0);
+}

@@ -1,0 +1,273 @@
+// The per-control skin state on a test form under a default manager with a skin built in memory,
+// and the window routines that deliver the library message and find skin data from a window.
+#include "skin/engine/commondata.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cwchar>
+
+#include "skin/engine/seam.h"
+#include "skin/engine/skincommands.h"
+#include "skin/engine/skinmanager.h"
+#include "skin/engine/windowroutines.h"
+#include "ui/extctrls.h"
+#include "ui/forms.h"
+#include "ui/stdctrls.h"
+
+namespace {
+
+// Joins a control's WindowProc chain and records the library commands it sees.
+class TCommandCounter : public TObject {
+ public:
+  TCommandCounter(TControl* control, std::vector<std::uint32_t>& commands)
+      : FCommands(commands), FHook(control, TWndMethod(this, &TCommandCounter::See)) {}
+
+ private:
+  void See(TMessage& message) {
+    if (message.Msg == SM_SKINCMD) FCommands.push_back(HIWORD(message.WParam));
+    FHook.CallPrevious(message);
+  }
+  std::vector<std::uint32_t>& FCommands;
+  TWindowProcHook FHook;
+};
+
+// A form with a button, an edit and a panel; a default manager whose skin has the sections
+// BUTTON, EDIT and PANEL. Each control's WindowProc is hooked first, so that the saved
+// procedure of its skin data is the hook, which counts the library commands it sees.
+class SkinState : public testing::Test {
+ protected:
+  void SetUp() override {
+    manager = std::make_unique<TsSkinManager>(nullptr);
+    ASSERT_TRUE(manager->IsDefault());
+    button = manager->AddNewSection(u"BUTTON", -1, 0x000010, 0x101010, 0, 3);
+    edit = manager->AddNewSection(u"EDIT", -1, 0x000020, 0x202020, 0, 3);
+    manager->gd[edit].Props[1].Color = 0x212121;
+    manager->AddNewSection(u"PANEL", -1, 0x000030, 0x303030, 0, 3);
+    manager->CommonSkinData.Active = true;
+    form = std::make_unique<TForm>(nullptr);
+    form->SetBounds(10, 10, 300, 200);
+    for (TWinControl* c : std::initializer_list<TWinControl*>{
+             buttonControl = new TButton(form.get()), editControl = new TEdit(form.get()),
+             panelControl = new TPanel(form.get())}) {
+      c->SetParent(form.get());
+      c->SetBounds(10 + 90 * static_cast<int>(hooks.size()), 10, 80, 24);
+      c->HandleNeeded();
+      hooks.push_back(std::make_unique<TCommandCounter>(c, commands));
+    }
+  }
+  void TearDown() override {
+    hooks.clear();
+    form.reset();
+    manager.reset();
+  }
+
+  int CountOf(std::uint32_t command) const {
+    return static_cast<int>(std::count(commands.begin(), commands.end(), command));
+  }
+
+  std::unique_ptr<TsSkinManager> manager;
+  std::unique_ptr<TForm> form;
+  TWinControl* buttonControl = nullptr;
+  TWinControl* editControl = nullptr;
+  TWinControl* panelControl = nullptr;
+  std::vector<std::unique_ptr<TCommandCounter>> hooks;
+  std::vector<std::uint32_t> commands;
+  std::int32_t button = -1, edit = -1;
+};
+
+TEST_F(SkinState, SectionNamesReResolveUnlessExactlyTheSame) {
+  TsCommonData data(buttonControl, true);
+  data.Loaded(false);
+  data.WriteSkinSection(u"BUTTON");
+  EXPECT_EQ(data.SkinIndex, button);
+  commands.clear();
+  data.WriteSkinSection(u"button");
+  EXPECT_EQ(data.SkinSection(), u"BUTTON");
+  EXPECT_EQ(CountOf(SKINCMD_SKINREFRESH), 1) << "a differently cased name re-resolves";
+  data.WriteSkinSection(u"BUTTON");
+  EXPECT_EQ(CountOf(SKINCMD_SKINREFRESH), 1) << "the same name does nothing";
+}
+
+TEST_F(SkinState, EndUpdateNotifiesOnlyAtTheOutermostLevel) {
+  TsCommonData data(buttonControl, false);
+  data.BeginUpdate();
+  data.BeginUpdate();
+  EXPECT_EQ(CountOf(SKINCMD_BEGINUPDATE), 2);
+  data.EndUpdate(false);
+  EXPECT_FALSE(data.FUpdating);
+  EXPECT_EQ(data.CtrlSkinState & 0x800, 0);
+  EXPECT_EQ(CountOf(SKINCMD_ENDUPDATE), 0);
+  data.EndUpdate(false);
+  EXPECT_EQ(CountOf(SKINCMD_ENDUPDATE), 1);
+}
+
+TEST_F(SkinState, HotState) {
+  TsCommonData panel(panelControl, false);
+  form->Show();
+  ::SetFocus(panelControl->Handle());
+  EXPECT_EQ(IsControlHot(&panel), 0) << "a focused panel is not hot";
+  TsCommonData editData(editControl, false);
+  editData.COC = 2;
+  editData.FMouseAbove = true;
+  ::SetFocus(buttonControl->Handle());
+  EXPECT_EQ(IsControlHot(&editData), 0) << "an edit is hot through the focus only";
+  ::SetFocus(editControl->Handle());
+  EXPECT_EQ(IsControlHot(&editData), 1);
+  TsCommonData buttonData(buttonControl, false);
+  buttonData.COC = 0;
+  buttonData.FMouseAbove = true;
+  ::SetFocus(panelControl->Handle());
+  EXPECT_EQ(IsControlHot(&buttonData), 1);
+  manager->Options()->SetBoolOption(TacOptions::NoMouseHover, true);
+  EXPECT_EQ(IsControlHot(&buttonData), 0);
+  form->Hide();
+}
+
+TEST_F(SkinState, SkinColoursOnEditKinds) {
+  editControl->Font()->SetColor(0x0000FF);
+  TsCommonData data(editControl, false);
+  data.COC = 10;
+  data.WriteSkinSection(u"EDIT");
+  data.Loaded(true);
+  EXPECT_EQ(editControl->Color(), 0x202020u);
+  EXPECT_EQ(editControl->Font()->Color(), 0x0000FFu) << "kind 10 keeps its font colour";
+  data.COC = 2;
+  data.ApplySkinColors(false);
+  EXPECT_EQ(editControl->Font()->Color(), 0x000020u);
+  data.SetCustomFlag(0, true);
+  editControl->SetColor(0x00FF00);
+  data.ApplySkinColors(false);
+  EXPECT_EQ(editControl->Color(), 0x00FF00u) << "a custom colour stays";
+}
+
+TEST_F(SkinState, ToneAndAdjustmentReloadOnChange) {
+  TsCommonData data(buttonControl, false);
+  data.WriteSkinSection(u"BUTTON");
+  data.Loading = true;
+  data.WriteColorTone(0x123456);
+  EXPECT_FALSE(data.Loading) << "reloaded";
+  EXPECT_EQ(data.FColorTone, 0x123456u);
+  data.Loading = true;
+  data.WriteColorTone(0x123456);
+  EXPECT_TRUE(data.Loading) << "an unchanged value does nothing";
+  data.WriteAdjustment(1, 30);
+  EXPECT_FALSE(data.Loading);
+  EXPECT_EQ(data.FSaturation, 30);
+}
+
+TEST_F(SkinState, FreeingTheDataHidesItsGlow) {
+  TSkinLayerRoutines saved = SkinLayerRoutines();
+  std::vector<std::int32_t> hidden;
+  SkinLayerRoutines().HideGlowWindow = [&](std::int32_t& id, bool) {
+    hidden.push_back(id);
+    id = -1;
+  };
+  {
+    TsCommonData data(buttonControl, false);
+    data.GlowID = 7;
+  }
+  SkinLayerRoutines() = saved;
+  EXPECT_EQ(hidden, std::vector<std::int32_t>{7});
+}
+
+TEST_F(SkinState, OnlyLiveSkinDataIsFoundFromAWindow) {
+  const HWND wnd = buttonControl->Handle();
+  EXPECT_EQ(GetWindowSkinData(wnd), nullptr);
+  auto data = std::make_unique<TsCommonData>(buttonControl, false);
+  EXPECT_EQ(GetWindowSkinData(wnd), data.get());
+  EXPECT_TRUE(IsWindowSkinned(wnd));
+  // Freed while the window keeps its property (as when the application ends).
+  TsCommonData* freed = data.get();
+  data.reset();
+  ::SetPropW(wnd, L"ACSDATA", freed);
+  EXPECT_EQ(GetWindowSkinData(wnd), nullptr);
+  EXPECT_FALSE(IsWindowSkinned(wnd));
+  commands.clear();
+  EXPECT_EQ(SendSkinCommand(wnd, SKINCMD_ISSKINNED, 0), 0) << "through SendMessageW";
+  EXPECT_EQ(CountOf(SKINCMD_ISSKINNED), 1);
+  ::SetPropW(wnd, L"ACSDATA", reinterpret_cast<HANDLE>(0x1234));
+  EXPECT_EQ(GetWindowSkinData(wnd), nullptr);
+  ::RemovePropW(wnd, L"ACSDATA");
+}
+
+HHOOK CallHook = nullptr;
+int HookedSkinCommands = 0;
+LRESULT CALLBACK SeeCalls(int code, WPARAM wParam, LPARAM lParam) {
+  if (code >= 0 && reinterpret_cast<CWPSTRUCT*>(lParam)->message == SM_SKINCMD) ++HookedSkinCommands;
+  return ::CallNextHookEx(CallHook, code, wParam, lParam);
+}
+
+TEST_F(SkinState, DeliveryReachesTheSavedProcedureWithoutSending) {
+  TsCommonData data(buttonControl, false);
+  CallHook = ::SetWindowsHookExW(WH_CALLWNDPROC, SeeCalls, nullptr, ::GetCurrentThreadId());
+  HookedSkinCommands = 0;
+  commands.clear();
+  SendSkinCommand(buttonControl->Handle(), SKINCMD_ISSKINNED, 0);
+  ::UnhookWindowsHookEx(CallHook);
+  EXPECT_EQ(CountOf(SKINCMD_ISSKINNED), 1);
+  EXPECT_EQ(HookedSkinCommands, 0);
+}
+
+TEST_F(SkinState, BroadcastStopsAtAChildBeingDestroyed) {
+  commands.clear();
+  editControl->Destroying();
+  TMessage message{SM_SKINCMD, SkinCommandWParam(SKINCMD_SETBGCHANGED, 1), 0, 0};
+  BroadcastToChildControls(form.get(), message);
+  EXPECT_EQ(CountOf(SKINCMD_SETBGCHANGED), 1) << "the button only";
+}
+
+// A window that says its text has 10 characters but copies 3.
+LRESULT CALLBACK ShortText(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_GETTEXTLENGTH) return 10;
+  if (msg == WM_GETTEXT && wParam > 3) {
+    std::wcscpy(reinterpret_cast<wchar_t*>(lParam), L"abc");
+    return 3;
+  }
+  return ::DefWindowProcW(wnd, msg, wParam, lParam);
+}
+
+TEST(WindowRoutines, PlainAnswers) {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = ShortText;
+  wc.hInstance = ::GetModuleHandleW(nullptr);
+  wc.lpszClassName = L"VelmoraShortText";
+  ::RegisterClassW(&wc);
+  HWND wnd = ::CreateWindowExW(0, L"VelmoraShortText", L"", WS_POPUP, 0, 0, 10, 10, nullptr,
+                               nullptr, wc.hInstance, nullptr);
+  ASSERT_NE(wnd, nullptr);
+  EXPECT_EQ(GetWindowTextString(wnd), u"abc");
+  EXPECT_EQ(TopLevelWindow(wnd), wnd);
+  EXPECT_EQ(WindowClassName(wnd), u"VelmoraShortText");
+  EXPECT_FALSE(SkinCommandAnswersOne(wnd, SKINCMD_ISSKINNED));
+  ::DestroyWindow(wnd);
+  ::UnregisterClassW(L"VelmoraShortText", wc.hInstance);
+  EXPECT_EQ(GetWorkAreaAtPoint(Rect(-50000, -50000, -49990, -49990)), TRect{});
+  EXPECT_NE(GetWorkAreaAtPoint(Rect(5, 5, 10, 10)), TRect{});
+}
+
+// Answers a fixed value to every library command.
+LRESULT CALLBACK Answers(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == SM_SKINCMD) return static_cast<LRESULT>(::GetWindowLongPtrW(wnd, GWLP_USERDATA));
+  return ::DefWindowProcW(wnd, msg, wParam, lParam);
+}
+
+TEST(WindowRoutines, SkinCommandAnswersOneOnlyForOne) {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = Answers;
+  wc.hInstance = ::GetModuleHandleW(nullptr);
+  wc.lpszClassName = L"VelmoraAnswers";
+  ::RegisterClassW(&wc);
+  HWND wnd = ::CreateWindowExW(0, L"VelmoraAnswers", L"", WS_POPUP, 0, 0, 10, 10, nullptr,
+                               nullptr, wc.hInstance, nullptr);
+  for (LONG_PTR answer : {1, 2, -1}) {
+    ::SetWindowLongPtrW(wnd, GWLP_USERDATA, answer);
+    EXPECT_EQ(SkinCommandAnswersOne(wnd, SKINCMD_ISSKINNED), answer == 1) << answer;
+  }
+  ::SetWindowLongPtrW(wnd, GWLP_USERDATA, 1);
+  EXPECT_TRUE(IsWindowSkinned(wnd));
+  ::DestroyWindow(wnd);
+  ::UnregisterClassW(L"VelmoraAnswers", wc.hInstance);
+}
+
+}  // namespace
