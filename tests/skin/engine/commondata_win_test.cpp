@@ -217,6 +217,30 @@ TEST_F(SkinState, BroadcastStopsAtAChildBeingDestroyed) {
   EXPECT_EQ(CountOf(SKINCMD_SETBGCHANGED), 1) << "the button only";
 }
 
+// A popup window of a class of its own, with the window procedure a test gives.
+class TTestWindow {
+ public:
+  TTestWindow(const wchar_t* className, WNDPROC proc) : FClassName(className) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = proc;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.lpszClassName = className;
+    ::RegisterClassW(&wc);
+    Handle = ::CreateWindowExW(0, className, L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                               wc.hInstance, nullptr);
+  }
+  ~TTestWindow() {
+    ::DestroyWindow(Handle);
+    ::UnregisterClassW(FClassName, ::GetModuleHandleW(nullptr));
+  }
+  TTestWindow(const TTestWindow&) = delete;
+  TTestWindow& operator=(const TTestWindow&) = delete;
+  HWND Handle = nullptr;
+
+ private:
+  const wchar_t* FClassName;
+};
+
 // A window that says its text has 10 characters but copies 3.
 LRESULT CALLBACK ShortText(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_GETTEXTLENGTH) return 10;
@@ -228,20 +252,14 @@ LRESULT CALLBACK ShortText(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 TEST(WindowRoutines, PlainAnswers) {
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = ShortText;
-  wc.hInstance = ::GetModuleHandleW(nullptr);
-  wc.lpszClassName = L"VelmoraShortText";
-  ::RegisterClassW(&wc);
-  HWND wnd = ::CreateWindowExW(0, L"VelmoraShortText", L"", WS_POPUP, 0, 0, 10, 10, nullptr,
-                               nullptr, wc.hInstance, nullptr);
-  ASSERT_NE(wnd, nullptr);
-  EXPECT_EQ(GetWindowTextString(wnd), u"abc");
-  EXPECT_EQ(TopLevelWindow(wnd), wnd);
-  EXPECT_EQ(WindowClassName(wnd), u"VelmoraShortText");
-  EXPECT_FALSE(SkinCommandAnswersOne(wnd, SKINCMD_ISSKINNED));
-  ::DestroyWindow(wnd);
-  ::UnregisterClassW(L"VelmoraShortText", wc.hInstance);
+  {
+    TTestWindow window(L"VelmoraShortText", ShortText);
+    ASSERT_NE(window.Handle, nullptr);
+    EXPECT_EQ(GetWindowTextString(window.Handle), u"abc");
+    EXPECT_EQ(TopLevelWindow(window.Handle), window.Handle);
+    EXPECT_EQ(WindowClassName(window.Handle), u"VelmoraShortText");
+    EXPECT_FALSE(SkinCommandAnswersOne(window.Handle, SKINCMD_ISSKINNED));
+  }
   EXPECT_EQ(GetWorkAreaAtPoint(Rect(-50000, -50000, -49990, -49990)), TRect{});
   EXPECT_NE(GetWorkAreaAtPoint(Rect(5, 5, 10, 10)), TRect{});
 }
@@ -253,21 +271,13 @@ LRESULT CALLBACK Answers(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 TEST(WindowRoutines, SkinCommandAnswersOneOnlyForOne) {
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = Answers;
-  wc.hInstance = ::GetModuleHandleW(nullptr);
-  wc.lpszClassName = L"VelmoraAnswers";
-  ::RegisterClassW(&wc);
-  HWND wnd = ::CreateWindowExW(0, L"VelmoraAnswers", L"", WS_POPUP, 0, 0, 10, 10, nullptr,
-                               nullptr, wc.hInstance, nullptr);
+  TTestWindow window(L"VelmoraAnswers", Answers);
   for (LONG_PTR answer : {1, 2, -1}) {
-    ::SetWindowLongPtrW(wnd, GWLP_USERDATA, answer);
-    EXPECT_EQ(SkinCommandAnswersOne(wnd, SKINCMD_ISSKINNED), answer == 1) << answer;
+    ::SetWindowLongPtrW(window.Handle, GWLP_USERDATA, answer);
+    EXPECT_EQ(SkinCommandAnswersOne(window.Handle, SKINCMD_ISSKINNED), answer == 1) << answer;
   }
-  ::SetWindowLongPtrW(wnd, GWLP_USERDATA, 1);
-  EXPECT_TRUE(IsWindowSkinned(wnd));
-  ::DestroyWindow(wnd);
-  ::UnregisterClassW(L"VelmoraAnswers", wc.hInstance);
+  ::SetWindowLongPtrW(window.Handle, GWLP_USERDATA, 1);
+  EXPECT_TRUE(IsWindowSkinned(window.Handle));
 }
 
 }  // namespace
