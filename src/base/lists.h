@@ -6,18 +6,19 @@
 #include <vector>
 
 #include "base/exceptions.h"
+#include "base/typinfo.h"
 
 enum TListNotification { lnAdded, lnExtracted, lnDeleted };
 
 // Negative when item1 sorts before item2, zero when equal, positive after.
 using TListSortCompare = std::function<int(void* item1, void* item2)>;
 
-class TList {
+class TList : public TObject {
+  VELMORA_CLASS(TList, TObject)
+
  public:
   TList() = default;
-  TList(const TList&) = delete;
-  TList& operator=(const TList&) = delete;
-  virtual ~TList();
+  ~TList() override;
 
   int Add(void* item);
   void Insert(int index, void* item);
@@ -62,6 +63,8 @@ class TList {
 // T must be complete wherever a list of it is used.
 template <typename T>
 class TObjectListOf : public TList {
+  VELMORA_CLASS(TObjectListOf, TList)
+
  public:
   explicit TObjectListOf(bool ownsObjects = true) : FOwnsObjects(ownsObjects) {}
   // Clears here: once ~TList runs, Notify no longer reaches this class.
@@ -93,7 +96,5 @@ class TObjectListOf : public TList {
   bool FOwnsObjects;
 };
 
-// The root object's list (TObject comes from the class metadata unit; include it where the list
-// is used).
-class TObject;
+// The root object's list.
 using TObjectList = TObjectListOf<TObject>;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/exceptions.h"
+#include "base/typinfo.h"
 #include "base/ustring.h"
 
 VELMORA_EXCEPTION(EResNotFound, Exception);
@@ -23,9 +24,10 @@ constexpr std::uint16_t fmShareDenyWrite = 0x0020;
 constexpr std::uint16_t fmShareDenyRead = 0x0030;
 constexpr std::uint16_t fmShareDenyNone = 0x0040;
 
-class TStream {
+class TStream : public TObject {
+  VELMORA_CLASS(TStream, TObject)
+
  public:
-  virtual ~TStream() = default;
 
   // Transfer up to `count` bytes and return how many moved (0 at the end).
   virtual std::int64_t Read(void* buffer, std::int64_t count) = 0;
@@ -48,6 +50,8 @@ class TStream {
 
 // A stream over a block of memory it does not manage itself; reads, seeks and saves.
 class TCustomMemoryStream : public TStream {
+  VELMORA_CLASS(TCustomMemoryStream, TStream)
+
  public:
   std::int64_t Read(void* buffer, std::int64_t count) override;
   std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
@@ -70,6 +74,8 @@ class TCustomMemoryStream : public TStream {
 
 // A growable stream owning its memory. Writing past the end zero-fills any gap.
 class TMemoryStream : public TCustomMemoryStream {
+  VELMORA_CLASS(TMemoryStream, TCustomMemoryStream)
+
  public:
   std::int64_t Write(const void* buffer, std::int64_t count) override;
   void SetSize(std::int64_t newSize) override;
@@ -86,6 +92,8 @@ class TMemoryStream : public TCustomMemoryStream {
 
 // A memory stream initialised from, and readable as, a byte string.
 class TBytesStream : public TMemoryStream {
+  VELMORA_CLASS(TBytesStream, TMemoryStream)
+
  public:
   explicit TBytesStream(const Bytes& bytes = {});
   Bytes GetBytes() const;
@@ -93,6 +101,8 @@ class TBytesStream : public TMemoryStream {
 
 // A memory stream over text stored as UTF-8; DataString gives the text back.
 class TStringStream : public TBytesStream {
+  VELMORA_CLASS(TStringStream, TBytesStream)
+
  public:
   explicit TStringStream(const String& text = {});
   explicit TStringStream(const Bytes& bytes) : TBytesStream(bytes) {}
@@ -104,6 +114,8 @@ using THandle = std::intptr_t;
 
 // Reads and writes through a handle it does not own.
 class THandleStream : public TStream {
+  VELMORA_CLASS(THandleStream, TStream)
+
  public:
   explicit THandleStream(THandle handle) : FHandle(handle) {}
 
@@ -120,6 +132,8 @@ class THandleStream : public TStream {
 
 // Opens or creates a file; raises EFOpenError / EFCreateError naming the file and the reason.
 class TFileStream : public THandleStream {
+  VELMORA_CLASS(TFileStream, THandleStream)
+
  public:
   TFileStream(const String& fileName, std::uint16_t mode);
   ~TFileStream() override;
@@ -136,6 +150,8 @@ class TFileStream : public THandleStream {
 // A read-only stream over a resource of a module. Names and types are strings; "#10" is the
 // form for a numeric identifier (10 = raw data). A missing resource raises EResNotFound.
 class TResourceStream : public TCustomMemoryStream {
+  VELMORA_CLASS(TResourceStream, TCustomMemoryStream)
+
  public:
   TResourceStream(THandle instance, const String& resName, const String& resType);
 

@@ -165,10 +165,12 @@ Variant TfsMethodHelper::Call(const String& name, TObject* instance, TClass clas
   return 0;
 }
 
-Variant TfsMethodHelper::Construct(TObject* instance) {
+Variant TfsMethodHelper::Construct() {
+  // Reached through an object (list.Create) there is no class to build.
   auto named = dynamic_cast<TfsClassVariable*>(FParentRef);
-  TClass classType = named != nullptr ? named->ClassRef() : FClassRef;
-  Variant built = Call(FUppercaseName, instance, classType);
+  if (named == nullptr) throw Exception(SClassRequired);
+  TClass classType = named->ClassRef();
+  Variant built = Call(FUppercaseName, CallInstance(), classType);
   if (VarType(built) == varObject && VarToObject(built) != nullptr) return built;
   TObject* owner = Count() > 0 && VarType(Params(0)->Value()) == varObject
                        ? VarToObject(Params(0)->Value())
@@ -177,8 +179,8 @@ Variant TfsMethodHelper::Construct(TObject* instance) {
 }
 
 Variant TfsMethodHelper::ReadValue() {
+  if (FTyp == fvtConstructor) return Construct();
   TObject* instance = CallInstance();
-  if (FTyp == fvtConstructor) return Construct(instance);
   return Call(FIndexMethod ? FUppercaseName + u".GET" : FUppercaseName, instance, FClassRef);
 }
 

@@ -144,8 +144,9 @@ class TfsMethodHelper : public TfsCustomHelper {
 
  private:
   Variant Call(const String& name, TObject* instance, TClass classType);
-  // A constructor reached through a class entry builds the class the script named there.
-  Variant Construct(TObject* instance);
+  // A constructor reached through a class entry builds the class the script named there;
+  // reached through anything else it raises SClassRequired.
+  Variant Construct();
   TObject* CallInstance() const;
 
   String FCategory;

@@ -1,15 +1,41 @@
 // Start-up and shut-down of the script engine.
 #include "script/fs_startup.h"
 
+#include <algorithm>
+#include <map>
+
 #include "script/fs_grammars.h"
+#include "script/fs_iclassesrtti.h"
 #include "script/fs_languages.h"
 #include "script/fs_messages.h"
 #include "script/fs_script.h"
 #include "script/fs_sysfunctions.h"
 
 namespace {
+
 bool started = false;
+
+// The unit of each module class added through AddScriptModule; a class put in the list
+// another way (tests) counts as coming after every unit.
+std::map<TClass, TfsModuleUnit>& ModuleUnits() {
+  static std::map<TClass, TfsModuleUnit> units;
+  return units;
+}
+
 }  // namespace
+
+void AddScriptModule(TfsModuleUnit unit, TClass module) {
+  std::vector<TClass>* modules = ScriptModuleClasses();
+  if (modules == nullptr) throw EInvalidOperation(u"The script engine is not started");
+  if (std::find(modules->begin(), modules->end(), module) != modules->end()) return;
+  auto& units = ModuleUnits();
+  auto place = std::find_if(modules->begin(), modules->end(), [&](TClass listed) {
+    auto known = units.find(listed);
+    return known == units.end() || known->second > unit;
+  });
+  modules->insert(place, module);
+  units[module] = unit;
+}
 
 void StartScriptEngine() {
   if (started) return;
@@ -20,7 +46,9 @@ void StartScriptEngine() {
   RegisterBasicScript();
   RegisterJScript();
   fs_script_detail::CreateModuleList();
-  ScriptModuleClasses()->push_back(TfsSysFunctions::StaticClass());
+  ModuleUnits().clear();
+  AddScriptModule(muSystem, TfsSysFunctions::StaticClass());
+  AddScriptModule(muClasses, fs_iclassesrtti::TFunctions::StaticClass());
   started = true;
 }
 
