@@ -235,10 +235,48 @@ void TfsEventHelper::WriteValue(const Variant& value) {
   if (handler == nullptr) throw Exception(SEventError);
   TfsCustomEvent* adapter = FEvent(instance, handler);
   FProgram->Add(u"", adapter);
-  SetMethodProp(instance, FName, adapter->GetMethod());
+  adapter->Install(FName);
 }
 
 // TfsCustomEvent
+
+// Learns of the host component's destruction.
+class TfsCustomEvent::TWatch : public TComponent {
+ public:
+  explicit TWatch(TfsCustomEvent* adapter) : TComponent(nullptr), FAdapter(adapter) {}
+
+ protected:
+  void Notification(TComponent* component, TOperation operation) override {
+    TComponent::Notification(component, operation);
+    if (operation == opRemove && component == FAdapter->FInstance) FAdapter->FInstance = nullptr;
+  }
+
+ private:
+  TfsCustomEvent* FAdapter;
+};
+
+TfsCustomEvent::TfsCustomEvent(TObject* instance, TfsProcVariable* handler)
+    : FHandler(handler), FInstance(instance) {
+  if (auto component = dynamic_cast<TComponent*>(instance)) {
+    FWatch = std::make_unique<TWatch>(this);
+    component->FreeNotification(FWatch.get());
+  }
+}
+
+TfsCustomEvent::~TfsCustomEvent() {
+  auto component = dynamic_cast<TComponent*>(FInstance);
+  if (component == nullptr) return;
+  component->RemoveFreeNotification(FWatch.get());
+  if (FEventName.empty()) return;
+  const TPropInfo* prop = GetPropInfo(component, FEventName);
+  if (prop != nullptr && prop->GetMethod(component).Data == this)
+    prop->SetMethod(component, TMethod{});
+}
+
+void TfsCustomEvent::Install(const String& eventName) {
+  SetMethodProp(FInstance, eventName, GetMethod());
+  FEventName = eventName;
+}
 
 void TfsCustomEvent::RunHandler(std::initializer_list<TVarRec> params) {
   if (FHandler->Executing()) return;
@@ -247,7 +285,12 @@ void TfsCustomEvent::RunHandler(std::initializer_list<TVarRec> params) {
     if (i >= FHandler->Count()) break;
     FHandler->Params(i++)->SetValue(ConstArgToVariant(param));
   }
+  for (; i < FHandler->Count(); ++i) FHandler->Params(i)->SetValue(Null());
   FHandler->Value();
+}
+
+Variant TfsCustomEvent::HandlerParam(int index) const {
+  return HasHandlerParam(index) ? FHandler->Params(index)->Value() : Null();
 }
 
 // TfsClassVariable

@@ -3,6 +3,8 @@
 // members; and the adapters that let host events run script procedures.
 #pragma once
 
+#include <memory>
+
 #include "base/component.h"
 #include "base/numbers.h"
 #include "script/fs_variables.h"
@@ -190,26 +192,39 @@ class TfsEventHelper : public TfsCustomHelper {
   TfsEventClass FEvent;
 };
 
-// An adapter installed in a host event: its handler runs the script procedure.
+// An adapter installed in a host event: its handler runs the script procedure. The script owns
+// it; a host component's event that still points at it when it is freed is cleared, and a host
+// component freed first is forgotten (free notification), so no event reaches a freed adapter.
 class TfsCustomEvent : public TObject {
   VELMORA_CLASS(TfsCustomEvent, TObject)
 
  public:
-  TfsCustomEvent(TObject* instance, TfsProcVariable* handler)
-      : FHandler(handler), FInstance(instance) {}
+  TfsCustomEvent(TObject* instance, TfsProcVariable* handler);
+  ~TfsCustomEvent() override;
 
   // The method installed in the host event.
   virtual TMethod GetMethod() = 0;
+  // Stores GetMethod in the instance's event property `eventName`.
+  void Install(const String& eventName);
   // Runs the handler with `params` unless it is already running (an event raised from its own
-  // handler is ignored).
+  // handler is ignored); parameters the event does not fill receive Null.
   void RunHandler(std::initializer_list<TVarRec> params);
+  // The handler's parameter `index` as it stands now; Null when the handler has no such
+  // parameter (for copying var arguments back).
+  Variant HandlerParam(int index) const;
+  bool HasHandlerParam(int index) const { return index < FHandler->Count(); }
 
   TfsProcVariable* Handler() const { return FHandler; }
+  // The host object; nullptr once a host component has been freed.
   TObject* Instance() const { return FInstance; }
 
  private:
+  class TWatch;
+
   TfsProcVariable* FHandler;
   TObject* FInstance;
+  String FEventName;
+  std::unique_ptr<TWatch> FWatch;
 };
 
 template <class T>

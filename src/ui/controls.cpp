@@ -247,9 +247,11 @@ void TControl::SetBounds(int left, int top, int width, int height) {
 }
 
 bool TControl::CanResize(int& newWidth, int& newHeight) {
+  bool resize = true;
+  OnCanResize(this, newWidth, newHeight, resize);
   newWidth = std::max(newWidth, 0);
   newHeight = std::max(newHeight, 0);
-  return true;
+  return resize;
 }
 
 TRect TControl::ClientRect() const { return Rect(0, 0, FWidth, FHeight); }
@@ -646,6 +648,7 @@ void TControl::Published(TPublished<TControl>& p) {
   p.Property(u"OnMouseUp", &TControl::OnMouseUp);
   p.Property(u"OnMouseMove", &TControl::OnMouseMove);
   p.Property(u"OnResize", &TControl::OnResize);
+  p.Property(u"OnCanResize", &TControl::OnCanResize);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -64,6 +64,8 @@ VELMORA_EVENT(TMouseEvent, void(TObject* Sender, TMouseButton Button, TShiftStat
 VELMORA_EVENT(TMouseMoveEvent, void(TObject* Sender, TShiftState Shift, int X, int Y));
 VELMORA_EVENT(TKeyEvent, void(TObject* Sender, WORD& Key, TShiftState Shift));
 VELMORA_EVENT(TKeyPressEvent, void(TObject* Sender, Char& Key));
+VELMORA_EVENT(TCanResizeEvent,
+              void(TObject* Sender, int& NewWidth, int& NewHeight, bool& Resize));
 
 // The shift state of a key message's moment / of the mouse keys in a mouse message's wParam.
 TShiftState KeyboardStateToShiftState();
@@ -184,6 +186,8 @@ class TControl : public TComponent {
   TMouseEvent OnMouseUp;
   TMouseMoveEvent OnMouseMove;
   TNotifyEvent OnResize;
+  // Asked before the size changes: it may change the new size, or refuse it.
+  TCanResizeEvent OnCanResize;
 
   // Stored descriptions: a control's parent is the component it is stored in.
   bool HasParent() const override { return true; }
@@ -202,7 +206,8 @@ class TControl : public TComponent {
   virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
   virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
   virtual void MouseMove(TShiftState shift, int x, int y);
-  // The control's size may not fall below or rise above what the class allows.
+  // The control's size may not fall below or rise above what the class allows; OnCanResize has
+  // the last word.
   virtual bool CanResize(int& newWidth, int& newHeight);
   virtual void AdjustSize() {}
   // Called when the bounds change while the parent aligns, with the parent asked to align.
