@@ -138,6 +138,9 @@ class TfsILParser : public TObject {
   // Resolves the first name through the open with scopes; false when none takes it.
   bool ResolveWithScope(TfsDesignator* designator, TLinks& links, const TfsXMLItem* xi,
                         TfsScript* prog, const String& name);
+  // Links `first` on of a chain through an automation object become late-bound accesses.
+  void LinkAutomationMembers(TLinks& links, const std::vector<String>& names, size_t first,
+                             size_t offset, TfsScript* prog);
   TfsDesignator* Finish(std::unique_ptr<TfsDesignator> designator, TLinks& links,
                         TfsScript* prog, bool resolved);
   void MatchArguments(TfsDesignator* designator, TfsScript* prog);

@@ -6,6 +6,7 @@
 #include "base/strutils.h"
 #include "script/fs_ilparser.h"
 #include "script/fs_messages.h"
+#include "script/fs_olehelper.h"
 #include "script/fs_statements.h"
 #include "script/fs_tools.h"
 
@@ -117,9 +118,8 @@ TfsDesignator* TfsILParser::DoDesignator(const TfsXMLItem* xi, TfsScript* prog,
       const Variant value = CompileTimeValue(prev);
       const TVarType kind = VarType(value) & varTypeMask;
       if (kind == varDispatch) {
-        // Late-bound automation objects: their members are reached by name at run time.
-        // That access is not built yet; such a chain does not compile.
-        Error(SClassRequired);
+        LinkAutomationMembers(links, names, i, offset, prog);
+        return Finish(std::move(designator), links, prog, true);
       }
       if (VarIsArray(value)) {
         if (!isIndex) Error(SIndexRequired);
@@ -190,6 +190,36 @@ TfsDesignator* TfsILParser::DoDesignator(const TfsXMLItem* xi, TfsScript* prog,
     links.back()->SetRef(free);
   }
   return Finish(std::move(designator), links, prog, true);
+}
+
+// The rest of a chain through an automation object: every name from link `first` on is reached
+// by name at run time through a helper of its own, whose variant parameters take the arguments;
+// an index ("[") gives its arguments to the name before it.
+void TfsILParser::LinkAutomationMembers(TLinks& links, const std::vector<String>& names,
+                                        size_t first, size_t offset, TfsScript* prog) {
+  TLinks tail;
+  for (size_t j = first; j < links.size(); ++j) tail.push_back(std::move(links[j]));
+  links.resize(first);
+  for (size_t j = 0; j < tail.size(); ++j) {
+    std::unique_ptr<TfsDesignatorItem> link = std::move(tail[j]);
+    FErrorPos = link->SourcePos();
+    if (names[first + j - offset] == u"[") {
+      if (links.size() == first) Error(SArrayRequired);  // no member to index
+      while (link->Count() > 0) {
+        TObject* argument = link->Item(0);
+        link->Remove(argument);
+        links.back()->Add(argument);
+      }
+    } else {
+      auto helper = new TfsOLEHelper(names[first + j - offset]);
+      prog->Add(u"", helper);
+      link->SetRef(helper);
+      links.push_back(std::move(link));
+    }
+    TfsCustomVariable* helper = links.back()->Ref();
+    while (helper->Count() < links.back()->Count())
+      helper->Add(new TfsParamItem(u"", fvtVariant, u"", false, false));
+  }
 }
 
 // Hands the links to the designator, types it, matches the arguments and rebuilds it in its

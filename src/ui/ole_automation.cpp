@@ -157,24 +157,53 @@ Variant FromOle(const VARIANT& source) {
   throw EOleError(u"Automation value of type " + IntToStr(v.vt) + u" is not supported");
 }
 
+// A failed call as the exception the high-level calls raise.
+[[noreturn]] void RaiseInvokeFailure(const TOleInvokeResult& outcome) {
+  if (outcome.Code == DISP_E_EXCEPTION) {
+    if (!outcome.Description.empty()) throw EOleException(outcome.Description);
+    throw EOleException(OleErrorText(outcome.ExceptionCode ? outcome.ExceptionCode : E_FAIL));
+  }
+  RaiseOleError(outcome.Code);
+}
+
 Variant Invoke(const Variant& object, StringView name, WORD flags, std::span<Variant> args,
                const Variant* putValue) {
+  TOleInvokeResult outcome;
+  if (putValue != nullptr) {
+    std::vector<Variant> all(args.begin(), args.end());
+    all.push_back(*putValue);
+    outcome = OleInvoke(object, name, flags, all, false);
+  } else {
+    outcome = OleInvoke(object, name, flags, args, true);
+  }
+  if (outcome.Code == DISP_E_UNKNOWNNAME) {
+    throw EOleError(u"Method '" + String(name) + u"' not supported by automation object");
+  }
+  if (outcome.Failed()) RaiseInvokeFailure(outcome);
+  return outcome.Result;
+}
+
+}  // namespace
+
+TOleInvokeResult OleInvoke(const Variant& object, StringView name, std::uint16_t flags,
+                           std::span<Variant> args, bool wantResult) {
   IDispatch* dispatch = DispatchOf(object);
+  TOleInvokeResult outcome;
   String member(name);
   LPOLESTR names[] = {reinterpret_cast<LPOLESTR>(member.data())};
   DISPID id;
   HRESULT hr = dispatch->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
-  if (hr == DISP_E_UNKNOWNNAME) {
-    throw EOleError(u"Method '" + member + u"' not supported by automation object");
+  if (FAILED(hr)) {
+    outcome.Code = hr;
+    return outcome;
   }
-  if (FAILED(hr)) RaiseOleError(hr);
 
-  // The system takes arguments from right to left, a put value first of all.
-  const size_t count = args.size() + (putValue ? 1 : 0);
+  // The system takes arguments from right to left: a put's value, the last one, comes first.
+  const bool put = (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0;
+  const size_t count = args.size();
   std::vector<TOleVariant> passed(count);
-  std::vector<TOleVariant> referenced(args.size());
-  if (putValue) ToOle(*putValue, passed[0].V);
-  for (size_t i = 0; i < args.size(); ++i) {
+  std::vector<TOleVariant> referenced(count);
+  for (size_t i = 0; i < count; ++i) {
     VARIANT& slot = passed[count - 1 - i].V;
     if (VarType(args[i]) == (varByRef | varVariant)) {
       ToOle(args[i], referenced[i].V);
@@ -188,29 +217,34 @@ Variant Invoke(const Variant& object, StringView name, WORD flags, std::span<Var
   std::vector<VARIANT> raw(count);
   for (size_t i = 0; i < count; ++i) raw[i] = passed[i].V;
   DISPID named = DISPID_PROPERTYPUT;
-  DISPPARAMS params{raw.data(), putValue ? &named : nullptr, static_cast<UINT>(count), putValue ? 1u : 0u};
+  DISPPARAMS params{raw.data(), put ? &named : nullptr, static_cast<UINT>(count), put ? 1u : 0u};
   TOleVariant result;
   EXCEPINFO exception{};
   UINT badArgument = 0;
   hr = dispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params,
-                        putValue ? nullptr : &result.V, &exception, &badArgument);
+                        wantResult && !put ? &result.V : nullptr, &exception, &badArgument);
+  outcome.Code = hr;
   if (hr == DISP_E_EXCEPTION) {
     if (exception.pfnDeferredFillIn) exception.pfnDeferredFillIn(&exception);
-    String description = FromWide(exception.bstrDescription);
+    outcome.Source = FromWide(exception.bstrSource);
+    outcome.Description = FromWide(exception.bstrDescription);
+    outcome.HelpFile = FromWide(exception.bstrHelpFile);
+    outcome.ExceptionCode = exception.scode;
     SysFreeString(exception.bstrSource);
     SysFreeString(exception.bstrDescription);
     SysFreeString(exception.bstrHelpFile);
-    if (description.empty()) description = OleErrorText(exception.scode ? exception.scode : E_FAIL);
-    throw EOleException(description);
   }
-  if (FAILED(hr)) RaiseOleError(hr);
-  for (size_t i = 0; i < args.size(); ++i) {
+  if (FAILED(hr)) return outcome;
+  for (size_t i = 0; i < count; ++i) {
     if (VarType(args[i]) == (varByRef | varVariant)) VarDeref(args[i]) = FromOle(referenced[i].V);
   }
-  return putValue ? Unassigned() : FromOle(result.V);
+  if (wantResult && !put) outcome.Result = FromOle(result.V);
+  return outcome;
 }
 
-}  // namespace
+String OleSystemErrorText(std::int32_t code) {
+  return SystemErrorMessage(static_cast<DWORD>(code));
+}
 
 Variant VarFromIDispatch(IDispatch* dispatch) {
   if (!dispatch) return Unassigned();

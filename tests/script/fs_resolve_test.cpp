@@ -134,4 +134,41 @@ TEST_F(Resolve, MembersMissingWhenCompiledResolveWhenRunWithClassLateBinding) {
   EXPECT_EQ(Execute(), u"late LATER");
 }
 
+// An automation object as a script value; the host has no way to call it.
+class TFakeDispatch : public IVarDispatch {
+ public:
+  void AddRef() override { ++References; }
+  void Release() override { --References; }
+  int References = 0;
+};
+
+TEST_F(Resolve, ChainsThroughAnAutomationObjectBecomeLateBoundAccessesByName) {
+  TFakeDispatch dispatch;
+#ifdef _WIN32
+  const String noCall = u"raised Variant does not reference an automation object";
+  const String cells = noCall, run = noCall;
+#else
+  const String cells = u"raised Cannot reach Cells: there is no automation on this platform";
+  const String run = u"raised Cannot reach Run: there is no automation on this platform";
+#endif
+  const struct {
+    const char16_t* source;
+    String output;
+  } cases[] = {
+      {u"begin Auto.Cells[1, 2].Value := 3 end.", cells},
+      {u"begin Auto.Run end.", run},
+      {u"begin Auto[1] := 3 end.", u"ERR 1:12 Array type required"},
+  };
+  for (const auto& c : cases) {
+    Prepare(false);
+    script_->AddVariable(u"Auto", u"Variant", VarFromDispatch(&dispatch));
+    script_->Lines()->SetText(c.source);
+    String out = script_->Compile() ? Execute()
+                                    : u"ERR " + script_->ErrorPos() + u" " + script_->ErrorMsg();
+    EXPECT_EQ(out, c.output) << StringToUtf8(c.source);
+  }
+  script_.reset();
+  EXPECT_EQ(dispatch.References, 0);
+}
+
 }  // namespace
