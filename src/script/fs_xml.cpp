@@ -109,6 +109,9 @@ TfsXMLItem* TfsXMLItem::Add() {
 void TfsXMLItem::AddItem(TfsXMLItem* item) { InsertItem(Count(), item); }
 
 void TfsXMLItem::InsertItem(int index, TfsXMLItem* item) {
+  // An item under itself would make a cycle that no walk and no destruction ends.
+  for (const TfsXMLItem* up = this; up != nullptr; up = up->FParent)
+    if (up == item) throw Exception(u"An XML item cannot hold itself or an item above it");
   item->Detach();
   index = std::clamp(index, 0, Count());
   FItems.insert(FItems.begin() + index, item);

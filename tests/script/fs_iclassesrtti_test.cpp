@@ -100,6 +100,10 @@ TEST_F(ClassLibrary, ListsStringListsAndStreamsFromScripts) {
        u"1|0|1|r|r|77|new|2"},
       {u"begin Show(fmCreate); Show(fmShareDenyNone); Show(soFromEnd); Show(dupError) end.",
        u"65280|64|2|2"},
+      {u"var o: TObject; l: TList; begin o := TMemoryStream.Create; l := TList.Create; "
+       u"l.Add(o); Show(o is TStream); Show(o is TList); Show(l is TList); "
+       u"Show(TStream(l[0]).Size); o.Free; l.Free end.",
+       u"True|False|True|0"},
   };
   for (const Case& c : cases) {
     Reset();
@@ -125,6 +129,9 @@ TEST_F(ClassLibrary, BadCallsRaiseInsteadOfReachingTheWrongObject) {
       {u"var m: TMemoryStream; begin m := TMemoryStream.Create; try m.Seek(0, 7) finally "
        u"m.Free end end.",
        u"RAISED Invalid seek origin 7"},
+      {u"var x, c: TfsXMLItem; begin x := TfsXMLItem.Create; c := x.Add; try c.AddItem(x) "
+       u"finally x.Free end end.",
+       u"RAISED An XML item cannot hold itself or an item above it"},
   };
   for (const Case& c : cases) {
     Reset();
