@@ -92,11 +92,19 @@ TSeekOrigin SeekOrigin(int origin) {
 // last byte taken as 0), Write takes at most the bytes the text holds.
 Variant StreamRead(TObject* instance, TfsMethodHelper* c) {
   TStream& stream = As<TStream>(instance);
-  std::int64_t count = std::max<std::int64_t>(Int64Arg(c, 1), 0);
-  // The bytes left bound the buffer, so that a huge count allocates nothing it cannot fill.
-  count = std::min(count, std::max<std::int64_t>(stream.Size() - stream.Position(), 0));
-  std::vector<Byte> bytes(static_cast<size_t>(count) + 1, 0);
-  const std::int64_t read = stream.Read(bytes.data(), count);
+  const std::int64_t count = std::max<std::int64_t>(Int64Arg(c, 1), 0);
+  // Read in chunks, so that a huge count allocates only what the stream gives.
+  constexpr std::int64_t kChunk = 64 * 1024;
+  std::vector<Byte> bytes;
+  std::int64_t read = 0;
+  while (read < count) {
+    const std::int64_t want = std::min(count - read, kChunk);
+    bytes.resize(static_cast<size_t>(read + want));
+    const std::int64_t got = stream.Read(bytes.data() + read, want);
+    if (got <= 0) break;
+    read += got;
+  }
+  bytes.resize(static_cast<size_t>(read) + 1, 0);  // a missing last byte reads as 0
   String text(static_cast<size_t>((read + 1) / 2), u'\0');
   for (size_t k = 0; k < text.size(); ++k)
     text[k] = static_cast<Char>(bytes[2 * k] | (bytes[2 * k + 1] << 8));
