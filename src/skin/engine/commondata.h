@@ -99,6 +99,17 @@ class TsCommonData : public TPersistent {
   // Empties the cache bitmap (size 0 x 0).
   void EmptyCache();
 
+  // Whether the owner must repaint after it or a parent moved.
+  bool RepaintIfMoved() const;
+  bool OuterEffectsAllowed() const;
+  // Tells the owner's parent that its cached background no longer holds.
+  void InvalidateParentCache();
+  // Whether the cursor still lies in the owner (its skinned scroll bars included).
+  bool IsMouseInside() const;
+  // Shows or hides the glow window around the owner (skinIndex -1: its own section). The
+  // animated fade is the state fades' part; here the glow shows at once.
+  void UpdateGlow(bool repeated, HWND wnd, std::int32_t skinIndex, bool animated, Byte alpha);
+
  private:
   // The owner's message, through its Perform or, for a skin provider, its ProcessMessage.
   void NotifyOwner(std::uint32_t command);

@@ -106,8 +106,10 @@ void TsCommonData::Loaded(bool updateColors) {
   Loading = false;
   ResolveSection();
   if (Skinned() && FOwnerControl != nullptr && FOwnerControl->Parent() != nullptr &&
-      !FOwnerControl->ComponentState().Contains(csLoading) && updateColors)
-    ApplySkinColors(false);
+      !FOwnerControl->ComponentState().Contains(csLoading)) {
+    if (dynamic_cast<TWinControl*>(FOwnerControl) != nullptr) RequestControlAdoption(FOwnerControl);
+    if (updateColors) ApplySkinColors(false);
+  }
   InitCommonProp();
 }
 

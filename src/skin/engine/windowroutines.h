@@ -38,6 +38,17 @@ void BroadcastToChildControls(TWinControl* control, TMessage& message);
 // To the direct child windows of wnd.
 void BroadcastToChildWindows(HWND wnd, TMessage& message);
 
+// Asks the control's form to hook the control's children (SKINCMD_ADOPTCONTROLS).
+void RequestControlAdoption(TControl* control);
+// SKINCMD_PARENTUPDATED to the children, unless designing or a form animation runs.
+void NotifyChildrenParentUpdated(TWinControl* control);
+
+// With skin data or a handler (with mustBeSkinned: whose skin is in use), or answering 1 to
+// SKINCMD_ISSKINNED.
+bool IsControlSkinned(TControl* control, bool mustBeSkinned);
+// The colour a control shows behind its content: the skin's for a skinned one.
+TColor ControlBackgroundColor(TControl* control);
+
 bool CanRepaintControl(TControl* control);
 TCustomForm* GetOwnerForm(TComponent* component);
 HWND TopLevelWindow(HWND wnd);

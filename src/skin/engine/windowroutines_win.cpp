@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "base/colors.h"
 #include "skin/engine/commondata.h"
 #include "skin/engine/seam.h"
 #include "skin/engine/skincommands.h"
@@ -98,6 +99,52 @@ void BroadcastToChildWindows(HWND wnd, TMessage& message) {
   for (HWND child : walk.Children)
     if (::IsWindow(child))
       message.Result = DeliverWindowMessage(child, message.Msg, message.WParam, message.LParam);
+}
+
+void RequestControlAdoption(TControl* control) {
+  if (control == nullptr || control->ComponentState().Contains(csLoading) ||
+      control->ComponentState().Contains(csDesigning))
+    return;
+  TCustomForm* form = GetParentForm(control);
+  if (form != nullptr && form->HandleAllocated())
+    DeliverWindowMessage(form->Handle(), SM_SKINCMD, SkinCommandWParam(SKINCMD_ADOPTCONTROLS),
+                         reinterpret_cast<LPARAM>(control));
+}
+
+void NotifyChildrenParentUpdated(TWinControl* control) {
+  if (control == nullptr || control->ComponentState().Contains(csDesigning) || FormAnimationRunning)
+    return;
+  for (int i = 0; i < control->ControlCount(); ++i) {
+    TControl* child = control->Controls(i);
+    if (child->ComponentState().Contains(csDestroying)) continue;
+    if (auto win = dynamic_cast<TWinControl*>(child)) {
+      if (win->HandleAllocated() && win->Showing())
+        SendSkinCommand(win->Handle(), SKINCMD_PARENTUPDATED, 0);
+    } else {
+      child->Perform(SM_SKINCMD, SkinCommandWParam(SKINCMD_PARENTUPDATED), 0);
+    }
+  }
+}
+
+bool IsControlSkinned(TControl* control, bool mustBeSkinned) {
+  if (control == nullptr) return false;
+  auto win = dynamic_cast<TWinControl*>(control);
+  if (win == nullptr || !win->HandleAllocated())
+    return control->Perform(SM_SKINCMD, SkinCommandWParam(SKINCMD_ISSKINNED), 0) == 1;
+  const HWND wnd = win->Handle();
+  if (TsCommonData* data = GetWindowSkinData(wnd)) return !mustBeSkinned || data->Skinned(false);
+  auto handler = static_cast<TacHandlerBase*>(::GetPropW(wnd, L"ACSBSC"));
+  if (TacHandlerBase::IsLive(handler))
+    return !mustBeSkinned || (handler->SkinData != nullptr && handler->SkinData->Skinned(false));
+  return SkinCommandAnswersOne(wnd, SKINCMD_ISSKINNED);
+}
+
+TColor ControlBackgroundColor(TControl* control) {
+  if (control == nullptr) return clFuchsia;
+  if (IsControlSkinned(control, false))
+    return ColorToRGB(static_cast<TColor>(
+        control->Perform(SM_SKINCMD, SkinCommandWParam(SKINCMD_GETBGCOLOR), 0xFF00FF)));
+  return ColorToRGB(control->Color());
 }
 
 bool CanRepaintControl(TControl* control) {

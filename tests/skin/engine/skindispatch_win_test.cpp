@@ -1,0 +1,187 @@
+// The shared answers to the library message and to the ordinary window messages, on the test
+// form of the skin-state tests.
+#include "skin/engine/skindispatch.h"
+
+#include <gtest/gtest.h>
+
+#include "skin/engine/commondata.h"
+#include "skin/engine/seam.h"
+#include "skin_state_fixture.h"
+
+namespace {
+
+TMessage Command(std::uint32_t command, LPARAM lParam = 0, std::uint32_t low = 0) {
+  return TMessage{SM_SKINCMD, SkinCommandWParam(command, low), lParam, 0};
+}
+
+TEST_F(SkinState, CommandsOutsideTheTableAreLeftAlone) {
+  TsCommonData data(buttonControl, false);
+  for (std::uint32_t command : {0u, 5u, 71u, 99u}) {
+    TMessage message = Command(command);
+    message.Result = 1234;
+    EXPECT_FALSE(DispatchSkinCommand(message, &data)) << command;
+    EXPECT_EQ(message.Result, 1234) << command;
+  }
+  TMessage other{WM_SIZE, 0, 0, 0};
+  EXPECT_FALSE(DispatchSkinCommand(other, &data));
+  EXPECT_FALSE(DispatchSkinCommand(other, nullptr));
+}
+
+TEST_F(SkinState, SkinChangesOfAnotherManagerChangeNothing) {
+  TsCommonData data(buttonControl, false);
+  data.WriteSkinSection(u"BUTTON");
+  TsSkinManager other(nullptr);
+  TMessage message = Command(SKINCMD_SKINCHANGED, reinterpret_cast<LPARAM>(&other));
+  data.SkinIndex = 42;
+  EXPECT_TRUE(DispatchSkinCommand(message, &data));
+  EXPECT_EQ(data.SkinIndex, 42);
+  message.LParam = reinterpret_cast<LPARAM>(manager.get());
+  EXPECT_TRUE(DispatchSkinCommand(message, &data));
+  EXPECT_EQ(data.SkinIndex, button);
+}
+
+TEST_F(SkinState, RemovingTheSkinGivesTheSystemColoursBack) {
+  TsCommonData editData(editControl, false);
+  editData.WriteSkinSection(u"EDIT");
+  editControl->SetColor(0x202020);
+  editControl->Font()->SetColor(0x000020);
+  TMessage message = Command(SKINCMD_SKINREMOVED, reinterpret_cast<LPARAM>(manager.get()));
+  EXPECT_FALSE(DispatchSkinCommand(message, &editData)) << "the control's own handler runs too";
+  EXPECT_EQ(editControl->Color(), clWindow);
+  EXPECT_EQ(editControl->Font()->Color(), clWindowText);
+  EXPECT_EQ(editData.SkinIndex, -1);
+  EXPECT_TRUE(editData.FUpdating);
+
+  auto label = new TLabel(form.get());
+  label->SetParent(panelControl);
+  label->Font()->SetColor(0x0000FF);
+  TsCommonData panelData(panelControl, false);
+  panelData.WriteSkinSection(u"PANEL");
+  EXPECT_FALSE(DispatchSkinCommand(message, &panelData));
+  EXPECT_EQ(label->Font()->Color(), clWindowText);
+}
+
+TEST_F(SkinState, BackgroundColourOfASeeThroughControlIsItsParents) {
+  manager->gd[button].Props[0].Transparency = 100;
+  form->SetColor(clBtnFace);
+  TsCommonData data(buttonControl, false);
+  data.WriteSkinSection(u"BUTTON");
+  TMessage message = Command(SKINCMD_GETBGCOLOR);
+  EXPECT_TRUE(DispatchSkinCommand(message, &data));
+  EXPECT_EQ(static_cast<TColor>(message.Result), clBtnFace) << "a system colour stays one";
+  manager->gd[button].Props[0].Transparency = 0;
+  message = Command(SKINCMD_GETBGCOLOR);
+  DispatchSkinCommand(message, &data);
+  EXPECT_EQ(static_cast<TColor>(message.Result), 0x101010u);
+}
+
+TEST_F(SkinState, RecordsAndValues) {
+  TsCommonData data(panelControl, false);
+  data.WriteSkinSection(u"PANEL");
+  TMessage message = Command(SKINCMD_SETSECTION, 0);
+  EXPECT_TRUE(DispatchSkinCommand(message, &data));
+  EXPECT_EQ(message.Result, 0);
+  String name = u"BUTTON";
+  message = Command(SKINCMD_SETSECTION, reinterpret_cast<LPARAM>(&name));
+  DispatchSkinCommand(message, &data);
+  EXPECT_EQ(message.Result, 1);
+  EXPECT_EQ(data.SkinIndex, button);
+
+  std::int32_t record[2] = {-5, -5};
+  message = Command(SKINCMD_GETSKININDEX, reinterpret_cast<LPARAM>(record));
+  EXPECT_TRUE(DispatchSkinCommand(message, &data));
+  EXPECT_EQ(record[0], -5);
+  EXPECT_EQ(record[1], button);
+
+  TRect bounds;
+  message = Command(SKINCMD_GETBOUNDS, reinterpret_cast<LPARAM>(&bounds));
+  DispatchSkinCommand(message, &data);
+  EXPECT_EQ(bounds, panelControl->BoundsRect());
+
+  auto child = new TButton(form.get());
+  child->SetParent(panelControl);
+  TsCommonData childData(child, false);
+  commands.clear();
+  message = Command(SKINCMD_SETSCALE, 150);
+  EXPECT_FALSE(DispatchSkinCommand(message, &data));
+  EXPECT_EQ(data.ScalePercent, 150);
+  message = Command(SKINCMD_GETSCALE);
+  DispatchSkinCommand(message, &data);
+  EXPECT_EQ(message.Result, 150);
+
+  message = Command(SKINCMD_GETSKINDATA);
+  DispatchSkinCommand(message, &data);
+  EXPECT_EQ(message.Result, reinterpret_cast<LRESULT>(&data));
+  message = Command(SKINCMD_ISSKINNED);
+  DispatchSkinCommand(message, &data);
+  EXPECT_EQ(message.Result, 1);
+}
+
+TEST_F(SkinState, SizingAGradientSectionTellsTheChildren) {
+  const std::int32_t panel = manager->GetSkinIndex(u"PANEL");
+  manager->gd[panel].Props[0].GradientPercent = 50;
+  std::vector<std::uint32_t> childCommands;
+  auto child = new TButton(form.get());
+  child->SetParent(panelControl);
+  TCommandCounter counter(child, childCommands);
+  TsCommonData data(panelControl, false);
+  data.WriteSkinSection(u"PANEL");
+  TMessage size{WM_SIZE, 0, 0, 0};
+  EXPECT_FALSE(HandleCommonWindowMessage(size, &data));
+  EXPECT_EQ(std::count(childCommands.begin(), childCommands.end(), SKINCMD_REPAINTIFMOVED), 1);
+}
+
+TEST_F(SkinState, MouseEntryAndExit) {
+  TSkinLayerRoutines saved = SkinLayerRoutines();
+  std::vector<String> glows;
+  SkinLayerRoutines().ShowGlowWindow = [&](const TRect&, const String& section, const String&,
+                                           TsCommonData*, HWND, Byte, std::int32_t) {
+    glows.push_back(section);
+    return 3;
+  };
+  manager->gd[button].GlowCount = 1;
+  form->Show();
+  TsCommonData data(buttonControl, false);
+  data.WriteSkinSection(u"BUTTON");
+  TMessage enter{CM_MOUSEENTER, 0, 0, 0};
+  HandleCommonWindowMessage(enter, &data);
+  EXPECT_TRUE(data.FMouseAbove);
+  EXPECT_EQ(manager->ActiveControl, buttonControl->Handle());
+  EXPECT_EQ(glows, std::vector<String>{u"BUTTON"});
+  EXPECT_EQ(data.GlowID, 3);
+
+  TsCommonData noHover(panelControl, false);
+  noHover.WriteSkinSection(u"PANEL");
+  noHover.COC = 19;
+  HandleCommonWindowMessage(enter, &noHover);
+  EXPECT_FALSE(noHover.FMouseAbove) << "a kind of the no-hover set";
+
+  ::SetCursorPos(2000, 2000);
+  TMessage leave{CM_MOUSELEAVE, 0, 0, 0};
+  HandleCommonWindowMessage(leave, &data);
+  EXPECT_FALSE(data.FMouseAbove);
+  EXPECT_EQ(data.GlowID, -1);
+  SkinLayerRoutines() = saved;
+  form->Hide();
+}
+
+TEST_F(SkinState, FocusSwapsTheEditColours) {
+  form->Show();
+  TsCommonData data(editControl, false);
+  data.COC = 2;
+  data.WriteSkinSection(u"EDIT");
+  data.Loaded(true);
+  EXPECT_EQ(editControl->Color(), 0x202020u);
+  TMessage focus{WM_SETFOCUS, 0, 0, 0};
+  HandleCommonWindowMessage(focus, &data);
+  EXPECT_TRUE(data.FFocused);
+  EXPECT_EQ(editControl->Color(), 0x212121u) << "the second state's colour";
+  ::SetFocus(buttonControl->Handle());
+  TMessage kill{WM_KILLFOCUS, 0, 0, 0};
+  HandleCommonWindowMessage(kill, &data);
+  EXPECT_FALSE(data.FFocused);
+  EXPECT_EQ(editControl->Color(), 0x202020u);
+  form->Hide();
+}
+
+}  // namespace
