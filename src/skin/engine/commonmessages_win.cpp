@@ -79,7 +79,7 @@ void MouseEnter(TsCommonData& d) {
     if (hoverKind) d.FMouseAbove = true;
     if (TsSkinManager* defaultManager = TsSkinManager::DefaultManager();
         defaultManager != nullptr && win->HandleAllocated())
-      defaultManager->ActiveControl = win->Handle();
+      defaultManager->SetActiveControl(win->Handle());
     if (!KindInSet(TKindSet::NoHotBackground, d.COC) && (d.COC < 92 || d.COC > 94))
       d.UpdateGlow(false, win->HandleAllocated() ? win->Handle() : nullptr, -1, true,
                    manager->Effects()->AllowAnimation ? 0 : 255);

@@ -99,8 +99,14 @@ class TsSkinManager : public TComponent, public TacSkinContent {
 
   // Derived once from "AppliedDPI": 0..3.
   std::int32_t SysFontScale = 0;
-  HWND ActiveControl = nullptr;
-  TControl* ActiveGraphControl = nullptr;
+  // The hot window (under the mouse) and the hot graphic control: a change tells the old one
+  // SKINCMD_MOUSELEAVE and the new one SKINCMD_MOUSEENTER.
+  HWND ActiveControl() const { return FActiveControl; }
+  void SetActiveControl(HWND value);
+  TControl* ActiveGraphControl() const { return FActiveGraphControl; }
+  void SetActiveGraphControl(TControl* value);
+  // Every 100 ms: a hot window the cursor has left is hot no more.
+  void CheckHotControl(TObject* sender);
   bool SkinIsPacked = false;
   bool SkinRemoving = false;
   bool NoAutoUpdate = false;
@@ -121,6 +127,9 @@ class TsSkinManager : public TComponent, public TacSkinContent {
 
  private:
   void BecomeDefault();
+
+  HWND FActiveControl = nullptr;
+  TControl* FActiveGraphControl = nullptr;
 
   bool FActive = true;
   std::int32_t FBrightness = 0;

@@ -5,9 +5,13 @@
 #include <algorithm>
 
 #include "base/numbers.h"
+#include "skin/engine/commondata.h"
 #include "skin/engine/managerrules.h"
+#include "skin/engine/skincommands.h"
+#include "skin/engine/windowroutines.h"
 #include "skin/graphics/dcroutines_win.h"
 #include "skin/graphics/system_win.h"
+#include "ui/controls.h"
 #include "ui/extctrls.h"
 
 namespace {
@@ -51,8 +55,8 @@ TsSkinManager::TsSkinManager(TComponent* owner) : TComponent(owner) {
   if (TheDefaultManager == nullptr) BecomeDefault();
   FSkinableMenus = layers.CreateSkinableMenus(this);
   TimerCheckHot = new TTimer(this);
-  TimerCheckHot->SetEnabled(false);
   TimerCheckHot->SetInterval(100);
+  TimerCheckHot->SetOnTimer(TNotifyEvent(this, &TsSkinManager::CheckHotControl));
   gd.clear();
   ma.clear();
 }
@@ -156,6 +160,45 @@ std::int32_t TsSkinManager::GetScrollBarSize(const TsSkinManager* manager) {
 
 std::int32_t TsSkinManager::GetScrollBarSizeAtLeastSystem(const TsSkinManager* manager) {
   return std::max<std::int32_t>(::GetSystemMetrics(SM_CXVSCROLL), GetScrollBarSize(manager));
+}
+
+void TsSkinManager::SetActiveControl(HWND value) {
+  if (value == FActiveControl) return;
+  if (FActiveControl != nullptr && FActiveGraphControl != nullptr) {
+    SetActiveGraphControl(nullptr);
+    if (FActiveGraphControl != nullptr) return;  // the graphic control is still under the mouse
+  }
+  const HWND old = FActiveControl;
+  FActiveControl = value;
+  if (old != nullptr) SendSkinCommand(old, SKINCMD_MOUSELEAVE, reinterpret_cast<LPARAM>(this));
+  if (value != nullptr) SendSkinCommand(value, SKINCMD_MOUSEENTER, reinterpret_cast<LPARAM>(this));
+}
+
+void TsSkinManager::SetActiveGraphControl(TControl* value) {
+  if ((Owner() != nullptr && Owner()->ComponentState().Contains(csDestroying)) ||
+      value == FActiveGraphControl)
+    return;
+  if (value == nullptr && FActiveGraphControl != nullptr) {
+    auto data = reinterpret_cast<TsCommonData*>(
+        FActiveGraphControl->Perform(SM_SKINCMD, SkinCommandWParam(SKINCMD_GETSKINDATA), 0));
+    if (TsCommonData::IsLive(data) && data->FMouseAbove) return;
+  }
+  if (FActiveGraphControl != nullptr)
+    FActiveGraphControl->Perform(SM_SKINCMD, SkinCommandWParam(SKINCMD_MOUSELEAVE),
+                                 reinterpret_cast<LPARAM>(this));
+  FActiveGraphControl = value;
+}
+
+void TsSkinManager::CheckHotControl(TObject*) {
+  if (FActiveControl == nullptr) return;
+  RECT r{};
+  const TPoint p = GetMousePosition();
+  if (::GetWindowRect(FActiveControl, &r) && ::PtInRect(&r, POINT{p.X, p.Y})) return;
+  SetActiveControl(nullptr);
+  if (FActiveGraphControl != nullptr &&
+      !FActiveGraphControl->ComponentState().Contains(csDestroying))
+    FActiveGraphControl->Perform(SM_SKINCMD, SkinCommandWParam(SKINCMD_MOUSELEAVE),
+                                 reinterpret_cast<LPARAM>(FActiveGraphControl));
 }
 
 std::int32_t TsSkinManager::GetScale() const {

@@ -146,7 +146,7 @@ TEST_F(SkinState, MouseEntryAndExit) {
   TMessage enter{CM_MOUSEENTER, 0, 0, 0};
   HandleCommonWindowMessage(enter, &data);
   EXPECT_TRUE(data.FMouseAbove);
-  EXPECT_EQ(manager->ActiveControl, buttonControl->Handle());
+  EXPECT_EQ(manager->ActiveControl(), buttonControl->Handle());
   EXPECT_EQ(glows, std::vector<String>{u"BUTTON"});
   EXPECT_EQ(data.GlowID, 3);
 
@@ -181,6 +181,22 @@ TEST_F(SkinState, FocusSwapsTheEditColours) {
   HandleCommonWindowMessage(kill, &data);
   EXPECT_FALSE(data.FFocused);
   EXPECT_EQ(editControl->Color(), 0x202020u);
+  form->Hide();
+}
+
+TEST_F(SkinState, TheManagerTracksTheHotWindow) {
+  form->Show();
+  commands.clear();
+  manager->SetActiveControl(buttonControl->Handle());
+  EXPECT_EQ(commands, std::vector<std::uint32_t>{SKINCMD_MOUSEENTER});
+  manager->SetActiveControl(buttonControl->Handle());
+  manager->SetActiveControl(editControl->Handle());
+  EXPECT_EQ(commands, (std::vector<std::uint32_t>{SKINCMD_MOUSEENTER, SKINCMD_MOUSELEAVE,
+                                                  SKINCMD_MOUSEENTER}));
+  ::SetCursorPos(2000, 2000);
+  manager->CheckHotControl(nullptr);
+  EXPECT_EQ(manager->ActiveControl(), nullptr);
+  EXPECT_EQ(commands.back(), SKINCMD_MOUSELEAVE);
   form->Hide();
 }
 
