@@ -3,6 +3,7 @@
 // message itself.
 #include "skin/engine/animtimer.h"
 #include "skin/engine/commondata.h"
+#include "skin/engine/enginestartup.h"
 #include "skin/engine/seam.h"
 #include "skin/engine/skincommands.h"
 #include "skin/engine/skindispatch.h"
@@ -179,7 +180,11 @@ bool HandleCommonWindowMessage(TMessage& message, TsCommonData* data) {
         SkinLayerRoutines().HideGlowWindow(d.GlowID, false);
       return false;
     case WM_UPDATEUISTATE:
-      return d.Skinned();
+      if (d.Skinned()) return true;
+      // An unskinned control draws as the system's plain controls, not themed ones.
+      if (ThemesActive() && win != nullptr && win->HandleAllocated() && SetWindowThemeProc != nullptr)
+        SetWindowThemeProc(win->Handle(), nullptr, nullptr);
+      return false;
     case WM_PARENTNOTIFY:
       if (win != nullptr && LOWORD(message.WParam) == WM_CREATE) RequestControlAdoption(win);
       return false;

@@ -1,6 +1,7 @@
 // The skin engine's units in the library's start-up: the constants group first of all (version
-// level, system metrics, captions), the skin-manager group later (platform flag, built-in
-// shadows, the "/acver" switch, the SetProcessDPIAware look-up). Shut-down runs in reverse.
+// level, system metrics, captions), later the theme entry points and then the skin-manager group
+// (platform flag, built-in shadows, the "/acver" switch, the SetProcessDPIAware look-up).
+// Shut-down runs in reverse.
 #pragma once
 
 #include <vector>
@@ -18,6 +19,11 @@ void AnswerVersionSwitch(const std::vector<String>& arguments);
 
 // user32's SetProcessDPIAware, nullptr where it is missing.
 inline BOOL(WINAPI* SetProcessDPIAwareProc)() = nullptr;
+
+// uxtheme's SetWindowTheme, nullptr where it is missing (looked up at start-up).
+inline HRESULT(WINAPI* SetWindowThemeProc)(HWND, LPCWSTR, LPCWSTR) = nullptr;
+// Whether visual styles are in use (uxtheme asked at run time; False without it).
+bool ThemesActive();
 
 // The program's own string of caption n (string table entry OwnCaptionBase + n).
 constexpr unsigned OwnCaptionBase = 60000;

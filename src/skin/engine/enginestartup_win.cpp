@@ -1,5 +1,5 @@
 // The engine's start-up groups on Windows: what they read of the system, the program's string
-// table and resources, and what they free at the end.
+// table and resources, the theme entry points, and what they free at the end.
 #include "skin/engine/enginestartup.h"
 
 #include <shellapi.h>
@@ -7,6 +7,7 @@
 #include "base/streams.h"
 #include "base/strutils.h"
 #include "skin/engine/skinconstants.h"
+#include "skin/graphics/entrypoints_win.h"
 #include "skin/graphics/pixelops.h"
 #include "skin/graphics/pngimage.h"
 #include "skin/graphics/skinlibrary_win.h"
@@ -16,6 +17,8 @@ namespace {
 
 bool ConstantsStarted = false;
 HMODULE User32ForDpi = nullptr;
+HMODULE UxTheme = nullptr;
+BOOL(WINAPI* IsThemeActiveProc)() = nullptr;
 
 class TSystemCaptionStrings : public TCaptionStrings {
  public:
@@ -94,6 +97,20 @@ std::vector<String> ProcessArguments() {
   return arguments;
 }
 
+void StartThemeRoutines() {
+  UxTheme = ::LoadLibraryW(L"UXTHEME");
+  if (UxTheme == nullptr) return;
+  LookUpEntry(UxTheme, "SetWindowTheme", SetWindowThemeProc);
+  LookUpEntry(UxTheme, "IsThemeActive", IsThemeActiveProc);
+}
+
+void StopThemeRoutines() {
+  SetWindowThemeProc = nullptr;
+  IsThemeActiveProc = nullptr;
+  if (UxTheme != nullptr) ::FreeLibrary(UxTheme);
+  UxTheme = nullptr;
+}
+
 void StartManagerGroup() {
   OSVERSIONINFOW info{};
   info.dwOSVersionInfoSize = sizeof(info);  // 276 bytes
@@ -122,9 +139,13 @@ void StopManagerGroup() {
 
 void RegisterSkinEngineStartup() {
   AddSkinLibraryUnit(TSkinLibraryPlace::First, StartConstants, StopConstants);
+  AddSkinLibraryUnit(TSkinLibraryPlace::BeforeSystemRoutines, StartThemeRoutines,
+                     StopThemeRoutines);
   AddSkinLibraryUnit(TSkinLibraryPlace::BeforeSystemRoutines, StartManagerGroup,
                      StopManagerGroup);
 }
+
+bool ThemesActive() { return IsThemeActiveProc != nullptr && IsThemeActiveProc(); }
 
 void UpdateSystemMetrics() {
   CachedScrollArrowWidth = ::GetSystemMetrics(SM_CXHSCROLL);

@@ -49,6 +49,24 @@ bool IsControlSkinned(TControl* control, bool mustBeSkinned);
 // The colour a control shows behind its content: the skin's for a skinned one.
 TColor ControlBackgroundColor(TControl* control);
 
+// SKINCMD_GETBGCOLOR of the window (0xFF00FF for none).
+TColor WindowBackgroundColor(HWND wnd);
+// SKINCMD_PARENTUPDATED to the direct child windows that are WS_CHILD.
+void NotifyChildWindowsParentUpdated(HWND wnd);
+// Every child, depth first: proc runs for a child before its own children.
+void ForEachChildControl(TWinControl* control, std::int32_t value,
+                         void (*proc)(TControl* child, std::int32_t value));
+// The heights (top, bottom) or widths (left, right) of the visible children aligned as control
+// is; graphic children only withGraphic.
+std::int32_t SumAlignedChildSizes(TWinControl* control, bool withGraphic);
+// The client rectangle in the window's own coordinates.
+TRect GetClientRectInWindow(HWND wnd);
+TRect GetFormWorkArea(TCustomForm* form);
+bool IsMouseOverControl(TControl* control);
+bool IsMouseOverWindow(HWND wnd);
+// The hot graphic control of the default manager, else the control under the cursor.
+TControl* ControlAtCursor();
+
 bool CanRepaintControl(TControl* control);
 TCustomForm* GetOwnerForm(TComponent* component);
 HWND TopLevelWindow(HWND wnd);

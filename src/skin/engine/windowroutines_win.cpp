@@ -8,6 +8,7 @@
 #include "skin/engine/commondata.h"
 #include "skin/engine/seam.h"
 #include "skin/engine/skincommands.h"
+#include "skin/engine/skinmanager.h"
 #include "ui/controls.h"
 #include "ui/forms.h"
 #include "ui/wincontrol.h"
@@ -145,6 +146,112 @@ TColor ControlBackgroundColor(TControl* control) {
     return ColorToRGB(static_cast<TColor>(
         control->Perform(SM_SKINCMD, SkinCommandWParam(SKINCMD_GETBGCOLOR), 0xFF00FF)));
   return ColorToRGB(control->Color());
+}
+
+TColor WindowBackgroundColor(HWND wnd) {
+  if (wnd == nullptr) return clFuchsia;
+  return ColorToRGB(static_cast<TColor>(
+      DeliverWindowMessage(wnd, SM_SKINCMD, SkinCommandWParam(SKINCMD_GETBGCOLOR), 0xFF00FF)));
+}
+
+void NotifyChildWindowsParentUpdated(HWND wnd) {
+  for (HWND child = ::GetTopWindow(wnd); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT))
+    if (::GetWindowLongPtrW(child, GWL_STYLE) & WS_CHILD)
+      SendSkinCommand(child, SKINCMD_PARENTUPDATED, 0);
+}
+
+void ForEachChildControl(TWinControl* control, std::int32_t value,
+                         void (*proc)(TControl* child, std::int32_t value)) {
+  if (control == nullptr) return;
+  for (int i = 0; i < control->ControlCount(); ++i) {
+    TControl* child = control->Controls(i);
+    proc(child, value);
+    ForEachChildControl(dynamic_cast<TWinControl*>(child), value, proc);
+  }
+}
+
+std::int32_t SumAlignedChildSizes(TWinControl* control, bool withGraphic) {
+  std::int32_t sum = 0;
+  const TAlign align = control->Align();
+  for (int i = 0; i < control->ControlCount(); ++i) {
+    TControl* child = control->Controls(i);
+    if (!child->Visible() || child->Align() != align ||
+        (!withGraphic && dynamic_cast<TWinControl*>(child) == nullptr))
+      continue;
+    if (align == alTop || align == alBottom) sum += child->Height();
+    if (align == alLeft || align == alRight) sum += child->Width();
+  }
+  return sum;
+}
+
+TRect GetClientRectInWindow(HWND wnd) {
+  RECT client{}, window{};
+  POINT origin{0, 0};
+  ::GetClientRect(wnd, &client);
+  ::GetWindowRect(wnd, &window);
+  ::ClientToScreen(wnd, &origin);
+  const int dx = origin.x - window.left, dy = origin.y - window.top;
+  return {client.left + dx, client.top + dy, client.right + dx, client.bottom + dy};
+}
+
+TRect GetFormWorkArea(TCustomForm* form) {
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  HMONITOR monitor = ::MonitorFromWindow(form->Handle(), MONITOR_DEFAULTTONEAREST);
+  if (!::GetMonitorInfoW(monitor, &info)) return {};
+  return {info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom};
+}
+
+bool IsMouseOverControl(TControl* control) {
+  const TPoint mouse = GetMousePosition();
+  POINT p{mouse.X, mouse.Y};
+  TWinControl* parent = control->Parent();
+  auto win = dynamic_cast<TWinControl*>(control);
+  if (win != nullptr) {
+    ::ScreenToClient(win->Handle(), &p);
+  } else if (parent != nullptr && parent->HandleAllocated()) {
+    ::ScreenToClient(parent->Handle(), &p);
+    p.x -= control->Left();
+    p.y -= control->Top();
+  } else {
+    return false;
+  }
+  if (p.x < 0 || p.y < 0 || p.x >= control->Width() || p.y >= control->Height()) return false;
+  if (win != nullptr || parent == nullptr) return true;
+  // A graphic control shows only where its parent's clip box lets it.
+  HDC dc = ::GetDC(parent->Handle());
+  RECT clip{};
+  const int kind = ::GetClipBox(dc, &clip);
+  ::ReleaseDC(parent->Handle(), dc);
+  return kind != ERROR && p.x + control->Left() >= clip.left && p.y + control->Top() >= clip.top;
+}
+
+bool IsMouseOverWindow(HWND wnd) {
+  HDC dc = ::GetWindowDC(wnd);
+  if (dc == nullptr) return false;
+  RECT clip{}, window{};
+  const int kind = ::GetClipBox(dc, &clip);
+  ::ReleaseDC(wnd, dc);
+  if (kind != SIMPLEREGION || !::GetWindowRect(wnd, &window)) return false;
+  ::OffsetRect(&clip, window.left, window.top);
+  const TPoint mouse = GetMousePosition();
+  return ::PtInRect(&clip, POINT{mouse.X, mouse.Y}) != 0;
+}
+
+TControl* ControlAtCursor() {
+  if (TsSkinManager* manager = TsSkinManager::DefaultManager())
+    if (manager->ActiveGraphControl() != nullptr) return manager->ActiveGraphControl();
+  const TPoint mouse = GetMousePosition();
+  TWinControl* under = FindControl(::WindowFromPoint(POINT{mouse.X, mouse.Y}));
+  if (under == nullptr) return nullptr;
+  POINT p{mouse.X, mouse.Y};
+  ::ScreenToClient(under->Handle(), &p);
+  for (int i = under->ControlCount() - 1; i >= 0; --i) {
+    TControl* child = under->Controls(i);
+    const TRect b = child->BoundsRect();
+    if (p.x >= b.Left && p.x < b.Right && p.y >= b.Top && p.y < b.Bottom) return child;
+  }
+  return under;
 }
 
 bool CanRepaintControl(TControl* control) {

@@ -159,6 +159,38 @@ TEST_F(SkinState, BroadcastStopsAtAChildBeingDestroyed) {
   EXPECT_EQ(CountOf(SKINCMD_SETBGCHANGED), 1) << "the button only";
 }
 
+TEST_F(SkinState, WhatLiesUnderTheMouse) {
+  form->Show();
+  POINT centre{40, 12};
+  ::ClientToScreen(buttonControl->Handle(), &centre);
+  ::SetCursorPos(centre.x, centre.y);
+  EXPECT_EQ(ControlAtCursor(), buttonControl);
+  EXPECT_TRUE(IsMouseOverControl(buttonControl));
+  EXPECT_TRUE(IsMouseOverWindow(buttonControl->Handle()));
+  EXPECT_FALSE(IsMouseOverControl(editControl));
+  ::SetCursorPos(2000, 2000);
+  EXPECT_FALSE(IsMouseOverWindow(buttonControl->Handle()));
+  form->Hide();
+}
+
+TEST_F(SkinState, ChildrenAlignedAsTheirParent) {
+  auto container = new TPanel(form.get());
+  container->SetParent(form.get());
+  container->SetAlign(alTop);
+  for (int height : {20, 30}) {
+    auto child = new TPanel(form.get());
+    child->SetParent(container);
+    child->SetHeight(height);
+    child->SetAlign(alTop);
+  }
+  auto other = new TPanel(form.get());
+  other->SetParent(container);
+  other->SetAlign(alLeft);
+  EXPECT_EQ(SumAlignedChildSizes(container, false), 50);
+  const TRect client = GetClientRectInWindow(form->Handle());
+  EXPECT_EQ(client.Right - client.Left, form->ClientWidth());
+}
+
 // A popup window of a class of its own, with the window procedure a test gives.
 class TTestWindow {
  public:

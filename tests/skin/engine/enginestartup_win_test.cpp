@@ -6,6 +6,7 @@
 
 #include "skin/engine/animtimer.h"
 #include "skin/engine/glowform.h"
+#include "skin/engine/layeredwindows.h"
 #include "skin/engine/skinconstants.h"
 #include "skin/graphics/bitmaps_win.h"
 #include "skin/graphics/skinlibrary_win.h"
@@ -24,6 +25,7 @@ TEST(SkinEngineStartup, ValuesUnderWine) {
     EXPECT_FALSE(SkinCaptions[caption].empty()) << caption;
   EXPECT_EQ(SkinCaptions[scAvailableStyles], u"Available styles");
   EXPECT_NE(SetProcessDPIAwareProc, nullptr);
+  EXPECT_NE(SetWindowThemeProc, nullptr);
 }
 
 TEST(SkinEngineStartup, BuiltInShadowsComeFromTheProgram) {
@@ -100,6 +102,30 @@ TEST(GlowForm, NeverActivatedShadowedOrHit) {
     glow.Hide();
     EXPECT_FALSE(::IsWindowVisible(glow.Handle()));
   }
+}
+
+TEST(GlowForm, LayeredWithItsAlpha) {
+  TacGlowForm glow(nullptr);
+  glow.SetBounds(20, 20, 40, 30);
+  glow.Show();
+  EXPECT_TRUE(SetWindowLayered(glow.Handle(), true, 120));
+  EXPECT_NE(::GetWindowLongPtrW(glow.Handle(), GWL_EXSTYLE) & WS_EX_LAYERED, 0);
+  BYTE alpha = 0;
+  DWORD flags = 0;
+  ASSERT_TRUE(::GetLayeredWindowAttributes(glow.Handle(), nullptr, &alpha, &flags));
+  EXPECT_EQ(alpha, 120);
+  EXPECT_EQ(flags & LWA_ALPHA, static_cast<DWORD>(LWA_ALPHA));
+  EXPECT_FALSE(SetWindowLayered(glow.Handle(), true, 60)) << "already layered";
+  EXPECT_FALSE(SetWindowLayered(glow.Handle(), false, 0));
+  EXPECT_EQ(::GetWindowLongPtrW(glow.Handle(), GWL_EXSTYLE) & WS_EX_LAYERED, 0);
+
+  TacGlowForm other(nullptr);
+  other.SetBounds(80, 20, 40, 30);
+  other.Show();
+  std::unique_ptr<TBitmap> picture = NewDibBitmap32(40, 30);
+  UpdateLayeredWindowBitmap(other.Handle(), picture.get(), 200, nullptr);
+  EXPECT_NE(::GetWindowLongPtrW(other.Handle(), GWL_EXSTYLE) & WS_EX_LAYERED, 0);
+  EXPECT_TRUE(::IsWindowVisible(other.Handle()));
 }
 
 // Counts the steps an animation runs; a tick is given by hand, as the message loop would.
