@@ -4,6 +4,7 @@
 #include "skin/engine/animtimer.h"
 #include "skin/engine/commondata.h"
 #include "skin/engine/enginestartup.h"
+#include "skin/engine/graphicchildren.h"
 #include "skin/engine/seam.h"
 #include "skin/engine/skincommands.h"
 #include "skin/engine/skindispatch.h"
@@ -188,6 +189,16 @@ bool HandleCommonWindowMessage(TMessage& message, TsCommonData* data) {
     case WM_PARENTNOTIFY:
       if (win != nullptr && LOWORD(message.WParam) == WM_CREATE) RequestControlAdoption(win);
       return false;
+    case WM_PRINT:
+      if (d.Skinned() || message.WParam == 0 || win == nullptr) return false;
+      {
+        // The client area of a sunken control starts inside its edge.
+        const bool edge = win->HandleAllocated() &&
+                          (::GetWindowLongPtrW(win->Handle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE) != 0;
+        PaintGraphicChildren(reinterpret_cast<HDC>(message.WParam), win, true,
+                             edge ? TPoint{2, 2} : TPoint{0, 0});
+      }
+      return true;
     case SM_SKINCMD:
       return DispatchSkinCommand(message, data);
     case CM_VISIBLECHANGED:

@@ -8,8 +8,10 @@
 #include <cstdint>
 
 #include "base/graphtypes.h"
+#include "base/ustring.h"
 #include "ui/messages.h"
 
+class TBitmap;
 class TControl;
 class TsCommonData;
 class TsSkinManager;
@@ -20,6 +22,19 @@ struct TacStateSectionQuery {
   std::int32_t State = 0;
   std::int32_t SkinIndex = -1;
   TRect R;
+};
+
+// The record of SKINCMD_GETBACKGROUND and SKINCMD_PAINTOUTEREFFECT.
+struct TacBackgroundQuery {
+  TBitmap* Bmp = nullptr;   // answer: the bitmap holding the background, nil for a colour
+  TColor Color = clNone;    // answer: a plain colour
+  std::int32_t OffsetX = 0; // in: the asker's position in the responder; answer: the
+  std::int32_t OffsetY = 0; // responder's origin in Bmp
+  TRect DrawRect;           // in: what to fill in DrawDC when PleaseDraw
+  TRect FillRect;           // answer: the frame widths of the responder's section
+  Byte BgType = 0;          // answer: 0 none, 1 colour, 2 bitmap, 3 not ready
+  bool PleaseDraw = false;
+  HDC DrawDC = nullptr;
 };
 
 // True when the command was handled here; False for nil data, another message, a command not

@@ -7,6 +7,7 @@
 #include "skin/engine/commondata.h"
 #include "skin/engine/seam.h"
 #include "skin_state_fixture.h"
+#include "ui/gdi_handles.h"
 
 namespace {
 
@@ -182,6 +183,35 @@ TEST_F(SkinState, FocusSwapsTheEditColours) {
   EXPECT_FALSE(data.FFocused);
   EXPECT_EQ(editControl->Color(), 0x202020u);
   form->Hide();
+}
+
+TEST_F(SkinState, PrintingAnUnskinnedPanelPaintsItsLabelsInsideItsEdge) {
+  auto label = new TLabel(form.get());
+  label->SetParent(panelControl);
+  label->SetBounds(0, 0, 20, 10);
+  label->SetTransparent(false);
+  label->SetColor(clRed);
+  ::SetWindowLongPtrW(panelControl->Handle(), GWL_EXSTYLE,
+                      ::GetWindowLongPtrW(panelControl->Handle(), GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
+  TsCommonData data(panelControl, false);
+  data.WriteSkinSection(u"NOSUCHSECTION");
+  ASSERT_FALSE(data.Skinned());
+
+  TScreenDC screen;
+  TDCHandle dc(::CreateCompatibleDC(screen.Get()));
+  TBitmapHandle bitmap(::CreateCompatibleBitmap(screen.Get(), 100, 50));
+  TSelectGuard selected(dc.Get(), bitmap.Get());
+  RECT all{0, 0, 100, 50};
+  ::FillRect(dc.Get(), &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+  TMessage print{WM_PRINT, reinterpret_cast<WPARAM>(dc.Get()), PRF_CLIENT, 0};
+  EXPECT_TRUE(HandleCommonWindowMessage(print, &data));
+  EXPECT_EQ(::GetPixel(dc.Get(), 1, 1), RGB(255, 255, 255)) << "the edge is left alone";
+  EXPECT_EQ(::GetPixel(dc.Get(), 2, 2), RGB(255, 0, 0));
+  EXPECT_EQ(::GetPixel(dc.Get(), 21, 11), RGB(255, 0, 0));
+  EXPECT_EQ(::GetPixel(dc.Get(), 22, 12), RGB(255, 255, 255));
+
+  data.WriteSkinSection(u"PANEL");
+  EXPECT_FALSE(HandleCommonWindowMessage(print, &data)) << "a skinned control paints itself";
 }
 
 TEST_F(SkinState, TheManagerTracksTheHotWindow) {
