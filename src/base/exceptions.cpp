@@ -25,3 +25,5 @@ const char* Exception::what() const noexcept {
     return "Exception";
   }
 }
+
+void AbstractError() { throw EAbstractError(u"Abstract Error"); }

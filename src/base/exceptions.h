@@ -79,3 +79,6 @@ VELMORA_EXCEPTION(EInvalidGraphic, Exception);
 VELMORA_EXCEPTION(EInvalidGraphicOperation, Exception);
 VELMORA_EXCEPTION(EOSError, Exception);
 VELMORA_EXCEPTION(ENotSupportedException, Exception);
+// An operation a base class declares but leaves for its descendants was called on the base.
+VELMORA_EXCEPTION(EAbstractError, Exception);
+[[noreturn]] void AbstractError();

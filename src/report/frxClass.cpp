@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "base/strutils.h"
+#include "report/frxDataSet.h"
 #include "report/frxDiffText.h"
 #include "report/frxMemoView.h"
 #include "report/frxRes.h"
@@ -320,7 +321,9 @@ void TfrxReportComponent::Published(TPublished<TfrxReportComponent>& p) {
 
 // ---- TfrxReport
 
-TfrxReport::TfrxReport(TComponent* owner) : TfrxComponent(owner) {
+TfrxReport::TfrxReport(TComponent* owner)
+    : TfrxComponent(owner), FDataSets(std::make_unique<TfrxReportDataSets>(this)) {
+  FReportOptions.SetReport(this);
   FErrors.SetSorted(true);
   FErrors.SetDuplicates(dupIgnore);
 }
@@ -335,4 +338,12 @@ TfrxReport::~TfrxReport() {
   // removal being told to all the others.
   Destroying();
   DestroyComponents();
+}
+
+void TfrxReport::Notification(TComponent* component, TOperation operation) {
+  inherited::Notification(component, operation);
+  if (operation != opRemove || FDataSets == nullptr) return;
+  // By identity: the dataset's own destructor has run by the time the framework tells us.
+  for (int i = FDataSets->Count(); i-- > 0;)
+    if (FDataSets->Items(i)->DataSet() == component) FDataSets->Delete(i);
 }

@@ -11,12 +11,15 @@
 #include "base/drawingtools.h"
 #include "base/numbers.h"
 #include "base/stringlist.h"
+#include "report/frxOptions.h"
 #include "report/frxUtils.h"
 #include "report/frxVariables.h"
 
+class TfrxDataSet;
 class TfrxReport;
 class TfrxXMLItem;
 class TfrxXMLSerializer;
+class TfrxReportDataSets;
 
 // Renaming to a name another object of the report has.
 VELMORA_EXCEPTION(EDuplicateName, Exception);
@@ -130,6 +133,10 @@ class TfrxComponent : public TComponent {
   virtual void WriteNestedProperties(TfrxXMLItem*) {}
   // Offered each child element; true when the object took it.
   virtual bool ReadNestedProperty(TfrxXMLItem*) { return false; }
+  // The dataset named `name` as this object's report resolves it: the report's own list, or the
+  // process-wide list when the report uses that (or when there is no report). `dataSet` is what
+  // the process-wide lookup gives when nothing matches.
+  TfrxDataSet* FindDataSet(TfrxDataSet* dataSet, StringView name);
 
   virtual String GetDescription() const { return ClassName(); }
   virtual void BeforeStartReport() {}
@@ -208,6 +215,8 @@ class TfrxReportComponent : public TfrxComponent {
   TfrxRect FOriginalRect;
 };
 
+VELMORA_EVENT(TfrxSetConnectionEvent, void(const String& Value));
+
 // The root of a report tree: owns every object of it.
 class TfrxReport : public TfrxComponent {
   VELMORA_CLASS(TfrxReport, TfrxComponent)
@@ -239,8 +248,26 @@ class TfrxReport : public TfrxComponent {
   // Custom data kept in the report's XML: read from, and written into, its own element.
   std::function<void(TfrxXMLItem* item)> OnGetCustomData;
   std::function<void(TfrxXMLItem* item)> OnSaveCustomData;
+  TfrxEngineOptions& EngineOptions() { return FEngineOptions; }
+  TfrxPreviewOptions& PreviewOptions() { return FPreviewOptions; }
+  TfrxPrintOptions& PrintOptions() { return FPrintOptions; }
+  TfrxReportOptions& ReportOptions() { return FReportOptions; }
+  // The datasets the report may use.
+  TfrxReportDataSets& DataSets() { return *FDataSets; }
+
+  // Host handler: a connection text found for ReportOptions.ConnectionName.
+  TfrxSetConnectionEvent OnSetConnection;
+
+ protected:
+  // A dataset being freed leaves the dataset list.
+  void Notification(TComponent* component, TOperation operation) override;
 
  private:
+  TfrxEngineOptions FEngineOptions;
+  TfrxPreviewOptions FPreviewOptions;
+  TfrxPrintOptions FPrintOptions;
+  TfrxReportOptions FReportOptions;
+  std::unique_ptr<TfrxReportDataSets> FDataSets;
   TStringList FErrors;
   String FVersion;
   TfrxComponent* FCurObject = nullptr;

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "report/frxClass.h"
+#include "report/frxDataSet.h"
 #include "report/frxDrawText.h"
 #include "report/frxMemoView.h"
 #include "report/frxRes.h"
@@ -33,6 +34,7 @@ void StartReportEngine() {
                    TfrxSysMemoView::StaticClass()});
   ReportResources().AddXML(ClassStringTable());
   ReportResources().UpdateScriptResources();
+  CreateGlobalDataSetList();
   CreateSharedDrawText();
   gStarted = true;
   std::call_once(exitHook, [] { std::atexit(StopReportEngine); });
@@ -42,6 +44,7 @@ void StopReportEngine() {
   std::lock_guard lock(StartLock());
   if (!gStarted) return;
   FreeSharedDrawText();
+  FreeGlobalDataSetList();
   FreeReportResources();
   FreeGlobalVariables();
   gStarted = false;

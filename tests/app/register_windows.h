@@ -7,7 +7,7 @@
 #include <cmath>
 #include <functional>
 
-#include "app/scratch_register.h"
+#include "data/scratch_register.h"
 #include "app/startup.h"
 #include "app/unit1_main_window.h"
 #include "app/unit2_splash.h"

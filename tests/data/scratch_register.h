@@ -1,5 +1,5 @@
-// A scratch register database for the application's tests: VELMORA.mdb in a fresh folder with
-// the rows a test gives, and the database's own view of the tables afterwards.
+// A scratch register database for the tests of the application and the report engine: VELMORA.mdb
+// in a fresh folder with the rows a test gives, and the database's own view of the tables afterwards.
 #pragma once
 
 #include <optional>

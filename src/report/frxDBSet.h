@@ -1,0 +1,70 @@
+// TfrxDBDataset: a report dataset over a dataset of the data-access layer (the register's
+// queries), given directly or through a data source. It opens the data on first access, walks
+// the report's ranges with bookmarks and reads values and display texts by field class.
+#pragma once
+
+#include "data/dataset.h"
+#include "report/frxDataSet.h"
+
+class TDataSource;
+
+class TfrxDBDataset : public TfrxCustomDBDataSet {
+  VELMORA_CLASS(TfrxDBDataset, TfrxCustomDBDataSet)
+
+ public:
+  explicit TfrxDBDataset(TComponent* owner) : TfrxCustomDBDataSet(owner) {}
+  ~TfrxDBDataset() override;
+
+  String DisplayText(const String& field) override;
+  int DisplayWidth(const String& field) override;
+  int FieldType(const String& field) override;
+  // Null, with a line in the report's errors, for a field that is not in the list.
+  Variant Value(const String& field) override;
+
+  // Binds the data (raises "DataSet ... is not connected to data" without any) and hooks its
+  // after-open and before-close handlers until Finalize.
+  void Initialize() override;
+  // Back to the record current when the data opened; closes it with CloseDataSource.
+  void Finalize() override;
+  void Open() override;
+  void Close() override;
+  void First() override;
+  void Next() override;
+  void Prior() override;
+  bool Eof() override;
+  bool IsBlobField(const String& field) override;
+  bool IsHasMaster() override;
+  int RecordCount() override;
+  void AssignBlobTo(const String& field, TObject* target) override;
+  void GetFieldList(TStrings& list) override;
+
+  TDataSet* DataSet() const { return FDataSet; }
+  // DataSet and DataSource exclude each other.
+  void SetDataSet(TDataSet* value);
+  TDataSource* DataSource() const { return FDataSource; }
+  void SetDataSource(TDataSource* value);
+  bool BCDToCurrency() const { return FBCDToCurrency; }
+  void SetBCDToCurrency(bool value) { FBCDToCurrency = value; }
+
+  static void Published(TPublished<TfrxDBDataset>& p);
+
+ protected:
+  void Notification(TComponent* component, TOperation operation) override;
+
+ private:
+  TDataSet* BoundDataSet() const;
+  void AddFieldError(const String& field);
+  void EnsureOpen();
+  void DataOpened(TDataSet* dataSet);
+  void DataClosing(TDataSet* dataSet);
+  void RestoreHandlers();
+
+  TBookmark FBookmark;
+  TDataSet* FDataSet = nullptr;
+  TDataSource* FDataSource = nullptr;
+  TDataSet* FDS = nullptr;
+  bool FBCDToCurrency = false;
+  bool FInitialized = false;
+  bool FHooked = false;
+  TDataSetNotifyEvent FSaveOpenEvent, FSaveCloseEvent;
+};
