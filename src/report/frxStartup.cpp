@@ -8,6 +8,7 @@
 #include "report/frxDataSet.h"
 #include "report/frxDrawText.h"
 #include "report/frxMemoView.h"
+#include "report/frxRegistries.h"
 #include "report/frxRes.h"
 #include "report/frxVariables.h"
 #include "report/frxrcClass.h"
@@ -45,6 +46,7 @@ void StopReportEngine() {
   if (!gStarted) return;
   FreeSharedDrawText();
   FreeGlobalDataSetList();
+  FreeReportRegistries();
   FreeReportResources();
   FreeGlobalVariables();
   gStarted = false;

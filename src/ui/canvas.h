@@ -134,7 +134,8 @@ class TCanvas : public TPersistent {
  protected:
   // Descendants make a device context here and attach it with SetHandle.
   virtual void CreateHandle() {}
-  void Changing();
+  // Printers' canvases size their fonts for the device here.
+  virtual void Changing();
   void Changed();
 
  private:
