@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "report/frxClass.h"
+#include "report/frxDBSet.h"
 #include "report/frxDataSet.h"
 #include "report/frxDrawText.h"
 #include "report/frxMemoView.h"
@@ -30,13 +31,15 @@ void StartReportEngine() {
   if (gStarted) return;
   CreateGlobalVariables();
   // The report classes, so that report XML can name them.
-  RegisterClasses({TfrxCustomMemoView::StaticClass(), TfrxFrame::StaticClass(),
-                   TfrxMemoView::StaticClass(), TfrxReport::StaticClass(),
-                   TfrxSysMemoView::StaticClass()});
+  RegisterClasses({TfrxCustomMemoView::StaticClass(), TfrxDBDataset::StaticClass(),
+                   TfrxFrame::StaticClass(), TfrxMemoView::StaticClass(),
+                   TfrxReport::StaticClass(), TfrxSysMemoView::StaticClass(),
+                   TfrxUserDataSet::StaticClass()});
   ReportResources().AddXML(ClassStringTable());
   ReportResources().UpdateScriptResources();
   CreateGlobalDataSetList();
   CreateSharedDrawText();
+  StartPlatformParts();
   gStarted = true;
   std::call_once(exitHook, [] { std::atexit(StopReportEngine); });
 }
@@ -44,6 +47,7 @@ void StartReportEngine() {
 void StopReportEngine() {
   std::lock_guard lock(StartLock());
   if (!gStarted) return;
+  StopPlatformParts();
   FreeSharedDrawText();
   FreeGlobalDataSetList();
   FreeReportRegistries();

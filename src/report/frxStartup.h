@@ -7,3 +7,8 @@
 void StartReportEngine();
 // Undoes the start-up in reverse order; a later StartReportEngine starts it afresh.
 void StopReportEngine();
+
+// The steps only the Windows build has (property editors, the hidden parent form of dialog
+// controls), run inside the start-up and the shut-down.
+void StartPlatformParts();
+void StopPlatformParts();

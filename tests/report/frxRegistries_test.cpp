@@ -122,6 +122,9 @@ TEST(PropertyEditorRegistry, ExactMatchesWinOverTypeOnlyItems) {
   EXPECT_EQ(editors.GetPropertyEditor(intType, &font, u"Size"), 3) << "the earliest type match";
   EXPECT_EQ(editors.GetPropertyEditor(stringType, &report, u"Other"), -1);
   EXPECT_EQ(editors.GetPropertyEditor(TypeInfoOf<TfrxCheckEOFEvent>(), &report, u"OnCheckEOF"), 5);
+  // Script event names are texts of a type of their own name.
+  static const TTypeInfo notifyEvent = TTypeInfo::Ordinal(tkString, u"TfrxNotifyEvent");
+  EXPECT_EQ(editors.GetPropertyEditor(&notifyEvent, &report, u"OnBeforePrint"), 5);
   editors.UnRegister(TfrxDataSet::StaticClass());
   EXPECT_EQ(editors.Count(), 4);
   EXPECT_EQ(editors.EventEditorItem(), 3) << "follows its item";

@@ -1,0 +1,14 @@
+// The Windows steps of the report engine's start-up and shut-down.
+#include "report/frxDialogControl_win.h"
+#include "report/frxPropertyEditors_win.h"
+#include "report/frxStartup.h"
+
+void StartPlatformParts() {
+  frxParentForm();
+  RegisterReportPropertyEditors();
+}
+
+void StopPlatformParts() {
+  UnregisterReportPropertyEditors();
+  FreeParentForm();
+}
