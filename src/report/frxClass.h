@@ -65,7 +65,7 @@ class TfrxComponent : public TComponent {
   // Gives the object the first free name of its stem and a number.
   void CreateUniqueName();
   // The stem of automatic names: the class name without "Tfrx" and then without "View".
-  String BaseName() const;
+  virtual String BaseName() const;
 
   // Bounds, relative to the parent
   Extended Left() const { return FLeft; }
