@@ -1,0 +1,125 @@
+// Walking the carnet query on 100,000 rows through a report dataset (First, Next, Eof and the
+// values of four fields by name per row, as a data band and its memos read them) beside the same
+// walk on the query's own fields, looked up by name per row too. Both walk one open query in one
+// process, alternately; the figure is the median of the ratios of the pairs.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/datetime.h"
+#include "base/files.h"
+#include "data/adodb.h"
+#include "report/frxDBSet.h"
+#include "report/frxStartup.h"
+
+namespace {
+
+constexpr int kRows = 100000;
+constexpr int kPairs = 9;
+constexpr char16_t kPassword[] = u"ronq58301946";
+const String kFields[] = {u"n_ccp", u"nom_prenom", u"qte_carnet", u"date_saisi_carnet"};
+
+double Milliseconds(const std::function<void()>& run) {
+  const auto start = std::chrono::steady_clock::now();
+  run();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
+void Fill(TSQLiteDatabase& db) {
+  db.Execute(u"BEGIN");
+  TSQLiteStatement insert(db,
+                          u"INSERT INTO carnet (n_ccp, nom_prenom, qte_carnet, date_saisi_carnet, "
+                          u"n_tel) VALUES (:A, :N, :Q, :E, :T)");
+  const TDateTime start = Now() - 400;
+  for (int i = 0; i < kRows; ++i) {
+    insert.Reset();
+    insert.BindInt64(1, 1000000 + i * 7);
+    insert.BindText(2, u"HOLDER NUMBER " + AsciiToString(std::to_string(i)));
+    insert.BindInt64(3, i % 3 == 0 ? 0 : 1);
+    insert.BindDouble(4, start + i * 0.003);
+    insert.BindText(5, u"0550 12 34 " + AsciiToString(std::to_string(i % 100)));
+    insert.Execute();
+  }
+  db.Execute(u"COMMIT");
+}
+
+long long Sink(const Variant& value) { return VarIsNull(value) ? 0 : VarToStr(value).size(); }
+
+long long WalkReportDataSet(TfrxDataSet& dataSet) {
+  long long sink = 0;
+  for (dataSet.First(); !dataSet.Eof(); dataSet.Next())
+    for (const String& field : kFields) sink += Sink(dataSet.Value(field));
+  return sink;
+}
+
+long long WalkQuery(TDataSet& query) {
+  long long sink = 0;
+  for (query.First(); !query.Eof(); query.Next())
+    for (const String& field : kFields) sink += Sink(query.FieldByName(field)->Value());
+  return sink;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main() {
+  StartReportEngine();
+  const String path = CreateTempFileName({}, u"vb");
+  DeleteFile(path);
+  TSQLiteDatabase::Create(path, kPassword);
+  Fill(*TSQLiteDatabase::Open(path, kPassword));
+
+  long long sink = 0;
+  std::vector<double> report, query, ratios;
+  {
+    TADOConnection connection(nullptr);
+    connection.SetConnectionString(u"Provider=Microsoft.ACE.OLEDB.12.0;Data Source=" + path +
+                                   u";Jet OLEDB:Database Password=" + kPassword + u";");
+    connection.Open();
+    TADOQuery carnet(nullptr);
+    carnet.SetConnection(&connection);
+    carnet.SQL().SetText(u"select * from carnet order by id");
+    carnet.Open();
+    TfrxReport owner(nullptr);
+    auto* dataSet = new TfrxDBDataset(&owner);
+    dataSet->SetUserName(u"Carnet");
+    dataSet->SetDataSet(&carnet);
+    owner.DataSets().Add(dataSet);
+    owner.DataSets().Initialize();
+    sink += WalkQuery(carnet) + WalkReportDataSet(*dataSet);  // warm
+    for (int i = 0; i < kPairs; ++i) {
+      double r = 0, q = 0;
+      auto timeReport = [&] { r = Milliseconds([&] { sink += WalkReportDataSet(*dataSet); }); };
+      auto timeQuery = [&] { q = Milliseconds([&] { sink += WalkQuery(carnet); }); };
+      if (i % 2 == 0) {
+        timeReport();
+        timeQuery();
+      } else {
+        timeQuery();
+        timeReport();
+      }
+      report.push_back(r);
+      query.push_back(q);
+      ratios.push_back(r / q);
+    }
+    owner.DataSets().Finalize();
+  }
+  DeleteFile(path);
+  std::printf("rows                           %8d\n", kRows);
+  std::printf("report dataset walk            %8.1f ms median\n", Median(report));
+  std::printf("query walk                     %8.1f ms median\n", Median(query));
+  std::printf(
+      "report dataset / query         %8.2fx median of %d alternating pairs"
+      "  (min %.2fx, max %.2fx)\n",
+      Median(ratios), kPairs, *std::min_element(ratios.begin(), ratios.end()),
+      *std::max_element(ratios.begin(), ratios.end()));
+  std::printf("(%lld)\n", sink);
+}
