@@ -6,6 +6,7 @@
 
 #include "ui/bitmap.h"
 #include "ui/canvas.h"
+#include "ui/screen.h"
 
 namespace {
 
@@ -146,6 +147,11 @@ void TfrxDialogControl::Published(TPublished<TfrxDialogControl>& p) {
 }
 
 // ---- The hidden parent form
+
+TParentForm::TParentForm(TComponent* owner) : TForm(owner) {
+  // The engine's own window, not one of the application's forms.
+  Screen->RemoveForm(this);
+}
 
 void TParentForm::WndProc(TMessage& message) {
   if (message.Msg == kCreateControlWindow || message.Msg == kDestroyControlWindow) {

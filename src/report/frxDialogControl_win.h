@@ -92,7 +92,7 @@ class TParentForm : public TForm {
   VELMORA_CLASS(TParentForm, TForm)
 
  public:
-  explicit TParentForm(TComponent* owner) : TForm(owner) {}
+  explicit TParentForm(TComponent* owner);
 
  protected:
   void WndProc(TMessage& message) override;
