@@ -6,6 +6,7 @@
 
 #include "base/datetime.h"
 #include "base/exceptions.h"
+#include "base/typinfo.h"
 #include "base/ustring.h"
 
 class TStream;
@@ -17,12 +18,11 @@ VELMORA_EXCEPTION(EIniFileException, Exception);
 
 // Sections and keys are found ignoring case (as the locale folds it); the first of duplicates
 // counts. Reads of an absent key, or of text that does not convert, give the default.
-class TCustomIniFile {
+class TCustomIniFile : public TObject {
+  VELMORA_CLASS(TCustomIniFile, TObject)
+
  public:
   explicit TCustomIniFile(String fileName) : FFileName(std::move(fileName)) {}
-  TCustomIniFile(const TCustomIniFile&) = delete;
-  TCustomIniFile& operator=(const TCustomIniFile&) = delete;
-  virtual ~TCustomIniFile() = default;
 
   const String& FileName() const { return FFileName; }
 
@@ -69,6 +69,8 @@ class TCustomIniFile {
 // The file is read once, when the object is made (a missing file is an empty INI), and written
 // by UpdateFile only. Comments, blank lines and lines outside any section are kept in place.
 class TMemIniFile : public TCustomIniFile {
+  VELMORA_CLASS(TMemIniFile, TCustomIniFile)
+
  public:
   explicit TMemIniFile(const String& fileName);
   ~TMemIniFile() override;
@@ -100,6 +102,8 @@ class TMemIniFile : public TCustomIniFile {
 // objects (and programs) on one file see each other's changes and a failed write loses nothing.
 // A file that cannot be written raises EIniFileException "Unable to write to <file>".
 class TIniFile : public TCustomIniFile {
+  VELMORA_CLASS(TIniFile, TCustomIniFile)
+
  public:
   explicit TIniFile(const String& fileName) : TCustomIniFile(fileName) {}
 

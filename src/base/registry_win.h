@@ -68,6 +68,8 @@ class TRegistry {
 // Sections are the subkeys of one key and their values the keys. Integers are stored as DWORD
 // values; reading a string value as an integer converts its text.
 class TRegistryIniFile : public TCustomIniFile {
+  VELMORA_CLASS(TRegistryIniFile, TCustomIniFile)
+
  public:
   // Opens the key `fileName` below HKEY_CURRENT_USER, creating it when `access` includes
   // KEY_CREATE_SUB_KEY. When it can be opened in no way, reads give their defaults and writes

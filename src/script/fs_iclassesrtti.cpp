@@ -3,81 +3,20 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 #include <vector>
 
 #include "base/collection.h"
 #include "base/lists.h"
 #include "base/streams.h"
 #include "base/stringlist.h"
+#include "script/fs_bindings.h"
 #include "script/fs_xml.h"
 
 namespace fs_iclassesrtti {
 
 namespace {
 
-using TCall = Variant (*)(TObject* instance, TfsMethodHelper* c);
-using TGet = Variant (*)(TObject* instance);
-using TSet = void (*)(TObject* instance, const Variant& value);
-
-template <class Handler>
-struct TMember {
-  const char16_t* Name;
-  Handler Run;
-};
-
-// One declaring class and its members, in the order the handlers test them.
-template <class Handler>
-struct TClassMembers {
-  TClass Class;
-  std::vector<TMember<Handler>> Members;
-};
-
-template <class Handler>
-const Handler* FindHandler(const std::vector<TClassMembers<Handler>>& table, TClass classType,
-                           const String& name) {
-  for (const auto& entry : table) {
-    if (entry.Class != classType) continue;
-    for (const auto& member : entry.Members)
-      if (name == member.Name) return &member.Run;
-    return nullptr;
-  }
-  return nullptr;
-}
-
-// The instance as the declaring class: a script can hold any object in a variable of a class
-// type (through a variant or a type cast), so the class is checked before the host call.
-template <class T>
-T& As(TObject* object) {
-  auto typed = dynamic_cast<T*>(object);
-  if (typed == nullptr)
-    throw EInvalidCast(object == nullptr ? u"The object is nil"
-                                         : u"Invalid class typecast: " + object->ClassName() +
-                                               u" is no " + T::StaticClass()->ClassName());
-  return *typed;
-}
-
-String TextArg(TfsMethodHelper* c, int i) { return VarToStr(c->GetParam(i)); }
-int IntArg(TfsMethodHelper* c, int i) { return c->GetParam(i).AsInteger(); }
-std::int64_t Int64Arg(TfsMethodHelper* c, int i) { return c->GetParam(i).AsInt64(); }
-TObject* ObjectArg(TfsMethodHelper* c, int i) { return VarToObject(c->GetParam(i)); }
-template <class T>
-T& ArgAs(TfsMethodHelper* c, int i) {
-  return As<T>(ObjectArg(c, i));
-}
-// A nil argument stays nil; any other object must be of class T.
-template <class T>
-T* OptionalArgAs(TfsMethodHelper* c, int i) {
-  TObject* object = ObjectArg(c, i);
-  return object == nullptr ? nullptr : &As<T>(object);
-}
-
-Variant Whole(std::int64_t value) {
-  if (value >= std::numeric_limits<std::int32_t>::min() &&
-      value <= std::numeric_limits<std::int32_t>::max())
-    return static_cast<std::int32_t>(value);
-  return value;
-}
+using namespace fs_bindings;
 
 TSeekOrigin SeekOrigin(int origin) {
   switch (origin) {
@@ -135,8 +74,8 @@ Variant Construct(TClass classType, TfsMethodHelper* c) {
   return VarFromObject(classType->CreateInstance(owner));
 }
 
-const std::vector<TClassMembers<TCall>>& Methods() {
-  static const std::vector<TClassMembers<TCall>> table = {
+const std::vector<TClassMembers<TCallMember>>& Methods() {
+  static const std::vector<TClassMembers<TCallMember>> table = {
       {TObject::StaticClass(),
        {{u"FREE",
          [](TObject* o, TfsMethodHelper*) -> Variant {
@@ -407,8 +346,8 @@ const std::vector<TClassMembers<TCall>>& Methods() {
   return table;
 }
 
-const std::vector<TClassMembers<TGet>>& Getters() {
-  static const std::vector<TClassMembers<TGet>> table = {
+const std::vector<TClassMembers<TGetMember>>& Getters() {
+  static const std::vector<TClassMembers<TGetMember>> table = {
       {TCollection::StaticClass(),
        {{u"COUNT", [](TObject* o) -> Variant { return As<TCollection>(o).Count(); }}}},
       {TList::StaticClass(),
@@ -443,8 +382,8 @@ const std::vector<TClassMembers<TGet>>& Getters() {
   return table;
 }
 
-const std::vector<TClassMembers<TSet>>& Setters() {
-  static const std::vector<TClassMembers<TSet>> table = {
+const std::vector<TClassMembers<TSetMember>>& Setters() {
+  static const std::vector<TClassMembers<TSetMember>> table = {
       {TStrings::StaticClass(),
        {{u"COMMATEXT",
          [](TObject* o, const Variant& v) { As<TStrings>(o).SetCommaText(VarToStr(v)); }},
@@ -486,7 +425,7 @@ TFunctions::TFunctions(TfsScript* script) : TfsRTTIModule(script) {
       {u"soFromBeginning", 0},
       {u"soFromCurrent", 1},
       {u"soFromEnd", 2}};
-  for (const auto& [name, value] : constants) script->AddConst(name, u"Integer", value);
+  AddIntegerConsts(script, constants);
   script->AddEnum(u"TDuplicates", u"dupIgnore, dupAccept, dupError");
   script->AddEnum(u"TPrinterOrientation", u"poPortrait, poLandscape");
 
@@ -601,19 +540,16 @@ TFunctions::TFunctions(TfsScript* script) : TfsRTTIModule(script) {
 Variant TFunctions::CallMethod(TObject* instance, TClass classType, const String& methodName,
                                TfsMethodHelper* caller) {
   if (caller->Typ() == fvtConstructor) return Construct(classType, caller);
-  const TCall* run = FindHandler(Methods(), classType, methodName);
-  return run != nullptr ? (*run)(instance, caller) : Variant(0);
+  return fs_bindings::CallFrom(Methods(), instance, classType, methodName, caller);
 }
 
 Variant TFunctions::GetProp(TObject* instance, TClass classType, const String& propName) {
-  const TGet* get = FindHandler(Getters(), classType, propName);
-  return get != nullptr ? (*get)(instance) : Variant(0);
+  return fs_bindings::GetFrom(Getters(), instance, classType, propName);
 }
 
 void TFunctions::SetProp(TObject* instance, TClass classType, const String& propName,
                          const Variant& value) {
-  const TSet* set = FindHandler(Setters(), classType, propName);
-  if (set != nullptr) (*set)(instance, value);
+  fs_bindings::SetFrom(Setters(), instance, classType, propName, value);
 }
 
 }  // namespace fs_iclassesrtti

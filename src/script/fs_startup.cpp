@@ -6,6 +6,7 @@
 
 #include "script/fs_grammars.h"
 #include "script/fs_iclassesrtti.h"
+#include "script/fs_iinirtti.h"
 #include "script/fs_languages.h"
 #include "script/fs_messages.h"
 #include "script/fs_script.h"
@@ -49,6 +50,7 @@ void StartScriptEngine() {
   ModuleUnits().clear();
   AddScriptModule(muSystem, TfsSysFunctions::StaticClass());
   AddScriptModule(muClasses, fs_iclassesrtti::TFunctions::StaticClass());
+  AddScriptModule(muIniFiles, fs_iinirtti::TFunctions::StaticClass());
   started = true;
 }
 

@@ -13,50 +13,11 @@
 #include "script/fs_startup.h"
 #include "script/fs_sysfunctions.h"
 #include "script/fs_xml.h"
+#include "script/module_script.h"
 
 namespace {
 
-class THost : public TObject {
- public:
-  Variant Call(TObject*, TClass, const String& name, TfsMethodHelper* caller) {
-    if (name == u"SHOW") Lines.push_back(VarToStr(caller->GetParam(0)));
-    return Null();
-  }
-  std::vector<String> Lines;
-};
-
-struct ClassLibrary : ::testing::Test {
-  void SetUp() override {
-    StartScriptEngine();
-    script.AddRTTI();
-    Reset();
-  }
-
-  // Forgets the last program: only the modules' declarations and Show stay.
-  void Reset() {
-    script.Clear();
-    script.AddMethod(u"procedure Show(V: Variant)", TfsCallMethodNewEvent(&host, &THost::Call));
-  }
-
-  // The lines the program showed joined by "|", or "ERR pos message" for a compile error, or
-  // "RAISED message" for a run-time error.
-  String Run(const String& source) {
-    script.Lines()->SetText(source);
-    if (!script.Compile()) return u"ERR " + script.ErrorPos() + u" " + script.ErrorMsg();
-    host.Lines.clear();
-    String out;
-    try {
-      script.Execute();
-    } catch (const Exception& e) {
-      host.Lines.push_back(u"RAISED " + e.Message());
-    }
-    for (const String& line : host.Lines) out += (out.empty() ? u"" : u"|") + line;
-    return out;
-  }
-
-  TfsScript script{nullptr};
-  THost host;
-};
+struct ClassLibrary : ScriptModuleTest {};
 
 TEST_F(ClassLibrary, ListsStringListsAndStreamsFromScripts) {
   struct Case {
