@@ -1,7 +1,7 @@
 // Walking the carnet query on 100,000 rows through a report dataset (First, Next, Eof and the
 // values of four fields by name per row, as a data band and its memos read them) beside the same
-// walk on the query's own fields, looked up by name per row too. Both walk one open query in one
-// process, alternately; the figure is the median of the ratios of the pairs.
+// walk on the query's own field objects, found once before the walk. Both walk one open query in
+// one process, alternately; the figure is the median of the ratios of the pairs.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -57,9 +57,11 @@ long long WalkReportDataSet(TfrxDataSet& dataSet) {
 }
 
 long long WalkQuery(TDataSet& query) {
+  std::vector<TField*> fields;
+  for (const String& field : kFields) fields.push_back(query.FieldByName(field));
   long long sink = 0;
   for (query.First(); !query.Eof(); query.Next())
-    for (const String& field : kFields) sink += Sink(query.FieldByName(field)->Value());
+    for (TField* field : fields) sink += Sink(field->Value());
   return sink;
 }
 

@@ -80,8 +80,12 @@ void TfrxDBDataset::DataOpened(TDataSet* dataSet) {
   TStringList names;
   GetFieldList(names);
   FFields.Clear();
-  for (int i = 0; i < names.Count(); ++i)
-    FFields.AddObject(names[i], FDS != nullptr ? FDS->FindField(ConvertAlias(names[i])) : nullptr);
+  FFieldIndex.clear();
+  for (int i = 0; i < names.Count(); ++i) {
+    TField* field = FDS != nullptr ? FDS->FindField(ConvertAlias(names[i])) : nullptr;
+    FFields.AddObject(names[i], field);
+    FFieldIndex.emplace(names[i], field);
+  }
   if (dataSet != nullptr) FSaveOpenEvent(dataSet);
 }
 
@@ -191,14 +195,26 @@ void TfrxDBDataset::AddFieldError(const String& field) {
                        u".\"" + field + u"\"");
 }
 
+bool TfrxDBDataset::FindListed(const String& field, TField*& found) const {
+  // Names as the list writes them are found without comparing texts by the locale.
+  auto exact = FFieldIndex.find(field);
+  if (exact != FFieldIndex.end()) {
+    found = exact->second;
+    return true;
+  }
+  int index;
+  if (!FFields.Find(field, index)) return false;
+  found = static_cast<TField*>(FFields.Objects(index));
+  return true;
+}
+
 Variant TfrxDBDataset::Value(const String& field) {
   EnsureOpen();
-  int index;
-  if (!FFields.Find(field, index)) {
+  TField* f;
+  if (!FindListed(field, f)) {
     AddFieldError(field);
     return Null();
   }
-  auto f = static_cast<TField*>(FFields.Objects(index));
   if (f == nullptr) return Null();
   if (auto bcd = dynamic_cast<TBCDField*>(f)) {
     if (bcd->IsNull()) return Null();
@@ -214,12 +230,11 @@ String TfrxDBDataset::DisplayText(const String& field) {
   String reference = FUserName + u".\"" + field + u"\"";
   if (FDS == nullptr || !FDS->Active()) return reference;
   if (FFields.Count() > 0) {
-    int index;
-    if (!FFields.Find(field, index)) {
+    TField* f;
+    if (!FindListed(field, f)) {
       AddFieldError(field);
       return ReportResources().Get(u"dbFldNotFound") + u" " + reference;
     }
-    auto f = static_cast<TField*>(FFields.Objects(index));
     if (f == nullptr) return {};
     if (f->DataType() == ftWideString) return f->AsString();
     return f->DisplayText();
@@ -287,17 +302,15 @@ int TfrxDBDataset::FieldType(const String& field) {
 
 bool TfrxDBDataset::IsBlobField(const String& field) {
   EnsureOpen();
-  int index;
-  if (!FFields.Find(field, index)) return false;
-  auto f = static_cast<TField*>(FFields.Objects(index));
-  return f != nullptr && f->IsBlob();
+  TField* f;
+  return FindListed(field, f) && f != nullptr && f->IsBlob();
 }
 
 void TfrxDBDataset::AssignBlobTo(const String& field, TObject* target) {
   EnsureOpen();
-  int index;
-  if (!FFields.Find(field, index)) return;
-  auto blob = dynamic_cast<TBlobField*>(FFields.Objects(index));
+  TField* f;
+  if (!FindListed(field, f)) return;
+  auto blob = dynamic_cast<TBlobField*>(f);
   if (blob == nullptr) return;
   if (auto lines = dynamic_cast<TfrxWideStrings*>(target)) {
     TMemoryStream stream;

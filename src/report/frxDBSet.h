@@ -3,6 +3,8 @@
 // the report's ranges with bookmarks and reads values and display texts by field class.
 #pragma once
 
+#include <unordered_map>
+
 #include "data/dataset.h"
 #include "report/frxDataSet.h"
 
@@ -53,12 +55,16 @@ class TfrxDBDataset : public TfrxCustomDBDataSet {
 
  private:
   TDataSet* BoundDataSet() const;
+  // The data-access field listed under `field` (ignoring case; nullptr for an alias without a
+  // field); false when the list has no such name.
+  bool FindListed(const String& field, TField*& found) const;
   void AddFieldError(const String& field);
   void EnsureOpen();
   void DataOpened(TDataSet* dataSet);
   void DataClosing(TDataSet* dataSet);
   void RestoreHandlers();
 
+  std::unordered_map<String, TField*> FFieldIndex;  // the list's names as written
   TBookmark FBookmark;
   TDataSet* FDataSet = nullptr;
   TDataSource* FDataSource = nullptr;

@@ -123,6 +123,8 @@ TEST_F(CarnetReportFixture, DisplayTextOfAClosedQueryIsTheReference) {
   Report.DataSets().Initialize();
   DS->First();
   EXPECT_EQ(DS->DisplayText(u"nom_prenom"), u"ALPHA");
+  EXPECT_EQ(DS->DisplayText(u"NOM_Prenom"), u"ALPHA") << "names ignore case";
+  EXPECT_EQ(VarToStr(DS->Value(u"N_CCP")), u"101");
   Report.DataSets().Finalize();
 }
 
