@@ -50,6 +50,7 @@ void StartScriptEngine() {
   ModuleUnits().clear();
   AddScriptModule(muSystem, TfsSysFunctions::StaticClass());
   AddScriptModule(muClasses, fs_iclassesrtti::TFunctions::StaticClass());
+  fs_startup_detail::AddWindowModules();
   AddScriptModule(muIniFiles, fs_iinirtti::TFunctions::StaticClass());
   started = true;
 }

@@ -26,3 +26,9 @@ void StartScriptEngine();
 void AddScriptModule(TfsModuleUnit unit, TClass module);
 // Frees the lists; afterwards ScriptModuleClasses gives nullptr.
 void StopScriptEngine();
+
+namespace fs_startup_detail {
+// Adds the modules of the window layer's classes (graphics, forms, dialogs); the host build has
+// no window layer and adds none.
+void AddWindowModules();
+}  // namespace fs_startup_detail

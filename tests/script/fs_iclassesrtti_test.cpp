@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 #include "base/collection.h"
 #include "base/files.h"
+#include "script/fs_iinirtti.h"
 #include "script/fs_startup.h"
 #include "script/fs_sysfunctions.h"
 #include "script/fs_xml.h"
@@ -204,17 +206,22 @@ TEST_F(ClassLibrary, IndexedPropertiesArriveAsGetAndSetCallsWithTheirIndexes) {
 TEST(ScriptModules, JoinTheListInTheOrderOfTheirUnits) {
   StartScriptEngine();
   std::vector<TClass>& modules = *ScriptModuleClasses();
-  ASSERT_GE(modules.size(), 2u);
+  ASSERT_GE(modules.size(), 3u);
   EXPECT_EQ(modules[0], TfsSysFunctions::StaticClass());
   EXPECT_EQ(modules[1], fs_iclassesrtti::TFunctions::StaticClass());
-  const std::vector<TClass> before = modules;
+  EXPECT_EQ(modules.back(), fs_iinirtti::TFunctions::StaticClass());
   AddScriptModule(muCheckBox, TRecordingModule::StaticClass());
   AddScriptModule(muGraphics, TOtherModule::StaticClass());
   AddScriptModule(muGraphics, TOtherModule::StaticClass());  // once only
-  std::vector<TClass> expected = before;
-  expected.insert(expected.begin() + 2, TOtherModule::StaticClass());
-  expected.push_back(TRecordingModule::StaticClass());
-  EXPECT_EQ(modules, expected);
+  const auto at = [&](TClass module) {
+    return std::count(modules.begin(), modules.end(), module) == 1
+               ? std::find(modules.begin(), modules.end(), module) - modules.begin()
+               : -1;
+  };
+  // A graphics module comes after the class library and before the INI files; the check box last.
+  EXPECT_GT(at(TOtherModule::StaticClass()), 1);
+  EXPECT_LT(at(TOtherModule::StaticClass()), at(fs_iinirtti::TFunctions::StaticClass()));
+  EXPECT_EQ(modules.back(), TRecordingModule::StaticClass());
   std::erase(modules, TOtherModule::StaticClass());
   std::erase(modules, TRecordingModule::StaticClass());
 }

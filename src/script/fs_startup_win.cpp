@@ -1,0 +1,7 @@
+// The binding modules of the window layer's classes, in the Windows build.
+#include "script/fs_igraphicsrtti.h"
+#include "script/fs_startup.h"
+
+void fs_startup_detail::AddWindowModules() {
+  AddScriptModule(muGraphics, fs_igraphicsrtti::TFunctions::StaticClass());
+}
