@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ui/application.h"
+#include "ui/commondialogs.h"
 #include "ui/screen.h"
 #include "ui/stdctrls.h"
 
@@ -22,6 +23,10 @@ class TSystemDialogs : public TDialogService {
   }
 
   bool InputQuery(TInputQueryRequest& request) override;
+
+  bool ColorDialog(TColorDialogRequest& request) override { return ShowSystemColorDialog(request); }
+  bool FontDialog(TFontDialogRequest& request) override { return ShowSystemFontDialog(request); }
+  bool PrintDialog(TPrintDialogRequest& request) override { return ShowSystemPrintDialog(request); }
 
   bool FileDialog(TFileDialogRequest& request) override {
     std::vector<wchar_t> file(32768, L'\0');

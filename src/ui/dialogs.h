@@ -57,6 +57,10 @@ struct TFileDialogRequest {
   String FileName;  // in: the proposed name; out: the name chosen
 };
 
+struct TColorDialogRequest;
+struct TFontDialogRequest;
+struct TPrintDialogRequest;
+
 struct TShellExecuteRequest {
   HWND Owner = nullptr;
   String Operation;
@@ -79,6 +83,11 @@ class TDialogService {
   virtual bool FileDialog(TFileDialogRequest& request) = 0;
   // Greater than 32 on success, as ShellExecuteW answers.
   virtual INT_PTR ShellExecute(const TShellExecuteRequest& request) = 0;
+  // The colour, font, print and printer-setup dialogs (ui/commondialogs.h): true when the person
+  // confirms, the request then holding the choice. A service that does not answer them cancels.
+  virtual bool ColorDialog(TColorDialogRequest& request);
+  virtual bool FontDialog(TFontDialogRequest& request);
+  virtual bool PrintDialog(TPrintDialogRequest& request);
 };
 
 // The service in use.
@@ -116,15 +125,25 @@ INT_PTR ShellExecute(HWND owner, const String& operation, const String& file,
 // TMsgDlgBtn, each closing it with its modal result.
 TForm* CreateMessageDialog(const TMessageDlgRequest& request);
 
-// The open and save dialogs as components.
-class TOpenDialog : public TComponent {
-  VELMORA_CLASS(TOpenDialog, TComponent)
+// The common dialogs as components: Execute shows the dialog through the dialog service and
+// answers whether the person confirmed it.
+class TCommonDialog : public TComponent {
+  VELMORA_CLASS(TCommonDialog, TComponent)
 
  public:
-  explicit TOpenDialog(TComponent* owner) : TComponent(owner) {}
+  explicit TCommonDialog(TComponent* owner) : TComponent(owner) {}
+
+  virtual bool Execute() = 0;
+};
+
+class TOpenDialog : public TCommonDialog {
+  VELMORA_CLASS(TOpenDialog, TCommonDialog)
+
+ public:
+  explicit TOpenDialog(TComponent* owner) : TCommonDialog(owner) {}
 
   // Shows the dialog; true when a file was chosen (FileName then names it).
-  virtual bool Execute();
+  bool Execute() override;
 
   String FileName;
   String Filter;
