@@ -340,6 +340,18 @@ TfrxReport::~TfrxReport() {
   DestroyComponents();
 }
 
+void TfrxReport::Published(TPublished<TfrxReport>& p) {
+  using R = TfrxReport;
+  p.Property(u"EngineOptions", [](const R& r) { return &const_cast<R&>(r).FEngineOptions; },
+             [](R& r, TfrxEngineOptions* value) { r.FEngineOptions.Assign(value); });
+  p.Property(u"PreviewOptions", [](const R& r) { return &const_cast<R&>(r).FPreviewOptions; },
+             [](R& r, TfrxPreviewOptions* value) { r.FPreviewOptions.Assign(value); });
+  p.Property(u"PrintOptions", [](const R& r) { return &const_cast<R&>(r).FPrintOptions; },
+             [](R& r, TfrxPrintOptions* value) { r.FPrintOptions.Assign(value); });
+  p.Property(u"ReportOptions", [](const R& r) { return &const_cast<R&>(r).FReportOptions; },
+             [](R& r, TfrxReportOptions* value) { r.FReportOptions.Assign(value); });
+}
+
 void TfrxReport::Notification(TComponent* component, TOperation operation) {
   inherited::Notification(component, operation);
   if (operation != opRemove || FDataSets == nullptr) return;

@@ -258,6 +258,9 @@ class TfrxReport : public TfrxComponent {
   // Host handler: a connection text found for ReportOptions.ConnectionName.
   TfrxSetConnectionEvent OnSetConnection;
 
+  // The option objects, stored as nested properties ("PreviewOptions.Zoom").
+  static void Published(TPublished<TfrxReport>& p);
+
  protected:
   // A dataset being freed leaves the dataset list.
   void Notification(TComponent* component, TOperation operation) override;

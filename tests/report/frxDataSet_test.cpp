@@ -266,3 +266,28 @@ TEST(ReportDataSet, GlobalListOffersEnabledNamedDataSets) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReportDataSet, ReportXMLKeepsTheDataSetAndItsRoundedPosition) {
+  TfrxReport report(nullptr);
+  auto* ds = new TfrxUserDataSet(&report);
+  ds->SetName(u"Users");
+  ds->SetUserName(u"People");
+  ds->SetLeft(10.6L);
+  ds->SetTop(3.2L);
+  ds->SetRangeEnd(reCount);
+  TMemoryStream stream;
+  report.SaveToStream(stream);
+  stream.SetPosition(0);
+  TfrxReport copy(nullptr);
+  copy.LoadFromStream(stream);
+  auto* read = dynamic_cast<TfrxUserDataSet*>(copy.FindObject(u"Users"));
+  ASSERT_NE(read, nullptr) << StringToUtf8(copy.Errors().Text());
+  EXPECT_EQ(read->Left(), 11);
+  EXPECT_EQ(read->Top(), 3);
+  EXPECT_EQ(read->UserName(), u"People");
+  EXPECT_EQ(read->RangeEnd(), reCount);
+}
+
+}  // namespace

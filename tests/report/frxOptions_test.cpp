@@ -161,3 +161,29 @@ TEST(ReportOptions, ConnectionNameWithoutHandlerIsOnlyStored) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReportOptions, OptionsTravelWithTheReportXML) {
+  TfrxReport report(nullptr);
+  report.PreviewOptions().Zoom = 1.5L;
+  report.PreviewOptions().Buttons = {pbPrint, pbZoom};
+  report.EngineOptions().DoublePass = true;
+  report.PrintOptions().Copies = 3;
+  report.ReportOptions().Author = u"Counter";
+  report.ReportOptions().Description().Add(u"Daily list");
+  TMemoryStream stream;
+  report.SaveToStream(stream);
+  stream.SetPosition(0);
+  TfrxReport copy(nullptr);
+  copy.LoadFromStream(stream);
+  EXPECT_EQ(copy.Errors().Count(), 0) << StringToUtf8(copy.Errors().Text());
+  EXPECT_EQ(copy.PreviewOptions().Zoom, 1.5L);
+  EXPECT_EQ(copy.PreviewOptions().Buttons, (TfrxPreviewButtons{pbPrint, pbZoom}));
+  EXPECT_TRUE(copy.EngineOptions().DoublePass);
+  EXPECT_EQ(copy.PrintOptions().Copies, 3);
+  EXPECT_EQ(copy.ReportOptions().Author, u"Counter");
+  EXPECT_EQ(copy.ReportOptions().Description().Text(), u"Daily list\r\n");
+}
+
+}  // namespace

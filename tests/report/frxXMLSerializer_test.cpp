@@ -56,6 +56,12 @@ std::string Saved(TfrxComponent& object) {
   return std::string(reinterpret_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size()));
 }
 
+// The opening tag of the root element, attributes included.
+std::string RootTag(const std::string& xml, const std::string& name) {
+  size_t start = xml.find("<" + name);
+  return start == std::string::npos ? std::string() : xml.substr(start, xml.find('>', start) - start);
+}
+
 void Load(TfrxComponent& object, std::string xml) {
   if (!xml.starts_with("<?xml")) xml.insert(0, "<?xml version=\"1.0\" encoding=\"utf-8\"?>");
   TMemoryStream stream;
@@ -67,7 +73,10 @@ void Load(TfrxComponent& object, std::string xml) {
 TEST(ReportXML, ATreeReadBackIsWrittenTheSame) {
   TSampleReport sample;
   std::string xml = Saved(sample.Report);
-  EXPECT_NE(xml.find("<TfrxReport>"), std::string::npos) << xml;  // no "Name" on the root
+  ASSERT_NE(RootTag(xml, "TfrxReport "), "") << xml;
+  EXPECT_EQ(RootTag(xml, "TfrxReport ").find(" Name="), std::string::npos) << xml;
+  EXPECT_NE(RootTag(xml, "TfrxReport ").find(" PreviewOptions.Zoom=\"1\""), std::string::npos)
+      << "the options are nested properties";
   EXPECT_NE(xml.find("Font.Style=\"1\""), std::string::npos) << xml;
   EXPECT_NE(xml.find("Text=\"one&#13;&#10;two &#38; &#34;three&#34;&#13;&#10;three &#60;3&#62;\""),
             std::string::npos)
@@ -225,7 +234,7 @@ TEST(ReportXML, InheritedObjectsHoldOnlyWhatDiffers) {
   std::string xml = Saved(report);
   EXPECT_NE(xml.find("<inherited Name=\"Page1\">"), std::string::npos) << xml;
   EXPECT_NE(xml.find("<inherited Name=\"View1\">"), std::string::npos) << xml;
-  EXPECT_NE(xml.find("<TfrxInheritedReport>"), std::string::npos) << xml;
+  EXPECT_NE(RootTag(xml, "TfrxInheritedReport "), "") << xml;
   EXPECT_NE(xml.find("<inherited Name=\"View2\" Caption=\"changed\"/>"), std::string::npos) << xml;
   EXPECT_NE(xml.find("<inherited Name=\"View3\" Link=\"nil\"/>"), std::string::npos) << xml;
 
