@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "skin/engine/hintat.h"
 #include "skin/engine/seam.h"
 #include "skin/engine/skincommands.h"
 #include "skin/engine/skinmanager.h"
@@ -14,6 +15,7 @@
 #include "skin_state_fixture.h"
 #include "ui/extctrls.h"
 #include "ui/forms.h"
+#include "ui/hintwindow.h"
 #include "ui/stdctrls.h"
 
 namespace {
@@ -189,6 +191,22 @@ TEST_F(SkinState, ChildrenAlignedAsTheirParent) {
   EXPECT_EQ(SumAlignedChildSizes(container, false), 50);
   const TRect client = GetClientRectInWindow(form->Handle());
   EXPECT_EQ(client.Right - client.Left, form->ClientWidth());
+}
+
+TEST(WindowRoutines, PlainHintBelowRightOfThePointInsideTheWorkArea) {
+  EXPECT_EQ(ShowHintAt(u"", Rect(0, 0, 0, 0)), nullptr);
+  std::unique_ptr<THintWindow> hint = ShowHintAt(u"Counter hint", Rect(100, 100, 100, 100));
+  ASSERT_NE(hint, nullptr);
+  RECT r{};
+  ::GetWindowRect(hint->Handle(), &r);
+  EXPECT_EQ(r.left, 108);
+  EXPECT_EQ(r.top, 116);
+  EXPECT_TRUE(::IsWindowVisible(hint->Handle()));
+  const TRect work = GetWorkAreaAtPoint(Rect(5, 5, 5, 5));
+  hint = ShowHintAt(u"Counter hint", Rect(work.Right - 3, work.Bottom - 3, 0, 0));
+  ::GetWindowRect(hint->Handle(), &r);
+  EXPECT_LE(r.right, work.Right);
+  EXPECT_LE(r.bottom - 4, work.Bottom);
 }
 
 // A popup window of a class of its own, with the window procedure a test gives.

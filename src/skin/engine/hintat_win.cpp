@@ -1,0 +1,38 @@
+// Plain hints at a point.
+#include "skin/engine/hintat.h"
+
+#include "skin/engine/skincommands.h"
+#include "skin/engine/windowroutines.h"
+#include "ui/application.h"
+#include "ui/hintwindow.h"
+
+std::unique_ptr<THintWindow> ShowHintAt(const String& text, const TRect& r) {
+  if (text.empty()) return nullptr;
+  auto hint = std::make_unique<THintWindow>(nullptr);
+  hint->SetColor(clInfoBk);
+  TRect rect = hint->CalcHintRect(800, text);
+  const std::int32_t width = rect.Right - rect.Left, height = rect.Bottom - rect.Top;
+  rect = Bounds(r.Left + 8, r.Top + 16, width, height);
+  // Moved back by what passes the work area's right and bottom edges.
+  const TRect work = GetWorkAreaAtPoint(rect);
+  if (rect.Right > work.Right) rect = Bounds(rect.Left - (rect.Right - work.Right), rect.Top, width, height);
+  if (rect.Bottom > work.Bottom) rect = Bounds(rect.Left, rect.Top - (rect.Bottom - work.Bottom), width, height);
+  const HWND wnd = hint->Handle();
+  if (SkinCommandAnswersOne(wnd, SKINCMD_ISSKINNED)) {
+    hint->ActivateHint(rect, text);
+    return hint;
+  }
+  hint->SetText(text);
+  rect.Bottom += 4;
+  ::SetWindowLongPtrW(wnd, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(Application->Handle()));
+  hint->SetBoundsRect(rect);
+  ::SetWindowPos(wnd, HWND_TOPMOST, rect.Left, rect.Top, rect.Right - rect.Left,
+                 rect.Bottom - rect.Top, SWP_NOACTIVATE);
+  BOOL animation = FALSE, fade = FALSE;
+  ::SystemParametersInfoW(SPI_GETTOOLTIPANIMATION, 0, &animation, 0);
+  ::SystemParametersInfoW(SPI_GETTOOLTIPFADE, 0, &fade, 0);
+  if (text.size() < 100 && animation && fade) ::AnimateWindow(wnd, 200, AW_BLEND);
+  ::ShowWindow(wnd, SW_SHOWNOACTIVATE);
+  hint->Invalidate();
+  return hint;
+}
