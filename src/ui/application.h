@@ -9,6 +9,7 @@
 
 #include "base/component.h"
 #include "base/graphtypes.h"
+#include "ui/controls.h"
 #include "ui/messages.h"
 #include "ui/objinstance.h"
 
@@ -68,6 +69,10 @@ class TApplication : public TComponent {
   void HandleMessage();
   void Terminate();
   bool Terminated() const { return FTerminated; }
+  // The reading order of the application's own windows (hints, message boxes).
+  TBiDiMode BiDiMode() const { return FBiDiMode; }
+  void SetBiDiMode(TBiDiMode value) { FBiDiMode = value; }
+  bool UseRightToLeftReading() const { return FBiDiMode != bdLeftToRight; }
 
   // Shows the exception being handled (call it from a catch block) in an error box captioned
   // with the title; an EAbort shows nothing. Never throws.
@@ -123,6 +128,7 @@ class TApplication : public TComponent {
   HWND FHandle = nullptr;
   TObjectInstance FObjectInstance;
   bool FTerminated = false;
+  TBiDiMode FBiDiMode = bdLeftToRight;
   int FModalLevel = 0;
   bool FComInitialized = false;
   std::unique_ptr<TIcon> FIcon;

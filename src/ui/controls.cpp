@@ -347,6 +347,17 @@ void TControl::ParentColorChanged() {
   FParentColor = true;
 }
 
+UINT TControl::DrawTextBiDiModeFlags(UINT flags) const {
+  // DT_LEFT is 0: a text without DT_RIGHT or DT_CENTER is left-aligned.
+  if (UseRightToLeftAlignment() && (flags & DT_CENTER) == 0)
+    flags = (flags & DT_RIGHT) != 0 ? (flags & ~DT_RIGHT) : (flags | DT_RIGHT);
+  return flags | DrawTextBiDiModeFlagsReadingOnly();
+}
+
+UINT TControl::DrawTextBiDiModeFlagsReadingOnly() const {
+  return UseRightToLeftReading() ? DT_RTLREADING : 0;
+}
+
 void TControl::SetBiDiMode(TBiDiMode value) {
   FParentBiDiMode = false;
   if (FBiDiMode == value) return;

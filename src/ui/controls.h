@@ -136,6 +136,11 @@ class TControl : public TComponent {
   bool ParentBiDiMode() const { return FParentBiDiMode; }
   void SetParentBiDiMode(bool value);
   bool UseRightToLeftReading() const { return FBiDiMode != bdLeftToRight; }
+  bool UseRightToLeftAlignment() const { return FBiDiMode == bdRightToLeft; }
+  // DrawText flags for this control's text: left and right swapped under right-to-left
+  // alignment, DT_RTLREADING added under right-to-left reading.
+  UINT DrawTextBiDiModeFlags(UINT flags) const;
+  UINT DrawTextBiDiModeFlagsReadingOnly() const;
 
   const String& Hint() const { return FHint; }
   void SetHint(const String& value) { FHint = value; }

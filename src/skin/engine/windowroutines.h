@@ -49,6 +49,9 @@ bool IsControlSkinned(TControl* control, bool mustBeSkinned);
 // The colour a control shows behind its content: the skin's for a skinned one.
 TColor ControlBackgroundColor(TControl* control);
 
+// DT_LEFT, DT_RIGHT or DT_CENTER by the alignment (0 left, 1 right, 2 centre) with
+// DT_EXPANDTABS and DT_VCENTER, through the control's right-to-left flags.
+UINT AlignmentDrawTextFlags(const TControl* control, int alignment);
 // SKINCMD_GETBGCOLOR of the window (0xFF00FF for none).
 TColor WindowBackgroundColor(HWND wnd);
 // SKINCMD_PARENTUPDATED to the direct child windows that are WS_CHILD.

@@ -148,6 +148,12 @@ TColor ControlBackgroundColor(TControl* control) {
   return ColorToRGB(control->Color());
 }
 
+UINT AlignmentDrawTextFlags(const TControl* control, int alignment) {
+  static constexpr UINT Aligned[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
+  const UINT flags = Aligned[alignment >= 0 && alignment <= 2 ? alignment : 0] | DT_EXPANDTABS | DT_VCENTER;
+  return control != nullptr ? control->DrawTextBiDiModeFlags(flags) : flags;
+}
+
 TColor WindowBackgroundColor(HWND wnd) {
   if (wnd == nullptr) return clFuchsia;
   return ColorToRGB(static_cast<TColor>(

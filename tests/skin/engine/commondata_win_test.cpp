@@ -15,6 +15,7 @@
 #include "skin_state_fixture.h"
 #include "ui/extctrls.h"
 #include "ui/forms.h"
+#include "ui/application.h"
 #include "ui/hintwindow.h"
 #include "ui/stdctrls.h"
 
@@ -207,6 +208,18 @@ TEST(WindowRoutines, PlainHintBelowRightOfThePointInsideTheWorkArea) {
   ::GetWindowRect(hint->Handle(), &r);
   EXPECT_LE(r.right, work.Right);
   EXPECT_LE(r.bottom - 4, work.Bottom);
+}
+
+TEST_F(SkinState, TextFlagsFollowTheAlignmentAndTheReadingOrder) {
+  EXPECT_EQ(AlignmentDrawTextFlags(buttonControl, 0), static_cast<UINT>(DT_LEFT | 0x44));
+  EXPECT_EQ(AlignmentDrawTextFlags(buttonControl, 2), static_cast<UINT>(DT_CENTER | 0x44));
+  buttonControl->SetBiDiMode(bdRightToLeft);
+  EXPECT_EQ(AlignmentDrawTextFlags(buttonControl, 0), static_cast<UINT>(DT_RIGHT | 0x44 | DT_RTLREADING));
+  EXPECT_EQ(AlignmentDrawTextFlags(buttonControl, 1), static_cast<UINT>(DT_LEFT | 0x44 | DT_RTLREADING));
+  buttonControl->SetBiDiMode(bdRightToLeftNoAlign);
+  EXPECT_EQ(AlignmentDrawTextFlags(buttonControl, 1), static_cast<UINT>(DT_RIGHT | 0x44 | DT_RTLREADING));
+  EXPECT_EQ(Application->BiDiMode(), bdLeftToRight);
+  EXPECT_FALSE(Application->UseRightToLeftReading());
 }
 
 // A popup window of a class of its own, with the window procedure a test gives.
