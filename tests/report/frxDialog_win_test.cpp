@@ -172,4 +172,17 @@ TEST(PrinterCanvas, FontsKeepTheirPointSizeAtThePrintersResolution) {
   canvas.SetHandle(nullptr);
 }
 
+TEST(PrinterCanvas, APrinterWithoutResolutionLeavesFontsAlone) {
+  TMemoryPrinter printer(0);  // not initialized yet
+  TfrxPrinterCanvas& canvas = *printer.Canvas();
+  TBitmap target;
+  target.SetSize(40, 20);
+  canvas.SetHandle(target.Canvas()->Handle());
+  canvas.Font()->SetSize(10);
+  canvas.TextOut(0, 0, u"x");
+  EXPECT_EQ(canvas.Font()->PixelsPerInch(), 96);
+  EXPECT_EQ(canvas.Font()->Size(), 10);
+  canvas.SetHandle(nullptr);
+}
+
 }  // namespace

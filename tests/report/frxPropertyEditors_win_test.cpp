@@ -4,9 +4,11 @@
 
 #include "base/colors.h"
 #include "base/drawingtools.h"
+#include "base/formatsettings.h"
 #include "report/frxClass.h"
 #include "report/frxDataSet.h"
 #include "report/frxRegistries.h"
+#include "ui/controls.h"
 #include "ui/shortcuts.h"
 
 namespace {
@@ -19,11 +21,17 @@ class TEditedObject : public TPersistent {
   int ModalResult = 0;
   TShortCut ShortCut = scNone;
   TColor Color = clBlack;
+  TCursor Cursor = crDefault;
+  int Charset = 1;
+  double Day = 0;
 
   static void Published(TPublished<TEditedObject>& p) {
     p.Property(u"ModalResult", &TEditedObject::ModalResult);
     p.Property(u"ShortCut", &TEditedObject::ShortCut);
     p.Property(u"Color", &TEditedObject::Color).Type(ColorTypeInfo());
+    p.Property(u"Cursor", &TEditedObject::Cursor);
+    p.Property(u"Charset", &TEditedObject::Charset).Type(CharsetTypeInfo());
+    p.Property(u"Day", &TEditedObject::Day).Type(DateTypeInfo());
   }
 };
 
@@ -94,6 +102,35 @@ TEST(PropertyEditors, ColoursByNameOrNumber) {
   EXPECT_EQ(e.Object.Color, 0x123456u);
   e.Edit.GetValues();
   EXPECT_EQ(e.Edit.Values().Count(), static_cast<int>(ColorNames().size()));
+}
+
+TEST(PropertyEditors, CursorsAndCharsetsByNameElseNumber) {
+  TEditing<TfrxCursorProperty> cursor(u"Cursor");
+  cursor.Edit.SetValue(u"crHandPoint");
+  EXPECT_EQ(cursor.Object.Cursor, crHandPoint);
+  EXPECT_EQ(cursor.Edit.GetValue(), u"crHandPoint");
+  cursor.Edit.SetValue(u"5");
+  EXPECT_EQ(cursor.Edit.GetValue(), u"5");
+  cursor.Edit.GetValues();
+  EXPECT_TRUE(cursor.Edit.Values().Sorted());
+
+  TEditing<TfrxFontCharsetProperty> charset(u"Charset");
+  charset.Edit.SetValue(u"arabic_charset");
+  EXPECT_EQ(charset.Object.Charset, 178);
+  EXPECT_EQ(charset.Edit.GetValue(), u"ARABIC_CHARSET");
+  charset.Edit.SetValue(u"3");
+  EXPECT_EQ(charset.Edit.GetValue(), u"3");
+}
+
+TEST(PropertyEditors, DatesShowEmptyForZero) {
+  TFormatSettingsScope pin{UsFormatSettings()};
+  TEditing<TfrxDateProperty> e(u"Day");
+  EXPECT_EQ(e.Edit.GetValue(), u"");
+  e.Edit.SetValue(u"1/2/2024");
+  EXPECT_EQ(e.Object.Day, EncodeDate(2024, 1, 2));
+  EXPECT_EQ(e.Edit.GetValue(), u"1/2/2024");
+  e.Edit.SetValue(u"");
+  EXPECT_EQ(e.Object.Day, 0);
 }
 
 }  // namespace
