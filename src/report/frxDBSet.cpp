@@ -49,6 +49,8 @@ void TfrxDBDataset::Initialize() {
   RestoreHandlers();
   FDS = BoundDataSet();
   if (FDS == nullptr) throw Exception(Format(ReportResources().Get(u"dbNotConn"), {Name()}));
+  // Through a data source the dataset is not otherwise watched.
+  FDS->FreeNotification(this);
   FSaveOpenEvent = FDS->AfterOpen;
   FSaveCloseEvent = FDS->BeforeClose;
   FDS->AfterOpen = TDataSetNotifyEvent(this, &TfrxDBDataset::DataOpened);

@@ -47,9 +47,9 @@ void StartReportEngine() {
 void StopReportEngine() {
   std::lock_guard lock(StartLock());
   if (!gStarted) return;
-  StopPlatformParts();
   FreeSharedDrawText();
   FreeGlobalDataSetList();
+  StopPlatformParts();
   FreeReportRegistries();
   FreeReportResources();
   FreeGlobalVariables();

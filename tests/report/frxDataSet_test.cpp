@@ -147,6 +147,20 @@ TEST_F(CarnetReportFixture, DataSourceWithoutDataSetFailsInitialize) {
   }
 }
 
+TEST_F(CarnetReportFixture, AQueryFreedDuringARunThroughADataSourceIsForgotten) {
+  auto* other = new TADOQuery(&Form);
+  other->SetConnection(Connection);
+  other->SQL().Add(u"select * from carnet");
+  auto* source = new TDataSource(&Form);
+  source->SetDataSet(other);
+  DS->SetDataSource(source);
+  Report.DataSets().Initialize();
+  DS->First();
+  delete other;
+  EXPECT_TRUE(DS->Eof());
+  Report.DataSets().Finalize();
+}
+
 TEST_F(CarnetReportFixture, FreeingTheQueryUnbindsIt) {
   delete Query;
   Query = nullptr;
