@@ -30,6 +30,9 @@ class TsCommonData : public TPersistent {
 
   // Whether `data` is a skin-data object alive in this process.
   static bool IsLive(const TsCommonData* data);
+  // The live object that last set "ACSDATA" on wnd, nil when none did; kept beside the property
+  // so that finding it asks nothing of the window system.
+  static TsCommonData* OfWindow(HWND wnd);
 
   bool FCustomFont = false;
   bool FCustomColor = false;

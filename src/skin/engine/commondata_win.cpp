@@ -2,6 +2,7 @@
 // update bracket, invalidation, the skin's colours on the owner, and the hot state.
 #include "skin/engine/commondata.h"
 
+#include <unordered_map>
 #include <unordered_set>
 
 #include "skin/engine/animtimer.h"
@@ -24,6 +25,15 @@ namespace {
 std::unordered_set<const TsCommonData*>& LiveData() {
   static std::unordered_set<const TsCommonData*> live;
   return live;
+}
+
+std::unordered_map<HWND, TsCommonData*>& DataOfWindows() {
+  static std::unordered_map<HWND, TsCommonData*> windows;
+  return windows;
+}
+
+void ForgetWindowsOf(const TsCommonData* data) {
+  std::erase_if(DataOfWindows(), [data](const auto& entry) { return entry.second == data; });
 }
 
 bool Terminating() { return Application != nullptr && Application->Terminated(); }
@@ -68,11 +78,17 @@ TsCommonData::~TsCommonData() {
   FCacheBmp.reset();
   // No glow outlives the skin data that showed it.
   SkinLayerRoutines().HideGlowWindow(GlowID, false);
+  ForgetWindowsOf(this);
   LiveData().erase(this);
 }
 
 bool TsCommonData::IsLive(const TsCommonData* data) {
   return data != nullptr && LiveData().count(data) != 0;
+}
+
+TsCommonData* TsCommonData::OfWindow(HWND wnd) {
+  auto it = DataOfWindows().find(wnd);
+  return it == DataOfWindows().end() ? nullptr : it->second;
 }
 
 void TsCommonData::InitCommonProp() {
@@ -81,6 +97,7 @@ void TsCommonData::InitCommonProp() {
   if (!WndProc)
     if (auto win = dynamic_cast<TWinControl*>(FOwnerControl)) WndProc = win->WindowProc();
   ::SetPropW(handle, L"ACSDATA", this);
+  DataOfWindows()[handle] = this;
 }
 
 void TsCommonData::RemoveCommonProp() {
@@ -88,6 +105,7 @@ void TsCommonData::RemoveCommonProp() {
   const HWND handle = OwnerHandle();
   if (handle != nullptr && ::GetPropW(handle, L"ACSDATA") == this)
     ::RemovePropW(handle, L"ACSDATA");
+  ForgetWindowsOf(this);
 }
 
 void TsCommonData::ClearLinks() {

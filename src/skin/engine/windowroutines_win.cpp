@@ -22,9 +22,9 @@ bool OfThisProcess(HWND wnd) {
 }  // namespace
 
 TsCommonData* GetWindowSkinData(HWND wnd) {
-  if (!OfThisProcess(wnd)) return nullptr;
-  auto data = static_cast<TsCommonData*>(::GetPropW(wnd, L"ACSDATA"));
-  return TsCommonData::IsLive(data) ? data : nullptr;
+  // A handle of a window gone and reused by another process is not ours any more.
+  TsCommonData* data = TsCommonData::OfWindow(wnd);
+  return data != nullptr && OfThisProcess(wnd) ? data : nullptr;
 }
 
 bool IsWindowSkinned(HWND wnd) {
