@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "base/strutils.h"
+#include "report/frxBands.h"
 #include "report/frxDataSet.h"
 #include "report/frxDiffText.h"
 #include "report/frxMemoView.h"
@@ -202,7 +203,9 @@ void TfrxComponent::ApplyFontToChildren() {
 String TfrxComponent::Diff(TfrxComponent* component) {
   String result;
   if (DiffersBy(FLeft, component->FLeft)) result += DiffAttribute(u"l", FloatToStr(FLeft));
-  if (DiffersBy(FTop, component->FTop)) result += DiffAttribute(u"t", FloatToStr(FTop));
+  // Bands always store their top: the prepared page places them by it.
+  if (DiffersBy(FTop, component->FTop) || dynamic_cast<const TfrxBand*>(this) != nullptr)
+    result += DiffAttribute(u"t", FloatToStr(FTop));
   // A memo that grows with its text has no width of its own to store.
   auto memo = dynamic_cast<const TfrxCustomMemoView*>(this);
   const bool autoWidth = memo != nullptr && memo->AutoWidth();
@@ -235,6 +238,9 @@ String TfrxComponent::AllDiff(TfrxComponent* component) {
   size_t space = element.find(u' ');
   String result = space == String::npos ? String() : element.substr(space + 1, element.size() - space - 3);
   if (component != nullptr) result += u" " + TfrxComponent::Diff(component);
+  // The engine's carrier bands are placed by their position alone.
+  if (dynamic_cast<const TfrxNullBand*>(this) != nullptr)
+    result += DiffAttribute(u"l", FloatToStr(FLeft)) + DiffAttribute(u"t", FloatToStr(FTop));
   return result;
 }
 

@@ -61,7 +61,7 @@ class TfrxComponent : public TComponent {
   virtual void Clear();
   // Applies the Align modes of the child views: left and width alignment against the
   // neighbours on the same line, right alignment, then centre, bottom and client.
-  void AlignChildren();
+  virtual void AlignChildren();
   // Gives the object the first free name of its stem and a number.
   void CreateUniqueName();
   // The stem of automatic names: the class name without "Tfrx" and then without "View".

@@ -4,13 +4,18 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "report/frxBands.h"
 #include "report/frxClass.h"
+#include "report/frxDMPClass.h"
 #include "report/frxDBSet.h"
 #include "report/frxDataSet.h"
 #include "report/frxDrawText.h"
 #include "report/frxMemoView.h"
+#include "report/frxPages.h"
+#include "report/frxPictureView.h"
 #include "report/frxRegistries.h"
 #include "report/frxRes.h"
+#include "report/frxShapes.h"
 #include "report/frxVariables.h"
 #include "report/frxrcClass.h"
 
@@ -32,9 +37,12 @@ void StartReportEngine() {
   CreateGlobalVariables();
   // The report classes, so that report XML can name them.
   RegisterClasses({TfrxCustomMemoView::StaticClass(), TfrxDBDataset::StaticClass(),
-                   TfrxFrame::StaticClass(), TfrxMemoView::StaticClass(),
-                   TfrxReport::StaticClass(), TfrxSysMemoView::StaticClass(),
-                   TfrxUserDataSet::StaticClass()});
+                   TfrxFrame::StaticClass(), TfrxLineView::StaticClass(),
+                   TfrxMemoView::StaticClass(), TfrxPictureView::StaticClass(),
+                   TfrxReport::StaticClass(), TfrxShapeView::StaticClass(),
+                   TfrxSysMemoView::StaticClass(), TfrxUserDataSet::StaticClass()});
+  for (const auto& classes : {frxBandClasses(), frxPageClasses(), frxDMPClasses()})
+    for (TClass c : classes) RegisterClass(c);
   ReportResources().AddXML(ClassStringTable());
   ReportResources().UpdateScriptResources();
   CreateGlobalDataSetList();
