@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "skin/engine/commondata.h"
+#include "skin/engine/graphicchildren.h"
 #include "skin/engine/seam.h"
 #include "skin_state_fixture.h"
 #include "ui/gdi_handles.h"
@@ -212,6 +213,50 @@ TEST_F(SkinState, PrintingAnUnskinnedPanelPaintsItsLabelsInsideItsEdge) {
 
   data.WriteSkinSection(u"PANEL");
   EXPECT_FALSE(HandleCommonWindowMessage(print, &data)) << "a skinned control paints itself";
+}
+
+// The pixels of a rectangle of a DC, read into a bitmap of their own.
+std::vector<COLORREF> PixelsOf(HDC dc, const TRect& r) {
+  std::vector<COLORREF> pixels;
+  for (int y = r.Top; y < r.Bottom; ++y)
+    for (int x = r.Left; x < r.Right; ++x) pixels.push_back(::GetPixel(dc, x, y));
+  return pixels;
+}
+
+TEST_F(SkinState, GraphicChildrenPaintedOnScreenAsPaintToDrawsThem) {
+  const TColor colours[] = {clRed, clBlue, clFuchsia};
+  std::vector<TLabel*> labels;
+  for (int i = 0; i < 3; ++i) {
+    auto label = new TLabel(form.get());
+    label->SetParent(panelControl);
+    label->SetBounds(2 + 25 * i, 2, 22, 16);
+    label->SetTransparent(false);
+    label->SetColor(colours[i]);
+    label->SetCaption(u"Ab");
+    labels.push_back(label);
+  }
+  form->Show();
+  form->Update();
+  const HWND wnd = panelControl->Handle();
+  HDC screen = ::GetDC(wnd);
+  RECT all{0, 0, panelControl->Width(), panelControl->Height()};
+  TBrushHandle green(::CreateSolidBrush(RGB(0, 128, 0)));
+  ::FillRect(screen, &all, green.Get());
+  PaintGraphicChildren(screen, panelControl, true, TPoint{0, 0});
+  ::GdiFlush();
+  TScreenDC reference;
+  TDCHandle memory(::CreateCompatibleDC(reference.Get()));
+  TBitmapHandle bitmap(::CreateCompatibleBitmap(reference.Get(), all.right, all.bottom));
+  TSelectGuard selected(memory.Get(), bitmap.Get());
+  panelControl->PaintTo(memory.Get(), 0, 0);
+  for (int i = 0; i < 2; ++i)
+    EXPECT_TRUE(PixelsOf(screen, labels[i]->BoundsRect()) == PixelsOf(memory.Get(), labels[i]->BoundsRect()))
+        << "label " << i;
+  const TRect keyed = labels[2]->BoundsRect();
+  EXPECT_EQ(::GetPixel(screen, keyed.Left + 1, keyed.Top + 1), RGB(0, 128, 0))
+      << "the key colour leaves the screen as it was";
+  ::ReleaseDC(wnd, screen);
+  form->Hide();
 }
 
 TEST_F(SkinState, TheManagerTracksTheHotWindow) {
