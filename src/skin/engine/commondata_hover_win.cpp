@@ -75,6 +75,7 @@ bool TsCommonData::IsMouseInside() const {
     p.x -= window.left;
     p.y -= window.top;
   }
+  const RECT client{r.Left, r.Top, r.Right, r.Bottom};
   // Skinned scroll bars lie outside the client area but belong to the control.
   auto handler = reinterpret_cast<TacHandlerBase*>(SendSkinCommand(wnd, SKINCMD_GETHANDLER, 0));
   if (TacHandlerBase::IsLive(handler)) {
@@ -82,11 +83,15 @@ bool TsCommonData::IsMouseInside() const {
     if (handler->ScrollVisible(false)) r.Right += handler->ScrollBarMetric(false);
   }
   if (p.x < r.Left || p.x >= r.Right || p.y < r.Top || p.y >= r.Bottom) return false;
-  HDC dc = ::GetDC(wnd);
-  RECT clip{};
-  const int kind = dc != nullptr ? ::GetClipBox(dc, &clip) : ERROR;
-  if (dc != nullptr) ::ReleaseDC(wnd, dc);
-  if (kind == ERROR || !::PtInRect(&clip, p)) return false;
+  // The client DC's clip box covers the client area only: a point over a skinned scroll bar
+  // beside it is not tested against it, or the bar would never keep its control hot.
+  if (::PtInRect(&client, p)) {
+    HDC dc = ::GetDC(wnd);
+    RECT clip{};
+    const int kind = dc != nullptr ? ::GetClipBox(dc, &clip) : ERROR;
+    if (dc != nullptr) ::ReleaseDC(wnd, dc);
+    if (kind == ERROR || !::PtInRect(&clip, p)) return false;
+  }
   POINT screen{mouse.X, mouse.Y};
   HWND under = ::WindowFromPoint(screen);
   TWinControl* control = FindControl(under);

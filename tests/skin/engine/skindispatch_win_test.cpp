@@ -259,6 +259,49 @@ TEST_F(SkinState, GraphicChildrenPaintedOnScreenAsPaintToDrawsThem) {
   form->Hide();
 }
 
+// A scroll handler whose horizontal skinned bar, 17 pixels high, shows below the client area;
+// the control answers SKINCMD_GETHANDLER with it.
+class TScrollBarsDouble : public TObject, public TacHandlerBase {
+ public:
+  explicit TScrollBarsDouble(TControl* control)
+      : FHook(control, TWndMethod(this, &TScrollBarsDouble::Answer)) {}
+  void AfterCreation() override {}
+  LRESULT CallPrevWndProc(HWND, UINT, WPARAM, LPARAM&) override { return 0; }
+  LRESULT ProcessMessage(UINT, WPARAM, LPARAM) override { return 0; }
+  bool ScrollVisible(bool horizontal) const override { return horizontal; }
+  std::int32_t ScrollBarMetric(bool) const override { return 17; }
+
+ private:
+  void Answer(TMessage& message) {
+    if (message.Msg == SM_SKINCMD && HIWORD(message.WParam) == SKINCMD_GETHANDLER)
+      message.Result = reinterpret_cast<LRESULT>(static_cast<TacHandlerBase*>(this));
+    else
+      FHook.CallPrevious(message);
+  }
+  TWindowProcHook FHook;
+};
+
+TEST_F(SkinState, TheMouseOverASkinnedScrollBarKeepsTheControlHot) {
+  form->Show();
+  const HWND wnd = editControl->Handle();
+  RECT client{};
+  ::GetClientRect(wnd, &client);
+  POINT below{client.right / 2, client.bottom + 1};  // on the edge, where the bar lies
+  ::ClientToScreen(wnd, &below);
+  for (bool withBars : {false, true}) {
+    std::unique_ptr<TScrollBarsDouble> bars;
+    if (withBars) bars = std::make_unique<TScrollBarsDouble>(editControl);
+    TsCommonData data(editControl, false);
+    data.WriteSkinSection(u"EDIT");
+    data.FMouseAbove = true;
+    ::SetCursorPos(below.x, below.y);
+    TMessage leave{CM_MOUSELEAVE, 0, 0, 0};
+    HandleCommonWindowMessage(leave, &data);
+    EXPECT_EQ(data.FMouseAbove, withBars);
+  }
+  form->Hide();
+}
+
 TEST_F(SkinState, TheManagerTracksTheHotWindow) {
   form->Show();
   commands.clear();
