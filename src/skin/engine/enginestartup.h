@@ -22,7 +22,7 @@ inline BOOL(WINAPI* SetProcessDPIAwareProc)() = nullptr;
 
 // uxtheme's SetWindowTheme, nullptr where it is missing (looked up at start-up).
 inline HRESULT(WINAPI* SetWindowThemeProc)(HWND, LPCWSTR, LPCWSTR) = nullptr;
-// Whether visual styles are in use (uxtheme asked at run time; False without it).
+// Whether visual styles are in use: the class library's theme services.
 bool ThemesActive();
 
 // The program's own string of caption n (string table entry OwnCaptionBase + n).

@@ -12,13 +12,13 @@
 #include "skin/graphics/pngimage.h"
 #include "skin/graphics/skinlibrary_win.h"
 #include "ui/dialogs.h"
+#include "ui/themeservices.h"
 
 namespace {
 
 bool ConstantsStarted = false;
 HMODULE User32ForDpi = nullptr;
 HMODULE UxTheme = nullptr;
-BOOL(WINAPI* IsThemeActiveProc)() = nullptr;
 
 class TSystemCaptionStrings : public TCaptionStrings {
  public:
@@ -101,12 +101,10 @@ void StartThemeRoutines() {
   UxTheme = ::LoadLibraryW(L"UXTHEME");
   if (UxTheme == nullptr) return;
   LookUpEntry(UxTheme, "SetWindowTheme", SetWindowThemeProc);
-  LookUpEntry(UxTheme, "IsThemeActive", IsThemeActiveProc);
 }
 
 void StopThemeRoutines() {
   SetWindowThemeProc = nullptr;
-  IsThemeActiveProc = nullptr;
   if (UxTheme != nullptr) ::FreeLibrary(UxTheme);
   UxTheme = nullptr;
 }
@@ -145,7 +143,7 @@ void RegisterSkinEngineStartup() {
                      StopManagerGroup);
 }
 
-bool ThemesActive() { return IsThemeActiveProc != nullptr && IsThemeActiveProc(); }
+bool ThemesActive() { return ThemeServicesActive(); }
 
 void UpdateSystemMetrics() {
   CachedScrollArrowWidth = ::GetSystemMetrics(SM_CXHSCROLL);
