@@ -22,9 +22,10 @@ bool OfThisProcess(HWND wnd) {
 }  // namespace
 
 TsCommonData* GetWindowSkinData(HWND wnd) {
-  // A handle of a window gone and reused by another process is not ours any more.
+  // A handle whose window was destroyed (recreated, or reused by another window of any process)
+  // no longer belongs to the skin data that set the property on it.
   TsCommonData* data = TsCommonData::OfWindow(wnd);
-  return data != nullptr && OfThisProcess(wnd) ? data : nullptr;
+  return data != nullptr && data->OwnerHandle() == wnd && OfThisProcess(wnd) ? data : nullptr;
 }
 
 bool IsWindowSkinned(HWND wnd) {

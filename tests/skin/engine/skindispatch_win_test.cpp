@@ -7,6 +7,7 @@
 #include "skin/engine/commondata.h"
 #include "skin/engine/graphicchildren.h"
 #include "skin/engine/seam.h"
+#include "skin/engine/windowroutines.h"
 #include "skin_state_fixture.h"
 #include "ui/gdi_handles.h"
 
@@ -300,6 +301,19 @@ TEST_F(SkinState, TheMouseOverASkinnedScrollBarKeepsTheControlHot) {
     EXPECT_EQ(data.FMouseAbove, withBars);
   }
   form->Hide();
+}
+
+TEST_F(SkinState, ARecreatedWindowIsFoundOnceItsDataIsTold) {
+  TsCommonData data(buttonControl, false);
+  const HWND old = buttonControl->Handle();
+  ASSERT_EQ(GetWindowSkinData(old), &data);
+  buttonControl->RecreateWnd();
+  const HWND now = buttonControl->Handle();
+  ASSERT_NE(now, old);
+  EXPECT_EQ(GetWindowSkinData(old), nullptr) << "the destroyed window's handle";
+  TMessage create{WM_CREATE, 0, 0, 0};
+  HandleCommonWindowMessage(create, &data);
+  EXPECT_EQ(GetWindowSkinData(now), &data);
 }
 
 TEST_F(SkinState, TheManagerTracksTheHotWindow) {
