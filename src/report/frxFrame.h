@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "base/drawingtools.h"
 #include "base/graphtypes.h"
 #include "base/numbers.h"
 #include "base/persistent.h"
@@ -104,4 +105,6 @@ class TfrxFrame : public TPersistent {
 // A line `width` pixels thick (0 counts as 1) drawn as that many parallel lines of the canvas's
 // pen, offset across the line.
 void frxDrawThickLine(TCanvas* canvas, int x, int y, int x1, int y1, int width);
+// The pen style drawing a frame style: the five line styles, solid for the others.
+TPenStyle frxPenStyleOf(TfrxFrameStyle style);
 #endif

@@ -93,7 +93,9 @@ void DrawSide(TCanvas* canvas, const TfrxFrameLine& line, TSide side, Extended s
   }
 }
 
-TPenStyle PenStyleOf(TfrxFrameStyle style) {
+}  // namespace
+
+TPenStyle frxPenStyleOf(TfrxFrameStyle style) {
   switch (style) {
     case fsDash: return psDash;
     case fsDot: return psDot;
@@ -102,8 +104,6 @@ TPenStyle PenStyleOf(TfrxFrameStyle style) {
     default: return psSolid;
   }
 }
-
-}  // namespace
 
 void frxDrawThickLine(TCanvas* canvas, int x, int y, int x1, int y1, int width) {
   if (width == 0) width = 1;
@@ -152,7 +152,7 @@ void TfrxFrame::Draw(TCanvas* canvas, int x, int y, int x1, int y1, Extended sca
       pen->SetStyle(psSolid);
       pen->SetWidth(R(line.Width() * scaleX));
     } else {
-      pen->SetStyle(PenStyleOf(line.Style()));
+      pen->SetStyle(frxPenStyleOf(line.Style()));
       pen->SetWidth(1);
     }
     if (FStyle != fsSolid) {

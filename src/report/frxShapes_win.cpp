@@ -10,11 +10,6 @@ namespace {
 
 int R(Extended x) { return static_cast<int>(Round(x)); }
 
-// The pen style of a frame style: the five line styles map in order, others draw solid.
-TPenStyle PenStyleOf(TfrxFrameStyle style) {
-  return style <= fsDashDotDot ? static_cast<TPenStyle>(style) : psSolid;
-}
-
 bool IsDiagonal(TfrxShapeKind shape) { return shape == skDiagonal1 || shape == skDiagonal2; }
 
 }  // namespace
@@ -53,7 +48,7 @@ void TfrxShapeView::DrawPass() {
   TfrxFrame* frame = Frame();
   canvas->Pen()->SetColor(frame->Color());
   canvas->Pen()->SetWidth(FFrameWidth);
-  canvas->Pen()->SetStyle(frame->Color() == clNone ? psClear : PenStyleOf(frame->Style()));
+  canvas->Pen()->SetStyle(frame->Color() == clNone ? psClear : frxPenStyleOf(frame->Style()));
   canvas->Brush()->SetStyle(bsSolid);
   SetBkMode(canvas->Handle(), OPAQUE);
 
@@ -156,7 +151,7 @@ void TfrxCustomLineView::Draw(TCanvas* canvas, Extended scaleX, Extended scaleY,
     }
     canvas->Pen()->SetColor(frame->Color());
     canvas->Pen()->SetWidth(1);
-    canvas->Pen()->SetStyle(PenStyleOf(frame->Style()));
+    canvas->Pen()->SetStyle(frxPenStyleOf(frame->Style()));
     DrawLine(FX, FY, FX1, FY1, FFrameWidth);
   }
   canvas->Pen()->SetColor(frame->Color());
