@@ -1,0 +1,69 @@
+// Dialog pages (Windows only): a page that is a form with controls, made through the report
+// output and shown modally before the report is built. The page keeps its position, size,
+// caption, colour and border and passes them to its run-time form.
+#pragma once
+
+#include <memory>
+
+#include "report/frxDialogControl_win.h"
+#include "report/frxPages.h"
+
+class TfrxDialogPage : public TfrxPage, public TfrxDialogFormHost {
+  VELMORA_CLASS(TfrxDialogPage, TfrxPage)
+
+ public:
+  // The form comes from the report output; while it is made the page's Tag is 318 when the
+  // report asks for thread safety, else 0.
+  explicit TfrxDialogPage(TComponent* owner);
+  ~TfrxDialogPage() override;
+
+  String GetDescription() const override;
+  TWinControl* DialogForm() override { return FForm.get(); }
+  TForm* Form() const { return FForm.get(); }
+
+  // Hides the form and gives it the page's placement and window state.
+  void Initialize();
+  // Shows the form modally with the page's border; the page follows the form's moves. The form
+  // stays on top afterwards.
+  TModalResult ShowModal();
+  TModalResult ModalResult() const { return FForm->ModalResult(); }
+  void SetModalResult(TModalResult value) { FForm->SetModalResult(value); }
+
+  TFormBorderStyle BorderStyle() const { return FBorderStyle; }
+  // Applied when the page is shown.
+  void SetBorderStyle(TFormBorderStyle value) { FBorderStyle = value; }
+  const String& Caption() const { return FCaption; }
+  void SetCaption(const String& value);
+  TColor Color() const { return FColor; }
+  void SetColor(TColor value);
+  // The form's client size; writing it sizes the form and takes the form's outer size.
+  Extended ClientWidth() const;
+  void SetClientWidth(Extended value);
+  Extended ClientHeight() const;
+  void SetClientHeight(Extended value);
+
+  TPosition Position = poScreenCenter;
+  TWindowState WindowState = wsNormal;
+  TfrxNotifyEvent OnActivate, OnClick, OnCloseQuery, OnDeactivate, OnHide, OnKeyDown, OnKeyPress,
+      OnKeyUp, OnResize, OnShow;
+
+  static void Published(TPublished<TfrxDialogPage>& p);
+
+ protected:
+  void WriteLeft(Extended value) override;
+  void WriteTop(Extended value) override;
+  void WriteWidth(Extended value) override;
+  void WriteHeight(Extended value) override;
+  // The form takes the page's font too.
+  void ApplyFontToChildren() override;
+
+ private:
+  // The form's place and size into the page.
+  void TakeFormBounds();
+
+  std::unique_ptr<TForm> FForm;
+  TFormBorderStyle FBorderStyle = bsSizeable;
+  String FCaption;
+  TColor FColor = clBtnFace;
+  Extended FClientWidth = 0, FClientHeight = 0;
+};
