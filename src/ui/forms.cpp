@@ -600,6 +600,8 @@ void TCustomForm::Paint() { OnPaint(this); }
 
 void TForm::Published(TPublished<TForm>& p) {
   p.Property(u"Caption", &TForm::Caption, &TForm::SetCaption);
+  p.Property(u"HorzScrollBar", &TForm::HorzScrollBar, &TForm::SetHorzScrollBar);
+  p.Property(u"VertScrollBar", &TForm::VertScrollBar, &TForm::SetVertScrollBar);
   p.Property(u"Width", &TForm::Width, &TForm::SetWidth).Stored(&TForm::IsFormSizeStored);
   p.Property(u"Height", &TForm::Height, &TForm::SetHeight).Stored(&TForm::IsFormSizeStored);
   p.Property(u"ClientWidth", &TForm::ClientWidth, &TForm::SetClientWidth)

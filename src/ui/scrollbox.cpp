@@ -4,7 +4,49 @@
 
 #include <algorithm>
 
-TScrollingWinControl::TScrollingWinControl(TComponent* owner) : TWinControl(owner) {}
+void TControlScrollBar::Assign(const TPersistent* source) {
+  auto bar = dynamic_cast<const TControlScrollBar*>(source);
+  if (bar == nullptr) {
+    TPersistent::Assign(source);
+    return;
+  }
+  FVisible = bar->FVisible;
+  FRange = bar->FRange;
+  FControl->UpdateScrollBars();
+}
+
+void TControlScrollBar::SetVisible(bool value) {
+  if (FVisible == value) return;
+  FVisible = value;
+  FControl->UpdateScrollBars();
+}
+
+void TControlScrollBar::SetRange(int value) {
+  FRange = std::max(value, 0);
+  FControl->UpdateScrollBars();
+}
+
+int TControlScrollBar::Position() const {
+  return FBar == SB_HORZ ? FControl->FScrollPos.X : FControl->FScrollPos.Y;
+}
+
+void TControlScrollBar::SetPosition(int value) {
+  const TRect client = FControl->ClientRect();
+  const int page = FBar == SB_HORZ ? client.Right : client.Bottom;
+  const int range = FBar == SB_HORZ ? FControl->FRange.X : FControl->FRange.Y;
+  FControl->ScrollTo(FBar, std::clamp(value, 0, std::max(0, range - page)));
+}
+
+void TControlScrollBar::Published(TPublished<TControlScrollBar>& p) {
+  p.Property(u"Range", &TControlScrollBar::Range, &TControlScrollBar::SetRange).Default(0);
+  p.Property(u"Visible", &TControlScrollBar::Visible, &TControlScrollBar::SetVisible)
+      .Default(true);
+}
+
+TScrollingWinControl::TScrollingWinControl(TComponent* owner)
+    : TWinControl(owner),
+      FHorzScrollBar(std::make_unique<TControlScrollBar>(this, SB_HORZ)),
+      FVertScrollBar(std::make_unique<TControlScrollBar>(this, SB_VERT)) {}
 
 void TScrollingWinControl::SetAutoScroll(bool value) {
   if (FAutoScroll == value) return;
@@ -32,7 +74,10 @@ void TScrollingWinControl::UpdateScrollBars() {
     right = std::max(right, c->Left() + c->Width() + FScrollPos.X);
     bottom = std::max(bottom, c->Top() + c->Height() + FScrollPos.Y);
   }
-  FRange = FAutoScroll ? Point(right, bottom) : Point(0, 0);
+  FRange = FAutoScroll ? Point(right, bottom)
+                       : Point(FHorzScrollBar->Range(), FVertScrollBar->Range());
+  if (!FHorzScrollBar->Visible()) FRange.X = 0;
+  if (!FVertScrollBar->Visible()) FRange.Y = 0;
   for (int bar : {SB_HORZ, SB_VERT}) {
     TRect client = ClientRect();
     int page = bar == SB_HORZ ? client.Right : client.Bottom;
@@ -147,4 +192,6 @@ void TScrollBox::Published(TPublished<TScrollBox>& p) {
   p.Property(u"BorderStyle", &TScrollBox::BorderStyle, &TScrollBox::SetBorderStyle)
       .Default(bsSingle);
   p.Property(u"AutoScroll", &TScrollBox::AutoScroll, &TScrollBox::SetAutoScroll).Default(true);
+  p.Property(u"HorzScrollBar", &TScrollBox::HorzScrollBar, &TScrollBox::SetHorzScrollBar);
+  p.Property(u"VertScrollBar", &TScrollBox::VertScrollBar, &TScrollBox::SetVertScrollBar);
 }

@@ -1,8 +1,41 @@
 // TScrollingWinControl, a window control that scrolls its children when they reach beyond its
-// client area, and TScrollBox, the bordered control of that kind.
+// client area, with TControlScrollBar, one of its two scroll bars, and TScrollBox, the bordered
+// control of that kind.
 #pragma once
 
+#include <memory>
+
 #include "ui/wincontrol.h"
+
+class TScrollingWinControl;
+
+// One scroll bar of a scrolling control. Under AutoScroll the range is the children's extent;
+// otherwise it is Range. A hidden bar does not scroll.
+class TControlScrollBar : public TPersistent {
+  VELMORA_CLASS(TControlScrollBar, TPersistent)
+
+ public:
+  // `bar` is SB_HORZ or SB_VERT.
+  TControlScrollBar(TScrollingWinControl* control, int bar) : FControl(control), FBar(bar) {}
+
+  void Assign(const TPersistent* source) override;
+
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool value);
+  int Range() const { return FRange; }
+  void SetRange(int value);
+  // How far the content is scrolled along the bar, within 0 .. range - page.
+  int Position() const;
+  void SetPosition(int value);
+
+  static void Published(TPublished<TControlScrollBar>& p);
+
+ private:
+  TScrollingWinControl* FControl;
+  int FBar;
+  bool FVisible = true;
+  int FRange = 0;
+};
 
 class TScrollingWinControl : public TWinControl {
   VELMORA_CLASS(TScrollingWinControl, TWinControl)
@@ -19,12 +52,18 @@ class TScrollingWinControl : public TWinControl {
   TPoint ScrollPos() const { return FScrollPos; }
   // Scrolls so that `control` lies within the client area.
   void ScrollInView(TControl* control);
+  TControlScrollBar* HorzScrollBar() const { return FHorzScrollBar.get(); }
+  void SetHorzScrollBar(const TControlScrollBar* value) { FHorzScrollBar->Assign(value); }
+  TControlScrollBar* VertScrollBar() const { return FVertScrollBar.get(); }
+  void SetVertScrollBar(const TControlScrollBar* value) { FVertScrollBar->Assign(value); }
 
  protected:
   void AlignControls(TControl* control, TRect& rect) override;
   void CreateWindowExtras() override { UpdateScrollBars(); }
 
  private:
+  friend class TControlScrollBar;
+
   void UpdateScrollBars();
   void ScrollTo(int bar, int pos);
   void Scroll(int bar, WORD code);
@@ -36,6 +75,8 @@ class TScrollingWinControl : public TWinControl {
   TPoint FScrollPos;
   TPoint FRange;  // the extent of the children
   bool FUpdatingScrollBars = false;
+  std::unique_ptr<TControlScrollBar> FHorzScrollBar;
+  std::unique_ptr<TControlScrollBar> FVertScrollBar;
 };
 
 class TScrollBox : public TScrollingWinControl {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "base/numbers.h"
 #include "ui/forms.h"
 
 namespace {
@@ -669,7 +670,7 @@ void TGroupBox::Published(TPublished<TGroupBox>& p) {
 // ---------------------------------------------------------------------------------------------
 // TComboBox
 
-TComboBox::TComboBox(TComponent* owner)
+TCustomComboBox::TCustomComboBox(TComponent* owner)
     : TWinControl(owner),
       FItems(std::make_unique<TControlItems>(
           this, TControlItems::TMessages{CB_ADDSTRING, CB_INSERTSTRING, CB_DELETESTRING,
@@ -683,9 +684,9 @@ TComboBox::TComboBox(TComponent* owner)
   FBrush->SetColor(FColor);
 }
 
-TComboBox::~TComboBox() = default;
+TCustomComboBox::~TCustomComboBox() = default;
 
-void TComboBox::CreateParams(TCreateParams& params) {
+void TCustomComboBox::CreateParams(TCreateParams& params) {
   TWinControl::CreateParams(params);
   CreateSubClass(params, L"COMBOBOX");
   static const DWORD styles[] = {CBS_DROPDOWN, CBS_SIMPLE, CBS_DROPDOWNLIST,
@@ -696,7 +697,7 @@ void TComboBox::CreateParams(TCreateParams& params) {
   params.Height = FHeight + FontTextHeight(FFont.get()) * std::max(FDropDownCount, 1) + 2;
 }
 
-void TComboBox::CreateWindowExtras() {
+void TCustomComboBox::CreateWindowExtras() {
   FItems->WriteToWindow();
   if (FMaxLength > 0) ::SendMessageW(FHandle, CB_LIMITTEXT, static_cast<WPARAM>(FMaxLength), 0);
   int index = FItemIndex;
@@ -708,22 +709,22 @@ void TComboBox::CreateWindowExtras() {
   if (index >= 0) ::SendMessageW(FHandle, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
-void TComboBox::DestroyWnd() {
+void TCustomComboBox::DestroyWnd() {
   FItemIndex = ItemIndex();
   TWinControl::DestroyWnd();
 }
 
-int TComboBox::ItemIndex() const {
+int TCustomComboBox::ItemIndex() const {
   if (!HandleAllocated()) return FItemIndex;
   return static_cast<int>(::SendMessageW(FHandle, CB_GETCURSEL, 0, 0));
 }
 
-void TComboBox::Loaded() {
+void TCustomComboBox::Loaded() {
   TWinControl::Loaded();
   SetItemIndex(FItemIndex);  // read before the items were
 }
 
-void TComboBox::SetItemIndex(int value) {
+void TCustomComboBox::SetItemIndex(int value) {
   if (IsLoading(this)) {
     FItemIndex = value;
     return;
@@ -737,29 +738,29 @@ void TComboBox::SetItemIndex(int value) {
   if (value >= 0) FText = FItems->Strings(value);
 }
 
-void TComboBox::SetStyle(TComboBoxStyle value) {
+void TCustomComboBox::SetStyle(TComboBoxStyle value) {
   if (FStyle == value) return;
   FStyle = value;
   RecreateWnd();
 }
 
-void TComboBox::SetMaxLength(int value) {
+void TCustomComboBox::SetMaxLength(int value) {
   FMaxLength = std::max(value, 0);
   if (HandleAllocated()) ::SendMessageW(FHandle, CB_LIMITTEXT, static_cast<WPARAM>(FMaxLength), 0);
 }
 
-bool TComboBox::DroppedDown() {
+bool TCustomComboBox::DroppedDown() {
   return HandleAllocated() && ::SendMessageW(FHandle, CB_GETDROPPEDSTATE, 0, 0) != 0;
 }
 
-void TComboBox::SetDroppedDown(bool value) { ::SendMessageW(Handle(), CB_SHOWDROPDOWN, value, 0); }
+void TCustomComboBox::SetDroppedDown(bool value) { ::SendMessageW(Handle(), CB_SHOWDROPDOWN, value, 0); }
 
-void TComboBox::Change() {
+void TCustomComboBox::Change() {
   Changed();
   OnChange(this);
 }
 
-void TComboBox::CNCommand(TMessage& message) {
+void TCustomComboBox::CNCommand(TMessage& message) {
   switch (HIWORD(message.WParam)) {
     case CBN_SELCHANGE: {
       int index = ItemIndex();
@@ -796,7 +797,7 @@ void TComboBox::Published(TPublished<TComboBox>& p) {
 // ---------------------------------------------------------------------------------------------
 // TListBox
 
-TListBox::TListBox(TComponent* owner)
+TCustomListBox::TCustomListBox(TComponent* owner)
     : TWinControl(owner),
       FItems(std::make_unique<TControlItems>(
           this, TControlItems::TMessages{LB_ADDSTRING, LB_INSERTSTRING, LB_DELETESTRING,
@@ -810,37 +811,38 @@ TListBox::TListBox(TComponent* owner)
   FBrush->SetColor(FColor);
 }
 
-TListBox::~TListBox() = default;
+TCustomListBox::~TCustomListBox() = default;
 
-void TListBox::CreateParams(TCreateParams& params) {
+void TCustomListBox::CreateParams(TCreateParams& params) {
   TWinControl::CreateParams(params);
   CreateSubClass(params, L"LISTBOX");
   params.Style |= WS_VSCROLL | LBS_NOTIFY | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT;
+  if (FMultiSelect) params.Style |= LBS_EXTENDEDSEL;
   if (FBorderStyle == bsSingle) params.ExStyle |= WS_EX_CLIENTEDGE;
 }
 
-void TListBox::CreateWindowExtras() {
+void TCustomListBox::CreateWindowExtras() {
   FItems->WriteToWindow();
   if (FItemHeight > 0) ::SendMessageW(FHandle, LB_SETITEMHEIGHT, 0, FItemHeight);
   if (FItemIndex >= 0) ::SendMessageW(FHandle, LB_SETCURSEL, static_cast<WPARAM>(FItemIndex), 0);
 }
 
-void TListBox::DestroyWnd() {
+void TCustomListBox::DestroyWnd() {
   FItemIndex = ItemIndex();
   TWinControl::DestroyWnd();
 }
 
-int TListBox::ItemIndex() const {
+int TCustomListBox::ItemIndex() const {
   if (!HandleAllocated()) return FItemIndex;
   return static_cast<int>(::SendMessageW(FHandle, LB_GETCURSEL, 0, 0));
 }
 
-void TListBox::Loaded() {
+void TCustomListBox::Loaded() {
   TWinControl::Loaded();
   SetItemIndex(FItemIndex);  // read before the items were
 }
 
-void TListBox::SetItemIndex(int value) {
+void TCustomListBox::SetItemIndex(int value) {
   if (IsLoading(this)) {
     FItemIndex = value;
     return;
@@ -850,13 +852,13 @@ void TListBox::SetItemIndex(int value) {
   if (HandleAllocated()) ::SendMessageW(FHandle, LB_SETCURSEL, static_cast<WPARAM>(value), 0);
 }
 
-void TListBox::SetBorderStyle(TBorderStyle value) {
+void TCustomListBox::SetBorderStyle(TBorderStyle value) {
   if (FBorderStyle == value) return;
   FBorderStyle = value;
   RecreateWnd();
 }
 
-void TListBox::SetItemHeight(int value) {
+void TCustomListBox::SetItemHeight(int value) {
   FItemHeight = std::max(value, 0);
   if (HandleAllocated() && FItemHeight > 0) {
     ::SendMessageW(FHandle, LB_SETITEMHEIGHT, 0, FItemHeight);
@@ -864,7 +866,38 @@ void TListBox::SetItemHeight(int value) {
   }
 }
 
-void TListBox::CNCommand(TMessage& message) {
+void TCustomListBox::SetMultiSelect(bool value) {
+  if (FMultiSelect == value) return;
+  FMultiSelect = value;
+  RecreateWnd();
+}
+
+int TCustomListBox::SelCount() {
+  return static_cast<int>(::SendMessageW(Handle(), LB_GETSELCOUNT, 0, 0));
+}
+
+void TCustomListBox::CheckIndex(int index) const {
+  if (index < 0 || index >= FItems->Count())
+    throw EListError(u"List index out of bounds (" + IntToStr(index) + u")");
+}
+
+bool TCustomListBox::Selected(int index) {
+  CheckIndex(index);
+  return ::SendMessageW(Handle(), LB_GETSEL, static_cast<WPARAM>(index), 0) > 0;
+}
+
+void TCustomListBox::SetSelected(int index, bool value) {
+  CheckIndex(index);
+  if (FMultiSelect) {
+    ::SendMessageW(Handle(), LB_SETSEL, value, index);
+  } else if (value) {
+    SetItemIndex(index);
+  } else if (ItemIndex() == index) {
+    SetItemIndex(-1);
+  }
+}
+
+void TCustomListBox::CNCommand(TMessage& message) {
   switch (HIWORD(message.WParam)) {
     case LBN_SELCHANGE:
       Click();
@@ -880,4 +913,5 @@ void TListBox::Published(TPublished<TListBox>& p) {
   p.Property(u"ItemHeight", &TListBox::ItemHeight, &TListBox::SetItemHeight).Default(0);
   p.Property(u"Items", &TListBox::Items, &TListBox::SetItems);
   p.Property(u"ItemIndex", &TListBox::ItemIndex, &TListBox::SetItemIndex).Default(-1);
+  p.Property(u"MultiSelect", &TListBox::MultiSelect, &TListBox::SetMultiSelect).Default(false);
 }

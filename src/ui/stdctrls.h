@@ -312,13 +312,14 @@ class TGroupBox : public TCustomGroupBox {
   static void Published(TPublished<TGroupBox>& p);
 };
 
-class TComboBox : public TWinControl {
-  VELMORA_CLASS(TComboBox, TWinControl)
+// The combo box's members; TComboBox publishes them.
+class TCustomComboBox : public TWinControl {
+  VELMORA_CLASS(TCustomComboBox, TWinControl)
   VELMORA_MESSAGES(VELMORA_ON(CN_COMMAND, CNCommand))
 
  public:
-  explicit TComboBox(TComponent* owner);
-  ~TComboBox() override;
+  explicit TCustomComboBox(TComponent* owner);
+  ~TCustomComboBox() override;
 
   TStrings* Items() const { return FItems.get(); }
   void SetItems(const TStrings* value) { FItems->Assign(value); }
@@ -339,8 +340,6 @@ class TComboBox : public TWinControl {
   TNotifyEvent OnDropDown;
   TNotifyEvent OnCloseUp;
 
-  static void Published(TPublished<TComboBox>& p);
-
  protected:
   void Loaded() override;
   void CreateParams(TCreateParams& params) override;
@@ -358,13 +357,23 @@ class TComboBox : public TWinControl {
   int FMaxLength = 0;
 };
 
-class TListBox : public TWinControl {
-  VELMORA_CLASS(TListBox, TWinControl)
+class TComboBox : public TCustomComboBox {
+  VELMORA_CLASS(TComboBox, TCustomComboBox)
+
+ public:
+  explicit TComboBox(TComponent* owner) : TCustomComboBox(owner) {}
+
+  static void Published(TPublished<TComboBox>& p);
+};
+
+// The list box's members; TListBox publishes them.
+class TCustomListBox : public TWinControl {
+  VELMORA_CLASS(TCustomListBox, TWinControl)
   VELMORA_MESSAGES(VELMORA_ON(CN_COMMAND, CNCommand))
 
  public:
-  explicit TListBox(TComponent* owner);
-  ~TListBox() override;
+  explicit TCustomListBox(TComponent* owner);
+  ~TCustomListBox() override;
 
   TStrings* Items() const { return FItems.get(); }
   void SetItems(const TStrings* value) { FItems->Assign(value); }
@@ -374,8 +383,14 @@ class TListBox : public TWinControl {
   void SetBorderStyle(TBorderStyle value);
   int ItemHeight() const { return FItemHeight; }
   void SetItemHeight(int value);
-
-  static void Published(TPublished<TListBox>& p);
+  // Several items can be selected (with Shift and Ctrl); changing it remakes the window.
+  bool MultiSelect() const { return FMultiSelect; }
+  void SetMultiSelect(bool value);
+  // As the list control answers: the number of selected items, -1 in a single-selection list.
+  int SelCount();
+  // Whether item `index` is selected; an index outside the items raises EListError.
+  bool Selected(int index);
+  void SetSelected(int index, bool value);
 
  protected:
   void Loaded() override;
@@ -385,9 +400,20 @@ class TListBox : public TWinControl {
 
  private:
   void CNCommand(TMessage& message);
+  void CheckIndex(int index) const;
 
   std::unique_ptr<TControlItems> FItems;
   int FItemIndex = -1;
   TBorderStyle FBorderStyle = bsSingle;
   int FItemHeight = 0;  // 0: the font's
+  bool FMultiSelect = false;
+};
+
+class TListBox : public TCustomListBox {
+  VELMORA_CLASS(TListBox, TCustomListBox)
+
+ public:
+  explicit TListBox(TComponent* owner) : TCustomListBox(owner) {}
+
+  static void Published(TPublished<TListBox>& p);
 };

@@ -115,10 +115,8 @@ TEST_F(WindowEvents, AProcedureWithFewerParametersLeavesTheVarArgumentsAlone) {
 
 TEST_F(WindowEvents, AControlAsksItsCanResizeProcedureBeforeItsSizeChanges) {
   TControl control(nullptr);
+  // The forms module declares the event on TControl.
   events.Script->AddObject(u"Control", &control);
-  TfsClassVariable* cls = events.Script->AddClass(TControl::StaticClass(), u"TComponent");
-  ASSERT_NE(cls, nullptr);
-  cls->AddEvent(u"OnCanResize", fsEventClass<TfsCanResizeEvent>());
   events.Run(u"procedure Resize(Sender: TObject; var NewWidth, NewHeight: Integer; "
              u"var Resize: Boolean); begin NewWidth := NewWidth + 1; Resize := NewHeight < 100 end; "
              u"begin Control.OnCanResize := @Resize end.");

@@ -11,6 +11,7 @@
 #include "ui/forms.h"
 #include "ui/harness.h"
 #include "ui/screen.h"
+#include "ui/scrollbox.h"
 #include "ui/stdctrls.h"
 
 namespace {
@@ -400,4 +401,22 @@ TEST(FormsTest, ScreenListsFormsInCreationOrder) {
   }
   EXPECT_GE(a, 0);
   EXPECT_EQ(b, a + 1);
+}
+
+TEST(FormsTest, ARangeScrollsAControlThatDoesNotAutoScroll) {
+  TUiHarness harness;
+  TForm form(nullptr);
+  auto box = new TScrollBox(&form);
+  box->SetParent(&form);
+  box->SetBounds(0, 0, 100, 100);
+  box->SetBorderStyle(bsNone);
+  box->SetAutoScroll(false);
+  form.Show();
+  box->VertScrollBar()->SetRange(400);
+  box->VertScrollBar()->SetPosition(50);
+  EXPECT_EQ(box->VertScrollBar()->Position(), 50);
+  box->VertScrollBar()->SetPosition(1000);  // held to range - page
+  EXPECT_EQ(box->VertScrollBar()->Position(), 400 - box->ClientRect().Bottom);
+  box->VertScrollBar()->SetVisible(false);
+  EXPECT_EQ(box->VertScrollBar()->Position(), 0);
 }

@@ -199,3 +199,33 @@ TEST(StdCtrlsTest, LabelSizesItselfToItsCaption) {
   right->SetCaption(u"Quantité des carnets restantes :");
   EXPECT_EQ(right->Left() + right->Width(), rightEdge);
 }
+
+TEST(StdCtrlsTest, SingleSelectionListsAnswerAsTheSystemControl) {
+  TUiHarness harness;
+  TForm form(nullptr);
+  auto list = new TListBox(&form);
+  list->SetParent(&form);
+  list->Items()->SetCommaText(u"a,b");
+  EXPECT_EQ(list->SelCount(), -1);
+  list->SetSelected(1, true);
+  EXPECT_EQ(list->ItemIndex(), 1);
+  EXPECT_TRUE(list->Selected(1));
+  list->SetSelected(1, false);
+  EXPECT_EQ(list->ItemIndex(), -1);
+}
+
+TEST(StdCtrlsTest, MultiSelectListsSelectSeveralItems) {
+  TUiHarness harness;
+  TForm form(nullptr);
+  auto list = new TListBox(&form);
+  list->SetParent(&form);
+  list->Items()->SetCommaText(u"a,b,c");
+  list->SetMultiSelect(true);
+  list->SetSelected(0, true);
+  list->SetSelected(2, true);
+  EXPECT_EQ(list->SelCount(), 2);
+  EXPECT_FALSE(list->Selected(1));
+  list->SetSelected(0, false);
+  EXPECT_EQ(list->SelCount(), 1);
+  EXPECT_THROW(list->Selected(-1), EListError);
+}
