@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/strutils.h"
+#include "report/frxRegistries.h"
 #include "report/frxRes.h"
 
 Extended frxSnapToCells(Extended value, Extended cell) {
@@ -258,7 +259,25 @@ void TfrxDMPCommand::Published(TPublished<TfrxDMPCommand>& p) {
   p.Property(u"Command", &TfrxDMPCommand::Command);
 }
 
-std::vector<TClass> frxDMPClasses() {
-  return {TfrxDMPPage::StaticClass(), TfrxDMPMemoView::StaticClass(),
-          TfrxDMPLineView::StaticClass(), TfrxDMPCommand::StaticClass()};
+namespace {
+
+// The objects of dot-matrix reports and their button images.
+const struct {
+  TClass Class;
+  int ImageIndex;
+} kDMPObjects[] = {{TfrxDMPMemoView::StaticClass(), 2},
+                   {TfrxDMPLineView::StaticClass(), 5},
+                   {TfrxDMPCommand::StaticClass(), 21}};
+
+}  // namespace
+
+void RegisterDotMatrixObjects() {
+  RegisterClass(TfrxDMPPage::StaticClass());
+  for (const auto& object : kDMPObjects)
+    ReportObjects().RegisterObject1(object.Class, nullptr, {ctDMP}, object.ImageIndex, 0, {}, {});
+}
+
+void UnregisterDotMatrixObjects() {
+  for (const auto& object : kDMPObjects) ReportObjects().Unregister(object.Class);
+  UnRegisterClass(TfrxDMPPage::StaticClass());
 }

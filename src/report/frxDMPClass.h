@@ -131,5 +131,7 @@ class TfrxDMPCommand : public TfrxView {
 // The dot-matrix page of `component`'s page chain, nullptr when it is on another page.
 TfrxDMPPage* frxDMPPageOf(const TfrxComponent* component);
 
-// The dot-matrix classes, for start-up to register by name.
-std::vector<TClass> frxDMPClasses();
+// Start-up registers the page by name and the three objects in the object registry (dot-matrix
+// category); shut-down takes them out again.
+void RegisterDotMatrixObjects();
+void UnregisterDotMatrixObjects();

@@ -41,12 +41,13 @@ void StartReportEngine() {
                    TfrxMemoView::StaticClass(), TfrxPictureView::StaticClass(),
                    TfrxReport::StaticClass(), TfrxShapeView::StaticClass(),
                    TfrxSysMemoView::StaticClass(), TfrxUserDataSet::StaticClass()});
-  for (const auto& classes : {frxBandClasses(), frxPageClasses(), frxDMPClasses()})
+  for (const auto& classes : {frxBandClasses(), frxPageClasses()})
     for (TClass c : classes) RegisterClass(c);
   ReportResources().AddXML(ClassStringTable());
   ReportResources().UpdateScriptResources();
   CreateGlobalDataSetList();
   CreateSharedDrawText();
+  RegisterDotMatrixObjects();
   StartPlatformParts();
   gStarted = true;
   std::call_once(exitHook, [] { std::atexit(StopReportEngine); });
@@ -58,6 +59,7 @@ void StopReportEngine() {
   FreeSharedDrawText();
   FreeGlobalDataSetList();
   StopPlatformParts();
+  UnregisterDotMatrixObjects();
   FreeReportRegistries();
   FreeReportResources();
   FreeGlobalVariables();

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "report/frxRegistries.h"
+
 namespace {
 
 struct TDMPReport {
@@ -108,6 +110,22 @@ TEST(DotMatrix, ThePageStyleReachesItsFollowers) {
   EXPECT_FALSE(own->ParentFont());
   EXPECT_FALSE(own->Font()->Style().Contains(fsBold));
   EXPECT_TRUE(own->Font()->Style().Contains(fsItalic));
+}
+
+TEST(DotMatrix, RegisteredAtStartUp) {
+  EXPECT_EQ(GetClass(u"TfrxDMPPage"), TfrxDMPPage::StaticClass());
+  const struct {
+    TClass Class;
+    int ImageIndex;
+  } cases[] = {{TfrxDMPMemoView::StaticClass(), 2},
+               {TfrxDMPLineView::StaticClass(), 5},
+               {TfrxDMPCommand::StaticClass(), 21}};
+  for (const auto& c : cases) {
+    TfrxObjectItem* item = ReportObjects().FindClass(c.Class);
+    ASSERT_NE(item, nullptr) << StringToUtf8(c.Class->ClassName());
+    EXPECT_EQ(item->Category, TfrxObjectCategories{ctDMP});
+    EXPECT_EQ(item->ButtonImageIndex, c.ImageIndex);
+  }
 }
 
 }  // namespace
