@@ -142,11 +142,3 @@ class TfrxDrawTextLock {
 TfrxDrawText* frxDrawText();
 void CreateSharedDrawText();
 void FreeSharedDrawText();
-
-#ifdef _WIN32
-// Whether a canvas is a printer's, and then its resolution in dots per inch: its text is sized
-// from that resolution and the print scale. The printing layer answers at start-up; until then
-// no canvas is a printer's.
-using TfrxPrinterCanvasTest = bool (*)(TCanvas* canvas, TPoint& ppi);
-void SetPrinterCanvasTest(TfrxPrinterCanvasTest test);
-#endif

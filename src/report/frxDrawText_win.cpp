@@ -9,11 +9,10 @@
 
 #include "base/textmeasure.h"
 #include "report/frxDrawText.h"
+#include "report/frxPrinterCanvas_win.h"
 #include "ui/canvas.h"
 
 namespace {
-
-TfrxPrinterCanvasTest gPrinterTest = nullptr;
 
 std::int32_t R(Extended x) { return static_cast<std::int32_t>(Round(x)); }
 
@@ -53,7 +52,13 @@ bool IsSpace(Char c) { return c == u' ' || c == 0x00A0; }
 
 }  // namespace
 
-void SetPrinterCanvasTest(TfrxPrinterCanvasTest test) { gPrinterTest = test; }
+// The resolution of a printer's canvas: its printer's, else its device context's.
+TPoint PrinterResolution(TfrxPrinterCanvas* canvas) {
+  TPoint dpi = canvas->Printer() != nullptr ? canvas->Printer()->DPI() : TPoint{};
+  if (dpi.X <= 0 || dpi.Y <= 0)
+    dpi = {::GetDeviceCaps(canvas->Handle(), LOGPIXELSX), ::GetDeviceCaps(canvas->Handle(), LOGPIXELSY)};
+  return dpi;
+}
 
 void TfrxDrawText::ApplyTargetFont(TCanvas* canvas, const TfrxHTMLTag& tag, bool printer,
                                    int printerPPIY) {
@@ -66,13 +71,15 @@ void TfrxDrawText::ApplyTargetFont(TCanvas* canvas, const TfrxHTMLTag& tag, bool
 
 void TfrxDrawText::DrawText(TCanvas* canvas, TfrxHAlign hAlign, TfrxVAlign vAlign) {
   if (FText.empty() || FHTMLTags.Count() == 0) return;
-  TPoint ppi{FScrPPI, FScrPPI};
-  const bool printer = gPrinterTest != nullptr && gPrinterTest(canvas, ppi) && ppi.X > 0 && ppi.Y > 0;
-  const int ppiX = printer ? ppi.X : FScrPPI;
-  const int ppiY = printer ? ppi.Y : FScrPPI;
+  auto printerCanvas = dynamic_cast<TfrxPrinterCanvas*>(canvas);
+  const bool printer = printerCanvas != nullptr;
+  const TPoint ppi = printer ? PrinterResolution(printerCanvas) : TPoint{FScrPPI, FScrPPI};
+  const int ppiX = ppi.X, ppiY = ppi.Y;
 
   TFont* font = canvas->Font();
   font->Assign(&FFont);
+  // A printer's canvas resizes fonts of another resolution before it draws; this one is sized.
+  if (printer) font->SetPixelsPerInch(ppiY);
   font->SetColor(FMonoFont ? clBlack : FFont.Color());
   font->SetHeight(printer ? -R(ppiY * FFontSize * FPrintScale / 72)
                           : -R(FFontSize * FScaleY * 96 / 72));
@@ -178,6 +185,7 @@ void TfrxDrawText::DrawTextLine(TCanvas* canvas, int line, int x, int y, int wid
       FHTMLTags.MeasureLine(FTempArray, text, FFont, spacing600, line, false, false) - spacing600;
   const std::int32_t spacing = R(FCharSpacing * FScaleX);
   FTargetFont.Assign(font);
+  FTargetFont.SetHeight(font->Height());  // of whatever resolution the canvas font is
   FTargetFont.SetOrientation(0);
   std::vector<std::int32_t>& advances = FTargetAdvances;
   const std::int32_t g =

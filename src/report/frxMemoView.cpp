@@ -3,6 +3,7 @@
 #include "report/frxMemoView.h"
 
 #include "base/colors.h"
+#include "report/frxDataSet.h"
 #include "report/frxDiffText.h"
 #include "report/frxRes.h"
 #include "report/frxXML.h"
@@ -248,6 +249,9 @@ void TfrxMemoView::Published(TPublished<TfrxMemoView>& p) {
   p.Property(u"Clipped", &TfrxMemoView::Clipped, &TfrxMemoView::SetClipped).Default(true);
   p.Property(u"Cursor", &TfrxMemoView::Cursor, &TfrxMemoView::SetCursor).Default(0);
   p.Property(u"DataField", &TfrxMemoView::DataField, &TfrxMemoView::SetDataField);
+  // Report XML finds the dataset again by its name.
+  p.Property(u"DataSet", &TfrxMemoView::DataSet, &TfrxMemoView::SetDataSet).Stored(false);
+  p.Property(u"DataSetName", &TfrxMemoView::DataSetName, &TfrxMemoView::SetDataSetName);
   p.Property(u"ExpressionDelimiters", &TfrxMemoView::ExpressionDelimiters,
              &TfrxMemoView::SetExpressionDelimiters)
       .Stored([](const TfrxMemoView& m) { return m.ExpressionDelimiters() != u"[,]"; });

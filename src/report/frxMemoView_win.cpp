@@ -1,4 +1,5 @@
 // Drawing memo views: background and frame, the ruled lines under the text, then the text.
+#include "report/frxDataSet.h"
 #include "report/frxMemoView.h"
 #include "ui/canvas.h"
 
@@ -6,6 +7,9 @@ void TfrxCustomMemoView::Draw(TCanvas* canvas, Extended scaleX, Extended scaleY,
                               Extended offsetX, Extended offsetY) {
   TfrxDrawText* shared = frxDrawText();
   if (shared == nullptr) throw EInvalidOperation(u"The report engine is not started");
+  // The designer shows what a bound memo prints.
+  if (IsDesigning() && IsDataField())
+    SetText(u"[" + DataSet()->UserName() + u".\"" + DataField() + u"\"]");
   TfrxDrawTextLock lock(*shared);
   TfrxDrawText& engine = PrepareEngine(canvas, scaleX, scaleY, offsetX, offsetY);
   PaintBackground();

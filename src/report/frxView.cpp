@@ -4,6 +4,7 @@
 
 #include "base/colors.h"
 #include "base/strutils.h"
+#include "report/frxDataSet.h"
 #include "report/frxDiffText.h"
 #include "report/frxUtils.h"
 #include "report/frxXML.h"
@@ -52,7 +53,33 @@ TfrxView::TfrxView(TComponent* owner)
   FComponentStyle.Include(csDefaultDiff);
 }
 
-TfrxView::~TfrxView() = default;
+TfrxView::~TfrxView() { Bind(nullptr); }
+
+void TfrxView::Bind(TfrxDataSet* value) {
+  if (value == FDataSet) return;
+  if (FDataSet != nullptr) FDataSet->RemoveFreeNotification(this);
+  FDataSet = value;
+  if (FDataSet != nullptr) FDataSet->FreeNotification(this);
+}
+
+void TfrxView::SetDataSet(TfrxDataSet* value) {
+  Bind(value);
+  FDataSetName = value != nullptr ? value->UserName() : String();
+}
+
+String TfrxView::DataSetName() const {
+  return FDataSet != nullptr ? FDataSet->UserName() : FDataSetName;
+}
+
+void TfrxView::SetDataSetName(const String& value) {
+  FDataSetName = value;
+  Bind(FindDataSet(FDataSet, value));
+}
+
+void TfrxView::Notification(TComponent* component, TOperation operation) {
+  inherited::Notification(component, operation);
+  if (operation == opRemove && component == FDataSet) FDataSet = nullptr;
+}
 
 void TfrxView::SetFill(const TfrxCustomFill* value) {
   SetFillType(frxGetFillType(value));

@@ -15,6 +15,7 @@
 #include "report/frxHyperlink.h"
 
 class TCanvas;
+class TfrxDataSet;
 
 VELMORA_ENUM(TfrxAlign, baNone, baLeft, baRight, baCenter, baWidth, baBottom, baClient);
 VELMORA_ENUM(TfrxShiftMode, smDontShift, smAlways, smWhenOverlapped);
@@ -67,6 +68,14 @@ class TfrxView : public TfrxReportComponent {
   void SetCursor(std::int16_t value) { FCursor = value; }
   const String& DataField() const { return FDataField; }
   void SetDataField(const String& value) { FDataField = value; }
+  // The bound dataset; setting it copies its user name into DataSetName.
+  TfrxDataSet* DataSet() const { return FDataSet; }
+  void SetDataSet(TfrxDataSet* value);
+  // The bound dataset's user name, else the name stored; setting a name looks the dataset up
+  // through the report (its own list, or the process-wide one).
+  String DataSetName() const;
+  void SetDataSetName(const String& value);
+  bool IsDataField() const { return FDataSet != nullptr && !FDataField.empty(); }
   TfrxFrame* Frame() const { return FFrame.get(); }
   void SetFrame(const TfrxFrame* value) { FFrame->Assign(value); }
   TfrxHyperlink* Hyperlink() const { return FHyperlink.get(); }
@@ -114,10 +123,18 @@ class TfrxView : public TfrxReportComponent {
 
   static void Published(TPublished<TfrxView>& p);
 
+ protected:
+  // A bound dataset that goes leaves the view unbound; its name stays.
+  void Notification(TComponent* component, TOperation operation) override;
+
  private:
+  void Bind(TfrxDataSet* value);
+
   TfrxAlign FAlign = baNone;
   std::int16_t FCursor = 0;
   String FDataField;
+  TfrxDataSet* FDataSet = nullptr;
+  String FDataSetName;
   std::unique_ptr<TfrxFrame> FFrame;
   TfrxShiftMode FShiftMode = smAlways;
   String FTagStr, FTempTag, FTempHyperlink;

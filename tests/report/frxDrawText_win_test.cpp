@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "base/textmeasure.h"
+#include "report/frxPrinterCanvas_win.h"
 #include "ui/bitmap.h"
 #include "ui/canvas.h"
 
@@ -148,21 +149,28 @@ TEST(DrawTextWin, AJustifiedLineWithoutSpacesIsDrawnLeftAligned) {
   EXPECT_NEAR(spread.InkColumns(0, 14).second, 149, 3);
 }
 
-bool PrinterAt600(TCanvas*, TPoint& ppi) {
-  ppi = {600, 600};
-  return true;
-}
+// A printer of 600 dots per inch whose sheet is a bitmap.
+class TPrinterAt600 : public TfrxCustomPrinter {
+ public:
+  TPrinterAt600() : TfrxCustomPrinter(u"Test", u"FILE:") { FDPI = {600, 600}; }
+};
 
 TEST(DrawTextWin, OneLineOnAPrinterCanvasAndNegativeLineSpacingDraw) {
-  SetPrinterCanvasTest(PrinterAt600);
+  TPrinterAt600 printer;
+  TSheet sheet(700, 200);
+  TfrxPrinterCanvas canvas(&printer);
+  canvas.SetHandle(sheet.Bitmap.Canvas()->Handle());
   TfrxDrawText engine;
   TStringList text;
-  TSheet sheet(700, 200);
+  // At 600 dpi a 10 pt line is 83 pixels high and its laid-out height differs from it by 1.
   Prepare(engine, text, u"Total", 100, 6.25);
-  engine.DrawText(sheet.Bitmap.Canvas(), haLeft, vaTop);
-  EXPECT_EQ(sheet.Bitmap.Canvas()->Font()->Height(), -83);
-  EXPECT_GE(sheet.InkColumns(0, 200).first, 0);
-  SetPrinterCanvasTest(nullptr);
+  engine.DrawText(&canvas, haLeft, vaTop);
+  EXPECT_EQ(canvas.Font()->Height(), -83);
+  canvas.SetHandle(nullptr);
+  const auto ink = sheet.InkColumns(0, 200);
+  ASSERT_GE(ink.first, 0);
+  // Five characters of 50 units at 600 dpi: the line is about 250 pixels wide.
+  EXPECT_NEAR(ink.second - ink.first, 250, 30);
 
   TSheet overlapping(200, 200);
   Prepare(engine, text, kFox, 100, 1, -13.28);

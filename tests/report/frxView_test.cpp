@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "base/exceptions.h"
+#include "report/frxDataSet.h"
 
 namespace {
 
@@ -142,6 +143,27 @@ TEST(View, PrintingExpandsTagAndHyperlinkAndRestoresThem) {
   EXPECT_EQ(view.Hyperlink()->Value(), u"'O''Brien';2");
   view.ExpandData(FakeCalc, u"JScript");
   EXPECT_EQ(view.Hyperlink()->Value(), u"\"O'Brien\";2");
+}
+
+TEST(View, BindingToADataSetByObjectOrByName) {
+  TfrxReport report(nullptr);
+  auto* people = new TfrxUserDataSet(&report);
+  people->SetUserName(u"People");
+  auto* view = new TfrxView(&report);
+  view->SetDataField(u"name");
+  EXPECT_FALSE(view->IsDataField());
+  view->SetDataSetName(u"people");
+  EXPECT_EQ(view->DataSet(), people);
+  EXPECT_EQ(view->DataSetName(), u"People");
+  EXPECT_TRUE(view->IsDataField());
+
+  view->SetDataSet(nullptr);
+  EXPECT_EQ(view->DataSetName(), u"");
+  view->SetDataSet(people);
+  delete people;  // the view lets go and keeps the name
+  EXPECT_EQ(view->DataSet(), nullptr);
+  EXPECT_EQ(view->DataSetName(), u"People");
+  EXPECT_FALSE(view->IsDataField());
 }
 
 TEST(AlignChildren, LeftAndWidthFollowTheNeighboursOnTheLine) {
