@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "report/frxPrinterCanvas_win.h"
 #include "ui/bitmap.h"
 #include "ui/canvas.h"
 
@@ -76,6 +77,39 @@ TEST(MemoViewWin, UnderlinesRuleEveryLineUnlessRotated) {
     // 46 and 61.
     EXPECT_EQ(RowsWith(bitmap, clRed), rotation == 0 ? 4 : 0) << rotation;
   }
+}
+
+class TPrinterAt600 : public TfrxCustomPrinter {
+ public:
+  TPrinterAt600() : TfrxCustomPrinter(u"Test", u"FILE:") { FDPI = {600, 600}; }
+};
+
+TEST(MemoViewWin, OneLineMemosPrintAt600Dpi) {
+  TPrinterAt600 printer;
+  TBitmap sheet;
+  sheet.SetPixelFormat(pf24bit);
+  sheet.SetSize(700, 200);
+  sheet.Canvas()->Brush()->SetColor(clWhite);
+  sheet.Canvas()->FillRect(Rect(0, 0, 700, 200));
+  TfrxPrinterCanvas canvas(&printer);
+  canvas.SetHandle(sheet.Canvas()->Handle());
+  for (int lineSpacing : {2, 0, -13}) {
+    TMemo memo(u"Total", 100, 20);
+    memo.Memo->SetLineSpacing(lineSpacing);
+    memo.Memo->SetIsPrinting(true);
+    memo.Memo->FPrintScale = 1;
+    memo.Memo->Draw(&canvas, 6.25, 6.25, 0, 0);
+  }
+  canvas.SetHandle(nullptr);
+  int inked = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 700; ++x)
+      if (sheet.Canvas()->Pixels(x, y) == clBlack) {
+        ++inked;
+        break;
+      }
+  // Letters 83 pixels high, from the top gap of 6 down.
+  EXPECT_GT(inked, 40);
 }
 
 }  // namespace
