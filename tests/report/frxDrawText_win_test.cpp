@@ -149,6 +149,32 @@ TEST(DrawTextWin, AJustifiedLineWithoutSpacesIsDrawnLeftAligned) {
   EXPECT_NEAR(spread.InkColumns(0, 14).second, 149, 3);
 }
 
+TEST(DrawTextWin, RotatedTextRunsUpTheRectangle) {
+  TfrxDrawText engine;
+  TStringList text;
+  engine.SetFont(Courier10());
+  engine.SetOptions(true, false, false, false, true, true, 450);  // 450 is 90
+  engine.SetGaps(0, 0, 2);
+  const TRect rect = Rect(10, 10, 40, 190);
+  engine.SetDimensions(1, 1, 1, rect, rect);
+  text.SetText(u"ABCDEFGHIJ");
+  engine.SetText(text);
+  ASSERT_EQ(LinesOf(engine), (std::vector<String>{u"ABCDEFGHIJ"}));  // laid out along the height
+  TSheet sheet(60, 200);
+  engine.DrawText(sheet.Bitmap.Canvas(), haLeft, vaTop);
+  int top = 200, bottom = -1;
+  for (int y = 0; y < 200; ++y)
+    if (sheet.InkColumns(y, y + 1).first >= 0) {
+      top = std::min(top, y);
+      bottom = y;
+    }
+  const auto columns = sheet.InkColumns(0, 200);
+  // Ten characters of 8 pixels upwards from the bottom edge, one line across.
+  EXPECT_NEAR(bottom - top, 80, 4);
+  EXPECT_NEAR(bottom, 189, 2);
+  EXPECT_LT(columns.second - columns.first, 16);
+}
+
 // A printer of 600 dots per inch whose sheet is a bitmap.
 class TPrinterAt600 : public TfrxCustomPrinter {
  public:
