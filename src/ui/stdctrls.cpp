@@ -824,7 +824,17 @@ void TCustomListBox::CreateParams(TCreateParams& params) {
 void TCustomListBox::CreateWindowExtras() {
   FItems->WriteToWindow();
   if (FItemHeight > 0) ::SendMessageW(FHandle, LB_SETITEMHEIGHT, 0, FItemHeight);
-  if (FItemIndex >= 0) ::SendMessageW(FHandle, LB_SETCURSEL, static_cast<WPARAM>(FItemIndex), 0);
+  if (FItemIndex >= 0) SelectInWindow(FItemIndex);
+}
+
+// A multi-select list takes no LB_SETCURSEL: the item becomes the focused one, and selected.
+void TCustomListBox::SelectInWindow(int index) {
+  if (!FMultiSelect) {
+    ::SendMessageW(FHandle, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  } else if (index >= 0) {
+    ::SendMessageW(FHandle, LB_SETSEL, TRUE, index);
+    ::SendMessageW(FHandle, LB_SETCARETINDEX, static_cast<WPARAM>(index), FALSE);
+  }
 }
 
 void TCustomListBox::DestroyWnd() {
@@ -849,7 +859,7 @@ void TCustomListBox::SetItemIndex(int value) {
   }
   if (value < -1 || value >= FItems->Count()) value = -1;
   FItemIndex = value;
-  if (HandleAllocated()) ::SendMessageW(FHandle, LB_SETCURSEL, static_cast<WPARAM>(value), 0);
+  if (HandleAllocated()) SelectInWindow(value);
 }
 
 void TCustomListBox::SetBorderStyle(TBorderStyle value) {

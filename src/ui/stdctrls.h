@@ -401,6 +401,7 @@ class TCustomListBox : public TWinControl {
  private:
   void CNCommand(TMessage& message);
   void CheckIndex(int index) const;
+  void SelectInWindow(int index);
 
   std::unique_ptr<TControlItems> FItems;
   int FItemIndex = -1;

@@ -228,4 +228,8 @@ TEST(StdCtrlsTest, MultiSelectListsSelectSeveralItems) {
   list->SetSelected(0, false);
   EXPECT_EQ(list->SelCount(), 1);
   EXPECT_THROW(list->Selected(-1), EListError);
+  // The item index is the focused item, which it selects.
+  list->SetItemIndex(1);
+  EXPECT_EQ(list->ItemIndex(), 1);
+  EXPECT_EQ(list->SelCount(), 2);
 }
