@@ -51,6 +51,17 @@ TEST_F(GraphicsModule, BitmapsAndPicturesFromScripts) {
             u"255|16777215|True|TBitmap|4|7|5");
 }
 
+TEST_F(GraphicsModule, MetafileCanvasesRecordIntoTheirMetafile) {
+  TScratchDir dir;
+  script.AddVariable(u"Target", u"String", dir / u"drawn.emf");
+  EXPECT_EQ(Run(u"var m: TMetafile; c: TMetafileCanvas; g: TGraphic; begin "
+                u"m := TMetafile.Create; m.Width := 40; m.Height := 30; "
+                u"c := TMetafileCanvas.Create(m, 0); c.Rectangle(0, 0, 20, 20); c.Free; "
+                u"m.SaveToFile(Target); g := TMetafile.Create; g.LoadFromFile(Target); "
+                u"Show(g.Width > 0); m.Free; g.Free end."),
+            u"True");
+}
+
 TEST_F(GraphicsModule, StretchDrawPassesTheRectangleAsWritten) {
   TBitmap target;
   target.SetSize(20, 20);
