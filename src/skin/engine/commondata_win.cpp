@@ -22,8 +22,9 @@
 
 namespace {
 
-std::unordered_set<const TsCommonData*>& LiveData() {
-  static std::unordered_set<const TsCommonData*> live;
+// Kept as objects, so that any object a timer animates can be tested before it is looked at.
+std::unordered_set<const TObject*>& LiveData() {
+  static std::unordered_set<const TObject*> live;
   return live;
 }
 
@@ -44,9 +45,9 @@ bool Destroying(const TComponent* c) {
 
 // The timer's back link goes when the timer is freed first.
 void ClearTimerLink(TObject* data, TacThreadedTimer* timer) {
-  auto owner = dynamic_cast<TsCommonData*>(data);
-  if (owner != nullptr && TsCommonData::IsLive(owner) && owner->AnimTimer == timer)
-    owner->AnimTimer = nullptr;
+  if (LiveData().count(data) == 0) return;  // not skin data, or freed already
+  auto owner = static_cast<TsCommonData*>(data);
+  if (owner->AnimTimer == timer) owner->AnimTimer = nullptr;
 }
 
 const bool TimerLinkHooked = [] {
@@ -83,7 +84,7 @@ TsCommonData::~TsCommonData() {
 }
 
 bool TsCommonData::IsLive(const TsCommonData* data) {
-  return data != nullptr && LiveData().count(data) != 0;
+  return data != nullptr && LiveData().count(static_cast<const TObject*>(data)) != 0;
 }
 
 TsCommonData* TsCommonData::OfWindow(HWND wnd) {
