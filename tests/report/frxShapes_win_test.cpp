@@ -1,10 +1,12 @@
-// Shapes, lines and pictures drawn on a 96-dpi bitmap at scale 1, checked by pixels; pictures
-// loaded from streams by signature and sizing their view.
+// Shapes, lines, pictures and page backgrounds drawn on a 96-dpi bitmap at scale 1, checked by
+// pixels; pictures loaded from streams by signature and from file links, sizing their view.
 #include "report/frxShapes.h"
 
 #include <gtest/gtest.h>
 
+#include "base/scratch_dir.h"
 #include "base/streams.h"
+#include "report/frxPages.h"
 #include "report/frxPictureView.h"
 #include "ui/bitmap.h"
 #include "ui/canvas.h"
@@ -168,6 +170,51 @@ TEST(PictureDrawing, StretchedWithItsAspectAndCentred) {
   EXPECT_EQ(sheet.At(50, 26), clRed);
   EXPECT_EQ(sheet.At(50, 73), clRed);
   EXPECT_TRUE(sheet.Paper(50, 80));
+}
+
+TEST(PictureLoading, FileLinksExpandTheirExpressions) {
+  TScratchDir dir;
+  const Bytes picture = RedBitmapFile(12, 8);
+  {
+    TFileStream file(dir / u"logo7.bmp", fmCreate);
+    file.WriteBuffer(picture.data(), static_cast<std::int64_t>(picture.size()));
+  }
+  TfrxPictureView view(nullptr);
+  view.FileLink = dir / u"logo[Office].bmp";
+  const TfrxCalc calc = [](const String& expression) {
+    return expression == u"Office" ? Variant(7) : Variant(0);
+  };
+  view.GetData(calc);
+  EXPECT_EQ(view.Picture()->Width(), 12);
+  // A file that is not there empties the picture.
+  view.FileLink = dir / u"logo[Other].bmp";
+  view.GetData(calc);
+  EXPECT_EQ(view.Picture()->Graphic(), nullptr);
+}
+
+TEST(PageDrawing, TheBackgroundFillsThePrintableArea) {
+  TSheet sheet(120, 120);
+  TfrxReportPage page(nullptr);
+  page.SetSizeAndDimensions(256, 100 / frxPixelsPerMM, 100 / frxPixelsPerMM);
+  page.LeftMargin = page.TopMargin = 10 / frxPixelsPerMM;
+  page.RightMargin = page.BottomMargin = 20 / frxPixelsPerMM;
+  TBitmap red;
+  red.SetPixelFormat(pf24bit);
+  red.SetSize(10, 10);
+  red.Canvas()->Brush()->SetColor(clRed);
+  red.Canvas()->FillRect(Rect(0, 0, 10, 10));
+  page.BackgroundView()->Picture()->SetGraphic(&red);
+  page.Draw(sheet.Canvas(), 1, 1, 0, 0);
+  EXPECT_TRUE(sheet.Paper(8, 50));
+  EXPECT_EQ(sheet.At(11, 50), clRed);
+  EXPECT_EQ(sheet.At(78, 78), clRed);
+  EXPECT_TRUE(sheet.Paper(82, 50));
+  // Printing leaves out a background that is not printable.
+  TSheet printed(120, 120);
+  page.BackPicturePrintable = false;
+  page.SetIsPrinting(true);
+  page.Draw(printed.Canvas(), 1, 1, 0, 0);
+  EXPECT_TRUE(printed.Paper(50, 50));
 }
 
 }  // namespace
