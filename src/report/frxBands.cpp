@@ -220,7 +220,7 @@ void TfrxDataBand::Published(TPublished<TfrxDataBand>& p) {
   p.Property(u"Columns", &D::Columns).Default(0);
   p.Property(u"ColumnWidth", &D::ColumnWidth).Stored([](const D& d) { return d.ColumnWidth != 0; });
   p.Property(u"ColumnGap", &D::ColumnGap).Stored([](const D& d) { return d.ColumnGap != 0; });
-  p.Property(u"DataSet", &D::DataSet, &D::SetDataSet);
+  p.Property(u"DataSet", &D::DataSet, &D::SetDataSet).Stored(false);
   p.Property(u"DataSetName", &D::DataSetName, &D::SetDataSetName);
   p.Property(u"Filter", &D::Filter);
   p.Property(u"FooterAfterEach", &D::FooterAfterEach).Default(false);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/strutils.h"
+#include "report/frxDataSet.h"
 #include "report/frxRegistries.h"
 #include "report/frxRes.h"
 
@@ -168,6 +169,8 @@ void TfrxDMPMemoView::Published(TPublished<TfrxDMPMemoView>& p) {
   p.Property(u"AutoWidth", &M::AutoWidth, &M::SetAutoWidth).Default(false);
   p.Property(u"AllowExpressions", &M::AllowExpressions, &M::SetAllowExpressions).Default(true);
   p.Property(u"DataField", &M::DataField, &M::SetDataField);
+  p.Property(u"DataSet", &M::DataSet, &M::SetDataSet).Stored(false);
+  p.Property(u"DataSetName", &M::DataSetName, &M::SetDataSetName);
   p.Property(u"ExpressionDelimiters", &M::ExpressionDelimiters, &M::SetExpressionDelimiters)
       .Stored([](const M& m) { return m.ExpressionDelimiters() != u"[,]"; });
   p.Property(u"FlowTo", &M::FlowTo, &M::SetFlowTo);

@@ -183,7 +183,7 @@ void TfrxReportPage::Published(TPublished<TfrxReportPage>& p) {
   p.Property(u"Color", &P::Color, &P::SetColor).Type(ColorTypeInfo()).Default(clNone);
   p.Property(u"Frame", &P::Frame, &P::SetFrame);
   p.Property(u"PageCount", &P::PageCount, &P::SetPageCount).Default(1);
-  p.Property(u"DataSet", &P::DataSet, &P::SetDataSet);
+  p.Property(u"DataSet", &P::DataSet, &P::SetDataSet).Stored(false);
   p.Property(u"DataSetName", &P::DataSetName, &P::SetDataSetName);
   p.Property(u"EndlessHeight", &P::EndlessHeight).Default(false);
   p.Property(u"EndlessWidth", &P::EndlessWidth).Default(false);

@@ -73,11 +73,6 @@ void TfrxPictureView::PictureChangedEvent(TObject*) {
   FPictureChanged = true;
 }
 
-void TfrxPictureView::Notification(TComponent* component, TOperation operation) {
-  inherited::Notification(component, operation);
-  FDataSetLink.Removed(component, operation);
-}
-
 String TfrxPictureView::Diff(TfrxComponent* component) {
   // Handing the picture to the prepared pages, which give it its ImageIndex, is theirs to do;
   // until then the flag says the stored index is stale.
@@ -122,7 +117,7 @@ void TfrxPictureView::Published(TPublished<TfrxPictureView>& p) {
   p.Property(u"AutoSize", &V::AutoSize, &V::SetAutoSize).Default(false);
   p.Property(u"Center", &V::Center).Default(false);
   p.Property(u"DataField", &V::DataField, &V::SetDataField);
-  p.Property(u"DataSet", &V::DataSet, &V::SetDataSet);
+  p.Property(u"DataSet", &V::DataSet, &V::SetDataSet).Stored(false);
   p.Property(u"DataSetName", &V::DataSetName, &V::SetDataSetName);
   p.Property(u"Frame", &V::Frame, &V::SetFrame);
   p.Property(u"FillType", &V::FillType, &V::SetFillType).Default(ftBrush);

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "report/frxDataSetLink.h"
 #include "report/frxView.h"
 
 class TPicture;
@@ -66,10 +65,6 @@ class TfrxPictureView : public TfrxView {
   bool AutoSize() const { return FAutoSize; }
   // Set, it sizes the view to the picture.
   void SetAutoSize(bool value);
-  TfrxDataSet* DataSet() const { return FDataSetLink.DataSet(); }
-  void SetDataSet(TfrxDataSet* value) { FDataSetLink.SetDataSet(value); }
-  String DataSetName() const { return FDataSetLink.DataSetName(); }
-  void SetDataSetName(const String& value) { FDataSetLink.SetDataSetName(value); }
   bool PictureChanged() const { return FPictureChanged; }
 
   bool Center = false;
@@ -83,9 +78,6 @@ class TfrxPictureView : public TfrxView {
 
   static void Published(TPublished<TfrxPictureView>& p);
 
- protected:
-  void Notification(TComponent* component, TOperation operation) override;
-
  private:
   // The picture's change notification.
   void PictureChangedEvent(TObject* sender);
@@ -96,5 +88,4 @@ class TfrxPictureView : public TfrxView {
   bool FAutoSize = false;
   std::unique_ptr<TPicture, TfrxPictureDeleter> FPicture;
   bool FPictureChanged = false;
-  TfrxDataSetLink FDataSetLink{this};
 };

@@ -53,32 +53,11 @@ TfrxView::TfrxView(TComponent* owner)
   FComponentStyle.Include(csDefaultDiff);
 }
 
-TfrxView::~TfrxView() { Bind(nullptr); }
-
-void TfrxView::Bind(TfrxDataSet* value) {
-  if (value == FDataSet) return;
-  if (FDataSet != nullptr) FDataSet->RemoveFreeNotification(this);
-  FDataSet = value;
-  if (FDataSet != nullptr) FDataSet->FreeNotification(this);
-}
-
-void TfrxView::SetDataSet(TfrxDataSet* value) {
-  Bind(value);
-  FDataSetName = value != nullptr ? value->UserName() : String();
-}
-
-String TfrxView::DataSetName() const {
-  return FDataSet != nullptr ? FDataSet->UserName() : FDataSetName;
-}
-
-void TfrxView::SetDataSetName(const String& value) {
-  FDataSetName = value;
-  Bind(FindDataSet(FDataSet, value));
-}
+TfrxView::~TfrxView() = default;
 
 void TfrxView::Notification(TComponent* component, TOperation operation) {
   inherited::Notification(component, operation);
-  if (operation == opRemove && component == FDataSet) FDataSet = nullptr;
+  FDataSetLink.Removed(component, operation);
 }
 
 void TfrxView::SetFill(const TfrxCustomFill* value) {

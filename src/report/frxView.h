@@ -10,6 +10,7 @@
 
 #include "base/variant.h"
 #include "report/frxClass.h"
+#include "report/frxDataSetLink.h"
 #include "report/frxFill.h"
 #include "report/frxFrame.h"
 #include "report/frxHyperlink.h"
@@ -69,13 +70,13 @@ class TfrxView : public TfrxReportComponent {
   const String& DataField() const { return FDataField; }
   void SetDataField(const String& value) { FDataField = value; }
   // The bound dataset; setting it copies its user name into DataSetName.
-  TfrxDataSet* DataSet() const { return FDataSet; }
-  void SetDataSet(TfrxDataSet* value);
+  TfrxDataSet* DataSet() const { return FDataSetLink.DataSet(); }
+  void SetDataSet(TfrxDataSet* value) { FDataSetLink.SetDataSet(value); }
   // The bound dataset's user name, else the name stored; setting a name looks the dataset up
   // through the report (its own list, or the process-wide one).
-  String DataSetName() const;
-  void SetDataSetName(const String& value);
-  bool IsDataField() const { return FDataSet != nullptr && !FDataField.empty(); }
+  String DataSetName() const { return FDataSetLink.DataSetName(); }
+  void SetDataSetName(const String& value) { FDataSetLink.SetDataSetName(value); }
+  bool IsDataField() const { return DataSet() != nullptr && !FDataField.empty(); }
   TfrxFrame* Frame() const { return FFrame.get(); }
   void SetFrame(const TfrxFrame* value) { FFrame->Assign(value); }
   TfrxHyperlink* Hyperlink() const { return FHyperlink.get(); }
@@ -128,13 +129,10 @@ class TfrxView : public TfrxReportComponent {
   void Notification(TComponent* component, TOperation operation) override;
 
  private:
-  void Bind(TfrxDataSet* value);
-
   TfrxAlign FAlign = baNone;
   std::int16_t FCursor = 0;
   String FDataField;
-  TfrxDataSet* FDataSet = nullptr;
-  String FDataSetName;
+  TfrxDataSetLink FDataSetLink{this};
   std::unique_ptr<TfrxFrame> FFrame;
   TfrxShiftMode FShiftMode = smAlways;
   String FTagStr, FTempTag, FTempHyperlink;

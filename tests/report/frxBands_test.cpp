@@ -159,13 +159,20 @@ TEST(Bands, ABandTreeReadBackFromReportXML) {
   group->Condition = u"Carnet.\"Office\"";
   auto overlay = MakeNamed<TfrxOverlay>(page, u"Overlay1");
   overlay->PrintOnTop = true;
+  TfrxUserDataSet carnets(nullptr);
+  carnets.SetUserName(u"Carnets");
+  report.DataSets().Add(&carnets);
+  master->SetDataSet(&carnets);
 
   TfrxReport copy(nullptr);
+  copy.DataSets().Add(&carnets);
   CopyThroughXML(report, copy);
 
   auto master2 = dynamic_cast<TfrxMasterData*>(copy.FindObject(u"MasterData1"));
   ASSERT_NE(master2, nullptr);
   EXPECT_EQ(master2->Child(), copy.FindObject(u"Child1"));
+  // Bound again by the dataset's name.
+  EXPECT_EQ(master2->DataSet(), &carnets);
   EXPECT_EQ(master2->Top(), 100);
   EXPECT_EQ(master2->Columns, 2);
   EXPECT_EQ(master2->RowCount(), 3);
