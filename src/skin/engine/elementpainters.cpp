@@ -245,23 +245,11 @@ struct TNinePainter {
   }
 
   // Whole tiles of the source's size from D's top-left corner, the last column and row cut.
-  // Tiles wholly left of or above the bitmap are skipped without a walk.
   void Tiled(const TRect& d, const TRect& s) const {
-    const std::int32_t tw = s.Right - s.Left, th = s.Bottom - s.Top;
-    if (tw <= 0 || th <= 0 || d.Right <= d.Left || d.Bottom <= d.Top) return;
-    const i64 right = std::min<i64>(d.Right, Bmp.Width), bottom = std::min<i64>(d.Bottom, Bmp.Height);
-    const i64 x0 = d.Left < 0 ? d.Left + i64{tw} * ((-i64{d.Left}) / tw) : d.Left;
-    const i64 y0 = d.Top < 0 ? d.Top + i64{th} * ((-i64{d.Top}) / th) : d.Top;
-    for (i64 y = y0; y < bottom; y += th) {
-      const i64 h = std::min<i64>(th, i64{d.Bottom} - y);
-      for (i64 x = x0; x < right; x += tw) {
-        const i64 w = std::min<i64>(tw, i64{d.Right} - x);
-        Piece(TRect{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y),
-                    static_cast<std::int32_t>(x + w), static_cast<std::int32_t>(y + h)},
-              TRect{s.Left, s.Top, s.Left + static_cast<std::int32_t>(w),
-                    s.Top + static_cast<std::int32_t>(h)});
-      }
-    }
+    ForEachTile(d, s.Right - s.Left, s.Bottom - s.Top, Bmp.Width, Bmp.Height,
+                [&](std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
+                  Piece(TRect{x, y, x + w, y + h}, TRect{s.Left, s.Top, s.Left + w, s.Top + h});
+                });
   }
 
   void Part(const TRect& d, const TRect& s, bool stretch, bool smooth) const {
