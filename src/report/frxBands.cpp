@@ -117,14 +117,9 @@ void TfrxBand::SetChild(TfrxChild* value) {
   if (FChild != nullptr) FChild->FreeNotification(this);
 }
 
-void TfrxBand::SetFill(const TfrxCustomFill* value) {
-  SetFillType(frxGetFillType(value));
-  FFill->Assign(value);
-}
+void TfrxBand::SetFill(const TfrxCustomFill* value) { frxAssignFill(FFill, value); }
 
-void TfrxBand::SetFillType(TfrxFillType value) {
-  if (value != FillType()) FFill = frxCreateFill(value);
-}
+void TfrxBand::SetFillType(TfrxFillType value) { frxSetFillType(FFill, value); }
 
 void TfrxBand::Notification(TComponent* component, TOperation operation) {
   inherited::Notification(component, operation);

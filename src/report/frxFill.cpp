@@ -168,3 +168,22 @@ TfrxFillType frxGetFillType(const TfrxCustomFill* fill) {
   if (dynamic_cast<const TfrxGlassFill*>(fill) != nullptr) return ftGlass;
   return ftBrush;
 }
+
+void frxSetFillType(std::unique_ptr<TfrxCustomFill>& fill, TfrxFillType fillType) {
+  if (fillType != frxGetFillType(fill.get())) fill = frxCreateFill(fillType);
+}
+
+void frxAssignFill(std::unique_ptr<TfrxCustomFill>& fill, const TfrxCustomFill* value) {
+  frxSetFillType(fill, frxGetFillType(value));
+  fill->Assign(value);
+}
+
+TColor frxFillColor(const TfrxCustomFill* fill) {
+  if (auto brush = dynamic_cast<const TfrxBrushFill*>(fill)) return brush->BackColor();
+  if (auto gradient = dynamic_cast<const TfrxGradientFill*>(fill)) return gradient->GetColor();
+  return clNone;
+}
+
+void frxSetFillColor(TfrxCustomFill* fill, TColor color) {
+  if (auto brush = dynamic_cast<TfrxBrushFill*>(fill)) brush->SetBackColor(color);
+}

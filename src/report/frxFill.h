@@ -124,5 +124,14 @@ class TfrxGlassFill : public TfrxCustomFill {
 
 // A new fill of that kind with its defaults.
 std::unique_ptr<TfrxCustomFill> frxCreateFill(TfrxFillType fillType);
+// What objects that hold a fill do with it (views, bands, styles):
+// a new fill when the kind changes (the settings go), the one held otherwise;
+void frxSetFillType(std::unique_ptr<TfrxCustomFill>& fill, TfrxFillType fillType);
+// the kind of `value` first, then a copy of it;
+void frxAssignFill(std::unique_ptr<TfrxCustomFill>& fill, const TfrxCustomFill* value);
+// the back colour of a brush fill, the middle colour of a gradient, clNone for glass; writing
+// changes a brush fill only.
+TColor frxFillColor(const TfrxCustomFill* fill);
+void frxSetFillColor(TfrxCustomFill* fill, TColor color);
 // The kind of a fill: gradient, glass, and brush for anything else.
 TfrxFillType frxGetFillType(const TfrxCustomFill* fill);

@@ -52,24 +52,9 @@ void TfrxStyleItem::CreateUniqueName() {
     }
 }
 
-void TfrxStyleItem::SetFill(const TfrxCustomFill* value) {
-  SetFillType(frxGetFillType(value));
-  FFill->Assign(value);
-}
+void TfrxStyleItem::SetFill(const TfrxCustomFill* value) { frxAssignFill(FFill, value); }
 
-void TfrxStyleItem::SetFillType(TfrxFillType value) {
-  if (value != FillType()) FFill = frxCreateFill(value);
-}
-
-TColor TfrxStyleItem::Color() const {
-  if (auto brush = dynamic_cast<const TfrxBrushFill*>(FFill.get())) return brush->BackColor();
-  if (auto gradient = dynamic_cast<const TfrxGradientFill*>(FFill.get())) return gradient->GetColor();
-  return clNone;
-}
-
-void TfrxStyleItem::SetColor(TColor value) {
-  if (auto brush = dynamic_cast<TfrxBrushFill*>(FFill.get())) brush->SetBackColor(value);
-}
+void TfrxStyleItem::SetFillType(TfrxFillType value) { frxSetFillType(FFill, value); }
 
 void TfrxStyleItem::Assign(const TPersistent* source) {
   auto from = dynamic_cast<const TfrxStyleItem*>(source);

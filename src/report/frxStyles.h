@@ -45,8 +45,8 @@ class TfrxStyleItem : public TfrxCollectionItem {
   void SetFillType(TfrxFillType value);
   // The back colour of a brush fill, the middle colour of a gradient, clNone for glass; writing
   // changes a brush fill only.
-  TColor Color() const;
-  void SetColor(TColor value);
+  TColor Color() const { return frxFillColor(FFill.get()); }
+  void SetColor(TColor value) { frxSetFillColor(FFill.get(), value); }
 
   bool ApplyFont = true, ApplyFill = true, ApplyFrame = true;
 

@@ -60,25 +60,13 @@ void TfrxView::Notification(TComponent* component, TOperation operation) {
   FDataSetLink.Removed(component, operation);
 }
 
-void TfrxView::SetFill(const TfrxCustomFill* value) {
-  SetFillType(frxGetFillType(value));
-  FFill->Assign(value);
-}
+void TfrxView::SetFill(const TfrxCustomFill* value) { frxAssignFill(FFill, value); }
 
-void TfrxView::SetFillType(TfrxFillType value) {
-  if (value == FillType()) return;
-  FFill = frxCreateFill(value);
-}
+void TfrxView::SetFillType(TfrxFillType value) { frxSetFillType(FFill, value); }
 
-TColor TfrxView::Color() const {
-  if (auto brush = dynamic_cast<const TfrxBrushFill*>(FFill.get())) return brush->BackColor();
-  if (auto gradient = dynamic_cast<const TfrxGradientFill*>(FFill.get())) return gradient->GetColor();
-  return clNone;
-}
+TColor TfrxView::Color() const { return frxFillColor(FFill.get()); }
 
-void TfrxView::SetColor(TColor value) {
-  if (auto brush = dynamic_cast<TfrxBrushFill*>(FFill.get())) brush->SetBackColor(value);
-}
+void TfrxView::SetColor(TColor value) { frxSetFillColor(FFill.get(), value); }
 
 TBrushStyle TfrxView::BrushStyle() const {
   if (auto brush = dynamic_cast<const TfrxBrushFill*>(FFill.get())) return brush->Style();
