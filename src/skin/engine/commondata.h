@@ -18,6 +18,8 @@ class TBitmap;
 class TControl;
 class TsSkinManager;
 class TacThreadedTimer;
+struct TacBackgroundQuery;
+struct TCacheInfo;
 
 class TsCommonData : public TPersistent {
   VELMORA_CLASS(TsCommonData, TPersistent)
@@ -112,6 +114,16 @@ class TsCommonData : public TPersistent {
   // Shows or hides the glow window around the owner (skinIndex -1: its own section). The
   // animated fade is the state fades' part; here the glow shows at once.
   void UpdateGlow(bool repeated, HWND wnd, std::int32_t skinIndex, bool animated, Byte alpha);
+
+  // Backgrounds (commonbackground_win.cpp): the answer to a child asking what lies behind it,
+  // the colour the owner shows, the parent's background under the owner, the cache bitmap, and
+  // the corners of the cache that show the parent through the border element (bit values of
+  // Corners: 1 top-left, 2 bottom-left, 4 top-right, 8 bottom-right).
+  void ProvideBackground(TacBackgroundQuery& query, std::int32_t state, HWND wnd);
+  TColor GetStateColor(std::int32_t state, HWND wnd);
+  void GetParentCacheInfo(TCacheInfo& info);
+  void PrepareCacheBitmap();
+  void FillCorners(std::int32_t state, std::int32_t corners);
 
  private:
   // The owner's message, through its Perform or, for a skin provider, its ProcessMessage.

@@ -241,8 +241,14 @@ bool DispatchSkinCommand(TMessage& message, TsCommonData* data) {
         *reinterpret_cast<TRect*>(message.LParam) =
             d.FOwnerControl != nullptr ? d.FOwnerControl->BoundsRect() : TRect{};
       return true;
+    case SKINCMD_GETBACKGROUND:
+      if (message.LParam != 0) {
+        const bool hot = d.FFocused || (d.FMouseAbove && !KindInSet(TKindSet::NoHotBackground, d.COC));
+        d.ProvideBackground(*reinterpret_cast<TacBackgroundQuery*>(message.LParam), hot ? 1 : 0, nullptr);
+      }
+      return true;
     default:
-      // Backgrounds and outer effects (34, 40) are answered by the background painters.
+      // Outer effects (40) are answered by the outer-effect painters.
       return false;
   }
 }

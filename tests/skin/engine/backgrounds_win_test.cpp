@@ -1,0 +1,138 @@
+// Children asking their parents for the background behind them: a see-through panel passes the
+// question to its parent and moves the answer by its position, a partly transparent one whose
+// cache cannot be built answers "not ready", the colour a state shows mixes in the parent's,
+// an unanswered control takes its own colour, and a cache is copied out around its children.
+#include "skin/engine/backgrounds.h"
+
+#include <gtest/gtest.h>
+
+#include "base/colors.h"
+#include "skin/engine/commondata.h"
+#include "skin/engine/windowroutines.h"
+#include "skin/graphics/bitmaps_win.h"
+#include "skin/graphics/colormath.h"
+#include "skin_state_fixture.h"
+#include "ui/bitmap.h"
+
+namespace {
+
+// Skin data that answers the library's commands through its control's WindowProc, as the
+// control handlers do: the hook comes first, so that the data's saved procedure is the hook.
+class TAnsweringData : public TObject {
+ public:
+  TAnsweringData(TControl* control, const String& section)
+      : FHook(control, TWndMethod(this, &TAnsweringData::See)), Data(control, true) {
+    Data.Loaded(false);
+    Data.WriteSkinSection(section);
+  }
+
+ private:
+  TWindowProcHook FHook;
+
+ public:
+  TsCommonData Data;
+
+ private:
+  void See(TMessage& message) {
+    if (message.Msg == SM_SKINCMD && DispatchSkinCommand(message, &Data)) return;
+    FHook.CallPrevious(message);
+  }
+};
+
+class Backgrounds : public SkinState {
+ protected:
+  void SetUp() override {
+    SkinState::SetUp();
+    for (auto [name, transparency] : {std::pair{u"OPAQUE", 0}, std::pair{u"CLEAR", 100}, std::pair{u"HALF", 50}}) {
+      std::int32_t i = manager->AddNewSection(name, -1, 0, 0x405060, transparency, 3);
+      TsGeneralData& g = manager->gd[i];
+      g.BorderIndex = g.ImgTL = g.ImgTR = g.ImgBL = g.ImgBR = -1;
+      for (TsGenState& s : g.Props) s.TextureIndex = -1;
+    }
+    // A gradient makes the opaque panel answer with its cache rather than a colour.
+    manager->gd[manager->GetSkinIndex(u"OPAQUE")].Props[0].GradientPercent = 50;
+    outer = new TPanel(form.get());
+    outer->SetParent(form.get());
+    outer->SetBounds(5, 40, 200, 120);
+    clear = new TPanel(form.get());
+    clear->SetParent(outer);
+    clear->SetBounds(12, 7, 100, 60);
+    half = new TPanel(form.get());
+    half->SetParent(outer);
+    half->SetBounds(120, 10, 60, 40);
+    for (TWinControl* c : {outer, clear, half}) c->HandleNeeded();
+  }
+
+  TPanel* outer = nullptr;
+  TPanel* clear = nullptr;
+  TPanel* half = nullptr;
+};
+
+TEST_F(Backgrounds, ASeeThroughPanelPassesTheQuestionToItsParent) {
+  TAnsweringData outerData(outer, u"OPAQUE");
+  TAnsweringData clearData(clear, u"CLEAR");
+  clearData.Data.FCacheBmp.reset();
+  outerData.Data.PrepareCacheBitmap();
+  outerData.Data.BGChanged = false;
+  ASSERT_EQ(outerData.Data.FCacheBmp->Width(), 200);
+
+  TacBackgroundQuery query;
+  EXPECT_TRUE(QueryControlBackground(query, clear, false));
+  EXPECT_EQ(query.BgType, 2);
+  EXPECT_EQ(query.Bmp, outerData.Data.FCacheBmp.get());
+  EXPECT_EQ(query.OffsetX, 12);
+  EXPECT_EQ(query.OffsetY, 7);
+  EXPECT_EQ(query.FillRect, (TRect{-12, -7, 0, 0}));
+
+  TCacheInfo info;
+  BackgroundToCacheInfo(query, info);
+  EXPECT_TRUE(info.Ready);
+  EXPECT_EQ(info.X, 12);
+  EXPECT_EQ(info.Bmp, outerData.Data.FCacheBmp.get());
+}
+
+TEST_F(Backgrounds, APartlyTransparentPanelWithoutACacheAnswersNotReady) {
+  TAnsweringData halfData(half, u"HALF");
+  TacBackgroundQuery query;
+  QueryControlBackground(query, half, false);
+  EXPECT_EQ(query.BgType, 3);
+  EXPECT_TRUE(halfData.Data.FUpdating);
+}
+
+TEST_F(Backgrounds, TheStateColourMixesInTheParentsByTransparency) {
+  TAnsweringData clearData(clear, u"CLEAR");
+  TsGenState& props = manager->gd[clearData.Data.SkinIndex].Props[0];
+  const TColor parent = ControlBackgroundColor(outer);
+  props.Transparency = 0;
+  EXPECT_EQ(clearData.Data.GetStateColor(0, nullptr), 0x405060);
+  props.Transparency = 100;
+  EXPECT_EQ(clearData.Data.GetStateColor(0, nullptr), parent);
+  props.Transparency = 50;
+  EXPECT_EQ(clearData.Data.GetStateColor(0, nullptr), MixColorsByWeight(ColorToRGB(parent), 0x405060, 127));
+}
+
+TEST_F(Backgrounds, AnUnansweredControlTakesItsOwnColour) {
+  outer->SetColor(0x00123456);
+  TacBackgroundQuery query;
+  EXPECT_TRUE(QueryControlBackground(query, outer, false));
+  EXPECT_EQ(query.BgType, 1);
+  EXPECT_EQ(query.Color, 0x00123456);
+}
+
+TEST_F(Backgrounds, TheCacheIsCopiedOutAroundOpaqueChildren) {
+  TAnsweringData outerData(outer, u"OPAQUE");
+  outerData.Data.PrepareCacheBitmap();
+  TBitmap& cache = *outerData.Data.FCacheBmp;
+  cache.Canvas()->Brush()->SetColor(0x0000FF);
+  cache.Canvas()->FillRect(TRect{0, 0, 200, 120});
+  auto target = NewDibBitmap32(200, 120);
+  target->Canvas()->Brush()->SetColor(0x00FF00);
+  target->Canvas()->FillRect(TRect{0, 0, 200, 120});
+  clear->SetControlStyle(clear->ControlStyle().Include(csOpaque));
+  CopyControlCache(outer, outerData.Data, TPoint{0, 0}, 0, 0, false, target->Canvas()->Handle(),
+                   TRect{0, 0, 200, 120});
+  EXPECT_EQ(::GetPixel(target->Canvas()->Handle(), 2, 2), 0x0000FF);
+  EXPECT_EQ(::GetPixel(target->Canvas()->Handle(), 20, 20), 0x00FF00) << "an opaque child is left out";
+}
+
+}  // namespace
