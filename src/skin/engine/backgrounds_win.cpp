@@ -8,6 +8,7 @@
 #include "skin/engine/skinoptions.h"
 #include "skin/engine/windowroutines.h"
 #include "ui/bitmap.h"
+#include "ui/gdi_handles.h"
 #include "ui/controls.h"
 #include "ui/wincontrol.h"
 
@@ -24,7 +25,7 @@ void StartQuery(TacBackgroundQuery& query, bool pleaseDraw) {
 template <typename Send>
 void PaintIntoQuery(TacBackgroundQuery& query, Send send) {
   HDC dc = query.DrawDC;
-  const int saved = ::SaveDC(dc);
+  TSaveDCGuard saved(dc);
   POINT origin{};
   ::GetViewportOrgEx(dc, &origin);
   ::SetViewportOrgEx(dc, origin.x - query.OffsetX, origin.y - query.OffsetY, nullptr);
@@ -36,7 +37,6 @@ void PaintIntoQuery(TacBackgroundQuery& query, Send send) {
                       query.DrawRect.Bottom);
   send(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc));
   send(WM_PAINT, reinterpret_cast<WPARAM>(dc));
-  ::RestoreDC(dc, saved);
 }
 
 bool StandardImagesTransparent(TsSkinManager* manager) {
@@ -48,18 +48,6 @@ void CopyCacheArea(TsCommonData& data, TPoint src, HDC dc, const TRect& r) {
   ::BitBlt(dc, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top, data.FCacheBmp->Canvas()->Handle(),
            src.X, src.Y, SRCCOPY);
 }
-
-class TSavedDC {
- public:
-  explicit TSavedDC(HDC dc) : FDC(dc), FSaved(::SaveDC(dc)) {}
-  ~TSavedDC() { ::RestoreDC(FDC, FSaved); }
-  TSavedDC(const TSavedDC&) = delete;
-  TSavedDC& operator=(const TSavedDC&) = delete;
-
- private:
-  HDC FDC;
-  int FSaved;
-};
 
 bool CacheUsable(const TsCommonData& data) {
   return data.FCacheBmp != nullptr && !data.FCacheBmp->Empty() && data.FCacheBmp->Width() > 0 &&
@@ -138,7 +126,7 @@ void CopyControlCache(TWinControl* control, TsCommonData& data, TPoint src, std:
                       std::int32_t dx, bool fixCorners, HDC dc, const TRect& r) {
   if (!CacheUsable(data)) return;
   if (fixCorners) data.FillCorners(0, 15);
-  TSavedDC saved(dc);
+  TSaveDCGuard saved(dc);
   ::IntersectClipRect(dc, r.Left, r.Top, r.Right, r.Bottom);
   const bool stdImages = StandardImagesTransparent(data.ReadSkinManager());
   if (control != nullptr) {
@@ -160,7 +148,7 @@ void CopyWindowCache(HWND wnd, TsCommonData& data, TPoint src, std::int32_t dy, 
                      bool fixCorners, HDC dc, const TRect& r) {
   if (!CacheUsable(data)) return;
   if (fixCorners) data.FillCorners(0, 15);
-  TSavedDC saved(dc);
+  TSaveDCGuard saved(dc);
   ::IntersectClipRect(dc, r.Left, r.Top, r.Right, r.Bottom);
   RECT own{};
   ::GetWindowRect(wnd, &own);

@@ -3,6 +3,7 @@
 // cache cannot be built answers "not ready", the colour a state shows mixes in the parent's,
 // an unanswered control takes its own colour, and a cache is copied out around its children.
 #include "skin/engine/backgrounds.h"
+#include "skin/engine/sectionpainters_win.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +134,36 @@ TEST_F(Backgrounds, TheCacheIsCopiedOutAroundOpaqueChildren) {
                    TRect{0, 0, 200, 120});
   EXPECT_EQ(::GetPixel(target->Canvas()->Handle(), 2, 2), 0x0000FF);
   EXPECT_EQ(::GetPixel(target->Canvas()->Handle(), 20, 20), 0x00FF00) << "an opaque child is left out";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Backgrounds, ASectionPaintedIntoADCMatchesItsBitmapPaint) {
+  const std::int32_t half = manager->GetSkinIndex(u"HALF");
+  TCacheInfo ci;
+  ci.FillColor = 0x00FF00;
+  auto target = NewDibBitmap32(20, 20);
+  const std::uint32_t before = PixelViewOf(*target).Pixel(2, 4);
+  RenderSectionToDC(half, ci, 0, TRect{3, 4, 13, 10}, TPoint{}, target->Canvas()->Handle(), manager.get());
+  TPixelBuffer expected(10, 6);
+  RenderSection(half, CacheViewOf(ci), 0, TRect{0, 0, 10, 6}, TPoint{}, expected.View(), manager.get());
+  TPixelView got = PixelViewOf(*target);
+  for (std::int32_t y = 0; y < 6; ++y)
+    for (std::int32_t x = 0; x < 10; ++x) ASSERT_EQ(got.Pixel(3 + x, 4 + y), expected.Pixel(x, y));
+  EXPECT_EQ(got.Pixel(2, 4), before);
+}
+
+TEST_F(Backgrounds, AControlAskingForItsOwnColourIsPaintedInIt) {
+  TAnsweringData outerData(outer, u"OPAQUE");
+  manager->gd[outerData.Data.SkinIndex].Props[0].GradientPercent = 0;
+  outer->SetColor(0x00336699);
+  outerData.Data.FCustomColor = true;
+  outerData.Data.PrepareCacheBitmap();
+  RenderControlSkin(outerData.Data, EmptyCacheInfo, 0, TRect{0, 0, 200, 120}, TPoint{},
+                    outerData.Data.FCacheBmp.get(), true);
+  EXPECT_EQ(PixelViewOf(*outerData.Data.FCacheBmp).Pixel(50, 50), 0xFF996633u);
 }
 
 }  // namespace
