@@ -12,6 +12,7 @@
 #include "report/frxDiffText.h"
 #include "report/frxMemoView.h"
 #include "report/frxRes.h"
+#include "report/frxStyles.h"
 #include "report/frxXML.h"
 #include "report/frxXMLSerializer.h"
 
@@ -328,7 +329,9 @@ void TfrxReportComponent::Published(TPublished<TfrxReportComponent>& p) {
 // ---- TfrxReport
 
 TfrxReport::TfrxReport(TComponent* owner)
-    : TfrxComponent(owner), FDataSets(std::make_unique<TfrxReportDataSets>(this)) {
+    : TfrxComponent(owner),
+      FDataSets(std::make_unique<TfrxReportDataSets>(this)),
+      FStyles(std::make_unique<TfrxStyles>(this)) {
   FReportOptions.SetReport(this);
   FErrors.SetSorted(true);
   FErrors.SetDuplicates(dupIgnore);

@@ -20,6 +20,7 @@ class TfrxReport;
 class TfrxXMLItem;
 class TfrxXMLSerializer;
 class TfrxReportDataSets;
+class TfrxStyles;
 
 // Renaming to a name another object of the report has.
 VELMORA_EXCEPTION(EDuplicateName, Exception);
@@ -238,6 +239,8 @@ class TfrxReport : public TfrxComponent {
   virtual TfrxComponent* FindAncestorObject(StringView) { return nullptr; }
 
   TfrxVariables& Variables() { return FVariables; }
+  // The named text styles its memos take.
+  TfrxStyles& Styles() { return *FStyles; }
 
   // The pages are the report's children.
   int PagesCount() const { return static_cast<int>(Objects().size()); }
@@ -271,6 +274,7 @@ class TfrxReport : public TfrxComponent {
   TfrxPrintOptions FPrintOptions;
   TfrxReportOptions FReportOptions;
   std::unique_ptr<TfrxReportDataSets> FDataSets;
+  std::unique_ptr<TfrxStyles> FStyles;
   TStringList FErrors;
   String FVersion;
   TfrxComponent* FCurObject = nullptr;

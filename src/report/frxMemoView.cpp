@@ -6,6 +6,7 @@
 #include "report/frxDataSet.h"
 #include "report/frxDiffText.h"
 #include "report/frxRes.h"
+#include "report/frxStyles.h"
 #include "report/frxXML.h"
 
 namespace {
@@ -53,6 +54,11 @@ TfrxCustomMemoView::TfrxCustomMemoView(TComponent* owner)
 }
 
 TfrxCustomMemoView::~TfrxCustomMemoView() { SetFlowTo(nullptr); }
+
+void TfrxCustomMemoView::SetStyle(const String& value) {
+  FStyle = value;
+  if (TfrxReport* report = Report()) frxApplyStyle(this, report->Styles().Find(value));
+}
 
 String TfrxCustomMemoView::GetDescription() const { return ReportResources().Get(u"obText"); }
 

@@ -81,7 +81,8 @@ class TfrxCustomMemoView : public TfrxStretcheable, public TfrxMemoTextHolder {
   bool RTLReading() const { return FRTLReading; }
   void SetRTLReading(bool value) { FRTLReading = value; }
   const String& Style() const { return FStyle; }
-  void SetStyle(const String& value) { FStyle = value; }
+  // Applies the report's style of that name, if any.
+  void SetStyle(const String& value);
   bool SuppressRepeated() const { return FSuppressRepeated; }
   void SetSuppressRepeated(bool value) { FSuppressRepeated = value; }
   bool Underlines() const { return FUnderlines; }

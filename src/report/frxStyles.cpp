@@ -83,6 +83,7 @@ void TfrxStyleItem::Published(TPublished<TfrxStyleItem>& p) {
 }
 
 void frxApplyStyle(TfrxCustomMemoView* memo, const TfrxStyleItem* style) {
+  if (style == nullptr) return;
   if (style->ApplyFill) memo->SetFill(style->Fill());
   if (style->ApplyFont) memo->SetFont(style->Font());
   if (style->ApplyFrame) memo->SetFrame(style->Frame());
@@ -109,9 +110,8 @@ void TfrxStyles::Apply() {
   for (TfrxComponent* c : FReport->AllObjects()) {
     auto memo = dynamic_cast<TfrxCustomMemoView*>(c);
     if (memo == nullptr) continue;
-    TfrxStyleItem* style = Find(memo->Style());
-    if (style != nullptr) frxApplyStyle(memo, style);
-    memo->SetStyle(style != nullptr ? memo->Style() : String());
+    // Writing the name again applies the style.
+    memo->SetStyle(Find(memo->Style()) != nullptr ? memo->Style() : String());
   }
 }
 

@@ -59,7 +59,8 @@ class TfrxStyleItem : public TfrxCollectionItem {
   std::unique_ptr<TfrxCustomFill> FFill;
 };
 
-// Gives `memo` the parts of `style` its switches name: fill, font (no longer the parent's), frame.
+// Gives `memo` the parts of `style` its switches name: fill, font (no longer the parent's), frame;
+// nothing without a style.
 void frxApplyStyle(TfrxCustomMemoView* memo, const TfrxStyleItem* style);
 
 class TfrxStyles : public TfrxCollection {
@@ -77,6 +78,7 @@ class TfrxStyles : public TfrxCollection {
   // The names of the items, in order, in place of what the list held.
   void GetList(TStrings& list) const;
   // Every memo of the report takes its style again, or forgets a style the set no longer has.
+  // The set must be its report's own: memos apply their report's styles.
   void Apply();
 
   const String& Name() const { return FName; }

@@ -103,8 +103,7 @@ TEST(Styles, ALoadedSetAppliesToTheReportsMemos) {
   styled->SetStyle(u"title");
   TfrxXMLDocument document;
   styles.SaveToXMLItem(&document.Root());
-  TfrxStyles reportStyles(&report);
-  reportStyles.LoadFromXMLItem(&document.Root(), false);
+  report.Styles().LoadFromXMLItem(&document.Root(), false);
   EXPECT_EQ(styled->Style(), u"title");
   EXPECT_EQ(styled->Font()->Name(), u"Courier New");
   EXPECT_FALSE(styled->ParentFont());
@@ -113,6 +112,26 @@ TEST(Styles, ALoadedSetAppliesToTheReportsMemos) {
   EXPECT_TRUE(styled->Frame()->Typ().Empty());
   EXPECT_EQ(orphan->Style(), u"");
   EXPECT_EQ(orphan->Font()->Name(), u"Verdana");
+}
+
+TEST(Styles, AMemoTakesItsReportsStyleWhenNamed) {
+  TfrxReport report(nullptr);
+  FillSet(report.Styles());
+  auto memo = new TfrxMemoView(&report);
+  memo->SetStyle(u"Missing");
+  EXPECT_TRUE(memo->ParentFont());
+  memo->SetStyle(u"CELL");
+  EXPECT_EQ(memo->Color(), clYellow);
+  // The cell style leaves the font alone.
+  EXPECT_TRUE(memo->ParentFont());
+  memo->SetStyle(u"Title");
+  EXPECT_EQ(memo->Font()->Name(), u"Courier New");
+  EXPECT_FALSE(memo->ParentFont());
+  // A memo outside a report keeps only the name.
+  TfrxMemoView alone(nullptr);
+  alone.SetStyle(u"Title");
+  EXPECT_EQ(alone.Style(), u"Title");
+  EXPECT_EQ(alone.Font()->Name(), u"Arial");
 }
 
 TEST(Styles, SavedFilesReadBackWithNothingLeftBeside) {
