@@ -284,3 +284,20 @@ void ApplyControlColorEffects(const TControlSkinLook& look, const TPixelView& bm
   if (look.HueOffset != 0) ApplyToPixels(bmp, HuePixelProc, look.HueOffset, clFuchsia);
   if (look.Saturation != 0) ApplyToPixels(bmp, SaturatePixelProc, look.Saturation, clFuchsia);
 }
+
+std::vector<TRect> SectionCornerRuns(std::int32_t skinIndex, std::int32_t width,
+                                     std::int32_t height, TacSkinContent* skin) {
+  std::vector<TRect> runs;
+  if (skin == nullptr || !skin->IsValidSkinIndex(skinIndex)) return runs;
+  const std::int32_t border = skin->gd[skinIndex].BorderIndex;
+  if (!skin->IsValidImgIndex(border)) return runs;
+  const TsMaskData& m = skin->ma[border];
+  CollectTransparentRects(runs, width, m, 0, false, skin);
+  CollectTransparentRects(runs, width, m, height - m.WB, true, skin);
+  return runs;
+}
+
+void ClearSectionCorners(std::int32_t skinIndex, const TPixelView& bmp, TacSkinContent* skin) {
+  for (const TRect& run : SectionCornerRuns(skinIndex, bmp.Width, bmp.Height, skin))
+    FillRectArgb(bmp, run, 0, 0);
+}

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "base/graphtypes.h"
 #include "skin/engine/skindata.h"
@@ -42,5 +43,12 @@ void RenderControlFill(const TControlSkinLook& look, const TCacheView& ci, std::
 void RenderControlSkin(const TControlSkinLook& look, const TCacheView& ci, std::int32_t state,
                        const TRect& r, TPoint offset, const TPixelView& bmp, bool borderFlag,
                        TacSkinContent* skin);
+// The transparent corner runs of the section's border element for a width x height window:
+// its top strip at y 0 and its bottom strip at height - WB. None without a border element.
+std::vector<TRect> SectionCornerRuns(std::int32_t skinIndex, std::int32_t width,
+                                     std::int32_t height, TacSkinContent* skin);
+// Those runs of Bmp cleared to transparent black.
+void ClearSectionCorners(std::int32_t skinIndex, const TPixelView& bmp, TacSkinContent* skin);
+
 // The tone, hue and saturation of a control over the whole bitmap, fuchsia pixels skipped.
 void ApplyControlColorEffects(const TControlSkinLook& look, const TPixelView& bmp);

@@ -210,4 +210,20 @@ TEST_F(SectionPainters, TransparentCornerRunsBecomeOneRowRectangles) {
   EXPECT_TRUE(rects.empty());
 }
 
+TEST_F(SectionPainters, ASectionsCornerRunsAreClearedFromTheTopAndTheBottom) {
+  std::int32_t s = FlatSection(0);
+  Skin.gd[s].BorderIndex = AddElement(Skin, TRect{0, 30, 20, 40}, 1, 0, 20, 10, TRect{5, 2, 5, 2});
+  Skin.MasterBitmap.Pixel(0, 30) = KeyPixel;  // top-left
+  Skin.MasterBitmap.Pixel(19, 39) = KeyPixel;  // bottom-right, last row
+  TGuardedBitmap dst(50, 30, 0xFF112233u);
+  ClearSectionCorners(s, dst.View(), &Skin);
+  EXPECT_EQ(dst.At(0, 0), 0u);
+  EXPECT_EQ(dst.At(49, 29), 0u);
+  EXPECT_EQ(dst.At(1, 0), 0xFF112233u);
+  EXPECT_EQ(dst.At(49, 28), 0xFF112233u);
+  EXPECT_TRUE(dst.GuardsIntact());
+  Skin.gd[s].BorderIndex = -1;
+  EXPECT_TRUE(SectionCornerRuns(s, 50, 30, &Skin).empty());
+}
+
 }  // namespace
