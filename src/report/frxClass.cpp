@@ -351,6 +351,7 @@ TfrxReport::~TfrxReport() {
 
 void TfrxReport::Published(TPublished<TfrxReport>& p) {
   using R = TfrxReport;
+  p.Property(u"DotMatrixReport", &R::DotMatrixReport).Default(false);
   p.Property(u"EngineOptions", [](const R& r) { return &const_cast<R&>(r).FEngineOptions; },
              [](R& r, TfrxEngineOptions* value) { r.FEngineOptions.Assign(value); });
   p.Property(u"PreviewOptions", [](const R& r) { return &const_cast<R&>(r).FPreviewOptions; },

@@ -96,6 +96,10 @@ class TfrxComponent : public TComponent {
   TfrxComponentStyle ComponentStyle() const { return FComponentStyle; }
   const String& AliasName() const { return FAliasName; }
   void SetAliasName(const String& value) { FAliasName = value; }
+  // During a run a design object and its copy in the prepared pages point at each other.
+  TfrxComponent* FOriginalComponent = nullptr;
+  // Of a copy in the prepared pages: its serialized text, which page elements are read against.
+  String FBaseText;
 
   // State
   bool IsDesigning() const { return FIsDesigning; }
@@ -260,6 +264,10 @@ class TfrxReport : public TfrxComponent {
 
   // Host handler: a connection text found for ReportOptions.ConnectionName.
   TfrxSetConnectionEvent OnSetConnection;
+  // Made for a dot-matrix printer; its prepared pages say so.
+  bool DotMatrixReport = false;
+  // Set to stop a run at the engine's next check.
+  bool Terminated = false;
 
   // The option objects, stored as nested properties ("PreviewOptions.Zoom").
   static void Published(TPublished<TfrxReport>& p);

@@ -1,0 +1,422 @@
+// The prepared-page store: aliases and page elements, the prepared-report file (kept for
+// xmllint and ElementTree), partial loading and saving over the source file, files that name
+// what they do not hold, the page cache, passes and logical page numbers, anchors, the outline,
+// cut and pasted blocks, the lowest band bottom and page editing.
+#include "report/frxPreviewPages.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "base/scratch_dir.h"
+#include "report/frxDMPClass.h"
+#include "report/frxXML.h"
+#include "preview_pages_fixture.h"
+
+namespace {
+
+std::string FileText(const String& name) {
+  std::ifstream in(std::filesystem::path(StringToUtf8(name)), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteText(const String& name, const std::string& text) {
+  std::ofstream(std::filesystem::path(StringToUtf8(name)), std::ios::binary) << text;
+}
+
+size_t CountOf(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+TEST(PreviewPages, ABandAndFourMemosGetAliasesAndTheirPagesSurviveAFile) {
+  TScratchDir dir;
+  TStoreFixture store;
+  store.Build(3);
+  store.Pages.Finish();
+  EXPECT_EQ(store.Band->AliasName(), u"b1");
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(store.Memos[size_t(i)]->AliasName(), u"m" + IntToStr(i + 1));
+    EXPECT_EQ(store.Pages.Dictionary().GetSourceName(u"m" + IntToStr(i + 1)),
+              u"Page0.Memo" + IntToStr(i + 1));
+  }
+  const std::vector<String> before = PageTexts(store.Pages);
+  ASSERT_EQ(before.size(), 3u * 5u);
+  EXPECT_NE(before[2].find(u"page 1 memo 1"), String::npos);
+
+  const String file = dir / u"report.fp3";
+  store.Pages.SaveToFile(file);
+  const std::string text = FileText(file);
+  // Only the third page element is marked as swappable.
+  EXPECT_EQ(CountOf(text, "ld=\"0\""), 1u);
+  EXPECT_NE(text.find("<page0 ld=\"0\""), std::string::npos);
+  if (const char* keep = std::getenv("VELMORA_PREPARED_REPORT_CHECK_DIR")) {
+    std::filesystem::create_directories(keep);
+    WriteText(Utf8ToString(std::string(keep) + "/report.fp3"), text);
+  }
+
+  TfrxReport report(nullptr);
+  TfrxPreviewPages loaded(&report);
+  EXPECT_TRUE(loaded.LoadFromFile(file, true));
+  EXPECT_EQ(loaded.Count(), 3);
+  EXPECT_EQ(PageTexts(loaded), before);
+  // Saving again after the save kept the store whole.
+  EXPECT_EQ(PageTexts(store.Pages), before);
+}
+
+TEST(PreviewPages, RootChildrenInAnotherOrderLoadTheSame) {
+  TStoreFixture store;
+  store.Build(2);
+  TBytesStream saved;
+  store.Pages.SaveToStream(saved);
+  TfrxXMLDocument doc;
+  saved.SetPosition(0);
+  doc.LoadFromStream(saved);
+  TfrxXMLItem& root = doc.Root();
+  for (int i = root.Count() - 1; i > 0; --i) root.AddItem(root.Items(i - 1));  // reversed
+  TBytesStream reordered;
+  doc.SaveToStream(reordered);
+  reordered.SetPosition(0);
+
+  TfrxReport report(nullptr);
+  TfrxPreviewPages loaded(&report);
+  loaded.LoadFromStream(reordered, false);
+  EXPECT_EQ(PageTexts(loaded), PageTexts(store.Pages));
+}
+
+TEST(PreviewPages, ADotMatrixReportLoadsWithDotMatrixPages) {
+  TStoreFixture store(true);
+  store.Report.DotMatrixReport = true;
+  store.Report.ReportOptions().Name = u"Counter & list";
+  store.Build(1);
+  TBytesStream saved;
+  store.Pages.SaveToStream(saved);
+  saved.SetPosition(0);
+
+  TfrxReport report(nullptr);
+  TfrxPreviewPages loaded(&report);
+  loaded.LoadFromStream(saved, false);
+  EXPECT_TRUE(report.DotMatrixReport);
+  EXPECT_EQ(report.ReportOptions().Name, u"Counter & list");
+  ASSERT_EQ(loaded.SourcePageCount(), 1);
+  EXPECT_NE(dynamic_cast<TfrxDMPPage*>(loaded.SourcePages(0)), nullptr);
+  EXPECT_NE(dynamic_cast<TfrxDMPPage*>(loaded.GetPage(0)), nullptr);
+}
+
+TEST(PreviewPages, PartialLoadingReadsABodyWhenItsPageIsAskedForAndASaveOverItKeepsAll) {
+  TScratchDir dir;
+  TStoreFixture store;
+  store.Build(5);
+  const std::vector<String> before = PageTexts(store.Pages);
+  const String file = dir / u"five.fp3";
+  store.Pages.SaveToFile(file);
+
+  TfrxReport report(nullptr);
+  TfrxPreviewPages loaded(&report);
+  loaded.LoadFromStream(std::make_unique<TFileStream>(file, fmOpenRead | fmShareDenyWrite), true);
+  TfrxXMLItem* pages = loaded.XMLDoc().Root().FindItem(u"previewpages");
+  ASSERT_EQ(pages->Count(), 5);
+  EXPECT_FALSE(pages->Items(3)->Loaded());
+  loaded.GetPage(3);
+  EXPECT_TRUE(pages->Items(3)->Loaded());
+  EXPECT_FALSE(pages->Items(4)->Loaded());
+
+  loaded.SaveToFile(file);
+  TfrxReport again(nullptr);
+  TfrxPreviewPages reread(&again);
+  reread.LoadFromFile(file, true);
+  EXPECT_EQ(PageTexts(reread), before);
+  EXPECT_EQ(PageTexts(loaded), before);
+}
+
+TEST(PreviewPages, FilesNamingSourcePagesTheyDoNotHoldAreRefused) {
+  TStoreFixture store;
+  store.Build(1);
+  TBytesStream saved;
+  store.Pages.SaveToStream(saved);
+  const std::string good(reinterpret_cast<const char*>(saved.GetBytes().data()),
+                         static_cast<size_t>(saved.Size()));
+  ASSERT_NE(good.find("name=\"Page0.Memo1\""), std::string::npos);
+  ASSERT_NE(good.find("<page0"), std::string::npos);
+  const struct {
+    const char* From;
+    const char* To;
+    bool AtGetPage;
+  } cases[] = {{"name=\"Page0.Memo1\"", "name=\"Page9.Memo1\"", false},
+               {"name=\"Page0.Memo1\"", "name=\"PageX.Memo1\"", false},
+               {"name=\"Page0.Memo1\"", "", false},
+               {"name=\"Page0.Memo1\"", "name=\"P\"", false},
+               {"name=\"Page0.Memo1\"", "name=\"Page-1.Memo1\"", false},
+               {"<page0", "<page7", true},
+               {"<page0", "<pageX", true}};
+  for (const auto& c : cases) {
+    std::string bad = good;
+    bad.replace(bad.find(c.From), std::strlen(c.From), c.To);
+    TfrxReport report(nullptr);
+    TfrxPreviewPages loaded(&report);
+    TBytesStream stream(Bytes(bad.begin(), bad.end()));
+    try {
+      loaded.LoadFromStream(stream, false);
+      ASSERT_TRUE(c.AtGetPage) << c.To;
+      loaded.GetPage(0);
+      ADD_FAILURE() << "accepted " << c.To;
+    } catch (const TfrxInvalidXMLException& e) {
+      EXPECT_EQ(e.Message(), u"Invalid file format") << c.To;
+      if (!c.AtGetPage) {
+        EXPECT_EQ(loaded.SourcePageCount(), 0) << c.To;
+      }
+    }
+  }
+}
+
+TEST(PreviewPages, LoadingAMissingFileChangesNothingUnlessAskedToRaise) {
+  TScratchDir dir;
+  TStoreFixture store;
+  store.Build(2);
+  EXPECT_FALSE(store.Pages.LoadFromFile(dir / u"none.fp3", false));
+  EXPECT_EQ(store.Pages.Count(), 2);
+  EXPECT_THROW(store.Pages.LoadFromFile(dir / u"none.fp3", true), EFOpenError);
+}
+
+TEST(PreviewPages, ThePageCacheBuildsAPageOnceWhileIdleAndKeepsAtMostPagesInCache) {
+  TScratchDir dir;
+  TStoreFixture store;
+  store.Report.EngineOptions().UseFileCache = true;
+  store.Report.EngineOptions().TempDir = dir.Path();
+  store.Build(60);
+  store.Pages.Finish();
+
+  store.Pages.GetPage(0);
+  store.Pages.GetPage(0);
+  EXPECT_EQ(store.Pages.PagesBuilt(), 1);
+  store.Engine.Running = true;
+  store.Pages.GetPage(0);
+  store.Pages.GetPage(0);
+  EXPECT_EQ(store.Pages.PagesBuilt(), 3);
+  store.Engine.Running = false;
+  store.Pages.ClearPageCache();
+
+  TfrxXMLItem* pages = store.Pages.XMLDoc().Root().FindItem(u"previewpages");
+  for (int first : {0, 2}) {
+    for (int i = first; i < first + 51; ++i) store.Pages.GetPage(i);
+    EXPECT_EQ(store.Pages.CachedPageCount(), 50);
+    // The first two pages never leave memory; later ones do when they leave the cache.
+    EXPECT_EQ(pages->Items(first)->Loaded(), first < 2) << first;
+    EXPECT_TRUE(pages->Items(first + 1)->Loaded());
+    store.Pages.ClearPageCache();
+  }
+  // A swapped-out page comes back whole.
+  EXPECT_NE(store.Pages.GetPage(2)->AllObjects()[1]->AllDiff(nullptr).find(u"page 3 memo 0"),
+            String::npos);
+}
+
+TEST(PreviewPages, ClearingTheFirstPassRemovesExactlyWhatItAdded) {
+  TStoreFixture store;
+  store.Build(2);
+  TfrxXMLItem& root = store.Pages.XMLDoc().Root();
+  const int objects = root.FindItem(u"previewpages")->Items(1)->Count();
+  store.Pages.Outline()->AddItem(u"kept", 0);
+  store.Pages.BeginPass();
+  store.Pages.AddObject(store.Band);
+  store.Pages.Outline()->LevelRoot();
+  store.Pages.Outline()->AddItem(u"gone", 5);
+  store.Pages.FAddPageAction = apAdd;
+  store.AddPages(2);
+  EXPECT_EQ(store.Pages.Count(), 4);
+  store.Pages.ClearFirstPassPages();
+  EXPECT_EQ(store.Pages.Count(), 2);
+  EXPECT_EQ(root.FindItem(u"previewpages")->Items(1)->Count(), objects);
+  EXPECT_EQ(root.FindItem(u"outline")->Count(), 1);
+  EXPECT_EQ(store.Pages.FCurPage, 1);
+}
+
+TEST(PreviewPages, LogicalPageNumbersOfAGroupAndOfATwoPassRun) {
+  TStoreFixture store;
+  store.Build(3);
+  store.Pages.ResetLogicalPageNumber();
+  TfrxXMLItem* numbers = store.Pages.XMLDoc().Root().FindItem(u"logicalpagenumbers");
+  ASSERT_EQ(numbers->Count(), 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(numbers->Items(i)->Prop(u"n"), IntToStr(i + 1));
+    EXPECT_EQ(numbers->Items(i)->Prop(u"t"), u"3");
+  }
+  store.Pages.FCurPage = 1;
+  EXPECT_EQ(store.Pages.GetLogicalPageNo(), 2);
+  EXPECT_EQ(store.Pages.GetLogicalTotalPages(), 3);
+
+  // The final pass of a two-pass run leaves the first pass's numbers standing.
+  store.Report.EngineOptions().DoublePass = true;
+  store.Pages.FCurPage = 2;
+  store.Pages.IncLogicalPageNumber();
+  store.Pages.ResetLogicalPageNumber();
+  EXPECT_EQ(numbers->Count(), 3);
+  EXPECT_EQ(numbers->Items(2)->Prop(u"t"), u"3");
+}
+
+TEST(PreviewPages, AnchorsResolveToTheLatestAndShiftToTheNextPage) {
+  TStoreFixture store;
+  store.Build(2);
+  store.Engine.CurY = 10.4;
+  store.Pages.AddAnchor(u"Total");
+  store.Engine.CurY = 40;
+  store.Pages.AddAnchor(u"Gold");
+  store.Pages.FCurPage = 0;
+  store.Pages.AddAnchor(u"total");
+  EXPECT_EQ(store.Pages.GetAnchorPage(u"TOTAL"), 1);
+  EXPECT_EQ(store.Pages.FindAnchor(u"Total")->Prop(u"top"), u"40");
+  EXPECT_EQ(store.Pages.GetAnchorPage(u"none"), 1);
+  EXPECT_EQ(store.Pages.GetAnchorCurPosition(), 2);
+
+  store.Pages.ShiftAnchors(0, 5);
+  EXPECT_EQ(store.Pages.FindAnchor(u"Gold")->Prop(u"page"), u"2");
+  EXPECT_EQ(store.Pages.FindAnchor(u"Gold")->Prop(u"top"), u"5");
+  EXPECT_EQ(store.Pages.FindAnchor(u"total")->Prop(u"top"), u"5");
+  EXPECT_EQ(store.Pages.XMLDoc().Root().FindItem(u"anchors")->Items(0)->Prop(u"top"), u"10");
+}
+
+TEST(PreviewPages, OutlineEntriesNestAndShiftWithTheirChildrenOnly) {
+  TStoreFixture store;
+  store.Build(1);
+  TfrxCustomOutline& outline = *store.Pages.Outline();
+  outline.AddItem(u"A & B", 10);
+  outline.LevelUp();
+  TfrxXMLItem* first = outline.GetCurPosition();
+  outline.LevelDown(0);
+  outline.AddItem(u"child", 12);
+  outline.LevelRoot();
+  outline.AddItem(u"next", 30);
+  outline.AddItem(u"next child", 50);
+  outline.LevelRoot();
+  outline.AddItem(u"later", 80);
+  outline.LevelRoot();
+  EXPECT_EQ(outline.Count(), 3);
+  String text;
+  int page = -1, top = -1;
+  outline.GetItem(0, text, page, top);
+  EXPECT_EQ(text, u"A & B");
+  EXPECT_EQ(page, 0);
+
+  outline.ShiftItems(first, 4);
+  outline.GetItem(1, text, page, top);
+  EXPECT_EQ(page, 1);
+  EXPECT_EQ(top, 4);
+  outline.LevelDown(1);
+  outline.GetItem(0, text, page, top);
+  EXPECT_EQ(page, 1);
+  EXPECT_EQ(top, 24);
+  outline.LevelRoot();
+  outline.GetItem(2, text, page, top);
+  EXPECT_EQ(page, 0);
+  EXPECT_EQ(top, 80);
+}
+
+TEST(PreviewPages, CutBandsArePastedAtTheirOldDistances) {
+  TStoreFixture store;
+  store.Build(1);
+  store.Pages.AddObject(store.Band);
+  store.Band->SetTop(70);
+  store.Pages.AddObject(store.Band);
+  store.Pages.CutObjects(0);
+  EXPECT_EQ(store.Pages.GetCurPosition(), 0);
+  store.Pages.PasteObjects(0, 0);
+  TfrxXMLItem* page = store.Pages.XMLDoc().Root().FindItem(u"previewpages")->Items(0);
+  ASSERT_EQ(page->Count(), 3);
+  EXPECT_EQ(page->Items(0)->Prop(u"l"), u"0");
+  EXPECT_EQ(page->Items(0)->Prop(u"t"), u"0");
+  EXPECT_EQ(page->Items(2)->Prop(u"t"), u"50");
+  EXPECT_EQ(store.Pages.XMLDoc().Root().Find(u"cutted"), -1);
+
+  store.Pages.CutObjects(3);
+  store.Pages.PasteObjects(5, 5);
+  EXPECT_EQ(store.Pages.XMLDoc().Root().Find(u"cutted"), -1);
+  EXPECT_EQ(page->Count(), 3);
+}
+
+TEST(PreviewPages, TheLowestBandBottomSkipsFootersOverlaysAndOtherColumns) {
+  TStoreFixture store;
+  auto footer = new TfrxPageFooter(store.Page);
+  footer->CreateUniqueName();
+  footer->SetBounds(0, 900, 700, 40);
+  auto header = new TfrxPageHeader(store.Page);
+  header->CreateUniqueName();
+  header->SetBounds(350, 0, 700, 15);
+  auto overlay = new TfrxOverlay(store.Page);
+  overlay->CreateUniqueName();
+  overlay->SetBounds(0, 800, 700, 40);
+  store.Build(1);  // the band at (0, 20), 30 high
+  store.Pages.AddObject(footer);
+  store.Pages.AddObject(overlay);
+  store.Pages.AddObject(header);
+  store.Band->SetBounds(350, 100, 300, 30);
+  store.Pages.AddObject(store.Band);
+  EXPECT_EQ(store.Pages.GetLastY(0), 130);
+  EXPECT_EQ(store.Pages.GetLastY(1), 15);  // only the page header counts in another column
+  store.Band->SetBounds(0, 20, 700, 30);
+  EXPECT_EQ(store.Pages.GetLastY(350), 130);
+  EXPECT_TRUE(store.Pages.BandExists(store.Band));
+  EXPECT_TRUE(store.Pages.BandExists(footer));
+}
+
+TEST(PreviewPages, EmptyPagesDeletedPagesAndPagesOfAnotherStore) {
+  TStoreFixture store;
+  store.Pages.AddEmptyPage(0);
+  store.Pages.DeletePage(0);
+  EXPECT_EQ(store.Pages.Count(), 0);
+  store.Build(1);
+  store.Pages.DeletePage(0);
+  EXPECT_EQ(store.Pages.Count(), 1);
+  store.Pages.AddEmptyPage(0);
+  EXPECT_EQ(store.Pages.Count(), 2);
+  EXPECT_EQ(store.Pages.GetPage(0)->AllObjects().size(), 0u);
+  store.Pages.DeletePage(0);
+  EXPECT_EQ(store.Pages.Count(), 1);
+  store.Pages.Outline()->AddItem(u"first", 0);
+  store.Pages.Finish();
+
+  TStoreFixture other;
+  other.Build(2);
+  other.Pages.AddAnchor(u"there");
+  other.Pages.Outline()->AddItem(u"second", 7);
+  other.Pages.Finish();
+  const std::vector<String> otherTexts = PageTexts(other.Pages);
+  store.Pages.AddFrom(other.Pages);
+  ASSERT_EQ(store.Pages.Count(), 3);
+  EXPECT_EQ(store.Pages.GetAnchorPage(u"there"), 3);
+  TfrxCustomOutline& outline = *store.Pages.Outline();
+  outline.LevelRoot();
+  ASSERT_EQ(outline.Count(), 2);
+  String text;
+  int page = -1, top = -1;
+  outline.GetItem(1, text, page, top);
+  EXPECT_EQ(text, u"second");
+  EXPECT_EQ(page, 2);
+  EXPECT_EQ(top, 7);
+  // Whole pages: read back as they were, and never swapped out.
+  std::vector<String> appended;
+  for (int i = 1; i < 3; ++i)
+    for (TfrxComponent* obj : store.Pages.GetPage(i)->AllObjects()) appended.push_back(obj->AllDiff(nullptr));
+  EXPECT_EQ(appended, otherTexts);
+  EXPECT_FALSE(store.Pages.XMLDoc().Root().FindItem(u"previewpages")->Items(2)->Unloadable());
+}
+
+TEST(PreviewPages, MemoryControlSwapsPageBodiesOutWhenTheEstimatePassesMaxMemSize) {
+  TScratchDir dir;
+  TStoreFixture store;
+  store.Report.EngineOptions().UseFileCache = true;
+  store.Report.EngineOptions().MaxMemSize = 0;
+  store.Report.EngineOptions().TempDir = dir.Path();
+  store.Build(5);
+  TfrxXMLItem* pages = store.Pages.XMLDoc().Root().FindItem(u"previewpages");
+  EXPECT_TRUE(pages->Items(1)->Loaded());
+  EXPECT_FALSE(pages->Items(2)->Loaded());
+  // The page before the last may still be written to.
+  EXPECT_TRUE(pages->Items(3)->Loaded());
+  EXPECT_TRUE(pages->Items(4)->Loaded());
+  EXPECT_NE(store.Pages.GetPage(2)->AllObjects()[1]->AllDiff(nullptr).find(u"page 3 memo 0"),
+            String::npos);
+}
+
+}  // namespace
