@@ -66,6 +66,8 @@ class TfrxPictureView : public TfrxView {
   // Set, it sizes the view to the picture.
   void SetAutoSize(bool value);
   bool PictureChanged() const { return FPictureChanged; }
+  // The prepared pages stored the picture; later pages reuse its ImageIndex.
+  void PictureStored() { FPictureChanged = false; }
 
   bool Center = false;
   String FileLink;

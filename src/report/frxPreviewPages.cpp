@@ -340,7 +340,10 @@ void TfrxPreviewPages::AddObject(TfrxComponent* obj) {
   WriteObject(obj, page, IsWholePageName(page->Name()));
 }
 
-void TfrxPreviewPages::AddPictureView(TfrxPictureView* picture) { FPictureCache.AddPicture(picture); }
+void TfrxPreviewPages::AddPictureView(TfrxPictureView* picture) {
+  FPictureCache.AddPicture(picture);
+  picture->PictureStored();
+}
 
 void TfrxPreviewPages::CutObjects(int position) {
   TfrxXMLItem* page = CurPageItem();

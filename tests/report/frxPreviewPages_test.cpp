@@ -112,7 +112,11 @@ TEST(PreviewPages, PartialLoadingReadsABodyWhenItsPageIsAskedForAndASaveOverItKe
   store.Build(5);
   const std::vector<String> before = PageTexts(store.Pages);
   const String file = dir / u"five.fp3";
-  store.Pages.SaveToFile(file);
+  {
+    // Written through a stream of its own, so that no other store holds the file open.
+    TFileStream out(file, fmCreate);
+    store.Pages.SaveToStream(out);
+  }
 
   TfrxReport report(nullptr);
   TfrxPreviewPages loaded(&report);
