@@ -283,7 +283,10 @@ void TfrxPreviewPages::AddSourcePage(TfrxReportPage* page) {
                             ? String(u"b")
                             : LowerCase(copy->BaseName().substr(0, 1));
     const String alias = FDictionary.AddUnique(base, prefix + copy->Name(), copy);
-    if (auto memo = dynamic_cast<TfrxCustomMemoView*>(copy)) memo->SetDataField({});
+    if (auto memo = dynamic_cast<TfrxCustomMemoView*>(copy)) {
+      memo->SetDataSet(nullptr);
+      memo->SetDataField({});
+    }
     copy->FBaseText = copy->ComponentStyle().Contains(csDefaultDiff)
                           ? copy->ClassName()
                           : serializer.WriteComponentStr(copy);
