@@ -167,3 +167,58 @@ TEST_F(Backgrounds, AControlAskingForItsOwnColourIsPaintedInIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A group box's handler double: it answers command 27 with its caption height.
+LRESULT CALLBACK CaptionAnswer(HWND wnd, UINT msg, WPARAM w, LPARAM l) {
+  if (msg == SM_SKINCMD && HIWORD(w) == 27) return 15;
+  return ::DefWindowProcW(wnd, msg, w, l);
+}
+
+TEST_F(Backgrounds, AWindowCacheIsCopiedInsideAGroupBoxButNotOverItsFrame) {
+  const std::int32_t groupSection = manager->AddNewSection(u"GROUPBOX", -1, 0, 0xFFFFFF, 0, 3);
+  const std::int32_t border = manager->MakeNewItem(groupSection, u"BORDERS", u"GROUPBOX", itisaBorder,
+                                                   TRect{0, 0, 30, 10}, 3, 0, 0);
+  manager->ma[border].WL = 3;
+  manager->ma[border].WR = 5;
+  manager->ma[border].WB = 4;
+  manager->gd[groupSection].BorderIndex = border;
+  manager->ConstData.Sections[ssGroupBox] = groupSection;
+  form->Show();
+  // Only the group box and one plain child lie on the panel here.
+  clear->SetVisible(false);
+  half->SetVisible(false);
+  HWND group = ::CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 20, 20, 100, 60,
+                                 outer->Handle(), nullptr, nullptr, nullptr);
+  HWND plain = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 150, 20, 30, 30,
+                                 outer->Handle(), nullptr, nullptr, nullptr);
+  ::SetWindowLongPtrW(group, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CaptionAnswer));
+  TsCommonData data(outer, true);
+  data.PrepareCacheBitmap();
+  data.FCacheBmp->Canvas()->Brush()->SetColor(0x0000FF);
+  data.FCacheBmp->Canvas()->FillRect(TRect{0, 0, 200, 120});
+  auto target = NewDibBitmap32(200, 120);
+  target->Canvas()->Brush()->SetColor(0x00FF00);
+  target->Canvas()->FillRect(TRect{0, 0, 200, 120});
+  RECT own{}, box{};
+  ::GetWindowRect(outer->Handle(), &own);
+  ::GetWindowRect(group, &box);
+  const std::int32_t x = box.left - own.left, y = box.top - own.top;
+  CopyWindowCache(outer->Handle(), data, TPoint{0, 0}, 0, 0, false, target->Canvas()->Handle(), TRect{0, 0, 200, 120});
+  HDC dc = target->Canvas()->Handle();
+  EXPECT_EQ(::GetPixel(dc, x + 50, y + 30), 0x0000FF) << "the inside shows the cache";
+  EXPECT_EQ(::GetPixel(dc, x + 50, y + 14), 0x00FF00) << "caption strip";
+  EXPECT_EQ(::GetPixel(dc, x + 50, y + 16), 0x0000FF);
+  EXPECT_EQ(::GetPixel(dc, x + 2, y + 30), 0x00FF00) << "left frame";
+  EXPECT_EQ(::GetPixel(dc, x + 3, y + 30), 0x0000FF);
+  EXPECT_EQ(::GetPixel(dc, x + 95, y + 30), 0x00FF00) << "right frame";
+  EXPECT_EQ(::GetPixel(dc, x + 50, y + 56), 0x00FF00) << "bottom frame";
+  EXPECT_EQ(::GetPixel(dc, x + 145, y + 10), 0x00FF00) << "another child is left out whole";
+  EXPECT_EQ(::GetPixel(dc, 2, 2), 0x0000FF);
+  ::DestroyWindow(group);
+  ::DestroyWindow(plain);
+  form->Hide();
+}
+
+}  // namespace
