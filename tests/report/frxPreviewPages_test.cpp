@@ -423,4 +423,43 @@ TEST(PreviewPages, MemoryControlSwapsPageBodiesOutWhenTheEstimatePassesMaxMemSiz
             String::npos);
 }
 
+TEST(PreviewPages, PageSizesEditedPagesObjectsMadeDuringARunAndProgress) {
+  TStoreFixture store;
+  std::vector<int> progress;
+  store.Pages.OnProgress = [&](TfrxProgressStage stage, TfrxProgressType, int value) {
+    progress.push_back(stage == psProgress ? value : -1 - int(stage));
+  };
+  store.Build(2);
+  // Sizes of delta pages come from their source page, without building them.
+  const TPoint size = store.Pages.GetPageSize(1);
+  EXPECT_EQ(size.X, static_cast<int>(Round(store.Page->Width())));
+  EXPECT_EQ(store.Pages.PagesBuilt(), 0);
+  EXPECT_EQ(store.Pages.GetPageSize(2).X, 0);
+
+  store.Pages.UpdatePageDimensions(store.Page, 100 * 3.77953, 50 * 3.77953);
+  EXPECT_EQ(store.Pages.SourcePages(0)->PaperSize(), 256);
+  EXPECT_NEAR(static_cast<double>(store.Pages.GetPage(0)->PaperHeight()), 50, 0.01);
+
+  auto extra = new TfrxMemoView(store.Band);
+  extra->CreateUniqueName();
+  store.Pages.AddToSourcePage(extra);
+  EXPECT_EQ(extra->AliasName(), u"m5");
+  ASSERT_NE(extra->FOriginalComponent, nullptr);
+  extra->SetText(u"made during the run");
+  store.Pages.AddObject(store.Band);
+
+  TfrxReportPage edited(nullptr);
+  auto memo = new TfrxMemoView(&edited);
+  memo->SetName(u"Edited");
+  memo->SetText(u"by hand");
+  store.Pages.ModifyPage(0, &edited);
+  store.Pages.Finish();
+  TfrxXMLItem* pages = store.Pages.XMLDoc().Root().FindItem(u"previewpages");
+  EXPECT_EQ(pages->Items(0)->Name(), u"TfrxReportPage");
+  EXPECT_EQ(store.Pages.GetPage(0)->FindObject(u"Edited")->AllDiff(nullptr), memo->AllDiff(nullptr));
+  EXPECT_NE(store.Pages.GetPage(1)->AllObjects().back()->AllDiff(nullptr).find(u"made during the run"),
+            String::npos);
+  EXPECT_EQ(progress, (std::vector<int>{-1, 1, 2, -3}));
+}
+
 }  // namespace
