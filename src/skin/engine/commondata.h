@@ -19,6 +19,8 @@ class TControl;
 class TsSkinManager;
 class TacThreadedTimer;
 struct TacBackgroundQuery;
+class TacOuterEffects;
+class TWinControl;
 struct TCacheInfo;
 
 class TsCommonData : public TPersistent {
@@ -124,6 +126,14 @@ class TsCommonData : public TPersistent {
   void GetParentCacheInfo(TCacheInfo& info);
   void PrepareCacheBitmap();
   void FillCorners(std::int32_t state, std::int32_t corners);
+
+  // Outer effects (outereffects_win.cpp): shadows that children paint into this cache, and this
+  // control's own one painted into its parent's. FOuterCache keeps the parent's pixels under it.
+  std::unique_ptr<TacOuterEffects> FOuterEffects;
+  std::unique_ptr<TBitmap> FOuterCache;
+  TacOuterEffects* OuterEffects();
+  void PaintOuterEffects(TWinControl* ownerCtrl, TPoint offset);
+  void PaintOwnOuterEffect(TacBackgroundQuery& request, std::uint16_t mode);
 
  private:
   // The owner's message, through its Perform or, for a skin provider, its ProcessMessage.

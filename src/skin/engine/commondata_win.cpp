@@ -1,6 +1,7 @@
 // The per-control skin state: its links and window property, the section and its indexes, the
 // update bracket, invalidation, the skin's colours on the owner, and the hot state.
 #include "skin/engine/commondata.h"
+#include "skin/engine/outereffects.h"
 
 #include <unordered_map>
 #include <unordered_set>

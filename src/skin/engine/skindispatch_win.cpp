@@ -247,8 +247,11 @@ bool DispatchSkinCommand(TMessage& message, TsCommonData* data) {
         d.ProvideBackground(*reinterpret_cast<TacBackgroundQuery*>(message.LParam), hot ? 1 : 0, nullptr);
       }
       return true;
+    case SKINCMD_PAINTOUTEREFFECT:
+      if (message.LParam != 0)
+        d.PaintOwnOuterEffect(*reinterpret_cast<TacBackgroundQuery*>(message.LParam), LOWORD(message.WParam));
+      return true;
     default:
-      // Outer effects (40) are answered by the outer-effect painters.
       return false;
   }
 }

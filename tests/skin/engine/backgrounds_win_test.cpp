@@ -3,6 +3,7 @@
 // cache cannot be built answers "not ready", the colour a state shows mixes in the parent's,
 // an unanswered control takes its own colour, and a cache is copied out around its children.
 #include "skin/engine/backgrounds.h"
+#include "skin/engine/outereffects.h"
 #include "skin/engine/sectionpainters_win.h"
 
 #include <gtest/gtest.h>
@@ -219,6 +220,44 @@ TEST_F(Backgrounds, AWindowCacheIsCopiedInsideAGroupBoxButNotOverItsFrame) {
   ::DestroyWindow(group);
   ::DestroyWindow(plain);
   form->Hide();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Backgrounds, AnOuterEffectIsPaintedIntoTheParentsCacheAroundTheControl) {
+  const std::int32_t section = manager->AddNewSection(u"SHADOWED", -1, 0, 0xFFFFFF, 0, 3);
+  manager->MasterBitmap = TPixelBuffer(12, 12);
+  for (std::int32_t y = 0; y < 12; ++y)
+    for (std::int32_t x = 0; x < 12; ++x) manager->MasterBitmap.Pixel(x, y) = 0xFF000000u | (x << 8) | y;
+  const std::int32_t shadow = manager->MakeNewItem(section, u"SHADOW", u"SHADOWED", itisaBorder,
+                                                   TRect{0, 0, 12, 12}, 1, 0, 0);
+  TsMaskData& m = manager->ma[shadow];
+  m.Width = m.Height = 12;
+  m.WL = m.WT = m.WR = m.WB = 3;
+  TsGeneralData& g = manager->gd[section];
+  g.OuterMode = 1;
+  g.OuterMask = shadow;
+  g.OuterOffset = TRect{3, 3, 3, 3};
+  g.OuterOpacity = 255;
+  TAnsweringData clearData(clear, u"SHADOWED");
+  clearData.Data.OuterEffects()->WriteVisibility(ovAlways);
+  auto parentCache = NewDibBitmap32(200, 120);
+  TPixelView parent = PixelViewOf(*parentCache);
+  for (std::int32_t y = 0; y < 120; ++y)
+    for (std::int32_t x = 0; x < 200; ++x) parent.Pixel(x, y) = 0xFF00FF00u;
+  TacBackgroundQuery request;
+  request.Bmp = parentCache.get();
+  request.BgType = 2;
+  SendSkinCommandToControl(clear, SKINCMD_PAINTOUTEREFFECT, reinterpret_cast<LPARAM>(&request));
+  // The panel lies at (12, 7, 112, 67): the effect from (9, 4) to (115, 70).
+  EXPECT_EQ(parent.Pixel(9, 4), manager->MasterBitmap.Pixel(0, 0));
+  EXPECT_EQ(parent.Pixel(114, 69), manager->MasterBitmap.Pixel(11, 11));
+  EXPECT_EQ(parent.Pixel(8, 4), 0xFF00FF00u);
+  ASSERT_NE(clearData.Data.FOuterCache, nullptr);
+  EXPECT_EQ(clearData.Data.FOuterCache->Width(), 106);
+  EXPECT_EQ(PixelViewOf(*clearData.Data.FOuterCache).Pixel(0, 0), 0xFF00FF00u) << "the background under it";
 }
 
 }  // namespace
