@@ -16,6 +16,7 @@
 namespace {
 
 constexpr Extended kMmToPixels = 3.77953;
+constexpr int kMaxNesting = 256;
 
 bool IsWholePageName(StringView name) {
   return SameText(name, u"TfrxReportPage") || SameText(name, u"TfrxDMPPage");
@@ -520,7 +521,9 @@ TfrxReportPage* TfrxPreviewPages::SourcePageOf(TfrxXMLItem* pageItem) {
   return FSourcePages[static_cast<size_t>(index)].get();
 }
 
-void TfrxPreviewPages::ReadObjects(TfrxXMLItem* item, TfrxComponent* owner) {
+void TfrxPreviewPages::ReadObjects(TfrxXMLItem* item, TfrxComponent* owner, int depth) {
+  // Bands nest views a few levels deep; a file nesting far deeper is no prepared report.
+  if (depth > kMaxNesting) InvalidFile();
   TfrxXMLSerializer serializer(nullptr);
   serializer.SetOldFormat(FXMLDoc.OldVersion());
   for (int i = 0; i < item->Count(); ++i) {
@@ -537,7 +540,7 @@ void TfrxPreviewPages::ReadObjects(TfrxXMLItem* item, TfrxComponent* owner) {
       obj = serializer.ReadComponentStr(owner, child->Name() + u" " + child->Text());
     }
     if (obj == nullptr) continue;
-    ReadObjects(child, obj);
+    ReadObjects(child, obj, depth + 1);
   }
 }
 
@@ -556,7 +559,7 @@ std::unique_ptr<TfrxReportPage> TfrxPreviewPages::BuildPage(TfrxXMLItem* item) {
                                                   : new TfrxReportPage(nullptr));
     page->Assign(source);
     page->SetName(source->Name());
-    ReadObjects(item, page.get());
+    ReadObjects(item, page.get(), 0);
   }
   page->AlignChildren();
   ++FPagesBuilt;

@@ -150,7 +150,7 @@ class TfrxPreviewPages : public TfrxCustomPreviewPages {
   void WriteObject(TfrxComponent* obj, TfrxXMLItem* parent, bool wholePage);
   // A page element back to a page object.
   std::unique_ptr<TfrxReportPage> BuildPage(TfrxXMLItem* item);
-  void ReadObjects(TfrxXMLItem* item, TfrxComponent* owner);
+  void ReadObjects(TfrxXMLItem* item, TfrxComponent* owner, int depth);
   // Frees a cache entry's page, swapping its element out when it may go.
   void ReleaseCacheEntry(int key);
   TfrxReportPage* SourcePageOf(TfrxXMLItem* pageItem);

@@ -156,6 +156,19 @@ TEST(PreviewPages, FilesNamingSourcePagesTheyDoNotHoldAreRefused) {
                {"name=\"Page0.Memo1\"", "name=\"Page-1.Memo1\"", false},
                {"<page0", "<page7", true},
                {"<page0", "<pageX", true}};
+  // A page element nesting objects far deeper than any report is refused, not followed.
+  std::string deep = good;
+  const size_t body = deep.find("<b1");
+  std::string nest;
+  for (int i = 0; i < 100000; ++i) nest += "<m1>";
+  for (int i = 0; i < 100000; ++i) nest += "</m1>";
+  deep.insert(body, nest);
+  TfrxReport report(nullptr);
+  TfrxPreviewPages loaded(&report);
+  TBytesStream deepStream(Bytes(deep.begin(), deep.end()));
+  loaded.LoadFromStream(deepStream, false);
+  EXPECT_THROW(loaded.GetPage(0), TfrxInvalidXMLException);
+
   for (const auto& c : cases) {
     std::string bad = good;
     bad.replace(bad.find(c.From), std::strlen(c.From), c.To);
