@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """Draws the register application's own pictures (two post-office logos, the splash background
 and the picture-only button glyphs) and writes them into the stored window descriptions under
-resources/forms/. Run it from the repository root after changing a drawing, and commit the forms.
+resources/forms/; and the report engine's preview button strip and cursors under resources/report/. Run it from the repository root after changing a drawing, and commit the forms.
 
 Pictures are stored as the windows keep them: the picture class name "TPNGGraphic" (a length byte
 and the name), a 32-bit length and a BMP file; glyphs are bitmap data (the length and the file)."""
-import math, os, re, struct, sys
+import gzip, io, math, os, re, struct, sys, zlib
 
 FORMS = os.path.join("resources", "forms")
 
@@ -339,6 +339,193 @@ def contact_glyph(c):
 
 
 # ---------------------------------------------------------------------------------------------
+# The report engine's pictures: the preview's 25 button glyphs of 16 x 16 in one 400 x 16 strip
+# (packed as a gzip member named "1" whose time field holds the data's Adler-32, big-endian),
+# and its three cursors.
+
+REPORT = os.path.join("resources", "report")
+GREY, RED, GREEN = hex_rgb("#6E6E6E"), hex_rgb("#C8302C"), hex_rgb("#1E7B34")
+
+
+def sheet(c, x0, y0, x1, y1, fill=WHITE, ink=NAVY):
+    cx, cy, hw, hh = (x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2
+    c.paint(lambda x, y: sd_box(x, y, cx, cy, hw, hh), fill)
+    c.paint(lambda x, y: stroke(sd_box(x, y, cx, cy, hw, hh), 1), ink)
+
+
+def bar(c, ax, ay, bx, by, width, colour):
+    c.paint(lambda x, y: sd_segment(x, y, ax, ay, bx, by) - width / 2, colour)
+
+
+def triangle(c, points, colour):
+    c.paint(lambda x, y: sd_polygon(x, y, points), colour)
+
+
+def magnifier(c, sign=None):
+    c.paint(lambda x, y: sd_circle(x, y, 6.5, 6.5, 4.5), WHITE)
+    c.paint(lambda x, y: stroke(sd_circle(x, y, 6.5, 6.5, 4.5), 1.5), NAVY)
+    bar(c, 10, 10, 14, 14, 2.2, NAVY)
+    if sign:
+        bar(c, 4.5, 6.5, 8.5, 6.5, 1.2, NAVY)
+    if sign == "+":
+        bar(c, 6.5, 4.5, 6.5, 8.5, 1.2, NAVY)
+
+
+def boxed_sign(c, plus):
+    sheet(c, 3, 3, 13, 13)
+    bar(c, 5.5, 8, 10.5, 8, 1.2, NAVY)
+    if plus:
+        bar(c, 8, 5.5, 8, 10.5, 1.2, NAVY)
+
+
+PREVIEW_GLYPHS = [
+    # 0 open: a folder
+    lambda c: (c.paint(lambda x, y: sd_box(x, y, 5, 4.5, 3, 1.5), DEEP_ORANGE),
+               c.paint(lambda x, y: sd_box(x, y, 8, 9, 6.5, 4.5, 1), ORANGE)),
+    # 1 save: a diskette
+    lambda c: (c.paint(lambda x, y: sd_box(x, y, 8, 8, 6.5, 6.5, 1), NAVY),
+               c.paint(lambda x, y: sd_box(x, y, 8, 5, 4, 2.5), WHITE),
+               c.paint(lambda x, y: sd_box(x, y, 8, 12, 3, 1.5), SKY)),
+    # 2 print: a printer with its paper
+    lambda c: (sheet(c, 4, 1.5, 12, 7),
+               c.paint(lambda x, y: sd_box(x, y, 8, 9.5, 7, 3.5, 1), GREY),
+               c.paint(lambda x, y: sd_box(x, y, 8, 13, 4, 1.5), WHITE)),
+    # 3 export: a sheet and an arrow leaving it
+    lambda c: (sheet(c, 1.5, 1.5, 10, 14.5), bar(c, 6, 8, 12, 8, 2, GREEN),
+               triangle(c, [(11, 4.5), (15, 8), (11, 11.5)], GREEN)),
+    # 4 find: a magnifier
+    lambda c: magnifier(c),
+    # 5 thumbnails: four small pages
+    lambda c: [sheet(c, x, y, x + 5.5, y + 5.5) for x in (2, 8.5) for y in (2, 8.5)],
+    # 6 whole page
+    lambda c: sheet(c, 3.5, 1.5, 12.5, 14.5),
+    # 7 page settings: a page and a setting wheel
+    lambda c: (sheet(c, 1.5, 1.5, 10, 14.5),
+               c.paint(lambda x, y: stroke(sd_circle(x, y, 11, 11, 3), 2), GREY),
+               c.paint(lambda x, y: sd_circle(x, y, 11, 11, 1), GREY)),
+    # 8 first, 9 prior, 10 next, 11 last
+    lambda c: (bar(c, 4, 3, 4, 13, 2, NAVY), triangle(c, [(12, 3), (5.5, 8), (12, 13)], NAVY)),
+    lambda c: triangle(c, [(11, 3), (4.5, 8), (11, 13)], NAVY),
+    lambda c: triangle(c, [(5, 3), (11.5, 8), (5, 13)], NAVY),
+    lambda c: (bar(c, 12, 3, 12, 13, 2, NAVY), triangle(c, [(4, 3), (10.5, 8), (4, 13)], NAVY)),
+    # 12 outline: a tree
+    lambda c: (bar(c, 3, 2, 3, 13, 1, GREY), bar(c, 3, 5, 7, 5, 1, GREY), bar(c, 3, 12, 7, 12, 1, GREY),
+               c.paint(lambda x, y: sd_box(x, y, 10.5, 5, 3.5, 1.5), BLUE),
+               c.paint(lambda x, y: sd_box(x, y, 10.5, 12, 3.5, 1.5), BLUE)),
+    # 13 collapse, 14 expand
+    lambda c: boxed_sign(c, False),
+    lambda c: boxed_sign(c, True),
+    # 15 zoom in, 16 zoom out
+    lambda c: magnifier(c, "+"),
+    lambda c: magnifier(c, "-"),
+    # 17 the close glyph of a tab
+    lambda c: (bar(c, 4.5, 4.5, 11.5, 11.5, 1.8, GREY), bar(c, 11.5, 4.5, 4.5, 11.5, 1.8, GREY)),
+    # 18 page width: arrows to both sides
+    lambda c: (bar(c, 4, 8, 12, 8, 1.5, NAVY), triangle(c, [(5, 4.5), (1.5, 8), (5, 11.5)], NAVY),
+               triangle(c, [(11, 4.5), (14.5, 8), (11, 11.5)], NAVY)),
+    # 19 many pages
+    lambda c: (sheet(c, 1.5, 1.5, 9, 11), sheet(c, 6.5, 5, 14, 14.5)),
+    # 20 tools: a spanner
+    lambda c: (bar(c, 4, 12, 10, 6, 2.2, GREY),
+               c.paint(lambda x, y: max(sd_circle(x, y, 11, 5, 3.5), -sd_circle(x, y, 12.5, 3.5, 1.8)), GREY)),
+    # 21 edit: a pencil
+    lambda c: (bar(c, 5, 11, 12, 4, 3, DEEP_ORANGE), triangle(c, [(2.5, 13.5), (3.5, 10), (6, 12.5)], NAVY)),
+    # 22 full screen: four corners
+    lambda c: [bar(c, ax, ay, bx, by, 1.5, NAVY) for ax, ay, bx, by in (
+        (2, 2, 6, 2), (2, 2, 2, 6), (14, 2, 10, 2), (14, 2, 14, 6),
+        (2, 14, 6, 14), (2, 14, 2, 10), (14, 14, 10, 14), (14, 14, 14, 10))],
+    # 23 e-mail: an envelope
+    lambda c: envelope(c, 8, 8, 6.5, 4.5, 1.0),
+    # 24 PDF: a sheet with a red band
+    lambda c: (sheet(c, 2.5, 1.5, 13.5, 14.5, ink=RED), c.paint(lambda x, y: sd_box(x, y, 8, 9, 4.5, 2), RED)),
+]
+
+
+def preview_buttons():
+    """The 400 x 16 strip of 24 bits per pixel; each tile's bottom-left pixel is its key colour."""
+    rows = [bytearray() for _ in range(16)]
+    for draw in PREVIEW_GLYPHS:
+        c = Canvas32(16, 16)
+        draw(c)
+        for y, row in enumerate(c.px):
+            for r, g, b, a in row:
+                if a < 0.35:
+                    rows[y] += bytes((GLYPH_CLEAR[2], GLYPH_CLEAR[1], GLYPH_CLEAR[0]))
+                else:
+                    k = a  # blended over white, as the glyphs are shown on light buttons
+                    rows[y] += bytes(round(v * k + 255 * (1 - k)) for v in (b, g, r))
+    assert len(PREVIEW_GLYPHS) == 25 and all(row[:3] != b"" for row in rows)
+    return bmp_file(400, 16, 24, [bytes(r) for r in rows])
+
+
+def gzip_member(data):
+    adler = zlib.adler32(data).to_bytes(4, "big")
+    buf = io.BytesIO()
+    with gzip.GzipFile(filename="1", mode="wb", fileobj=buf, mtime=int.from_bytes(adler, "little")) as g:
+        g.write(data)
+    return buf.getvalue()
+
+
+def cursor_file(draw, hotspot):
+    """A 32 x 32 monochrome cursor: dark ink, light fill, the rest transparent."""
+    c = Canvas32(32, 32)
+    draw(c)
+    xor_rows, and_rows = [], []
+    for row in c.px:
+        xor_bits = and_bits = 0
+        for x, (r, g, b, a) in enumerate(row):
+            bit = 1 << (31 - x)
+            if a < 0.5:
+                and_bits |= bit
+            elif (r + g + b) / 3 > 128:
+                xor_bits |= bit
+        xor_rows.append(struct.pack(">I", xor_bits))
+        and_rows.append(struct.pack(">I", and_bits))
+    info = struct.pack("<IiiHHIIiiII", 40, 32, 64, 1, 1, 0, 256, 0, 0, 2, 0)
+    palette = struct.pack("<BBBBBBBB", 0, 0, 0, 0, 255, 255, 255, 0)
+    image = info + palette + b"".join(reversed(xor_rows)) + b"".join(reversed(and_rows))
+    entry = struct.pack("<BBBBHHII", 32, 32, 0, 0, hotspot[0], hotspot[1], len(image), 22)
+    return struct.pack("<HHH", 0, 2, 1) + entry + image
+
+
+def outlined(c, sdf):
+    c.paint(lambda x, y: sdf(x, y) - 1.2, SHADOW)
+    c.paint(sdf, WHITE)
+
+
+def hand_cursor(c):
+    def hand(x, y):
+        palm = sd_box(x, y, 16, 20, 7, 6, 3)
+        fingers = min(sd_box(x, y, fx, 11, 1.6, 5.5, 1.6) for fx in (11, 14.5, 18, 21.5))
+        thumb = sd_segment(x, y, 9, 21, 5, 15) - 1.8
+        return min(palm, fingers, thumb)
+    outlined(c, hand)
+
+
+def zoom_cursor(c):
+    c.paint(lambda x, y: sd_segment(x, y, 18, 18, 27, 27) - 2.5, SHADOW)
+    outlined(c, lambda x, y: sd_circle(x, y, 12, 12, 8))
+    c.paint(lambda x, y: stroke(sd_circle(x, y, 12, 12, 8), 1.5), SHADOW)
+    c.paint(lambda x, y: min(sd_segment(x, y, 8, 12, 16, 12), sd_segment(x, y, 12, 8, 12, 16)) - 1, SHADOW)
+
+
+def format_cursor(c):
+    outlined(c, lambda x, y: sd_polygon(x, y, [(2, 2), (2, 20), (7, 15), (11, 23), (14, 21), (10, 14), (16, 14)]))
+    outlined(c, lambda x, y: sd_box(x, y, 23, 10, 6, 3, 1))
+    outlined(c, lambda x, y: sd_box(x, y, 23, 19, 1.6, 6))
+
+
+def write_report_pictures():
+    os.makedirs(REPORT, exist_ok=True)
+    with open(os.path.join(REPORT, "PreviewButtons.gz"), "wb") as f:
+        f.write(gzip_member(preview_buttons()))
+    for name, draw, hotspot in (("frxHAND", hand_cursor, (16, 16)), ("frxZOOM", zoom_cursor, (12, 12)),
+                                ("frxFORMAT", format_cursor, (2, 2))):
+        with open(os.path.join(REPORT, name + ".cur"), "wb") as f:
+            f.write(cursor_file(draw, hotspot))
+
+
+# ---------------------------------------------------------------------------------------------
 # Writing the data into the stored descriptions
 
 def hex_block(data, indent):
@@ -371,6 +558,7 @@ def main():
     store("unit2_splash.form", "Image1", "Picture.Data",
           stored_picture("TPNGGraphic", splash_background()))
     store("unit2_splash.form", "Image2", "Picture.Data", stored_picture("TPNGGraphic", stamp_logo()))
+    write_report_pictures()
 
 
 if __name__ == "__main__":

@@ -48,7 +48,15 @@ TScreen::TScreen(TComponent* owner)
   }
 }
 
-TScreen::~TScreen() = default;
+TScreen::~TScreen() {
+  for (auto& [value, handle] : FCustomCursors) ::DestroyCursor(handle);
+}
+
+void TScreen::SetCursors(TCursor cursor, HCURSOR handle) {
+  HCURSOR& slot = FCustomCursors[static_cast<int>(cursor)];
+  if (slot != nullptr && slot != handle) ::DestroyCursor(slot);
+  slot = handle;
+}
 
 void TScreen::AddForm(TCustomForm* form) { FForms.push_back(form); }
 
@@ -83,6 +91,8 @@ void TScreen::SetCursor(TCursor value) {
 }
 
 HCURSOR TScreen::Cursors(TCursor cursor) const {
+  auto custom = FCustomCursors.find(static_cast<int>(cursor));
+  if (custom != FCustomCursors.end()) return custom->second;
   const wchar_t* id = IDC_ARROW;
   switch (cursor) {
     case crNone:

@@ -3,6 +3,7 @@
 // pixels per inch.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -36,8 +37,11 @@ class TScreen : public TComponent {
   // A cursor other than crDefault overrides every control's until set back.
   TCursor Cursor() const { return FCursor; }
   void SetCursor(TCursor value);
-  // The system cursor of a cursor value (the arrow for unknown values).
+  // The cursor of a cursor value: one registered with SetCursors, else the system's (the arrow
+  // for unknown values).
   HCURSOR Cursors(TCursor cursor) const;
+  // Registers a cursor of the program under a value of its own; the screen destroys it.
+  void SetCursors(TCursor cursor, HCURSOR handle);
 
   int Width() const;
   int Height() const;
@@ -69,6 +73,7 @@ class TScreen : public TComponent {
   int FPixelsPerInch = 96;
   std::unique_ptr<TFont> FHintFont;
   std::unique_ptr<TFont> FMenuFont;
+  std::map<int, HCURSOR> FCustomCursors;
 };
 
 // The screen object, created at start-up and living until the process ends.
