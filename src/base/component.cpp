@@ -76,8 +76,8 @@ int TComponent::ComponentIndex() const {
 
 TComponent* TComponent::FindComponent(StringView name) const {
   if (name.empty()) return nullptr;
-  auto found = FNameIndex.find(NameKey(name));
-  return found != FNameIndex.end() ? found->second : nullptr;
+  auto found = FNameIndex.find(name);
+  return found != FNameIndex.end() ? *found : nullptr;
 }
 
 void TComponent::InsertComponent(TComponent* component) {
@@ -96,7 +96,7 @@ void TComponent::RemoveComponent(TComponent* component) {
 void TComponent::Insert(TComponent* component) {
   FComponents.push_back(component);
   component->FOwner = this;
-  if (!component->FName.empty()) FNameIndex.emplace(NameKey(component->FName), component);
+  if (!component->FName.empty()) FNameIndex.insert(component);
 }
 
 void TComponent::Remove(TComponent* component) {
@@ -108,14 +108,32 @@ void TComponent::Remove(TComponent* component) {
 }
 
 void TComponent::UnIndexName(TComponent* component) {
-  if (component->FName.empty()) return;
-  auto found = FNameIndex.find(NameKey(component->FName));
-  if (found != FNameIndex.end() && found->second == component) FNameIndex.erase(found);
+  if (component->FName.empty() || FNameIndex.empty()) return;
+  auto found = FNameIndex.find(StringView(component->FName));
+  if (found != FNameIndex.end() && *found == component) FNameIndex.erase(found);
 }
 
-String TComponent::NameKey(StringView name) { return UpperCase(name); }
+size_t TComponent::TNameHash::operator()(StringView name) const {
+  std::uint64_t hash = 14695981039346656037u;  // FNV-1a over the upper-case letters
+  for (Char c : name) {
+    if (c >= u'a' && c <= u'z') c = static_cast<Char>(c - 32);
+    hash = (hash ^ c) * 1099511628211u;
+  }
+  return static_cast<size_t>(hash);
+}
+
+bool TComponent::TNameEqual::Same(StringView a, StringView b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    Char x = a[i], y = b[i];
+    if (x != y && ((x | 32) != (y | 32) || (x | 32) < u'a' || (x | 32) > u'z')) return false;
+  }
+  return true;
+}
 
 void TComponent::DestroyComponents() {
+  // Going away with everything it owns: the names need no unindexing one by one.
+  if (FComponentState.Contains(csDestroying)) FNameIndex.clear();
   while (!FComponents.empty()) {
     TComponent* instance = FComponents.back();
     Remove(instance);
@@ -139,7 +157,7 @@ void TComponent::SetName(const String& newName) {
     ValidateRename(nullptr, FName, newName);
   if (FOwner != nullptr) FOwner->UnIndexName(this);
   FName = newName;
-  if (FOwner != nullptr && !FName.empty()) FOwner->FNameIndex.emplace(NameKey(FName), this);
+  if (FOwner != nullptr && !FName.empty()) FOwner->FNameIndex.insert(this);
 }
 
 void TComponent::ValidateRename(TComponent* component, const String& curName,

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 #include <functional>
-#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "base/persistent.h"
@@ -108,15 +108,28 @@ class TComponent : public TPersistent {
   void Insert(TComponent* component);
   void Remove(TComponent* component);
   void UnIndexName(TComponent* component);
-  static String NameKey(StringView name);
+  // The index of owned components by name, ignoring ASCII case, without a copy of the name:
+  // a component is found by its own name, which it must not change while indexed.
+  struct TNameHash {
+    using is_transparent = void;
+    size_t operator()(StringView name) const;
+    size_t operator()(const TComponent* component) const { return (*this)(component->FName); }
+  };
+  struct TNameEqual {
+    using is_transparent = void;
+    static bool Same(StringView a, StringView b);
+    bool operator()(const TComponent* a, const TComponent* b) const { return Same(a->FName, b->FName); }
+    bool operator()(StringView a, const TComponent* b) const { return Same(a, b->FName); }
+    bool operator()(const TComponent* a, StringView b) const { return Same(a->FName, b); }
+  };
   void SetStateFlag(TComponentStateFlag flag, bool value, bool owned);
 
   TComponent* FOwner = nullptr;
   String FName;
   std::intptr_t FTag = 0;
   std::vector<TComponent*> FComponents;
-  // The owned components by name in upper case, so that finding one does not walk them all.
-  std::unordered_map<String, TComponent*> FNameIndex;
+  // The owned components by name, so that finding one does not walk them all.
+  std::unordered_set<TComponent*, TNameHash, TNameEqual> FNameIndex;
   std::vector<TComponent*> FFreeNotifies;
   TComponentState FComponentState;
   bool FGlobalRoot = false;

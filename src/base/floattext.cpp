@@ -133,8 +133,15 @@ TFloatRec FloatToDecimal(Extended value, int precision, int decimals) {
   TFloatRec rec;
   if (value == 0) return rec;
   char buffer[64];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                              std::chars_format::scientific, kMaxDigits - 1);
+  // Both conversions round the exact value correctly; a value a double holds exactly converts
+  // several times faster as a double.
+  const Extended magnitude = std::fabs(value);
+  const auto asDouble = static_cast<double>(magnitude);
+  auto result = asDouble == magnitude
+                    ? std::to_chars(buffer, buffer + sizeof buffer, asDouble,
+                                    std::chars_format::scientific, kMaxDigits - 1)
+                    : std::to_chars(buffer, buffer + sizeof buffer, magnitude,
+                                    std::chars_format::scientific, kMaxDigits - 1);
   std::string text(buffer, result.ptr);
   size_t e = text.find('e');
   std::string digits = text.substr(0, 1) + text.substr(2, e - 2);

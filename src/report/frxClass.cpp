@@ -338,7 +338,8 @@ TfrxReport::TfrxReport(TComponent* owner)
 }
 
 TfrxComponent* TfrxReport::Pages(int index) const {
-  if (index < 0 || index >= PagesCount()) throw EListError(u"List index out of bounds (" + IntToStr(index) + u")");
+  if (index < 0 || index >= PagesCount())
+    throw EListError(u"List index out of bounds (" + IntToStr(index) + u")");
   return Objects()[static_cast<size_t>(index)];
 }
 
@@ -363,6 +364,7 @@ void TfrxReport::Published(TPublished<TfrxReport>& p) {
 }
 
 void TfrxReport::Notification(TComponent* component, TOperation operation) {
+  if (operation == opInsert) return;
   inherited::Notification(component, operation);
   if (operation != opRemove || FDataSets == nullptr) return;
   // By identity: the dataset's own destructor has run by the time the framework tells us.

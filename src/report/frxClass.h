@@ -273,7 +273,8 @@ class TfrxReport : public TfrxComponent {
   static void Published(TPublished<TfrxReport>& p);
 
  protected:
-  // A dataset being freed leaves the dataset list.
+  // A dataset being freed leaves the dataset list. Report objects do not follow insertions:
+  // telling every object of the report about each new one made building a report quadratic.
   void Notification(TComponent* component, TOperation operation) override;
 
  private:
