@@ -12,10 +12,11 @@
 
 namespace {
 
-std::unique_ptr<TImageList>& PreviewButtonList() {
-  static std::unique_ptr<TImageList> list;
-  return list;
-}
+// At namespace scope, so that it outlives the shut-down the start-up registers with atexit (a
+// function's static made during a run would be destroyed before it, and freed twice).
+std::unique_ptr<TImageList> gPreviewButtons;
+
+std::unique_ptr<TImageList>& PreviewButtonList() { return gPreviewButtons; }
 
 TImageList& PreviewButtons() {
   auto& list = PreviewButtonList();

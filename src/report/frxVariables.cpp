@@ -12,10 +12,10 @@ namespace {
 
 bool IsHeader(const TfrxVariable* item) { return item->Name().starts_with(u' '); }
 
-std::unique_ptr<TfrxVariables>& GlobalVariablesSlot() {
-  static std::unique_ptr<TfrxVariables> variables;
-  return variables;
-}
+// At namespace scope, so that it outlives the shut-down registered with atexit.
+std::unique_ptr<TfrxVariables> gGlobalVariables;
+
+std::unique_ptr<TfrxVariables>& GlobalVariablesSlot() { return gGlobalVariables; }
 
 }  // namespace
 
