@@ -10,6 +10,7 @@
 #include "report/frxBands.h"
 #include "report/frxDataSet.h"
 #include "report/frxDiffText.h"
+#include "report/frxExpressionCache.h"
 #include "report/frxMemoView.h"
 #include "report/frxRes.h"
 #include "report/frxStyles.h"
@@ -331,8 +332,14 @@ void TfrxReportComponent::Published(TPublished<TfrxReportComponent>& p) {
 TfrxReport::TfrxReport(TComponent* owner)
     : TfrxComponent(owner),
       FDataSets(std::make_unique<TfrxReportDataSets>(this)),
-      FStyles(std::make_unique<TfrxStyles>(this)) {
+      FStyles(std::make_unique<TfrxStyles>(this)),
+      FScript(std::make_unique<TfsScript>(nullptr)),
+      FExpressionCache(std::make_unique<TfrxExpressionCache>(FScript.get())) {
   FReportOptions.SetReport(this);
+  FScriptText.SetText(u"begin\r\n\r\nend.");
+  for (const char16_t* name : {u"Date", u"Time", u"Page", u"Page#", u"TotalPages", u"TotalPages#",
+                               u"Line", u"Line#", u"CopyName#"})
+    FSysVariables.Add(name);
   FErrors.SetSorted(true);
   FErrors.SetDuplicates(dupIgnore);
 }

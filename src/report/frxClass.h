@@ -21,6 +21,9 @@ class TfrxXMLItem;
 class TfrxXMLSerializer;
 class TfrxReportDataSets;
 class TfrxStyles;
+class TfrxExpressionCache;
+class TfsScript;
+class TfsCustomVariable;
 
 // Renaming to a name another object of the report has.
 VELMORA_EXCEPTION(EDuplicateName, Exception);
@@ -221,6 +224,13 @@ class TfrxReportComponent : public TfrxComponent {
 };
 
 VELMORA_EVENT(TfrxSetConnectionEvent, void(const String& Value));
+VELMORA_EVENT(TfrxReportGetValueEvent, void(const String& VarName, Variant& Value));
+VELMORA_EVENT(TfrxReportNewGetValueEvent,
+              void(TObject* Sender, const String& VarName, Variant& Value));
+
+// An expression error that Calc has reported already (prefixed and added to Errors): it passes
+// through the expressions that called it unchanged.
+VELMORA_EXCEPTION(EfrxCalcError, Exception);
 
 // The root of a report tree: owns every object of it.
 class TfrxReport : public TfrxComponent {
@@ -269,6 +279,38 @@ class TfrxReport : public TfrxComponent {
   // Set to stop a run at the engine's next check.
   bool Terminated = false;
 
+  // ---- Script and expressions (frxReportScript.cpp)
+  TfsScript* Script() const { return FScript.get(); }
+  TfrxExpressionCache& ExpressionCache() { return *FExpressionCache; }
+  const String& ScriptLanguage() const { return FScriptLanguage; }
+  void SetScriptLanguage(const String& value) { FScriptLanguage = value; }
+  TStringList& ScriptText() { return FScriptText; }
+  // The value of a report expression: a dataset field, a system or report variable directly,
+  // anything else through the expression cache in the scope of `script` (the report's script
+  // when none). Errors are prefixed with the current object's name, added to Errors and raised
+  // as EfrxCalcError.
+  Variant Calc(const String& expression, TfsScript* script = nullptr);
+  // Calc on behalf of a running script: errors say "Error in Calc expression:" and are not
+  // added to Errors.
+  Variant CalcFromScript(const String& expression);
+  // Registers the report's objects and built-in functions in the script and compiles the
+  // report script; false with the error in Errors when it does not compile.
+  bool PrepareScript(TfrxReport* activeReport = nullptr);
+  // `DS."field"` split into the dataset (of the report's list) and the field name.
+  void GetDatasetAndField(const String& complexName, TfrxDataSet*& dataSet, String& field);
+  // The dataset of the report's list with that user name; nullptr when none.
+  TfrxDataSet* GetDataset(StringView name);
+  // The script variables "Value" and "Self" as memos and highlights see them.
+  Variant LocalValue() const;
+  void SetLocalValue(const Variant& value);
+  TObject* SelfValue() const;
+  void SetSelfValue(TObject* value);
+  // The system variables, in their fixed order ("Date", "Time", "Page", ...).
+  const TStringList& SysVariables() const { return FSysVariables; }
+  // Names the direct path does not resolve: OnGetValue, then OnNewGetValue.
+  TfrxReportGetValueEvent OnGetValue;
+  TfrxReportNewGetValueEvent OnNewGetValue;
+
   // The option objects, stored as nested properties ("PreviewOptions.Zoom").
   static void Published(TPublished<TfrxReport>& p);
 
@@ -289,4 +331,25 @@ class TfrxReport : public TfrxComponent {
   TfrxComponent* FCurObject = nullptr;
   TfrxXMLSerializer* FCurSerializer = nullptr;
   TfrxVariables FVariables;
+
+  // Script and expressions
+  bool DirectValue(const String& expression, Variant& value, String& errorMsg);
+  Variant SysVariableValue(int index);
+  Variant CallBuiltIn(TObject* instance, TClass classType, const String& methodName,
+                      Variant& params);
+  Variant RaiseCalcError(const String& message, bool fromScript);
+  Variant CalcIn(const String& expression, TfsScript* script, bool fromScript);
+
+  std::unique_ptr<TfsScript> FScript;
+  std::unique_ptr<TfrxExpressionCache> FExpressionCache;
+  String FScriptLanguage = u"PascalScript";
+  TStringList FScriptText;
+  TStringList FSysVariables;
+  TfsScript* FSavedParentScript = nullptr;
+  bool FParentScriptSaved = false;
+  // Report variables whose values are being evaluated, in upper case: a name met again is a
+  // circular reference.
+  std::vector<String> FVariablesInCalc;
+  TfsCustomVariable* FLocalValue = nullptr;
+  TfsCustomVariable* FSelfValue = nullptr;
 };

@@ -1,0 +1,254 @@
+// The report's evaluation: the direct path for fields and variables, the expression cache for
+// everything else, the script set-up before a run and the built-in script functions.
+#include <algorithm>
+
+#include "base/strutils.h"
+#include "report/frxClass.h"
+#include "report/frxDataSet.h"
+#include "report/frxExpressionCache.h"
+#include "report/frxRes.h"
+#include "script/fs_helpers.h"
+#include "script/fs_script.h"
+#include "script/fs_variables.h"
+
+namespace {
+
+// The n-th argument of a script call, from its variant array.
+Variant Arg(const Variant& params, int index) {
+  return VarArrayGet(params, {VarArrayLowBound(params, 1) + index});
+}
+
+bool IsTrue(const Variant& value) {
+  if (VarIsNull(value) || VarIsEmpty(value)) return false;
+  try {
+    return value == Variant(true);
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
+Variant NullReplacement(int fieldType) {
+  switch (fieldType) {
+    case fftNumeric: return 0;
+    case fftBoolean: return false;
+    default: return String();
+  }
+}
+
+}  // namespace
+
+TfrxDataSet* TfrxReport::GetDataset(StringView name) {
+  TfrxDataSetItem* item = FDataSets->Find(name);
+  return item != nullptr ? item->DataSet() : nullptr;
+}
+
+void TfrxReport::GetDatasetAndField(const String& complexName, TfrxDataSet*& dataSet,
+                                    String& field) {
+  dataSet = nullptr;
+  field.clear();
+  const size_t point = complexName.find(u".\"");
+  if (point == String::npos) return;
+  dataSet = GetDataset(StringView(complexName).substr(0, point));
+  field = complexName.substr(point + 2);
+  if (!field.empty()) field.pop_back();
+}
+
+Variant TfrxReport::SysVariableValue(int index) {
+  // Page numbers, dates and line counters belong to the band engine's run; until one runs they
+  // have no value.
+  if (FSysVariables[index] == u"CopyName#") return GlobalVariables().Get(u"CopyName0");
+  return Null();
+}
+
+bool TfrxReport::DirectValue(const String& expression, Variant& value, String& errorMsg) {
+  // Only a whole `DS."field"` is a field: anything around it is the script's to compute.
+  const String trimmed = Trim(expression);
+  if (const size_t point = trimmed.find(u".\"");
+      point != String::npos && trimmed.back() == u'"' && trimmed.size() > point + 2 &&
+      trimmed.find(u'"', point + 2) == trimmed.size() - 1) {
+    TfrxDataSet* dataSet;
+    String field;
+    GetDatasetAndField(trimmed, dataSet, field);
+    if (dataSet != nullptr && !field.empty()) {
+      value = dataSet->Value(field);
+      if (FEngineOptions.ConvertNulls && VarIsNull(value))
+        value = NullReplacement(dataSet->FieldType(field));
+      return true;
+    }
+  }
+
+  if (const int index = FSysVariables.IndexOf(expression); index >= 0) {
+    value = SysVariableValue(index);
+    return true;
+  }
+
+  value = Unassigned();
+  if (OnGetValue) OnGetValue(expression, value);
+  if (OnNewGetValue) OnNewGetValue(this, expression, value);
+  if (!VarIsEmpty(value)) return true;
+
+  if (const int index = FVariables.IndexOf(expression); index >= 0) {
+    const Variant& stored = FVariables.Items(index)->Value();
+    if (!VarIsStr(stored)) {
+      value = stored;
+      return true;
+    }
+    const String text = VarToStr(stored);
+    if (text.find(u"\r\n") != String::npos) {
+      value = text;
+      return true;
+    }
+    const String key = UpperCase(FVariables.Items(index)->Name());
+    if (std::find(FVariablesInCalc.begin(), FVariablesInCalc.end(), key) !=
+        FVariablesInCalc.end()) {
+      errorMsg = u"Circular reference to report variable " + FVariables.Items(index)->Name();
+      return true;
+    }
+    FVariablesInCalc.push_back(key);
+    struct TPop {
+      std::vector<String>& List;
+      ~TPop() { List.pop_back(); }
+    } pop{FVariablesInCalc};
+    value = Calc(text);
+    return true;
+  }
+
+  if (const int index = GlobalVariables().IndexOf(expression); index >= 0) {
+    value = GlobalVariables().Items(index)->Value();
+    return true;
+  }
+
+  if (TfsCustomVariable* variable = FScript->FindLocal(expression);
+      variable != nullptr && !variable->InheritsFrom(TfsProcVariable::StaticClass()) &&
+      !variable->InheritsFrom(TfsMethodHelper::StaticClass())) {
+    value = variable->Value();
+    return true;
+  }
+  return false;
+}
+
+Variant TfrxReport::RaiseCalcError(const String& message, bool fromScript) {
+  String text = message;
+  if (fromScript) {
+    text = ReportResources().Get(u"clErrorInExp") + message;
+  } else {
+    if (FCurObject != nullptr) text = FCurObject->Name() + u": " + message;
+    FErrors.Add(text);
+  }
+  throw EfrxCalcError(text);
+}
+
+Variant TfrxReport::CalcIn(const String& expression, TfsScript* script, bool fromScript) {
+  Variant value;
+  String errorMsg;
+  if (!DirectValue(expression, value, errorMsg)) {
+    FScript->AddRTTI();
+    FExpressionCache->Calc(expression, errorMsg, value, script != nullptr ? script : FScript.get());
+  }
+  if (errorMsg.empty()) return value;
+  if (errorMsg == u"Floating point division by zero" && FEngineOptions.IgnoreDevByZero)
+    return Unassigned();
+  return RaiseCalcError(errorMsg, fromScript);
+}
+
+Variant TfrxReport::Calc(const String& expression, TfsScript* script) {
+  return CalcIn(expression, script, false);
+}
+
+Variant TfrxReport::CalcFromScript(const String& expression) {
+  return CalcIn(expression, FScript.get(), true);
+}
+
+Variant TfrxReport::LocalValue() const {
+  return FLocalValue != nullptr ? FLocalValue->Value() : Null();
+}
+
+void TfrxReport::SetLocalValue(const Variant& value) {
+  if (FLocalValue != nullptr) FLocalValue->SetValue(value);
+}
+
+TObject* TfrxReport::SelfValue() const {
+  return FSelfValue != nullptr ? VarToObject(FSelfValue->Value()) : nullptr;
+}
+
+void TfrxReport::SetSelfValue(TObject* value) {
+  if (FSelfValue != nullptr) FSelfValue->SetValue(VarFromObject(value));
+}
+
+bool TfrxReport::PrepareScript(TfrxReport* activeReport) {
+  if (!FParentScriptSaved) {
+    FSavedParentScript = FScript->Parent();
+    FParentScriptSaved = true;
+  }
+  TfrxReport* active = activeReport != nullptr ? activeReport : this;
+
+  FExpressionCache->Clear();
+  FExpressionCache->SetScriptLanguage(FScriptLanguage);
+  FScript->AddRTTI();
+  FScript->ClearItems(active);
+  FLocalValue = FSelfValue = nullptr;
+  struct TAddedByGuard {
+    TfsScript* Script;
+    ~TAddedByGuard() { Script->SetAddedBy(nullptr); }
+  } guard{FScript.get()};
+  FScript->SetAddedBy(active);
+  FScript->SetMainProg(true);
+  FScript->SetParent(FSavedParentScript);
+
+  const std::vector<TfrxComponent*> objects = AllObjects();
+  for (TfrxComponent* own : objects) {
+    TfrxComponent* object = active == this ? own : active->FindObject(own->Name());
+    if (object == nullptr) continue;
+    object->SetIsDesigning(false);
+    object->BeforeStartReport();
+    if (!object->IsAncestor() && !object->Name().empty())
+      FScript->AddObject(object->Name(), object);
+  }
+
+  FScript->AddObject(u"Report", active);
+  FScript->AddVariable(u"Value", u"Variant", Null());
+  FScript->AddVariable(u"Self", u"TfrxView", Null());
+  const TfsCallMethodEvent call(active, &TfrxReport::CallBuiltIn);
+  FScript->AddMethod(u"function Get(Name: String): Variant", call);
+  FScript->AddMethod(u"procedure Set(Name: String; Value: Variant)", call);
+  FScript->AddMethod(
+      u"macrofunction IIF(Expr: Boolean; TrueValue, FalseValue: Variant): Variant", call);
+
+  FLocalValue = FScript->FindLocal(u"Value");
+  FSelfValue = FScript->FindLocal(u"Self");
+
+  FScript->SetLines(&FScriptText);
+  FScript->SetSyntaxType(FScriptLanguage);
+  if (FScript->Compile()) return true;
+  FErrors.Add(Format(ReportResources().Get(u"clScrError"),
+                     {FScript->ErrorPos(), FScript->ErrorMsg()}));
+  return false;
+}
+
+Variant TfrxReport::CallBuiltIn(TObject*, TClass, const String& methodName, Variant& params) {
+  if (methodName == u"GET") {
+    const String name = VarToStr(Arg(params, 0));
+    Variant value;
+    String errorMsg;
+    if (DirectValue(name, value, errorMsg)) {
+      if (!errorMsg.empty()) RaiseCalcError(errorMsg, false);
+      return value;
+    }
+    FErrors.Add(ReportResources().Get(u"clUnknownVar") + u" " + name);
+    return Unassigned();
+  }
+  if (methodName == u"SET") {
+    FVariables.Set(VarToStr(Arg(params, 0)), Arg(params, 1));
+    return Unassigned();
+  }
+  if (methodName == u"IIF") {
+    TfsScript* running = FScript->ProgRunning() != nullptr ? FScript->ProgRunning() : FScript.get();
+    try {
+      const bool condition = IsTrue(Calc(VarToStr(Arg(params, 0)), running));
+      return Calc(VarToStr(Arg(params, condition ? 1 : 2)), running);
+    } catch (const Exception&) {
+      return Unassigned();
+    }
+  }
+  return Unassigned();
+}
