@@ -277,25 +277,87 @@ void VarOverflowError(TVarType from, TVarType to) {
 
 void VarInvalidOp() { throw EVariantInvalidOpError(u"Invalid variant operation"); }
 
-Variant::Variant(bool value) : FVType(varBoolean), FValue(std::in_place_type<bool>, value) {}
-Variant::Variant(float value) : FVType(varSingle), FValue(std::in_place_type<double>, value) {}
-Variant::Variant(double value) : FVType(varDouble), FValue(std::in_place_type<double>, value) {}
-Variant::Variant(Currency value)
-    : FVType(varCurrency), FValue(std::in_place_type<std::int64_t>, value.Scaled) {}
-Variant::Variant(String value)
-    : FVType(varUString), FValue(std::in_place_type<String>, std::move(value)) {}
+Variant::Variant(bool value) : FVType(varBoolean), FKind(kBool) { FScalar.Bool = value; }
+Variant::Variant(float value) : FVType(varSingle), FKind(kDouble) { FScalar.Double = value; }
+Variant::Variant(double value) : FVType(varDouble), FKind(kDouble) { FScalar.Double = value; }
+Variant::Variant(Currency value) : FVType(varCurrency), FKind(kInt64) {
+  FScalar.Int = value.Scaled;
+}
+Variant::Variant(String value) : FVType(varUString), FKind(kString) {
+  new (&FString) String(std::move(value));
+}
 Variant::Variant(StringView value) : Variant(String(value)) {}
 Variant::Variant(const char16_t* value) : Variant(String(value ? value : u"")) {}
 
-std::int32_t Variant::AsInteger() const {
+void Variant::CopyFrom(const Variant& other) {
+  switch (FKind) {
+    case kString: new (&FString) String(other.FString); break;
+    case kArray: new (&FArray) std::shared_ptr<TVarArray>(other.FArray); break;
+    default:  // kInterface
+      FScalar = other.FScalar;
+      if (FScalar.Interface != nullptr) FScalar.Interface->AddRef();
+      break;
+  }
+}
+
+void Variant::MoveFrom(Variant& other) noexcept {
+  switch (FKind) {
+    case kString: new (&FString) String(std::move(other.FString)); break;
+    case kArray: new (&FArray) std::shared_ptr<TVarArray>(std::move(other.FArray)); break;
+    default:  // kInterface: both hold a reference
+      FScalar = other.FScalar;
+      if (FScalar.Interface != nullptr) FScalar.Interface->AddRef();
+      break;
+  }
+}
+
+void Variant::Release() noexcept {
+  switch (FKind) {
+    case kString: FString.~String(); break;
+    case kArray: FArray.~shared_ptr(); break;
+    case kInterface:
+      if (FScalar.Interface != nullptr) FScalar.Interface->Release();
+      break;
+    default: break;
+  }
+  FKind = kNone;
+}
+
+void Variant::Assign(const Variant& other) {
+  if (FKind == kString && other.FKind == kString) {
+    FString = other.FString;  // reuses the buffer
+    FVType = other.FVType;
+    return;
+  }
+  // Copied before this value lets go: `other` may live inside what this value holds.
+  Variant copy(other);
+  Assign(std::move(copy));
+}
+
+void Variant::Assign(Variant&& other) noexcept {
+  if (this == &other) return;
+  if (FKind == kString && other.FKind == kString) {
+    FString = std::move(other.FString);
+    FVType = other.FVType;
+    return;
+  }
+  // Taken before this value lets go: `other` may live inside what this value holds.
+  Variant taken(std::move(other));
+  Release();
+  FVType = taken.FVType;
+  FKind = taken.FKind;
+  if (FKind < kString) FScalar = taken.FScalar; else MoveFrom(taken);
+}
+
+std::int32_t Variant::ConvertToInteger() const {
   return static_cast<std::int32_t>(RangedIntegerOf(VarDeref(*this), varInteger));
 }
 
-std::int64_t Variant::AsInt64() const { return IntegerOf(VarDeref(*this), varInt64); }
+std::int64_t Variant::ConvertToInt64() const { return IntegerOf(VarDeref(*this), varInt64); }
 
-double Variant::AsDouble() const { return DoubleOf(VarDeref(*this), varDouble); }
+double Variant::ConvertToDouble() const { return DoubleOf(VarDeref(*this), varDouble); }
 
-bool Variant::AsBoolean() const { return BooleanOf(VarDeref(*this)); }
+bool Variant::ConvertToBoolean() const { return BooleanOf(VarDeref(*this)); }
 
 String Variant::AsString() const { return StringOf(VarDeref(*this), varUString); }
 
@@ -303,7 +365,7 @@ TDateTime Variant::AsDateTime() const { return DateOf(VarDeref(*this)); }
 
 Currency Variant::AsCurrency() const { return Currency{CurrencyOf(VarDeref(*this))}; }
 
-Variant Null() { return TAccess::Make(varNull, std::monostate()); }
+Variant Null() { return TAccess::Make(varNull); }
 
 Variant Unassigned() { return Variant(); }
 
@@ -344,8 +406,7 @@ Variant VarAsType(const Variant& value, TVarType type) {
   const Variant& source = VarDeref(value);
   if (source.VType() == type) return source;
   if (IntegerRangeOf(type)) {
-    return TAccess::Make(type, TAccess::TPayload(std::in_place_type<std::int64_t>,
-                                                 RangedIntegerOf(source, type)));
+    return TAccess::Make(type, RangedIntegerOf(source, type));
   }
   switch (type) {
     case varEmpty: return Unassigned();
@@ -379,11 +440,11 @@ Variant VarAsType(const Variant& value, TVarType type) {
 TDateTime VarToDateTime(const Variant& value) { return value.AsDateTime(); }
 
 Variant VarFromDateTime(TDateTime value) {
-  return TAccess::Make(varDate, TAccess::TPayload(std::in_place_type<double>, value));
+  return TAccess::Make(varDate, static_cast<double>(value));
 }
 
 Variant VarFromObject(TObject* object) {
-  return TAccess::Make(varObject, TAccess::TPayload(std::in_place_type<TObject*>, object));
+  return TAccess::Make(varObject, object);
 }
 
 TObject* VarToObject(const Variant& value) {
@@ -421,12 +482,11 @@ IVarDispatch* VarToDispatch(const Variant& value) {
 }
 
 Variant VarAsError(std::int32_t code) {
-  return TAccess::Make(varError, TAccess::TPayload(std::in_place_type<std::int64_t>, code));
+  return TAccess::Make(varError, std::int64_t{code});
 }
 
 Variant VarByRef(Variant& target) {
-  return TAccess::Make(varByRef | varVariant,
-                       TAccess::TPayload(std::in_place_type<Variant*>, &VarDeref(target)));
+  return TAccess::Make(varByRef | varVariant, &VarDeref(target));
 }
 
 const Variant& VarDeref(const Variant& value) {

@@ -2,6 +2,7 @@
 // codes, with arrays, by-reference values, object references and the variant operators.
 #pragma once
 
+#include <cfloat>
 #include <concepts>
 #include <cstdint>
 #include <initializer_list>
@@ -9,7 +10,6 @@
 #include <span>
 #include <type_traits>
 #include <utility>
-#include <variant>
 
 #include "base/datetime.h"
 #include "base/exceptions.h"
@@ -81,7 +81,38 @@ struct Currency {
 
 class Variant {
  public:
-  Variant() = default;  // Empty
+  Variant() noexcept {}  // Empty
+  // Numbers, Booleans and references copy and drop as plain bits, without a call: scripts
+  // make and drop such values at every step.
+  Variant(const Variant& other) : FVType(other.FVType), FKind(other.FKind) {
+    if (FKind < kString) FScalar = other.FScalar; else CopyFrom(other);
+  }
+  Variant(Variant&& other) noexcept : FVType(other.FVType), FKind(other.FKind) {
+    if (FKind < kString) FScalar = other.FScalar; else MoveFrom(other);
+  }
+  Variant& operator=(const Variant& other) {
+    if (FKind < kString && other.FKind < kString) {
+      FScalar = other.FScalar;
+      FVType = other.FVType;
+      FKind = other.FKind;
+    } else {
+      Assign(other);
+    }
+    return *this;
+  }
+  Variant& operator=(Variant&& other) noexcept {
+    if (FKind < kString && other.FKind < kString) {
+      FScalar = other.FScalar;
+      FVType = other.FVType;
+      FKind = other.FKind;
+    } else {
+      Assign(std::move(other));
+    }
+    return *this;
+  }
+  ~Variant() {
+    if (FKind >= kString) Release();
+  }
   Variant(bool value);  // NOLINT: implicit by design, as every constructor below
   // Each integer type gets the kind of its size and sign: int is Integer, unsigned is LongWord,
   // std::int64_t is Int64, std::uint8_t is Byte and so on.
@@ -90,9 +121,11 @@ class Variant {
              !std::same_as<T, char16_t> && !std::same_as<T, char32_t>)
   Variant(T value) : FVType(IntegerKind<T>()) {  // NOLINT
     if constexpr (std::same_as<std::make_unsigned_t<T>, T> && sizeof(T) == 8) {
-      FValue = static_cast<std::uint64_t>(value);
+      FKind = kUInt64;
+      FScalar.UInt = static_cast<std::uint64_t>(value);
     } else {
-      FValue = static_cast<std::int64_t>(value);
+      FKind = kInt64;
+      FScalar.Int = static_cast<std::int64_t>(value);
     }
   }
   Variant(float value);     // NOLINT
@@ -111,10 +144,20 @@ class Variant {
   // that do not convert raise EVariantTypeCastError, values out of range EVariantOverflowError.
   // Floats round to the nearest integer, halves to even; Booleans are -1 and 0 as numbers and
   // "True" and "False" as text.
-  std::int32_t AsInteger() const;
-  std::int64_t AsInt64() const;
-  double AsDouble() const;
-  bool AsBoolean() const;
+  // The common kinds are read inline.
+  std::int32_t AsInteger() const {
+    return FVType == varInteger ? static_cast<std::int32_t>(FScalar.Int) : ConvertToInteger();
+  }
+  std::int64_t AsInt64() const {
+    return FVType == varInteger || FVType == varInt64 ? FScalar.Int : ConvertToInt64();
+  }
+  double AsDouble() const {
+    // An infinity is not a Double's value: the conversion reports the overflow.
+    return FVType == varDouble && FScalar.Double <= DBL_MAX && FScalar.Double >= -DBL_MAX
+               ? FScalar.Double
+               : ConvertToDouble();
+  }
+  bool AsBoolean() const { return FVType == varBoolean ? FScalar.Bool : ConvertToBoolean(); }
   String AsString() const;  // Empty gives ""; Null raises (VarToStr gives "")
   TDateTime AsDateTime() const;
   Currency AsCurrency() const;
@@ -122,23 +165,31 @@ class Variant {
  private:
   friend struct TVariantAccess;
   struct TVarArray;
-  class TInterfaceRef {
-   public:
-    explicit TInterfaceRef(IVarUnknown* value) : FValue(value) { if (FValue) FValue->AddRef(); }
-    TInterfaceRef(const TInterfaceRef& other) : TInterfaceRef(other.FValue) {}
-    TInterfaceRef& operator=(TInterfaceRef other) { std::swap(FValue, other.FValue); return *this; }
-    ~TInterfaceRef() { if (FValue) FValue->Release(); }
-    IVarUnknown* Get() const { return FValue; }
-
-   private:
-    IVarUnknown* FValue;
+  // Which member of the payload holds the value. Signed and small unsigned integers, Currency
+  // (scaled) and Error codes use Int; Single, Double and Date use Double. The kinds from
+  // kString on own something; arrays are shared until one of the holders writes.
+  enum TKind : std::uint8_t {
+    kNone, kInt64, kUInt64, kDouble, kBool, kObject, kRef, kString, kInterface, kArray
   };
-  // Signed and small unsigned integers, Currency (scaled) and Error codes use std::int64_t;
-  // Single, Double and Date use double; arrays are shared until one of the holders writes.
-  using TPayload = std::variant<std::monostate, std::int64_t, std::uint64_t, double, bool, String,
-                                TInterfaceRef, TObject*, Variant*, std::shared_ptr<TVarArray>>;
+  union TScalar {
+    std::int64_t Int;
+    std::uint64_t UInt;
+    double Double;
+    bool Bool;
+    TObject* Object;
+    Variant* Ref;
+    IVarUnknown* Interface;  // referenced while held (kInterface)
+  };
 
-  Variant(TVarType type, TPayload value) : FVType(type), FValue(std::move(value)) {}
+  void CopyFrom(const Variant& other);
+  void MoveFrom(Variant& other) noexcept;
+  void Assign(const Variant& other);
+  void Assign(Variant&& other) noexcept;
+  void Release() noexcept;
+  std::int32_t ConvertToInteger() const;
+  std::int64_t ConvertToInt64() const;
+  double ConvertToDouble() const;
+  bool ConvertToBoolean() const;
 
   template <class T>
   static constexpr TVarType IntegerKind() {
@@ -151,8 +202,13 @@ class Variant {
     }
   }
 
+  union {
+    TScalar FScalar{};
+    String FString;
+    std::shared_ptr<TVarArray> FArray;
+  };
   TVarType FVType = varEmpty;
-  TPayload FValue;
+  TKind FKind = kNone;
 };
 
 Variant Null();

@@ -79,7 +79,8 @@ constexpr std::size_t MaxItems = std::size_t(1) << 31;
 }  // namespace
 
 TVariantAccess::TArray& TVariantAccess::UniqueArray(Variant& value) {
-  auto& array = std::get<std::shared_ptr<TArray>>(value.FValue);
+  assert(value.FKind == Variant::kArray);
+  auto& array = value.FArray;
   if (array.use_count() > 1) array = std::make_shared<TArray>(*array);
   return *array;
 }

@@ -62,6 +62,13 @@ TBase Combined(TBase left, TBase right) {
   return TBase::Int;
 }
 
+// Int or Float when both operands are Integers or both Doubles, else Other.
+TBase SameCommonKind(const Variant& left, const Variant& right) {
+  if (left.VType() != right.VType()) return TBase::Other;
+  if (left.VType() == varInteger) return TBase::Int;
+  return left.VType() == varDouble ? TBase::Float : TBase::Other;
+}
+
 bool Fits32(std::int64_t value) { return value >= INT32_MIN && value <= INT32_MAX; }
 
 Variant IntegerResult(std::int64_t value) {
@@ -206,7 +213,9 @@ Variant IntegerOperation(const Variant& left, const Variant& right, TBase base, 
 Variant BinaryOperation(const Variant& leftValue, const Variant& rightValue, TOp op) {
   const Variant& left = VarDeref(leftValue);
   const Variant& right = VarDeref(rightValue);
-  TBase base = Combined(BaseOf(left), BaseOf(right));
+  // Two Integers or two Doubles, the common case, need no search for their combined kind.
+  TBase base = SameCommonKind(left, right);
+  if (base == TBase::Other) base = Combined(BaseOf(left), BaseOf(right));
   switch (base) {
     case TBase::Other: VarInvalidOp();
     case TBase::Null: return Null();
@@ -248,11 +257,16 @@ Variant BinaryOperation(const Variant& leftValue, const Variant& rightValue, TOp
 int Compare(const Variant& leftValue, const Variant& rightValue) {
   const Variant& left = VarDeref(leftValue);
   const Variant& right = VarDeref(rightValue);
+  auto order = [](auto a, auto b) { return (a > b) - (a < b); };
+  switch (SameCommonKind(left, right)) {
+    case TBase::Int: return order(left.AsInt64(), right.AsInt64());
+    case TBase::Float: return order(left.AsDouble(), right.AsDouble());
+    default: break;
+  }
   TBase leftBase = BaseOf(left), rightBase = BaseOf(right);
   if (leftBase == TBase::Null || rightBase == TBase::Null) {
     return (leftBase != TBase::Null) - (rightBase != TBase::Null);
   }
-  auto order = [](auto a, auto b) { return (a > b) - (a < b); };
   switch (Combined(leftBase, rightBase)) {
     case TBase::String: return AnsiCompareStr(left.AsString(), right.AsString());
     case TBase::Boolean: return order(left.AsBoolean(), right.AsBoolean());

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "script/fs_script.h"
@@ -10,34 +11,38 @@
 namespace {
 
 // The values of a recursively called procedure's scope, restored when the inner call is done
-// so that the caller's locals survive it.
+// so that the caller's locals survive it. Calls nest, so the saved values of all levels share
+// one stack that grows once instead of allocating per call.
 class TScopeValues {
  public:
-  explicit TScopeValues(TfsProcVariable* proc) {
-    TfsScript* scope = proc->Prog();
-    for (int i = 0; i < scope->Count(); ++i) {
-      auto entry = dynamic_cast<TfsCustomVariable*>(scope->Items(i));
-      if (entry == nullptr || dynamic_cast<TfsProcVariable*>(entry) != nullptr) continue;
-      auto text = dynamic_cast<TfsStringVariable*>(entry);
-      FSaved.push_back({entry, *entry->PValue(), text != nullptr ? text->Str() : String()});
-    }
+  explicit TScopeValues(TfsProcVariable* proc) : FBase(Stack().size()) {
+    for (const TfsProcVariable::TLocal& local : proc->Locals())
+      Stack().push_back({local, *local.Entry->PValue(),
+                         local.Text != nullptr ? local.Text->Str() : String()});
   }
   TScopeValues(const TScopeValues&) = delete;
   TScopeValues& operator=(const TScopeValues&) = delete;
   ~TScopeValues() {
-    for (TSaved& s : FSaved) {
-      *s.Entry->PValue() = std::move(s.Value);
-      if (auto text = dynamic_cast<TfsStringVariable*>(s.Entry)) text->Str() = std::move(s.Text);
+    std::vector<TSaved>& stack = Stack();
+    for (std::size_t i = FBase; i < stack.size(); ++i) {
+      TSaved& s = stack[i];
+      *s.Local.Entry->PValue() = std::move(s.Value);
+      if (s.Local.Text != nullptr) s.Local.Text->Str() = std::move(s.Text);
     }
+    stack.resize(FBase);
   }
 
  private:
   struct TSaved {
-    TfsCustomVariable* Entry;
+    TfsProcVariable::TLocal Local;
     Variant Value;
     String Text;
   };
-  std::vector<TSaved> FSaved;
+  static std::vector<TSaved>& Stack() {
+    thread_local std::vector<TSaved> stack;
+    return stack;
+  }
+  std::size_t FBase;
 };
 
 }  // namespace
@@ -49,6 +54,18 @@ TfsDesignator::TfsDesignator(TfsScript* program)
   FMainProg = main != nullptr ? main : program;
   program->SetUseClassLateBinding(FMainProg->UseClassLateBinding());
 }
+
+// TfsDesignatorItem
+
+void TfsDesignatorItem::SetRef(TfsCustomVariable* ref) {
+  FRef = ref;
+  FRefKind = dynamic_cast<TfsDesignator*>(ref) != nullptr      ? rkDesignator
+             : dynamic_cast<TfsProcVariable*>(ref) != nullptr  ? rkProc
+             : dynamic_cast<TfsCustomHelper*>(ref) != nullptr ? rkHelper
+                                                               : rkEntry;
+}
+
+// TfsDesignator
 
 void TfsDesignator::Finalize() {
   if (Count() == 0) return;
@@ -118,18 +135,20 @@ Variant TfsDesignator::DoCalc(const Variant* written) {
     TfsDesignatorItem* link = Items(i);
     TfsCustomVariable* entry = link->Ref();
     const bool last = i == count - 1;
-    if (dynamic_cast<TfsDesignator*>(entry) != nullptr) {
+    if (link->FRefKind == TfsDesignatorItem::rkDesignator) {
       parentRef = entry;
       parentValue = entry->Value();
       continue;
     }
-    auto proc = dynamic_cast<TfsProcVariable*>(entry);
-    std::unique_ptr<TScopeValues> saved;
-    if (proc != nullptr && proc->Executing()) saved = std::make_unique<TScopeValues>(proc);
+    std::optional<TScopeValues> saved;
+    if (link->FRefKind == TfsDesignatorItem::rkProc &&
+        static_cast<TfsProcVariable*>(entry)->Executing())
+      saved.emplace(static_cast<TfsProcVariable*>(entry));
 
     const int params = std::min(entry->Count(), link->Count());
     if (params > 0) EvaluateArguments(link, entry, params);
-    if (auto helper = dynamic_cast<TfsCustomHelper*>(entry)) {
+    if (link->FRefKind == TfsDesignatorItem::rkHelper) {
+      auto helper = static_cast<TfsCustomHelper*>(entry);
       helper->SetParentRef(parentRef);
       helper->SetParentValue(parentValue);
       helper->SetProg(FProgram);

@@ -26,7 +26,7 @@ class TfsDesignatorItem : public TfsItemList {
   bool Flag() const { return FFlag; }
   void SetFlag(bool flag) { FFlag = flag; }
   TfsCustomVariable* Ref() const { return FRef; }
-  void SetRef(TfsCustomVariable* ref) { FRef = ref; }
+  void SetRef(TfsCustomVariable* ref);
   const String& SourcePos() const { return FSourcePos; }
   void SetSourcePos(const String& pos) { FSourcePos = pos; }
 
@@ -40,6 +40,8 @@ class TfsDesignatorItem : public TfsItemList {
   bool FArgsBusy = false;
   bool FFlag = false;
   TfsCustomVariable* FRef = nullptr;
+  // What FRef is, found once here rather than by a cast on every walk of the chain.
+  enum TRefKind : std::uint8_t { rkEntry, rkDesignator, rkProc, rkHelper } FRefKind = rkEntry;
   String FSourcePos;
 };
 

@@ -127,6 +127,18 @@ TfsProcVariable::~TfsProcVariable() {
   delete FProgram;
 }
 
+const std::vector<TfsProcVariable::TLocal>& TfsProcVariable::Locals() {
+  if (FLocalsOf == FProgram->Count()) return FLocals;
+  FLocals.clear();
+  for (int i = 0; i < FProgram->Count(); ++i) {
+    auto entry = dynamic_cast<TfsCustomVariable*>(FProgram->Items(i));
+    if (entry == nullptr || dynamic_cast<TfsProcVariable*>(entry) != nullptr) continue;
+    FLocals.push_back({entry, dynamic_cast<TfsStringVariable*>(entry)});
+  }
+  FLocalsOf = FProgram->Count();
+  return FLocals;
+}
+
 Variant TfsProcVariable::ReadValue() {
   if (callDepth >= kMaxCallDepth) throw Exception(u"Stack overflow");
   ++callDepth;

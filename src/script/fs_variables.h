@@ -191,6 +191,15 @@ class TfsProcVariable : public TfsCustomVariable {
   bool IsFunc() const { return FIsFunc; }
   TfsScript* Prog() const { return FProgram; }
 
+  // An entry of the scope whose value a recursive call keeps for its caller, with the string
+  // variable it is when it is one.
+  struct TLocal {
+    TfsCustomVariable* Entry;
+    TfsStringVariable* Text;
+  };
+  // Every entry of the scope but nested procedures; gathered again when the scope has grown.
+  const std::vector<TLocal>& Locals();
+
  protected:
   Variant ReadValue() override;
 
@@ -198,6 +207,8 @@ class TfsProcVariable : public TfsCustomVariable {
   bool FExecuting = false;
   bool FIsFunc;
   TfsScript* FProgram;  // owned
+  std::vector<TLocal> FLocals;
+  int FLocalsOf = -1;  // the scope's count when FLocals was gathered
 };
 
 // The base of expressions: an expression knows its source text, which macro functions receive

@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 #include <ostream>
+#include <vector>
 
 #include "base/datetime.h"
 #include "base/formatsettings.h"
@@ -603,6 +604,45 @@ TEST_F(VariantTest, InterfacesAreHeldByReference) {
   ExpectRaises<EVariantTypeCastError>(
       [] { VarToDispatch(Null()); }, u"Could not convert variant of type (Null) into type (Dispatch)");
   ExpectRaises<EVariantTypeCastError>([&] { VarToDispatch(VarFromUnknown(&dispatch)); });
+}
+
+TEST_F(VariantTest, AssignmentBetweenEveryKindKeepsTheValueAndItsReferences) {
+  TCountedDispatch dispatch;
+  {
+    const String longText(40, u'x');  // past the string's inline buffer
+    const std::vector<Variant> samples = {
+        Variant(),    Null(),     5,         std::int64_t{1} << 40, 2.5, true,
+        u"short",     longText,   VarArrayOf({1, u"two"}),   VarFromDispatch(&dispatch),
+        VarFromObject(nullptr)};
+    auto expectHeld = [](const Variant& actual, const Variant& expected) {
+      if (VarType(expected) != varDispatch) return ExpectSame(actual, expected);
+      ASSERT_EQ(VarType(actual), varDispatch);
+      EXPECT_EQ(VarToDispatch(actual), VarToDispatch(expected));
+    };
+    for (const Variant& from : samples) {
+      for (const Variant& to : samples) {
+        Variant copied = from;
+        copied = to;
+        expectHeld(copied, to);
+        Variant moved = from;
+        Variant source = to;
+        moved = std::move(source);
+        expectHeld(moved, to);
+        Variant constructed(std::move(moved));
+        expectHeld(constructed, to);
+      }
+      Variant self = from;
+      const Variant& alias = self;
+      self = alias;
+      expectHeld(self, from);
+    }
+    // A value that takes over an element of its own array keeps the element.
+    Variant list = VarArrayOf({longText});
+    Variant ref = VarByRef(list);
+    list = VarArrayGet(ref, {0});
+    ExpectSame(list, longText);
+  }
+  EXPECT_EQ(dispatch.References, 0);
 }
 
 }  // namespace
