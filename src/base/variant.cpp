@@ -488,11 +488,3 @@ Variant VarAsError(std::int32_t code) {
 Variant VarByRef(Variant& target) {
   return TAccess::Make(varByRef | varVariant, &VarDeref(target));
 }
-
-const Variant& VarDeref(const Variant& value) {
-  return value.VType() == (varByRef | varVariant) ? *TAccess::Get<Variant*>(value) : value;
-}
-
-Variant& VarDeref(Variant& value) {
-  return value.VType() == (varByRef | varVariant) ? *TAccess::Get<Variant*>(value) : value;
-}

@@ -164,6 +164,8 @@ class Variant {
 
  private:
   friend struct TVariantAccess;
+  friend const Variant& VarDeref(const Variant& value);
+  friend Variant& VarDeref(Variant& value);
   struct TVarArray;
   // Which member of the payload holds the value. Signed and small unsigned integers, Currency
   // (scaled) and Error codes use Int; Single, Double and Date use Double. The kinds from
@@ -246,8 +248,12 @@ Variant VarAsError(std::int32_t code);
 // A value referring to `target`, which must outlive it. Reading it reads the target;
 // VarDeref gives the target (or the value itself when it is not a reference) for writing.
 Variant VarByRef(Variant& target);
-const Variant& VarDeref(const Variant& value);
-Variant& VarDeref(Variant& value);
+inline const Variant& VarDeref(const Variant& value) {
+  return value.FVType == (varByRef | varVariant) ? *value.FScalar.Ref : value;
+}
+inline Variant& VarDeref(Variant& value) {
+  return value.FVType == (varByRef | varVariant) ? *value.FScalar.Ref : value;
+}
 
 // Arrays. Bounds are pairs of low and high bound, one pair per dimension; dimensions and
 // indexes count from 1 and from each dimension's low bound respectively. A typed array holds

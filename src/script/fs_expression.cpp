@@ -1,6 +1,8 @@
 // Building, typing and evaluating expression trees; set constructors.
 #include "script/fs_expression.h"
 
+#include <typeinfo>
+
 #include "base/strutils.h"
 #include "script/fs_script.h"
 #include "script/fs_tools.h"
@@ -105,6 +107,7 @@ void TfsExpressionNode::RemoveNode(TfsExpressionNode* node) {
 TfsOperandNode::TfsOperandNode(const Variant& value) {
   FValue = value;
   FTyp = TypeOfValue(value);
+  FDirect = this;
 }
 
 TfsDesignatorNode::TfsDesignatorNode(TfsDesignator* designator)
@@ -113,6 +116,14 @@ TfsDesignatorNode::TfsDesignatorNode(TfsDesignator* designator)
   FVar = plain != nullptr ? plain->RefItem() : designator;
   FTyp = designator->Typ();
   FTypeName = designator->TypeName();
+  // Only these kinds read back exactly what they store (a typed variable unless a callback
+  // supplies its value, which Fetch checks).
+  FDirect = nullptr;
+  if (FVar == nullptr) return;
+  const std::type_info& kind = typeid(*FVar);
+  if (kind == typeid(TfsVariable) || kind == typeid(TfsParamItem) ||
+      kind == typeid(TfsCustomVariable))
+    FDirect = FVar;
 }
 
 TfsDesignatorNode::~TfsDesignatorNode() { delete FDesignator; }
@@ -120,6 +131,7 @@ TfsDesignatorNode::~TfsDesignatorNode() { delete FDesignator; }
 TfsSetNode::TfsSetNode(TfsSetExpression* setExpression)
     : TfsOperandNode(Null()), FSetExpression(setExpression) {
   FTyp = fvtVariant;
+  FDirect = nullptr;
 }
 
 TfsSetNode::~TfsSetNode() { delete FSetExpression; }
@@ -153,22 +165,22 @@ bool TfsOperatorNode::Is(const Variant& value) const {
 }
 
 Variant TfsOperatorNode::ReadValue() {
-  if (FOp == opNone) return FLeft->Value();
-  Variant left = FLeft->Value();
+  if (FOp == opNone) return FLeft->Fetch();
+  Variant left = FLeft->Fetch();
   switch (FOp) {
     case opAnd:
-      if (FOptimizeBool) return left.AsBoolean() ? FRight->Value() : left;
-      return VarAnd(left, FRight->Value());
+      if (FOptimizeBool) return left.AsBoolean() ? FRight->Fetch() : left;
+      return VarAnd(left, FRight->Fetch());
     case opOr:
-      if (FOptimizeBool) return left.AsBoolean() ? left : FRight->Value();
-      return VarOr(left, FRight->Value());
+      if (FOptimizeBool) return left.AsBoolean() ? left : FRight->Fetch();
+      return VarOr(left, FRight->Fetch());
     case opNot: return VarNot(left);
     case opUnMinus: return -left;
     case opIn: return In(left);
     case opIs: return Is(left);
     default: break;
   }
-  Variant right = FRight->Value();
+  Variant right = FRight->Fetch();
   switch (FOp) {
     case opGreat: return left > right;
     case opLess: return left < right;

@@ -51,8 +51,15 @@ class TfsExpressionNode : public TfsCustomVariable {
   void RemoveNode(TfsExpressionNode* node);
   // For a node that becomes a root.
   void ClearParent() { FParent = nullptr; }
+  // The node's value. A constant's or a plain variable's is copied from where it is stored,
+  // without the calls of Value(), while no host callback supplies it.
+  Variant Fetch() {
+    if (FDirect != nullptr && !FDirect->OnGetVarValue()) return *FDirect->PValue();
+    return Value();
+  }
 
  protected:
+  TfsCustomVariable* FDirect = nullptr;  // whose stored value Fetch may read
   TfsExpressionNode* FLeft = nullptr;
   TfsExpressionNode* FRight = nullptr;
   TfsExpressionNode* FParent = nullptr;
@@ -149,7 +156,7 @@ class TfsExpression : public TfsCustomExpression {
 
  protected:
   void WriteValue(const Variant& value) override;
-  Variant ReadValue() override { return FNode->Value(); }
+  Variant ReadValue() override { return FNode->Fetch(); }
 
  private:
   void AddOperand(TfsExpressionNode* node);

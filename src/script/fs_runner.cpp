@@ -24,10 +24,12 @@ void TfsScriptRunner::Prepare(const String& language) {
 }
 
 int TfsScriptRunner::Execute() {
+  FLastUnit = FLastPos = nullptr;
   try {
     FScript.Execute();
   } catch (const Exception& e) {
-    return Fail(FLastUnit, FLastPos, e.Message());
+    return Fail(FLastUnit != nullptr ? *FLastUnit : String(),
+                FLastPos != nullptr ? *FLastPos : String(), e.Message());
   }
   return 0;
 }
@@ -62,6 +64,6 @@ Variant TfsScriptRunner::CallMethod(TObject*, TClass, const String&, TfsMethodHe
 }
 
 void TfsScriptRunner::RunLine(TfsScript*, const String& unitName, const String& sourcePos) {
-  FLastUnit = unitName;
-  FLastPos = sourcePos;
+  FLastUnit = &unitName;
+  FLastPos = &sourcePos;
 }

@@ -34,6 +34,8 @@ class TfsScriptRunner : public TObject {
 
   std::function<void(const String&)> FWrite;
   TfsScript FScript{nullptr};
-  String FLastUnit;
-  String FLastPos;
+  // The last position reported: the statement's own texts, which live as long as the compiled
+  // program, so that reporting a position copies nothing.
+  const String* FLastUnit = nullptr;
+  const String* FLastPos = nullptr;
 };
