@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <typeinfo>
 #include <vector>
 
 #include "script/fs_script.h"
@@ -124,7 +125,14 @@ void TfsDesignator::EvaluateArguments(TfsDesignatorItem* link, TfsCustomVariable
     throw;
   }
   if (owner) link->FArgsBusy = false;
-  for (int k = 0; k < params; ++k) entry->Params(k)->SetValue(args[k]);
+  for (int k = 0; k < params; ++k) {
+    TfsParamItem* param = entry->Params(k);
+    // A plain parameter keeps what it is given: the value moves in rather than being copied.
+    if (typeid(*param) == typeid(TfsParamItem) && !param->IsReadOnly())
+      *param->PValue() = std::move(args[k]);
+    else
+      param->SetValue(args[k]);
+  }
 }
 
 Variant TfsDesignator::DoCalc(const Variant* written) {

@@ -1,8 +1,6 @@
 // Building, typing and evaluating expression trees; set constructors.
 #include "script/fs_expression.h"
 
-#include <typeinfo>
-
 #include "base/strutils.h"
 #include "script/fs_script.h"
 #include "script/fs_tools.h"
@@ -116,14 +114,7 @@ TfsDesignatorNode::TfsDesignatorNode(TfsDesignator* designator)
   FVar = plain != nullptr ? plain->RefItem() : designator;
   FTyp = designator->Typ();
   FTypeName = designator->TypeName();
-  // Only these kinds read back exactly what they store (a typed variable unless a callback
-  // supplies its value, which Fetch checks).
-  FDirect = nullptr;
-  if (FVar == nullptr) return;
-  const std::type_info& kind = typeid(*FVar);
-  if (kind == typeid(TfsVariable) || kind == typeid(TfsParamItem) ||
-      kind == typeid(TfsCustomVariable))
-    FDirect = FVar;
+  FDirect = FVar != nullptr && FVar->ReadsStoredValue() ? FVar : nullptr;
 }
 
 TfsDesignatorNode::~TfsDesignatorNode() { delete FDesignator; }

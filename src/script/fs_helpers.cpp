@@ -32,24 +32,26 @@ TfsArrayHelper::TfsArrayHelper(const String& name, int dimCount, TfsVarType typ,
   }
 }
 
-bool TfsArrayHelper::Indexes(const Variant& array, std::vector<std::int32_t>& indexes) const {
+int TfsArrayHelper::Indexes(const Variant& array, std::array<std::int32_t, 3>& indexes) const {
   int dims = VarArrayDimCount(array);
-  if (dims < 1 || dims > 3 || dims > Count()) return false;
-  for (int i = 0; i < dims; ++i) indexes.push_back(Params(i)->Value().AsInteger());
-  return true;
+  if (dims < 1 || dims > 3 || dims > Count()) return 0;
+  for (int i = 0; i < dims; ++i) indexes[i] = Params(i)->Value().AsInteger();
+  return dims;
 }
 
 Variant TfsArrayHelper::ReadValue() {
   const Variant& array = *FParentRef->PValue();
-  std::vector<std::int32_t> indexes;
-  if (!Indexes(array, indexes)) return Null();
-  return VarArrayGet(array, indexes);
+  std::array<std::int32_t, 3> indexes;
+  const int dims = Indexes(array, indexes);
+  if (dims == 0) return Null();
+  return VarArrayGet(array, std::span(indexes.data(), dims));
 }
 
 void TfsArrayHelper::WriteValue(const Variant& value) {
   Variant& array = *FParentRef->PValue();
-  std::vector<std::int32_t> indexes;
-  if (Indexes(array, indexes)) VarArrayPut(array, value, indexes);
+  std::array<std::int32_t, 3> indexes;
+  const int dims = Indexes(array, indexes);
+  if (dims != 0) VarArrayPut(array, value, std::span(indexes.data(), dims));
 }
 
 // TfsStringHelper
@@ -129,9 +131,9 @@ TfsMethodHelper::TfsMethodHelper(const String& syntax, TfsScript* script)
   if (Count() > 0) FVarArray = VarArrayCreate({0, Count() - 1}, varVariant);
 }
 
-Variant TfsMethodHelper::GetParam(int index) const {
+const Variant& TfsMethodHelper::GetParam(int index) const {
   if (index == Count()) return FSetValue;
-  return Params(index)->Value();
+  return *Params(index)->PValue();  // a parameter reads back what it stores
 }
 
 void TfsMethodHelper::SetParam(int index, const Variant& value) { Params(index)->SetValue(value); }
@@ -181,7 +183,8 @@ Variant TfsMethodHelper::Construct() {
 Variant TfsMethodHelper::ReadValue() {
   if (FTyp == fvtConstructor) return Construct();
   TObject* instance = CallInstance();
-  return Call(FIndexMethod ? FUppercaseName + u".GET" : FUppercaseName, instance, FClassRef);
+  if (FIndexMethod) return Call(FUppercaseName + u".GET", instance, FClassRef);
+  return Call(FUppercaseName, instance, FClassRef);
 }
 
 void TfsMethodHelper::WriteValue(const Variant& value) {

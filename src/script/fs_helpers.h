@@ -3,6 +3,7 @@
 // members; and the adapters that let host events run script procedures.
 #pragma once
 
+#include <array>
 #include <memory>
 
 #include "base/component.h"
@@ -69,8 +70,9 @@ class TfsArrayHelper : public TfsCustomHelper {
   Variant ReadValue() override;
 
  private:
-  // The indexes, or false for a dimension count outside 1 to 3.
-  bool Indexes(const Variant& array, std::vector<std::int32_t>& indexes) const;
+  // The array's dimension count with its indexes in `indexes`, or 0 for a count outside 1 to
+  // 3. A fixed buffer, as an element access allocates nothing.
+  int Indexes(const Variant& array, std::array<std::int32_t, 3>& indexes) const;
 };
 
 // One character of the parent entry's text, 1-based; a write stores the whole text back.
@@ -125,7 +127,7 @@ class TfsMethodHelper : public TfsCustomHelper {
   TfsMethodHelper(const String& syntax, TfsScript* script);
 
   // Parameter `index`, or the value being assigned when `index` is the parameter count.
-  Variant GetParam(int index) const;
+  const Variant& GetParam(int index) const;
   void SetParam(int index, const Variant& value);
 
   const String& Category() const { return FCategory; }

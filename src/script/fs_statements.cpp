@@ -39,6 +39,7 @@ void TfsAssignmentStmt::Optimize() {
   FVar = plain != nullptr ? plain->RefItem() : FDesignator.get();
   TfsCustomVariable* single = FExpression->SingleItem();
   FExpr = single != nullptr ? single : FExpression.get();
+  FPlainVar = FVar != nullptr && FVar->ReadsStoredValue();
 }
 
 void TfsAssignmentStmt::Execute() {
@@ -50,25 +51,25 @@ void TfsAssignmentStmt::Execute() {
 void TfsAssignPlusStmt::Execute() {
   if (!RunLine()) return;
   if (FVar == nullptr) Optimize();
-  FVar->SetValue(FVar->Value() + FExpr->Value());
+  FVar->SetValue(Current() + FExpr->Value());
 }
 
 void TfsAssignMinusStmt::Execute() {
   if (!RunLine()) return;
   if (FVar == nullptr) Optimize();
-  FVar->SetValue(FVar->Value() - FExpr->Value());
+  FVar->SetValue(Current() - FExpr->Value());
 }
 
 void TfsAssignMulStmt::Execute() {
   if (!RunLine()) return;
   if (FVar == nullptr) Optimize();
-  FVar->SetValue(FVar->Value() * FExpr->Value());
+  FVar->SetValue(Current() * FExpr->Value());
 }
 
 void TfsAssignDivStmt::Execute() {
   if (!RunLine()) return;
   if (FVar == nullptr) Optimize();
-  FVar->SetValue(FVar->Value() / FExpr->Value());
+  FVar->SetValue(Current() / FExpr->Value());
 }
 
 // Calls

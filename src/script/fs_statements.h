@@ -58,8 +58,15 @@ class TfsAssignmentStmt : public TfsStatement {
  protected:
   std::unique_ptr<TfsDesignator> FDesignator;
   std::unique_ptr<TfsExpression> FExpression;
+  // The target's current value, for the compound forms.
+  Variant Current() {
+    if (FPlainVar && !FVar->OnGetVarValue()) return *FVar->PValue();
+    return FVar->Value();
+  }
+
   TfsCustomVariable* FVar = nullptr;
   TfsCustomVariable* FExpr = nullptr;
+  bool FPlainVar = false;  // FVar->ReadsStoredValue()
 };
 
 class TfsAssignPlusStmt : public TfsAssignmentStmt {

@@ -59,7 +59,7 @@ Variant SetLength(TfsMethodHelper* c) {
 }
 
 Variant Length(TfsMethodHelper* c) {
-  Variant value = c->GetParam(0);
+  const Variant& value = c->GetParam(0);
   if (VarIsArray(value)) return VarArrayHighBound(value, 1) - VarArrayLowBound(value, 1) + 1;
   return static_cast<int>(VarToStr(value).size());
 }

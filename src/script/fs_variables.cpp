@@ -3,6 +3,7 @@
 #include "script/fs_variables.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "base/strutils.h"
 #include "script/fs_script.h"
@@ -61,6 +62,12 @@ String TfsCustomVariable::GetFullTypeName() const {
   }
 }
 
+bool TfsCustomVariable::ReadsStoredValue() const {
+  const std::type_info& kind = typeid(*this);
+  return kind == typeid(TfsVariable) || kind == typeid(TfsParamItem) ||
+         kind == typeid(TfsCustomVariable);
+}
+
 int TfsCustomVariable::GetNumberOfRequiredParams() const {
   int count = 0;
   for (int i = 0; i < Count(); ++i)
@@ -90,7 +97,7 @@ void TfsVariable::WriteValue(const Variant& value) {
   }
 }
 
-Variant TfsVariable::Supplied(const Variant& stored) const {
+Variant TfsVariable::Supplied(Variant stored) const {
   if (FOnGetVarValue) {
     Variant supplied = FOnGetVarValue(FName, FTyp, stored);
     if (!VarIsNull(supplied)) return supplied;

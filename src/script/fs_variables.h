@@ -70,6 +70,9 @@ class TfsCustomVariable : public TfsItemList {
   void SetValue(const Variant& value) { WriteValue(value); }
   // The stored value itself, for the operations that index it in place.
   Variant* PValue() { return &FValue; }
+  // Whether reading gives the stored value (unless OnGetVarValue supplies one), so that a
+  // reader may copy *PValue() without the calls of Value().
+  bool ReadsStoredValue() const;
 
   // "Integer", "Boolean", "Extended", "Char", "String", the type name of classes and
   // enumerations, "Array", "Int64", else "Variant".
@@ -131,7 +134,7 @@ class TfsVariable : public TfsCustomVariable {
   void WriteValue(const Variant& value) override;
   Variant ReadValue() override;
   // OnGetVarValue's answer for `stored`, or `stored` when it answers Null.
-  Variant Supplied(const Variant& stored) const;
+  Variant Supplied(Variant stored) const;
 };
 
 // A named type; its base type is Typ.
