@@ -37,6 +37,21 @@ LONG WINAPI EndOnUnhandledException(EXCEPTION_POINTERS* e) {
   std::fflush(stdout);
   std::fprintf(stderr, "unhandled exception %#lx at %p\n", e->ExceptionRecord->ExceptionCode,
                e->ExceptionRecord->ExceptionAddress);
+  // The callers, from the unwind tables: a trap of the checked build says no more than its
+  // address. `x86_64-w64-mingw32-nm -C -n <program>` names the functions.
+  CONTEXT context = *e->ContextRecord;
+  std::fprintf(stderr, "called from");
+  for (int depth = 0; depth < 32 && context.Rip != 0; ++depth) {
+    DWORD64 base = 0;
+    RUNTIME_FUNCTION* function = RtlLookupFunctionEntry(context.Rip, &base, nullptr);
+    if (function == nullptr) break;
+    void* handlerData = nullptr;
+    DWORD64 frame = 0;
+    RtlVirtualUnwind(UNW_FLAG_NHANDLER, base, context.Rip, function, &context, &handlerData,
+                     &frame, nullptr);
+    std::fprintf(stderr, " %#llx", static_cast<unsigned long long>(context.Rip));
+  }
+  std::fprintf(stderr, "\n");
   std::fflush(stderr);
   ::TerminateProcess(::GetCurrentProcess(), e->ExceptionRecord->ExceptionCode);
   return EXCEPTION_EXECUTE_HANDLER;

@@ -56,7 +56,9 @@ bool TClassInfo::InheritsFrom(TClass ancestor) const {
 
 TObject* TClassInfo::CreateInstance(TObject* arg) const {
   if (FFactory == nullptr) throw EInvalidOperation(u"Cannot create an instance of " + FName);
-  return FFactory(arg);
+  std::unique_ptr<TObject> object(FFactory(arg));
+  object->AfterConstruction();
+  return object.release();
 }
 
 void TClassInfo::Publish() const {

@@ -38,6 +38,9 @@ class TObject {
   bool InheritsFrom(TClass ancestor) const;
   // Whether the class's name is `name`, ignoring ASCII case.
   bool ClassNameIs(StringView name) const;
+  // Called by TClassInfo::CreateInstance once the most derived constructor has finished: work
+  // that must see the whole object (others call its virtual functions) belongs here.
+  virtual void AfterConstruction() {}
 };
 
 // A member function of some TObject class with its type erased: the bytes of the member

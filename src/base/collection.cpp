@@ -2,13 +2,20 @@
 #include "base/collection.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "base/filer.h"
 #include "base/numbers.h"
 
 // TCollectionItem
 
-TCollectionItem::TCollectionItem(TCollection* collection) { SetCollection(collection); }
+TCollectionItem::TCollectionItem(TCollection* collection) : FJoining(collection) {}
+
+void TCollectionItem::AfterConstruction() {
+  TCollection* collection = std::exchange(FJoining, nullptr);
+  SetCollection(collection);
+}
 
 TCollectionItem::~TCollectionItem() {
   if (FCollection != nullptr) FCollection->RemoveItem(this);
@@ -104,7 +111,8 @@ TCollectionItem* TCollection::Insert(int index) {
 void TCollection::Delete(int index) {
   TCollectionItem* item = Items(index);
   Notify(item, cnDeleting);
-  delete item;
+  std::unique_ptr<TCollectionItem> doomed(item);
+  RemoveItem(item);  // while the item is whole: Notify and Update may look at it
 }
 
 void TCollection::Move(int curIndex, int newIndex) {

@@ -18,10 +18,13 @@ class TCollectionItem : public TPersistent {
   // What the class factory passes to the constructor of every item class.
   using TConstructorArg = TCollection*;
 
-  // Joins `collection` (when given) at its end.
+  // Joins `collection` (when given) at its end once the item is whole: in AfterConstruction,
+  // which the class factory calls (TCollection::Add, the reader, scripts), so that the
+  // collection's Notify and Update never see a half-built item.
   explicit TCollectionItem(TCollection* collection);
   // Leaves the collection.
   ~TCollectionItem() override;
+  void AfterConstruction() override;
 
   TCollection* Collection() const { return FCollection; }
   // Moves the item to the end of another collection (or out of any, with nullptr).
@@ -43,6 +46,7 @@ class TCollectionItem : public TPersistent {
 
  private:
   TCollection* FCollection = nullptr;
+  TCollection* FJoining;  // until AfterConstruction
   int FID = 0;
 
   friend class TCollection;

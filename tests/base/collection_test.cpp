@@ -92,6 +92,29 @@ TEST(Collection, UpdatesAndNotifications) {
                                               u"extracting 2", u"update all"}));
 }
 
+// A grid's columns lay out every column on each change: an item must be whole from the moment
+// its collection first hears of it until it has left.
+TEST(Collection, NotificationsAndUpdatesSeeOnlyWholeItems) {
+  struct TInspecting : TTestColumns {
+    std::vector<String> Seen;
+    void Update(TCollectionItem* item) override {
+      for (int i = 0; i < Count(); ++i) Seen.push_back(Items(i)->ClassName());
+      TTestColumns::Update(item);
+    }
+    void Notify(TCollectionItem* item, TCollectionNotification action) override {
+      Seen.push_back(item->ClassName());
+      TTestColumns::Notify(item, action);
+    }
+  } columns;
+  columns.Add();
+  columns.Insert(0);
+  TTestColumn::StaticClass()->CreateInstance(&columns);  // as a script's Create does
+  columns.Delete(1);
+  EXPECT_EQ(columns.Count(), 2);
+  EXPECT_EQ(columns.Seen.size(), 13u);
+  for (const String& seen : columns.Seen) EXPECT_EQ(seen, u"TTestColumn");
+}
+
 TEST(Collection, AssignCopiesItemsAndRefusesOthers) {
   TCollection source(TTestColumn::StaticClass()), target(TTestColumn::StaticClass());
   AddColumn(source, u"x")->Width = 10;
