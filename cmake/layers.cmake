@@ -50,7 +50,7 @@ function(velmora_layer name)
     add_executable(test_${name} ${tests} ${test_support})
     target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src
       ${PROJECT_SOURCE_DIR}/resources)
-    target_compile_options(test_${name} PRIVATE ${VELMORA_WARNINGS})
+    target_compile_options(test_${name} PRIVATE ${VELMORA_WARNINGS} ${VELMORA_TEST_OPTIONS})
     target_compile_definitions(test_${name} PRIVATE
       VELMORA_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
       VELMORA_RESOURCES="${PROJECT_SOURCE_DIR}/resources"

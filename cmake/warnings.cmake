@@ -1,5 +1,8 @@
 # Warnings are errors in our own code; sanitizers are live in the host configuration.
 set(VELMORA_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
+# The tests' own code is built at -Og, the libraries they test as configured: optimising the
+# tests as much cost about a third more of their compile time (two fifths with sanitizers).
+set(VELMORA_TEST_OPTIONS -Og)
 if(NOT WIN32)
   option(VELMORA_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" ON)
   if(VELMORA_SANITIZE)
@@ -14,11 +17,13 @@ else()
   set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
   # The host sanitizers cannot reach Windows code: here the standard library checks its indexes
   # and undefined behaviour traps (an illegal instruction ends the process), with no run-time
-  # library, which mingw lacks (hence no vptr check).
-  option(VELMORA_CHECKS "Build with standard library assertions and trapping undefined-behaviour checks" OFF)
+  # library, which mingw lacks (hence no vptr check). The null and alignment checks are left
+  # out: a null dereference faults under Wine anyway and x86-64 reads misaligned data, and those
+  # two made the checks cost about 50 % more compile time instead of about 12 %.
+  option(VELMORA_CHECKS "Build with standard library assertions and trapping undefined-behaviour checks" ON)
   if(VELMORA_CHECKS)
     add_compile_options(-D_GLIBCXX_ASSERTIONS -fsanitize=undefined
-                        -fsanitize-undefined-trap-on-error -fno-sanitize=vptr)
+                        -fsanitize-undefined-trap-on-error -fno-sanitize=vptr,null,alignment)
   endif()
   # Static so that no mingw runtime DLL has to be found under Wine or on a clean Windows.
   add_link_options(-static -static-libgcc -static-libstdc++)
