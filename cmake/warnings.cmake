@@ -19,7 +19,7 @@ else()
   # and undefined behaviour traps (an illegal instruction ends the process), with no run-time
   # library, which mingw lacks (hence no vptr check). The null and alignment checks are left
   # out: a null dereference faults under Wine anyway and x86-64 reads misaligned data, and those
-  # two made the checks cost about 50 % more compile time instead of about 12 %.
+  # two made the checks cost about 50 % more compile time instead of about 25 %.
   option(VELMORA_CHECKS "Build with standard library assertions and trapping undefined-behaviour checks" ON)
   if(VELMORA_CHECKS)
     add_compile_options(-D_GLIBCXX_ASSERTIONS -fsanitize=undefined
