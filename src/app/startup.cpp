@@ -17,7 +17,7 @@
 #include "app/unit8_correct_entry.h"
 #include "app/unit9_checkbook_number.h"
 #include "base/files.h"
-#include "report/frxStartup.h"
+#include "report_output/frxOutputStartup.h"
 #include "script/fs_startup.h"
 #include "skin/engine/enginestartup.h"
 #include "skin/graphics/skinlibrary_win.h"
@@ -47,7 +47,8 @@ void RegisterApplicationClasses() {
   StartSkinLibrary();
   // The reports' scripts need the compiler messages, languages and binding modules.
   StartScriptEngine();
-  StartReportEngine();
+  // The report engine starts first, inside the report output's start-up.
+  StartReportOutput();
 }
 
 void StartApplication() {
