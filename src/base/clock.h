@@ -6,3 +6,12 @@ struct TSystemTime {
 };
 
 TSystemTime LocalSystemTime();
+
+// The local time together with the time zone's offset from UTC at that very moment, read from
+// the clock once so that the two always belong together.
+struct TZonedTime {
+  TSystemTime Local;
+  int UtcOffsetMinutes;  // east of Greenwich positive: +60 in Algiers, -300 in New York
+};
+
+TZonedTime LocalZonedTime();
