@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "skin/graphics/pngimage.h"
+#include "base/pngdecoder.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ std::size_t DecodeWithLibpng(const Bytes& file) {
 
 std::size_t DecodeWithOurs(const Bytes& file) {
   TBytesStream stream(file);
-  TPngImage png;
+  TPngDecoder png;
   return png.LoadBitmap32(stream, false).Pixels().size() * 4;
 }
 

@@ -5,6 +5,7 @@
 #include "base/files.h"
 #include "base/streams.h"
 #include "report/frxDataSet.h"
+#include "report/frxPNGObject_win.h"
 #include "report/frxPictureView.h"
 #include "report/frxUtils_win.h"
 #include "ui/bitmap.h"
@@ -17,12 +18,12 @@
 
 namespace {
 
-// The picture class of a format; PNG pictures are whatever class is registered for "png".
+// The picture class of a format.
 TClass PictureClassOf(TfrxPictureFormat format) {
   switch (format) {
     case pfBitmap: return TBitmap::StaticClass();
     case pfJPEG: return TJPEGImage::StaticClass();
-    case pfPNG: return TPicture::FindExtension(u"png");
+    case pfPNG: return TPNGObject::StaticClass();
     case pfMetafile: return TMetafile::StaticClass();
     case pfIcon: return TIcon::StaticClass();
     default: return nullptr;

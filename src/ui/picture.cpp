@@ -11,6 +11,7 @@
 #include "ui/icon.h"
 #include "ui/jpeg.h"
 #include "ui/metafile.h"
+#include "ui/pngimage.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ struct TRegistry {
     Formats.push_back({u"wmf", u"Metafiles", TMetafile::StaticClass()});
     Formats.push_back({u"jpg", u"JPEG Image File", TJPEGImage::StaticClass()});
     Formats.push_back({u"jpeg", u"JPEG Image File", TJPEGImage::StaticClass()});
+    Formats.push_back({u"png", u"Portable Network Graphics", TPngImage::StaticClass()});
   }
 };
 

@@ -7,6 +7,7 @@
 #include "base/scratch_dir.h"
 #include "base/streams.h"
 #include "report/frxPages.h"
+#include "report/frxPNGObject_win.h"
 #include "report/frxPictureView.h"
 #include "ui/bitmap.h"
 #include "ui/canvas.h"
@@ -157,6 +158,23 @@ TEST(PictureLoading, AutoSizeTakesThePicturesSize) {
   EXPECT_EQ(LoadInto(view, RedBitmapFile(164, 190)), frxPictureLoaded);
   EXPECT_EQ(view.Width(), 164);
   EXPECT_EQ(view.Height(), 190);
+}
+
+TEST(PictureLoading, PngBlobsAreTheEnginesPngPicturesAndSaveTheirOwnBytes) {
+  TMemoryStream file;
+  file.LoadFromFile(AsciiToString(std::string(VELMORA_TEST_DATA) + "/png/valid/c6d8n_7x5.png"));
+  const auto* data = static_cast<const std::uint8_t*>(file.Memory());
+  const Bytes png(data, data + file.Size());
+  TfrxPictureView view(nullptr);
+  EXPECT_EQ(LoadInto(view, png), frxPictureLoaded);
+  ASSERT_NE(dynamic_cast<TPNGObject*>(view.Picture()->Graphic()), nullptr);
+  EXPECT_EQ(view.Picture()->Width(), 7);
+  TMemoryStream saved;
+  view.Picture()->Graphic()->SaveToStream(saved);
+  const auto* savedData = static_cast<const std::uint8_t*>(saved.Memory());
+  EXPECT_EQ(Bytes(savedData, savedData + saved.Size()), png);
+  // Stored pictures naming the engine's class are read by it (registered at start-up).
+  EXPECT_EQ(TPicture::FindClassName(u"TPNGObject"), TPNGObject::StaticClass());
 }
 
 TEST(PictureDrawing, StretchedWithItsAspectAndCentred) {

@@ -10,6 +10,7 @@
 #include "ui/icon.h"
 #include "ui/jpeg.h"
 #include "ui/metafile.h"
+#include "ui/pngimage.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ TEST(Picture, ClassNamesAreExactAndExtensionsIgnoreCase) {
   EXPECT_EQ(TPicture::FindExtension(u"JPG"), TJPEGImage::StaticClass());
   EXPECT_EQ(TPicture::FindExtension(u"wmf"), TMetafile::StaticClass());
   EXPECT_EQ(TPicture::FindExtension(u"ico"), TIcon::StaticClass());
-  EXPECT_EQ(TPicture::FindExtension(u"png"), nullptr);
+  EXPECT_EQ(TPicture::FindExtension(u"png"), TPngImage::StaticClass());
 }
 
 TEST(Picture, EmptyPictureStoresAZeroLengthName) {

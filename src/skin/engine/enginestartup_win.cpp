@@ -9,7 +9,7 @@
 #include "skin/engine/skinconstants.h"
 #include "skin/graphics/entrypoints_win.h"
 #include "skin/graphics/pixelops.h"
-#include "skin/graphics/pngimage.h"
+#include "base/pngdecoder.h"
 #include "skin/graphics/skinlibrary_win.h"
 #include "ui/dialogs.h"
 #include "ui/themeservices.h"
@@ -82,7 +82,7 @@ TPixelBuffer LoadShadowResource(const wchar_t* name) {
   if (data == nullptr) return TPixelBuffer();  // a program without the pictures has none
   Bytes bytes(static_cast<const Byte*>(data), ::SizeofResource(module, found));
   TBytesStream stream(bytes);
-  TPngImage png;
+  TPngDecoder png;
   TPixelBuffer picture = png.LoadBitmap32(stream, false);
   ClearWhiteAlphaPixels(picture.View());
   return picture;

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "base/graphtypes.h"
-#include "skin/graphics/pixelview.h"
+#include "base/pixelview.h"
 
 // Dst (x, y, w, h) takes Src from (sx, sy); only pixels inside both bitmaps are touched.
 void CopyPixels(const TPixelView& dst, std::int32_t x, std::int32_t y, std::int32_t w,

@@ -7,7 +7,7 @@
 
 #include "base/graphtypes.h"
 #include "skin/engine/skindata.h"
-#include "skin/graphics/pixelview.h"
+#include "base/pixelview.h"
 
 // Nothing when R is empty or not inside Bmp, without a skin, or for an invalid section.
 void PaintSectionState(std::int32_t skinIndex, std::int32_t state, const TRect& r,

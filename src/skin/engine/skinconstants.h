@@ -9,7 +9,7 @@
 
 #include "base/graphtypes.h"
 #include "base/ustring.h"
-#include "skin/graphics/pixelview.h"
+#include "base/pixelview.h"
 
 // Pixels of this colour are transparent in skin pictures without an alpha channel.
 constexpr TColor SkinKeyColor = clFuchsia;

@@ -15,7 +15,7 @@
 #include "base/typinfo.h"
 #include "base/ustring.h"
 #include "skin/graphics/gradient.h"
-#include "skin/graphics/pixelview.h"
+#include "base/pixelview.h"
 
 class TStrings;
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "base/graphtypes.h"
-#include "skin/graphics/pixelview.h"
+#include "base/pixelview.h"
 
 // The parent background behind a destination: destination pixel (x, y) lies over pixel
 // (X + x, Y + y) of Bmp; Ready tells whether Bmp holds a valid background.

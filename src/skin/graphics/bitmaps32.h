@@ -6,7 +6,7 @@
 
 #include "base/graphtypes.h"
 #include "skin/graphics/colormath.h"
-#include "skin/graphics/pixelview.h"
+#include "base/pixelview.h"
 
 // Calls proc for every pixel, row by row; with a key other than clNone, pixels equal to the key
 // in pixel order are passed over.

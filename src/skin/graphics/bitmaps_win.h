@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "skin/graphics/pixelview.h"
+#include "base/pixelview.h"
 #include "ui/bitmap.h"
 
 class TCustomForm;

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "base/ustring.h"
-#include "skin/graphics/pixelview.h"
+#include "base/pixelview.h"
 
 // Weights for the offsets -16..16 (index offset + 16); only -Size..Size are used.
 struct TBlurKernel {

@@ -6,7 +6,7 @@
 
 #include "base/graphtypes.h"
 #include "base/ustring.h"
-#include "skin/graphics/pixelview.h"
+#include "base/pixelview.h"
 
 // The solid arrow's size and the smooth arrow's default size; rescaled with the skin scale.
 inline std::int32_t ArrowGlyphWidth = 7;

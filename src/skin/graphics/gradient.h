@@ -8,7 +8,7 @@
 
 #include "base/graphtypes.h"
 #include "base/ustring.h"
-#include "skin/graphics/pixelview.h"
+#include "base/pixelview.h"
 
 // Mode bits: the first point's bits 0-1 give the kind (0 vertical bands, 1 horizontal, 2 four
 // corners and a centre, 3 nothing); 0x10 on a band's end point draws that band through the

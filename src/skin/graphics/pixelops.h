@@ -7,7 +7,7 @@
 
 #include "base/graphtypes.h"
 #include "skin/graphics/colormath.h"
-#include "skin/graphics/pixelview.h"
+#include "base/pixelview.h"
 
 // The disabled look of controls: the blend towards the background and the saturation change.
 inline constexpr Byte DisabledBlendValue = 100;

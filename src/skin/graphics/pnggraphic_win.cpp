@@ -7,7 +7,7 @@
 #include "skin/graphics/alphadraw_win.h"
 #include "skin/graphics/bitmaps32.h"
 #include "skin/graphics/bitmaps_win.h"
-#include "skin/graphics/pngbitmap32.h"
+#include "base/pngbitmap32.h"
 #include "ui/picture.h"
 
 void TPNGGraphic::Assign(const TPersistent* source) {
@@ -22,7 +22,7 @@ void TPNGGraphic::Changed(TObject* sender) {
   inherited::Changed(sender);
 }
 
-void TPNGGraphic::ShowDecoded(const TPngImage& png) {
+void TPNGGraphic::ShowDecoded(const TPngDecoder& png) {
   FImageProperties = png.ImageProperties();
   const TDibImage& image = png.Image();
   if (image.Empty()) {
@@ -51,7 +51,7 @@ void TPNGGraphic::ShowDecoded(const TPngImage& png) {
 }
 
 void TPNGGraphic::LoadFromStream(TStream& stream) {
-  auto png = std::make_shared<TPngImage>();
+  auto png = std::make_shared<TPngDecoder>();
   try {
     png->LoadFromStream(stream);
   } catch (...) {
@@ -77,7 +77,7 @@ void TPNGGraphic::Draw(TCanvas& canvas, const TRect& rect) {
 
 void AssignPngToBitmap32(TBitmap& bitmap, TPNGGraphic& png) {
   const bool transparent = bitmap.Transparent();
-  std::shared_ptr<const TPngImage> decoded = png.Decoded();
+  std::shared_ptr<const TPngDecoder> decoded = png.Decoded();
   bitmap.Assign(&png);
   if (bitmap.Empty()) return;
   if (decoded) {

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "skin/graphics/pngimage.h"
+#include "base/pngdecoder.h"
 #include "ui/bitmap.h"
 
 // Stored pictures of this class hold bitmap data (read by TBitmap); files and streams given to
@@ -34,16 +34,16 @@ class TPNGGraphic : public TBitmap {
   void SetReflected(bool value) { FReflected = value; }
   // The PNG decoder's result behind the current pixels; nullptr when the picture did not come
   // from PNG data or has changed since.
-  std::shared_ptr<const TPngImage> Decoded() const { return FDecoded; }
+  std::shared_ptr<const TPngDecoder> Decoded() const { return FDecoded; }
 
  protected:
   void Changed(TObject* sender) override;
 
  private:
-  void ShowDecoded(const TPngImage& png);
+  void ShowDecoded(const TPngDecoder& png);
 
   TImageProperties FImageProperties;
-  std::shared_ptr<const TPngImage> FDecoded;
+  std::shared_ptr<const TPngDecoder> FDecoded;
   bool FReflected = false;
 };
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "base/graphtypes.h"
-#include "skin/graphics/pixelview.h"
+#include "base/pixelview.h"
 
 // A line of the given width from (x1, y1) to (x2, y2), flat-ended, in Color made opaque.
 void DrawSmoothLine(const TPixelView& bmp, TColor color, float x1, float y1, float x2, float y2,

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/ustring.h"
-#include "skin/graphics/pixelview.h"
+#include "base/pixelview.h"
 
 // Filter kinds: 0 box, 1 triangle, 2 Hermite, 3 bell, 4 cubic B-spline, 5 windowed sine,
 // 6 Mitchell. Other kinds weigh every pixel 0.

@@ -7,7 +7,7 @@
 #include <span>
 
 #include "base/graphtypes.h"
-#include "skin/graphics/pixelview.h"
+#include "base/pixelview.h"
 
 // Bmp turned clockwise by 90, 180 or 270 degrees (any other angle copies it); empty for an
 // empty view.

@@ -14,6 +14,12 @@ std::int32_t ClampedRectHeight(const TRect& r, bool checkNegative) {
   return checkNegative && h < 0 ? 0 : h;
 }
 
+TPixelBuffer NewBitmap32ForRect(const TRect& r) {
+  return NewBitmap32(ClampedRectWidth(r, true), ClampedRectHeight(r, true));
+}
+
+TPixelBuffer NewBitmap32OfSize(const TPoint& size) { return NewBitmap32(size.X, size.Y); }
+
 TRect MakeSizeRect(std::int32_t right, std::int32_t bottom, std::int32_t left, std::int32_t top) {
   return {left, top, right, bottom};
 }

@@ -6,10 +6,13 @@
 
 #include "base/graphtypes.h"
 #include "base/ustring.h"
-#include "skin/graphics/pixelview.h"
+#include "base/pixelview.h"
 
 std::int32_t ClampedRectWidth(const TRect& r, bool checkNegative);
 std::int32_t ClampedRectHeight(const TRect& r, bool checkNegative);
+// New zeroed 32-bit bitmaps of a rectangle's or a point's size (see NewBitmap32).
+TPixelBuffer NewBitmap32ForRect(const TRect& r);
+TPixelBuffer NewBitmap32OfSize(const TPoint& size);
 // Size first: callers pass 0, 0 for left and top to get a rectangle of a size at the origin.
 TRect MakeSizeRect(std::int32_t right, std::int32_t bottom, std::int32_t left, std::int32_t top);
 TRect BitmapSizeRect(const TPixelView& bmp);

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "skin/engine/skindata.h"
-#include "skin/graphics/pixelview.h"
+#include "base/pixelview.h"
 #include "skin_fixture.h"
 
 // Opaque, and unique for positions below 256: blue is the column, green the row.

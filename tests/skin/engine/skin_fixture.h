@@ -10,7 +10,7 @@
 
 #include "base/streams.h"
 #include "skin/engine/skindata.h"
-#include "skin/graphics/pngimage.h"
+#include "base/pngdecoder.h"
 
 class TTestSkin : public TacSkinContent {
  public:
@@ -36,7 +36,7 @@ inline std::string LibraryPictureFile(const std::string& name) {
 inline TPixelBuffer LoadPng(const std::string& path) {
   Bytes data = ReadFileBytes(path);
   TBytesStream stream(data);
-  TPngImage png;
+  TPngDecoder png;
   return png.LoadBitmap32(stream, false);
 }
 

@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "skin/graphics/pixelview.h"
+#include "base/pixelview.h"
 
 class TGuardedBitmap {
  public:

@@ -10,7 +10,7 @@
 #include <set>
 #include <sstream>
 
-#include "png_corpus_support.h"
+#include "base/png_corpus_support.h"
 #include "skin/graphics/alphablend.h"
 #include "skin/graphics/bitmaps_win.h"
 #include "test_util.h"
@@ -80,10 +80,10 @@ std::unique_ptr<TPNGGraphic> LoadPng(const std::string& relative) {
   return png;
 }
 
-TPngImage Decode(const std::string& relative) {
+TPngDecoder Decode(const std::string& relative) {
   Bytes file = ReadCorpusFile(relative);
   TBytesStream stream(file);
-  TPngImage png;
+  TPngDecoder png;
   png.LoadFromStream(stream);
   return png;
 }
@@ -289,7 +289,7 @@ TEST_F(PngGraphic, EveryCorpusPngLoadsByItsExtensionIntoTheDecodedPixels) {
     picture.LoadFromFile(Utf8ToString(CorpusFileName("valid/" + name + ".png")));
     auto* png = dynamic_cast<TPNGGraphic*>(picture.Graphic());
     ASSERT_NE(png, nullptr);
-    TPngImage expected = Decode("valid/" + name + ".png");
+    TPngDecoder expected = Decode("valid/" + name + ".png");
     const TDibImage& image = expected.Image();
     ASSERT_EQ(png->Width(), image.Width());
     ASSERT_EQ(png->Height(), image.Height());

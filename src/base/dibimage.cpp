@@ -1,5 +1,5 @@
 // Pixel access, filling and 32-bit conversion of DIB-shaped pictures.
-#include "skin/graphics/dibimage.h"
+#include "base/dibimage.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
 // Inflate streams: reading, the source position after the data, forward seeks and the rewind.
-#include "skin/graphics/zstreams.h"
+#include "base/zstreams.h"
 
 #include <gtest/gtest.h>
 

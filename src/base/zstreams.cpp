@@ -1,5 +1,5 @@
 // Inflate streams on zlib.
-#include "skin/graphics/zstreams.h"
+#include "base/zstreams.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,10 +1,9 @@
-// The owning 32-bit buffer and the bitmap factories.
-#include "skin/graphics/pixelview.h"
+// The owning 32-bit buffer and the bitmap factory.
+#include "base/pixelview.h"
 
 #include <cassert>
 #include <new>
 
-#include "skin/graphics/utils.h"
 
 TPixelBuffer::TPixelBuffer(std::int32_t width, std::int32_t height) {
   if (width <= 0 || height <= 0) return;
@@ -42,9 +41,3 @@ TPixelBuffer NewBitmap32(std::int32_t width, std::int32_t height) {
     return {};
   }
 }
-
-TPixelBuffer NewBitmap32ForRect(const TRect& r) {
-  return NewBitmap32(ClampedRectWidth(r, true), ClampedRectHeight(r, true));
-}
-
-TPixelBuffer NewBitmap32OfSize(const TPoint& size) { return NewBitmap32(size.X, size.Y); }

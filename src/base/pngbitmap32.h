@@ -6,14 +6,14 @@
 #include <array>
 #include <cstdint>
 
-#include "skin/graphics/pngimage.h"
+#include "base/pngdecoder.h"
 
 class TPngBitmap32Rows {
  public:
   // For scan lines of `bitsPerPixel` with `palette`, as the picture `png` holds them once its
   // image data is decoded. `transparent` asks for the bottom-left pixel's colour to become
   // transparent in pictures that carry no alpha of their own.
-  TPngBitmap32Rows(const TPngImage& png, int bitsPerPixel, const TPalette& palette,
+  TPngBitmap32Rows(const TPngDecoder& png, int bitsPerPixel, const TPalette& palette,
                    bool transparent);
 
   void Convert(const Byte* scanLine, std::uint32_t* pixels, std::int32_t width) const;
@@ -21,7 +21,7 @@ class TPngBitmap32Rows {
   void Finish(const TPixelView& bitmap) const;
   // Whether the picture's transparency and gamma, as they are now, still give these pixels:
   // chunks after the image data can change them.
-  bool StillHolds(const TPngImage& png) const;
+  bool StillHolds(const TPngDecoder& png) const;
 
   bool operator==(const TPngBitmap32Rows&) const = default;
 

@@ -1,6 +1,6 @@
-// The PNG reader of the skinning library's picture class: chunk reading, the ancillary chunks it
-// understands, and the decoding of the image data into a DIB-shaped picture in the pixel format
-// the colour type calls for. The GDI picture class wraps it.
+// The PNG decoder shared by the window layer's and the skinning library's picture classes: chunk
+// reading, the ancillary chunks it understands, and the decoding of the image data into a
+// DIB-shaped picture in the pixel format the colour type calls for.
 #pragma once
 
 #include <array>
@@ -11,10 +11,10 @@
 #include "base/exceptions.h"
 #include "base/graphtypes.h"
 #include "base/streams.h"
-#include "skin/graphics/colormanager.h"
-#include "skin/graphics/dibimage.h"
-#include "skin/graphics/pixelview.h"
-#include "skin/graphics/zstreams.h"
+#include "base/colormanager.h"
+#include "base/dibimage.h"
+#include "base/pixelview.h"
+#include "base/zstreams.h"
 
 using TImageOptions = std::uint8_t;
 constexpr TImageOptions ioBigEndian = 1;
@@ -34,7 +34,7 @@ struct TImageProperties {
 
 class TPngBitmap32Rows;
 
-class TPngImage {
+class TPngDecoder {
  public:
   // More than 8 bytes left and the next 8 are the PNG signature; the position is kept.
   static bool CanLoad(TStream& stream);
@@ -116,4 +116,4 @@ class TPngImage {
 // A 32-bit copy of a decoded picture with its alpha filled from the PNG's transparency. The
 // caller passes the bitmap's Transparent flag, which asks for the bottom-left pixel's colour to
 // become transparent in pictures that carry no alpha of their own.
-TPixelBuffer AssignPngToBitmap32(const TPngImage& png, bool transparent);
+TPixelBuffer AssignPngToBitmap32(const TPngDecoder& png, bool transparent);

@@ -88,5 +88,3 @@ bool GetRowAccess(const TPixelView& bmp, Byte*& row0, std::ptrdiff_t& step);
 // A new zeroed 32-bit bitmap; empty (never an exception) when the size is not positive or the
 // memory cannot be had.
 TPixelBuffer NewBitmap32(std::int32_t width, std::int32_t height);
-TPixelBuffer NewBitmap32ForRect(const TRect& r);
-TPixelBuffer NewBitmap32OfSize(const TPoint& size);

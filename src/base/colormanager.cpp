@@ -1,5 +1,5 @@
 // Row conversion, gamma and palettes of the colour manager.
-#include "skin/graphics/colormanager.h"
+#include "base/colormanager.h"
 
 #include <cmath>
 #include <cstring>

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <span>
 
-#include "skin/graphics/pngbitmap32.h"
-#include "skin/graphics/pngfilters.h"
-#include "skin/graphics/pngimage.h"
+#include "base/pngbitmap32.h"
+#include "base/pngfilters.h"
+#include "base/pngdecoder.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ const char16_t* const BadPalette = u"Cannot load image. Palette in PNG file is i
 
 }  // namespace
 
-int TPngImage::SetupColorDepth() {
+int TPngDecoder::SetupColorDepth() {
   const int depth = BitDepth(), type = ColorType();
   auto allowed = [&](std::initializer_list<int> depths) {
     return std::find(depths.begin(), depths.end(), depth) != depths.end();
@@ -58,7 +58,7 @@ int TPngImage::SetupColorDepth() {
   return std::max(1, depth * channels[type] / 8);  // the filters' distance to the left pixel
 }
 
-void TPngImage::ReadImageData() {
+void TPngDecoder::ReadImageData() {
   if (!FColorSetUp) {
     if (ColorType() == 3) throw EInvalidGraphic(BadPalette);  // indices without colours
     FSourceBPP = SetupColorDepth();
@@ -122,7 +122,7 @@ void TPngImage::ReadImageData() {
 }
 
 template <typename Take>
-void TPngImage::ReadRows(std::size_t rowSize, Take take) {
+void TPngDecoder::ReadRows(std::size_t rowSize, Take take) {
   std::vector<Byte> rowA(rowSize + 1), rowB(rowSize + 1);
   Byte* current = rowA.data();
   Byte* previous = rowB.data();
@@ -134,7 +134,7 @@ void TPngImage::ReadRows(std::size_t rowSize, Take take) {
   }
 }
 
-void TPngImage::ReadRowsToBitmap32(std::size_t rowSize, int bitsPerPixel,
+void TPngDecoder::ReadRowsToBitmap32(std::size_t rowSize, int bitsPerPixel,
                                    const TPalette& palette) {
   const std::uint32_t width = FImageProperties.Width;
   const std::size_t pixelCount = std::size_t{width} * FImageProperties.Height;
@@ -174,7 +174,7 @@ void TPngImage::ReadRowsToBitmap32(std::size_t rowSize, int bitsPerPixel,
   FBitmap32Rows = std::move(rows32);
 }
 
-bool TPngImage::ReadRow(Byte* buffer, std::size_t count) {
+bool TPngDecoder::ReadRow(Byte* buffer, std::size_t count) {
   Byte* dest = buffer;
   std::size_t left = count;
   while (left > 0) {
@@ -204,6 +204,6 @@ bool TPngImage::ReadRow(Byte* buffer, std::size_t count) {
   return true;
 }
 
-void TPngImage::ApplyFilter(Byte filter, Byte* row, const Byte* previous, std::size_t count) const {
+void TPngDecoder::ApplyFilter(Byte filter, Byte* row, const Byte* previous, std::size_t count) const {
   UnfilterRow(filter, row, previous, count, FSourceBPP);
 }

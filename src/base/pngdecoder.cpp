@@ -1,11 +1,11 @@
 // PNG chunk reading, the header and the ancillary chunks, and the load sequence. The image data
 // itself is decoded in pngpixels.cpp.
-#include "skin/graphics/pngimage.h"
+#include "base/pngdecoder.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "skin/graphics/pngbitmap32.h"
+#include "base/pngbitmap32.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ bool ChunkTypeIs(const Byte* chunkType, const char* type) {
 
 }  // namespace
 
-bool TPngImage::CanLoad(TStream& stream) {
+bool TPngDecoder::CanLoad(TStream& stream) {
   std::int64_t position = stream.Position();
   Byte head[8];
   bool result = stream.Size() - position > 8 && stream.Read(head, 8) == 8 &&
@@ -54,12 +54,12 @@ bool TPngImage::CanLoad(TStream& stream) {
   return result;
 }
 
-bool TPngImage::CanLoad(const String& fileName) {
+bool TPngDecoder::CanLoad(const String& fileName) {
   TFileStream stream(fileName, fmOpenRead | fmShareDenyWrite);
   return CanLoad(stream);
 }
 
-void TPngImage::ReadChunkHeader() {
+void TPngDecoder::ReadChunkHeader() {
   Byte header[8];
   FStream->ReadBuffer(header, 8);
   FChunk.Length = BigEndian32(header);
@@ -67,18 +67,18 @@ void TPngImage::ReadChunkHeader() {
   FCurrentCRC = static_cast<std::uint32_t>(crc32(0, header + 4, 4));
 }
 
-bool TPngImage::ChunkIs(const char* type) const {
+bool TPngDecoder::ChunkIs(const char* type) const {
   return ChunkTypeIs(FChunk.ChunkType.data(), type);
 }
 
-void TPngImage::CheckChunkLength() const {
+void TPngDecoder::CheckChunkLength() const {
   // The length is checked against the data really there before anything is allocated or skipped.
   if (FChunk.Length > 0x7FFFFFFF ||
       std::int64_t{FChunk.Length} + 4 > FStreamEnd - FStream->Position())
     throw EInvalidGraphic(InvalidFormat);
 }
 
-void TPngImage::ReadChunkData() {
+void TPngDecoder::ReadChunkData() {
   CheckChunkLength();
   FRawBuffer.resize(FChunk.Length);
   FStream->ReadBuffer(FRawBuffer.data(), FChunk.Length);
@@ -89,7 +89,7 @@ void TPngImage::ReadChunkData() {
     throw EInvalidGraphic(u"Cannot load image. CRC error found in PNG file.");
 }
 
-void TPngImage::CheckImageDataSize(std::uint64_t rawSize) {
+void TPngDecoder::CheckImageDataSize(std::uint64_t rawSize) {
   // Walks the IDAT chunks from the current one (its header read) and comes back.
   const std::int64_t start = FStream->Position();
   std::uint64_t present = 0;
@@ -110,12 +110,12 @@ void TPngImage::CheckImageDataSize(std::uint64_t rawSize) {
   if (rawSize > present * MaxInflateRatio) throw EInvalidGraphic(InvalidFormat);
 }
 
-void TPngImage::SkipChunkData() {
+void TPngDecoder::SkipChunkData() {
   CheckChunkLength();
   FStream->Seek(std::int64_t{FChunk.Length} + 4, soCurrent);
 }
 
-bool TPngImage::ReadImageProperties(TStream& stream, std::uint32_t) {
+bool TPngDecoder::ReadImageProperties(TStream& stream, std::uint32_t) {
   FImageProperties = {};
   FStream = &stream;
   FStreamEnd = stream.Size();
@@ -156,7 +156,7 @@ bool TPngImage::ReadImageProperties(TStream& stream, std::uint32_t) {
   return true;
 }
 
-void TPngImage::LoadFromStream(TStream& stream) {
+void TPngDecoder::LoadFromStream(TStream& stream) {
   FImage = TDibImage();
   FBasePosition = stream.Position();
   FDecoder.reset();
@@ -176,7 +176,7 @@ void TPngImage::LoadFromStream(TStream& stream) {
   ReadChunkHeader();
 
   struct TLoadState {  // the decoder and the chunk buffer live only during a load
-    TPngImage& Png;
+    TPngDecoder& Png;
     ~TLoadState() {
       Png.FDecoder.reset();
       Png.FRawBuffer = {};
@@ -233,10 +233,10 @@ void TPngImage::LoadFromStream(TStream& stream) {
   FDecoder->DecodeEnd();
 }
 
-TPixelBuffer TPngImage::LoadBitmap32(TStream& stream, bool transparent) {
+TPixelBuffer TPngDecoder::LoadBitmap32(TStream& stream, bool transparent) {
   const std::int64_t start = stream.Position();
   struct TMode {
-    TPngImage& Png;
+    TPngDecoder& Png;
     ~TMode() {
       Png.FToBitmap32 = false;
       Png.FBitmap32 = {};
@@ -255,7 +255,7 @@ TPixelBuffer TPngImage::LoadBitmap32(TStream& stream, bool transparent) {
   return AssignPngToBitmap32(*this, transparent);  // interlaced pictures come whole
 }
 
-void TPngImage::HandleBackground() {
+void TPngDecoder::HandleBackground() {
   ReadChunkData();
   const Byte* d = FRawBuffer.data();
   const int depth = BitDepth();
@@ -281,7 +281,7 @@ void TPngImage::HandleBackground() {
   }
 }
 
-void TPngImage::HandleTransparency() {
+void TPngDecoder::HandleTransparency() {
   ReadChunkData();
   const Byte* d = FRawBuffer.data();
   const int depth = BitDepth();

@@ -1,9 +1,9 @@
 // The 32-bit pixels of a decoded PNG picture's scan lines, and the 32-bit copy of a picture.
-#include "skin/graphics/pngbitmap32.h"
+#include "base/pngbitmap32.h"
 
 #include <cstring>
 
-TPngBitmap32Rows::TPngBitmap32Rows(const TPngImage& png, int bitsPerPixel,
+TPngBitmap32Rows::TPngBitmap32Rows(const TPngDecoder& png, int bitsPerPixel,
                                    const TPalette& palette, bool transparent)
     : FBitsPerPixel(bitsPerPixel), FPalette(palette), FTransparent(transparent) {
   if (bitsPerPixel == 32) return;  // an RGBA picture keeps its own alpha
@@ -58,7 +58,7 @@ void TPngBitmap32Rows::Convert(const Byte* scanLine, std::uint32_t* pixels,
   }
 }
 
-bool TPngBitmap32Rows::StillHolds(const TPngImage& png) const {
+bool TPngBitmap32Rows::StillHolds(const TPngDecoder& png) const {
   return *this == TPngBitmap32Rows(png, FBitsPerPixel, FPalette, FTransparent);
 }
 
@@ -72,7 +72,7 @@ void TPngBitmap32Rows::Finish(const TPixelView& bitmap) const {
     }
 }
 
-TPixelBuffer AssignPngToBitmap32(const TPngImage& png, bool transparent) {
+TPixelBuffer AssignPngToBitmap32(const TPngDecoder& png, bool transparent) {
   const TDibImage& image = png.Image();
   TPixelBuffer result = NewBitmap32(image.Width(), image.Height());
   if (result.Empty()) return result;

@@ -2,7 +2,7 @@
 // pixel become independent chains; 3- and 4-byte pixels, the pictures of a user interface, take
 // the whole pixel in one SSE2 register for Sub, Average and Paeth, whose every pixel waits for
 // the one on its left.
-#include "skin/graphics/pngfilters.h"
+#include "base/pngfilters.h"
 
 #include <algorithm>
 #include <cassert>

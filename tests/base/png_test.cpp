@@ -1,7 +1,7 @@
 // The PNG reader against the corpus: every legal file decodes to the samples the reference
 // unpacker reported, interlaced files equal their twins, and every damaged file raises its
 // message without crashing, also when cut at any offset.
-#include "skin/graphics/pngimage.h"
+#include "base/pngdecoder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@
 
 namespace {
 
-TPngImage Load(const Bytes& data) {
+TPngDecoder Load(const Bytes& data) {
   TBytesStream stream(data);
-  TPngImage png;
+  TPngDecoder png;
   png.LoadFromStream(stream);
   return png;
 }
@@ -74,7 +74,7 @@ TEST(PngCorpus, EveryLegalFileDecodesToTheReferenceSamples) {
     SCOPED_TRACE(name);
     TReferenceDump dump = TReferenceDump::Load("valid/" + name + ".dump");
     TExpectedPicture expected = ExpectedPicture(dump);
-    TPngImage png = Load(ReadCorpusFile("valid/" + name + ".png"));
+    TPngDecoder png = Load(ReadCorpusFile("valid/" + name + ".png"));
     const TDibImage& image = png.Image();
     ASSERT_EQ(image.Width(), static_cast<std::int32_t>(dump.Width));
     ASSERT_EQ(image.Height(), static_cast<std::int32_t>(dump.Height));
@@ -96,8 +96,8 @@ TEST(PngCorpus, InterlacedFilesEqualTheirTwins) {
     std::string twin = name;
     twin[mark] = 'n';
     SCOPED_TRACE(name);
-    TPngImage a = Load(ReadCorpusFile("valid/" + name + ".png"));
-    TPngImage b = Load(ReadCorpusFile("valid/" + twin + ".png"));
+    TPngDecoder a = Load(ReadCorpusFile("valid/" + name + ".png"));
+    TPngDecoder b = Load(ReadCorpusFile("valid/" + twin + ".png"));
     EXPECT_EQ(Values(a.Image()), Values(b.Image()));
     EXPECT_EQ(a.Image().Palette(), b.Image().Palette());
     ++pairs;
@@ -112,8 +112,8 @@ TEST(PngCorpus, QuirksLoadLikeTheirTwins) {
   int count = 0;
   while (list >> name >> twin) {
     SCOPED_TRACE(name);
-    TPngImage a = Load(ReadCorpusFile("quirks/" + name + ".png"));
-    TPngImage b = Load(ReadCorpusFile("quirks/" + twin + ".png"));
+    TPngDecoder a = Load(ReadCorpusFile("quirks/" + name + ".png"));
+    TPngDecoder b = Load(ReadCorpusFile("quirks/" + twin + ".png"));
     EXPECT_EQ(Values(a.Image()), Values(b.Image()));
     EXPECT_EQ(a.BackgroundColor(), b.BackgroundColor());
     EXPECT_EQ(a.TransparentColor(), b.TransparentColor());
@@ -184,7 +184,7 @@ TEST(PngCorpus, EveryByteFlippedNeverCrashes) {
 TEST(PngImage, GammaIsNotInheritedFromTheFileBefore) {
   Bytes withGamma = ReadCorpusFile("quirks/q_base_gamma.png");
   Bytes plain = ReadCorpusFile("quirks/q_base_plain.png");
-  TPngImage png;
+  TPngDecoder png;
   TBytesStream first(withGamma), second(plain);
   png.LoadFromStream(first);
   png.LoadFromStream(second);
@@ -197,20 +197,20 @@ TEST(PngImage, LoadsFromTheMiddleOfAStream) {
   Bytes file = ReadCorpusFile("valid/c2d8n_13x11.png");
   TBytesStream stream(Bytes(5, 'x') + file + Bytes(3, 'y'));
   stream.SetPosition(5);
-  EXPECT_TRUE(TPngImage::CanLoad(stream));
+  EXPECT_TRUE(TPngDecoder::CanLoad(stream));
   EXPECT_EQ(stream.Position(), 5);
-  TPngImage png;
+  TPngDecoder png;
   png.LoadFromStream(stream);
   EXPECT_EQ(Values(png.Image()), Values(Load(file).Image()));
 
   TBytesStream exactlyEight(file.substr(0, 8));
-  EXPECT_FALSE(TPngImage::CanLoad(exactlyEight));
+  EXPECT_FALSE(TPngDecoder::CanLoad(exactlyEight));
 }
 
 TEST(PngImage, RowsTheImageDataDoesNotReachKeepTheBackground) {
   // A compressed stream cut short (with a correct CRC) and no IDAT after it: not an error.
   Bytes file = ReadCorpusFile("quirks/q_base_plain.png");  // a single IDAT chunk
-  TPngImage full = Load(file);
+  TPngDecoder full = Load(file);
   std::size_t idat = file.find(Bytes(reinterpret_cast<const Byte*>("IDAT"), 4)) - 4;
   std::uint32_t length = std::uint32_t{file[idat]} << 24 | file[idat + 1] << 16 | file[idat + 2] << 8 | file[idat + 3];
   Bytes cut = file.substr(idat + 8, length / 2);
@@ -219,7 +219,7 @@ TEST(PngImage, RowsTheImageDataDoesNotReachKeepTheBackground) {
   std::uint32_t crc = static_cast<std::uint32_t>(crc32(0, chunk.data() + 4, static_cast<uInt>(chunk.size() - 4)));
   chunk += Bytes{static_cast<Byte>(crc >> 24), static_cast<Byte>(crc >> 16), static_cast<Byte>(crc >> 8), static_cast<Byte>(crc)};
   Bytes damaged = file.substr(0, idat) + chunk + file.substr(idat + 12 + length);
-  TPngImage png = Load(damaged);
+  TPngDecoder png = Load(damaged);
   const TDibImage& a = png.Image();
   EXPECT_EQ(a.PixelValue(5, 0), full.Image().PixelValue(5, 0));
   EXPECT_EQ(a.PixelValue(12, 10), png.BackgroundColor() == 0xFFFFFF ? 0xFFFFFFu : a.PixelValue(12, 10));
@@ -237,7 +237,7 @@ TEST(PngImage, HeadersDeclaringMoreThanTheDataCanHoldAreRefusedBeforeThePictureI
   EXPECT_EQ(files[0].size(), 57u);
   for (const Bytes& file : files) {
     TBytesStream stream(file);
-    TPngImage png;
+    TPngDecoder png;
     EXPECT_EQ(MessageOf<EInvalidGraphic>([&] { png.LoadFromStream(stream); }),
               u"Cannot load image. Invalid or unexpected PNG image format.");
     EXPECT_TRUE(png.Image().Empty());
@@ -250,7 +250,7 @@ TEST(PngImage, ThirtyTwoBitCopiesTakeTheirAlphaFromTheTransparency) {
     SCOPED_TRACE(name);
     TReferenceDump dump = TReferenceDump::Load("valid/" + name + ".dump");
     TExpectedPicture e = ExpectedPicture(dump);
-    TPngImage png = Load(ReadCorpusFile("valid/" + name + ".png"));
+    TPngDecoder png = Load(ReadCorpusFile("valid/" + name + ".png"));
     TPixelBuffer copy = AssignPngToBitmap32(png, false);
     ASSERT_EQ(copy.Width(), static_cast<std::int32_t>(dump.Width));
     std::uint32_t levels = e.BitsPerPixel <= 8 ? (1u << e.BitsPerPixel) - 1 : 255;
@@ -282,7 +282,7 @@ TEST(PngImage, ThirtyTwoBitCopiesTakeTheirAlphaFromTheTransparency) {
 TEST(PngImage, StraightDecodingGivesTheThirtyTwoBitCopysPixels) {
   auto straight = [](const Bytes& file, bool transparent) {
     TBytesStream stream(file);
-    TPngImage png;
+    TPngDecoder png;
     return png.LoadBitmap32(stream, transparent).Pixels();
   };
   std::vector<Bytes> files;
@@ -298,7 +298,7 @@ TEST(PngImage, StraightDecodingGivesTheThirtyTwoBitCopysPixels) {
   }
   for (std::size_t i = 0; i < files.size(); ++i) {
     SCOPED_TRACE(i);
-    TPngImage png = Load(files[i]);
+    TPngDecoder png = Load(files[i]);
     for (bool transparent : {false, true})
       ASSERT_EQ(straight(files[i], transparent), AssignPngToBitmap32(png, transparent).Pixels());
   }
@@ -317,7 +317,7 @@ TEST(PngImage, StraightDecodingGivesTheThirtyTwoBitCopysPixels) {
 }
 
 TEST(PngImage, TransparentBitmapsKeyOnTheBottomLeftPixel) {
-  TPngImage png = Load(ReadCorpusFile("quirks/q_base_plain.png"));  // RGB, no gAMA
+  TPngDecoder png = Load(ReadCorpusFile("quirks/q_base_plain.png"));  // RGB, no gAMA
   TPixelBuffer copy = AssignPngToBitmap32(png, true);
   std::uint32_t key = copy.Pixel(0, 10) & 0xFFFFFF;
   int keyed = 0;

@@ -8,7 +8,7 @@
 
 #include "base/graphtypes.h"
 #include "base/ustring.h"
-#include "skin/graphics/colormanager.h"
+#include "base/colormanager.h"
 
 class TDibImage {
  public:

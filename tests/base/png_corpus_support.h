@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/ustring.h"
-#include "skin/graphics/colormanager.h"
+#include "base/colormanager.h"
 
 std::string CorpusPath(const std::string& relative);
 Bytes ReadCorpusFile(const std::string& relative);
