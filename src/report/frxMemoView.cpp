@@ -3,6 +3,7 @@
 #include "report/frxMemoView.h"
 
 #include "base/colors.h"
+#include "base/strutils.h"
 #include "report/frxDataSet.h"
 #include "report/frxDiffText.h"
 #include "report/frxRes.h"
@@ -25,6 +26,9 @@ void PublishCommon(TPublished<T>& p) {
   p.Property(u"CharSpacing", &T::CharSpacing, &T::SetCharSpacing)
       .Stored([](const T& m) { return m.CharSpacing() != 0; });
   p.Property(u"Color", &T::Color, &T::SetColor).Type(ColorTypeInfo()).Stored(false);
+  // One format or highlight is stored as these properties, more as nested collections.
+  p.Property(u"DisplayFormat", &T::DisplayFormat, &T::SetDisplayFormat)
+      .Stored([](const T& m) { return m.Formats()->Count() == 1; });
   p.Property(u"Font", &T::Font, &T::SetFont).Stored([](const T& m) { return !m.ParentFont(); });
   p.Property(u"Frame", &T::Frame, &T::SetFrame);
   p.Property(u"FillType", &T::FillType, &T::SetFillType).Default(ftBrush);
@@ -33,6 +37,9 @@ void PublishCommon(TPublished<T>& p) {
   p.Property(u"GapY", &T::GapY, &T::SetGapY).Stored([](const T& m) { return m.GapY() != 1; });
   p.Property(u"HAlign", &T::HAlign, &T::SetHAlign).Default(haLeft);
   p.Property(u"HideZeros", &T::HideZeros, &T::SetHideZeros).Default(false);
+  p.Property(u"Highlight", &T::Highlight, &T::SetHighlight).Stored([](const T& m) {
+    return m.Highlights()->Count() == 1 && !Trim(m.Highlights()->Items(0)->Condition()).empty();
+  });
   // Report XML holds the text as the "Text" attribute.
   p.Property(u"Memo", &T::Memo, &T::SetMemo).Stored(false);
   p.Property(u"ParentFont", &T::ParentFont, &T::SetParentFont).Default(true);
@@ -47,7 +54,10 @@ void PublishCommon(TPublished<T>& p) {
 }  // namespace
 
 TfrxCustomMemoView::TfrxCustomMemoView(TComponent* owner)
-    : TfrxStretcheable(owner), FMemo(std::make_unique<TfrxWideStrings>()) {
+    : TfrxStretcheable(owner),
+      FMemo(std::make_unique<TfrxWideStrings>()),
+      FFormats(std::make_unique<TfrxFormatCollection>(this)),
+      FHighlights(std::make_unique<TfrxHighlightCollection>(this)) {
   SetParentFont(true);
   FComponentStyle.Exclude(csDefaultDiff);
   FComponentStyle.Include(csHandlesNestedProperties);
@@ -236,6 +246,20 @@ String TfrxCustomMemoView::Diff(TfrxComponent* component) {
     result += DiffAttribute(u"Underlines", BoolText(FUnderlines));
   if (FVAlign != memo->FVAlign) result += DiffAttribute(u"VAlign", IntToStr(FVAlign));
   if (FWordWrap != memo->FWordWrap) result += DiffAttribute(u"WordWrap", BoolText(FWordWrap));
+  if (FFormats->Count() == 1) {
+    const TfrxFormat& mine = *FFormats->Items(0);
+    const TfrxFormat& theirs = *memo->DisplayFormat();
+    if (mine.Kind() != theirs.Kind())
+      result += DiffAttribute(u"DisplayFormat.Kind", IntToStr(mine.Kind()));
+    if (mine.DecimalSeparator() != theirs.DecimalSeparator())
+      result += DiffAttribute(u"DisplayFormat.DecimalSeparator",
+                              EncodeXMLText(mine.DecimalSeparator()));
+    if (mine.ThousandSeparator() != theirs.ThousandSeparator())
+      result += DiffAttribute(u"DisplayFormat.ThousandSeparator",
+                              EncodeXMLText(mine.ThousandSeparator()));
+    if (mine.FormatStr() != theirs.FormatStr())
+      result += DiffAttribute(u"DisplayFormat.FormatStr", EncodeXMLText(mine.FormatStr()));
+  }
   if (FFirstParaBreak) result += DiffAttribute(u"FirstParaBreak", u"1");
   if (FLastParaBreak) result += DiffAttribute(u"LastParaBreak", u"1");
   // The next part of a split memo continues a paragraph exactly when this one ended inside one.

@@ -1,10 +1,12 @@
 // Text objects: TfrxCustomMemoView and its two published forms, TfrxMemoView (text with
 // bracketed expressions) and TfrxSysMemoView (page numbers, dates, totals). They hand their
 // text to the text layout engine to measure, grow, split across pages and draw it, and write
-// their differences for prepared pages. Drawing is the win side (frxMemoView_win.cpp).
+// their differences for prepared pages. Drawing is the win side (frxMemoView_win.cpp); the
+// evaluation of the text per record is frxMemoData.cpp.
 #pragma once
 
 #include "report/frxDrawText.h"
+#include "report/frxMemoFormats.h"
 #include "report/frxUnicodeUtils.h"
 #include "report/frxView.h"
 #include "report/frxXMLSerializer.h"
@@ -34,7 +36,45 @@ class TfrxCustomMemoView : public TfrxStretcheable, public TfrxMemoTextHolder {
   // The text laid out at scale 1: the wrapped lines, or with `wrapWords` false the text with its
   // tags removed.
   String WrapText(bool wrapWords);
-  String GetComponentText() override { return FMemo->Text(); }
+  // The text; with expressions allowed, "[TOTALPAGES]" reads as the page count.
+  String GetComponentText() override;
+
+  // ---- Evaluation per record (frxMemoData.cpp)
+  // Saves the design text, which AfterPrint puts back with the look a highlight changed.
+  void BeforePrint() override;
+  // The text for the current record: the bound field, or each bracketed expression replaced by
+  // its formatted value; then the first highlight whose condition holds, suppression of a
+  // repeated text and the flow of what does not fit into FlowTo.
+  void GetData() override;
+  void AfterPrint() override;
+  // One value as text by `format` (DisplayFormat when nullptr); a value the format cannot take
+  // gives its plain text.
+  String FormatData(const Variant& value, TfrxFormat* format = nullptr);
+  // Fills in the page-count and copy-name markers when the memo is drawn.
+  void ExtractMacros();
+  // Font, fill and frame as the highlight's apply flags say, then its visibility.
+  void ApplyHighlight(TfrxHighlight* highlight);
+  // The first highlight, when it was marked active (a prepared page read back).
+  void ApplyPreviewHighlight();
+  // The next value prints even when it repeats the last one.
+  void ResetSuppress() { FLastValue.clear(); }
+  // The text through the font's character set.
+  String AnsiText() const;
+  void SetAnsiText(const String& value);
+
+  // Item 0 of Formats serves DisplayFormat and the first bracketed expression, item i the
+  // (i+1)-th; the last item serves the rest.
+  TfrxFormatCollection* Formats() const { return FFormats.get(); }
+  // Item 0 of Formats, made when there is none.
+  TfrxFormat* DisplayFormat() const;
+  void SetDisplayFormat(const TfrxFormat* value) { DisplayFormat()->Assign(value); }
+  TfrxHighlightCollection* Highlights() const { return FHighlights.get(); }
+  // Item 0 of Highlights, made when there is none.
+  TfrxHighlight* Highlight() const;
+  void SetHighlight(const TfrxHighlight* value) { Highlight()->Assign(value); }
+  // More than one format or highlight is written as the elements "Formats" and "Highlights".
+  void WriteNestedProperties(TfrxXMLItem* item) override;
+  bool ReadNestedProperty(TfrxXMLItem* item) override;
 
   // The text as one string with line breaks; report XML stores it so.
   String Text() const { return FMemo->Text(); }
@@ -119,6 +159,13 @@ class TfrxCustomMemoView : public TfrxStretcheable, public TfrxMemoTextHolder {
   // lays the text out in the design and the scaled text rectangle.
   TfrxDrawText& PrepareEngine(TCanvas* canvas, Extended scaleX, Extended scaleY, Extended offsetX,
                               Extended offsetY);
+  // One bracketed expression: an inline format after " #" or `format`, the markers kept for
+  // drawing, HideZeros.
+  String CalcAndFormat(const String& expression, TfrxFormat* format);
+  // The text read in the font's character set (or back) when the font has one of its own.
+  bool ConvertsCharset() const;
+  String ToFontCharset(const String& text) const;
+  String FromFontCharset(const String& text) const;
   // What the gaps, the frame lines and the shadow take of the height (of the width).
   Extended VerticalAllowance() const;
   Extended HorizontalAllowance() const;
@@ -149,6 +196,16 @@ class TfrxCustomMemoView : public TfrxStretcheable, public TfrxMemoTextHolder {
   bool FWordBreak = false;
   bool FWordWrap = true, FWysiwyg = true;
   bool FUseDefaultCharset = false;
+  std::unique_ptr<TfrxFormatCollection> FFormats;
+  std::unique_ptr<TfrxHighlightCollection> FHighlights;
+  // Per record: the design text, and the look a highlight replaced.
+  String FTempMemo;
+  bool FHighlightActivated = false;
+  std::unique_ptr<TfrxCustomFill> FTempFill;
+  std::unique_ptr<TFont> FTempFont;
+  std::unique_ptr<TfrxFrame> FTempFrame;
+  bool FTempVisible = true;
+  String FLastValue;
 };
 
 class TfrxMemoView : public TfrxCustomMemoView {

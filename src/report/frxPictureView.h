@@ -44,6 +44,8 @@ class TfrxPictureView : public TfrxView {
             Extended offsetY) override;
 #endif
 #ifdef _WIN32
+  // The view step, then the picture of the current record with the report's expressions.
+  void GetData() override;
   // Expands FileLink with `calc` and loads that file (an empty picture when there is none), or
   // else loads the blob of the bound field.
   void GetData(const TfrxCalc& calc);

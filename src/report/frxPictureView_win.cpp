@@ -64,6 +64,12 @@ std::int32_t TfrxPictureView::LoadPictureFromStream(TStream& stream, bool resetP
   return frxPictureLoaded;
 }
 
+void TfrxPictureView::GetData() {
+  inherited::GetData();
+  if (TfrxReport* report = Report())
+    GetData([report](const String& expression) { return report->Calc(expression); });
+}
+
 void TfrxPictureView::GetData(const TfrxCalc& calc) {
   if (!FileLink.empty()) {
     const String fileName = frxExpandBrackets(FileLink, calc);

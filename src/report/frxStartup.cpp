@@ -37,7 +37,8 @@ void StartReportEngine() {
   CreateGlobalVariables();
   // The report classes, so that report XML can name them.
   RegisterClasses({TfrxCustomMemoView::StaticClass(), TfrxDBDataset::StaticClass(),
-                   TfrxFrame::StaticClass(), TfrxLineView::StaticClass(),
+                   TfrxFrame::StaticClass(), TfrxHighlight::StaticClass(),
+                   TfrxLineView::StaticClass(),
                    TfrxMemoView::StaticClass(), TfrxPictureView::StaticClass(),
                    TfrxReport::StaticClass(), TfrxShapeView::StaticClass(),
                    TfrxSysMemoView::StaticClass(), TfrxUserDataSet::StaticClass()});

@@ -28,19 +28,26 @@ String QuoteForScript(const String& value, StringView scriptLanguage) {
 
 }  // namespace
 
-String frxExpandBrackets(const String& text, const TfrxCalc& calc) {
+String frxExpandDelimited(const String& text, StringView open, StringView close,
+                          const std::function<String(const String& expression)>& replace) {
+  if (open.empty()) return text;
   String s = text;
   size_t i = 1;
   while (!s.empty() && i <= s.size()) {
-    while (i < s.size() && s[i - 1] != u'[') ++i;
+    while (i < s.size() && StringView(s).substr(i - 1, open.size()) != open) ++i;
     int start = static_cast<int>(i), end = 0;
-    const String expression = FindBracketedText(s, u"[", u"]", end, start);
+    const String expression = FindBracketedText(s, open, close, end, start);
     if (start == end) break;
-    const String value = VarToStr(calc(expression));
+    const String value = replace(expression);
     s.replace(static_cast<size_t>(start - 1), static_cast<size_t>(end - start + 1), value);
     i = static_cast<size_t>(start) + value.size();
   }
   return s;
+}
+
+String frxExpandBrackets(const String& text, const TfrxCalc& calc) {
+  return frxExpandDelimited(text, u"[", u"]",
+                            [&calc](const String& expression) { return VarToStr(calc(expression)); });
 }
 
 // ---- TfrxView
@@ -152,6 +159,14 @@ void TfrxView::BeforePrint() {
   inherited::BeforePrint();
   FTempTag = FTagStr;
   FTempHyperlink = FHyperlink->Value();
+  if (TfrxReport* report = Report()) report->SetSelfValue(this);
+}
+
+void TfrxView::GetData() {
+  TfrxReport* report = Report();
+  if (report == nullptr) return;
+  ExpandData([report](const String& expression) { return report->Calc(expression); },
+             report->ScriptLanguage());
 }
 
 void TfrxView::AfterPrint() {

@@ -27,8 +27,11 @@ VELMORA_ENUM(TfrxStretchMode, smDontStretch, smActualHeight, smMaxHeight);
 // What evaluates a bracketed expression: the report's Calc.
 using TfrxCalc = std::function<Variant(const String& expression)>;
 
-// `text` with each outermost bracketed expression replaced by its value as text; brackets in
-// quotes do not count, and inserted values are not scanned again.
+// `text` with each outermost expression between `open` and `close` replaced by `replace` of it;
+// delimiters in quotes do not count, and inserted text is not scanned again.
+String frxExpandDelimited(const String& text, StringView open, StringView close,
+                          const std::function<String(const String& expression)>& replace);
+// The same for "[" and "]" with the values as text.
 String frxExpandBrackets(const String& text, const TfrxCalc& calc);
 
 class TfrxView : public TfrxReportComponent {
@@ -55,7 +58,10 @@ class TfrxView : public TfrxReportComponent {
 #endif
 
   String Diff(TfrxComponent* component) override;
+  // Keeps the design tag and hyperlink; the view becomes the script's "Self".
   void BeforePrint() override;
+  // Expands the tag and the hyperlink with the report's expressions.
+  void GetData() override;
   void AfterPrint() override;
   // Expands TagStr and the hyperlink's value with `calc`; string values of hyperlink
   // expressions are quoted as literals of `scriptLanguage`, so that report variables can take

@@ -1,0 +1,367 @@
+// A memo's text per printed record: the bound field or the bracketed expressions evaluated by the
+// report and formatted, highlights, suppressed repeats, the flow into a second memo, and the
+// markers that only the drawing of a page can fill in.
+#include <cmath>
+
+#include "base/datetime.h"
+#include "base/formatsettings.h"
+#include "base/strutils.h"
+#include "report/frxClass.h"
+#include "report/frxCollections.h"
+#include "report/frxDataSet.h"
+#include "report/frxMemoView.h"
+#include "report/frxUnicodeUtils.h"
+#include "report/frxXML.h"
+#include "report/frxXMLSerializer.h"
+
+namespace {
+
+bool IsTrue(const Variant& value) {
+  if (VarIsNull(value) || VarIsEmpty(value)) return false;
+  try {
+    return value == Variant(true);
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
+// A number that is 0 (HideZeros); strings never are.
+bool IsZero(const Variant& value) {
+  if (VarIsStr(value) || VarIsNull(value) || VarIsEmpty(value)) return false;
+  try {
+    return value == Variant(0);
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
+// The text's bytes in code page `from` read in code page `to`. Unchanged when either step would
+// lose a character: a character `from` lacks (Arabic under 1252) or a byte `to` does not define.
+String Recode(const String& text, std::uint32_t from, std::uint32_t to) {
+  if (from == to || text.empty()) return text;
+  try {
+    const std::string bytes = StringToAnsi(text, from);
+    if (AnsiToString(bytes, from) != text) return text;
+    String result = AnsiToString(bytes, to);
+    if (StringToAnsi(result, to) != bytes) return text;
+    return result;
+  } catch (const Exception&) {
+    return text;  // a character set or code page this system cannot convert
+  }
+}
+
+// Replaces every occurrence of `marker`, ignoring case.
+bool ReplaceMarker(String& text, StringView marker, const String& value) {
+  const String upper = UpperCase(text);
+  const String upperMarker = UpperCase(marker);
+  bool found = false;
+  String result;
+  size_t from = 0;
+  for (size_t at = upper.find(upperMarker); at != String::npos;
+       at = upper.find(upperMarker, from)) {
+    result.append(text, from, at - from);
+    result += value;
+    from = at + marker.size();
+    found = true;
+  }
+  if (!found) return false;
+  result.append(text, from, String::npos);
+  text = std::move(result);
+  return true;
+}
+
+// An inline format: "n%2.2f", "dd.mm.yyyy", "bNo,Yes"; the first character gives the kind.
+std::unique_ptr<TfrxFormat> InlineFormat(const String& spec) {
+  auto format = std::make_unique<TfrxFormat>(nullptr);
+  String formatStr = spec;
+  if (!spec.empty()) {
+    switch (spec[0]) {
+      case u'N':
+      case u'n':
+        format->SetKind(fkNumeric);
+        for (Char& c : formatStr)
+          if (c == u',' || c == u'-' || c == u'.') {
+            format->SetDecimalSeparator(String(1, c));
+            c = u'.';
+          }
+        break;
+      case u'D':
+      case u'T':
+      case u'd':
+      case u't':
+        format->SetKind(fkDateTime);
+        break;
+      case u'B':
+      case u'b':
+        format->SetKind(fkBoolean);
+        break;
+      default:
+        break;
+    }
+    formatStr = formatStr.substr(1, 255);
+  }
+  format->SetFormatStr(formatStr);
+  return format;
+}
+
+String FormatNumber(const Variant& value, const TfrxFormat& format) {
+  const String& formatStr = format.FormatStr();
+  String result;
+  if (formatStr.find(u'#') != String::npos || formatStr.starts_with(u'0'))
+    result = FormatFloat(formatStr, value.AsDouble());
+  else if (formatStr.find(u'd') != String::npos || formatStr.find(u'u') != String::npos)
+    result = Format(formatStr, {value.AsInteger()});
+  else
+    result = Format(formatStr, {static_cast<Extended>(value.AsDouble())});
+  // The system separators are exchanged for the format's; the decimal position is found first,
+  // so that the two may be swapped.
+  const TFormatSettings& settings = FormatSettings();
+  const String& decimal = format.DecimalSeparator();
+  const String& thousand = format.ThousandSeparator();
+  size_t decimalAt = String::npos;
+  if (decimal.size() == 1 && decimal[0] != settings.DecimalSeparator)
+    decimalAt = result.rfind(settings.DecimalSeparator);
+  if (thousand.size() == 1 && thousand[0] != settings.ThousandSeparator)
+    for (Char& c : result)
+      if (c == settings.ThousandSeparator) c = thousand[0];
+  if (decimalAt != String::npos) result[decimalAt] = decimal[0];
+  return result;
+}
+
+}  // namespace
+
+// ---- Formats and highlights as properties
+
+TfrxFormat* TfrxCustomMemoView::DisplayFormat() const {
+  if (FFormats->Count() == 0) FFormats->Add();
+  return FFormats->Items(0);
+}
+
+TfrxHighlight* TfrxCustomMemoView::Highlight() const {
+  if (FHighlights->Count() == 0) FHighlights->Add();
+  return FHighlights->Items(0);
+}
+
+void TfrxCustomMemoView::WriteNestedProperties(TfrxXMLItem* item) {
+  if (FFormats->Count() > 1) WriteCollectionToXML(FFormats.get(), u"Formats", item, nullptr, this);
+  if (FHighlights->Count() > 1)
+    WriteCollectionToXML(FHighlights.get(), u"Highlights", item, nullptr, this);
+}
+
+bool TfrxCustomMemoView::ReadNestedProperty(TfrxXMLItem* item) {
+  TCollection* collection = nullptr;
+  if (SameText(item->Name(), u"Formats"))
+    collection = FFormats.get();
+  else if (SameText(item->Name(), u"Highlights"))
+    collection = FHighlights.get();
+  if (collection == nullptr) return false;
+  collection->Clear();
+  ReadCollectionFromXML(collection, item, this, nullptr);
+  return true;
+}
+
+// ---- Character sets
+
+bool TfrxCustomMemoView::ConvertsCharset() const {
+  return Font()->Charset() != 1 && !FUseDefaultCharset;  // 1: the default character set
+}
+
+String TfrxCustomMemoView::ToFontCharset(const String& text) const {
+  if (!ConvertsCharset()) return text;
+  try {
+    return Recode(text, SystemAnsiCodePage(), CharSetToCodePage(Font()->Charset()));
+  } catch (const Exception&) {
+    return text;
+  }
+}
+
+String TfrxCustomMemoView::FromFontCharset(const String& text) const {
+  if (!ConvertsCharset()) return text;
+  try {
+    return Recode(text, CharSetToCodePage(Font()->Charset()), SystemAnsiCodePage());
+  } catch (const Exception&) {
+    return text;
+  }
+}
+
+String TfrxCustomMemoView::AnsiText() const { return ToFontCharset(FMemo->Text()); }
+
+void TfrxCustomMemoView::SetAnsiText(const String& value) { FMemo->SetText(FromFontCharset(value)); }
+
+// ---- Evaluation
+
+String TfrxCustomMemoView::GetComponentText() {
+  String text = FMemo->Text();
+  if (FAllowExpressions) {
+    const size_t at = UpperCase(text).find(u"[TOTALPAGES]");
+    if (at != String::npos) text.replace(at, 12, IntToStr(FTotalPages));
+  }
+  return text;
+}
+
+String TfrxCustomMemoView::FormatData(const Variant& value, TfrxFormat* format) {
+  if (format == nullptr) format = DisplayFormat();
+  if (VarIsNull(value)) return {};
+  const auto plain = [&] { return ToFontCharset(VarToStr(value)); };
+  if (format->Kind() == fkText) return plain();
+  try {
+    switch (format->Kind()) {
+      case fkNumeric:
+        return FormatNumber(value, *format);
+      case fkDateTime: {
+        String result;
+        DateTimeToString(result, format->FormatStr(), VarToDateTime(value));
+        return result;
+      }
+      case fkBoolean: {
+        const String& texts = format->FormatStr();
+        const size_t comma = texts.find(u',');
+        if (IsTrue(value)) return comma == String::npos ? texts.substr(0, 255) : texts.substr(comma + 1, 255);
+        return comma == String::npos ? String() : texts.substr(0, comma);
+      }
+      default:
+        return plain();
+    }
+  } catch (const Exception&) {
+    return plain();
+  }
+}
+
+String TfrxCustomMemoView::CalcAndFormat(const String& expression, TfrxFormat* format) {
+  String expr = expression;
+  std::unique_ptr<TfrxFormat> inlineFormat;
+  if (const size_t at = expression.find(u" #"); at != String::npos) {
+    const String spec = expression.substr(at + 2);
+    // A ")" after the mark means " #" belongs to the expression (a text or a call).
+    if (spec.find(u')') == String::npos) {
+      expr = expression.substr(0, at);
+      inlineFormat = InlineFormat(spec);
+      format = inlineFormat.get();
+    }
+  }
+  Variant value;
+  if (SameText(expr, u"TOTALPAGES#")) {
+    value = String(u"[TotalPages#]");
+  } else if (SameText(expr, u"COPYNAME#")) {
+    value = String(u"[CopyName#]");
+  } else {
+    TfrxReport* report = Report();
+    if (report == nullptr) return {};
+    FValue = report->Calc(FromFontCharset(expr));
+    value = FValue;
+  }
+  if (FHideZeros && IsZero(value)) return {};
+  return FormatData(value, format);
+}
+
+void TfrxCustomMemoView::BeforePrint() {
+  inherited::BeforePrint();
+  if (!IsDataField()) FTempMemo = FMemo->Text();
+}
+
+void TfrxCustomMemoView::AfterPrint() {
+  if (!IsDataField()) FMemo->SetText(FTempMemo);
+  if (FHighlightActivated) {
+    SetFill(FTempFill.get());
+    SetFont(FTempFont.get());
+    SetFrame(FTempFrame.get());
+    SetVisible(FTempVisible);
+    FTempFill.reset();
+    FTempFont.reset();
+    FTempFrame.reset();
+    FHighlightActivated = false;
+  }
+  inherited::AfterPrint();
+}
+
+void TfrxCustomMemoView::ApplyHighlight(TfrxHighlight* highlight) {
+  if (highlight == nullptr) return;
+  if (highlight->ApplyFont) SetFont(highlight->Font());
+  if (highlight->ApplyFill) SetFill(highlight->Fill());
+  if (highlight->ApplyFrame) SetFrame(highlight->Frame());
+  SetVisible(highlight->Visible);
+}
+
+void TfrxCustomMemoView::ApplyPreviewHighlight() {
+  if (FHighlights->Count() > 0 && FHighlights->Items(0)->Active)
+    ApplyHighlight(FHighlights->Items(0));
+}
+
+void TfrxCustomMemoView::GetData() {
+  inherited::GetData();
+  DisplayFormat();
+  TfrxReport* report = Report();
+
+  if (IsDataField()) {
+    TfrxDataSet* dataSet = DataSet();
+    if (dataSet->IsBlobField(DataField())) {
+      dataSet->AssignBlobTo(DataField(), FMemo.get());
+    } else {
+      FValue = dataSet->Value(DataField());
+      if (DisplayFormat()->Kind() != fkText)
+        FMemo->SetText(FormatData(FValue, DisplayFormat()));
+      else
+        FMemo->SetText(ToFontCharset(dataSet->DisplayText(DataField())));
+      if (FHideZeros && IsZero(FValue)) FMemo->SetText(String());
+    }
+  } else if (FAllowExpressions && report != nullptr) {
+    const size_t comma = FExpressionDelimiters.find(u',');
+    const String open = FExpressionDelimiters.substr(0, comma);
+    const String close =
+        comma == String::npos ? String() : FExpressionDelimiters.substr(comma + 1, 255);
+    const String text = FMemo->Text();
+    if (!open.empty() && text.find(open) != String::npos) {
+      int formatIndex = 0;
+      FMemo->SetText(frxExpandDelimited(text, open, close, [&](const String& expression) {
+        String value = CalcAndFormat(expression, FFormats->Items(formatIndex));
+        if (formatIndex < FFormats->Count() - 1) ++formatIndex;
+        return value;
+      }));
+    }
+  }
+
+  if (report == nullptr) return;
+  report->SetLocalValue(FValue);
+
+  for (int i = 0; i < FHighlights->Count(); ++i) {
+    TfrxHighlight* highlight = FHighlights->Items(i);
+    if (Trim(highlight->Condition()).empty() || !IsTrue(report->Calc(highlight->Condition())))
+      continue;
+    FTempFill = frxCreateFill(FillType());
+    FTempFill->Assign(Fill());
+    FTempFont = std::make_unique<TFont>();
+    FTempFont->Assign(Font());
+    FTempFrame = std::make_unique<TfrxFrame>();
+    FTempFrame->Assign(Frame());
+    FTempVisible = Visible();
+    FHighlightActivated = true;
+    ApplyHighlight(highlight);
+    break;
+  }
+
+  if (FSuppressRepeated) {
+    const String text = FMemo->Text();
+    if (text == FLastValue)
+      FMemo->SetText(String());
+    else
+      FLastValue = text;
+  }
+
+  if (FFlowTo != nullptr) {
+    InitPart();
+    DrawPart();
+    FFlowTo->SetText(FPartMemo);
+    FFlowTo->SetAllowExpressions(false);
+  }
+}
+
+void TfrxCustomMemoView::ExtractMacros() {
+  if (!FAllowExpressions) return;
+  String text = FMemo->Text();
+  bool changed = ReplaceMarker(text, u"[TOTALPAGES#]", IntToStr(FTotalPages));
+  const int copyName = GlobalVariables().IndexOf(u"CopyName" + IntToStr(FCopyNo));
+  changed |= ReplaceMarker(
+      text, u"[COPYNAME#]",
+      copyName >= 0 ? VarToStr(GlobalVariables().Items(copyName)->Value()) : String());
+  if (changed) FMemo->SetText(text);
+}
