@@ -74,8 +74,8 @@ void TfrxPictureView::PictureChangedEvent(TObject*) {
 }
 
 String TfrxPictureView::Diff(TfrxComponent* component) {
-  // Handing the picture to the prepared pages, which give it its ImageIndex, is theirs to do;
-  // until then the flag says the stored index is stale.
+  // The prepared pages store a changed picture in their picture cache before they ask for the
+  // difference (TfrxPreviewPages::WriteObject), so ImageIndex is current here.
   String result = u" " + inherited::Diff(component) + DiffAttribute(u"ImageIndex", IntToStr(ImageIndex));
   if (Transparent) result += DiffAttribute(u"Transparent", u"1");
   if (TransparentColor != clWhite)
