@@ -1,0 +1,58 @@
+// The report engine's flat controls (Windows): TfrxScrollWin, a control that scrolls by its own
+// positions through the common controls' flat scroll bars, the base of the preview workspace.
+#pragma once
+
+#include "report_output/frxCtrls.h"
+#include "ui/wincontrol.h"
+
+class TfrxScrollWin : public TCustomControl {
+  VELMORA_CLASS(TfrxScrollWin, TCustomControl)
+  VELMORA_MESSAGES(VELMORA_ON(WM_HSCROLL, WMHScroll), VELMORA_ON(WM_VSCROLL, WMVScroll),
+                   VELMORA_ON(WM_ERASEBKGND, WMEraseBackground),
+                   VELMORA_ON(WM_GETDLGCODE, WMGetDlgCode))
+
+ public:
+  explicit TfrxScrollWin(TComponent* owner);
+
+  TBorderStyle BorderStyle() const { return FBorderStyle; }
+  // Makes the window again with the new border.
+  void SetBorderStyle(TBorderStyle value);
+  int HorzPage() const { return FHorz.Page; }
+  void SetHorzPage(int value);
+  // Kept within 0 .. range - page; a change moves the bar and calls HorzPositionChanged.
+  int HorzPosition() const { return FHorz.Position; }
+  void SetHorzPosition(int value);
+  int HorzRange() const { return FHorz.Range; }
+  void SetHorzRange(int value);
+  int VertPage() const { return FVert.Page; }
+  void SetVertPage(int value);
+  int VertPosition() const { return FVert.Position; }
+  void SetVertPosition(int value);
+  int VertRange() const { return FVert.Range; }
+  void SetVertRange(int value);
+  int LargeChange() const { return FLargeChange; }
+  void SetLargeChange(int value) { FLargeChange = value; }
+  int SmallChange() const { return FSmallChange; }
+  void SetSmallChange(int value) { FSmallChange = value; }
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+  void CreateWindowExtras() override;
+  void Paint() override;
+  virtual void HorzPositionChanged() {}
+  virtual void VertPositionChanged() {}
+
+ private:
+  void WriteScrollInfo(const TfrxScrollAxis& axis, int bar);
+  void Scroll(TMessage& message, int bar);
+  void WMHScroll(TMessage& message) { Scroll(message, SB_HORZ); }
+  void WMVScroll(TMessage& message) { Scroll(message, SB_VERT); }
+  void WMEraseBackground(TMessage& message) { message.Result = 1; }
+  void WMGetDlgCode(TMessage& message);
+
+  TBorderStyle FBorderStyle = bsSingle;
+  TfrxScrollAxis FHorz;
+  TfrxScrollAxis FVert;
+  int FLargeChange = 10;
+  int FSmallChange = 1;
+};

@@ -1,0 +1,530 @@
+// The preview control: the report engine's operations, progressive layout while the report
+// prepares, navigation, zoom and the commands over the prepared-page store.
+#include "report_output/frxPreview_win.h"
+
+#include <algorithm>
+
+#include "base/files.h"
+#include "report/frxClass.h"
+#include "report/frxEngineBase.h"
+#include "report/frxPreviewBase.h"
+#include "report/frxRes.h"
+#include "ui/application.h"
+#include "ui/dialogs.h"
+#include "ui/extctrls.h"
+#include "ui/forms.h"
+#include "ui/stdctrls.h"
+
+namespace {
+
+// Room the layout leaves beside the pages of the main workspace.
+constexpr int kLayoutMargin = 26;
+// While a report prepares, only the first pages are laid out as they come.
+constexpr int kProgressiveLayoutPages = 50;
+
+}  // namespace
+
+TfrxPreview::TfrxPreview(TComponent* owner) : TfrxCustomPreview(owner) {
+  FUseReportHints = true;
+  FWidth = 100;
+  FHeight = 100;
+  FThumbnail = new TfrxPreviewWorkspace(this);
+  FThumbnail->SetParent(this);
+  FThumbnail->SetAlign(alLeft);
+  FThumbnail->SetVisible(false);
+  FThumbnail->SetZoom(0.1);
+  FThumbnail->SetIsThumbnail(true);
+  FThumbnail->SetPreview(this);
+  FWorkspace = new TfrxPreviewWorkspace(this);
+  FWorkspace->SetParent(this);
+  FWorkspace->SetAlign(alClient);
+  FWorkspace->SetPreview(this);
+  FMessagePanel = new TPanel(this);
+  FMessagePanel->SetParent(this);
+  FMessagePanel->SetVisible(false);
+  FMessagePanel->SetBounds(0, 0, 0, 0);
+  FMessageLabel = new TLabel(this);
+  FMessageLabel->SetParent(FMessagePanel);
+  FMessageLabel->SetAutoSize(false);
+  FMessageLabel->SetAlignment(taCenter);
+  FMessageLabel->SetBounds(4, 20, 255, 20);
+  FCancelButton = new TButton(this);
+  FCancelButton->SetParent(FMessagePanel);
+  FCancelButton->SetBounds(92, 44, 75, 25);
+  FCancelButton->SetCaption(ReportResources().Get(u"clCancel"));
+  FCancelButton->SetVisible(false);
+  FCancelButton->OnClick = TNotifyEvent(this, &TfrxPreview::CancelButtonClick);
+}
+
+TfrxPreview::~TfrxPreview() = default;
+
+void TfrxPreview::CreateParams(TCreateParams& params) {
+  TfrxCustomPreview::CreateParams(params);
+  // The single border of three-dimensional controls is a client edge.
+  params.ExStyle |= WS_EX_CLIENTEDGE;
+}
+
+TfrxPreviewHost* TfrxPreview::Host() const { return dynamic_cast<TfrxPreviewHost*>(FPreviewForm); }
+
+bool TfrxPreview::HasButton(TfrxPreviewButton button) const {
+  return FReport != nullptr && FReport->PreviewOptions().Buttons.Contains(button);
+}
+
+int TfrxPreview::PageCount() { return FPreviewPages != nullptr ? FPreviewPages->Count() : 0; }
+
+int TfrxPreview::LayoutWidth() const {
+  return FWorkspace->Width() - ::GetSystemMetrics(SM_CXVSCROLL) - kLayoutMargin;
+}
+
+template <class F>
+void TfrxPreview::WithLock(F&& change) {
+  Lock();
+  try {
+    change();
+  } catch (...) {
+    Unlock();
+    throw;
+  }
+  Unlock();
+}
+
+bool TfrxPreview::Init(TfrxReport* report, TfrxCustomPreviewPages* previewPages) {
+  FReport = report;
+  FPreviewPages = previewPages;
+  if (Parent() != nullptr && dynamic_cast<TfrxPreviewHost*>(Parent()) != nullptr)
+    FPreviewForm = dynamic_cast<TForm*>(Parent());
+  FWorkspace->SetPreviewPages(previewPages);
+  FThumbnail->SetPreviewPages(previewPages);
+  TfrxTextSearch& search = TextSearch();
+  search.Found = false;
+  search.LastMatch = -1;
+  FWorkspace->SetLastFoundPage(0);
+  FAllowF3 = false;
+  if (!FInitialized) {
+    const TfrxPreviewOptions& options = report->PreviewOptions();
+    if (options.ZoomMode == zmDefault)
+      FZoom = std::max<Extended>(options.Zoom, 0.25);
+    else
+      FZoomMode = options.ZoomMode;
+    FInitialized = true;
+    SetOutlineWidth(options.OutlineWidth);
+    SetThumbnailVisible(options.ThumbnailVisible);
+    FWorkspace->SetRTLLanguage(options.RTLPreview);
+  }
+  UpdatePages();
+  First();
+  return true;
+}
+
+void TfrxPreview::UnInit(TfrxCustomPreviewPages* previewPages) {
+  if (previewPages != FPreviewPages) return;
+  FPreviewPages = nullptr;
+  FWorkspace->SetPreviewPages(nullptr);
+  FThumbnail->SetPreviewPages(nullptr);
+  FWorkspace->ClearPageList();
+  FThumbnail->ClearPageList();
+  FInitialized = false;
+}
+
+void TfrxPreview::Lock() {
+  FLocked = true;
+  FWorkspace->SetLocked(true);
+  FThumbnail->SetLocked(true);
+}
+
+void TfrxPreview::Unlock() {
+  HideMessage();
+  FLocked = false;
+  FWorkspace->SetLocked(false);
+  FThumbnail->SetLocked(false);
+  UpdatePages();
+  FWorkspace->Repaint();
+  FThumbnail->Repaint();
+}
+
+void TfrxPreview::RefreshReport() {
+  if (FReport == nullptr) return;
+  const int left = FWorkspace->HorzPosition();
+  const int top = FWorkspace->VertPosition();
+  const int pageNo = FPageNo;
+  Lock();
+  {
+    TScopedValue<bool> refreshing(FRefreshing, true);
+    FLocked = false;
+    FThumbnail->SetLocked(false);
+    SetPageNo(std::min(pageNo, PageCount()));
+    UpdatePages();
+  }
+  FWorkspace->SetHorzPosition(left);
+  FWorkspace->SetVertPosition(top);
+  FWorkspace->SetLocked(false);
+  FWorkspace->Repaint();
+  FThumbnail->Repaint();
+  if (PageCount() < pageNo) SetPageNo(PageCount());
+}
+
+void TfrxPreview::InternalOnProgressStart(TfrxReport*, TfrxProgressType, int) {
+  if (FRefreshing) return;
+  Clear();
+  FRunning = true;
+  if (TfrxPreviewHost* host = Host()) host->UpdateControls();
+}
+
+void TfrxPreview::InternalOnProgress(TfrxReport*, TfrxProgressType, int progress) {
+  if (FRefreshing) {
+    NotifyPageChanged();
+    return;
+  }
+  const TfrxCustomEngine* engine = FPreviewPages != nullptr ? FPreviewPages->Engine() : nullptr;
+  const bool finalPass = engine != nullptr && engine->FinalPass;
+  if (finalPass && progress < kProgressiveLayoutPages) {
+    const TPoint size = FPreviewPages->GetPageSize(progress);
+    FWorkspace->AddPage(size.X, size.Y);
+    FWorkspace->CalcPageBounds(LayoutWidth());
+  }
+  if (progress == 0) {
+    SetPageNo(1);
+    if (finalPass) UpdatePages();
+    if (TfrxPreviewHost* host = Host()) host->SetCloseCaption(ReportResources().Get(u"clCancel"));
+    FTick = ::GetTickCount();
+  } else if (progress == 1) {
+    // How often the page count is shown follows how long the first page took.
+    const DWORD first = ::GetTickCount() - FTick;
+    FTick = first < 5 ? 50 : first < 10 ? 20 : 5;
+    SetPageNo(1);
+    if (finalPass) UpdatePages();
+  } else if (FTick != 0 && progress % static_cast<int>(FTick) == 0) {
+    NotifyPageChanged();
+    if (finalPass) FWorkspace->UpdateScrollBars();
+  }
+  Application->ProcessMessages();
+}
+
+void TfrxPreview::InternalOnProgressStop(TfrxReport*, TfrxProgressType, int) {
+  if (FRefreshing) return;
+  FRunning = false;
+  NotifyPageChanged();
+  FWorkspace->UpdateScrollBars();
+  FThumbnail->UpdateScrollBars();
+  UpdatePages();
+  if (TfrxPreviewHost* host = Host()) {
+    host->SetCloseCaption(ReportResources().Get(u"clClose"));
+    host->ClearStatusMessage();
+    host->UpdateControls();
+  }
+}
+
+void TfrxPreview::UpdatePages() {
+  if (FLocked || PageCount() == 0) return;
+  FAllowF3 = false;
+  FWorkspace->SetEMFImagePage(-1);
+  const TPoint size = FPreviewPages->GetPageSize(FPageNo - 1);
+  if (size.Y == 0) return;
+  const int scrollBar = ::GetSystemMetrics(SM_CXVSCROLL);
+  const auto zoomFor = [](int room, int length) { return Extended(room) / length; };
+  Extended zoom = FZoom;
+  if (FZoomMode == zmWholePage) {
+    if (Extended(size.X) / ClientWidth() <= Extended(size.Y) / ClientHeight())
+      zoom = zoomFor(FWorkspace->Height() - kLayoutMargin, size.Y);
+    else
+      zoom = zoomFor(FWorkspace->Width() - scrollBar - kLayoutMargin, size.X);
+  } else if (FZoomMode == zmPageWidth) {
+    zoom = zoomFor(FWorkspace->Width() - scrollBar - kLayoutMargin, size.X);
+  }
+  // A minimized window leaves no room: the zoom stays until there is some again.
+  if (zoom > 0) FZoom = zoom;
+  if (FZoomMode == zmWholePage) FWorkspace->SetPosition(FPageNo, 0);
+  FWorkspace->SetZoom(FZoom);
+  FThumbnail->SetZoom(0.1);
+  FWorkspace->ClearPageList();
+  FThumbnail->ClearPageList();
+  const int count = PageCount();
+  for (int i = 0; i < count; ++i) {
+    const TPoint page = FPreviewPages->GetPageSize(i);
+    FWorkspace->AddPage(page.X, page.Y);
+    if (!FRunning) FThumbnail->AddPage(page.X, page.Y);
+  }
+  FWorkspace->CalcPageBounds(LayoutWidth());
+  if (!FRunning) FThumbnail->CalcPageBounds(FThumbnail->Width() - scrollBar - kLayoutMargin);
+  FWorkspace->UpdateScrollBars();
+  FThumbnail->UpdateScrollBars();
+  FWorkspace->SetHorzPosition(FWorkspace->HorzPosition());
+  FWorkspace->SetVertPosition(FWorkspace->VertPosition());
+  if (!FRefreshing) {
+    FWorkspace->Repaint();
+    FThumbnail->Repaint();
+  }
+  if (TfrxPreviewHost* host = Host()) host->UpdateZoom();
+}
+
+void TfrxPreview::SetPageNo(int value) {
+  const int count = PageCount();
+  value = count == 0 ? 0 : std::clamp(value, 1, count);
+  const bool changed = value != FPageNo;
+  FPageNo = value;
+  FWorkspace->SetPageNo(value);
+  FThumbnail->SetPageNo(value);
+  if (changed) {
+    FWorkspace->DrawPages(true);
+    FThumbnail->DrawPages(true);
+  }
+  FWorkspace->ScrollToPage(FPageNo);
+  FThumbnail->ScrollToPage(FPageNo);
+  NotifyPageChanged();
+}
+
+void TfrxPreview::SetPosition(int pageN, int top) {
+  pageN = std::max(1, std::min(pageN, PageCount()));
+  FWorkspace->SetPosition(pageN, top);
+}
+
+void TfrxPreview::SetZoom(Extended value) {
+  FZoom = std::max<Extended>(value, 0.25);
+  FZoomMode = zmDefault;
+  UpdatePages();
+}
+
+void TfrxPreview::SetZoomMode(TfrxZoomMode value) {
+  FZoomMode = value;
+  UpdatePages();
+}
+
+void TfrxPreview::SetThumbnailVisible(bool value) {
+  const bool changed = value != FThumbnail->Visible();
+  FThumbnail->SetVisible(value);
+  if (value) {
+    FThumbnail->SetHorzPosition(FThumbnail->HorzPosition());
+    FThumbnail->SetVertPosition(FThumbnail->VertPosition());
+  }
+  if (TfrxPreviewHost* host = Host()) host->SetThumbnailDown(value);
+  if (changed) UpdatePages();
+}
+
+void TfrxPreview::SetOutlineWidth(int value) {
+  if (!ComponentState().Contains(csDesigning)) FThumbnail->SetWidth(value);
+}
+
+void TfrxPreview::MouseWheelScroll(int delta, bool horz, bool zoom) {
+  if (delta == 0) return;
+  const int sign = delta > 0 ? 1 : -1;
+  if (zoom) {
+    FZoom = std::max<Extended>(FZoom + sign / Extended(10), 0.3);
+    SetZoom(FZoom);
+  } else if (horz) {
+    FWorkspace->SetHorzPosition(FWorkspace->HorzPosition() - sign * 20);
+  } else {
+    FWorkspace->SetVertPosition(FWorkspace->VertPosition() - sign * 20);
+  }
+}
+
+void TfrxPreview::ShowMessage(const String& text) {
+  FMessagePanel->SetBounds((Width() - 260) / 2, (Height() - 75) / 3, 260, 75);
+  FMessageLabel->SetCaption(text);
+  FMessagePanel->Show();
+  FMessagePanel->Repaint();
+}
+
+void TfrxPreview::HideMessage() {
+  FMessagePanel->Hide();
+  FCancelButton->Hide();
+}
+
+void TfrxPreview::CancelButtonClick(TObject*) {
+  if (FReport != nullptr) FReport->Terminated = true;
+}
+
+void TfrxPreview::Cancel() {
+  if (FRunning && FReport != nullptr) FReport->Terminated = true;
+}
+
+void TfrxPreview::Print() {
+  if (FRunning || FPreviewPages == nullptr) return;
+  FPreviewPages->FCurPreviewPage = FPageNo;
+  try {
+    FPreviewPages->Print();
+  } catch (...) {
+    Unlock();
+    throw;
+  }
+  Unlock();
+}
+
+void TfrxPreview::Export(TfrxCustomExportFilter* filter) {
+  if (FRunning || FPreviewPages == nullptr) return;
+  FPreviewPages->FCurPreviewPage = FPageNo;
+  try {
+    FPreviewPages->Export(filter);
+  } catch (...) {
+    Unlock();
+    throw;
+  }
+  Unlock();
+}
+
+namespace {
+
+String PreparedReportFilter() { return ReportResources().Get(u"clFP3files") + u" (*.fp3)|*.fp3"; }
+
+}  // namespace
+
+void TfrxPreview::SaveToFile() {
+  if (FRunning || FPreviewPages == nullptr) return;
+  TSaveDialog dialog(Application);
+  dialog.Options = dialog.Options + TOpenOptions{ofNoChangeDir};
+  dialog.Filter = PreparedReportFilter();
+  if (!dialog.Execute()) return;
+  FWorkspace->Repaint();
+  if (FReport != nullptr) FReport->ReportOptions().Compressed = dialog.FilterIndex == 2;
+  SaveToFile(ChangeFileExt(dialog.FileName, u".fp3"));
+}
+
+void TfrxPreview::SaveToFile(const String& fileName) {
+  if (FRunning || FPreviewPages == nullptr) return;
+  WithLock([&] {
+    ShowMessage(ReportResources().Get(u"clSaving"));
+    FPreviewPages->SaveToFile(fileName);
+  });
+}
+
+void TfrxPreview::LoadFromFile() {
+  if (FRunning || FPreviewPages == nullptr) return;
+  TOpenDialog dialog(nullptr);
+  dialog.Options = TOpenOptions{ofHideReadOnly, ofNoChangeDir};
+  dialog.Filter = PreparedReportFilter();
+  if (!dialog.Execute()) return;
+  FWorkspace->Repaint();
+  LoadFromFile(dialog.FileName);
+}
+
+void TfrxPreview::LoadFromFile(const String& fileName) {
+  if (FRunning || FPreviewPages == nullptr) return;
+  Lock();
+  const auto finish = [&] {
+    SetPageNo(1);
+    Unlock();
+  };
+  try {
+    ShowMessage(ReportResources().Get(u"clLoading"));
+    FPreviewPages->LoadFromFile(fileName, false);
+  } catch (...) {
+    finish();
+    throw;
+  }
+  finish();
+}
+
+void TfrxPreview::LoadFromStream(TStream& stream) {
+  if (FRunning || FPreviewPages == nullptr) return;
+  Lock();
+  const auto finish = [&] {
+    SetPageNo(1);
+    Unlock();
+  };
+  try {
+    ShowMessage(ReportResources().Get(u"clLoading"));
+    FPreviewPages->LoadFromStream(stream, false);
+  } catch (...) {
+    finish();
+    throw;
+  }
+  finish();
+}
+
+void TfrxPreview::FindNext() {
+  if (FAllowF3) FWorkspace->FindNextMatch();
+}
+
+bool TfrxPreview::FindText(const String& searchString, bool fromTop, bool isCaseSensitive) {
+  TfrxTextSearch& search = TextSearch();
+  search.Text = searchString;
+  search.CaseSensitive = isCaseSensitive;
+  search.LastMatch = -1;
+  FWorkspace->SetLastFoundPage(fromTop ? 0 : std::max(0, FPageNo - 1));
+  FWorkspace->FindNextMatch();
+  FAllowF3 = true;
+  return search.Found;
+}
+
+bool TfrxPreview::FindTextFound() const { return TextSearch().Found; }
+
+void TfrxPreview::FindTextClear() {
+  TfrxTextSearch& search = TextSearch();
+  search.LastMatch = -1;
+  search.Found = false;
+  FWorkspace->SetLastFoundPage(0);
+  FWorkspace->Repaint();
+}
+
+void TfrxPreview::AddPage() {
+  if (FRunning || FPreviewPages == nullptr) return;
+  FPreviewPages->AddEmptyPage(FPageNo - 1);
+  UpdatePages();
+  SetPageNo(FPageNo);
+}
+
+void TfrxPreview::DeletePage() {
+  if (FRunning || FPreviewPages == nullptr) return;
+  FPreviewPages->DeletePage(FPageNo - 1);
+  if (FPageNo >= PageCount()) SetPageNo(FPageNo - 1);
+  UpdatePages();
+  NotifyPageChanged();
+}
+
+void TfrxPreview::Clear() {
+  if (FRunning || FPreviewPages == nullptr) return;
+  WithLock([&] { FPreviewPages->Clear(); });
+  FWorkspace->ClearPageList();
+  FThumbnail->ClearPageList();
+  SetPageNo(1);
+  FWorkspace->SetHorzRange(0);
+  FWorkspace->SetVertRange(0);
+  if (FThumbnail->Visible()) {
+    FThumbnail->SetHorzRange(0);
+    FThumbnail->SetVertRange(0);
+  }
+}
+
+void TfrxPreview::KeyDown(WORD& key, TShiftState shift) {
+  TfrxCustomPreview::KeyDown(key, shift);
+  const bool ctrl = shift.Contains(ssCtrl);
+  switch (key) {
+    case VK_UP: FWorkspace->SetVertPosition(FWorkspace->VertPosition() - 8); break;
+    case VK_DOWN: FWorkspace->SetVertPosition(FWorkspace->VertPosition() + 8); break;
+    case VK_LEFT: FWorkspace->SetHorzPosition(FWorkspace->HorzPosition() - 8); break;
+    case VK_RIGHT: FWorkspace->SetHorzPosition(FWorkspace->HorzPosition() + 8); break;
+    case VK_PRIOR:
+      if (ctrl)
+        Prior();
+      else
+        FWorkspace->SetVertPosition(FWorkspace->VertPosition() - 300);
+      break;
+    case VK_NEXT:
+      if (ctrl)
+        Next();
+      else
+        FWorkspace->SetVertPosition(FWorkspace->VertPosition() + 300);
+      break;
+    case VK_HOME: First(); break;
+    case VK_END: Last(); break;
+    case VK_F3:
+      if (HasButton(pbFind)) FindNext();
+      break;
+    default:
+      if (!ctrl) break;
+      if (key == 'P' && HasButton(pbPrint)) Print();
+      if (key == 'S' && HasButton(pbSave)) SaveToFile();
+      if (key == 'O' && HasButton(pbLoad)) LoadFromFile();
+      break;
+  }
+}
+
+void TfrxPreview::Notification(TComponent* component, TOperation operation) {
+  TfrxCustomPreview::Notification(component, operation);
+  if (operation == opRemove && component == FReport) {
+    Clear();
+    FReport = nullptr;
+    FPreviewPages = nullptr;
+    FWorkspace->SetPreviewPages(nullptr);
+    FThumbnail->SetPreviewPages(nullptr);
+  }
+}

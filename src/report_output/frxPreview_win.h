@@ -1,0 +1,163 @@
+// TfrxPreview (Windows): the control that shows a prepared report, the report engine's preview.
+// It lays pages out while the report prepares, then offers navigation, zoom, text search,
+// printing, export, saving and loading, through its two workspaces (main view and thumbnails).
+#pragma once
+
+#include <memory>
+
+#include "report/frxOptions.h"
+#include "report/frxPreviewControl_win.h"
+#include "report_output/frxPreviewWorkspace_win.h"
+
+class TButton;
+class TLabel;
+class TPanel;
+class TfrxCustomExportFilter;
+class TStream;
+
+VELMORA_EVENT(TfrxPageChangedEvent, void(TObject* Sender, int PageNo));
+
+// What the preview tells the window that hosts it (the preview window); a form that is not such
+// a window hears nothing.
+class TfrxPreviewHost {
+ public:
+  virtual ~TfrxPreviewHost() = default;
+  // The zoom changed: the zoom box shows it.
+  virtual void UpdateZoom() = 0;
+  // Running or not, pages or not: the buttons that depend on it.
+  virtual void UpdateControls() = 0;
+  // The close button's caption: "Cancel" while the report prepares, "Close" after.
+  virtual void SetCloseCaption(const String& caption) = 0;
+  // Status panel 1 is emptied when a run stops.
+  virtual void ClearStatusMessage() = 0;
+  virtual void SetOutlineDown(bool down) = 0;
+  virtual void SetThumbnailDown(bool down) = 0;
+};
+
+class TfrxPreview : public TfrxCustomPreview {
+  VELMORA_CLASS(TfrxPreview, TfrxCustomPreview)
+  VELMORA_MESSAGES(VELMORA_ON(WM_ERASEBKGND, WMEraseBackground),
+                   VELMORA_ON(WM_GETDLGCODE, WMGetDlgCode))
+
+ public:
+  explicit TfrxPreview(TComponent* owner);
+  ~TfrxPreview() override;
+
+  // The report engine's operations.
+  bool Init(TfrxReport* report, TfrxCustomPreviewPages* previewPages) override;
+  void UnInit(TfrxCustomPreviewPages* previewPages) override;
+  void Lock() override;
+  void Unlock() override;
+  void RefreshReport() override;
+  void InternalOnProgressStart(TfrxReport* sender, TfrxProgressType progressType,
+                               int progress) override;
+  void InternalOnProgress(TfrxReport* sender, TfrxProgressType progressType,
+                          int progress) override;
+  void InternalOnProgressStop(TfrxReport* sender, TfrxProgressType progressType,
+                              int progress) override;
+  void HideMessage() override;
+  void SetPosition(int pageN, int top) override;
+  // Clamped to 1 .. PageCount (0 without pages); the view follows, OnPageChanged fires.
+  void SetPageNo(int value) override;
+  bool HasVisibleTabs() override { return false; }
+  bool HasTab(const String&) override { return false; }
+  void SwitchToTab(const String&) override {}
+  void AddPreviewTab(TfrxReport*, const String&, const String&, bool, TfrxReportPage*) override {}
+  void RepaintWorkspace() override { FWorkspace->Repaint(); }
+
+  // Navigation and view.
+  int PageCount();
+  int PageNo() const { return FPageNo; }
+  void First() { SetPageNo(1); }
+  void Next() { SetPageNo(FPageNo + 1); }
+  void Prior() { SetPageNo(FPageNo - 1); }
+  void Last() { SetPageNo(PageCount()); }
+  int GetTopPosition() { return FWorkspace->GetTopPosition(); }
+  Extended Zoom() const { return FZoom; }
+  // Not below 0.25; the zoom mode becomes zmDefault.
+  void SetZoom(Extended value);
+  TfrxZoomMode ZoomMode() const { return FZoomMode; }
+  void SetZoomMode(TfrxZoomMode value);
+  // The page the view keeps while the window changes the zoom; -1 for none.
+  int SavedPageNo() const { return FSavedPageNo; }
+  void SetSavedPageNo(int value) { FSavedPageNo = value; }
+  // A wheel turn: zooms by a tenth (not below 0.3), else scrolls 20 pixels.
+  void MouseWheelScroll(int delta, bool horz, bool zoom);
+  // Lays the pages out at the zoom the mode asks for.
+  void UpdatePages();
+  void ShowMessage(const String& text);
+  bool Locked() const { return FLocked; }
+  bool Running() const { return FRunning; }
+
+  // Commands; each does nothing while the report prepares, except Cancel.
+  void Print();
+  void Export(TfrxCustomExportFilter* filter);
+  // Asks for a file name first.
+  void SaveToFile();
+  void SaveToFile(const String& fileName);
+  void LoadFromFile();
+  void LoadFromFile(const String& fileName);
+  void LoadFromStream(TStream& stream);
+  void FindNext();
+  // The search without the dialog: from page 1 when fromTop, else from the current page.
+  bool FindText(const String& searchString, bool fromTop, bool isCaseSensitive);
+  bool FindTextFound() const;
+  void FindTextClear();
+  void AddPage();
+  void DeletePage();
+  void Clear();
+  void Cancel();
+
+  TColor ActiveFrameColor() const { return FWorkspace->ActiveFrameColor(); }
+  void SetActiveFrameColor(TColor value) { FWorkspace->SetActiveFrameColor(value); }
+  TColor BackColor() const { return FWorkspace->BackColor(); }
+  void SetBackColor(TColor value) { FWorkspace->SetBackColor(value); }
+  TColor FrameColor() const { return FWorkspace->FrameColor(); }
+  void SetFrameColor(TColor value) { FWorkspace->SetFrameColor(value); }
+  bool ThumbnailVisible() const { return FThumbnail->Visible(); }
+  void SetThumbnailVisible(bool value);
+  int OutlineWidth() const { return FThumbnail->Width(); }
+  void SetOutlineWidth(int value);
+  TfrxPreviewWorkspace* Workspace() const { return FWorkspace; }
+  TfrxPreviewWorkspace* Thumbnail() const { return FThumbnail; }
+  TPanel* MessagePanel() const { return FMessagePanel; }
+  TButton* CancelButton() const { return FCancelButton; }
+  // Stored in the main workspace, which calls it first on a button press.
+  void SetOnMouseDown(const TMouseEvent& value) { FWorkspace->OnPreviewMouseDown = value; }
+
+  TfrxPageChangedEvent OnPageChanged;
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+  void KeyDown(WORD& key, TShiftState shift) override;
+  void Notification(TComponent* component, TOperation operation) override;
+
+ private:
+  TfrxPreviewHost* Host() const;
+  bool HasButton(TfrxPreviewButton button) const;
+  void NotifyPageChanged() { OnPageChanged(this, FPageNo); }
+  // The client width the main workspace lays its rows out in.
+  int LayoutWidth() const;
+  void CancelButtonClick(TObject* sender);
+  // Runs `change` with the preview locked, unlocking it on every path.
+  template <class F>
+  void WithLock(F&& change);
+  void WMEraseBackground(TMessage& message) { message.Result = 1; }
+  void WMGetDlgCode(TMessage& message) { message.Result = DLGC_WANTARROWS; }
+
+  TfrxPreviewWorkspace* FThumbnail;
+  TfrxPreviewWorkspace* FWorkspace;
+  TPanel* FMessagePanel;
+  TLabel* FMessageLabel;
+  TButton* FCancelButton;
+  int FPageNo = 1;
+  int FSavedPageNo = -1;
+  Extended FZoom = 1;
+  TfrxZoomMode FZoomMode = zmDefault;
+  bool FLocked = false;
+  bool FRunning = false;
+  bool FRefreshing = false;
+  bool FAllowF3 = false;
+  DWORD FTick = 0;
+  bool FInitialized = false;
+};

@@ -1,0 +1,305 @@
+// The preview control over a store of test pages: navigation, zoom, keys, progressive layout,
+// painting, mouse, search and files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "report/frxRes.h"
+#include "report_output/preview_fixture_win.h"
+#include "report/frxPrinter.h"
+#include "ui/bitmap.h"
+#include "ui/extctrls.h"
+
+namespace {
+
+void SetCtrl(bool down) {
+  BYTE keys[256];
+  ::GetKeyboardState(keys);
+  keys[VK_CONTROL] = down ? 0x80 : 0;
+  ::SetKeyboardState(keys);
+}
+
+TColor At(TBitmap& bitmap, int x, int y) { return bitmap.Canvas()->Pixels(x, y); }
+
+// The store's events without the pointer moves that the system adds where the mouse really is.
+std::vector<TDrawnPages::TOver> ClicksOnly(const std::vector<TDrawnPages::TOver>& events) {
+  std::vector<TDrawnPages::TOver> clicks;
+  for (const auto& e : events)
+    if (e.Event != meMouseMove) clicks.push_back(e);
+  return clicks;
+}
+
+}  // namespace
+
+TEST(Preview, PageNumbersAndZoomsAreClamped) {
+  TPreviewFixture f;
+  f.Show();
+  EXPECT_EQ(f.Preview->PageNo(), 0);  // an empty store
+  f.AddPages({{u"a", u""}, {u"b", u""}, {u"c", u""}});
+  f.Preview->UpdatePages();
+  struct Case {
+    int set, shown;
+  } cases[] = {{0, 1}, {2, 2}, {1000, 3}, {-5, 1}};
+  for (const Case& c : cases) {
+    f.Preview->SetPageNo(c.set);
+    EXPECT_EQ(f.Preview->PageNo(), c.shown) << c.set;
+  }
+  f.Preview->SetZoom(0.1);
+  EXPECT_EQ(f.Preview->Zoom(), Extended(0.25));
+  EXPECT_EQ(f.Preview->Workspace()->Zoom(), Extended(0.25));
+  f.Preview->SetZoom(0.5);
+  f.Preview->MouseWheelScroll(-120, false, true);
+  EXPECT_NEAR(double(f.Preview->Zoom()), 0.4, 1e-9);
+  f.Preview->MouseWheelScroll(-120, false, true);
+  f.Preview->MouseWheelScroll(-120, false, true);
+  EXPECT_NEAR(double(f.Preview->Zoom()), 0.3, 1e-9);  // the wheel stops at 0.3
+  f.Preview->MouseWheelScroll(120, false, true);
+  EXPECT_NEAR(double(f.Preview->Zoom()), 0.4, 1e-9);
+}
+
+TEST(Preview, WholePageAndPageWidthZoomsFollowTheWindowAndSurviveMinimizing) {
+  TPreviewFixture f;
+  f.AddPages({{u"a", u""}, {u"b", u""}});
+  f.Show();
+  TfrxPreviewWorkspace* ws = f.Preview->Workspace();
+  const int scrollBar = ::GetSystemMetrics(SM_CXVSCROLL);
+  f.Preview->SetZoomMode(zmPageWidth);
+  EXPECT_NEAR(double(f.Preview->Zoom()), double(ws->Width() - scrollBar - 26) / 794, 1e-9);
+  // A portrait page in a wide window: the height decides.
+  f.Preview->SetZoomMode(zmWholePage);
+  EXPECT_NEAR(double(f.Preview->Zoom()), double(ws->Height() - 26) / 1123, 1e-9);
+  // A landscape page in a tall window: the width decides.
+  f.Page->SetOrientation(poLandscape);
+  f.Pages.Clear();
+  f.Pages.Initialize();
+  f.Pages.BeginPass();
+  f.Pages.AddSourcePage(f.Page);
+  f.AddPage(u"a");
+  f.Form.SetBounds(0, 0, 500, 900);
+  f.Preview->UpdatePages();
+  const TPoint size = f.Pages.GetPageSize(0);
+  ASSERT_GT(size.X, size.Y);
+  EXPECT_NEAR(double(f.Preview->Zoom()), double(ws->Width() - scrollBar - 26) / size.X, 1e-9);
+  // No room at all (a minimized window): the zoom stays and the pages keep their size.
+  const Extended zoom = f.Preview->Zoom();
+  f.Form.SetBounds(0, 0, 20, 20);
+  f.Preview->UpdatePages();
+  EXPECT_EQ(f.Preview->Zoom(), zoom);
+  EXPECT_GT(ws->PageList().Items(0).Width, 0);
+  // Restored, the next layout computes it again.
+  f.Form.SetBounds(0, 0, 600, 900);
+  f.Preview->UpdatePages();
+  EXPECT_NEAR(double(f.Preview->Zoom()), double(ws->Width() - scrollBar - 26) / size.X, 1e-9);
+}
+
+TEST(Preview, KeysScrollAndTurnPages) {
+  TPreviewFixture f;
+  for (int i = 0; i < 6; ++i) f.AddPage(u"p");
+  f.Show();
+  TfrxPreviewWorkspace* ws = f.Preview->Workspace();
+  f.Preview->SetFocus();
+  const auto press = [&](WORD key, bool ctrl = false) {
+    SetCtrl(ctrl);
+    f.Harness.PressKey(f.Preview, key);
+    SetCtrl(false);
+  };
+  ws->SetVertPosition(1000);
+  press(VK_DOWN);
+  EXPECT_EQ(ws->VertPosition(), 1008);
+  press(VK_UP);
+  press(VK_UP);
+  EXPECT_EQ(ws->VertPosition(), 992);
+  press(VK_NEXT);
+  EXPECT_EQ(ws->VertPosition(), 1292);
+  press(VK_PRIOR);
+  EXPECT_EQ(ws->VertPosition(), 992);
+  press(VK_END);
+  EXPECT_EQ(f.Preview->PageNo(), 6);
+  press(VK_HOME);
+  EXPECT_EQ(f.Preview->PageNo(), 1);
+  press(VK_NEXT, true);
+  EXPECT_EQ(f.Preview->PageNo(), 2);
+  EXPECT_EQ(ws->VertPosition(), ws->PageList().Items(1).OffsetY - 10);
+  press(VK_PRIOR, true);
+  EXPECT_EQ(f.Preview->PageNo(), 1);
+  // F3 continues a search only with the find button.
+  f.Preview->FindText(u"zz", true, false);
+  f.Harness.ClearDialogs();
+  f.Report.PreviewOptions().Buttons = f.Report.PreviewOptions().Buttons - TfrxPreviewButtons{pbFind};
+  press(VK_F3);
+  EXPECT_TRUE(f.Harness.Dialogs().empty());
+  f.Report.PreviewOptions().Buttons = f.Report.PreviewOptions().Buttons + TfrxPreviewButtons{pbFind};
+  press(VK_F3);
+  ASSERT_EQ(f.Harness.Dialogs().size(), 1u);
+  EXPECT_EQ(f.Harness.Dialogs()[0].Text, u"Text not found");
+}
+
+TEST(Preview, PagesAreLaidOutAsTheyArriveUpToFifty) {
+  TPreviewFixture f;
+  f.Show();
+  int changes = 0;
+  struct TCounter : TObject {
+    int* Count;
+    void Changed(TObject*, int) { ++*Count; }
+  } counter;
+  counter.Count = &changes;
+  f.Preview->OnPageChanged = TfrxPageChangedEvent(&counter, &TCounter::Changed);
+  f.Preview->InternalOnProgressStart(&f.Report, ptRunning, 0);
+  EXPECT_TRUE(f.Preview->Running());
+  // The start cleared the store; the engine registers its page again.
+  f.Pages.Initialize();
+  f.Pages.BeginPass();
+  f.Pages.AddSourcePage(f.Page);
+  for (int i = 0; i < 200; ++i) {
+    if (i == 50) {
+      EXPECT_EQ(f.Preview->Workspace()->PageList().Count(), 50);
+      EXPECT_EQ(f.Preview->Thumbnail()->PageList().Count(), 0);
+    }
+    f.AddPage(u"page " + IntToStr(i + 1));
+    f.Preview->InternalOnProgress(&f.Report, ptRunning, i);
+  }
+  EXPECT_EQ(f.Preview->Workspace()->PageList().Count(), 50);
+  const int whileRunning = changes;
+  f.Preview->InternalOnProgressStop(&f.Report, ptRunning, 0);
+  EXPECT_FALSE(f.Preview->Running());
+  EXPECT_EQ(f.Preview->Workspace()->PageList().Count(), 200);
+  EXPECT_EQ(f.Preview->Thumbnail()->PageList().Count(), 200);
+  EXPECT_EQ(f.Preview->PageNo(), 1);
+  EXPECT_GT(changes, whileRunning);
+  // The first pages came fast: the count was told every 50th page, not at every page.
+  EXPECT_LT(whileRunning, 30);
+}
+
+TEST(Preview, PagesArePaintedThroughTheStoreAndFramed) {
+  TPreviewFixture f;
+  f.AddPages({{u"VELMORA", u"one"}, {u"two", u"VELMORA"}, {u"three", u""}});
+  f.Show();
+  f.Preview->SetZoom(0.5);
+  f.Preview->SetPageNo(1);
+  f.Harness.ProcessMessages();
+  TfrxPreviewWorkspace* ws = f.Preview->Workspace();
+  auto shot = f.Harness.Snapshot(ws);
+  for (int index : {0, 1}) {
+    const TRect r = ws->PageList().GetPageBounds(index, ws->ClientWidth(), false, ws->Zoom());
+    // What DrawPage draws on white at the same zoom and offset.
+    TBitmap expected;
+    expected.SetPixelFormat(pf32bit);
+    expected.SetSize(shot->Width(), shot->Height());
+    expected.Canvas()->Brush()->SetColor(clWhite);
+    expected.Canvas()->FillRect(Rect(0, 0, shot->Width(), shot->Height()));
+    f.Pages.DrawPage(index, expected.Canvas(), ws->Zoom(), ws->Zoom(), r.Left, r.Top);
+    int differing = 0;
+    for (int y = r.Top + 1; y < std::min(r.Bottom - 1, shot->Height()); ++y)
+      for (int x = r.Left + 1; x < r.Right - 1; ++x)
+        if (At(*shot, x, y) != At(expected, x, y)) ++differing;
+    EXPECT_EQ(differing, 0) << "page " << index;
+    // Page 1 is current: framed in the active colour one pixel outside; the others in grey.
+    if (index == 0) {
+      EXPECT_EQ(At(*shot, r.Left - 1, r.Top + 20), TColor(0x3CC7FF));
+      EXPECT_EQ(At(*shot, r.Right, r.Top + 20), TColor(0x3CC7FF));
+    } else {
+      EXPECT_EQ(At(*shot, r.Left, r.Top + 20), TColor(0x606060));
+    }
+  }
+  EXPECT_EQ(At(*shot, 2, 2), TColor(0x808080));
+}
+
+TEST(Preview, ThumbnailsCarryTheirNumbersAndOnlySelectTheirPage) {
+  TPreviewFixture f;
+  f.AddPages({{u"a", u""}, {u"b", u""}, {u"c", u""}});
+  f.Show();
+  f.Preview->SetThumbnailVisible(true);
+  f.Harness.ProcessMessages();
+  TfrxPreviewWorkspace* thumb = f.Preview->Thumbnail();
+  ASSERT_EQ(thumb->PageList().Count(), 3);
+  auto shot = f.Harness.Snapshot(thumb);
+  const TRect second = thumb->PageList().GetPageBounds(1, thumb->ClientWidth(), false, 0.1);
+  // " 2 " in white on the background colour at the page's corner.
+  int white = 0, back = 0;
+  for (int y = second.Top + 1; y < second.Top + 12; ++y)
+    for (int x = second.Left + 1; x < second.Left + 16; ++x) {
+      white += At(*shot, x, y) == clWhite;
+      back += At(*shot, x, y) == TColor(0x808080);
+    }
+  EXPECT_GT(white, 3);
+  EXPECT_GT(back, 20);
+  f.Harness.Click(thumb, second.Left + 5, second.Top + 20 - thumb->VertPosition());
+  EXPECT_EQ(f.Preview->PageNo(), 2);
+  EXPECT_TRUE(ClicksOnly(f.Pages.Events).empty());
+}
+
+TEST(Preview, ClicksReachTheStoreAsClickDoubleClickClickAndDragsScroll) {
+  TPreviewFixture f;
+  f.AddPages({{u"a", u""}, {u"b", u""}});
+  f.Show();
+  TfrxPreviewWorkspace* ws = f.Preview->Workspace();
+  const TRect r = ws->PageList().GetPageBounds(0, ws->ClientWidth(), false, ws->Zoom());
+  const int x = r.Left + 50, y = r.Top + 50 - ws->VertPosition();
+  for (int i = 0; i < 3; ++i) f.Harness.Click(ws, x, y);
+  using E = TDrawnPages::TOver;
+  const std::vector<E> expected{{0, meMouseUp}, {0, meClick},   {0, meMouseUp},
+                                {0, meDbClick}, {0, meMouseUp}, {0, meClick}};
+  EXPECT_EQ(ClicksOnly(f.Pages.Events), expected);
+  // Hand-drag: the view moves by the pointer's movement.
+  ws->SetVertPosition(200);
+  ::SendMessageW(ws->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, 300));
+  ::SendMessageW(ws->Handle(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, 260));
+  EXPECT_EQ(ws->VertPosition(), 240);
+  ::SendMessageW(ws->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(x, 260));
+}
+
+TEST(Preview, SearchFindsEachOccurrenceInTurnThenSaysTextNotFound) {
+  TPreviewFixture f;
+  f.AddPages({{u"nothing", u""},
+              {u"VELMORA one", u"VELMORA two"},
+              {u"", u""},
+              {u"x VELMORA", u""}});
+  f.Show();
+  TfrxPreviewWorkspace* ws = f.Preview->Workspace();
+  EXPECT_TRUE(f.Preview->FindText(u"velmora", true, false));
+  EXPECT_EQ(ws->LastFoundPage(), 1);
+  const TRect first = TextSearch().FoundRect;
+  // The text records carry their bounds: the first memo starts at x = 40 page pixels.
+  EXPECT_NEAR(first.Left, 40, 2);
+  EXPECT_GT(first.Right, first.Left);
+  f.Preview->FindNext();
+  EXPECT_EQ(ws->LastFoundPage(), 1);
+  EXPECT_GT(TextSearch().FoundRect.Left, first.Right);
+  f.Preview->FindNext();
+  EXPECT_EQ(ws->LastFoundPage(), 3);
+  EXPECT_TRUE(f.Preview->FindTextFound());
+  EXPECT_TRUE(f.Harness.Dialogs().empty());
+  f.Preview->FindNext();
+  EXPECT_FALSE(f.Preview->FindTextFound());
+  ASSERT_EQ(f.Harness.Dialogs().size(), 1u);
+  EXPECT_EQ(f.Harness.Dialogs()[0].Text, u"Text not found");
+  // Case-sensitive lower case finds nothing; from the beginning starts at page 1 from any page.
+  EXPECT_FALSE(f.Preview->FindText(u"velmora", true, true));
+  f.Preview->SetPageNo(4);
+  EXPECT_TRUE(f.Preview->FindText(u"VELMORA", true, true));
+  EXPECT_EQ(ws->LastFoundPage(), 1);
+  // An empty text matches nothing.
+  EXPECT_FALSE(f.Preview->FindText(u"", true, false));
+}
+
+TEST(Preview, APreparedReportSavedAndLoadedBackShowsPageOne) {
+  TPreviewFixture f;
+  f.AddPages({{u"a", u""}, {u"b", u""}, {u"c", u""}});
+  f.Show();
+  f.Preview->SetPageNo(3);
+  const String file = u"preview_saved.fp3";
+  f.Preview->SaveToFile(file);
+  EXPECT_FALSE(f.Preview->Locked());
+  EXPECT_FALSE(f.Preview->MessagePanel()->Visible());
+  f.Pages.Clear();
+  f.Preview->LoadFromFile(file);
+  EXPECT_EQ(f.Preview->PageCount(), 3);
+  EXPECT_EQ(f.Preview->PageNo(), 1);
+  EXPECT_FALSE(f.Preview->Locked());
+  // A missing file raises nothing and still resets the page.
+  f.Preview->SetPageNo(2);
+  f.Preview->LoadFromFile(u"no such file.fp3");
+  EXPECT_EQ(f.Preview->PageNo(), f.Preview->PageCount() > 0 ? 1 : 0);
+  EXPECT_FALSE(f.Preview->Locked());
+  std::filesystem::remove("preview_saved.fp3");
+}
