@@ -54,6 +54,10 @@ class TrueTypeFont : public TTF_Helpers {
   std::uint32_t WidthOfGlyph(std::uint16_t glyph) const;
 
   const NameTableClass* Names() const { return name_table; }
+  // The glyph the cmap gives the character; 0 when it has none (or the face has no cmap).
+  std::uint16_t GlyphOfCharacter(std::uint16_t ch) const {
+    return cmap_table != nullptr ? cmap_table->GetGlyphIndex(ch) : 0;
+  }
   const std::vector<std::uint32_t>& Widths() const { return GlyphWidths; }
   const std::vector<std::uint16_t>& CollectedGlyphs() const { return Indices; }
   const String& SubstitutionName() const { return FSubstitutionName; }

@@ -1,0 +1,98 @@
+// TfrxPDFFont, one composite font of a PDF document: the glyphs its text used with their widths
+// and the characters they stand for, the font's metrics and program, and the names it is written
+// under. Recording glyphs and writing the font objects are portable (frxExportPDFFont.cpp);
+// shaping text and reading the system's font are the win side (frxExportPDFFont_win.cpp).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "base/drawingtools.h"
+#include "base/ustring.h"
+
+class TrueTypeCollection;
+class TrueTypeFont;
+
+// What the content stream needs of a line of shaped text.
+struct TfrxPDFGlyphLine {
+  std::vector<std::uint16_t> Glyphs;  // in visual order
+  // The glyph ends a cluster that holds a blank: justification space goes after it.
+  std::vector<bool> SpaceAfter;
+};
+
+// The outline metrics of the font at an em of 1000 units.
+struct TfrxPDFFontMetrics {
+  int BBoxLeft = 0, BBoxBottom = 0, BBoxRight = 0, BBoxTop = 0;
+  int ItalicAngle = 0;
+  int Ascent = 0, Descent = 0, InternalLeading = 0, Height = 0;
+  int Weight = 400, AvgWidth = 0, MaxWidth = 0;
+};
+
+class TfrxPDFFont {
+ public:
+  // Copies the font; the win side measures it at an em of 1000 device pixels.
+  explicit TfrxPDFFont(const TFont& font);
+  ~TfrxPDFFont();
+  TfrxPDFFont(const TfrxPDFFont&) = delete;
+  TfrxPDFFont& operator=(const TfrxPDFFont&) = delete;
+
+  // Records a glyph at its first use with its width and the characters it stands for; a later
+  // use keeps the first mapping.
+  void AddGlyph(std::uint16_t glyph, int width, StringView characters);
+  // The PDF name: the family, escaped, with ",Bold", ",Italic" or ",BoldItalic" unless the style
+  // is simulated.
+  std::string GetFontName() const;
+  // Replaces the font program by the subset of the used glyphs and takes the widths from it;
+  // false when there is no face to subset (the font is then written without its program).
+  bool PackTTFFont();
+  // Six upper-case letters from the MD5 of the name and the glyph list.
+  std::string SubsetTag(const std::string& name) const;
+
+  // Parses FontData and loads the face matching SourceFont; nothing happens when the data holds
+  // no face that can be subset.
+  void LoadFace();
+
+#ifdef _WIN32
+  // Shapes the text into glyphs of this font in visual order, records new glyphs and sets
+  // LastRemappedStrWidth and LastRemappedStrSpacesCount.
+  TfrxPDFGlyphLine RemapString(StringView text, bool rtl);
+  void FillOutlineTextMetrix();
+  // Reads the font program once and loads the matching face.
+  void GetFontFile();
+  // Whether the face's cmap maps every character of the text (surrogates and controls aside).
+  bool CoversText(StringView text);
+#endif
+
+  TFont SourceFont;
+  std::string Name;  // "/F0", "/F1"...
+  int Reference = 0;
+  bool Saved = false;
+  bool PackFont = true;
+  std::vector<int> UsedAlphabet;
+  std::vector<int> Widths;
+  std::vector<String> UsedAlphabetUnicode;
+  TfrxPDFFontMetrics Metrics;
+  std::string FontData;
+  bool FontDataRead = false;
+  std::unique_ptr<TrueTypeCollection> TrueTypeTables;
+  TrueTypeFont* ttf = nullptr;
+  int LastRemappedStrWidth = 0;
+  int LastRemappedStrSpacesCount = 0;
+  String FSubstitutedFont;
+
+ private:
+  std::unordered_map<int, int> FGlyphIndex;  // glyph → position in UsedAlphabet
+#ifdef _WIN32
+  struct TShaper;
+  struct TShaperDeleter {
+    void operator()(TShaper* shaper) const;
+  };
+  std::unique_ptr<TShaper, TShaperDeleter> FShaper;
+#endif
+};
+
+// Fonts without separate bold and italic faces: their styles are drawn by the content stream.
+bool IsSimulatedStyleFont(const TFont& font);

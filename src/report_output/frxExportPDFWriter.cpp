@@ -1,0 +1,171 @@
+// The byte level of the PDF export: buffered output, numbers, references, strings and deflate.
+#include "report_output/frxExportPDFWriter.h"
+
+#include <zlib.h>
+
+#include <charconv>
+#include <cmath>
+
+#include "base/codepages.h"
+#include "report/frxZLib.h"
+#include "report_output/frxExportPDF.h"
+
+TfrxPDFOutput::TfrxPDFOutput(TStream& stream, const String& fileName)
+    : FStream(stream), FFileName(fileName), FStart(stream.Position()) {
+  FBuffer.reserve(kBufferSize);
+}
+
+// The owner flushes; what is left after an error is dropped with the failed document.
+TfrxPDFOutput::~TfrxPDFOutput() = default;
+
+void TfrxPDFOutput::WriteText(StringView text) {
+  for (Char c : text) {
+    // Keywords, numbers and names are ASCII: the code page is only asked for the rest.
+    if (c >= 0x80) {
+      Write(StringToAnsi(text));
+      return;
+    }
+  }
+  std::string bytes(text.size(), '\0');
+  for (std::size_t i = 0; i < text.size(); ++i) bytes[i] = static_cast<char>(text[i]);
+  Write(bytes);
+}
+
+void TfrxPDFOutput::WriteTextLine(StringView text) {
+  WriteText(text);
+  Write("\r\n");
+}
+
+void TfrxPDFOutput::FlushBuffer() {
+  if (FBuffer.empty()) return;
+  WriteThrough(FBuffer);
+  FBuffer.clear();
+}
+
+void TfrxPDFOutput::WriteThrough(std::string_view bytes) {
+  try {
+    FStream.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+  } catch (const Exception& e) {
+    if (FFileName.empty()) throw;
+    throw EfrxPDFExportError(u"Cannot write \"" + FFileName + u"\": " + e.Message());
+  }
+  FWritten += static_cast<std::int64_t>(bytes.size());
+}
+
+void TfrxPDFOutput::Flush() { FlushBuffer(); }
+
+void AppendFloat(std::string& out, double value) {
+  char buf[64];
+  if (!std::isfinite(value)) value = 0;
+  auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 2);
+  std::string_view text(buf, static_cast<std::size_t>(res.ptr - buf));
+  if (text == "-0.00") text = "0.00";
+  out.append(text);
+}
+
+std::string PdfFloat(double value) {
+  std::string s;
+  AppendFloat(s, value);
+  return s;
+}
+
+std::string PdfFloats(std::initializer_list<double> values) {
+  std::string s;
+  for (double v : values) {
+    if (!s.empty()) s += ' ';
+    AppendFloat(s, v);
+  }
+  return s;
+}
+
+std::string ObjectHeader(int n) { return std::to_string(n) + " 0 obj"; }
+std::string ObjectRef(int n) { return std::to_string(n) + " 0 R"; }
+
+std::string XRefOffset(std::int64_t offset) {
+  if (offset < 0 || offset > 9999999999LL)
+    throw EfrxPDFExportError(u"The PDF file is larger than its cross-reference table can address");
+  std::string digits = std::to_string(offset);
+  return std::string(10 - digits.size(), '0') + digits;
+}
+
+std::string EscapeLiteral(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() + 8);
+  for (char c : bytes) {
+    switch (c) {
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '(': out += "\\("; break;
+      case ')': out += "\\)"; break;
+      case '\\': out += "\\\\"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string TextToUTF16BE(StringView text) {
+  std::string out("\xFE\xFF", 2);
+  for (Char c : text) {
+    out += static_cast<char>(c >> 8);
+    out += static_cast<char>(c & 0xFF);
+  }
+  return out;
+}
+
+void AppendHex4(std::string& out, unsigned value) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  out += kHex[(value >> 12) & 15];
+  out += kHex[(value >> 8) & 15];
+  out += kHex[(value >> 4) & 15];
+  out += kHex[value & 15];
+}
+
+std::string UnicodeHex(StringView text) {
+  std::string out = "FEFF";
+  for (Char c : text) AppendHex4(out, c);
+  return out;
+}
+
+std::string URIBytes(StringView uri) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string utf8 = StringToUtf8(uri);
+  std::string out;
+  for (char ch : utf8) {
+    auto b = static_cast<unsigned char>(ch);
+    if (b < 32 || b > 126) {
+      out += '%';
+      out += kHex[b >> 4];
+      out += kHex[b & 15];
+    } else {
+      out += static_cast<char>(b);
+    }
+  }
+  return out;
+}
+
+std::string EscapeName(std::string_view name) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (char ch : name) {
+    auto b = static_cast<unsigned char>(ch);
+    if (b >= 128) {
+      out += '#';
+      out += kHex[b >> 4];
+      out += kHex[b & 15];
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
+std::string DeflateBytes(std::string_view data) {
+  uLongf size = compressBound(static_cast<uLong>(data.size()));
+  std::string out(size, '\0');
+  CheckDeflateResult(compress2(reinterpret_cast<Bytef*>(out.data()), &size,
+                               reinterpret_cast<const Bytef*>(data.data()),
+                               static_cast<uLong>(data.size()), Z_BEST_SPEED));
+  out.resize(size);
+  return out;
+}

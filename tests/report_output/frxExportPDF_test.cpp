@@ -1,0 +1,355 @@
+// The PDF export's document structure and page geometry, exported from pages built here and
+// checked with qpdf and poppler where a viewer's reading matters: host only, where those tools
+// run (the win tests write their files for a host script instead).
+#ifndef _WIN32
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <regex>
+
+#include "report/frxMemoView.h"
+#include "report/frxPictureView.h"
+#include "report/frxPreviewPages.h"
+#include "report/frxShapes.h"
+#include "report/frxXML.h"
+#include "report/preview_pages_fixture.h"
+#include "report_output/frxExportPDFFont.h"
+#include "report_output/frxExportPDFGeometry.h"
+#include "report_output/pdf_export_support.h"
+#include "test_util.h"
+
+namespace {
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// Every xref entry line is 20 bytes and /Size is one more than the entries after the free one.
+void ExpectSoundXRef(const std::string& pdf) {
+  std::size_t xref = pdf.rfind("\r\nxref\r\n") + 2;
+  ASSERT_NE(xref, std::string::npos);
+  std::size_t header = xref + 6, headerEnd = pdf.find("\r\n", header);
+  int count = std::stoi(pdf.substr(header + 2, headerEnd - header - 2));
+  std::size_t entries = headerEnd + 2;
+  for (int i = 0; i < count; ++i) {
+    std::string line = pdf.substr(entries + 20 * static_cast<std::size_t>(i), 20);
+    EXPECT_EQ(line.substr(18), "\r\n") << "entry " << i;
+    if (i > 0) {
+      std::int64_t offset = std::stoll(line.substr(0, 10));
+      EXPECT_EQ(pdf.substr(static_cast<std::size_t>(offset), std::to_string(i).size() + 6),
+                std::to_string(i) + " 0 obj")
+          << "object " << i;
+    }
+  }
+  EXPECT_TRUE(Has(pdf, "/Size " + std::to_string(count) + "\r\n"));
+  EXPECT_EQ(pdf.substr(entries + 20 * static_cast<std::size_t>(count), 7), "trailer");
+}
+
+std::string QpdfCheck(const String& file) {
+  int status = 0;
+  std::string out = RunTool("qpdf --check '" + ToString8(file) + "'", &status);
+  return status == 0 ? "" : out;
+}
+
+}  // namespace
+
+TEST(PdfDocument, ExportWithoutPagesIsAValidFileWithAnEmptyPagesTree) {
+  TPdfFixture f;
+  String file = PdfTestFile("empty.pdf");
+  std::string pdf = f.Export(file);
+  EXPECT_TRUE(pdf.starts_with("%PDF-1.5\r\n%\xE2\xE3\xCF\xD3\r\n"));
+  EXPECT_TRUE(Has(pdf, "/Kids []\r\n/Count 0\r\n"));
+  ExpectSoundXRef(pdf);
+  EXPECT_EQ(QpdfCheck(file), "");
+}
+
+TEST(PdfDocument, PagesInfoAndCatalogAsViewersReadThem) {
+  TPdfFixture f;
+  for (int i = 0; i < 3; ++i) f.Add<TfrxShapeView>(f.AddPage(), 50, 50, 100, 40);
+  f.Filter->Title = u"";
+  f.Filter->HideToolbar = true;
+  String file = PdfTestFile("info.pdf");
+  std::string pdf = f.Export(file);
+  ExpectSoundXRef(pdf);
+  EXPECT_EQ(QpdfCheck(file), "");
+  std::string info = RunTool("pdfinfo '" + ToString8(file) + "'");
+  EXPECT_TRUE(std::regex_search(info, std::regex("Pages: +3\n"))) << info;
+  EXPECT_TRUE(std::regex_search(info, std::regex("Author: +KestrelReport\n"))) << info;
+  EXPECT_TRUE(std::regex_search(info, std::regex("Subject: +KestrelReport PDF export\n"))) << info;
+  // An empty title is still written, as the byte-order mark alone, and asks no title display.
+  EXPECT_TRUE(Has(pdf, "/Title <FEFF>\r\n"));
+  EXPECT_FALSE(Has(pdf, "/DisplayDocTitle"));
+  EXPECT_TRUE(Has(pdf, "/ViewerPreferences <<\r\n/HideToolbar true\r\n/PrintScaling false\r\n>>"));
+  EXPECT_TRUE(Has(pdf, "/MediaBox [0 0 595.50 842.25 ]"));
+}
+
+TEST(PdfPageContent, OperatorsOfDashesPageColourAndShapes) {
+  TPdfFixture f;
+  TfrxReportPage* page = f.AddPage();
+  page->SetColor(0x0A0AFF);
+  auto* line = f.Add<TfrxLineView>(page, 100, 100, 200, 0);
+  line->Frame()->SetStyle(fsDash);
+  auto* round = f.Add<TfrxShapeView>(page, 100, 200, 100, 50);
+  round->Shape = skRoundRectangle;
+  std::string content = ContentOf(f.Export());
+  EXPECT_TRUE(Has(content, "[6.00 ] 0 d\r\n"));
+  EXPECT_TRUE(Has(content, "1 0.03 0.03 RG\r\n1 0.03 0.03 rg\r\n"));
+  // Curve 0 rounds with 7.48 pixels: the path starts that far right of the left edge.
+  double x = (page->AbsLeft() + 100 + 7.48) * 0.75 + 0.5;
+  EXPECT_TRUE(Has(content, PdfFloat(x) + " ")) << content;
+}
+
+TEST(PdfPageContent, DashPatternsScaleWithTheLineWidth) {
+  const std::pair<TfrxFrameStyle, const char*> cases[] = {
+      {fsSolid, "[] 0 d"},
+      {fsDash, "[12.00 ] 0 d"},
+      {fsDot, "[4.00 12.00 ] 0 d"},
+      {fsDashDot, "[12.00 12.00 4.00 12.00 ] 0 d"},
+      {fsDashDotDot, "[12.00 12.00 4.00 12.00 4.00 12.00 ] 0 d"},
+      {fsDouble, "[] 0 d"},
+  };
+  for (const auto& [style, expected] : cases) EXPECT_EQ(PDFDashPattern(style, 2), expected);
+  EXPECT_EQ(PDFPageColor(0x00FF0A), "0.03 1 0");
+}
+
+TEST(PdfPageContent, AVerticalLinesArrowHasAHorizontalBase) {
+  TfrxArrowBase base = PDFArrowBase(100, 200, 100, 100, 15, 3.75);
+  EXPECT_DOUBLE_EQ(base.Y1, base.Y2);
+  EXPECT_DOUBLE_EQ(base.Y1, 185);
+  EXPECT_DOUBLE_EQ(base.X1, 96.25);
+  EXPECT_DOUBLE_EQ(base.X2, 103.75);
+  // A sloped line's base lies on the line, the arrow's length from the tip.
+  TfrxArrowBase sloped = PDFArrowBase(0, 0, 30, 40, 10, 2);
+  EXPECT_NEAR((sloped.X1 + sloped.X2) / 2, 6, 1e-9);
+  EXPECT_NEAR((sloped.Y1 + sloped.Y2) / 2, 8, 1e-9);
+}
+
+TEST(PdfPageContent, ThePageBackgroundIsDrawnOnlyWithBackground) {
+  // The export loop's background view is a picture view named "_pagebackground"; with
+  // Background its frame is drawn (its picture comes with the picture path).
+  for (bool background : {false, true}) {
+    TPdfFixture f;
+    TfrxReportPage* page = f.AddPage();
+    auto* back = f.Add<TfrxPictureView>(page, 0, 0, 100, 100);
+    back->SetName(u"_pagebackground");
+    back->Frame()->SetTyp({ftLeft});
+    f.Filter->Background = background;
+    EXPECT_EQ(Has(ContentOf(f.Export()), " m\r\n"), background);
+  }
+}
+
+namespace {
+
+// Three prepared pages with an outline (an item on each page, the first with a child) and an
+// anchor on page 3.
+struct TPreparedFixture : TStoreFixture {
+  TPreparedFixture() {
+    Build(3);
+    TfrxCustomOutline& outline = *Pages.Outline();
+    for (int p = 0; p < 3; ++p) {
+      Pages.FCurPage = p;
+      outline.LevelRoot();
+      outline.AddItem(u"Item " + IntToStr(p + 1), 40);
+      if (p == 0) {
+        outline.AddItem(u"Child of 1", 80);
+        outline.LevelUp();
+      }
+    }
+    Pages.FCurPage = 2;
+    Pages.AddAnchor(u"there");
+  }
+};
+
+// The number of the page object that the "/Dest [" after `from` names.
+std::string DestAfter(const std::string& pdf, const std::string& from) {
+  std::size_t at = pdf.find(from);
+  if (at == std::string::npos) return "(no " + from + ")";
+  std::size_t end = pdf.find("endobj", at);
+  std::size_t dest = pdf.find("/Dest [", at);
+  if (dest == std::string::npos || dest > end) return "(no destination)";
+  return pdf.substr(dest + 7, pdf.find(' ', dest + 7) - dest - 7);
+}
+
+std::vector<std::string> PageObjects(const std::string& pdf) {
+  std::vector<std::string> pages;
+  std::regex kids("(\\d+) 0 R ");
+  std::size_t at = pdf.find("/Kids [");
+  std::string list = pdf.substr(at, pdf.find(']', at) - at);
+  for (std::sregex_iterator it(list.begin(), list.end(), kids), end; it != end; ++it) pages.push_back((*it)[1]);
+  return pages;
+}
+
+}  // namespace
+
+TEST(PdfOutlineAndLinks, APageRangeKeepsTheItemsOfItsPagesAndPointsAtTheirPageObjects) {
+  TPreparedFixture prepared;
+  TPdfFixture f;
+  for (int i = 0; i < 2; ++i) f.AddPage();
+  auto* toAnchor = f.Add<TfrxShapeView>(f.Pages[0], 10, 10, 50, 20);
+  toAnchor->Hyperlink()->SetKind(hkAnchor);
+  toAnchor->Hyperlink()->SetValue(u"there");
+  auto* toPage = f.Add<TfrxShapeView>(f.Pages[0], 10, 40, 50, 20);
+  toPage->SetURL(u"@3");
+  auto* toWeb = f.Add<TfrxShapeView>(f.Pages[1], 10, 40, 50, 20);
+  toWeb->Hyperlink()->SetValue(u"https://example.org/\u00e9");
+  f.Filter->SetPreparedPages(&prepared.Pages);
+  f.Filter->Outline = true;
+  f.Filter->FPageNumbers = u"2-3";
+  String file = PdfTestFile("outline.pdf");
+  std::string pdf = f.Export(file);
+  EXPECT_EQ(QpdfCheck(file), "");
+  std::vector<std::string> pages = PageObjects(pdf);
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_FALSE(Has(pdf, "<" + UnicodeHex(u"Item 1") + ">"));
+  EXPECT_FALSE(Has(pdf, "<" + UnicodeHex(u"Child of 1") + ">"));
+  EXPECT_EQ(DestAfter(pdf, "/Title <" + UnicodeHex(u"Item 2") + ">"), pages[0]);
+  EXPECT_EQ(DestAfter(pdf, "/Title <" + UnicodeHex(u"Item 3") + ">"), pages[1]);
+  EXPECT_TRUE(Has(pdf, "/Type /Outlines\r\n/Count 2\r\n"));
+  EXPECT_TRUE(Has(pdf, "/PageMode /UseOutlines"));
+  // Links: the anchor and page 3 are the second exported page.
+  std::vector<std::string> dests;
+  for (std::size_t at = pdf.find("/Subtype /Link"); at != std::string::npos; at = pdf.find("/Subtype /Link", at + 1))
+    dests.push_back(DestAfter(pdf.substr(at), "/Subtype /Link"));
+  ASSERT_EQ(dests.size(), 3u);
+  EXPECT_EQ(dests[0], pages[1]);
+  EXPECT_EQ(dests[1], pages[1]);
+  EXPECT_TRUE(Has(pdf, "/URI (https://example.org/%C3%A9)\r\n"));
+  std::string json = RunTool("qpdf --json '" + ToString8(file) + "'");
+  EXPECT_TRUE(Has(json, "https://example.org/%C3%A9")) << json.substr(0, 2000);
+}
+
+TEST(PdfOutlineAndLinks, AnOutlineWithoutItemsWritesNoOutlineObject) {
+  TStoreFixture prepared;
+  prepared.Build(1);
+  TPdfFixture f;
+  f.AddPage();
+  f.Filter->SetPreparedPages(&prepared.Pages);
+  f.Filter->Outline = true;
+  std::string pdf = f.Export();
+  EXPECT_FALSE(Has(pdf, "/Outlines"));
+  EXPECT_TRUE(Has(pdf, "/PageMode /UseOutlines"));
+}
+
+TEST(PdfWriter, StringsAndAddresses) {
+  EXPECT_EQ(URIBytes(u"https://example.org/\u00e9 (x)"), "https://example.org/%C3%A9 (x)");
+  EXPECT_EQ(EscapeLiteral(std::string("a(b)c\\d\r\n", 9)), "a\\(b\\)c\\\\d\\r\\n");
+  EXPECT_EQ(UnicodeHex(u"A\u00e9"), "FEFF004100E9");
+  EXPECT_EQ(TextToUTF16BE(u"A"), std::string("\xFE\xFF\0A", 4));
+  EXPECT_EQ(PdfFloat(12.5), "12.50");
+  EXPECT_EQ(PdfFloat(-3), "-3.00");
+  EXPECT_EQ(PdfFloat(-0.001), "0.00");
+  EXPECT_EQ(XRefOffset(42), "0000000042");
+  EXPECT_EQ(XRefOffset(9999999999LL), "9999999999");
+  EXPECT_NE(MessageOf([] { XRefOffset(10000000000LL); }), u"(no error)");
+}
+
+TEST(PdfOutput, AFileThatCannotBeWrittenRaisesWithItsNameAndLeavesTheEarlierFile) {
+  String file = PdfTestFile("kept.pdf");
+  {
+    TPdfFixture f;
+    f.AddPage();
+    f.Export(file);
+  }
+  std::string earlier = TPdfFixture::ReadFile(file);
+  TPdfFixture f;
+  for (int i = 0; i < 200; ++i) f.Add<TfrxShapeView>(f.AddPage(), 10, 10, 10, 10);
+  // A file size limit makes writes past it fail as a full disk would.
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limited = old;
+  limited.rlim_cur = 16384;
+  setrlimit(RLIMIT_FSIZE, &limited);
+  String message = MessageOf([&] { f.Export(file); });
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_NE(message.find(file), String::npos) << ToString8(message);
+  EXPECT_EQ(TPdfFixture::ReadFile(file), earlier);
+  EXPECT_EQ(ListDirectory(ExtractFilePath(file), u"*.tmp").size(), 0u);
+
+  TPdfFixture missing;
+  String nowhere = PdfTestFile("no such folder/x.pdf");
+  EXPECT_NE(MessageOf([&] { missing.Export(nowhere); }), u"(no error)");
+}
+
+TEST(PdfFonts, EmbeddedSubsetWithTagWidthsOfEveryGlyphAndToUnicodeBlocks) {
+  const char* path = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
+  TPdfFixture f;
+  f.AddPage();
+  f.Filter->EmbeddedFonts = true;
+  std::string tag;
+  f.OnPage = [&](int) {
+    TFont font;
+    font.SetName(u"Liberation Sans");
+    TfrxPDFFont* pdfFont = f.Filter->FindOrAddFont(font);
+    pdfFont->FontData = TPdfFixture::ReadFile(ToString16(path));
+    pdfFont->LoadFace();
+    ASSERT_NE(pdfFont->ttf, nullptr);
+    // 150 glyphs, one of width 0.
+    for (int g = 3; g < 153; ++g)
+      pdfFont->AddGlyph(static_cast<std::uint16_t>(g), 500, String(1, Char(u'A' + g % 26)));
+    pdfFont->AddGlyph(5, 999, u"x");  // a later use keeps the first mapping
+    // Glyph 1 of Liberation Sans is empty (.null) with an advance of 0.
+    pdfFont->AddGlyph(1, 0, u"\u200B");
+    f.Filter->PageFontIndex(font);
+    tag = pdfFont->SubsetTag("Liberation#20Sans");
+  };
+  String file = PdfTestFile("fonts.pdf");
+  std::string pdf = f.Export(file);
+  EXPECT_EQ(QpdfCheck(file), "");
+  std::string fonts = RunTool("pdffonts '" + ToString8(file) + "'");
+  EXPECT_TRUE(Has(fonts, tag + "+Liberation Sans")) << fonts;
+  std::regex row("[A-Z]{6}\\+Liberation Sans +CID TrueType +Identity-H +yes +yes +yes");
+  EXPECT_TRUE(std::regex_search(fonts, row)) << fonts;
+  // Widths come from the subset (advance × 1000 / unitsPerEm), zero widths listed too.
+  EXPECT_TRUE(Has(pdf, " 1 [0] "));
+  EXPECT_TRUE(Has(pdf, "/W [ 3 [278] "));
+  EXPECT_TRUE(Has(pdf, "100 beginbfchar\r\n"));
+  EXPECT_TRUE(Has(pdf, "51 beginbfchar\r\n"));
+  EXPECT_TRUE(Has(pdf, "<0005> <0046>\r\n"));
+}
+
+TEST(PdfFonts, NamesStylesAndFontsWithoutAProgram) {
+  TPdfFixture f;
+  f.AddPage();
+  TFont regular, bold, black, blackBold;
+  regular.SetName(u"Arial");
+  bold.SetName(u"Arial");
+  bold.SetStyle({fsBold});
+  black.SetName(u"Arial Black");
+  blackBold.SetName(u"Arial Black");
+  blackBold.SetStyle({fsBold, fsItalic});
+  f.OnPage = [&](int) {
+    EXPECT_EQ(f.Filter->PageFontIndex(bold), 0);
+    EXPECT_EQ(f.Filter->PageFontIndex(regular), 1);
+    EXPECT_EQ(f.Filter->PageFontIndex(black), 2);
+    EXPECT_EQ(f.Filter->PageFontIndex(blackBold), 2);
+    EXPECT_EQ(f.Filter->Fonts()[0]->GetFontName(), "Arial,Bold");
+    EXPECT_EQ(f.Filter->Fonts()[1]->GetFontName(), "Arial");
+    EXPECT_EQ(f.Filter->Fonts()[2]->GetFontName(), "Arial#20Black");
+    f.Filter->Fonts()[0]->AddGlyph(36, 667, u"A");
+  };
+  // Embedding is asked, but there is no program: no /FontFile2, the plain name, the shaper's widths.
+  f.Filter->EmbeddedFonts = true;
+  std::string pdf = f.Export();
+  EXPECT_FALSE(Has(pdf, "/FontFile2"));
+  EXPECT_TRUE(Has(pdf, "/BaseFont /Arial,Bold\r\n"));
+  EXPECT_TRUE(Has(pdf, "/W [ 36 [667] ]"));
+  EXPECT_TRUE(Has(pdf, "/Font << /F0 "));
+}
+
+TEST(PdfTextLines, PlacementAndGlyphStrings) {
+  EXPECT_DOUBLE_EQ(TextLineX(haRight, false, 10, 100, 40), 70);
+  EXPECT_DOUBLE_EQ(TextLineX(haCenter, false, 10, 100, 40), 40);
+  EXPECT_DOUBLE_EQ(TextLineX(haBlock, true, 10, 100, 40), 70);
+  EXPECT_DOUBLE_EQ(TextLineX(haBlock, true, 10, 100, 98), 10);
+  EXPECT_DOUBLE_EQ(TextLineY(vaTop, 0, 2, 5, 100, 20), 25);
+  EXPECT_DOUBLE_EQ(TextLineY(vaBottom, 0, 2, 5, 100, 20), 85);
+  EXPECT_DOUBLE_EQ(TextLineY(vaCenter, 1, 2, 5, 100, 20), 75);
+  TfrxPDFGlyphLine line{{0x24, 0x3, 0x25, 0x3, 0x26}, {false, true, false, true, false}};
+  EXPECT_EQ(GlyphsToHex(line), "00240003002500030026");
+  EXPECT_EQ(GlyphsToHexSpaced(line, -120.0), "00240003>-120<00250003>-120<0026");
+  EXPECT_EQ(GlyphsToHexSpaced(line, 0.6), "0024000300250003>1<0026");
+}
+
+#endif  // _WIN32

@@ -1,0 +1,98 @@
+// Driving the PDF export as the export loop does, over pages built in the test, and reading the
+// result back with the command-line tools of the host (qpdf, poppler).
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "base/files.h"
+#include "report/frxClass.h"
+#include "report/frxPages.h"
+#include "report_output/frxExportPDF.h"
+
+// A report whose pages are A4 with margins of 10 mm and are exported by a filter that joins no
+// registry.
+struct TPdfFixture {
+  TPdfFixture() {
+    Filter.reset(static_cast<TfrxPDFExport*>(
+        TfrxCustomExportFilter::CreateNoRegister(TfrxPDFExport::StaticClass()).release()));
+    Filter->Compressed = false;
+  }
+
+  TfrxReportPage* AddPage() {
+    auto* page = new TfrxReportPage(&Report);
+    page->CreateUniqueName();
+    page->SetPaperWidth(210);
+    page->SetPaperHeight(297);
+    page->LeftMargin = page->RightMargin = page->TopMargin = page->BottomMargin = 10;
+    // The export loop places the page at its margins.
+    page->SetLeft(page->LeftMargin * 3.77953L);
+    page->SetTop(page->TopMargin * 3.77953L);
+    Pages.push_back(page);
+    return page;
+  }
+
+  template <class T>
+  T* Add(TfrxReportPage* page, Extended left, Extended top, Extended width, Extended height) {
+    auto* view = new T(page);
+    view->CreateUniqueName();
+    view->SetBounds(left, top, width, height);
+    return view;
+  }
+
+  // Start, every page with every object, Finish, into `fileName` (or memory when empty); the
+  // bytes written.
+  std::string Export(const String& fileName = String()) {
+    TMemoryStream memory;
+    if (fileName.empty()) {
+      Filter->FStream = &memory;
+    } else {
+      Filter->FStream = nullptr;
+      Filter->SetFileName(fileName);
+    }
+    if (!Filter->Start()) return {};
+    // As the export loop: Finish also after an error in the pages.
+    try {
+      for (std::size_t i = 0; i < Pages.size(); ++i) {
+        Filter->StartPage(Pages[i], static_cast<int>(i));
+        for (TfrxComponent* obj : Pages[i]->Objects()) Filter->ExportObject(obj);
+        if (OnPage) OnPage(static_cast<int>(i));
+        Filter->FinishPage(Pages[i], static_cast<int>(i));
+      }
+    } catch (...) {
+      try {
+        Filter->Finish();
+      } catch (...) {
+      }
+      Filter->FStream = nullptr;
+      throw;
+    }
+    Filter->Finish();
+    Filter->FStream = nullptr;
+    if (!fileName.empty()) return ReadFile(fileName);
+    return std::string(reinterpret_cast<const char*>(memory.Memory()), static_cast<std::size_t>(memory.Size()));
+  }
+
+  static std::string ReadFile(const String& fileName) {
+    TMemoryStream m;
+    m.LoadFromFile(fileName);
+    return std::string(reinterpret_cast<const char*>(m.Memory()), static_cast<std::size_t>(m.Size()));
+  }
+
+  TfrxReport Report{nullptr};
+  std::vector<TfrxReportPage*> Pages;
+  // Runs on each page after its objects (fonts used there, for example).
+  std::function<void(int page)> OnPage;
+  std::unique_ptr<TfrxPDFExport> Filter;
+};
+
+// A file of that name in a folder of its own for the test.
+String PdfTestFile(const std::string& name);
+// What a command prints (stdout and stderr), and its exit status.
+std::string RunTool(const std::string& command, int* status = nullptr);
+String ToString16(const std::string& s);
+std::string ToString8(const String& s);
+// The lines of the first content stream (uncompressed) of the text.
+std::string ContentOf(const std::string& pdf, int index = 0);
