@@ -96,8 +96,7 @@ String TfrxPDFExport::GetDescription() const { return ReportResources().Get(u"PD
 
 void TfrxPDFExport::SetProtectionFlags(TfrxPDFEncBits value) {
   FProtectionFlags = value;
-  FEncBits = -64 + (value.Contains(ePrint) ? 4 : 0) + (value.Contains(eModify) ? 8 : 0) +
-             (value.Contains(eCopy) ? 16 : 0) + (value.Contains(eAnnot) ? 32 : 0);
+  FEncBits = EncBitsOf(value);
 }
 
 TfrxPreviewPages* TfrxPDFExport::PreparedPages() const { return FPreparedPages; }
@@ -134,6 +133,7 @@ bool TfrxPDFExport::Start() {
   }
   FOut = std::make_unique<TfrxPDFOutput>(*target, FTargetFileName);
   FFileID = StringToAnsi(MD5HexOfText(std::string_view(NewGUIDString())));
+  ClearKeys();
   if (FProtection) {
     try {
       PrepareKeys();

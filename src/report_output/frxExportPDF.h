@@ -28,9 +28,6 @@ class TfrxCheckBoxView;
 class TFont;
 struct TfrxPDFOutlineNode;
 
-VELMORA_ENUM(TfrxPDFEncBit, ePrint, eModify, eCopy, eAnnot);
-VELMORA_SET(TfrxPDFEncBits, TfrxPDFEncBit);
-
 struct TfrxPDFPage {
   double Height = 0;  // points
 };
@@ -153,6 +150,7 @@ class TfrxPDFExport : public TfrxCustomExportFilter {
   void WriteFont(TfrxPDFFont& font);
   // Protection and archive output (frxExportPDFSecurity.cpp, frxExportPDFArchive.cpp)
   void PrepareKeys();
+  void ClearKeys() { FSecurity.Clear(); }
   std::string CryptStream(std::string data, int objectNumber);
   int WriteEncryptionDictionary();
   void WriteStructTree();
@@ -183,7 +181,7 @@ class TfrxPDFExport : public TfrxCustomExportFilter {
   int FPagesNumber = 1;
   double FWidth = 0, FHeight = 0, FMarginLeft = 0, FMarginTop = 0;
   bool FProtection = false;
-  std::string FEncKey, FOPass, FUPass;
+  TfrxPDFSecurity FSecurity;
   std::int32_t FEncBits = -4;
   std::string FFileID;
   TColor FLastColor = 0;

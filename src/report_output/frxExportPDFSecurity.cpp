@@ -1,26 +1,29 @@
-// Protection of the PDF export: text strings and literals in their protected and plain forms,
-// and the points where a protected document's keys, encryption and encryption dictionary enter
-// the writer.
+// Protection in the PDF export: the document's keys, made by Start from the passwords, and the
+// encryption of its strings and streams and its encryption dictionary.
+#include "base/codepages.h"
 #include "report_output/frxExportPDF.h"
 
+void TfrxPDFExport::PrepareKeys() {
+  // The owner password defaults to the user's, and keeps that value.
+  if (OwnerPassword.empty()) OwnerPassword = UserPassword;
+  FSecurity.PrepareKeys(OwnerPassword, UserPassword, FEncBits, AnsiToString(FFileID));
+}
+
 std::string TfrxPDFExport::PrepareTextString(StringView text, int objectNumber) {
-  if (FProtection) return "(" + CryptString(TextToUTF16BE(text), objectNumber) + ")";
-  return "<" + UnicodeHex(text) + ">";
+  return FSecurity.PrepareTextString(text, objectNumber);
 }
 
 std::string TfrxPDFExport::CryptString(std::string_view bytes, int objectNumber) {
-  if (FProtection) return EscapeLiteral(CryptStream(std::string(bytes), objectNumber));
-  return EscapeLiteral(bytes);
+  return FSecurity.CryptString(bytes, objectNumber);
 }
 
-void TfrxPDFExport::PrepareKeys() {
-  throw EfrxPDFExportError(u"Password protection of PDF files is not available");
-}
-
-std::string TfrxPDFExport::CryptStream(std::string, int) {
-  throw EfrxPDFExportError(u"Password protection of PDF files is not available");
+std::string TfrxPDFExport::CryptStream(std::string data, int objectNumber) {
+  FSecurity.Crypt(reinterpret_cast<Byte*>(data.data()), data.size(), objectNumber);
+  return data;
 }
 
 int TfrxPDFExport::WriteEncryptionDictionary() {
-  throw EfrxPDFExportError(u"Password protection of PDF files is not available");
+  int e = NewObject();
+  Output().Write(FSecurity.EncryptionDictionary(e));
+  return e;
 }

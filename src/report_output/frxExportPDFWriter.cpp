@@ -88,43 +88,12 @@ std::string XRefOffset(std::int64_t offset) {
   return std::string(10 - digits.size(), '0') + digits;
 }
 
-std::string EscapeLiteral(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size() + 8);
-  for (char c : bytes) {
-    switch (c) {
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '(': out += "\\("; break;
-      case ')': out += "\\)"; break;
-      case '\\': out += "\\\\"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
-std::string TextToUTF16BE(StringView text) {
-  std::string out("\xFE\xFF", 2);
-  for (Char c : text) {
-    out += static_cast<char>(c >> 8);
-    out += static_cast<char>(c & 0xFF);
-  }
-  return out;
-}
-
 void AppendHex4(std::string& out, unsigned value) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   out += kHex[(value >> 12) & 15];
   out += kHex[(value >> 8) & 15];
   out += kHex[(value >> 4) & 15];
   out += kHex[value & 15];
-}
-
-std::string UnicodeHex(StringView text) {
-  std::string out = "FEFF";
-  for (Char c : text) AppendHex4(out, c);
-  return out;
 }
 
 std::string URIBytes(StringView uri) {

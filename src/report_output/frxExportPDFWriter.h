@@ -9,6 +9,7 @@
 
 #include "base/streams.h"
 #include "base/ustring.h"
+#include "report_output/frxPDFSecurity.h"
 
 // Appends to a stream through a buffer; Position is where the next byte lands in the stream.
 // A failed write raises the stream's error (with the file name for a file stream).
@@ -61,12 +62,6 @@ std::string ObjectRef(int n);
 // Ten digits with leading zeros; an offset past ten digits raises EfrxPDFExportError.
 std::string XRefOffset(std::int64_t offset);
 
-// LF, CR, "(", ")" and "\" escaped with a backslash; every other byte as it is.
-std::string EscapeLiteral(std::string_view bytes);
-// 0xFE 0xFF, then each code unit high byte first.
-std::string TextToUTF16BE(StringView text);
-// "FEFF", then four upper-case hex digits per code unit.
-std::string UnicodeHex(StringView text);
 // The bytes of an address for a literal string: characters outside 32..126 percent-encoded as
 // UTF-8 (a viewer reads the literal's bytes as the address); escaping is the literal's.
 std::string URIBytes(StringView uri);

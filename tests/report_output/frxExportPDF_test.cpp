@@ -83,6 +83,25 @@ TEST(PdfDocument, PagesInfoAndCatalogAsViewersReadThem) {
   EXPECT_TRUE(Has(pdf, "/MediaBox [0 0 595.50 842.25 ]"));
 }
 
+TEST(PdfDocument, AProtectedDocumentOpensWithItsPasswordAndEncryptsItsStrings) {
+  TPdfFixture f;
+  f.Add<TfrxShapeView>(f.AddPage(), 50, 50, 100, 40)->SetURL(u"https://example.org/");
+  f.Filter->UserPassword = "user";
+  f.Filter->Title = u"Secret title";
+  String file = PdfTestFile("protected.pdf");
+  std::string pdf = f.Export(file);
+  EXPECT_EQ(f.Filter->OwnerPassword, "user");
+  EXPECT_TRUE(Has(pdf, "/Encrypt "));
+  EXPECT_FALSE(Has(pdf, UnicodeHex(u"Secret title")));
+  int status = 0;
+  std::string check = RunTool("qpdf --check --password=user '" + ToString8(file) + "'", &status);
+  EXPECT_EQ(status, 0) << check;
+  std::string info = RunTool("pdfinfo -upw user '" + ToString8(file) + "'");
+  EXPECT_TRUE(Has(info, "Secret title")) << info;
+  std::string json = RunTool("qpdf --password=user --json '" + ToString8(file) + "'");
+  EXPECT_TRUE(Has(json, "https://example.org/")) << json.substr(0, 1000);
+}
+
 TEST(PdfPageContent, OperatorsOfDashesPageColourAndShapes) {
   TPdfFixture f;
   TfrxReportPage* page = f.AddPage();
