@@ -1,9 +1,196 @@
-// The win side of the PDF export's fonts: shaping through the system's script processor and the
-// font program and metrics read from the system.
+// The win side of the PDF export's fonts: text shaped by the system's script processor (itemize,
+// bidirectional layout, shape, place), glyphs mapped to their characters through the shaper's
+// cluster map, and the font program and outline metrics read from the system.
 #include "report_output/frxExportPDFFont.h"
 
-struct TfrxPDFFont::TShaper {};
+#include <usp10.h>
+
+#include <algorithm>
+
+#include "report_output/frxExportPDF.h"
+#include "report_output/truetype_collection.h"
+#include "ui/win32.h"
+
+struct TfrxPDFFont::TShaper {
+  HDC DC = nullptr;
+  HFONT Font = nullptr;
+  HGDIOBJ OldFont = nullptr;
+  SCRIPT_CACHE Cache = nullptr;
+
+  explicit TShaper(TFont& font) {
+    DC = CreateCompatibleDC(nullptr);
+    Font = CreateFontW(-MulDiv(font.Size(), 96, 72), 0, 0, 0,
+                       font.Style().Contains(fsBold) ? FW_BOLD : FW_NORMAL,
+                       font.Style().Contains(fsItalic), font.Style().Contains(fsUnderline),
+                       font.Style().Contains(fsStrikeOut), font.Charset(), OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
+                       reinterpret_cast<LPCWSTR>(font.Name().c_str()));
+    OldFont = SelectObject(DC, Font);
+  }
+  ~TShaper() {
+    if (Cache != nullptr) ScriptFreeCache(&Cache);
+    SelectObject(DC, OldFont);
+    DeleteObject(Font);
+    DeleteDC(DC);
+  }
+};
 
 void TfrxPDFFont::TShaperDeleter::operator()(TShaper* shaper) const { delete shaper; }
 
-void TfrxPDFFont::FillOutlineTextMetrix() {}
+namespace {
+
+EfrxPDFExportError ShapingError(const TFont& font, StringView text, const char* step, HRESULT hr) {
+  String start(text.substr(0, 40));
+  char code[16];
+  std::snprintf(code, sizeof code, "%08lX", static_cast<unsigned long>(hr));
+  return EfrxPDFExportError(u"Text in the font \"" + font.Name() + u"\" cannot be shaped (" +
+                            String(step, step + std::strlen(step)) + u", " +
+                            String(code, code + std::strlen(code)) + u"): \"" + start + u"\"");
+}
+
+}  // namespace
+
+void TfrxPDFFont::FillOutlineTextMetrix() {
+  if (!FShaper) FShaper.reset(new TShaper(SourceFont));
+  UINT size = GetOutlineTextMetricsA(FShaper->DC, 0, nullptr);
+  if (size == 0) {
+    // A font without outline metrics is measured as Arial.
+    SourceFont.SetName(u"Arial");
+    FShaper.reset(new TShaper(SourceFont));
+    size = GetOutlineTextMetricsA(FShaper->DC, 0, nullptr);
+  }
+  if (size == 0) return;
+  std::vector<char> buffer(size);
+  auto* otm = reinterpret_cast<OUTLINETEXTMETRICA*>(buffer.data());
+  if (GetOutlineTextMetricsA(FShaper->DC, size, otm) == 0) return;
+  Metrics.BBoxLeft = otm->otmrcFontBox.left;
+  Metrics.BBoxBottom = otm->otmrcFontBox.bottom;
+  Metrics.BBoxRight = otm->otmrcFontBox.right;
+  Metrics.BBoxTop = otm->otmrcFontBox.top;
+  Metrics.ItalicAngle = otm->otmItalicAngle / 10;
+  Metrics.Ascent = otm->otmAscent;
+  Metrics.Descent = otm->otmDescent;
+  Metrics.InternalLeading = otm->otmTextMetrics.tmInternalLeading;
+  Metrics.Height = otm->otmTextMetrics.tmHeight;
+  Metrics.Weight = otm->otmTextMetrics.tmWeight;
+  Metrics.AvgWidth = otm->otmTextMetrics.tmAveCharWidth;
+  Metrics.MaxWidth = otm->otmTextMetrics.tmMaxCharWidth;
+}
+
+void TfrxPDFFont::GetFontFile() {
+  if (FontDataRead) return;
+  FontDataRead = true;
+  if (!FShaper) FShaper.reset(new TShaper(SourceFont));
+  FontData.clear();
+  const DWORD ttcf = 0x66637474;  // "ttcf": the whole collection when the face comes from one
+  DWORD table = ttcf;
+  DWORD size = GetFontData(FShaper->DC, table, 0, nullptr, 0);
+  if (size == GDI_ERROR) {
+    table = 0;
+    size = GetFontData(FShaper->DC, table, 0, nullptr, 0);
+  }
+  if (size == GDI_ERROR || size == 0) return;
+  FontData.resize(size);
+  if (GetFontData(FShaper->DC, table, 0, FontData.data(), size) != size) {
+    FontData.clear();
+    return;
+  }
+  LoadFace();
+}
+
+bool TfrxPDFFont::CoversText(StringView text) {
+  GetFontFile();
+  if (ttf == nullptr) return true;  // nothing to tell by: keep the font
+  for (Char c : text) {
+    if (c < 0x20 || (c >= 0xD800 && c <= 0xDFFF) || (c >= 0x200B && c <= 0x200F) ||
+        (c >= 0x202A && c <= 0x202E) || c == 0xFEFF)
+      continue;
+    if (ttf->GlyphOfCharacter(c) == 0) return false;
+  }
+  return true;
+}
+
+TfrxPDFGlyphLine TfrxPDFFont::RemapString(StringView text, bool rtl) {
+  LastRemappedStrWidth = 0;
+  LastRemappedStrSpacesCount = 0;
+  TfrxPDFGlyphLine result;
+  if (text.empty()) return result;
+  if (!FShaper) FShaper.reset(new TShaper(SourceFont));
+  const int length = static_cast<int>(text.size());
+  const auto* chars = reinterpret_cast<const WCHAR*>(text.data());
+
+  // Runs of one script, from arrays sized from the text and grown when the processor asks.
+  SCRIPT_CONTROL control{};
+  SCRIPT_STATE state{};
+  state.uBidiLevel = rtl ? 1 : 0;
+  std::vector<SCRIPT_ITEM> items(static_cast<std::size_t>(length) + 2);
+  int itemCount = 0;
+  HRESULT hr;
+  while ((hr = ScriptItemize(chars, length, static_cast<int>(items.size()) - 1, &control, &state,
+                             items.data(), &itemCount)) == E_OUTOFMEMORY)
+    items.resize(items.size() * 2);
+  if (FAILED(hr)) throw ShapingError(SourceFont, text, "ScriptItemize", hr);
+
+  std::vector<BYTE> levels(static_cast<std::size_t>(itemCount));
+  for (int i = 0; i < itemCount; ++i) levels[static_cast<std::size_t>(i)] = static_cast<BYTE>(items[static_cast<std::size_t>(i)].a.s.uBidiLevel);
+  std::vector<int> visualToLogical(static_cast<std::size_t>(itemCount));
+  hr = ScriptLayout(itemCount, levels.data(), visualToLogical.data(), nullptr);
+  if (FAILED(hr)) throw ShapingError(SourceFont, text, "ScriptLayout", hr);
+
+  for (int v = 0; v < itemCount; ++v) {
+    const SCRIPT_ITEM& item = items[static_cast<std::size_t>(visualToLogical[static_cast<std::size_t>(v)])];
+    const int start = item.iCharPos;
+    const int end = items[static_cast<std::size_t>(visualToLogical[static_cast<std::size_t>(v)]) + 1].iCharPos;
+    const int runLength = end - start;
+    SCRIPT_ANALYSIS analysis = item.a;
+    std::vector<WORD> glyphs(static_cast<std::size_t>(runLength) * 3 / 2 + 16);
+    std::vector<WORD> clusters(static_cast<std::size_t>(runLength));
+    std::vector<SCRIPT_VISATTR> visAttr(glyphs.size());
+    int glyphCount = 0;
+    for (;;) {
+      hr = ScriptShape(FShaper->DC, &FShaper->Cache, chars + start, runLength,
+                       static_cast<int>(glyphs.size()), &analysis, glyphs.data(), clusters.data(),
+                       visAttr.data(), &glyphCount);
+      if (hr == E_OUTOFMEMORY) {
+        glyphs.resize(glyphs.size() * 2);
+        visAttr.resize(glyphs.size());
+      } else if (hr == USP_E_SCRIPT_NOT_IN_FONT && analysis.eScript != SCRIPT_UNDEFINED) {
+        // The font's own glyphs, without the script's shaping.
+        analysis.eScript = SCRIPT_UNDEFINED;
+      } else {
+        break;
+      }
+    }
+    if (FAILED(hr)) throw ShapingError(SourceFont, text, "ScriptShape", hr);
+    std::vector<int> advances(static_cast<std::size_t>(glyphCount));
+    std::vector<GOFFSET> offsets(static_cast<std::size_t>(glyphCount));
+    ABC abc{};
+    hr = ScriptPlace(FShaper->DC, &FShaper->Cache, glyphs.data(), glyphCount, visAttr.data(),
+                     &analysis, advances.data(), offsets.data(), &abc);
+    if (FAILED(hr)) throw ShapingError(SourceFont, text, "ScriptPlace", hr);
+
+    // A cluster's characters go to its first glyph (the one the cluster map names); its other
+    // glyphs stand for no character of their own.
+    std::vector<String> glyphChars(static_cast<std::size_t>(glyphCount));
+    std::vector<bool> space(static_cast<std::size_t>(glyphCount));
+    for (int c = 0; c < runLength; ++c) {
+      std::size_t g = clusters[static_cast<std::size_t>(c)];
+      if (g >= glyphChars.size()) continue;
+      Char ch = text[static_cast<std::size_t>(start + c)];
+      glyphChars[g] += ch;
+      if (ch == u' ') {
+        space[g] = true;
+        ++LastRemappedStrSpacesCount;
+      }
+    }
+    for (int g = 0; g < glyphCount; ++g) {
+      const auto gi = static_cast<std::size_t>(g);
+      LastRemappedStrWidth += advances[gi];
+      AddGlyph(glyphs[gi], advances[gi], glyphChars[gi]);
+      result.Glyphs.push_back(glyphs[gi]);
+      result.SpaceAfter.push_back(space[gi]);
+    }
+  }
+  GetFontFile();
+  return result;
+}

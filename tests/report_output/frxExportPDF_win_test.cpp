@@ -1,0 +1,85 @@
+// Memo text in the PDF export under the system's shaper: glyph strings, ToUnicode through the
+// cluster map, every glyph kept, long lines and the placement of text lines.
+#include <gtest/gtest.h>
+
+#include "report/frxDrawText.h"
+#include "report/frxMemoView.h"
+#include "report_output/frxExportPDFFont.h"
+#include "report_output/pdf_export_support.h"
+
+namespace {
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+struct TSharedEngine {
+  TSharedEngine() {
+    if (frxDrawText() == nullptr) {
+      CreateSharedDrawText();
+      Made = true;
+    }
+  }
+  ~TSharedEngine() {
+    if (Made) FreeSharedDrawText();
+  }
+  bool Made = false;
+};
+
+TfrxMemoView* AddMemo(TPdfFixture& f, const String& text, const String& fontName, Extended width = 300) {
+  auto* memo = f.Add<TfrxMemoView>(f.Pages.empty() ? f.AddPage() : f.Pages[0], 20, 20, width, 40);
+  memo->SetText(text);
+  memo->Font()->SetName(fontName);
+  memo->Font()->SetSize(10);
+  memo->Font()->SetColor(0);
+  return memo;
+}
+
+std::string Hex(unsigned v) {
+  std::string s;
+  AppendHex4(s, v);
+  return s;
+}
+
+}  // namespace
+
+TEST(PdfMemoText, GlyphStringsAndTheirCharacters) {
+  TSharedEngine engine;
+  TPdfFixture f;
+  AddMemo(f, u"Hello N\u00B0 \u00E9t\u00E9", u"Arial");
+  f.Filter->EmbeddedFonts = true;
+  std::string pdf = f.Export(PdfTestFile("memo_text.pdf"));
+  std::string content = ContentOf(pdf);
+  EXPECT_TRUE(Has(content, "/F0 10 Tf\r\n")) << content;
+  EXPECT_TRUE(Has(content, "> Tj\r\nET\r\n")) << content;
+  EXPECT_TRUE(Has(pdf, "/ToUnicode "));
+  // The degree sign and the accented letter map back to their characters.
+  EXPECT_TRUE(Has(pdf, "> <00B0>\r\n")) << pdf;
+  EXPECT_TRUE(Has(pdf, "> <00E9>\r\n"));
+}
+
+TEST(PdfMemoText, ALamAlefLigatureMapsToItsTwoCharacters) {
+  TSharedEngine engine;
+  TPdfFixture f;
+  AddMemo(f, u"\u0644\u0627 \u0633\u0644\u0627\u0645", u"DejaVu Sans")->SetRTLReading(true);
+  std::string pdf = f.Export();
+  EXPECT_TRUE(Has(pdf, "> <06440627>\r\n")) << pdf.substr(0, 4000);
+}
+
+TEST(PdfMemoText, EveryGlyphIsKeptAndLongLinesShapeWhole) {
+  TSharedEngine engine;
+  TPdfFixture f;
+  AddMemo(f, u"\u02D9", u"DejaVu Sans");
+  String longLine(20000, u'x');
+  TfrxMemoView* wide = AddMemo(f, longLine, u"Arial", 200000);
+  wide->SetWordWrap(false);
+  wide->SetTop(100);
+  std::string pdf = f.Export();
+  EXPECT_TRUE(Has(pdf, "<" + Hex(667) + "> <02D9>\r\n")) << pdf.substr(0, 3000);
+  std::string content = ContentOf(pdf);
+  std::size_t at = content.find("<" + std::string(4, '0'));
+  (void)at;
+  // The long line's glyph string: 20,000 glyphs of four hex digits.
+  std::size_t start = content.rfind("\r\n<", content.rfind("> Tj"));
+  std::size_t end = content.rfind("> Tj");
+  ASSERT_NE(start, std::string::npos);
+  EXPECT_EQ(end - start - 3, 20000u * 4);
+}
