@@ -246,6 +246,11 @@ String TfrxComponent::AllDiff(TfrxComponent* component) {
   return result;
 }
 
+std::mutex& frxLoadLock() {
+  static std::mutex lock;
+  return lock;
+}
+
 void TfrxComponent::LoadFromStream(TStream& stream) {
   if (!FAncestorOnlyStream) Clear();
   TfrxReport* report = Report();
@@ -262,6 +267,8 @@ void TfrxComponent::LoadFromStream(TStream& stream) {
       if (Report != nullptr) Report->SetCurSerializer(nullptr);
     }
   } slot{report};
+  std::unique_lock lock(frxLoadLock(), std::defer_lock);
+  if (report != nullptr && report->EngineOptions().EnableThreadSafe) lock.lock();
   serializer.ReadRootComponent(this);
   if (report != nullptr) report->Errors().AddStrings(serializer.Errors());
 }

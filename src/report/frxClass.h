@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "base/component.h"
@@ -353,3 +354,7 @@ class TfrxReport : public TfrxComponent {
   TfsCustomVariable* FLocalValue = nullptr;
   TfsCustomVariable* FSelfValue = nullptr;
 };
+
+// Reading report XML uses the process-wide class registry and name lookups: reports whose engine
+// options ask for thread safety read one at a time under this lock.
+std::mutex& frxLoadLock();

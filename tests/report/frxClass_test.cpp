@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+
 namespace {
 
 class TfrxMemoView : public TfrxReportComponent {
@@ -188,6 +191,30 @@ TEST(ReportTree, FreeingTheReportFreesEveryObject) {
   EXPECT_EQ(report->ComponentCount(), 200);
   EXPECT_EQ(report->FindObject(u"Memo200")->Parent()->Name(), u"Memo191");
   delete report;  // the sanitizers watch the order of freeing
+}
+
+TEST(ReportTree, AThreadSafeReportReadsUnderTheLoadLock) {
+  TfrxReport source(nullptr);
+  TMemoryStream xml;
+  source.SaveToStream(xml);
+  // Reads a report from the XML on another thread; `threadSafe` sets its engine option.
+  auto readOnAThread = [&xml](bool threadSafe) {
+    return std::async(std::launch::async, [&xml, threadSafe] {
+      TfrxReport report(nullptr);
+      report.EngineOptions().EnableThreadSafe = threadSafe;
+      TMemoryStream copy;
+      copy.CopyFrom(xml, 0);
+      copy.SetPosition(0);
+      report.LoadFromStream(copy);
+      return report.Errors().Count();
+    });
+  };
+  std::unique_lock held(frxLoadLock());
+  EXPECT_EQ(readOnAThread(false).get(), 0);  // reads without the lock
+  auto waiting = readOnAThread(true);
+  EXPECT_EQ(waiting.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+  held.unlock();
+  EXPECT_EQ(waiting.get(), 0);
 }
 
 }  // namespace
