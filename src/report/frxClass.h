@@ -13,6 +13,7 @@
 #include "base/numbers.h"
 #include "base/stringlist.h"
 #include "report/frxOptions.h"
+#include "report/frxPreviewBase.h"
 #include "report/frxUtils.h"
 #include "report/frxVariables.h"
 
@@ -228,6 +229,14 @@ VELMORA_EVENT(TfrxSetConnectionEvent, void(const String& Value));
 VELMORA_EVENT(TfrxReportGetValueEvent, void(const String& VarName, Variant& Value));
 VELMORA_EVENT(TfrxReportNewGetValueEvent,
               void(TObject* Sender, const String& VarName, Variant& Value));
+class TfrxView;
+class TfrxCustomPreview;
+VELMORA_EVENT(TfrxPrintPageEvent, void(TfrxReportPage* Page, int CopyNo));
+VELMORA_EVENT(TfrxProgressEvent,
+              void(TfrxReport* Sender, TfrxProgressType ProgressType, int Progress));
+VELMORA_EVENT(TfrxMouseOverObjectEvent, void(TfrxView* Sender));
+VELMORA_EVENT(TfrxClickObjectEvent, void(TfrxView* Sender, TMouseButton Button,
+                                         const TSet<TShiftStateFlag>& Shift, bool& Modified));
 
 // An expression error that Calc has reported already (prefixed and added to Errors): it passes
 // through the expressions that called it unchanged.
@@ -312,6 +321,36 @@ class TfrxReport : public TfrxComponent {
   TfrxReportGetValueEvent OnGetValue;
   TfrxReportNewGetValueEvent OnNewGetValue;
 
+  // ---- What printing, export and the preview's mouse handling call (frxReportPreviewLink.cpp)
+  // The preview control showing the prepared pages, if any (the report output's class).
+  TfrxCustomPreview* Preview() const { return FPreview; }
+  void SetPreview(TfrxCustomPreview* value) { FPreview = value; }
+  const String& FileName() const { return FFileName; }
+  void SetFileName(const String& value) { FFileName = value; }
+  // Makes the printer that PrintOptions.Printer names the current one, when the list has it.
+  void SelectPrinter();
+  // Progress of preparing, exporting and printing: fire the progress events.
+  virtual void InternalOnProgressStart(TfrxProgressType progressType);
+  virtual void InternalOnProgress(TfrxProgressType progressType, int progress);
+  virtual void InternalOnProgressStop(TfrxProgressType progressType);
+  // The view's mouse-enter and mouse-leave handling; `refresh` asks the preview to repaint.
+  void DoMouseEnter(TfrxView* sender, bool& refresh);
+  void DoMouseLeave(TfrxView* sender, bool& refresh);
+  // Names of the drill-down groups whose state was toggled in the preview.
+  TStringList& DrillState() { return FDrillState; }
+  bool Modified = false;
+  TNotifyEvent OnPrintReport, OnAfterPrintReport;
+  TfrxPrintPageEvent OnPrintPage;
+  TfrxProgressEvent OnProgressStart, OnProgress, OnProgressStop;
+  TfrxMouseOverObjectEvent OnMouseEnter, OnMouseLeave, OnMouseOverObject;
+#ifdef _WIN32
+  // A click or double click on a view in the preview; `modified` tells that it changed the page
+  // (frxReportPreviewLink_win.cpp).
+  void DoPreviewClick(TfrxView* view, TMouseButton button, const TSet<TShiftStateFlag>& shift,
+                      bool& modified, bool dblClick);
+  TfrxClickObjectEvent OnClickObject, OnDblClickObject;
+#endif
+
   // The option objects, stored as nested properties ("PreviewOptions.Zoom").
   static void Published(TPublished<TfrxReport>& p);
 
@@ -332,6 +371,9 @@ class TfrxReport : public TfrxComponent {
   TfrxComponent* FCurObject = nullptr;
   TfrxXMLSerializer* FCurSerializer = nullptr;
   TfrxVariables FVariables;
+  TfrxCustomPreview* FPreview = nullptr;
+  String FFileName;
+  TStringList FDrillState;
 
   // Script and expressions
   bool DirectValue(const String& expression, Variant& value, String& errorMsg);

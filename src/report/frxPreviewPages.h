@@ -106,6 +106,16 @@ class TfrxPreviewPages : public TfrxCustomPreviewPages {
   void SaveToStream(TStream& stream) override;
   bool LoadFromFile(const String& fileName, bool exceptionIfNotFound) override;
   void SaveToFile(const String& fileName) override;
+  // Paints page `index` on any canvas, the paper's top left corner at the offset (Windows only;
+  // host builds have no canvases and draw nothing).
+  void DrawPage(int index, TCanvas* canvas, Extended scaleX, Extended scaleY, Extended offsetX,
+                Extended offsetY) override;
+  // Prints through the current printer of the report output in the print options' mode; false
+  // when there is no printer or the print dialog was cancelled.
+  bool Print() override;
+  // Feeds the filter page by page and object by object; false without a filter, when its dialog
+  // was not confirmed, or when the export failed.
+  bool Export(TfrxCustomExportFilter* filter) override;
 
   // The same partial loading with the stream handed over: it stays open for page bodies.
   void LoadFromStream(std::unique_ptr<TStream> stream, bool allowPartialLoading);

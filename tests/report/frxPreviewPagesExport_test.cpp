@@ -1,0 +1,164 @@
+// Exporting prepared pages through a filter that records every call it gets.
+#include <gtest/gtest.h>
+
+#include "print_fixture.h"
+
+namespace {
+
+using TCalls = std::vector<String>;
+
+class TRecordingFilter : public TfrxCustomExportFilter {
+ public:
+  explicit TRecordingFilter(TfrxReport* report) : TfrxCustomExportFilter(nullptr), FReport(report) {
+    ShowDialog = false;
+  }
+  int ShowModal() override {
+    Calls.push_back(u"ShowModal");
+    return ModalResult;
+  }
+  bool Start() override {
+    Calls.push_back(u"Start");
+    return StartAnswer;
+  }
+  void StartPage(TfrxReportPage*, int index) override { Calls.push_back(u"StartPage " + IntToStr(index)); }
+  void ExportObject(TfrxComponent* obj) override {
+    Calls.push_back(obj->Name());
+    if (obj->Name() == StopAt) FReport->Terminated = true;
+    if (obj->Name() == FailAt) throw Exception(u"Disk full");
+  }
+  void FinishPage(TfrxReportPage*, int index) override { Calls.push_back(u"FinishPage " + IntToStr(index)); }
+  void Finish() override { Calls.push_back(u"Finish"); }
+
+  TCalls Calls;
+  int ModalResult = 1;
+  bool StartAnswer = true;
+  String StopAt, FailAt;
+
+ private:
+  TfrxReport* FReport;
+};
+
+struct TExportFixture : TPrintFixture {
+  TExportFixture() {
+    Build(2);
+    // The names of the objects as the prepared pages read them back.
+    TfrxReportPage* page = Pages.GetPage(0);
+    HeaderName = page->Objects()[0]->Name();
+    BandName = page->Objects()[1]->Name();
+    MemoName = page->Objects()[1]->Objects()[0]->Name();
+    FooterName = page->Objects()[2]->Name();
+  }
+  TCalls PageCalls(int index, bool header, bool footer) const {
+    TCalls calls{u"StartPage " + IntToStr(index), u"_pagebackground"};
+    if (header) calls.push_back(HeaderName);
+    calls.insert(calls.end(), {BandName, MemoName});
+    if (footer) calls.push_back(FooterName);
+    calls.push_back(u"FinishPage " + IntToStr(index));
+    return calls;
+  }
+  static TCalls Join(std::initializer_list<TCalls> parts) {
+    TCalls all;
+    for (const TCalls& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+  }
+
+  TRecordingFilter Filter{&Report};
+  String HeaderName, BandName, MemoName, FooterName;
+};
+
+TEST(Export, EachPageGivesItsBackgroundThenEveryBandFollowedByItsObjects) {
+  TExportFixture f;
+  EXPECT_FALSE(f.MemoName.empty());
+  ASSERT_TRUE(f.Pages.Export(&f.Filter));
+  EXPECT_EQ(f.Filter.Calls, f.Join({{u"Start"}, f.PageCalls(0, true, true),
+                                    f.PageCalls(1, true, true), {u"Finish"}}));
+  EXPECT_EQ(f.Filter.Report(), &f.Report);
+  EXPECT_GT(f.Filter.CreationTime, 0);
+}
+
+TEST(Export, SuppressedHeadersAndFootersComeOnTheFirstAndLastPageOnly) {
+  TExportFixture f;
+  f.Filter.FSuppressPageHeadersFooters = true;
+  ASSERT_TRUE(f.Pages.Export(&f.Filter));
+  EXPECT_EQ(f.Filter.Calls, f.Join({{u"Start"}, f.PageCalls(0, true, false),
+                                    f.PageCalls(1, false, true), {u"Finish"}}));
+}
+
+TEST(Export, DataOnlyExportsTheObjectsOfDataBandsAndNoBackground) {
+  TExportFixture f;
+  f.Filter.DataOnly = true;
+  ASSERT_TRUE(f.Pages.Export(&f.Filter));
+  EXPECT_EQ(f.Filter.Calls, (TCalls{u"Start", u"StartPage 0", f.MemoName, u"FinishPage 0",
+                                 u"StartPage 1", f.MemoName, u"FinishPage 1", u"Finish"}));
+}
+
+TEST(Export, ViewsNotMeantForExportAreSkipped) {
+  TPrintFixture f;
+  f.Memo->SetVisibility({vsPreview, vsPrint});
+  f.Build(1);
+  TRecordingFilter filter(&f.Report);
+  ASSERT_TRUE(f.Pages.Export(&filter));
+  EXPECT_EQ(filter.Calls.size(), 8u);  // Start, page start, background, three bands, page end, Finish
+}
+
+TEST(Export, PageListsAndTheCurrentPageChooseThePages) {
+  const struct {
+    bool CurPage;
+    const char16_t* PageNumbers;
+    TCalls Pages;
+  } cases[] = {
+      {true, u"2", {u"StartPage 0"}},  // no preview: the current page is page 1
+      {false, u"2", {u"StartPage 1"}},
+      {false, u"7", {}},
+      {false, u"", {u"StartPage 0", u"StartPage 1"}},
+  };
+  for (const auto& c : cases) {
+    TExportFixture f;
+    f.Filter.FCurPage = c.CurPage;
+    f.Filter.FPageNumbers = c.PageNumbers;
+    ASSERT_TRUE(f.Pages.Export(&f.Filter));
+    TCalls started;
+    for (const String& call : f.Filter.Calls)
+      if (call.starts_with(u"StartPage")) started.push_back(call);
+    EXPECT_EQ(started, c.Pages) << StringToUtf8(c.PageNumbers);
+    EXPECT_EQ(f.Filter.Calls.front(), u"Start");
+    EXPECT_EQ(f.Filter.Calls.back(), u"Finish");
+  }
+}
+
+TEST(Export, AnUnconfirmedDialogOrARefusedStartExportNothing) {
+  {
+    TExportFixture f;
+    f.Filter.ShowDialog = true;
+    f.Filter.ModalResult = 2;
+    EXPECT_FALSE(f.Pages.Export(&f.Filter));
+    EXPECT_EQ(f.Filter.Calls, TCalls{u"ShowModal"});
+  }
+  {
+    TExportFixture f;
+    f.Filter.StartAnswer = false;
+    EXPECT_TRUE(f.Pages.Export(&f.Filter));
+    EXPECT_EQ(f.Filter.Calls, TCalls{u"Start"});
+  }
+  TExportFixture f;
+  EXPECT_FALSE(f.Pages.Export(nullptr));
+}
+
+TEST(Export, AStopByTheUserEndsQuietlyAndAnErrorIsReported) {
+  {
+    TExportFixture f;
+    f.Filter.StopAt = f.BandName;
+    EXPECT_TRUE(f.Pages.Export(&f.Filter));
+    EXPECT_EQ(f.Filter.Calls, (TCalls{u"Start", u"StartPage 0", u"_pagebackground", f.HeaderName,
+                                   f.BandName, u"FinishPage 0", u"Finish"}));
+    EXPECT_TRUE(f.ErrorBoxes.empty());
+  }
+  TExportFixture f;
+  f.Filter.FailAt = f.MemoName;
+  EXPECT_FALSE(f.Pages.Export(&f.Filter));
+  EXPECT_EQ(f.Filter.Calls, (TCalls{u"Start", u"StartPage 0", u"_pagebackground", f.HeaderName,
+                                 f.BandName, f.MemoName, u"FinishPage 0", u"Finish"}));
+  EXPECT_EQ(f.ErrorBoxes, TCalls{u"The following error(s) have occured:\r\nDisk full\r\n"});
+}
+
+}  // namespace
