@@ -6,6 +6,7 @@
 
 #include "report/frxRes.h"
 #include "report/frxStartup.h"
+#include "report_output/frxExportPDF.h"
 #include "report_output/frxrcExports.h"
 
 namespace {
@@ -25,6 +26,7 @@ void StartReportOutput() {
   std::lock_guard lock(StartLock());
   if (gStarted) return;
   ReportResources().AddXML(ExportStringTable());
+  RegisterClass(TfrxPDFExport::StaticClass());
   StartOutputWindows();
   gStarted = true;
   std::call_once(exitHook, [] { std::atexit(StopReportOutput); });

@@ -9,6 +9,7 @@
 #include "ui/dialogs.h"
 #include "ui/extctrls.h"
 #include "ui/forms.h"
+#include "ui/pagecontrol.h"
 #include "ui/stdctrls.h"
 
 void RegisterUiClasses() {
@@ -22,6 +23,7 @@ void RegisterUiClasses() {
                      TImage::StaticClass(), TTimer::StaticClass(), TScrollBox::StaticClass(),
                      TSpeedButton::StaticClass(), TDateTimePicker::StaticClass(),
                      TProgressBar::StaticClass(), TOpenDialog::StaticClass(),
-                     TSaveDialog::StaticClass()});
+                     TSaveDialog::StaticClass(), TPageControl::StaticClass(),
+                     TTabSheet::StaticClass()});
   });
 }

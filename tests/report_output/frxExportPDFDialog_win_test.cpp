@@ -1,0 +1,172 @@
+// The PDF export's options dialog: its stored layout and captions, the page-number field, and
+// the exchange of options with the filter answered through the harness.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "base/codepages.h"
+#include "base/files.h"
+#include "report_output/frxExportPDF.h"
+#include "report_output/frxExportPDFDialog_win.h"
+#include "report_output/frxOutputStartup.h"
+#include "test_util.h"
+#include "ui/application.h"
+#include "ui/harness.h"
+
+namespace {
+
+// The dialog's description from the resources folder, as the executable carries it.
+struct TDialogFixture {
+  TDialogFixture()
+      : Description(u"TfrxPDFExportDialog", ReadDescription()) {
+    StartReportOutput();
+    Filter.reset(static_cast<TfrxPDFExport*>(
+        TfrxCustomExportFilter::CreateNoRegister(TfrxPDFExport::StaticClass()).release()));
+  }
+
+  static String ReadDescription() {
+    std::ifstream file(VELMORA_RESOURCES "/forms/frxExportPDFDialog.form", std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return AnsiToString(text.str(), cpUtf8);
+  }
+
+  // Runs the filter's ShowModal with `act` done on the dialog once it shows.
+  int Run(const std::function<void(TfrxPDFExportDialog&)>& act) {
+    Harness.Post([&] {
+      auto* dialog = dynamic_cast<TfrxPDFExportDialog*>(Harness.ModalForm());
+      ASSERT_NE(dialog, nullptr);
+      act(*dialog);
+    });
+    int result = Filter->ShowModal();
+    Harness.Check();
+    return result;
+  }
+
+  TUiHarness Harness;
+  TRegisteredDescription Description;
+  std::unique_ptr<TfrxPDFExport> Filter;
+};
+
+}  // namespace
+
+TEST(PdfExportDialog, LayoutAndCaptions) {
+  TDialogFixture f;
+  f.Run([](TfrxPDFExportDialog& d) {
+    EXPECT_EQ(d.ClientWidth(), 294);
+    EXPECT_EQ(d.ClientHeight(), 342);
+    EXPECT_EQ(d.Caption(), u"Export to PDF");
+    EXPECT_EQ(d.PageControl1->PageCount(), 4);
+    EXPECT_EQ(d.ExportPage->Caption(), u"Export");
+    EXPECT_EQ(d.InfoPage->Caption(), u"Information");
+    EXPECT_EQ(d.SecurityPage->Caption(), u"Security");
+    EXPECT_EQ(d.ViewerPage->Caption(), u"Viewer");
+    EXPECT_EQ(d.OpenCB->Caption(), u"Open after export");
+    EXPECT_EQ(d.TransparentCB->Caption(), u"Transparency");
+    EXPECT_EQ(d.Label2->Caption(), u"JPEG Quality");
+    EXPECT_EQ(d.PageNumbersRB->Caption(), u"Pages:");
+    EXPECT_EQ(d.SaveDialog1->Filter, u"Adobe PDF file (*.pdf)|*.pdf");
+    EXPECT_EQ(d.OkB->Left(), 126);
+    EXPECT_EQ(d.PageNumbersE->Left(), 92);
+    d.CancelB->Click();
+  });
+}
+
+TEST(PdfExportDialog, ThePageNumberFieldTakesDigitsCommasAndDashesAndChoosesPages) {
+  TDialogFixture f;
+  f.Run([&](TfrxPDFExportDialog& d) {
+    d.PageNumbersE->SetFocus();
+    f.Harness.Type(d.PageNumbersE, u"a");
+    EXPECT_EQ(d.PageNumbersE->Text(), u"");
+    EXPECT_TRUE(d.AllRB->Checked());
+    f.Harness.Type(d.PageNumbersE, u"3,x5-7");
+    EXPECT_EQ(d.PageNumbersE->Text(), u"3,5-7");
+    EXPECT_TRUE(d.PageNumbersRB->Checked());
+    d.CancelB->Click();
+  });
+}
+
+TEST(PdfExportDialog, OkWritesTheOptionsBackAndTheSaveDialogNamesTheFile) {
+  TDialogFixture f;
+  f.Harness.AnswerFileDialog(true, u"C:\\out\\list.pdf");
+  int result = f.Run([](TfrxPDFExportDialog& d) {
+    EXPECT_TRUE(d.OutlineCB->Checked());  // without a report the outline is offered
+    d.PageNumbersE->SetText(u"2-3");
+    d.EmbeddedCB->SetChecked(true);
+    d.ModCB->SetChecked(false);
+    d.AnnotCB->SetChecked(false);
+    d.UserPassE->SetText(u"secret");
+    d.TitleE->SetText(u"Liste");
+    d.Quality->SetText(u"80");
+    d.HideToolbarCB->SetChecked(true);
+    d.OkB->Click();
+  });
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(f.Filter->FileName(), u"C:\\out\\list.pdf");
+  EXPECT_EQ(f.Filter->FPageNumbers, u"2-3");
+  EXPECT_TRUE(f.Filter->EmbeddedFonts);
+  EXPECT_EQ(f.Filter->ProtectionFlags(), (TfrxPDFEncBits{ePrint, eCopy}));
+  EXPECT_EQ(f.Filter->UserPassword, "secret");
+  EXPECT_EQ(f.Filter->Title, u"Liste");
+  EXPECT_EQ(f.Filter->Quality, 80);
+  EXPECT_TRUE(f.Filter->HideToolbar);
+}
+
+TEST(PdfExportDialog, CancelOrACancelledSaveDialogGivesTwoAndWritesNothing) {
+  {
+    TDialogFixture f;
+    EXPECT_EQ(f.Run([](TfrxPDFExportDialog& d) {
+      d.TitleE->SetText(u"changed");
+      d.CancelB->Click();
+    }), 2);
+    EXPECT_EQ(f.Filter->Title, u"");
+  }
+  TDialogFixture f;
+  f.Harness.AnswerFileDialog(false);
+  EXPECT_EQ(f.Run([](TfrxPDFExportDialog& d) { d.OkB->Click(); }), 2);
+  EXPECT_EQ(f.Filter->FileName(), u"");
+}
+
+TEST(PdfExportDialog, AQualityThatIsNoNumberRaisesTheConversionError) {
+  TDialogFixture f;
+  f.Harness.AnswerFileDialog(true, u"C:\\x.pdf");
+  f.Harness.Post([&] {
+    auto* d = dynamic_cast<TfrxPDFExportDialog*>(f.Harness.ModalForm());
+    d->Quality->SetText(u"abc");
+    d->OkB->Click();
+  });
+  EXPECT_EQ(ErrorOf([&] { f.Filter->ShowModal(); }).substr(0, 13), u"EConvertError");
+}
+
+TEST(PdfExportDialog, ASlaveExportHidesOpenAfterExportAndACallersStreamShowsNoDialog) {
+  TDialogFixture f;
+  f.Filter->FSlaveExport = true;
+  f.Filter->OpenAfterExport = true;
+  f.Run([](TfrxPDFExportDialog& d) {
+    EXPECT_FALSE(d.OpenCB->Visible());
+    d.CancelB->Click();
+  });
+  EXPECT_FALSE(f.Filter->OpenAfterExport);
+
+  TDialogFixture g;
+  TMemoryStream stream;
+  g.Filter->FStream = &stream;
+  EXPECT_EQ(g.Filter->ShowModal(), 1);
+  EXPECT_TRUE(g.Harness.Dialogs().empty());
+  g.Filter->FStream = nullptr;
+}
+
+TEST(PdfExportDialog, OpenAfterExportAsksTheShellToOpenTheFile) {
+  TDialogFixture f;
+  String file = GetTempDirectory() + u"velmora_open_after.pdf";
+  f.Filter->SetFileName(file);
+  f.Filter->OpenAfterExport = true;
+  ASSERT_TRUE(f.Filter->Start());
+  f.Filter->Finish();
+  ASSERT_EQ(f.Harness.Dialogs().size(), 1u);
+  EXPECT_EQ(f.Harness.Dialogs()[0].Kind, TShownDialog::dkShellExecute);
+  EXPECT_EQ(f.Harness.Dialogs()[0].Operation, u"open");
+  EXPECT_EQ(f.Harness.Dialogs()[0].Text, ExpandFileName(file));
+  DeleteFile(file);
+}

@@ -1,0 +1,98 @@
+// Page controls read from descriptions: a tab per sheet, the active sheet the only one shown,
+// and a click on a tab showing its sheet.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "ui/forms.h"
+#include "ui/harness.h"
+#include "ui/pagecontrol.h"
+#include "ui/stdctrls.h"
+#include "ui/win32.h"
+
+namespace {
+
+class TPagesForm : public TForm {
+  VELMORA_CLASS(TPagesForm, TForm)
+
+ public:
+  explicit TPagesForm(TComponent* owner) : TForm(owner) {}
+};
+
+class TChanges : public TObject {
+ public:
+  int Count = 0;
+  void Changed(TObject*) { ++Count; }
+};
+
+const char16_t* const kPagesForm = uR"(object PagesForm: TPagesForm
+  ClientHeight = 300
+  ClientWidth = 300
+  object PageControl1: TPageControl
+    Left = 4
+    Top = 4
+    Width = 285
+    Height = 250
+    ActivePage = Second
+    MultiLine = True
+    object First: TTabSheet
+      Caption = 'Export'
+      object Box1: TCheckBox
+        Left = 8
+        Top = 8
+        Width = 100
+        Height = 17
+        Caption = 'One'
+      end
+    end
+    object Second: TTabSheet
+      Caption = 'Information'
+    end
+    object Third: TTabSheet
+      Caption = 'Security'
+    end
+  end
+end
+)";
+
+}  // namespace
+
+TEST(PageControlTest, SheetsBecomeTabsAndTheActiveOneIsShown) {
+  TUiHarness harness;
+  std::unique_ptr<TPagesForm> form(harness.Build<TPagesForm>(kPagesForm));
+  auto* pages = dynamic_cast<TPageControl*>(form->FindComponent(u"PageControl1"));
+  ASSERT_NE(pages, nullptr);
+  form->Show();
+  harness.ProcessMessages();
+  ASSERT_EQ(pages->PageCount(), 3);
+  EXPECT_EQ(pages->ActivePage()->Name(), u"Second");
+  EXPECT_EQ(::SendMessageW(pages->Handle(), TCM_GETITEMCOUNT, 0, 0), 3);
+  EXPECT_EQ(::SendMessageW(pages->Handle(), TCM_GETCURSEL, 0, 0), 1);
+  EXPECT_TRUE(pages->ActivePage()->Visible());
+  EXPECT_FALSE(pages->Pages(0)->Visible());
+  // The sheet fills the display area below the tabs.
+  TTabSheet* sheet = pages->ActivePage();
+  EXPECT_GT(sheet->Top(), 10);
+  EXPECT_LT(sheet->Width(), pages->Width());
+
+  // A click on the first tab shows the first sheet and tells OnChange.
+  TChanges changes;
+  pages->OnChange = TNotifyEvent(&changes, &TChanges::Changed);
+  RECT tab{};
+  ::SendMessageW(pages->Handle(), TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&tab));
+  harness.Click(pages, (tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2);
+  EXPECT_EQ(pages->ActivePageIndex(), 0);
+  EXPECT_EQ(changes.Count, 1);
+  EXPECT_TRUE(pages->Pages(0)->Visible());
+  EXPECT_FALSE(pages->Pages(1)->Visible());
+
+  // A caption change renames the tab.
+  pages->Pages(2)->SetCaption(u"Viewer");
+  wchar_t text[32] = {};
+  TCITEMW item{};
+  item.mask = TCIF_TEXT;
+  item.pszText = text;
+  item.cchTextMax = 32;
+  ::SendMessageW(pages->Handle(), TCM_GETITEMW, 2, reinterpret_cast<LPARAM>(&item));
+  EXPECT_EQ(String(reinterpret_cast<const char16_t*>(text)), u"Viewer");
+}
