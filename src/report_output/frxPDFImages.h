@@ -75,6 +75,14 @@ struct TfrxPDFRasterPlan {
   bool PaintsNothing() const { return dx < 1 || dy < 1; }
 };
 
+// A view drawn and encoded: the JPEG image and, for a transparent view, its soft mask.
+struct TfrxPDFRaster {
+  std::string Jpeg;
+  int Width = 0, Height = 0;  // of the JPEG image and of the mask
+  bool Transparent = false;   // the image has a soft mask: Mask, one byte per pixel, row by row
+  std::string Mask;
+};
+
 // `transparency` is the filter's Transparency, `printOptimized` its PrintOptimized.
 TfrxPDFRasterPlan PlanRaster(const TfrxPDFRasterView& view, bool transparency,
                              bool printOptimized);

@@ -8,13 +8,6 @@
 
 class TfrxView;
 
-struct TfrxPDFRaster {
-  std::string Jpeg;
-  int Width = 0, Height = 0;  // of the JPEG image and of the mask
-  bool Transparent = false;   // the image has a soft mask: Mask, one byte per pixel, row by row
-  std::string Mask;
-};
-
 // The view drawn as `plan` says; `transparency` and `quality` are the filter's Transparency and
 // Quality. Errors while drawing leave the bitmaps as far as they got, as a printed page would.
 TfrxPDFRaster RasterizeView(TfrxView* view, const TfrxPDFRasterPlan& plan, bool transparency,
