@@ -18,6 +18,7 @@
 #include "report/frxView.h"
 #include "report_output/frxExportPDFDialog.h"
 #include "report_output/frxExportPDFFont.h"
+#include "report_output/frxPDFA.h"
 #include "report_output/md5.h"
 
 namespace {
@@ -43,10 +44,6 @@ std::string NewGUIDString() {
     s += kHex[b[i] & 15];
   }
   return s + "}";
-}
-
-std::string TwoDigits(int v) {
-  return std::string(1, static_cast<char>('0' + v / 10 % 10)) + static_cast<char>('0' + v % 10);
 }
 
 }  // namespace
@@ -262,12 +259,8 @@ void TfrxPDFExport::WriteInfo(int& infoNumber) {
       {"/Title ", &Title},       {"/Author ", &Author},   {"/Subject ", &Subject},
       {"/Keywords ", &Keywords}, {"/Creator ", &Creator}, {"/Producer ", &Producer}};
   for (const auto& [key, value] : entries) out.WriteLine(key + PrepareTextString(*value, i));
-  int year, month, day, hour, minute, second, msec;
-  TDateTime now = Now();
-  DecodeDate(now, year, month, day);
-  DecodeTime(now, hour, minute, second, msec);
-  std::string date = "D:" + std::to_string(year) + TwoDigits(month) + TwoDigits(day) +
-                     TwoDigits(hour) + TwoDigits(minute) + TwoDigits(second);
+  // With the time zone's offset, so that the moment is the metadata's (PDF/A requires it).
+  const std::string date = PdfDate(FMoment);
   if (FProtection) {
     String wide(date.begin(), date.end());
     out.WriteLine("/CreationDate " + PrepareTextString(wide, i));
@@ -333,6 +326,7 @@ void TfrxPDFExport::Finish() {
   if (!FOut) return;
   bool written = false;
   try {
+    FMoment = LocalZonedTime();
     for (auto& font : FFonts) WriteFont(*font);
     TfrxPDFOutput& out = *FOut;
     SetObjectOffset(FPagesNumber);
@@ -399,4 +393,5 @@ void TfrxPDFExport::ResetState() {
   FLastColor = 0;
   FLastColorResult = "0 0 0";
   FMetaFileId = FStructId = FColorProfileId = 0;
+  FXObjects.Clear();
 }

@@ -12,10 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "base/clock.h"
 #include "base/exceptions.h"
 #include "base/streams.h"
 #include "report/frxPreviewBase.h"
 #include "report_output/frxExportPDFWriter.h"
+#include "report_output/frxPDFImages.h"
 
 class TfrxPreviewPages;
 class TfrxPDFFont;
@@ -146,6 +148,10 @@ class TfrxPDFExport : public TfrxCustomExportFilter {
   void DrawPicture(TfrxView* view);
   void WriteXObjectResources();
   void ResetXObjects();
+  // Writes the image (and its soft mask) unless the page already has it; its record index.
+  int WriteImage(const TfrxPDFRaster& raster);
+  // Draws record `index` into the page content where `plan` places it for a view at (left, top).
+  void PlaceImage(int index, const TfrxPDFRasterPlan& plan, Extended left, Extended top);
   // Fonts (frxExportPDFFont.cpp)
   void WriteFont(TfrxPDFFont& font);
   // Protection and archive output (frxExportPDFSecurity.cpp, frxExportPDFArchive.cpp)
@@ -189,6 +195,9 @@ class TfrxPDFExport : public TfrxCustomExportFilter {
   TfrxCustomOutline* FPreviewOutline = nullptr;
   std::vector<String> FSubstitutedFonts;
   int FMetaFileId = 0, FStructId = 0, FColorProfileId = 0;
+  // The moment of the document's dates, in its information dictionary and its metadata alike.
+  TZonedTime FMoment{};
+  TfrxPDFXObjects FXObjects;
 };
 
 // An export failure with its context (font, text, file).

@@ -159,6 +159,10 @@ void TfrxPDFExport::WriteFont(TfrxPDFFont& font) {
     WriteStreamObject(out, std::move(font.FontData), true, true, Protection(), Compressed, ff);
     font.FontData.clear();
   }
+  // An archive file must carry every font it uses: rather no file than one that claims PDF/A.
+  if (PdfA && ff == 0)
+    throw EfrxPDFExportError(u"Font \"" + font.SourceFont.Name() +
+                             u"\" cannot be embedded in a PDF/A file");
   const TfrxPDFFontMetrics& m = font.Metrics;
   int fd = NewObject();
   out.WriteLine(ObjectHeader(fd));
