@@ -11,19 +11,6 @@ namespace {
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-struct TSharedEngine {
-  TSharedEngine() {
-    if (frxDrawText() == nullptr) {
-      CreateSharedDrawText();
-      Made = true;
-    }
-  }
-  ~TSharedEngine() {
-    if (Made) FreeSharedDrawText();
-  }
-  bool Made = false;
-};
-
 TfrxMemoView* AddMemo(TPdfFixture& f, const String& text, const String& fontName, Extended width = 300) {
   auto* memo = f.Add<TfrxMemoView>(f.Pages.empty() ? f.AddPage() : f.Pages[0], 20, 20, width, 40);
   memo->SetText(text);

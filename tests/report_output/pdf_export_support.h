@@ -9,6 +9,7 @@
 
 #include "base/files.h"
 #include "report/frxClass.h"
+#include "report/frxDrawText.h"
 #include "report/frxPages.h"
 #include "report_output/frxExportPDF.h"
 
@@ -86,6 +87,20 @@ struct TPdfFixture {
   // Runs on each page after its objects (fonts used there, for example).
   std::function<void(int page)> OnPage;
   std::unique_ptr<TfrxPDFExport> Filter;
+};
+
+// The shared text-layout object that memos draw with, made for a test when nothing made it yet.
+struct TSharedEngine {
+  TSharedEngine() {
+    if (frxDrawText() == nullptr) {
+      CreateSharedDrawText();
+      Made = true;
+    }
+  }
+  ~TSharedEngine() {
+    if (Made) FreeSharedDrawText();
+  }
+  bool Made = false;
 };
 
 // A file of that name in a folder of its own for the test.
