@@ -16,6 +16,7 @@
 
 class TWinControl;
 class TCustomForm;
+class TPopupMenu;
 class TWndProcNode;
 
 VELMORA_ENUM(TAlign, alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom);
@@ -62,6 +63,8 @@ const TTypeInfo* TypeInfoFor(TCursor*);
 VELMORA_EVENT(TMouseEvent, void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
                                 int Y));
 VELMORA_EVENT(TMouseMoveEvent, void(TObject* Sender, TShiftState Shift, int X, int Y));
+VELMORA_EVENT(TMouseWheelEvent, void(TObject* Sender, TShiftState Shift, int WheelDelta,
+                                     TPoint MousePos, bool& Handled));
 VELMORA_EVENT(TKeyEvent, void(TObject* Sender, WORD& Key, TShiftState Shift));
 VELMORA_EVENT(TKeyPressEvent, void(TObject* Sender, Char& Key));
 VELMORA_EVENT(TCanResizeEvent,
@@ -150,6 +153,10 @@ class TControl : public TComponent {
   void SetParentShowHint(bool value);
   TCursor Cursor() const { return FCursor; }
   void SetCursor(TCursor value);
+  // Shown where the person asks for a context menu (a right click) on a window control; it must
+  // outlive the control or be taken away first.
+  TPopupMenu* PopupMenu() const { return FPopupMenu; }
+  void SetPopupMenu(TPopupMenu* value) { FPopupMenu = value; }
 
   TControlState ControlState() const { return FControlState; }
   void SetControlState(TControlState value) { FControlState = value; }
@@ -245,6 +252,7 @@ class TControl : public TComponent {
   bool FShowHint = false;
   bool FParentShowHint = true;
   TCursor FCursor = crDefault;
+  TPopupMenu* FPopupMenu = nullptr;
   TControlState FControlState;
   TControlStyle FControlStyle;
   TWndMethod FWindowProc;

@@ -6,6 +6,7 @@
 
 #include "ui/application.h"
 #include "ui/forms.h"
+#include "ui/menus.h"
 #include "ui/screen.h"
 
 namespace {
@@ -720,8 +721,21 @@ void TWinControl::PaintHandler(TMessage& message) {
     return;
   }
   TPaintDC paint(FHandle);
-  PaintWindow(paint.DC());
-  PaintControls(paint.DC(), nullptr);
+  if (!FDoubleBuffered) {
+    PaintWindow(paint.DC());
+    PaintControls(paint.DC(), nullptr);
+    return;
+  }
+  RECT client;
+  ::GetClientRect(FHandle, &client);
+  TDCHandle memory(GdiCheck(::CreateCompatibleDC(paint.DC())));
+  TBitmapHandle bitmap(GdiCheck(::CreateCompatibleBitmap(paint.DC(), client.right, client.bottom)));
+  {
+    TSelectGuard select(memory.Get(), bitmap.Get());
+    PaintWindow(memory.Get());
+    PaintControls(memory.Get(), nullptr);
+    ::BitBlt(paint.DC(), 0, 0, client.right, client.bottom, memory.Get(), 0, 0, SRCCOPY);
+  }
 }
 
 void TWinControl::PaintControls(HDC dc, TControl* first) {
@@ -924,6 +938,34 @@ void TWinControl::KeyUp(WORD& key, TShiftState shift) { OnKeyUp(this, key, shift
 void TWinControl::KeyPress(Char& key) { OnKeyPress(this, key); }
 
 void TWinControl::DoEnter() { OnEnter(this); }
+
+bool TWinControl::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {
+  bool handled = false;
+  OnMouseWheel(this, shift, wheelDelta, mousePos, handled);
+  return handled;
+}
+
+void TWinControl::WMMouseWheel(TMessage& message) {
+  const TShiftState shift = KeysToShiftState(LOWORD(message.WParam));
+  const int delta = static_cast<short>(HIWORD(message.WParam));
+  if (DoMouseWheel(shift, delta, {LParamX(message.LParam), LParamY(message.LParam)}))
+    message.Result = 0;
+  else
+    DefaultHandler(message);
+}
+
+void TWinControl::WMContextMenu(TMessage& message) {
+  if (FPopupMenu == nullptr) {
+    DefaultHandler(message);
+    return;
+  }
+  TPoint at{LParamX(message.LParam), LParamY(message.LParam)};
+  // From the keyboard: the middle of the control.
+  if (at.X == -1 && at.Y == -1) at = ClientToScreen({Width() / 2, Height() / 2});
+  FPopupMenu->SetPopupComponent(this);
+  FPopupMenu->Popup(at.X, at.Y);
+  message.Result = 1;
+}
 
 void TWinControl::DoExit() { OnExit(this); }
 

@@ -59,7 +59,9 @@ class TWinControl : public TControl {
                    VELMORA_ON(CM_RECREATEWND, CMRecreateWnd),
                    VELMORA_ON(CM_SYSCOLORCHANGE, CMBroadcastSystemChange),
                    VELMORA_ON(CM_WININICHANGE, CMBroadcastSystemChange),
-                   VELMORA_ON(CM_SYSFONTCHANGED, CMBroadcastSystemChange))
+                   VELMORA_ON(CM_SYSFONTCHANGED, CMBroadcastSystemChange),
+                   VELMORA_ON(WM_CONTEXTMENU, WMContextMenu),
+                   VELMORA_ON(WM_MOUSEWHEEL, WMMouseWheel))
 
  public:
   explicit TWinControl(TComponent* owner);
@@ -129,8 +131,14 @@ class TWinControl : public TControl {
   void GetChildren(const TGetChildProc& proc, TComponent* root) override;
   void SetChildOrder(TComponent* child, int order) override;
 
+  // Painted into a bitmap first and copied to the screen at once, so that it does not flicker.
+  bool DoubleBuffered() const { return FDoubleBuffered; }
+  void SetDoubleBuffered(bool value) { FDoubleBuffered = value; }
+
   TNotifyEvent OnEnter;
   TNotifyEvent OnExit;
+  // A wheel turn over the focused control; unhandled, it goes on to the parent.
+  TMouseWheelEvent OnMouseWheel;
   TKeyEvent OnKeyDown;
   TKeyEvent OnKeyUp;
   TKeyPressEvent OnKeyPress;
@@ -172,6 +180,8 @@ class TWinControl : public TControl {
   virtual void KeyDown(WORD& key, TShiftState shift);
   virtual void KeyUp(WORD& key, TShiftState shift);
   virtual void KeyPress(Char& key);
+  // Whether the wheel turn was handled; `mousePos` is in screen coordinates.
+  virtual bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos);
   virtual void DoEnter();
   virtual void DoExit();
   // Whether Enter, Escape, Tab or the arrows are the control's own (WM_GETDLGCODE).
@@ -183,6 +193,7 @@ class TWinControl : public TControl {
   std::unique_ptr<TBrush> FBrush;
   bool FTabStop = false;
   int FTabOrder = -1;
+  bool FDoubleBuffered = false;
 
  private:
   static LRESULT CALLBACK InitWndProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -225,6 +236,8 @@ class TWinControl : public TControl {
   void CMFocusChanged(TMessage& message);
   void CMRecreateWnd(TMessage& message);
   void CMBroadcastSystemChange(TMessage& message);
+  void WMContextMenu(TMessage& message);
+  void WMMouseWheel(TMessage& message);
 
   std::vector<TControl*> FControls;     // graphic children, in z-order from the bottom
   std::vector<TWinControl*> FWinControls;  // window children, in creation and z-order

@@ -1,0 +1,111 @@
+// Pop-up menus built as system menus each time they are shown; an item's command is its place in
+// the walk that built the menu.
+#include "ui/menus.h"
+
+#include <algorithm>
+
+#include "ui/application.h"
+#include "ui/forms.h"
+#include "ui/gdi_handles.h"
+#include "ui/screen.h"
+
+namespace {
+
+TPopupTracker& Tracker() {
+  static TPopupTracker tracker;
+  return tracker;
+}
+
+// The system's menu loop, owned by the application's hidden window.
+UINT SystemTrack(HMENU menu, int x, int y) {
+  HWND owner = Application->Handle();
+  if (TCustomForm* form = Screen->ActiveForm()) owner = form->Handle();
+  return ::TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, x, y, 0, owner,
+                          nullptr);
+}
+
+// Appends the visible sub-items of `item` to `menu`, numbering commands from 1.
+void Build(HMENU menu, const TMenuItem* item, std::vector<TMenuItem*>& commands) {
+  for (int i = 0; i < item->Count(); ++i) {
+    TMenuItem* sub = item->Items(i);
+    if (!sub->Visible()) continue;
+    if (sub->IsLine()) {
+      ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+      continue;
+    }
+    const UINT state = sub->Enabled() ? MF_ENABLED : MF_GRAYED;
+    const auto* text = reinterpret_cast<const wchar_t*>(sub->Caption().c_str());
+    if (sub->Count() > 0) {
+      HMENU popup = ::CreatePopupMenu();
+      Build(popup, sub, commands);
+      ::AppendMenuW(menu, MF_POPUP | MF_STRING | state, reinterpret_cast<UINT_PTR>(popup), text);
+    } else {
+      commands.push_back(sub);
+      ::AppendMenuW(menu, MF_STRING | state, commands.size(), text);
+    }
+  }
+}
+
+}  // namespace
+
+TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner) {}
+
+TMenuItem::~TMenuItem() = default;
+
+void TMenuItem::Add(std::unique_ptr<TMenuItem> item) { Insert(Count(), std::move(item)); }
+
+void TMenuItem::Insert(int index, std::unique_ptr<TMenuItem> item) {
+  item->FParent = this;
+  FItems.insert(FItems.begin() + index, std::move(item));
+}
+
+std::unique_ptr<TMenuItem> TMenuItem::Remove(TMenuItem* item) {
+  auto it = std::find_if(FItems.begin(), FItems.end(), [&](const auto& p) { return p.get() == item; });
+  if (it == FItems.end()) return nullptr;
+  std::unique_ptr<TMenuItem> removed = std::move(*it);
+  FItems.erase(it);
+  removed->FParent = nullptr;
+  return removed;
+}
+
+void TMenuItem::Click() {
+  if (FEnabled) OnClick(this);
+}
+
+TPopupMenu::TPopupMenu(TComponent* owner)
+    : TComponent(owner), FItems(std::make_unique<TMenuItem>(nullptr)) {}
+
+TPopupMenu::~TPopupMenu() = default;
+
+void TPopupMenu::Popup(int x, int y) {
+  OnPopup(this);
+  TOwnedHandle<HMENU, &::DestroyMenu> menu(::CreatePopupMenu());
+  std::vector<TMenuItem*> commands;
+  Build(menu.Get(), FItems.get(), commands);
+  const UINT chosen = Tracker() ? Tracker()(menu.Get(), x, y) : SystemTrack(menu.Get(), x, y);
+  if (chosen >= 1 && chosen <= commands.size()) commands[chosen - 1]->Click();
+}
+
+TPopupTrackerOverride::TPopupTrackerOverride(TPopupTracker tracker)
+    : FPrevious(std::exchange(Tracker(), std::move(tracker))) {}
+
+TPopupTrackerOverride::~TPopupTrackerOverride() { Tracker() = std::move(FPrevious); }
+
+UINT FindMenuCommand(HMENU menu, const String& caption) {
+  const int count = ::GetMenuItemCount(menu);
+  for (int i = 0; i < count; ++i) {
+    MENUITEMINFOW info{};
+    wchar_t text[256] = {};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_ID | MIIM_SUBMENU | MIIM_STRING;
+    info.dwTypeData = text;
+    info.cch = 255;
+    if (!::GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info)) continue;
+    if (info.hSubMenu != nullptr) {
+      if (UINT id = FindMenuCommand(info.hSubMenu, caption)) return id;
+    } else if (caption == reinterpret_cast<const Char*>(text)) {
+      return info.wID;
+    }
+  }
+  return 0;
+}
