@@ -100,3 +100,22 @@ void TfrxScrollWin::Scroll(TMessage& message, int bar) {
 void TfrxScrollWin::WMGetDlgCode(TMessage& message) {
   message.Result = DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTALLKEYS;
 }
+
+TfrxTBPanel::TfrxTBPanel(TComponent* owner) : TPanel(owner) {
+  FAlign = alLeft;
+  FWidth = 8;
+  FHeight = 8;
+  SetBevelInner(bvNone);
+  SetBevelOuter(bvNone);
+  SetParentBackground(false);
+  FControlStyle = FControlStyle + TControlStyle{csOpaque};
+}
+
+void TfrxTBPanel::SetParent(TWinControl* parent) {
+  TPanel::SetParent(parent);
+  if (ComponentState().Contains(csDestroying) || dynamic_cast<TCustomPanel*>(parent) == nullptr)
+    return;
+  const TWinControl* bar = parent->Parent();
+  const TAlign barAlign = bar != nullptr ? bar->Align() : alNone;
+  SetAlign(barAlign == alLeft || barAlign == alRight ? alTop : alLeft);
+}

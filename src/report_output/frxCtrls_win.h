@@ -1,8 +1,10 @@
 // The report engine's flat controls (Windows): TfrxScrollWin, a control that scrolls by its own
-// positions through the common controls' flat scroll bars, the base of the preview workspace.
+// positions through the common controls' flat scroll bars, the base of the preview workspace;
+// and TfrxTBPanel, a plain panel that sits in a tool bar.
 #pragma once
 
 #include "report_output/frxCtrls.h"
+#include "ui/extctrls.h"
 #include "ui/wincontrol.h"
 
 class TfrxScrollWin : public TCustomControl {
@@ -55,4 +57,15 @@ class TfrxScrollWin : public TCustomControl {
   TfrxScrollAxis FVert;
   int FLargeChange = 10;
   int FSmallChange = 1;
+};
+
+// Placed on a panel, it lines up across that panel's own parent: on top of each other in a
+// vertical (left- or right-aligned) bar, side by side otherwise.
+class TfrxTBPanel : public TPanel {
+  VELMORA_CLASS(TfrxTBPanel, TPanel)
+
+ public:
+  explicit TfrxTBPanel(TComponent* owner);
+
+  void SetParent(TWinControl* parent) override;
 };

@@ -9,11 +9,16 @@
 #include "report/frxEngineBase.h"
 #include "report/frxPreviewBase.h"
 #include "report/frxRes.h"
+#include "report/frxRes_win.h"
+#include "report_output/frxSearchDialog_win.h"
 #include "ui/application.h"
 #include "ui/dialogs.h"
 #include "ui/extctrls.h"
 #include "ui/forms.h"
+#include "ui/menus.h"
+#include "ui/splitter.h"
 #include "ui/stdctrls.h"
+#include "ui/treeview.h"
 
 namespace {
 
@@ -28,6 +33,25 @@ TfrxPreview::TfrxPreview(TComponent* owner) : TfrxCustomPreview(owner) {
   FUseReportHints = true;
   FWidth = 100;
   FHeight = 100;
+  FOutlinePopup = new TPopupMenu(this);
+  FOutlinePopup->SetImages(ReadPreviewButtonImages());
+  const auto addItem = [&](int text, int image, void (TfrxPreview::*click)(TObject*)) {
+    auto item = std::make_unique<TMenuItem>(nullptr);
+    item->SetCaption(ResourceStringById(text));
+    item->SetImageIndex(image);
+    item->OnClick = TNotifyEvent(this, click);
+    FOutlinePopup->Items()->Add(std::move(item));
+  };
+  addItem(601, 13, &TfrxPreview::CollapseClick);
+  addItem(600, 14, &TfrxPreview::ExpandClick);
+  FOutline = new TTreeView(this);
+  FOutline->SetParent(this);
+  FOutline->SetAlign(alLeft);
+  FOutline->SetHideSelection(false);
+  FOutline->SetBorderStyle(bsNone);
+  FOutline->SetVisible(false);
+  FOutline->OnClick = TNotifyEvent(this, &TfrxPreview::OutlineClick);
+  FOutline->SetPopupMenu(FOutlinePopup);
   FThumbnail = new TfrxPreviewWorkspace(this);
   FThumbnail->SetParent(this);
   FThumbnail->SetAlign(alLeft);
@@ -35,6 +59,13 @@ TfrxPreview::TfrxPreview(TComponent* owner) : TfrxCustomPreview(owner) {
   FThumbnail->SetZoom(0.1);
   FThumbnail->SetIsThumbnail(true);
   FThumbnail->SetPreview(this);
+  FSplitter = new TSplitter(this);
+  FSplitter->SetParent(this);
+  FSplitter->SetAlign(alLeft);
+  FSplitter->SetWidth(4);
+  FSplitter->SetLeft(FOutline->Width() + 1);
+  FSplitter->SetVisible(false);
+  FSplitter->OnMoved = TNotifyEvent(this, &TfrxPreview::SplitterMoved);
   FWorkspace = new TfrxPreviewWorkspace(this);
   FWorkspace->SetParent(this);
   FWorkspace->SetAlign(alClient);
@@ -108,10 +139,12 @@ bool TfrxPreview::Init(TfrxReport* report, TfrxCustomPreviewPages* previewPages)
       FZoomMode = options.ZoomMode;
     FInitialized = true;
     SetOutlineWidth(options.OutlineWidth);
+    SetOutlineVisible(options.OutlineVisible);
     SetThumbnailVisible(options.ThumbnailVisible);
     FWorkspace->SetRTLLanguage(options.RTLPreview);
   }
   UpdatePages();
+  UpdateOutline();
   First();
   return true;
 }
@@ -166,6 +199,7 @@ void TfrxPreview::RefreshReport() {
 void TfrxPreview::InternalOnProgressStart(TfrxReport*, TfrxProgressType, int) {
   if (FRefreshing) return;
   Clear();
+  if (FReport != nullptr) FReport->DrillState().Clear();
   FRunning = true;
   if (TfrxPreviewHost* host = Host()) host->UpdateControls();
 }
@@ -207,6 +241,7 @@ void TfrxPreview::InternalOnProgressStop(TfrxReport*, TfrxProgressType, int) {
   FWorkspace->UpdateScrollBars();
   FThumbnail->UpdateScrollBars();
   UpdatePages();
+  UpdateOutline();
   if (TfrxPreviewHost* host = Host()) {
     host->SetCloseCaption(ReportResources().Get(u"clClose"));
     host->ClearStatusMessage();
@@ -289,19 +324,97 @@ void TfrxPreview::SetZoomMode(TfrxZoomMode value) {
   UpdatePages();
 }
 
+bool TfrxPreview::OutlineVisible() const { return FOutline->Visible(); }
+
+void TfrxPreview::PlaceSplitter() {
+  FSplitter->SetVisible(FOutline->Visible() || FThumbnail->Visible());
+  // Right of whichever shows: the splitter comes after it in the alignment order.
+  const TControl* shown = FOutline->Visible() ? static_cast<TControl*>(FOutline) : FThumbnail;
+  if (FSplitter->Visible()) FSplitter->SetLeft(shown->Left() + shown->Width() + 1);
+}
+
+void TfrxPreview::SetOutlineVisible(bool value) {
+  const bool changed = value != FOutline->Visible();
+  if (value) FThumbnail->SetVisible(false);
+  FOutline->SetVisible(value);
+  if (UseRightToLeftAlignment()) FOutline->SetAlign(alRight);
+  PlaceSplitter();
+  if (TfrxPreviewHost* host = Host()) host->SetOutlineDown(value);
+  if (changed) UpdatePages();
+}
+
 void TfrxPreview::SetThumbnailVisible(bool value) {
   const bool changed = value != FThumbnail->Visible();
+  if (value) FOutline->SetVisible(false);
   FThumbnail->SetVisible(value);
   if (value) {
     FThumbnail->SetHorzPosition(FThumbnail->HorzPosition());
     FThumbnail->SetVertPosition(FThumbnail->VertPosition());
   }
+  PlaceSplitter();
   if (TfrxPreviewHost* host = Host()) host->SetThumbnailDown(value);
   if (changed) UpdatePages();
 }
 
+int TfrxPreview::OutlineWidth() const { return FOutline->Width(); }
+
 void TfrxPreview::SetOutlineWidth(int value) {
+  FOutline->SetWidth(value);
   if (!ComponentState().Contains(csDesigning)) FThumbnail->SetWidth(value);
+}
+
+void TfrxPreview::SetOutlineColor(TColor value) {
+  FOutlineColor = value;
+  FOutline->SetColor(value);
+}
+
+void TfrxPreview::UpdateOutline() {
+  FOutline->BeginUpdate();
+  FOutline->Clear();
+  TfrxCustomOutline* outline = FPreviewPages != nullptr ? FPreviewPages->Outline() : nullptr;
+  if (outline != nullptr) {
+    struct TBuild {
+      TTreeView* Tree;
+      TfrxCustomOutline* Outline;
+      void Level(TTreeNode* parent) {
+        const int count = Outline->Count();
+        for (int i = 0; i < count; ++i) {
+          String text;
+          int page = 0, top = 0;
+          Outline->GetItem(i, text, page, top);
+          TTreeNode* node = Tree->AddChild(parent, text);
+          node->SetImageIndex(page + 1);
+          node->SetStateIndex(top);
+          Outline->LevelDown(i);
+          Level(node);
+          Outline->LevelUp();
+        }
+      }
+    } build{FOutline, outline};
+    outline->LevelRoot();
+    build.Level(nullptr);
+  }
+  if (FReport != nullptr && FReport->PreviewOptions().OutlineExpand) FOutline->FullExpand();
+  if (FOutline->RootCount() > 0) FOutline->SetTopItem(FOutline->Root(0));
+  FOutline->EndUpdate();
+}
+
+void TfrxPreview::OutlineClick(TObject*) {
+  TTreeNode* node = FOutline->Selected();
+  if (node == nullptr) return;
+  SetPosition(node->ImageIndex(), node->StateIndex());
+  if (CanFocus()) SetFocus();
+}
+
+void TfrxPreview::CollapseOutline() {
+  FOutline->FullCollapse();
+  if (FWorkspace->CanFocus()) FWorkspace->SetFocus();
+}
+
+void TfrxPreview::ExpandOutline() {
+  FOutline->FullExpand();
+  if (FOutline->RootCount() > 0) FOutline->SetTopItem(FOutline->Root(0));
+  if (FWorkspace->CanFocus()) FWorkspace->SetFocus();
 }
 
 void TfrxPreview::MouseWheelScroll(int delta, bool horz, bool zoom) {
@@ -396,16 +509,19 @@ void TfrxPreview::LoadFromFile() {
   LoadFromFile(dialog.FileName);
 }
 
-void TfrxPreview::LoadFromFile(const String& fileName) {
+template <class F>
+void TfrxPreview::Load(F&& load) {
   if (FRunning || FPreviewPages == nullptr) return;
   Lock();
+  // Whatever the store did, the view starts again at page 1 with the store's outline.
   const auto finish = [&] {
     SetPageNo(1);
+    UpdateOutline();
     Unlock();
   };
   try {
     ShowMessage(ReportResources().Get(u"clLoading"));
-    FPreviewPages->LoadFromFile(fileName, false);
+    load();
   } catch (...) {
     finish();
     throw;
@@ -413,21 +529,27 @@ void TfrxPreview::LoadFromFile(const String& fileName) {
   finish();
 }
 
+void TfrxPreview::LoadFromFile(const String& fileName) {
+  Load([&] { FPreviewPages->LoadFromFile(fileName, false); });
+}
+
 void TfrxPreview::LoadFromStream(TStream& stream) {
-  if (FRunning || FPreviewPages == nullptr) return;
-  Lock();
-  const auto finish = [&] {
-    SetPageNo(1);
-    Unlock();
-  };
-  try {
-    ShowMessage(ReportResources().Get(u"clLoading"));
-    FPreviewPages->LoadFromStream(stream, false);
-  } catch (...) {
-    finish();
-    throw;
+  Load([&] { FPreviewPages->LoadFromStream(stream, false); });
+}
+
+void TfrxPreview::Find() {
+  if (FRunning) return;
+  auto dialog = std::make_unique<TfrxSearchDialog>(Application);
+  dialog->AfterConstruction();
+  if (dialog->ShowModal() == mrOk) {
+    TfrxTextSearch& search = TextSearch();
+    search.Text = dialog->TextE->Text();
+    search.CaseSensitive = dialog->CaseCB->Checked();
+    search.LastMatch = -1;
+    FWorkspace->SetLastFoundPage(dialog->TopCB->Checked() ? 0 : std::max(0, FPageNo - 1));
+    FWorkspace->FindNextMatch();
   }
-  finish();
+  FAllowF3 = true;
 }
 
 void TfrxPreview::FindNext() {
@@ -475,6 +597,7 @@ void TfrxPreview::Clear() {
   WithLock([&] { FPreviewPages->Clear(); });
   FWorkspace->ClearPageList();
   FThumbnail->ClearPageList();
+  UpdateOutline();
   SetPageNo(1);
   FWorkspace->SetHorzRange(0);
   FWorkspace->SetVertRange(0);
@@ -513,6 +636,7 @@ void TfrxPreview::KeyDown(WORD& key, TShiftState shift) {
       if (!ctrl) break;
       if (key == 'P' && HasButton(pbPrint)) Print();
       if (key == 'S' && HasButton(pbSave)) SaveToFile();
+      if (key == 'F' && HasButton(pbFind)) Find();
       if (key == 'O' && HasButton(pbLoad)) LoadFromFile();
       break;
   }

@@ -10,8 +10,12 @@
 #include "report_output/frxPreviewWorkspace_win.h"
 
 class TButton;
+class TImageList;
 class TLabel;
 class TPanel;
+class TPopupMenu;
+class TSplitter;
+class TTreeView;
 class TfrxCustomExportFilter;
 class TStream;
 
@@ -98,6 +102,8 @@ class TfrxPreview : public TfrxCustomPreview {
   void LoadFromFile();
   void LoadFromFile(const String& fileName);
   void LoadFromStream(TStream& stream);
+  // The find dialog, then the search from the current page or from the first.
+  void Find();
   void FindNext();
   // The search without the dialog: from page 1 when fromTop, else from the current page.
   bool FindText(const String& searchString, bool fromTop, bool isCaseSensitive);
@@ -114,10 +120,22 @@ class TfrxPreview : public TfrxCustomPreview {
   void SetBackColor(TColor value) { FWorkspace->SetBackColor(value); }
   TColor FrameColor() const { return FWorkspace->FrameColor(); }
   void SetFrameColor(TColor value) { FWorkspace->SetFrameColor(value); }
+  // The outline and the thumbnails share the left side: showing one hides the other.
+  bool OutlineVisible() const;
+  void SetOutlineVisible(bool value);
   bool ThumbnailVisible() const { return FThumbnail->Visible(); }
   void SetThumbnailVisible(bool value);
-  int OutlineWidth() const { return FThumbnail->Width(); }
+  int OutlineWidth() const;
   void SetOutlineWidth(int value);
+  TColor OutlineColor() const { return FOutlineColor; }
+  void SetOutlineColor(TColor value);
+  // The store's outline as the tree's nodes: text, page + 1 as image index, top as state index.
+  void UpdateOutline();
+  void CollapseOutline();
+  void ExpandOutline();
+  TTreeView* OutlineTree() const { return FOutline; }
+  TSplitter* Splitter() const { return FSplitter; }
+  TPopupMenu* OutlinePopup() const { return FOutlinePopup; }
   TfrxPreviewWorkspace* Workspace() const { return FWorkspace; }
   TfrxPreviewWorkspace* Thumbnail() const { return FThumbnail; }
   TPanel* MessagePanel() const { return FMessagePanel; }
@@ -139,13 +157,25 @@ class TfrxPreview : public TfrxCustomPreview {
   // The client width the main workspace lays its rows out in.
   int LayoutWidth() const;
   void CancelButtonClick(TObject* sender);
+  void OutlineClick(TObject* sender);
+  void SplitterMoved(TObject*) { UpdatePages(); }
+  void CollapseClick(TObject*) { CollapseOutline(); }
+  void ExpandClick(TObject*) { ExpandOutline(); }
+  // Both the outline and the thumbnails sit left of the splitter.
+  void PlaceSplitter();
   // Runs `change` with the preview locked, unlocking it on every path.
   template <class F>
   void WithLock(F&& change);
+  // Runs `load` on the store, locked, then shows page 1 and the outline.
+  template <class F>
+  void Load(F&& load);
   void WMEraseBackground(TMessage& message) { message.Result = 1; }
   void WMGetDlgCode(TMessage& message) { message.Result = DLGC_WANTARROWS; }
 
+  TPopupMenu* FOutlinePopup;
+  TTreeView* FOutline;
   TfrxPreviewWorkspace* FThumbnail;
+  TSplitter* FSplitter;
   TfrxPreviewWorkspace* FWorkspace;
   TPanel* FMessagePanel;
   TLabel* FMessageLabel;
@@ -160,4 +190,5 @@ class TfrxPreview : public TfrxCustomPreview {
   bool FAllowF3 = false;
   DWORD FTick = 0;
   bool FInitialized = false;
+  TColor FOutlineColor = clWindow;
 };

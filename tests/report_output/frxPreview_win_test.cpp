@@ -3,12 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "report/frxRes.h"
+#include "report_output/frxSearchDialog_win.h"
 #include "report_output/preview_fixture_win.h"
 #include "report/frxPrinter.h"
 #include "ui/bitmap.h"
 #include "ui/extctrls.h"
+#include "ui/menus.h"
+#include "ui/stdctrls.h"
+#include "ui/splitter.h"
+#include "ui/treeview.h"
 
 namespace {
 
@@ -302,4 +308,107 @@ TEST(Preview, APreparedReportSavedAndLoadedBackShowsPageOne) {
   EXPECT_EQ(f.Preview->PageNo(), f.Preview->PageCount() > 0 ? 1 : 0);
   EXPECT_FALSE(f.Preview->Locked());
   std::filesystem::remove("preview_saved.fp3");
+}
+
+TEST(Preview, TheOutlineBecomesNodesThatGoToTheirPlace) {
+  TPreviewFixture f;
+  f.AddPage(u"a");
+  TfrxCustomOutline* outline = f.Pages.Outline();
+  outline->AddItem(u"Chapter 1", 0);
+  outline->LevelUp();
+  f.AddPage(u"b");
+  f.AddPage(u"c");
+  outline->AddItem(u"Chapter 2", 200);
+  outline->AddItem(u"Section 2.1", 300);
+  outline->LevelUp();
+  outline->LevelUp();
+  f.Report.PreviewOptions().OutlineVisible = true;
+  f.Report.PreviewOptions().OutlineExpand = false;
+  f.Show();
+  TTreeView* tree = f.Preview->OutlineTree();
+  EXPECT_TRUE(tree->Visible());
+  EXPECT_TRUE(f.Preview->Splitter()->Visible());
+  ASSERT_EQ(tree->RootCount(), 2);
+  TTreeNode* second = tree->Root(1);
+  EXPECT_EQ(second->Text(), u"Chapter 2");
+  EXPECT_EQ(second->ImageIndex(), 3);
+  EXPECT_EQ(second->StateIndex(), 200);
+  ASSERT_EQ(second->Count(), 1);
+  EXPECT_FALSE(second->Expanded());
+  // Clicking a node goes to its page and place.
+  const TRect r = second->DisplayRect(true);
+  const LPARAM at = MAKELPARAM((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  ::PostMessageW(tree->Handle(), WM_LBUTTONUP, 0, at);
+  ::SendMessageW(tree->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+  f.Harness.ProcessMessages();
+  TfrxPreviewWorkspace* ws = f.Preview->Workspace();
+  EXPECT_EQ(f.Preview->PageNo(), 3);
+  const int pageTop = ws->PageList().Items(2).OffsetY;
+  EXPECT_EQ(ws->VertPosition(),
+            pageTop + int(Round((f.Page->TopMargin * 3.77953 + 200) * ws->Zoom())) - 10);
+  // The outline menu's "Expand all" opens the whole tree.
+  TPopupTrackerOverride tracker([](HMENU menu, int, int) { return FindMenuCommand(menu, u"Expand all"); });
+  const TPoint screen = tree->ClientToScreen({5, 5});
+  ::SendMessageW(tree->Handle(), WM_CONTEXTMENU, 0, MAKELPARAM(screen.X, screen.Y));
+  EXPECT_TRUE(second->Expanded());
+  // Showing the thumbnails hides the outline; the splitter stays for them.
+  f.Preview->SetThumbnailVisible(true);
+  EXPECT_FALSE(tree->Visible());
+  EXPECT_TRUE(f.Preview->Splitter()->Visible());
+  f.Preview->SetThumbnailVisible(false);
+  EXPECT_FALSE(f.Preview->Splitter()->Visible());
+}
+
+TEST(Preview, TheFindDialogRemembersTheConfirmedTextAndF3AfterACancelFindsNothing) {
+  TPreviewFixture f;
+  LastSearchText().clear();
+  f.AddPages({{u"a", u""}, {u"b VELMORA", u""}});
+  f.Show();
+  const auto inDialog = [&](std::function<void(TfrxSearchDialog&)> action) {
+    f.Harness.Post([&f, action] {
+      auto* dialog = dynamic_cast<TfrxSearchDialog*>(f.Harness.ModalForm());
+      ASSERT_NE(dialog, nullptr);
+      action(*dialog);
+    });
+  };
+  inDialog([](TfrxSearchDialog& d) {
+    EXPECT_EQ(d.Caption(), u"Find Text");
+    EXPECT_EQ(d.TopCB->Caption(), u"Search from beginning");
+    d.TextE->SetText(u"VELMORA");
+    d.CancelB->Click();
+  });
+  f.Preview->Find();
+  f.Harness.Check();
+  EXPECT_FALSE(f.Preview->FindTextFound());
+  EXPECT_EQ(LastSearchText(), u"");
+  f.Preview->FindNext();  // the cancelled search left no text: nothing is found
+  ASSERT_EQ(f.Harness.Dialogs().size(), 1u);
+  EXPECT_EQ(f.Harness.Dialogs()[0].Text, u"Text not found");
+
+  f.Preview->SetPageNo(2);
+  inDialog([](TfrxSearchDialog& d) {
+    d.TextE->SetText(u"velmora");
+    d.TopCB->SetChecked(true);
+    d.OkB->Click();
+  });
+  f.Preview->Find();
+  f.Harness.Check();
+  EXPECT_TRUE(f.Preview->FindTextFound());
+  EXPECT_EQ(f.Preview->Workspace()->LastFoundPage(), 1);
+  EXPECT_EQ(LastSearchText(), u"velmora");
+  // Reopened: the confirmed text, focused and selected; a cancel keeps it remembered.
+  inDialog([](TfrxSearchDialog& d) {
+    EXPECT_EQ(d.TextE->Text(), u"velmora");
+    EXPECT_EQ(FindFocusedControl(), d.TextE);
+    DWORD start = 1, end = 0;
+    ::SendMessageW(d.TextE->Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                   reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 7u);
+    d.TextE->SetText(u"other");
+    d.CancelB->Click();
+  });
+  f.Preview->Find();
+  f.Harness.Check();
+  EXPECT_EQ(LastSearchText(), u"velmora");
 }

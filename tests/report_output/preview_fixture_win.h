@@ -16,6 +16,7 @@
 #include "report_output/frxPreview_win.h"
 #include "ui/forms.h"
 #include "ui/harness.h"
+#include "ui/uiclasses.h"
 
 class TDrawnPages : public TfrxPreviewPages {
  public:
@@ -55,6 +56,7 @@ class TPreviewEngine : public TfrxCustomEngine {
 
 struct TPreviewFixture {
   TPreviewFixture() {
+    RegisterUiClasses();
     StartReportOutput();
     Page = new TfrxReportPage(&Report);
     Page->CreateUniqueName();

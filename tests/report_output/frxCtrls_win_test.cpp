@@ -1,0 +1,98 @@
+// The flat scroll window on its window's scroll bars, and the tool-bar panel's alignment.
+#include "report_output/frxCtrls_win.h"
+
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+#include "ui/forms.h"
+#include "ui/harness.h"
+
+namespace {
+
+class TRecordingScrollWin : public TfrxScrollWin {
+ public:
+  using TfrxScrollWin::TfrxScrollWin;
+  int HorzChanges = 0;
+  int VertChanges = 0;
+
+ protected:
+  void HorzPositionChanged() override { ++HorzChanges; }
+  void VertPositionChanged() override { ++VertChanges; }
+};
+
+SCROLLINFO BarInfo(HWND window, int bar) {
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_ALL;
+  ::FlatSB_GetScrollInfo(window, bar, &info);
+  return info;
+}
+
+}  // namespace
+
+TEST(FlatScrollWindow, PositionsAreClampedAndShownOnTheBars) {
+  TUiHarness harness;
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 400, 300);
+  auto* win = new TRecordingScrollWin(&form);
+  win->SetParent(&form);
+  win->SetBounds(0, 0, 300, 200);
+  form.Show();
+  win->SetHorzRange(500);
+  win->SetHorzPage(200);
+  win->SetHorzPosition(10000);
+  EXPECT_EQ(win->HorzPosition(), 300);
+  EXPECT_EQ(win->HorzChanges, 1);
+  win->SetHorzPosition(300);  // no change, no notification
+  EXPECT_EQ(win->HorzChanges, 1);
+  SCROLLINFO info = BarInfo(win->Handle(), SB_HORZ);
+  EXPECT_EQ(info.nMax, 500);
+  EXPECT_EQ(info.nPage, 200u);
+  EXPECT_EQ(info.nPos, 300);
+  // A page larger than the range: position 0 and a bar maximum of 0.
+  win->SetVertPage(800);
+  win->SetVertRange(500);
+  win->SetVertPosition(50);
+  EXPECT_EQ(win->VertPosition(), 0);
+  EXPECT_EQ(win->VertChanges, 0);
+  EXPECT_EQ(BarInfo(win->Handle(), SB_VERT).nMax, 0);
+  // The bar's own notifications move the position by the steps.
+  win->SetSmallChange(8);
+  win->SetLargeChange(100);
+  ::SendMessageW(win->Handle(), WM_HSCROLL, SB_PAGEUP, 0);
+  EXPECT_EQ(win->HorzPosition(), 200);
+  ::SendMessageW(win->Handle(), WM_HSCROLL, SB_LINEDOWN, 0);
+  EXPECT_EQ(win->HorzPosition(), 208);
+  ::SendMessageW(win->Handle(), WM_HSCROLL, SB_TOP, 0);
+  EXPECT_EQ(win->HorzPosition(), 0);
+  ::SendMessageW(win->Handle(), WM_HSCROLL, SB_BOTTOM, 0);
+  EXPECT_EQ(win->HorzPosition(), 300);
+  EXPECT_EQ(::SendMessageW(win->Handle(), WM_GETDLGCODE, 0, 0),
+            DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTALLKEYS);
+}
+
+TEST(ToolBarPanel, AlignsAcrossTheBarItsPanelStandsIn) {
+  TForm form(nullptr);
+  auto* vertical = new TPanel(&form);
+  vertical->SetParent(&form);
+  vertical->SetAlign(alLeft);
+  auto* inner = new TPanel(&form);
+  inner->SetParent(vertical);
+  auto* stacked = new TfrxTBPanel(&form);
+  stacked->SetParent(inner);
+  EXPECT_EQ(stacked->Align(), alTop);
+  auto* horizontal = new TPanel(&form);
+  horizontal->SetParent(&form);
+  horizontal->SetAlign(alTop);
+  auto* row = new TPanel(&form);
+  row->SetParent(horizontal);
+  auto* side = new TfrxTBPanel(&form);
+  side->SetParent(row);
+  EXPECT_EQ(side->Align(), alLeft);
+  // On anything but a panel it keeps its alignment.
+  auto* kept = new TfrxTBPanel(&form);
+  kept->SetAlign(alRight);
+  kept->SetParent(&form);
+  EXPECT_EQ(kept->Align(), alRight);
+}
