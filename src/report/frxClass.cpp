@@ -10,8 +10,10 @@
 #include "report/frxBands.h"
 #include "report/frxDataSet.h"
 #include "report/frxDiffText.h"
+#include "report/frxEngine.h"
 #include "report/frxExpressionCache.h"
 #include "report/frxMemoView.h"
+#include "report/frxPreviewPages.h"
 #include "report/frxRes.h"
 #include "report/frxStyles.h"
 #include "report/frxXML.h"
@@ -349,6 +351,21 @@ TfrxReport::TfrxReport(TComponent* owner)
     FSysVariables.Add(name);
   FErrors.SetSorted(true);
   FErrors.SetDuplicates(dupIgnore);
+  FEngine = std::make_unique<TfrxEngine>(this);
+  FOwnPreviewPages = std::make_unique<TfrxPreviewPages>(this);
+  SetPreviewPages(nullptr);
+}
+
+void TfrxReport::SetDataSet(TfrxDataSet* value) {
+  // The link stays after a change: the dataset list may rely on it too.
+  FMainDataSet = value;
+  if (value != nullptr) value->FreeNotification(this);
+}
+
+void TfrxReport::SetPreviewPages(TfrxCustomPreviewPages* value) {
+  FPreviewPages = value != nullptr ? value : FOwnPreviewPages.get();
+  FEngine->PreviewPages = FPreviewPages;
+  FPreviewPages->SetEngine(FEngine.get());
 }
 
 TfrxComponent* TfrxReport::Pages(int index) const {
@@ -380,6 +397,7 @@ void TfrxReport::Published(TPublished<TfrxReport>& p) {
 void TfrxReport::Notification(TComponent* component, TOperation operation) {
   if (operation == opInsert) return;
   inherited::Notification(component, operation);
+  if (operation == opRemove && component == FMainDataSet) FMainDataSet = nullptr;
   if (operation != opRemove || FDataSets == nullptr) return;
   // By identity: the dataset's own destructor has run by the time the framework tells us.
   for (int i = FDataSets->Count(); i-- > 0;)

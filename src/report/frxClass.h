@@ -17,7 +17,10 @@
 #include "report/frxUtils.h"
 #include "report/frxVariables.h"
 
+class TfrxCustomEngine;
+class TfrxCustomPreviewPages;
 class TfrxDataSet;
+class TfrxPage;
 class TfrxReport;
 class TfrxXMLItem;
 class TfrxXMLSerializer;
@@ -289,6 +292,22 @@ class TfrxReport : public TfrxComponent {
   // Set to stop a run at the engine's next check.
   bool Terminated = false;
 
+  // ---- The run
+  // The band engine and the prepared pages it writes, linked to each other.
+  TfrxCustomEngine* Engine() const { return FEngine.get(); }
+  TfrxCustomPreviewPages* PreviewPages() const { return FPreviewPages; }
+  // Another store (not owned), or nullptr for the report's own; it and the engine are linked.
+  void SetPreviewPages(TfrxCustomPreviewPages* value);
+  // The main dataset: every report page runs once per record of it.
+  TfrxDataSet* DataSet() const { return FMainDataSet; }
+  void SetDataSet(TfrxDataSet* value);
+  // Script procedures the engine calls at the start and end of a run and for the dialogs.
+  TfrxNotifyEvent OnRunDialogs, OnStartReport, OnStopReport;
+  // Host handler that builds a report page in place of the band engine.
+  std::function<void(TfrxPage* page)> OnManualBuild;
+  // Host handlers around every object printed into the prepared pages.
+  std::function<void(TfrxReportComponent* sender)> OnBeforePrint, OnAfterPrint;
+
   // ---- Script and expressions (frxReportScript.cpp)
   TfsScript* Script() const { return FScript.get(); }
   TfrxExpressionCache& ExpressionCache() { return *FExpressionCache; }
@@ -303,6 +322,14 @@ class TfrxReport : public TfrxComponent {
   // Calc on behalf of a running script: errors say "Error in Calc expression:" and are not
   // added to Errors.
   Variant CalcFromScript(const String& expression);
+  // Calls the script procedure `eventName` with the object as its one argument, while the
+  // engine runs (or always with `runAlways`); nothing for an empty name.
+  void DoNotifyEvent(TObject* obj, const String& eventName, bool runAlways = false);
+  // The same with a parameter array the procedure may change.
+  void DoParamEvent(const String& eventName, Variant& params, bool runAlways = false);
+  // The host handler, then the object's own script event.
+  void DoBeforePrint(TfrxReportComponent* obj);
+  void DoAfterPrint(TfrxReportComponent* obj);
   // Registers the report's objects and built-in functions in the script and compiles the
   // report script; false with the error in Errors when it does not compile.
   bool PrepareScript(TfrxReport* activeReport = nullptr);
@@ -373,6 +400,10 @@ class TfrxReport : public TfrxComponent {
   TfrxVariables FVariables;
   TfrxCustomPreview* FPreview = nullptr;
   String FFileName;
+  std::unique_ptr<TfrxCustomEngine> FEngine;
+  std::unique_ptr<TfrxCustomPreviewPages> FOwnPreviewPages;
+  TfrxCustomPreviewPages* FPreviewPages = nullptr;
+  TfrxDataSet* FMainDataSet = nullptr;
   TStringList FDrillState;
 
   // Script and expressions
@@ -380,6 +411,7 @@ class TfrxReport : public TfrxComponent {
   Variant SysVariableValue(int index);
   Variant CallBuiltIn(TObject* instance, TClass classType, const String& methodName,
                       Variant& params);
+  Variant CallAggregate(const String& name, const Variant& params);
   Variant RaiseCalcError(const String& message, bool fromScript);
   Variant CalcIn(const String& expression, TfsScript* script, bool fromScript);
 

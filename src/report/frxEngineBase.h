@@ -2,6 +2,7 @@
 // position, the pass flags, the page size and the run's dates. The engine proper derives from it.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "base/component.h"
@@ -63,4 +64,6 @@ class TfrxCustomEngine : public TPersistent {
   TfrxCustomPreviewPages* PreviewPages = nullptr;
   TfrxReport* Report;
   bool Running = false;
+  // When assigned, shows a dialog page in place of its modal form.
+  std::function<void(TfrxPage* page)> OnRunDialog;
 };

@@ -4,8 +4,11 @@
 
 #include "base/strutils.h"
 #include "report/frxClass.h"
+#include "report/frxBands.h"
 #include "report/frxDataSet.h"
+#include "report/frxEngine.h"
 #include "report/frxExpressionCache.h"
+#include "report/frxPreviewBase.h"
 #include "report/frxRes.h"
 #include "script/fs_helpers.h"
 #include "script/fs_script.h"
@@ -54,10 +57,17 @@ void TfrxReport::GetDatasetAndField(const String& complexName, TfrxDataSet*& dat
 }
 
 Variant TfrxReport::SysVariableValue(int index) {
-  // Page numbers, dates and line counters belong to the band engine's run; until one runs they
-  // have no value.
-  if (FSysVariables[index] == u"CopyName#") return GlobalVariables().Get(u"CopyName0");
-  return Null();
+  switch (index) {
+    case 0: return VarFromDateTime(FEngine->StartDate);
+    case 1: return VarFromDateTime(FEngine->StartTime);
+    case 2: return FPreviewPages->GetLogicalPageNo();
+    case 3: return FPreviewPages->FCurPage + 1;
+    case 4: return FPreviewPages->GetLogicalTotalPages();
+    case 5: return FEngine->TotalPages;
+    case 6: return FEngine->CurLine;
+    case 7: return FEngine->CurLineThrough;
+    default: return GlobalVariables().Get(u"CopyName0");
+  }
 }
 
 bool TfrxReport::DirectValue(const String& expression, Variant& value, String& errorMsg) {
@@ -184,6 +194,7 @@ bool TfrxReport::PrepareScript(TfrxReport* activeReport) {
 
   FExpressionCache->Clear();
   FExpressionCache->SetScriptLanguage(FScriptLanguage);
+  FEngine->NotifyList.clear();
   FScript->AddRTTI();
   FScript->ClearItems(active);
   FLocalValue = FSelfValue = nullptr;
@@ -206,6 +217,8 @@ bool TfrxReport::PrepareScript(TfrxReport* activeReport) {
   }
 
   FScript->AddObject(u"Report", active);
+  FScript->AddObject(u"Engine", active->Engine());
+  FScript->AddObject(u"Outline", active->PreviewPages()->Outline());
   FScript->AddVariable(u"Value", u"Variant", Null());
   FScript->AddVariable(u"Self", u"TfrxView", Null());
   const TfsCallMethodEvent call(active, &TfrxReport::CallBuiltIn);
@@ -213,6 +226,11 @@ bool TfrxReport::PrepareScript(TfrxReport* activeReport) {
   FScript->AddMethod(u"procedure Set(Name: String; Value: Variant)", call);
   FScript->AddMethod(
       u"macrofunction IIF(Expr: Boolean; TrueValue, FalseValue: Variant): Variant", call);
+  for (const char16_t* total : {u"SUM", u"AVG", u"MIN", u"MAX"})
+    FScript->AddMethod(u"macrofunction " + String(total) +
+                           u"(Expr: Variant; Band: Variant = 0; Flags: Integer = 0): Variant",
+                       call);
+  FScript->AddMethod(u"macrofunction COUNT(Band: Variant = 0; Flags: Integer = 0): Variant", call);
 
   FLocalValue = FScript->FindLocal(u"Value");
   FSelfValue = FScript->FindLocal(u"Self");
@@ -234,6 +252,12 @@ Variant TfrxReport::CallBuiltIn(TObject*, TClass, const String& methodName, Vari
       if (!errorMsg.empty()) RaiseCalcError(errorMsg, false);
       return value;
     }
+    if (const size_t open = name.find(u'('); open != String::npos) {
+      const String function = UpperCase(Trim(name.substr(0, open)));
+      if (function == u"SUM" || function == u"AVG" || function == u"MIN" || function == u"MAX" ||
+          function == u"COUNT")
+        return Calc(name);
+    }
     FErrors.Add(ReportResources().Get(u"clUnknownVar") + u" " + name);
     return Unassigned();
   }
@@ -250,5 +274,45 @@ Variant TfrxReport::CallBuiltIn(TObject*, TClass, const String& methodName, Vari
       return Unassigned();
     }
   }
+  if (methodName == u"SUM" || methodName == u"AVG" || methodName == u"MIN" ||
+      methodName == u"MAX" || methodName == u"COUNT")
+    return CallAggregate(methodName, params);
   return Unassigned();
+}
+
+Variant TfrxReport::CallAggregate(const String& name, const Variant& params) {
+  // Band and flags come as written: a band's name gives the band object; left out, they are 0.
+  auto argument = [&](int index) -> Variant {
+    const Variant arg = Arg(params, index);
+    if (!VarIsStr(arg)) return VarIsNull(arg) || VarIsEmpty(arg) ? Variant(0) : arg;
+    const String text = Trim(VarToStr(arg));
+    return text.empty() ? Variant(0) : Calc(text);
+  };
+  const bool count = name == u"COUNT";
+  const String expression = count ? String() : VarToStr(Arg(params, 0));
+  const Variant band = argument(count ? 0 : 1);
+  const Variant flags = argument(count ? 1 : 2);
+  TObject* bandObject = VarIsNumeric(band) && band.AsInteger() == 0 ? nullptr : VarToObject(band);
+  return FEngine->GetAggregateValue(name, expression, dynamic_cast<TfrxBand*>(bandObject),
+                                    flags.AsInteger());
+}
+
+void TfrxReport::DoNotifyEvent(TObject* obj, const String& eventName, bool runAlways) {
+  if (eventName.empty() || !(runAlways || FEngine->Running)) return;
+  FScript->CallFunction(eventName, VarArrayOf({VarFromObject(obj)}));
+}
+
+void TfrxReport::DoParamEvent(const String& eventName, Variant& params, bool runAlways) {
+  if (eventName.empty() || !(runAlways || FEngine->Running)) return;
+  FScript->CallFunction1(eventName, params);
+}
+
+void TfrxReport::DoBeforePrint(TfrxReportComponent* obj) {
+  if (OnBeforePrint) OnBeforePrint(obj);
+  DoNotifyEvent(obj, obj->OnBeforePrint);
+}
+
+void TfrxReport::DoAfterPrint(TfrxReportComponent* obj) {
+  if (OnAfterPrint) OnAfterPrint(obj);
+  DoNotifyEvent(obj, obj->OnAfterPrint);
 }

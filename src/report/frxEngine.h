@@ -1,0 +1,153 @@
+// The band engine: turns a report's design pages into prepared pages. One run (with one or two
+// passes) prints titles, headers, data bands with their groups and details, footers and
+// summaries, opening pages and columns as the space runs out. Its work is spread over
+// frxEngine.cpp (run, pages, columns), frxEngineBandTree.cpp (linking the bands of a page),
+// frxEngineBand.cpp (printing, stretching and splitting one band) and frxEngineData.cpp (the
+// data-band loop, groups and keeping together).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "report/frxEngineBase.h"
+
+class TfrxAggregateList;
+class TfrxBand;
+class TfrxComponent;
+class TfrxDataBand;
+class TfrxDataSet;
+class TfrxGroupHeader;
+class TfrxReportComponent;
+class TfrxReportPage;
+class TfrxXMLItem;
+
+// A band printed again at the top of every new page or column.
+struct TfrxHeaderListItem {
+  TfrxBand* Band = nullptr;
+  // The CurX at which the band was printed.
+  Extended Left = 0;
+  bool IsInKeepList = false;
+};
+
+class TfrxHeaderList {
+ public:
+  void AddItem(TfrxBand* band, Extended left, bool isInKeepList);
+  // Removes the first entry of that band.
+  void RemoveItem(TfrxBand* band);
+  void Clear() { FItems.clear(); }
+  int Count() const { return static_cast<int>(FItems.size()); }
+  TfrxHeaderListItem& Items(int index) { return FItems[static_cast<size_t>(index)]; }
+
+ private:
+  std::vector<TfrxHeaderListItem> FItems;
+};
+
+class TfrxEngine : public TfrxCustomEngine {
+  VELMORA_CLASS(TfrxEngine, TfrxCustomEngine)
+
+ public:
+  explicit TfrxEngine(TfrxReport* report);
+  ~TfrxEngine() override;
+
+  Extended GetPageHeight() override;
+  void EndPage() override;
+  void BreakAllKeep() override;
+  void NewColumn() override;
+  void NewPage() override;
+  void ShowBand(TfrxBand* band) override;
+  void ShowBand(TClass bandClass) override;
+  Extended HeaderHeight() override;
+  Extended FooterHeight() override;
+  Extended FreeSpace() override;
+  Variant GetAggregateValue(const String& name, const String& expression, TfrxBand* band,
+                            int flags) override;
+  bool Run(bool runDialogs, bool clearLast, TfrxPage* page) override;
+
+  TfrxAggregateList& Aggregates() { return *FAggregates; }
+  TfrxHeaderList& HeaderList() { return FHeaderList; }
+
+ private:
+  // Finishes a prepared band however its output ends.
+  struct TFinishGuard {
+    TfrxEngine* Engine;
+    TfrxBand* Band;
+    ~TFinishGuard() noexcept(false) { Engine->FinishBand(Band); }
+  };
+
+  // ---- Run, pages and columns (frxEngine.cpp)
+  bool Initialize();
+  void Finalize();
+  bool RunDialogs();
+  void RunReportPages(TfrxReportPage* page);
+  void RunPage(TfrxReportPage* page);
+  void RunPageInstance();
+  // `step` for every record of the dataset, until its end or until the report is stopped.
+  void ForEachRecord(TfrxDataSet* dataSet, const std::function<void()>& step);
+  void InitPage();
+  void OpenPage();
+  void StartNextColumn();
+  void ShowColumnFooter();
+  void ShowPageFooter();
+  void ShowOverlay(bool onTop);
+  void AddPageOutline();
+  // The report pages of the report, in child order.
+  std::vector<TfrxReportPage*> ReportPages() const;
+  // The band's fill object, then the band into the store.
+  void OutputBand(TfrxBand* band);
+
+  // ---- The band tree (frxEngineBandTree.cpp)
+  void BuildBandTree(bool vertical);
+
+  // ---- One band (frxEngineBand.cpp)
+  void DoShowBand(TfrxBand* band);
+  void StretchBand(TfrxBand* band);
+  void FinishBand(TfrxBand* band);
+  void BuildShiftTree(TfrxBand* band);
+  void ShiftObjects(TfrxReportComponent* parent, Extended amount, bool parentIsBand);
+  void SplitBand(TfrxBand* band);
+  // A band prepared and placed directly, with its child chain (page and column starts).
+  void ShowBandDirectly(TfrxBand* band);
+
+  // ---- Data bands, groups, keeping (frxEngineData.cpp)
+  void ShowDataBands(TfrxComponent* parent);
+  bool HasDetailData(TfrxComponent* component, bool flag);
+  void ShowGroupHeaders(TfrxDataBand* band, int from, bool initial);
+  void CheckGroups(TfrxDataBand* band, int& columnPos, Extended rowY);
+  void ShowGroupFooters(TfrxDataBand* band, int from);
+  void CheckDrillDown(TfrxDataBand* band);
+  void NextDataColumn(TfrxDataBand* band, int columnPos, Extended rowY);
+  void StartKeeping(TfrxBand* band, int position);
+  void EndKeeping(TfrxBand* band);
+  void AddBandOutline(TfrxBand* band);
+
+  std::unique_ptr<TfrxAggregateList> FAggregates;
+  TfrxHeaderList FHeaderList;
+  // Names and row numbers of the data bands being printed, outermost first.
+  std::vector<std::pair<String, int>> FHBandNamesTree;
+  TfrxReportPage* FPage = nullptr;
+  TfrxBand* FCurBand = nullptr;
+  TfrxBand* FLastBandOnPage = nullptr;
+  TfrxBand* FStartNewPageBand = nullptr;
+  Extended FPageCurX = 0;
+  Extended FFirstColumnY = 0;
+  Extended FPrevFooterHeight = 0;
+  bool FIsFirstBand = false, FIsFirstPage = false, FIsLastPage = false, FTitlePrinted = false;
+  bool FFirstReportPage = false;
+  bool FCallFromAddPage = false, FCallFromEndPage = false, FCallFromPHeader = false;
+  bool FDontShowHeaders = false;
+  bool FKeeping = false;
+  TfrxBand* FKeepBand = nullptr;
+  Extended FKeepCurY = 0;
+  int FKeepPosition = 0;
+  TfrxXMLItem* FKeepOutline = nullptr;
+  int FKeepAnchor = 0;
+  bool FKeepHeader = false, FKeepFooter = false;
+};
+
+// Shows the report's visible dialog pages in order (through `onRunDialog` when given); false
+// when one of them is cancelled. Dialog pages exist in the win configuration only.
+bool frxShowDialogPages(TfrxReport* report, const std::function<void(TfrxPage*)>& onRunDialog);
+// Handles the window messages waiting in the queue (none on the host).
+void frxProcessPendingMessages();

@@ -1,0 +1,431 @@
+// Printing one band: its objects get their data and grow to their text, push the objects below
+// them down, the band takes its height and is placed, moved to the next column or page, or cut
+// into parts across pages.
+#include <algorithm>
+#include <map>
+
+#include "base/strutils.h"
+#include "report/frxAggregate.h"
+#include "report/frxBands.h"
+#include "report/frxClass.h"
+#include "report/frxDMPClass.h"
+#include "report/frxEngine.h"
+#include "report/frxMemoView.h"
+#include "report/frxPages.h"
+#include "report/frxPreviewBase.h"
+
+namespace {
+
+constexpr Extended kEpsilon = 0.0001;
+
+// A dot-matrix text with a bottom frame line needs one more character row.
+bool NeedsFrameRow(const TfrxComponent* obj) {
+  auto memo = dynamic_cast<const TfrxDMPMemoView*>(obj);
+  return memo != nullptr && memo->Frame()->Typ().Contains(ftBottom);
+}
+
+std::vector<TfrxReportComponent*> PrintableObjects(const TfrxComponent* band) {
+  std::vector<TfrxReportComponent*> list;
+  for (TfrxComponent* c : band->Objects())
+    if (auto obj = dynamic_cast<TfrxReportComponent*>(c)) list.push_back(obj);
+  return list;
+}
+
+struct TRectE {
+  Extended Left, Top, Right, Bottom;
+};
+
+bool OverlapH(const TRectE& a, const TRectE& b) {
+  return b.Left < a.Right - kEpsilon && b.Right > a.Left + kEpsilon;
+}
+
+bool OverlapV(const TRectE& a, const TRectE& b) {
+  return b.Top < a.Bottom - kEpsilon && b.Bottom > a.Top + kEpsilon;
+}
+
+}  // namespace
+
+void TfrxEngine::ShowBand(TfrxBand* band) {
+  if (band == nullptr) return;
+  if (band->KeepChild) StartKeeping(band, 0);
+  DoShowBand(band);
+  auto data = dynamic_cast<TfrxDataBand*>(band);
+  // Children print with the first column of a row only.
+  TfrxBand* child = data != nullptr && data->CurColumn() > 1 ? nullptr : band->Child();
+  if (child != nullptr && (band->Visible() || band->PrintChildIfInvisible)) ShowBand(child);
+  if (band->KeepChild) EndKeeping(band);
+  if (data != nullptr) FAggregates->AddValue(band, 0);
+}
+
+void TfrxEngine::DoShowBand(TfrxBand* band) {
+  auto data = dynamic_cast<TfrxDataBand*>(band);
+  const bool multiColumn = data != nullptr && data->Columns > 1;
+  const bool isNull = dynamic_cast<TfrxNullBand*>(band) != nullptr;
+  auto group = dynamic_cast<TfrxGroupHeader*>(band);
+
+  if (!FCallFromAddPage && band->Visible() && band->StartNewPage &&
+      ((data == nullptr && group == nullptr) || band->FLineN != 1)) {
+    FStartNewPageBand = band;
+    if (group != nullptr && group->ResetPageNumbers) PreviewPages->ResetLogicalPageNumber();
+    NewPage();
+    FStartNewPageBand = nullptr;
+  }
+
+  StretchBand(band);
+  band->FStretchedHeight = band->Height();
+  {
+    const TFinishGuard finish{this, band};
+    if (band->Visible()) {
+      bool split = false;
+      if (!multiColumn && dynamic_cast<TfrxOverlay*>(band) == nullptr && !isNull &&
+          FreeSpace() < band->Height()) {
+        if ((band->AllowSplit && !FKeeping) ||
+            (band->Height() > GetPageHeight() - FooterHeight() && !band->FHasVBands)) {
+          if (!band->AllowSplit && band->FLineThrough > 1 && !band->StartNewPage) {
+            FCurBand = band;
+            NewColumn();
+          }
+          if (FKeeping) EndKeeping(band);
+          SplitBand(band);
+          split = true;
+        } else if (!(FCallFromPHeader && dynamic_cast<TfrxChild*>(band) != nullptr)) {
+          NewColumn();
+        }
+      }
+      if (!split) {
+        if (!isNull) {
+          band->SetLeft(multiColumn ? band->Left() + CurX : CurX);
+          band->SetTop(CurY);
+        }
+        band->CreateFillMemo();
+        if (!FCallFromAddPage || !PreviewPages->BandExists(band)) PreviewPages->AddObject(band);
+        CurY += band->Height();
+      }
+    }
+  }
+  // A footer's totals start again after the footer.
+  FAggregates->Reset(band);
+}
+
+void TfrxEngine::StretchBand(TfrxBand* band) {
+  FCurBand = band;
+  BuildShiftTree(band);
+  Report->SetCurObject(band);
+  band->BeforePrint();
+  Report->DoBeforePrint(band);
+
+  const bool bandVisible = band->Visible();
+  bool grew = false;
+  for (TfrxReportComponent* obj : PrintableObjects(band)) {
+    Report->SetCurObject(obj);
+    obj->BeforePrint();
+    if (bandVisible) {
+      Report->DoBeforePrint(obj);
+      if (obj->Visible()) {
+        obj->GetData();
+        Report->DoNotifyEvent(obj, obj->OnAfterData);
+      }
+    }
+    auto stretch = dynamic_cast<TfrxStretcheable*>(obj);
+    if (bandVisible && obj->Visible() && stretch != nullptr &&
+        stretch->StretchMode() != smDontStretch) {
+      const Extended height = stretch->CalcHeight();
+      if (height > stretch->Height()) {
+        stretch->ShiftAmount = height - stretch->Height();
+        stretch->SetHeight(height);
+        grew = true;
+      } else {
+        stretch->ShiftAmount = 0;
+      }
+    }
+  }
+  if (!bandVisible) return;
+  if (grew) ShiftObjects(band, 0, true);
+
+  Extended maxBottom = 0;
+  const TfrxComponent* lowest = nullptr;
+  for (TfrxReportComponent* obj : PrintableObjects(band))
+    if (obj->Top() + obj->Height() > maxBottom) {
+      maxBottom = obj->Top() + obj->Height();
+      lowest = obj;
+    }
+  if (lowest != nullptr && NeedsFrameRow(lowest)) maxBottom += frxCharHeight;
+  if (band->Stretched) band->SetHeight(maxBottom);
+  Report->DoNotifyEvent(band, band->OnAfterCalcHeight);
+  for (TfrxReportComponent* obj : PrintableObjects(band))
+    if (auto stretch = dynamic_cast<TfrxStretcheable*>(obj);
+        stretch != nullptr && stretch->StretchMode() == smMaxHeight)
+      stretch->SetHeight(maxBottom - stretch->Top() - (NeedsFrameRow(stretch) ? frxCharHeight : 0));
+}
+
+void TfrxEngine::BuildShiftTree(TfrxBand* band) {
+  if (!band->ShiftChildren.empty()) return;
+  std::vector<TfrxReportComponent*> objects = PrintableObjects(band);
+  // Ordered by the "%9.2f" text of their tops, equal texts keeping their order.
+  std::vector<std::pair<String, TfrxReportComponent*>> keyed;
+  for (TfrxReportComponent* obj : objects) {
+    obj->ShiftChildren.clear();
+    keyed.emplace_back(Format(u"%9.2f", {obj->Top()}), obj);
+  }
+  std::stable_sort(keyed.begin(), keyed.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+
+  // Entry 0 stands for the band's top edge; the others are the objects in that order.
+  std::vector<TfrxReportComponent*> order{band};
+  std::vector<TRectE> rects{{0, band->Top() - 2, band->Width(), band->Top() - 1}};
+  for (const auto& [key, obj] : keyed) {
+    order.push_back(obj);
+    const Extended left = band->Left() + obj->Left(), top = band->Top() + obj->Top();
+    rects.push_back({left, top, left + obj->Width(), top + obj->Height()});
+  }
+  std::vector<std::vector<TfrxReportComponent*>> children(order.size());
+  for (size_t a = 0; a < order.size(); ++a)
+    for (size_t b = a + 1; b < order.size(); ++b) {
+      const TRectE& ra = rects[a];
+      const TRectE& rb = rects[b];
+      if (OverlapV(ra, rb) || !(ra.Top < rb.Top) || !OverlapH(ra, rb)) continue;
+      const TRectE overlap{std::max(ra.Left, rb.Left), 0, std::min(ra.Right, rb.Right), 0};
+      bool blocked = false;
+      for (size_t m = a + 1; m < b && !blocked; ++m)
+        blocked = !OverlapV(rects[m], ra) && !OverlapV(rects[m], rb) && OverlapH(overlap, rects[m]);
+      if (!blocked) children[a].push_back(order[b]);
+    }
+  for (size_t i = 1; i < order.size(); ++i) order[i]->ShiftChildren = children[i];
+  band->ShiftChildren = children[0];
+}
+
+void TfrxEngine::ShiftObjects(TfrxReportComponent* parent, Extended amount, bool parentIsBand) {
+  for (TfrxReportComponent* obj : parent->ShiftChildren) {
+    auto view = dynamic_cast<TfrxView*>(obj);
+    const TfrxShiftMode mode = view != nullptr ? view->ShiftMode() : smAlways;
+    switch (mode) {
+      case smAlways:
+        obj->SetTop(obj->Top() + amount);
+        ShiftObjects(obj, amount + obj->ShiftAmount, false);
+        break;
+      case smDontShift: ShiftObjects(obj, amount + obj->ShiftAmount, false); break;
+      case smWhenOverlapped: {
+        const Extended bottom = parent->Top() + parent->Height();
+        if (!parentIsBand && obj->Top() < bottom) {
+          const Extended moved = bottom - obj->Top();
+          obj->SetTop(bottom);
+          ShiftObjects(obj, moved + obj->ShiftAmount, false);
+        } else {
+          ShiftObjects(obj, obj->ShiftAmount, false);
+        }
+        break;
+      }
+    }
+    obj->ShiftAmount = 0;
+  }
+}
+
+void TfrxEngine::FinishBand(TfrxBand* band) {
+  const std::vector<TfrxReportComponent*> objects = PrintableObjects(band);
+  if (band->Visible())
+    for (TfrxReportComponent* obj : objects) {
+      Report->SetCurObject(obj);
+      Report->DoAfterPrint(obj);
+    }
+  for (TfrxReportComponent* obj : objects) obj->AfterPrint();
+  Report->SetCurObject(band);
+  Report->DoAfterPrint(band);
+  band->AfterPrint();
+  if (band->FOriginalObjectsCount != -1) {
+    while (static_cast<int>(band->Objects().size()) > band->FOriginalObjectsCount)
+      delete band->Objects().back();
+    band->FOriginalObjectsCount = -1;
+  }
+}
+
+// ---- Splitting
+
+namespace {
+
+// Lays out the remaining text of `memo` in `height`; true when any of it was taken.
+bool TakePart(TfrxCustomMemoView* memo, Extended height, Extended& delta) {
+  const String before = memo->PartMemo();
+  memo->SetHeight(height);
+  delta = memo->DrawPart();
+  return memo->PartMemo() != before;
+}
+
+// Back to the remaining text, as before a part was taken.
+void UndoPart(TfrxCustomMemoView* memo, const String& remaining) {
+  memo->SetText(remaining);
+  memo->InitPart();
+}
+
+}  // namespace
+
+void TfrxEngine::SplitBand(TfrxBand* band) {
+  band->CreateFillMemo();
+  const std::vector<TfrxComponent*> all(band->Objects().begin(), band->Objects().end());
+  std::vector<TfrxReportComponent*> parts;
+  for (TfrxComponent* c : all) {
+    auto obj = dynamic_cast<TfrxReportComponent*>(c);
+    if (obj == nullptr || c == band->FillMemo() || dynamic_cast<TfrxSubreport*>(c) != nullptr)
+      continue;
+    parts.push_back(obj);
+    if (auto stretch = dynamic_cast<TfrxStretcheable*>(obj)) {
+      stretch->InitPart();
+      stretch->FSaveHeight = stretch->Height();
+    }
+  }
+  auto detachAll = [band] {
+    const std::vector<TfrxComponent*> current(band->Objects().begin(), band->Objects().end());
+    for (TfrxComponent* c : current) c->SetParent(nullptr);
+  };
+  struct TRestore {
+    TfrxBand* Band;
+    const std::vector<TfrxComponent*>& All;
+    std::function<void()> Detach;
+    ~TRestore() {
+      Detach();
+      for (TfrxComponent* c : All) c->SetParent(Band);
+    }
+  } restore{band, all, detachAll};
+  detachAll();
+
+  const Extended pageRoom = GetPageHeight() - FooterHeight();
+  Extended free = FreeSpace();
+  bool bandSplit = false, anyLeft = false;
+  for (int turn = 0; !parts.empty() && !Report->Terminated; ++turn) {
+    if (!Report->EngineOptions().EnableThreadSafe) frxProcessPendingMessages();
+    std::vector<TfrxReportComponent*> placed, shifted;
+    std::map<TfrxReportComponent*, Extended> topsAtStart;
+    for (TfrxReportComponent* obj : parts) topsAtStart[obj] = obj->Top();
+
+    auto shiftBelow = [&](TfrxReportComponent* o, Extended d) {
+      for (TfrxReportComponent* p : parts) {
+        if (p == o || std::find(shifted.begin(), shifted.end(), p) != shifted.end()) continue;
+        if (p->Top() >= o->Top() + o->Height() &&
+            o->Left() + o->Width() - p->Left() > kEpsilon &&
+            p->Left() + p->Width() - o->Left() > kEpsilon) {
+          p->SetTop(p->Top() + d);
+          shifted.push_back(p);
+        }
+      }
+    };
+
+    for (size_t i = 0; i < parts.size();) {
+      TfrxReportComponent* obj = parts[i];
+      auto stretch = dynamic_cast<TfrxStretcheable*>(obj);
+      auto memo = dynamic_cast<TfrxCustomMemoView*>(obj);
+      bool fits = free >= obj->Top() + (stretch != nullptr ? stretch->FSaveHeight : obj->Height());
+      Extended delta = 0;
+      bool taken = false;
+      if (stretch != nullptr) {
+        stretch->FSavedTop = stretch->Top();
+        if (stretch->Top() < free) {
+          if (memo != nullptr) {
+            taken = TakePart(memo, free - memo->Top(), delta);
+          } else {
+            stretch->SetHeight(free - stretch->Top());
+            delta = stretch->DrawPart();
+            taken = std::abs(delta - stretch->Height()) >= kEpsilon;
+          }
+          // Lines filling the part exactly report the whole height, yet they were taken.
+          if (taken && std::abs(delta - stretch->Height()) < kEpsilon) delta = 0;
+          fits = !stretch->HasNextDataPart(free);
+        }
+      }
+      if (fits) {
+        if (stretch != nullptr) stretch->SetHeight(stretch->FSaveHeight);
+        placed.push_back(obj);
+        parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(i));
+        anyLeft = true;
+        continue;
+      }
+      if (stretch != nullptr) {
+        if (stretch->Top() < free) {
+          shiftBelow(obj, delta);
+          if (!taken) {
+            // Nothing of it fits: the whole rest goes to the next part.
+            if (memo != nullptr) UndoPart(memo, memo->PartMemo());
+            stretch->SetTop(free);
+            stretch->SetHeight(stretch->FSaveHeight);
+          } else {
+            placed.push_back(obj);
+            stretch->FSaveHeight = stretch->FSaveHeight - stretch->Height() + delta;
+            bandSplit = true;
+          }
+        }
+      } else if (obj->Height() > pageRoom) {
+        // It can never fit: printed here, cut at the page's bottom.
+        placed.push_back(obj);
+        parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(i));
+        anyLeft = true;
+        continue;
+      } else if (obj->Top() < free) {
+        shiftBelow(obj, free - obj->Top());
+        obj->SetTop(free);
+      }
+      ++i;
+    }
+
+    // A turn at the top of a fresh column or page that placed nothing would repeat forever:
+    // the first object left is placed anyway, text at least one line of it, clipped.
+    if (placed.empty() && turn > 0 && !parts.empty()) {
+      TfrxReportComponent* obj = parts.front();
+      obj->SetTop(topsAtStart[obj]);
+      auto stretch = dynamic_cast<TfrxStretcheable*>(obj);
+      auto memo = dynamic_cast<TfrxCustomMemoView*>(obj);
+      if (memo != nullptr) {
+        const String remaining = memo->PartMemo();
+        Extended height = std::max<Extended>(free - memo->Top(), 1);
+        Extended delta = 0;
+        for (;;) {
+          UndoPart(memo, remaining);
+          if (TakePart(memo, height, delta) || height >= memo->FSaveHeight) break;
+          height = std::min<Extended>(height * 2, memo->FSaveHeight);
+        }
+        memo->FSaveHeight = std::max<Extended>(memo->FSaveHeight - height + delta, 0);
+        memo->SetHeight(std::max<Extended>(free - memo->Top(), 0));
+        placed.push_back(memo);
+        if (memo->PartMemo().empty()) {
+          parts.erase(parts.begin());
+          anyLeft = true;
+        } else {
+          bandSplit = true;
+        }
+      } else {
+        if (stretch != nullptr) stretch->SetHeight(stretch->FSaveHeight);
+        placed.push_back(obj);
+        parts.erase(parts.begin());
+        anyLeft = true;
+      }
+    }
+
+    Extended height = 0;
+    for (TfrxReportComponent* obj : placed) height = std::max(height, obj->Top() + obj->Height());
+    if (parts.empty())
+      for (TfrxReportComponent* obj : placed) {
+        auto view = dynamic_cast<TfrxView*>(obj);
+        if (view != nullptr && view->Align() == baBottom) view->SetTop(height - view->Height());
+        if (auto stretch = dynamic_cast<TfrxStretcheable*>(obj);
+            stretch != nullptr && stretch->StretchMode() == smMaxHeight)
+          stretch->SetHeight(height - stretch->Top());
+      }
+
+    band->SetHeight(height);
+    band->SetLeft(CurX);
+    band->SetTop(CurY);
+    for (TfrxReportComponent* obj : placed) obj->SetParent(band);
+    band->CreateFillMemo();
+    PreviewPages->AddObject(band);
+    CurY += height;
+    FCurBand = band;
+    detachAll();
+    if (!parts.empty()) NewColumn();
+
+    for (TfrxReportComponent* obj : parts) {
+      auto stretch = dynamic_cast<TfrxStretcheable*>(obj);
+      obj->SetTop(obj->Top() - free);
+      if (stretch != nullptr && !bandSplit && !anyLeft) stretch->SetTop(stretch->FSavedTop);
+      if (obj->Top() < 0) obj->SetTop(0);
+      if (stretch != nullptr) stretch->SetHeight(stretch->FSaveHeight);
+    }
+    free = FreeSpace();
+  }
+}
