@@ -157,7 +157,8 @@ Variant TfrxAggregateItem::Value() const {
   Variant result;
   switch (FAggregateFunction) {
     case agAvg:
-      result = VarIsNull(value) || VarIsEmpty(value) || count == 0 ? Null() : value / Variant(count);
+      result =
+          VarIsNull(value) || VarIsEmpty(value) || count == 0 ? Null() : value / Variant(count);
       break;
     case agCount: result = count; break;
     default: result = value; break;

@@ -106,6 +106,8 @@ class TfrxEngine : public TfrxCustomEngine {
   void FinishBand(TfrxBand* band);
   void BuildShiftTree(TfrxBand* band);
   void ShiftObjects(TfrxReportComponent* parent, Extended amount, bool parentIsBand);
+  // A band moving whole to a new page or column prints its suppressed repeats again.
+  void ResetSuppressRepeated(TfrxBand* band);
   void SplitBand(TfrxBand* band);
   // A band prepared and placed directly, with its child chain (page and column starts).
   void ShowBandDirectly(TfrxBand* band);
@@ -121,6 +123,8 @@ class TfrxEngine : public TfrxCustomEngine {
   void StartKeeping(TfrxBand* band, int position);
   void EndKeeping(TfrxBand* band);
   void AddBandOutline(TfrxBand* band);
+  // Suppressed repeats of the band's memos start over.
+  void ClearLastValues(TfrxBand* band);
 
   std::unique_ptr<TfrxAggregateList> FAggregates;
   TfrxHeaderList FHeaderList;

@@ -88,8 +88,9 @@ void TfrxEngine::DoShowBand(TfrxBand* band) {
           if (FKeeping) EndKeeping(band);
           SplitBand(band);
           split = true;
-        } else if (!(FCallFromPHeader && dynamic_cast<TfrxChild*>(band) != nullptr)) {
-          NewColumn();
+        } else {
+          if (!FKeeping) ResetSuppressRepeated(band);
+          if (!(FCallFromPHeader && dynamic_cast<TfrxChild*>(band) != nullptr)) NewColumn();
         }
       }
       if (!split) {
@@ -236,6 +237,27 @@ void TfrxEngine::FinishBand(TfrxBand* band) {
       delete band->Objects().back();
     band->FOriginalObjectsCount = -1;
   }
+}
+
+void TfrxEngine::ResetSuppressRepeated(TfrxBand* band) {
+  bool any = false;
+  for (TfrxComponent* obj : band->Objects()) {
+    auto memo = dynamic_cast<TfrxCustomMemoView*>(obj);
+    if (memo == nullptr || !memo->SuppressRepeated()) continue;
+    memo->ResetSuppress();
+    any = true;
+  }
+  if (!any || band->FHasVBands) return;
+  // The values were suppressed against the previous page: the band is prepared again.
+  FinishBand(band);
+  CurLine = band->FLineN;
+  CurLineThrough = band->FLineThrough;
+  SecondScriptCall = true;
+  struct TClear {
+    bool& Flag;
+    ~TClear() { Flag = false; }
+  } clear{SecondScriptCall};
+  StretchBand(band);
 }
 
 // ---- Splitting

@@ -7,6 +7,7 @@
 #include "report/frxClass.h"
 #include "report/frxDataSet.h"
 #include "report/frxEngine.h"
+#include "report/frxMemoView.h"
 #include "report/frxPages.h"
 #include "report/frxPreviewBase.h"
 
@@ -41,6 +42,7 @@ void TfrxEngine::ShowDataBands(TfrxComponent* parent) {
     band->SetCurColumn(1);
     TfrxBand* header = band->FHeader;
     bool first = true, headerKept = false;
+    ClearLastValues(band);
     while (!dataSet->Eof()) {
       if (headerKept && band->KeepHeader && header != nullptr) {
         EndKeeping(band);
@@ -160,6 +162,7 @@ void TfrxEngine::ShowGroupHeaders(TfrxDataBand* band, int from, bool initial) {
     if (initial) {
       header->FLineN = 1;
       header->FLineThrough = 1;
+      ClearLastValues(header);
     } else {
       ++header->FLineN;
       if (i + 1 < levels) chain[static_cast<size_t>(i + 1)]->FLineN = 0;
@@ -203,6 +206,7 @@ void TfrxEngine::CheckGroups(TfrxDataBand* band, int& columnPos, Extended rowY) 
     if (steppedBack) dataSet->Next();
     ShowGroupHeaders(band, static_cast<int>(i), false);
     band->FLineN = 1;
+    ClearLastValues(band);
     return;
   }
 }
@@ -291,6 +295,11 @@ void TfrxEngine::EndKeeping(TfrxBand* band) {
   FKeepBand = nullptr;
   FAggregates->EndKeep();
   FKeepHeader = false;
+}
+
+void TfrxEngine::ClearLastValues(TfrxBand* band) {
+  for (TfrxComponent* obj : band->Objects())
+    if (auto memo = dynamic_cast<TfrxCustomMemoView*>(obj)) memo->ResetSuppress();
 }
 
 void TfrxEngine::AddBandOutline(TfrxBand* band) {

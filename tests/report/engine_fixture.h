@@ -19,7 +19,8 @@
 // Rows of values by field name; a field of text values is a text field.
 class TTableDataSet : public TfrxUserDataSet {
  public:
-  TTableDataSet(TComponent* owner, std::vector<String> fields, std::vector<std::vector<Variant>> rows)
+  TTableDataSet(TComponent* owner, std::vector<String> fields,
+                std::vector<std::vector<Variant>> rows)
       : TfrxUserDataSet(owner), FFieldNames(std::move(fields)), FRows(std::move(rows)) {
     SetRangeEnd(reCount);
     SetRangeEndCount(static_cast<int>(FRows.size()));
@@ -57,14 +58,6 @@ struct TEngineFixture {
     Page->SetName(u"Page1");
     Page->SetSizeAndDimensions(9, 210, 297);
     Page->LeftMargin = Page->RightMargin = Page->TopMargin = Page->BottomMargin = 10;
-    // Memo texts are evaluated here as the memos will do it themselves: every bracketed
-    // expression of the design text replaced by its value.
-    Report.OnBeforePrint = [this](TfrxReportComponent* obj) {
-      auto found = Templates.find(dynamic_cast<TfrxMemoView*>(obj));
-      if (found == Templates.end()) return;
-      found->first->SetText(frxExpandBrackets(
-          found->second, [this](const String& e) { return Report.Calc(e); }));
-    };
   }
 
   TTableDataSet* AddDataSet(const String& name, std::vector<String> fields,
@@ -90,7 +83,6 @@ struct TEngineFixture {
     memo->SetName(name);
     memo->SetBounds(left, top, width, height);
     memo->SetText(text);
-    Templates[memo] = text;
     return memo;
   }
 
@@ -135,7 +127,6 @@ struct TEngineFixture {
 
   TfrxReport Report{nullptr};
   TfrxReportPage* Page;
-  std::map<TfrxMemoView*, String> Templates;
 };
 
 // The printable height of an A4 page with 10 mm margins.

@@ -138,12 +138,13 @@ TEST_F(MemoData, PageTotalAndCopyNameWaitForTheDrawing) {
   Memo->SetText(u"[PAGE#] / [TOTALPAGES#] [COPYNAME#]");
   Memo->BeforePrint();
   Memo->GetData();
-  EXPECT_EQ(Memo->Text(), u" / [TotalPages#] [CopyName#]\r\n");
+  // No page is being prepared: the page number is 0.
+  EXPECT_EQ(Memo->Text(), u"0 / [TotalPages#] [CopyName#]\r\n");
   GlobalVariables().Set(u"CopyName1", u"Copy");
   Memo->FTotalPages = 12;
   Memo->FCopyNo = 1;
   Memo->ExtractMacros();
-  EXPECT_EQ(Memo->Text(), u" / 12 Copy\r\n");
+  EXPECT_EQ(Memo->Text(), u"0 / 12 Copy\r\n");
   Memo->AfterPrint();
   GlobalVariables().Delete(GlobalVariables().IndexOf(u"CopyName1"));
 
