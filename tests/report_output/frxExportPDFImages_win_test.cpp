@@ -108,6 +108,24 @@ TEST(PdfPicturesForTheChecker, TheSameLogoIsWrittenOncePerPage) {
   EXPECT_FALSE(Has(pdf, "/SMask"));
 }
 
+TEST(PdfPicturesForTheChecker, AProtectedDocumentEncryptsItsImagesAndMasks) {
+  TBitmap logo, spot;
+  DrawLogo(logo);
+  DrawSpot(spot, clRed);
+  TPdfFixture f;
+  TfrxReportPage* page = f.AddPage();
+  AddPicture(f, page, 20, 20, 164, 190, logo);
+  auto* transparent = AddPicture(f, page, 300, 20, 40, 30, spot);
+  transparent->Transparent = true;
+  f.Filter->Transparency = true;
+  f.Filter->UserPassword = "u";
+  const std::string pdf = f.Export(OutputFile("protected_logo.pdf"));
+  // No JPEG start of image and no run of the mask's opaque bytes in the clear.
+  EXPECT_FALSE(Has(pdf, "\xFF\xD8\xFF"));
+  EXPECT_FALSE(Has(pdf, std::string(20, '\xFF')));
+  EXPECT_EQ(Count(pdf, "/SMask "), 1);
+}
+
 TEST(PdfPicturesForTheChecker, PicturesWithTheSameMaskShareIt) {
   TBitmap red, blue;
   DrawSpot(red, clRed);

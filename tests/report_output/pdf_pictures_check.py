@@ -20,10 +20,10 @@ def run(*args):
     return subprocess.run(args, capture_output=True, text=True)
 
 
-def images(pdf):
+def images(pdf, *password):
     """The rows of `pdfimages -list`: (page, type, width, height, object)."""
     rows = []
-    for line in run("pdfimages", "-list", pdf).stdout.splitlines()[2:]:
+    for line in run("pdfimages", *password, "-list", pdf).stdout.splitlines()[2:]:
         f = line.split()
         rows.append((int(f[0]), f[2], int(f[3]), int(f[4]), int(f[10])))
     return rows
@@ -58,6 +58,11 @@ def main():
     rows = images(os.path.join(folder, "opaque.pdf"))
     expect([r[1] for r in rows] == ["image", "image"], f"opaque.pdf: {rows}")
 
+    protected = os.path.join(folder, "protected_logo.pdf")
+    rows = images(protected, "-upw", "u")
+    expect([r[1:4] for r in rows] == [("image", 164, 190), ("image", 40, 30), ("smask", 40, 30)],
+           f"protected_logo.pdf: {rows}")
+
     rows = images(os.path.join(folder, "memos.pdf"))
     expect([r[2:4] for r in rows] == [(300, 60), (80, 30)], f"memos.pdf: {rows}")
     plain = os.path.join(folder, "memos_plain.pdf")
@@ -68,14 +73,15 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         for pdf in sorted(glob.glob(os.path.join(folder, "*.pdf"))):
             prefix = os.path.join(tmp, os.path.basename(pdf)[:-4])
-            run("pdfimages", "-j", pdf, prefix)
+            run("pdfimages", "-upw", "u", "-j", pdf, prefix)
         jpegs = sorted(glob.glob(os.path.join(tmp, "*.jpg")))
         expect(len(jpegs) >= 10, f"{len(jpegs)} JPEG images extracted")
         for jpeg in jpegs:
             result = subprocess.run(["djpeg", jpeg], capture_output=True)
             expect(result.returncode == 0 and not result.stderr,
                    f"{os.path.basename(jpeg)} does not decode: {result.stderr[:200]!r}")
-        for image, reference in (("logo-000.jpg", "logo_ref.bmp"), ("memos-000.jpg", "memo_ref.bmp")):
+        for image, reference in (("logo-000.jpg", "logo_ref.bmp"), ("memos-000.jpg", "memo_ref.bmp"),
+                                 ("protected_logo-000.jpg", "logo_ref.bmp")):
             value = psnr(os.path.join(tmp, image), os.path.join(folder, reference))
             expect(value >= MIN_PSNR, f"{image} differs from {reference}: PSNR {value:.1f} dB")
 
