@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 
 namespace {
 
@@ -57,6 +58,14 @@ TEST(PDFA, TheClockGivesLocalTimeAndItsOffsetFromOneReading) {
                      minutes(t.Minute) + seconds(t.Second);
   const auto utc = local - minutes(now.UtcOffsetMinutes);
   EXPECT_LE(std::chrono::abs(utc - floor<seconds>(before)), seconds(5));
+}
+
+// Run by the build with TZ set to zones without daylight saving (see CMakeLists.txt), so that
+// both the C library's and the Win32 reading of the zone are seen to give its real offset.
+TEST(PDFA, TheOffsetIsTheTimeZonesOwn) {
+  const char* expected = std::getenv("VELMORA_EXPECT_UTC_OFFSET");
+  if (expected == nullptr) GTEST_SKIP() << "no time zone given";
+  EXPECT_EQ(LocalZonedTime().UtcOffsetMinutes, std::atoi(expected));
 }
 
 TEST(PDFA, PlaceholdersAreFilledInOnePass) {
