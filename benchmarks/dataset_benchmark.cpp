@@ -14,6 +14,7 @@
 #include <vector>
 #include <string>
 
+#include "bench_timing.h"
 #include "base/datetime.h"
 #include "base/files.h"
 #include "data/adodb.h"
@@ -29,12 +30,6 @@ constexpr int kRows = 100000;
 constexpr int kPairs = 15;
 constexpr char16_t kPassword[] = u"ronq58301946";
 constexpr char kGridQuery[] = "select * from carnet\r\nORDER BY id DESC";
-
-double Milliseconds(const std::function<void()>& run) {
-  const auto start = std::chrono::steady_clock::now();
-  run();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
 
 void Fill(TSQLiteDatabase& db) {
   db.Execute(u"BEGIN");
@@ -116,11 +111,6 @@ bool Child(const char* self, const char* mode, const String& path, double& ms, d
   long long sink = 0;
   const bool read = std::fscanf(child, "%lf %lf %lld", &ms, &again, &sink) == 3;
   return pclose(child) == 0 && read;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "bench_timing.h"
 #include "base/stringlist.h"
 #include "report/frxDrawText.h"
 #include "report/frxStartup.h"
@@ -17,12 +18,6 @@
 namespace {
 
 constexpr int kTexts = 10000;
-
-double Milliseconds(const std::function<void()>& run) {
-  const auto start = std::chrono::steady_clock::now();
-  run();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
 
 // Words of 1 to 12 letters, texts of 1 to 60 words, from a fixed sequence.
 std::vector<String> MakeTexts() {

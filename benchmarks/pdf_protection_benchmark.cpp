@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_timing.h"
 #include "base/files.h"
 #include "report/frxClass.h"
 #include "report/frxPages.h"
@@ -23,17 +24,6 @@ namespace {
 constexpr int kPages = 1000;
 constexpr int kObjectsPerPage = 60;
 constexpr int kRounds = 7;
-
-double Milliseconds(const std::function<void()>& run) {
-  const auto start = std::chrono::steady_clock::now();
-  run();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 struct TDocument {
   TfrxReport Report{nullptr};

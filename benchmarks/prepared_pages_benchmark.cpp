@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "bench_timing.h"
 #include "base/files.h"
 #include "base/streams.h"
 #include "report/frxBands.h"
@@ -22,17 +23,6 @@ namespace {
 constexpr int kPages = 5000;
 constexpr int kMemos = 8;
 constexpr int kRounds = 7;
-
-double Milliseconds(const std::function<void()>& run) {
-  const auto start = std::chrono::steady_clock::now();
-  run();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 void WriteReport(const String& fileName) {
   TfrxReport report(nullptr);

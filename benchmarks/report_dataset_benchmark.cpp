@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_timing.h"
 #include "base/datetime.h"
 #include "base/files.h"
 #include "data/adodb.h"
@@ -21,13 +22,6 @@ constexpr int kRows = 100000;
 constexpr int kPairs = 9;
 constexpr char16_t kPassword[] = u"ronq58301946";
 const String kFields[] = {u"n_ccp", u"nom_prenom", u"qte_carnet", u"date_saisi_carnet"};
-
-double Milliseconds(const std::function<void()>& run) {
-  const auto start = std::chrono::steady_clock::now();
-  run();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-      .count();
-}
 
 void Fill(TSQLiteDatabase& db) {
   db.Execute(u"BEGIN");
@@ -63,11 +57,6 @@ long long WalkQuery(TDataSet& query) {
   for (query.First(); !query.Eof(); query.Next())
     for (TField* field : fields) sink += Sink(field->Value());
   return sink;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
 }
 
 }  // namespace

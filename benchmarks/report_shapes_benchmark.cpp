@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench_timing.h"
 #include "base/streams.h"
 #include "report/frxPictureView.h"
 #include "report/frxShapes.h"
@@ -26,12 +27,6 @@ constexpr int kObjects = 300;
 constexpr int kRounds = 7;
 constexpr int kPagesPerRound = 20;
 constexpr int kLogoWidth = 164, kLogoHeight = 190;
-
-double Milliseconds(const std::function<void()>& run) {
-  const auto start = std::chrono::steady_clock::now();
-  run();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
 
 // Where object i lies on an A4 page (794 × 1123).
 TRect Place(int i) {

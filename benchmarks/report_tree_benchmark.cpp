@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "bench_timing.h"
 #include "base/filer.h"
 #include "base/numbers.h"
 #include "report/frxClass.h"
@@ -57,17 +58,6 @@ void Build(TfrxReport& report, int objects) {
     view->FCount = i % 7;
     if (i % 10 == 0) view->Font()->SetSize(12);
   }
-}
-
-double Milliseconds(const std::function<void()>& run) {
-  const auto start = std::chrono::steady_clock::now();
-  run();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
 }
 
 double FreeTime(int objects) {
