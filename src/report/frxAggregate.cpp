@@ -87,7 +87,7 @@ std::vector<String> SplitArguments(const String& args) {
 // ---- One total
 
 TfrxAggregateItem::TfrxAggregateItem(TfrxReport* report, TfrxAggregateFunction function,
-                                     const String& expression, TfrxDataBand* band,
+                                     const String& expression, TfrxBand* band,
                                      TfrxBand* parentBand, int flags, TfrxComponent* memo,
                                      const String& originalName)
     : FAggregateFunction(function),
@@ -276,8 +276,8 @@ class TfrxAggregateList::TScan {
     const String bandName = count ? parts[0] : parts[1];
     const String flagsText = count ? parts[1] : parts[2];
     TfrxReport* report = FList.FReport;
-    auto band = bandName.empty() ? FDefaultBand
-                                 : dynamic_cast<TfrxDataBand*>(report->FindObject(bandName));
+    TfrxBand* band = bandName.empty() ? FDefaultBand
+                                      : dynamic_cast<TfrxBand*>(report->FindObject(bandName));
     const int flags = flagsText.empty() ? 0 : StrToInt(flagsText);
     FList.FList.push_back(std::make_unique<TfrxAggregateItem>(
         report, function, expression, band, dynamic_cast<TfrxBand*>(FMemo->Parent()), flags,

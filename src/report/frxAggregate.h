@@ -21,7 +21,7 @@ VELMORA_ENUM(TfrxAggregateFunction, agSum, agAvg, agMin, agMax, agCount);
 class TfrxAggregateItem {
  public:
   TfrxAggregateItem(TfrxReport* report, TfrxAggregateFunction function, const String& expression,
-                    TfrxDataBand* band, TfrxBand* parentBand, int flags, TfrxComponent* memo,
+                    TfrxBand* band, TfrxBand* parentBand, int flags, TfrxComponent* memo,
                     const String& originalName);
 
   // Adds the current row of the band.
@@ -36,7 +36,8 @@ class TfrxAggregateItem {
 
   TfrxAggregateFunction FAggregateFunction;
   String FExpression;
-  TfrxDataBand* FBand;
+  // The band named in the call, whatever its kind: one that is no data band never adds a row.
+  TfrxBand* FBand;
   TfrxBand* FParentBand;
   bool FCountInvisibleBands;
   bool FDontReset;

@@ -294,6 +294,7 @@ void TfrxEngine::InitPage() {
 
   TfrxBand* columnHeader = FPage->FindBand(TfrxColumnHeader::StaticClass());
   ShowBand(columnHeader);
+  FColumnStartY = CurY;
   FHeaderList.AddItem(columnHeader, CurX, false);
   FHeaderList.RemoveItem(title);
   AddPageOutline();
@@ -354,6 +355,7 @@ void TfrxEngine::OpenPage() {
     if (isTitle && FIsFirstBand) FTitlePrinted = true;
   }
   CurX = savedX;
+  FColumnStartY = CurY;
 }
 
 void TfrxEngine::ShowOverlay(bool onTop) {
@@ -456,6 +458,7 @@ void TfrxEngine::StartNextColumn() {
     ShowBandDirectly(band);
   }
   CurX = FPageCurX + x;
+  FColumnStartY = CurY;
 }
 
 void TfrxEngine::ShowBandDirectly(TfrxBand* band) {

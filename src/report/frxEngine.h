@@ -136,6 +136,8 @@ class TfrxEngine : public TfrxCustomEngine {
   TfrxBand* FStartNewPageBand = nullptr;
   Extended FPageCurX = 0;
   Extended FFirstColumnY = 0;
+  // Where the current column's own content starts, below the headers printed for it.
+  Extended FColumnStartY = 0;
   Extended FPrevFooterHeight = 0;
   bool FIsFirstBand = false, FIsFirstPage = false, FIsLastPage = false, FTitlePrinted = false;
   bool FFirstReportPage = false;

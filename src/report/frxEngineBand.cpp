@@ -388,7 +388,8 @@ void TfrxEngine::SplitBand(TfrxBand* band) {
 
     // A turn at the top of a fresh column or page that placed nothing would repeat forever:
     // the first object left is placed anyway, text at least one line of it, clipped.
-    if (placed.empty() && turn > 0 && !parts.empty()) {
+    const bool freshColumn = turn > 0 || std::abs(CurY - FColumnStartY) < kEpsilon;
+    if (placed.empty() && freshColumn && !parts.empty()) {
       TfrxReportComponent* obj = parts.front();
       obj->SetTop(topsAtStart[obj]);
       auto stretch = dynamic_cast<TfrxStretcheable*>(obj);

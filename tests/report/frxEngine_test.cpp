@@ -1,5 +1,7 @@
 // The band engine's run: pages opened and closed with their headers, footers and summary, the
 // band tree and its messages, page columns and the system variables it keeps.
+#include <functional>
+
 #include "engine_fixture.h"
 
 namespace {
@@ -58,6 +60,210 @@ TEST(EngineList, RowsContinueOnTheNextPageWithTheirLineNumbers) {
   EXPECT_NEAR(page2.front(), 167.53, 0.0001);
   EXPECT_EQ(r.Texts(1, u"Line").front(), u"30");
   EXPECT_EQ(r.Texts(1, u"Line").back(), u"57");
+}
+
+// A master band over a dataset of `rows` rows whose field "q" is 1.
+struct SimpleReport : TEngineFixture {
+  explicit SimpleReport(int rows = 3, Extended height = 20) {
+    std::vector<std::vector<Variant>> data(static_cast<size_t>(rows), std::vector<Variant>{1});
+    DS = AddDataSet(u"DS", {u"q"}, data);
+    Master = AddBand<TfrxMasterData>(u"MasterData1", 100, height);
+    Master->SetDataSet(DS);
+  }
+  TTableDataSet* DS;
+  TfrxMasterData* Master;
+};
+
+TEST(EngineBandTree, BandsThatFitNowhereAreReportedAndNothingIsPrinted) {
+  struct TCase {
+    const char16_t* Message;
+    std::function<void(SimpleReport&)> Arrange;
+  };
+  const TCase cases[] = {
+      {u"Unconnected header/footer Header1",
+       [](SimpleReport& r) { r.AddBand<TfrxHeader>(u"Header1", 200, 20); }},
+      {u"No data band for the group GroupHeader1",
+       [](SimpleReport& r) { r.AddBand<TfrxGroupHeader>(u"GroupHeader1", 200, 20); }},
+      {u"No group header for GroupFooter1",
+       [](SimpleReport& r) { r.AddBand<TfrxGroupFooter>(u"GroupFooter1", 200, 20); }},
+      {u"Incorrect band position: SubdetailData1",
+       [](SimpleReport& r) {
+         r.AddBand<TfrxSubdetailData>(u"SubdetailData1", 200, 20)->SetDataSet(r.DS);
+       }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(StringToUtf8(c.Message));
+    SimpleReport r;
+    c.Arrange(r);
+    EXPECT_FALSE(r.Run());
+    EXPECT_EQ(r.Report.Errors().Text(), String(c.Message) + u"\r\n");
+    EXPECT_EQ(r.PageCount(), 0);
+  }
+}
+
+TEST(EngineBandTree, OfTwoDataBandsAtTheSamePositionOnlyTheFirstTakesPart) {
+  SimpleReport r(2);
+  r.AddBand<TfrxMasterData>(u"MasterData2", 100.001, 20)->SetDataSet(r.DS);
+  ASSERT_TRUE(r.Run());
+  EXPECT_EQ(r.Tops(0, u"MasterData1").size(), 2u);
+  EXPECT_TRUE(r.Tops(0, u"MasterData2").empty());
+}
+
+TEST(EngineBandTree, DetailsNestUnderTheirMasterAndGroupsFindTheirDataBand) {
+  SimpleReport r(1);
+  auto detail = r.AddBand<TfrxDetailData>(u"DetailData1", 150, 20);
+  detail->SetDataSet(r.DS);
+  auto group = r.AddBand<TfrxGroupHeader>(u"GroupHeader1", 50, 20);
+  group->Condition = u"DS.\"q\"";
+  auto header = r.AddBand<TfrxHeader>(u"Header1", 30, 20);
+  auto footer = r.AddBand<TfrxFooter>(u"Footer1", 120, 20);
+  auto groupFooter = r.AddBand<TfrxGroupFooter>(u"GroupFooter1", 130, 20);
+  ASSERT_TRUE(r.Run()) << StringToUtf8(r.Report.Errors().Text());
+  EXPECT_EQ(r.Page->FSubBands, std::vector<TfrxBand*>{r.Master});
+  EXPECT_EQ(r.Master->FSubBands, std::vector<TfrxBand*>{detail});
+  EXPECT_EQ(r.Master->FGroup, group);
+  EXPECT_EQ(group->FFooter, groupFooter);
+  EXPECT_EQ(r.Master->FFooter, footer);
+  // Group headers are linked first, so the header above them still belongs to the band.
+  EXPECT_EQ(r.Master->FHeader, header);
+}
+
+TEST(EngineRun, DatasetConflictsAreReported) {
+  struct TCase {
+    const char16_t* Message;
+    bool ReportDataSet, PageDataSet;
+  };
+  for (const TCase& c : {
+           TCase{u"Cannot use the same dataset for Report.DataSet and Page.DataSet", true, true},
+           TCase{u"Cannot use the same dataset for Report.DataSet and Band.DataSet", true, false},
+           TCase{u"Cannot use the same dataset for Page.DataSet and Band.DataSet", false, true}}) {
+    SimpleReport r;
+    if (c.ReportDataSet) r.Report.SetDataSet(r.DS);
+    if (c.PageDataSet) r.Page->SetDataSet(r.DS);
+    EXPECT_FALSE(r.Run());
+    EXPECT_EQ(r.Report.Errors().Text(), String(c.Message) + u"\r\n");
+  }
+}
+
+TEST(EngineRun, APageWithoutDataIsLeftOutOnlyWhenAsked) {
+  SimpleReport r(0);
+  ASSERT_TRUE(r.Run());
+  EXPECT_EQ(r.PageCount(), 1);
+  r.Page->PrintIfEmpty = false;
+  ASSERT_TRUE(r.Run());
+  EXPECT_EQ(r.PageCount(), 0);
+}
+
+TEST(EngineRun, AMainDatasetRunsThePagesOncePerRecord) {
+  SimpleReport r(2);
+  r.Report.SetDataSet(r.AddDataSet(u"Main", {u"k"}, {{1}, {2}, {3}}));
+  ASSERT_TRUE(r.Run());
+  EXPECT_EQ(r.PageCount(), 3);
+}
+
+TEST(EngineRun, APageFooterLeftOffTheFirstPageKeepsItsTotalForTheSecond) {
+  for (bool onFirst : {false, true}) {
+    SimpleReport r(57, 27.86);
+    r.AddBand<TfrxPageHeader>(u"PageHeader1", 0, 167.53);
+    auto footer = r.AddBand<TfrxPageFooter>(u"PageFooter1", 300, 49.46);
+    footer->PrintOnFirstPage = onFirst;
+    r.AddMemo(footer, u"Sum", u"[SUM(<DS.\"q\">, MasterData1)]");
+    ASSERT_TRUE(r.Run());
+    ASSERT_EQ(r.PageCount(), 2);
+    EXPECT_EQ(r.Texts(0, u"Sum"), onFirst ? std::vector<String>{u"29"} : std::vector<String>{});
+    EXPECT_EQ(r.Texts(1, u"Sum"), std::vector<String>{onFirst ? u"28" : u"57"});
+  }
+}
+
+TEST(EngineRun, ThePageHeaderCanStandAboveTheTitle) {
+  SimpleReport r(1);
+  r.AddBand<TfrxReportTitle>(u"ReportTitle1", 0, 30);
+  r.AddBand<TfrxPageHeader>(u"PageHeader1", 40, 20);
+  r.Page->TitleBeforeHeader = false;
+  ASSERT_TRUE(r.Run());
+  EXPECT_NEAR(r.Tops(0, u"PageHeader1").at(0), 0, 0.0001);
+  EXPECT_NEAR(r.Tops(0, u"ReportTitle1").at(0), 20, 0.0001);
+  EXPECT_NEAR(r.Tops(0, u"MasterData1").at(0), 50, 0.0001);
+}
+
+TEST(EngineRun, APageCanContinueBelowThePreviousOne) {
+  SimpleReport r(2);
+  auto second = new TfrxReportPage(&r.Report);
+  second->SetName(u"Page2");
+  second->SetSizeAndDimensions(9, 210, 297);
+  second->PrintOnPreviousPage = true;
+  r.AddBand<TfrxReportTitle>(u"ReportTitle2", 0, 30, second);
+  r.AddBand<TfrxMasterData>(u"MasterData2", 50, 25, second)->SetDataSet(r.DS);
+  ASSERT_TRUE(r.Run());
+  ASSERT_EQ(r.PageCount(), 1);
+  EXPECT_NEAR(r.Tops(0, u"ReportTitle2").at(0), 40, 0.0001);
+  EXPECT_EQ(r.Tops(0, u"MasterData2"), (std::vector<Extended>{70, 95}));
+}
+
+TEST(EngineColumns, RowsFillThePageColumnsInTurn) {
+  // A short list of column positions: the missing column stands where equal columns put it.
+  for (bool shortList : {false, true}) {
+    SimpleReport r(25, 100);
+    r.Page->SetColumns(2);
+    if (shortList) r.Page->ColumnPositions()->Delete(1);
+    ASSERT_TRUE(r.Run());
+    ASSERT_EQ(r.PageCount(), 2);
+    const std::vector<TPreparedBand> page1 = r.Bands(0);
+    ASSERT_EQ(page1.size(), 20u);
+    for (size_t i = 0; i < 20; ++i) {
+      EXPECT_NEAR(page1[i].Top, (i % 10) * 100.0, 0.0001);
+      EXPECT_NEAR(page1[i].Left, i < 10 ? 0 : 359.05535, 0.0001);
+    }
+    const std::vector<TPreparedBand> page2 = r.Bands(1);
+    ASSERT_EQ(page2.size(), 5u);
+    EXPECT_NEAR(page2[4].Left, 0, 0.0001);
+    EXPECT_NEAR(page2[4].Top, 400, 0.0001);
+  }
+}
+
+TEST(EngineColumns, DataBandColumnsFillARowThenGoBelow) {
+  SimpleReport r(7);
+  r.AddBand<TfrxReportTitle>(u"ReportTitle1", 0, 30);
+  r.AddBand<TfrxReportSummary>(u"ReportSummary1", 300, 20);
+  r.Master->Columns = 3;
+  r.Master->ColumnWidth = 200;
+  r.Master->ColumnGap = 10;
+  ASSERT_TRUE(r.Run());
+  std::vector<std::pair<Extended, Extended>> rows;
+  for (const TPreparedBand& band : r.Bands(0))
+    if (band.Name == u"MasterData1") rows.emplace_back(band.Left, band.Top);
+  const std::vector<std::pair<Extended, Extended>> expected{
+      {0, 30}, {210, 30}, {420, 30}, {0, 50}, {210, 50}, {420, 50}, {0, 70}};
+  EXPECT_EQ(rows, expected);
+  EXPECT_NEAR(r.Tops(0, u"ReportSummary1").at(0), 90, 0.0001);
+}
+
+TEST(EngineRun, AnEndlessPageAlwaysHasRoom) {
+  SimpleReport r(60, 30);
+  r.Page->EndlessHeight = true;
+  Extended freeSpace = 0;
+  r.Report.OnBeforePrint = [&](TfrxReportComponent*) {
+    freeSpace = r.Report.Engine()->FreeSpace();
+  };
+  ASSERT_TRUE(r.Run());
+  EXPECT_EQ(freeSpace, 1e6);
+  EXPECT_EQ(r.PageCount(), 1);
+  EXPECT_EQ(r.Tops(0, u"MasterData1").size(), 60u);
+}
+
+TEST(EngineRun, TheSecondPassKnowsThePageCount) {
+  for (bool doublePass : {false, true}) {
+    ListReport r(58);
+    r.Report.EngineOptions().DoublePass = doublePass;
+    r.AddMemo(r.Page->FindBand(TfrxPageFooter::StaticClass()), u"Left",
+              u"[<TotalPages#> - <Page#>]", 200);
+    ASSERT_TRUE(r.Run());
+    ASSERT_EQ(r.PageCount(), 3);
+    std::vector<String> left;
+    for (int p = 0; p < 3; ++p) left.push_back(r.Texts(p, u"Left").at(0));
+    EXPECT_EQ(left, doublePass ? (std::vector<String>{u"2", u"1", u"0"})
+                               : (std::vector<String>{u"-1", u"-2", u"-3"}));
+  }
 }
 
 }  // namespace

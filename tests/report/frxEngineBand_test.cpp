@@ -1,0 +1,131 @@
+// Printing one band: stretching to the text, shifting the objects below a growing one, and
+// splitting a band across pages.
+#include "engine_fixture.h"
+
+namespace {
+
+struct OneBandReport : TEngineFixture {
+  OneBandReport() {
+    Band = AddBand<TfrxMasterData>(u"MasterData1", 0, 40);
+    Band->SetRowCount(1);
+  }
+  TfrxMasterData* Band;
+};
+
+// The memo's texts on each prepared page, as lists of lines.
+std::vector<std::vector<String>> LinesPerPage(TEngineFixture& r, const String& memo) {
+  std::vector<std::vector<String>> result;
+  for (int p = 0; p < r.PageCount(); ++p) {
+    std::vector<String> lines;
+    for (const String& text : r.Texts(p, memo)) {
+      TStringList list;
+      list.SetText(text);
+      for (int i = 0; i < list.Count(); ++i) lines.push_back(list[i]);
+    }
+    result.push_back(lines);
+  }
+  return result;
+}
+
+TEST(EngineBand, AStretchedBandTakesTheHeightOfItsContent) {
+  OneBandReport r;
+  r.Band->Stretched = true;
+  ASSERT_TRUE(r.Run());
+  EXPECT_EQ(r.Bands(0).at(0).Height, 0);
+
+  r.AddMemo(r.Band, u"Memo1", u"x", 0, 5, 100, 25);
+  ASSERT_TRUE(r.Run());
+  EXPECT_EQ(r.Bands(0).at(0).Height, 30);
+  EXPECT_EQ(r.Band->Height(), 40);  // the design is left as it was
+}
+
+TEST(EngineBand, AGrowingMemoPushesTheObjectsBelowIt) {
+  struct TCase {
+    TfrxShiftMode Mode;
+    Extended BelowTop;  // design top of the object below
+    Extended Expected;
+  };
+  for (const TCase& c : {TCase{smAlways, 30, -1}, TCase{smDontShift, 30, 30},
+                         TCase{smWhenOverlapped, 30, -2}, TCase{smWhenOverlapped, 300, 300}}) {
+    SCOPED_TRACE(static_cast<int>(c.Mode));
+    OneBandReport r;
+    auto grower = r.AddMemo(r.Band, u"Grower", u"1\r\n2\r\n3\r\n4\r\n5\r\n6", 0, 0, 100, 20);
+    grower->SetStretchMode(smActualHeight);
+    auto below = r.AddMemo(r.Band, u"Below", u"b", 0, c.BelowTop, 100, 20);
+    below->SetShiftMode(c.Mode);
+    r.Band->SetHeight(c.BelowTop + 20);
+    ASSERT_TRUE(r.Run());
+    std::map<String, Extended> tops;
+    for (TfrxComponent* obj : r.Report.PreviewPages()->GetPage(0)->Objects().at(0)->Objects())
+      tops[obj->Name()] = obj->Top();
+    const Extended grown = grower->CalcHeight();
+    ASSERT_GT(grown, 20);
+    // -1: moved by the growth; -2: moved to just below the grown memo.
+    const Extended expected = c.Expected == -1   ? c.BelowTop + grown - 20
+                              : c.Expected == -2 ? grown
+                                                 : c.Expected;
+    EXPECT_NEAR(tops.at(u"Below"), expected, 0.0001);
+  }
+}
+
+TEST(EngineSplit, ALongMemoContinuesOnTheNextPageWithNoLineLostOrRepeated) {
+  OneBandReport r;
+  r.Band->Stretched = true;
+  r.Band->AllowSplit = true;
+  String text;
+  std::vector<String> all;
+  for (int i = 1; i <= 100; ++i) {
+    all.push_back(u"Line " + IntToStr(i));
+    text += all.back() + u"\r\n";
+  }
+  auto memo = r.AddMemo(r.Band, u"Memo1", text, 0, 0, 200, 20);
+  memo->Font()->SetName(u"Courier New");
+  memo->Font()->SetSize(10);
+  memo->SetStretchMode(smActualHeight);
+  ASSERT_TRUE(r.Run());
+  const Extended measured = memo->CalcHeight();
+  ASSERT_GT(measured, kA4Height);
+  ASSERT_EQ(r.PageCount(), 2);
+  const std::vector<std::vector<String>> pages = LinesPerPage(r, u"Memo1");
+  std::vector<String> joined = pages[0];
+  joined.insert(joined.end(), pages[1].begin(), pages[1].end());
+  EXPECT_EQ(joined, all);
+  EXPECT_NEAR(r.Bands(0).at(0).Height, kA4Height, 0.0001);
+  const Extended second = r.Bands(1).at(0).Height;
+  EXPECT_GT(second, measured - kA4Height - 0.0001);
+#ifdef _WIN32
+  // Measured with the fonts of the Windows side: ten-point lines of a monospaced font.
+  EXPECT_EQ(pages[0].size(), 68u);
+  EXPECT_NEAR(measured, 1530, 0.0001);
+  EXPECT_NEAR(second, 491.03019, 0.0001);
+#endif
+}
+
+TEST(EngineSplit, ALineTallerThanThePagePrintsClippedAndTheRunEnds) {
+  OneBandReport r;
+  r.Band->Stretched = true;
+  r.Band->AllowSplit = true;
+  auto memo = r.AddMemo(r.Band, u"Memo1", u"W\r\nW", 0, 0, 200, 20);
+  memo->Font()->SetSize(1000);
+  memo->SetStretchMode(smActualHeight);
+  ASSERT_TRUE(r.Run());
+  ASSERT_EQ(r.PageCount(), 2);
+  EXPECT_EQ(LinesPerPage(r, u"Memo1"),
+            (std::vector<std::vector<String>>{{u"W"}, {u"W"}}));
+  EXPECT_NEAR(r.Bands(0).at(0).Height, kA4Height, 0.0001);
+}
+
+TEST(EngineSplit, ABandTallerThanThePageIsSplitEvenWithoutBeingAllowedTo) {
+  OneBandReport r;
+  r.Band->SetHeight(1500);
+  r.AddMemo(r.Band, u"Top", u"a", 0, 0, 100, 20);
+  r.AddMemo(r.Band, u"Bottom", u"b", 0, 1400, 100, 20);
+  ASSERT_TRUE(r.Run());
+  ASSERT_EQ(r.PageCount(), 2);
+  EXPECT_EQ(r.Texts(0, u"Top"), std::vector<String>{u"a"});
+  EXPECT_EQ(r.Texts(1, u"Bottom"), std::vector<String>{u"b"});
+  EXPECT_NEAR(r.Report.PreviewPages()->GetPage(1)->Objects().at(0)->Objects().at(0)->Top(),
+              1400 - kA4Height, 0.0001);
+}
+
+}  // namespace
