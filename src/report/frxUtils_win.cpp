@@ -7,13 +7,14 @@
 
 #include "report/frxUtils.h"
 #include "base/colors.h"
+#include "ui/application.h"
 #include "ui/dib_format.h"
 #include "ui/gdi_handles.h"
 #include "ui/metafile.h"
 
+// Through the application's dialog service, which tests answer in place of a person.
 void ShowPlatformErrorBox(const String& text, const String& caption) {
-  MessageBoxW(GetActiveWindow(), reinterpret_cast<const wchar_t*>(text.c_str()),
-              reinterpret_cast<const wchar_t*>(caption.c_str()), MB_OK | MB_ICONERROR);
+  Application->MessageBox(text, caption, MB_OK | MB_ICONERROR);
 }
 
 namespace {

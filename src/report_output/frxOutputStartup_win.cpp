@@ -1,6 +1,17 @@
 // The report output's windows behind the report engine's hooks.
+#include "report/frxOutputServices.h"
 #include "report_output/frxOutputStartup.h"
+#include "report_output/frxPassw_win.h"
+#include "report_output/frxProgress_win.h"
 
-void StartOutputWindows() {}
+void StartOutputWindows() {
+  TfrxOutputServices& services = OutputServices();
+  services.CreateProgress = [](TfrxReport*) { return CreateProgressWindow(); };
+  services.AskPassword = AskReportPassword;
+}
 
-void StopOutputWindows() {}
+void StopOutputWindows() {
+  TfrxOutputServices& services = OutputServices();
+  services.CreateProgress = nullptr;
+  services.AskPassword = nullptr;
+}

@@ -296,12 +296,11 @@ void TfrxPreviewWorkspace::HandleDblClick(TObject*) {
   if (!FIsThumbnail && FPreview != nullptr) FPreview->OnDblClick(FPreview);
 }
 
-void TfrxPreviewWorkspace::WMMouseWheel(TMessage& message) {
-  if (FPreview == nullptr) return;
-  const auto delta = static_cast<short>(HIWORD(message.WParam));
-  const TShiftState shift = KeysToShiftState(LOWORD(message.WParam));
-  FPreview->MouseWheelScroll(delta, shift.Contains(ssShift), shift.Contains(ssCtrl));
-  message.Result = 0;
+bool TfrxPreviewWorkspace::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {
+  if (TfrxScrollWin::DoMouseWheel(shift, wheelDelta, mousePos)) return true;
+  if (FPreview == nullptr) return false;
+  FPreview->MouseWheelScroll(wheelDelta, shift.Contains(ssShift), shift.Contains(ssCtrl));
+  return true;
 }
 
 bool TfrxPreviewWorkspace::SearchPage() {

@@ -27,7 +27,6 @@ TfrxTextSearch& TextSearch();
 
 class TfrxPreviewWorkspace : public TfrxScrollWin {
   VELMORA_CLASS(TfrxPreviewWorkspace, TfrxScrollWin)
-  VELMORA_MESSAGES(VELMORA_ON(WM_MOUSEWHEEL, WMMouseWheel))
 
  public:
   explicit TfrxPreviewWorkspace(TComponent* owner);
@@ -87,10 +86,11 @@ class TfrxPreviewWorkspace : public TfrxScrollWin {
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseMove(TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  // Scrolls or, with Ctrl, zooms the preview; Shift scrolls sideways.
+  bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) override;
 
  private:
   void HandleDblClick(TObject* sender);
-  void WMMouseWheel(TMessage& message);
   // The pointer's layout x (mirrored for right-to-left) and the page under it.
   int PageAt(int x, int y) const;
   TRect Bounds(int index) const;

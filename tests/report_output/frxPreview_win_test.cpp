@@ -8,6 +8,7 @@
 #include "report/frxRes.h"
 #include "report_output/frxSearchDialog_win.h"
 #include "report_output/preview_fixture_win.h"
+#include "report/frxOutputServices.h"
 #include "report/frxPrinter.h"
 #include "ui/bitmap.h"
 #include "ui/extctrls.h"
@@ -128,6 +129,13 @@ TEST(Preview, KeysScrollAndTurnPages) {
   EXPECT_EQ(ws->VertPosition(), ws->PageList().Items(1).OffsetY - 10);
   press(VK_PRIOR, true);
   EXPECT_EQ(f.Preview->PageNo(), 1);
+  // The wheel scrolls 20 pixels a notch, and zooms with Ctrl.
+  const int before = ws->VertPosition();
+  ::SendMessageW(ws->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
+  EXPECT_EQ(ws->VertPosition(), before + 20);
+  f.Preview->SetZoom(1);
+  ::SendMessageW(ws->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, 120), 0);
+  EXPECT_NEAR(double(f.Preview->Zoom()), 1.1, 1e-9);
   // F3 continues a search only with the find button.
   f.Preview->FindText(u"zz", true, false);
   f.Harness.ClearDialogs();
@@ -411,4 +419,38 @@ TEST(Preview, TheFindDialogRemembersTheConfirmedTextAndF3AfterACancelFindsNothin
   f.Preview->Find();
   f.Harness.Check();
   EXPECT_EQ(LastSearchText(), u"velmora");
+}
+
+namespace {
+
+// A printer list without a single printer.
+class TNoPrinters : public TfrxPrinterList {
+ public:
+  bool HasPhysicalPrinters() const override { return false; }
+  TfrxCustomPrinter* Printer() override { return nullptr; }
+  int IndexOf(const String&) const override { return -1; }
+  int PrinterIndex() const override { return -1; }
+  void SetPrinterIndex(int) override {}
+  const TStrings& Printers() const override { return FNames; }
+
+ private:
+  TStringList FNames;
+};
+
+}  // namespace
+
+TEST(Preview, PrintingWithoutPrintersIsRefusedAndLeavesThePreviewUnlocked) {
+  TPreviewFixture f;
+  f.AddPages({{u"a", u""}, {u"b", u""}});
+  f.Show();
+  f.Preview->SetPageNo(2);
+  TNoPrinters printers;
+  TScopedValue<std::function<TfrxPrinterList&()>> hook(OutputServices().Printers,
+                                                       [&]() -> TfrxPrinterList& { return printers; });
+  f.Preview->Print();
+  ASSERT_EQ(f.Harness.Dialogs().size(), 1u);
+  EXPECT_EQ(f.Harness.Dialogs()[0].Text, u"No printers installed on your system");
+  EXPECT_EQ(f.Pages.FCurPreviewPage, 2);
+  EXPECT_FALSE(f.Preview->Locked());
+  EXPECT_FALSE(f.Preview->Workspace()->Locked());
 }
