@@ -72,7 +72,9 @@ struct TfrxPDFRasterPlan {
   bool DrawsView = true;
   // The placed size (report pixels); its top left corner is (Left - ox, Top - oy).
   Extended PlacedWidth = 0, PlacedHeight = 0;
-  bool PaintsNothing() const { return dx < 1 || dy < 1; }
+  // Nothing painted, or a picture whose graphic has no pixels (an empty bitmap): no image to
+  // encode, only the frame.
+  bool PaintsNothing() const { return dx < 1 || dy < 1 || BitmapWidth < 1 || BitmapHeight < 1; }
 };
 
 // A view drawn and encoded: the JPEG image and, for a transparent view, its soft mask.

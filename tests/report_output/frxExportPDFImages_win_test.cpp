@@ -173,6 +173,19 @@ TEST(PdfPicturesForTheChecker, TaggedAndHatchedMemosBecomeImages) {
   }
 }
 
+TEST(PdfPictures, APictureWithAnEmptyGraphicGivesOnlyItsFrame) {
+  TBitmap empty;
+  TPdfFixture f;
+  TfrxPictureView* view = AddPicture(f, f.AddPage(), 40, 30, 100, 50, empty);
+  view->Frame()->SetTyp({ftLeft, ftRight, ftTop, ftBottom});
+  view->Frame()->SetWidth(1);
+  const std::string pdf = f.Export();
+  EXPECT_EQ(Count(pdf, "/Subtype /Image"), 0);
+  const std::vector<std::string> pages = PageContents(pdf);
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_TRUE(Has(pages[0], " l\r\n")) << pages[0];
+}
+
 TEST(PdfPicturesForTheChecker, AStretchedPictureKeepingItsProportionsSitsAtTheBoxsLeft) {
   TBitmap logo;
   DrawLogo(logo);

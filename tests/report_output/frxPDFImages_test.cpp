@@ -124,6 +124,9 @@ TEST(PDFImages, PaintedRectangleWiderThanTheViewShiftsIt) {
   EXPECT_EQ(plan.BitmapHeight, 48);
   v.RealBounds = MakeReportRect(10, 20, 60, 20.5);
   EXPECT_TRUE(PlanRaster(v, false, false).PaintsNothing());
+  // A stretched picture whose graphic has no pixels has nothing to encode.
+  EXPECT_TRUE(PlanRaster(Picture(328, 190, 0, 0), false, false).PaintsNothing());
+  EXPECT_FALSE(PlanRaster(Picture(328, 190, 1, 1), false, false).PaintsNothing());
 }
 
 TEST(PDFImages, ObjectDictionaries) {
