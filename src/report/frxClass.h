@@ -234,6 +234,7 @@ VELMORA_EVENT(TfrxReportNewGetValueEvent,
               void(TObject* Sender, const String& VarName, Variant& Value));
 class TfrxView;
 class TfrxCustomPreview;
+class TfrxPreviewWindow;
 VELMORA_EVENT(TfrxPrintPageEvent, void(TfrxReportPage* Page, int CopyNo));
 VELMORA_EVENT(TfrxProgressEvent,
               void(TfrxReport* Sender, TfrxProgressType ProgressType, int Progress));
@@ -352,6 +353,11 @@ class TfrxReport : public TfrxComponent {
   // The preview control showing the prepared pages, if any (the report output's class).
   TfrxCustomPreview* Preview() const { return FPreview; }
   void SetPreview(TfrxCustomPreview* value) { FPreview = value; }
+  // The preview window showing them, if any (the report output's window).
+  TfrxPreviewWindow* PreviewWindow() const { return FPreviewWindow; }
+  void SetPreviewWindow(TfrxPreviewWindow* value) { FPreviewWindow = value; }
+  // A text for the preview window's status bar: the hint panel or the plain one.
+  void SetProgressMessage(const String& value, bool isHint);
   const String& FileName() const { return FFileName; }
   void SetFileName(const String& value) { FFileName = value; }
   // Makes the printer that PrintOptions.Printer names the current one, when the list has it.
@@ -399,6 +405,7 @@ class TfrxReport : public TfrxComponent {
   TfrxXMLSerializer* FCurSerializer = nullptr;
   TfrxVariables FVariables;
   TfrxCustomPreview* FPreview = nullptr;
+  TfrxPreviewWindow* FPreviewWindow = nullptr;
   String FFileName;
   std::unique_ptr<TfrxCustomEngine> FEngine;
   std::unique_ptr<TfrxCustomPreviewPages> FOwnPreviewPages;

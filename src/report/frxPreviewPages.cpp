@@ -630,11 +630,12 @@ void TfrxPreviewPages::DeletePage(int index) {
 void TfrxPreviewPages::ModifyPage(int index, TfrxReportPage* page) {
   TfrxXMLItem* pages = PagesItem();
   if (index < 0 || index >= pages->Count()) return;
-  ClearPageCache();
   TfrxXMLItem* item = pages->Items(index);
   item->Clear();
   item->SetUnloadable(false);
   item->SetText({});
   TfrxXMLSerializer serializer(nullptr);
   serializer.WriteRootComponent(page, true, item);
+  // Only now: the page written may be the cached page itself (a page edited in the preview).
+  ClearPageCache();
 }

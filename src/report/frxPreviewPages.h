@@ -116,6 +116,13 @@ class TfrxPreviewPages : public TfrxCustomPreviewPages {
   // Feeds the filter page by page and object by object; false without a filter, when its dialog
   // was not confirmed, or when the export failed.
   bool Export(TfrxCustomExportFilter* filter) override;
+#ifdef _WIN32
+  // The preview's mouse over page `index` drawn at `scale` from (offsetX, offsetY): hints,
+  // cursors, mouse events, hyperlinks and drill-down.
+  void ObjectOver(int index, int x, int y, TMouseButton button, const TSet<TShiftStateFlag>& shift,
+                  Extended scale, int offsetX, int offsetY, TCursor& cursor,
+                  TfrxMouseIntEvents mouseEvent) override;
+#endif
 
   // The same partial loading with the stream handed over: it stays open for page bodies.
   void LoadFromStream(std::unique_ptr<TStream> stream, bool allowPartialLoading);

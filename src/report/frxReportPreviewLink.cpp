@@ -9,6 +9,10 @@ void TfrxReport::SelectPrinter() {
   if (index != -1) printers.SetPrinterIndex(index);
 }
 
+void TfrxReport::SetProgressMessage(const String& value, bool isHint) {
+  if (FPreviewWindow != nullptr) FPreviewWindow->SetMessageText(value, isHint);
+}
+
 void TfrxReport::InternalOnProgressStart(TfrxProgressType progressType) {
   if (FEngineOptions.EnableThreadSafe) return;
   OnProgressStart(this, progressType, 0);

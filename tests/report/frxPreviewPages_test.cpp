@@ -475,4 +475,18 @@ TEST(PreviewPages, PageSizesEditedPagesObjectsMadeDuringARunAndProgress) {
   EXPECT_EQ(progress, (std::vector<int>{-1, 1, 2, -3}));
 }
 
+TEST(PreviewPages, ACachedPageEditedInPlaceIsWrittenBack) {
+  TStoreFixture store;
+  store.Build(2);
+  store.Pages.Finish();
+  TfrxReportPage* page = store.Pages.GetPage(1);
+  auto memo = dynamic_cast<TfrxMemoView*>(page->FindObject(store.Memos[0]->Name()));
+  ASSERT_NE(memo, nullptr);
+  memo->SetText(u"edited in the preview");
+  store.Pages.ModifyPage(1, page);
+  auto read = dynamic_cast<TfrxMemoView*>(store.Pages.GetPage(1)->FindObject(store.Memos[0]->Name()));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->Text(), u"edited in the preview\r\n");
+}
+
 }  // namespace

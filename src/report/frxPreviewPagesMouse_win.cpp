@@ -1,0 +1,139 @@
+// The preview's mouse over prepared pages: the view under the mouse (the topmost one) gets its
+// hint, cursor and status text, the report's mouse events, and on a click its hyperlink is
+// followed (a web address, an anchor, a page number); a click on a drill-down group header
+// toggles the group and prepares the report again.
+#include <cmath>
+
+#include "report/frxBands.h"
+#include "report/frxClass.h"
+#include "report/frxEngineBase.h"
+#include "report/frxPages.h"
+#include "report/frxPreviewControl_win.h"
+#include "report/frxPreviewPages.h"
+#include "report/frxView.h"
+#include "ui/application.h"
+#include "ui/controls.h"
+#include "ui/dialogs.h"
+#include "ui/hintwindow.h"
+
+namespace {
+
+constexpr Extended kMmToPixels = 3.77953;
+// The preview's tab strip pushes its pages down by this much.
+constexpr int kTabStripHeight = 22;
+
+int R(Extended x) { return static_cast<int>(std::lround(x)); }
+
+bool Hits(const TfrxComponent* obj, int x, int y, Extended scale, Extended offsetX,
+          Extended offsetY) {
+  const int left = R(obj->AbsLeft() * scale + offsetX);
+  const int top = R(obj->AbsTop() * scale + offsetY);
+  const int right = R((obj->AbsLeft() + obj->Width()) * scale + offsetX);
+  const int bottom = R((obj->AbsTop() + obj->Height()) * scale + offsetY);
+  return x >= left && x < right && y >= top && y < bottom;
+}
+
+TfrxGroupHeader* DrillDownGroup(TfrxComponent* obj) {
+  auto group = dynamic_cast<TfrxGroupHeader*>(obj);
+  return group != nullptr && group->DrillDown ? group : nullptr;
+}
+
+}  // namespace
+
+void TfrxPreviewPages::ObjectOver(int index, int x, int y, TMouseButton button,
+                                  const TSet<TShiftStateFlag>& shift, Extended scale, int offsetX,
+                                  int offsetY, TCursor& cursor, TfrxMouseIntEvents mouseEvent) {
+  if (index < 0 || index >= Count() || (FEngine != nullptr && FEngine->Running)) return;
+  TfrxReportPage* page = GetPage(index);
+  if (page == nullptr) return;
+  TfrxCustomPreview* preview = FReport->Preview();
+  const bool reportHints = preview != nullptr && preview->UseReportHints();
+  const bool mirrored = page->MirrorMargins && index % 2 == 1;
+  const Extended ox = offsetX + (mirrored ? page->RightMargin : page->LeftMargin) * kMmToPixels * scale;
+  const Extended oy = offsetY + page->TopMargin * kMmToPixels * scale;
+  FReport->SetProgressMessage(String(), false);
+  FReport->SetProgressMessage(String(), true);
+
+  TfrxView* hit = nullptr;
+  TfrxGroupHeader* drill = nullptr;
+  const std::vector<TfrxComponent*> objects = page->AllObjects();
+  for (auto it = objects.rbegin(); it != objects.rend() && hit == nullptr; ++it) {
+    const bool inside = Hits(*it, x, y, scale, ox, oy);
+    if (inside && DrillDownGroup(*it) != nullptr) drill = DrillDownGroup(*it);
+    auto view = dynamic_cast<TfrxView*>(*it);
+    if (view == nullptr) continue;
+    if (inside)
+      hit = view;
+    else if (view->ShowHint() && reportHints)
+      preview->SetShowHint(false);
+  }
+
+  if (hit != nullptr && DrillDownGroup(hit->Parent()) != nullptr)
+    drill = DrillDownGroup(hit->Parent());
+  // Handlers below may write the page back, which frees its objects: the group's name is kept.
+  const bool drillDown = drill != nullptr;
+  const String drillName = drillDown ? drill->DrillName : String();
+  bool refresh = false;
+  if (hit != nullptr) {
+    if (FLastObjectOver != hit) {
+      if (auto last = dynamic_cast<TfrxView*>(FLastObjectOver)) FReport->DoMouseLeave(last, refresh);
+      FReport->DoMouseEnter(hit, refresh);
+      FLastObjectOver = hit;
+    }
+
+    if (hit->Cursor() != 0) cursor = TCursor(hit->Cursor());
+    const TfrxHyperlink* link = hit->Hyperlink();
+    if (!link->Value().empty()) {
+      FReport->SetProgressMessage(link->Value(), false);
+      if (hit->Cursor() == 0) cursor = crHandPoint;
+    }
+    if (!hit->Hint().empty() && hit->ShowHint() && reportHints) {
+      FReport->SetProgressMessage(GetLongHint(hit->Hint()), true);
+      preview->SetHint(GetShortHint(hit->Hint()));
+      preview->SetShowHint(true);
+      TPoint point = preview->ClientToScreen(TPoint{x, y});
+      if (preview->HasVisibleTabs()) point.Y += kTabStripHeight;
+      if (Application != nullptr) Application->ActivateHint(POINT{point.X, point.Y});
+    }
+
+    bool modified = false;
+    if (mouseEvent == meClick || mouseEvent == meDbClick)
+      FReport->DoPreviewClick(hit, button, shift, modified, mouseEvent == meDbClick);
+    if (mouseEvent == meMouseMove || mouseEvent == meMouseUp || mouseEvent == meMouseDown ||
+        drillDown || FLastObjectOver == nullptr) {
+      FReport->OnMouseOverObject(hit);
+    } else if (link->Kind() == hkURL) {
+      if (!link->Value().empty()) ShellExecute(nullptr, u"open", link->Value());
+    } else if (link->Kind() == hkAnchor) {
+      if (TfrxXMLItem* anchor = FindAnchor(link->Value()); anchor != nullptr && preview != nullptr)
+        preview->SetPosition(StrToIntDef(anchor->Prop(u"page"), 0) + 1,
+                             StrToIntDef(anchor->Prop(u"top"), 0));
+    } else if (link->Kind() == hkPageNumber) {
+      if (preview != nullptr) preview->SetPageNo(StrToIntDef(link->Value(), 1));
+    }
+    // The click changed the page (a script or the host edited its objects): keep the change.
+    if (modified) {
+      ModifyPage(index, page);
+      FLastObjectOver = nullptr;
+      if (preview != nullptr) preview->Invalidate();
+    }
+  } else if (auto last = dynamic_cast<TfrxView*>(FLastObjectOver)) {
+    FReport->DoMouseLeave(last, refresh);
+    FLastObjectOver = nullptr;
+  }
+
+  if (refresh && preview != nullptr) preview->RepaintWorkspace();
+  if (drillDown) {
+    cursor = crHandPoint;
+    if (mouseEvent == meClick && button == mbLeft) {
+      TStringList& state = FReport->DrillState();
+      const int at = state.IndexOf(drillName);
+      if (at == -1)
+        state.Add(drillName);
+      else
+        state.Delete(at);
+      FLastObjectOver = nullptr;
+      if (preview != nullptr) preview->RefreshReport();
+    }
+  }
+}
