@@ -7,17 +7,22 @@
 #include "base/files.h"
 #include "report/frxClass.h"
 #include "report/frxEngineBase.h"
+#include "report/frxPages.h"
 #include "report/frxPreviewBase.h"
 #include "report/frxRes.h"
 #include "report/frxRes_win.h"
+#include "report_output/frxPreviewTabs_win.h"
 #include "report_output/frxSearchDialog_win.h"
 #include "ui/application.h"
 #include "ui/dialogs.h"
 #include "ui/extctrls.h"
+#include "ui/bitmap.h"
 #include "ui/forms.h"
+#include "ui/imagelist.h"
 #include "ui/menus.h"
 #include "ui/splitter.h"
 #include "ui/stdctrls.h"
+#include "ui/tabcontrol.h"
 #include "ui/treeview.h"
 
 namespace {
@@ -44,6 +49,16 @@ TfrxPreview::TfrxPreview(TComponent* owner) : TfrxCustomPreview(owner) {
   };
   addItem(601, 13, &TfrxPreview::CollapseClick);
   addItem(600, 14, &TfrxPreview::ExpandClick);
+  FTabImgList = new TImageList(this, 16, 16);
+  FTabs = new TTabControl(this);
+  FTabs->SetParent(this);
+  FTabs->SetAlign(alTop);
+  FTabs->SetVisible(false);
+  FTabs->SetHeight(22);
+  FTabs->SetImages(FTabImgList);
+  FTabs->SetDoubleBuffered(true);
+  FTabs->OnChange = TNotifyEvent(this, &TfrxPreview::TabsChange);
+  FTabs->OnMouseUp = TMouseEvent(this, &TfrxPreview::TabsMouseUp);
   FOutline = new TTreeView(this);
   FOutline->SetParent(this);
   FOutline->SetAlign(alLeft);
@@ -85,9 +100,10 @@ TfrxPreview::TfrxPreview(TComponent* owner) : TfrxCustomPreview(owner) {
   FCancelButton->SetCaption(ReportResources().Get(u"clCancel"));
   FCancelButton->SetVisible(false);
   FCancelButton->OnClick = TNotifyEvent(this, &TfrxPreview::CancelButtonClick);
+  FTabItems = std::make_unique<TfrxPreviewTabs>(this);
 }
 
-TfrxPreview::~TfrxPreview() = default;
+TfrxPreview::~TfrxPreview() { ClearAllTabs(); }
 
 void TfrxPreview::CreateParams(TCreateParams& params) {
   TfrxCustomPreview::CreateParams(params);
@@ -120,8 +136,13 @@ void TfrxPreview::WithLock(F&& change) {
 }
 
 bool TfrxPreview::Init(TfrxReport* report, TfrxCustomPreviewPages* previewPages) {
+  if (FCalledFromPreview) return false;
   FReport = report;
   FPreviewPages = previewPages;
+  if (FInitialized && FEachReportInTab) {
+    AddPreviewTabOrSwitch(report, u"", u"", false, u"");
+    return false;
+  }
   if (Parent() != nullptr && dynamic_cast<TfrxPreviewHost*>(Parent()) != nullptr)
     FPreviewForm = dynamic_cast<TForm*>(Parent());
   FWorkspace->SetPreviewPages(previewPages);
@@ -131,13 +152,21 @@ bool TfrxPreview::Init(TfrxReport* report, TfrxCustomPreviewPages* previewPages)
   search.LastMatch = -1;
   FWorkspace->SetLastFoundPage(0);
   FAllowF3 = false;
-  if (!FInitialized) {
+  if (FInitialized) {
+    TfrxPreviewTabItem& first = FTabItems->Items(0);
+    first.Report = report;
+    first.PreviewPages = previewPages;
+    SwitchToTab(report);
+  } else {
     const TfrxPreviewOptions& options = report->PreviewOptions();
     if (options.ZoomMode == zmDefault)
       FZoom = std::max<Extended>(options.Zoom, 0.25);
     else
       FZoomMode = options.ZoomMode;
+    const String name = ExtractFileName(report->FileName());
+    AddPreviewTab(report, name.empty() ? report->ReportOptions().Name : name, u"", true, nullptr);
     FInitialized = true;
+    FWorkspace->SetDoubleBuffered(true);
     SetOutlineWidth(options.OutlineWidth);
     SetOutlineVisible(options.OutlineVisible);
     SetThumbnailVisible(options.ThumbnailVisible);
@@ -150,13 +179,24 @@ bool TfrxPreview::Init(TfrxReport* report, TfrxCustomPreviewPages* previewPages)
 }
 
 void TfrxPreview::UnInit(TfrxCustomPreviewPages* previewPages) {
-  if (previewPages != FPreviewPages) return;
-  FPreviewPages = nullptr;
-  FWorkspace->SetPreviewPages(nullptr);
-  FThumbnail->SetPreviewPages(nullptr);
-  FWorkspace->ClearPageList();
-  FThumbnail->ClearPageList();
-  FInitialized = false;
+  for (int i = FTabItems->Count() - 1; i >= 0; --i) {
+    if (FTabItems->Items(i).PreviewPages != previewPages) continue;
+    FTabItems->RemoveItem(i);
+    FTabs->Tabs()->Delete(i);
+  }
+  if (previewPages == FPreviewPages) {
+    SetStore(nullptr);
+    FWorkspace->ClearPageList();
+    FThumbnail->ClearPageList();
+  }
+  if (FTabItems->Count() == 0) FInitialized = false;
+  FTabs->Invalidate();
+}
+
+void TfrxPreview::SetStore(TfrxCustomPreviewPages* pages) {
+  FPreviewPages = pages;
+  FWorkspace->SetPreviewPages(pages);
+  FThumbnail->SetPreviewPages(pages);
 }
 
 void TfrxPreview::Lock() {
@@ -651,4 +691,123 @@ void TfrxPreview::Notification(TComponent* component, TOperation operation) {
     FWorkspace->SetPreviewPages(nullptr);
     FThumbnail->SetPreviewPages(nullptr);
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tabs
+
+void TfrxPreview::AddTabImage() {
+  if (FTabs->Tabs()->Count() < FTabImgList->Count()) return;
+  TBitmap glyph;
+  glyph.SetSize(16, 16);
+  glyph.Canvas()->Brush()->SetColor(0x8080);
+  glyph.Canvas()->FillRect(Rect(0, 0, 16, 16));
+  ReadPreviewButtonImages()->Draw(*glyph.Canvas(), 0, 0, 17);
+  FTabImgList->AddMasked(&glyph, 0x8080);
+}
+
+void TfrxPreview::SelectTab(int index) {
+  FTabs->SetTabIndex(index);
+  FTabItems->SetCurrentTab(index);
+}
+
+void TfrxPreview::AddPreviewTab(TfrxReport* report, const String& tabName,
+                                const String& tabCaption, bool freeObjects,
+                                TfrxReportPage* detailPage) {
+  AddTabImage();
+  FTabs->Tabs()->AddObject(tabCaption.empty() ? tabName : tabCaption, report);
+  FTabItems->AddTab(report, detailPage != nullptr ? detailPage->Name() : String(), freeObjects,
+                    tabName);
+  FTabs->SetVisible(FTabs->Tabs()->Count() > 1);
+  SelectTab(FTabs->Tabs()->Count() - 1);
+}
+
+void TfrxPreview::AddPreviewTabOrSwitch(TfrxReport* report, const String& tabName,
+                                        const String& tabCaption, bool freeObjects,
+                                        const String&) {
+  if (HasTab(report)) {
+    SwitchToTab(report);
+    return;
+  }
+  String name = tabName;
+  if (name.empty()) name = ExtractFileName(report->FileName());
+  if (name.empty()) name = report->ReportOptions().Name;
+  AddPreviewTab(report, name, tabCaption, freeObjects, nullptr);
+}
+
+bool TfrxPreview::HasTab(TfrxReport* report) {
+  for (int i = 0; i < FTabItems->Count(); ++i) {
+    const TfrxPreviewTabItem& item = FTabItems->Items(i);
+    if (item.Report == report && item.PreviewPages == report->PreviewPages()) return true;
+  }
+  return false;
+}
+
+void TfrxPreview::SwitchToTab(TfrxReport* report) {
+  for (int i = 0; i < FTabItems->Count(); ++i) {
+    const TfrxPreviewTabItem& item = FTabItems->Items(i);
+    if (item.Report == report && item.PreviewPages == report->PreviewPages()) {
+      SelectTab(i);
+      return;
+    }
+  }
+}
+
+bool TfrxPreview::HasTab(const String& tabName) {
+  for (int i = 0; i < FTabItems->Count(); ++i)
+    if (FTabItems->Items(i).Name == tabName) return true;
+  return false;
+}
+
+void TfrxPreview::SwitchToTab(const String& tabName) {
+  for (int i = 0; i < FTabItems->Count(); ++i)
+    if (FTabItems->Items(i).Name == tabName) {
+      SelectTab(i);
+      return;
+    }
+}
+
+bool TfrxPreview::HasVisibleTabs() { return FTabs->Tabs()->Count() > 1; }
+
+void TfrxPreview::RemoveTab(int tabIndex) {
+  const int selected = tabIndex == 0 ? 1 : tabIndex - 1;
+  FTabs->SetTabIndex(selected);
+  FTabs->Tabs()->Delete(tabIndex);
+  FTabItems->DeleteTab(tabIndex);
+  const int now = tabIndex == 0 ? 0 : selected;
+  {
+    TScopedValue<bool> calledFromPreview(FCalledFromPreview, true);
+    if (now < FTabItems->Count()) FTabItems->Items(now).Report->SetPreview(this);
+    FTabItems->SetCurTab(now);
+    FTabItems->SetCurrentTab(now);
+  }
+  FTabs->SetTabIndex(now);
+  if (FTabs->Tabs()->Count() <= 1) FTabs->SetVisible(false);
+}
+
+void TfrxPreview::ClearAllTabs() {
+  {
+    TScopedValue<bool> calledFromPreview(FCalledFromPreview, true);
+    if (FReport != nullptr) {
+      FReport->SetPreview(nullptr);
+      if (FTabItems->Count() > 0) {
+        TfrxPreviewTabItem& first = FTabItems->Items(0);
+        first.Report->SetPreviewPages(first.PreviewPages);
+        first.Report->SetPreview(nullptr);
+      }
+    }
+  }
+  FTabItems->ClearItems();
+}
+
+void TfrxPreview::TabsChange(TObject*) {
+  const int index = FTabs->TabIndex();
+  if (index >= 0) FTabItems->SetCurrentTab(index);
+}
+
+void TfrxPreview::TabsMouseUp(TObject*, TMouseButton button, TShiftState, int x, int y) {
+  const int index = FTabs->TabIndex();
+  if (index < 1 || button != mbLeft) return;
+  const TRect tab = FTabs->TabRect(index);
+  if (x >= tab.Left + 8 && x <= tab.Left + 18 && y >= 6 && y <= 18) RemoveTab(index);
 }

@@ -15,7 +15,9 @@ class TLabel;
 class TPanel;
 class TPopupMenu;
 class TSplitter;
+class TTabControl;
 class TTreeView;
+class TfrxPreviewTabs;
 class TfrxCustomExportFilter;
 class TStream;
 
@@ -63,10 +65,26 @@ class TfrxPreview : public TfrxCustomPreview {
   void SetPosition(int pageN, int top) override;
   // Clamped to 1 .. PageCount (0 without pages); the view follows, OnPageChanged fires.
   void SetPageNo(int value) override;
-  bool HasVisibleTabs() override { return false; }
-  bool HasTab(const String&) override { return false; }
-  void SwitchToTab(const String&) override {}
-  void AddPreviewTab(TfrxReport*, const String&, const String&, bool, TfrxReportPage*) override {}
+  // More than one tab: the strip shows.
+  bool HasVisibleTabs() override;
+  // A tab of that name / showing that report with its current store.
+  bool HasTab(const String& tabName) override;
+  bool HasTab(TfrxReport* report);
+  void SwitchToTab(const String& tabName) override;
+  void SwitchToTab(TfrxReport* report);
+  // A new tab, selected; a detail page's tab prepares that page only when the report refreshes.
+  void AddPreviewTab(TfrxReport* report, const String& tabName, const String& tabCaption,
+                     bool freeObjects, TfrxReportPage* detailPage) override;
+  void AddPreviewTabOrSwitch(TfrxReport* report, const String& tabName, const String& tabCaption,
+                             bool freeObjects, const String& detailPage);
+  // Selects the neighbouring tab and deletes this one with what it owns.
+  void RemoveTab(int tabIndex);
+  // Every tab but the first, giving the first tab's report its store back.
+  void ClearAllTabs();
+  bool EachReportInTab() const { return FEachReportInTab; }
+  void SetEachReportInTab(bool value) { FEachReportInTab = value; }
+  TTabControl* Tabs() const { return FTabs; }
+  TfrxPreviewTabs* TabItems() const { return FTabItems.get(); }
   void RepaintWorkspace() override { FWorkspace->Repaint(); }
 
   // Navigation and view.
@@ -157,6 +175,13 @@ class TfrxPreview : public TfrxCustomPreview {
   // The client width the main workspace lays its rows out in.
   int LayoutWidth() const;
   void CancelButtonClick(TObject* sender);
+  void TabsChange(TObject* sender);
+  void TabsMouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+  // One more copy of the close glyph, while the tabs outnumber the images.
+  void AddTabImage();
+  void SelectTab(int index);
+  // The store the preview and both workspaces show.
+  void SetStore(TfrxCustomPreviewPages* pages);
   void OutlineClick(TObject* sender);
   void SplitterMoved(TObject*) { UpdatePages(); }
   void CollapseClick(TObject*) { CollapseOutline(); }
@@ -173,6 +198,8 @@ class TfrxPreview : public TfrxCustomPreview {
   void WMGetDlgCode(TMessage& message) { message.Result = DLGC_WANTARROWS; }
 
   TPopupMenu* FOutlinePopup;
+  TImageList* FTabImgList;
+  TTabControl* FTabs;
   TTreeView* FOutline;
   TfrxPreviewWorkspace* FThumbnail;
   TSplitter* FSplitter;
@@ -191,4 +218,10 @@ class TfrxPreview : public TfrxCustomPreview {
   DWORD FTick = 0;
   bool FInitialized = false;
   TColor FOutlineColor = clWindow;
+  // The control re-attaches a report itself: Init ignores the call.
+  bool FCalledFromPreview = false;
+  bool FEachReportInTab = false;
+  std::unique_ptr<TfrxPreviewTabs> FTabItems;
+
+  friend class TfrxPreviewTabs;
 };

@@ -14,6 +14,8 @@
 #include "ui/extctrls.h"
 #include "ui/menus.h"
 #include "ui/stdctrls.h"
+#include "report_output/frxPreviewTabs_win.h"
+#include "ui/tabcontrol.h"
 #include "ui/splitter.h"
 #include "ui/treeview.h"
 
@@ -453,4 +455,65 @@ TEST(Preview, PrintingWithoutPrintersIsRefusedAndLeavesThePreviewUnlocked) {
   EXPECT_EQ(f.Pages.FCurPreviewPage, 2);
   EXPECT_FALSE(f.Preview->Locked());
   EXPECT_FALSE(f.Preview->Workspace()->Locked());
+}
+
+TEST(PreviewTabs, ASecondTabShowsTheStripAndClosingItRestoresTheFirst) {
+  TPreviewFixture f;
+  for (int i = 0; i < 5; ++i) f.AddPage(u"p");
+  f.Show();
+  TTabControl* tabs = f.Preview->Tabs();
+  EXPECT_FALSE(tabs->Visible());
+  EXPECT_FALSE(f.Preview->HasVisibleTabs());
+  f.Preview->SetZoom(0.5);
+  f.Preview->SetPageNo(4);
+  const int top = f.Preview->Workspace()->VertPosition();
+  // A detail page: the report gets a new store, owned by the new tab.
+  auto* detail = new TDrawnPages(&f.Report);
+  f.Report.SetPreviewPages(detail);
+  f.Preview->AddPreviewTab(&f.Report, u"detail", u"Detail", true, f.Page);
+  EXPECT_TRUE(tabs->Visible());
+  EXPECT_TRUE(f.Preview->HasVisibleTabs());
+  EXPECT_EQ(tabs->TabIndex(), 1);
+  EXPECT_EQ(f.Preview->PreviewPages(), detail);
+  EXPECT_TRUE(f.Preview->HasTab(u"detail"));
+  EXPECT_EQ(f.Preview->PageNo(), 0);  // the new store is empty
+  f.Form.Repaint();
+  f.Harness.ProcessMessages();
+  // The first tab's glyph does nothing.
+  const TRect first = tabs->TabRect(0);
+  tabs->SetTabIndex(0);
+  ::SendMessageW(tabs->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(first.Left + 12, 10));
+  EXPECT_EQ(tabs->Tabs()->Count(), 2);
+  // The second tab's glyph closes it: tab 1 comes back with its page, zoom and position.
+  tabs->SetTabIndex(1);
+  const TRect second = tabs->TabRect(1);
+  ::SendMessageW(tabs->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(second.Left + 12, 10));
+  EXPECT_EQ(tabs->Tabs()->Count(), 1);
+  EXPECT_FALSE(tabs->Visible());
+  EXPECT_EQ(f.Preview->PreviewPages(), &f.Pages);
+  EXPECT_EQ(f.Report.PreviewPages(), &f.Pages);
+  EXPECT_EQ(f.Preview->PageNo(), 4);
+  EXPECT_EQ(f.Preview->Zoom(), Extended(0.5));
+  EXPECT_EQ(f.Preview->Workspace()->VertPosition(), top);
+}
+
+TEST(PreviewTabs, AClosedDetailReportTabFreesItsReport) {
+  TPreviewFixture f;
+  f.AddPage(u"p");
+  f.Show();
+  struct TWatcher : TComponent {
+    using TComponent::TComponent;
+    bool Freed = false;
+    void Notification(TComponent*, TOperation operation) override { Freed |= operation == opRemove; }
+  } watcher(nullptr);
+  auto* detail = new TfrxReport(f.Preview);
+  detail->FreeNotification(&watcher);
+  f.Preview->AddPreviewTab(detail, u"link", u"", true, nullptr);
+  EXPECT_TRUE(f.Preview->HasTab(detail));
+  // A tab left without a page number shows page 1 when it comes back.
+  f.Preview->TabItems()->Items(0).PageNo = 0;
+  f.Preview->RemoveTab(1);
+  EXPECT_EQ(f.Preview->PageNo(), 1);
+  EXPECT_TRUE(watcher.Freed);
+  EXPECT_EQ(f.Preview->PreviewPages(), &f.Pages);
 }

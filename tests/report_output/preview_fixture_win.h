@@ -49,11 +49,6 @@ class TDrawnPages : public TfrxPreviewPages {
   std::vector<TOver> Events;
 };
 
-class TPreviewEngine : public TfrxCustomEngine {
- public:
-  using TfrxCustomEngine::TfrxCustomEngine;
-};
-
 struct TPreviewFixture {
   TPreviewFixture() {
     RegisterUiClasses();
@@ -69,9 +64,9 @@ struct TPreviewFixture {
       memo->SetBounds(40 + i * 300, 0, 250, 20);
       Memos.push_back(memo);
     }
-    Pages.SetEngine(&Engine);
-    Engine.PreviewPages = &Pages;
-    Engine.FinalPass = true;
+    // The report shows the test store, its engine on the final pass.
+    Report.SetPreviewPages(&Pages);
+    Report.Engine()->FinalPass = true;
     Pages.Initialize();
     Pages.BeginPass();
     Pages.AddSourcePage(Page);
@@ -79,6 +74,12 @@ struct TPreviewFixture {
     Preview = new TfrxPreview(&Form);
     Preview->SetParent(&Form);
     Preview->SetAlign(alClient);
+  }
+
+  // The store goes before the report that points to it.
+  ~TPreviewFixture() {
+    delete Preview;
+    Report.SetPreviewPages(nullptr);
   }
 
   // One page per entry: the texts of its two memos.
@@ -105,7 +106,6 @@ struct TPreviewFixture {
   TfrxMasterData* Band;
   std::vector<TfrxMemoView*> Memos;
   TDrawnPages Pages{&Report};
-  TPreviewEngine Engine{&Report};
   TForm Form{nullptr};
   TfrxPreview* Preview;
 };
