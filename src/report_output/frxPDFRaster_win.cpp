@@ -114,15 +114,28 @@ TfrxPDFRaster RasterizeView(TfrxView* view, const TfrxPDFRasterPlan& plan, bool 
     view->SetDrawAsMask(false);
     raster.Mask = KeyMask(*masked, key);
   }
-  try {
-    if (!plan.DrawsView && graphic)
-      bitmap->Canvas()->Draw(0, 0, graphic);
-    else
-      DrawScaled(view, *bitmap, plan);
-  } catch (const Exception&) {
-    // The image is written from whatever the bitmap holds.
+  auto draw = [&](TBitmap& target) {
+    try {
+      if (!plan.DrawsView && graphic)
+        target.Canvas()->Draw(0, 0, graphic);
+      else
+        DrawScaled(view, target, plan);
+    } catch (const Exception&) {
+      // The image is written from whatever the bitmap holds.
+    }
+  };
+  draw(*bitmap);
+  if (transparent && !keyMask) {
+    raster.Mask = AlphaMask(*bitmap);
+    // A drawing without an alpha channel (GDI leaves it at 0) has nothing transparent in it: as
+    // a mask its zeros would hide the whole picture, so it is drawn again on white, opaque.
+    if (raster.Mask.find_first_not_of('\0') == std::string::npos) {
+      raster.Transparent = false;
+      raster.Mask.clear();
+      bitmap = FilledBitmap(width, height, clWhite);
+      draw(*bitmap);
+    }
   }
-  if (transparent && !keyMask) raster.Mask = AlphaMask(*bitmap);
 
   // Bar codes, lines and shapes are sharp-edged: a little more quality keeps their edges clean.
   const bool sharp = IsBarCode(view) || dynamic_cast<TfrxCustomLineView*>(view) ||

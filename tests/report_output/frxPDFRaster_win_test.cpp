@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "report/frxPictureView.h"
 #include "ui/bitmap.h"
 #include "ui/canvas.h"
 #include "ui/jpeg.h"
 #include "ui/picture.h"
+#include "ui/pngimage.h"
 
 namespace {
 
@@ -73,6 +76,37 @@ TEST(PDFRaster, WithoutTransparencyThePictureIsDrawnAsItIs) {
       RasterizeView(&view, PlanRaster(RasterViewOf(&view), false, false), false, 95);
   EXPECT_FALSE(raster.Transparent);
   EXPECT_TRUE(raster.Mask.empty());
+  auto image = Decoded(raster.Jpeg);
+  EXPECT_TRUE(Near(PixelOf(*image, 2, 5), clRed));
+  EXPECT_TRUE(Near(PixelOf(*image, 17, 5), clWhite));
+}
+
+TEST(PDFRaster, WithoutAKeyColourTheAlphaChannelIsTheMask) {
+  TfrxPictureView view(nullptr);
+  TFileStream png(Utf8ToString(VELMORA_TEST_DATA "/png/valid/c6d8n_13x11.png"), fmOpenRead);
+  TPngImage image;
+  image.LoadFromStream(png);
+  view.Picture()->SetGraphic(&image);
+  view.SetBounds(0, 0, 13, 11);
+  view.Frame()->SetWidth(0);
+  view.Transparent = true;
+  view.TransparentColor = clNone;
+  const TfrxPDFRaster raster =
+      RasterizeView(&view, PlanRaster(RasterViewOf(&view), true, false), true, 95);
+  ASSERT_TRUE(raster.Transparent);
+  ASSERT_EQ(raster.Mask.size(), 13u * 11u);
+  std::set<Byte> levels(raster.Mask.begin(), raster.Mask.end());
+  EXPECT_GT(levels.size(), 2u);
+}
+
+TEST(PDFRaster, APictureWithoutAKeyColourOrAlphaStaysVisible) {
+  TfrxPictureView view(nullptr);
+  HalfRed(view);
+  view.Transparent = true;
+  view.TransparentColor = clNone;
+  const TfrxPDFRaster raster =
+      RasterizeView(&view, PlanRaster(RasterViewOf(&view), true, false), true, 95);
+  EXPECT_FALSE(raster.Transparent);
   auto image = Decoded(raster.Jpeg);
   EXPECT_TRUE(Near(PixelOf(*image, 2, 5), clRed));
   EXPECT_TRUE(Near(PixelOf(*image, 17, 5), clWhite));
