@@ -40,19 +40,24 @@ std::vector<TfrxReportPage*> TfrxEngine::ReportPages() const {
 bool TfrxEngine::Run(bool, bool, TfrxPage* aPage) {
   auto onlyPage = dynamic_cast<TfrxReportPage*>(aPage);
   bool result = false;
-  struct TFinalize {
-    TfrxEngine* Engine;
-    ~TFinalize() { Engine->Finalize(); }
-  } finalize{this};
-  if (!Initialize()) return false;
+  Guarded([&] { result = Initialize() && RunInitialized(onlyPage); }, [this] { Finalize(); });
+  return result;
+}
+
+bool TfrxEngine::RunInitialized(TfrxReportPage* onlyPage) {
   Report->DataSets().Initialize();
   Report->DoNotifyEvent(Report, Report->OnStartReport);
-  struct TStop {
-    TfrxReport* Report;
-    ~TStop() { Report->DoNotifyEvent(Report, Report->OnStopReport); }
-  } stop{Report};
-  if (!RunDialogs()) return false;
-  result = true;
+  bool result = false;
+  Guarded(
+      [&] {
+        result = RunDialogs();
+        if (result) RunPasses(onlyPage);
+      },
+      [this] { Report->DoNotifyEvent(Report, Report->OnStopReport); });
+  return result;
+}
+
+void TfrxEngine::RunPasses(TfrxReportPage* onlyPage) {
   const std::vector<TfrxReportPage*> pages =
       onlyPage != nullptr ? std::vector<TfrxReportPage*>{onlyPage} : ReportPages();
   for (TfrxReportPage* page : pages) {
@@ -69,17 +74,15 @@ bool TfrxEngine::Run(bool, bool, TfrxPage* aPage) {
   if (DoublePass() && store != nullptr && PreviewPages->Count() > 0)
     store->GetLastColumnPos(lastColumn, lastColumnX);
   RunReportPages(onlyPage);
-  if (DoublePass()) {
-    TotalPages = PreviewPages->Count();
-    PreviewPages->FCurPage = PreviewPages->Count() - 1;
-    PreviewPages->ClearFirstPassPages();
-    if (PreviewPages->FCurPage >= 0 && store != nullptr)
-      store->UpdatePageLastColumn(lastColumn, true, lastColumnX);
-    FAggregates->ClearValues();
-    FinalPass = true;
-    RunReportPages(onlyPage);
-  }
-  return result;
+  if (!DoublePass()) return;
+  TotalPages = PreviewPages->Count();
+  PreviewPages->FCurPage = PreviewPages->Count() - 1;
+  PreviewPages->ClearFirstPassPages();
+  if (PreviewPages->FCurPage >= 0 && store != nullptr)
+    store->UpdatePageLastColumn(lastColumn, true, lastColumnX);
+  FAggregates->ClearValues();
+  FinalPass = true;
+  RunReportPages(onlyPage);
 }
 
 bool TfrxEngine::Initialize() {
@@ -122,14 +125,11 @@ bool TfrxEngine::Initialize() {
 }
 
 void TfrxEngine::Finalize() {
-  struct TFinish {
-    TfrxEngine* Engine;
-    ~TFinish() {
-      Engine->PreviewPages->Finish();
-      Engine->Running = false;
-    }
-  } finish{this};
-  Report->DataSets().Finalize();
+  Guarded([this] { Report->DataSets().Finalize(); },
+          [this] {
+            Running = false;
+            PreviewPages->Finish();
+          });
 }
 
 bool TfrxEngine::RunDialogs() {
@@ -339,20 +339,18 @@ void TfrxEngine::OpenPage() {
     // The title prints once: its entry is emptied.
     const bool isTitle = dynamic_cast<TfrxReportTitle*>(band) != nullptr;
     if (isTitle) entry.Band = nullptr;
-    struct TRestore {
-      TfrxEngine* E;
-      TfrxBand* Band;
-      int Line, LineThrough;
-      ~TRestore() {
-        E->FCallFromAddPage = E->FCallFromPHeader = false;
-        Band->FOverflow = false;
-        E->CurLine = Line;
-        E->CurLineThrough = LineThrough;
-      }
-    } restore{this, band, savedLine, savedLineThrough};
-    ShowBand(band);
-    if (FCallFromPHeader) FFirstColumnY = band->FStretchedHeight;
-    if (isTitle && FIsFirstBand) FTitlePrinted = true;
+    Guarded(
+        [&] {
+          ShowBand(band);
+          if (FCallFromPHeader) FFirstColumnY = band->FStretchedHeight;
+          if (isTitle && FIsFirstBand) FTitlePrinted = true;
+        },
+        [&] {
+          FCallFromAddPage = FCallFromPHeader = false;
+          band->FOverflow = false;
+          CurLine = savedLine;
+          CurLineThrough = savedLineThrough;
+        });
   }
   CurX = savedX;
   FColumnStartY = CurY;
@@ -465,19 +463,19 @@ void TfrxEngine::ShowBandDirectly(TfrxBand* band) {
   for (; band != nullptr; band = band->Child()) {
     band->FOverflow = true;
     StretchBand(band);
-    bool goOn;
-    {
-      const TFinishGuard finish{this, band};
-      if (band->Visible()) {
-        band->SetLeft(CurX);
-        band->SetTop(CurY);
-        OutputBand(band);
-        CurY += band->Height();
-      }
-      goOn = band->Visible() || band->PrintChildIfInvisible;
-    }
-    band->FOverflow = false;
-    if (!goOn) break;
+    Guarded(
+        [&] {
+          if (!band->Visible()) return;
+          band->SetLeft(CurX);
+          band->SetTop(CurY);
+          OutputBand(band);
+          CurY += band->Height();
+        },
+        [&] {
+          FinishBand(band);
+          band->FOverflow = false;
+        });
+    if (!band->Visible() && !band->PrintChildIfInvisible) break;
   }
 }
 
@@ -490,15 +488,15 @@ void TfrxEngine::ShowColumnFooter() {
   TfrxBand* footer = FPage->FindBand(TfrxColumnFooter::StaticClass());
   if (footer == nullptr) return;
   StretchBand(footer);
-  {
-    const TFinishGuard finish{this, footer};
-    if (footer->Visible()) {
-      footer->SetLeft(CurX - FPageCurX);
-      footer->SetTop(CurY);
-      OutputBand(footer);
-      CurY += footer->Height();
-    }
-  }
+  Guarded(
+      [&] {
+        if (!footer->Visible()) return;
+        footer->SetLeft(CurX - FPageCurX);
+        footer->SetTop(CurY);
+        OutputBand(footer);
+        CurY += footer->Height();
+      },
+      [&] { FinishBand(footer); });
   FAggregates->Reset(footer);
 }
 
@@ -512,13 +510,9 @@ void TfrxEngine::EndPage() {
   if (FPage->Columns() > 1 && store != nullptr) store->UpdatePageLastColumn(CurColumn, false, CurX);
   if (FIsLastPage && !FCallFromEndPage) {
     FCallFromEndPage = true;
-    struct TClear {
-      bool& Flag;
-      ~TClear() { Flag = false; }
-    } clear{FCallFromEndPage};
     TfrxBand* summary = FPage->FindBand(TfrxReportSummary::StaticClass());
     const Extended before = CurY;
-    ShowBand(summary);
+    Guarded([&] { ShowBand(summary); }, [this] { FCallFromEndPage = false; });
     if (FPage->EndlessHeight && summary != nullptr) {
       PageHeight += CurY - before;
       if (store != nullptr)
@@ -542,20 +536,19 @@ void TfrxEngine::ShowPageFooter() {
       FIsLastPage && footer->PrintOnLastPage && !FCallFromEndPage ? footer->Height() : 0;
   StretchBand(footer);
   bool dropped = false;
-  {
-    const TFinishGuard finish{this, footer};
-    if (footer->Visible()) {
-      footer->SetLeft(0);
-      footer->SetTop(CurY);
-      dropped = (FIsFirstPage && !footer->PrintOnFirstPage) ||
-                (FIsLastPage && !footer->PrintOnLastPage && !FCallFromEndPage);
-      if (!dropped) {
+  Guarded(
+      [&] {
+        if (!footer->Visible()) return;
+        footer->SetLeft(0);
+        footer->SetTop(CurY);
+        dropped = (FIsFirstPage && !footer->PrintOnFirstPage) ||
+                  (FIsLastPage && !footer->PrintOnLastPage && !FCallFromEndPage);
+        if (dropped) return;
         footer->CreateFillMemo();
         if (!PreviewPages->BandExists(footer)) PreviewPages->AddObject(footer);
         CurY += footer->Height();
-      }
-    }
-  }
+      },
+      [&] { FinishBand(footer); });
   // A footer left off its page keeps its totals for the next one.
   if (!dropped) FAggregates->Reset(footer);
 }

@@ -69,15 +69,27 @@ class TfrxEngine : public TfrxCustomEngine {
   TfrxHeaderList& HeaderList() { return FHeaderList; }
 
  private:
-  // Finishes a prepared band however its output ends.
-  struct TFinishGuard {
-    TfrxEngine* Engine;
-    TfrxBand* Band;
-    ~TFinishGuard() noexcept(false) { Engine->FinishBand(Band); }
-  };
+  // Runs `body`, then `cleanup`, also when `body` raises; a cleanup failing then never hides
+  // the body's exception.
+  template <class Body, class Cleanup>
+  static void Guarded(Body&& body, Cleanup&& cleanup) {
+    try {
+      body();
+    } catch (...) {
+      try {
+        cleanup();
+      } catch (...) {
+      }
+      throw;
+    }
+    cleanup();
+  }
 
   // ---- Run, pages and columns (frxEngine.cpp)
   bool Initialize();
+  // The run after a successful Initialize; false when a dialog was cancelled.
+  bool RunInitialized(TfrxReportPage* onlyPage);
+  void RunPasses(TfrxReportPage* onlyPage);
   void Finalize();
   bool RunDialogs();
   void RunReportPages(TfrxReportPage* page);
@@ -102,6 +114,8 @@ class TfrxEngine : public TfrxCustomEngine {
 
   // ---- One band (frxEngineBand.cpp)
   void DoShowBand(TfrxBand* band);
+  // A prepared band placed at the output position, moved on or split when it does not fit.
+  void PlaceBand(TfrxBand* band);
   void StretchBand(TfrxBand* band);
   void FinishBand(TfrxBand* band);
   void BuildShiftTree(TfrxBand* band);

@@ -58,13 +58,11 @@ void TfrxEngine::ShowBand(TfrxBand* band) {
 }
 
 void TfrxEngine::DoShowBand(TfrxBand* band) {
-  auto data = dynamic_cast<TfrxDataBand*>(band);
-  const bool multiColumn = data != nullptr && data->Columns > 1;
-  const bool isNull = dynamic_cast<TfrxNullBand*>(band) != nullptr;
+  const bool isData = dynamic_cast<TfrxDataBand*>(band) != nullptr;
   auto group = dynamic_cast<TfrxGroupHeader*>(band);
 
   if (!FCallFromAddPage && band->Visible() && band->StartNewPage &&
-      ((data == nullptr && group == nullptr) || band->FLineN != 1)) {
+      ((!isData && group == nullptr) || band->FLineN != 1)) {
     FStartNewPageBand = band;
     if (group != nullptr && group->ResetPageNumbers) PreviewPages->ResetLogicalPageNumber();
     NewPage();
@@ -73,39 +71,38 @@ void TfrxEngine::DoShowBand(TfrxBand* band) {
 
   StretchBand(band);
   band->FStretchedHeight = band->Height();
-  {
-    const TFinishGuard finish{this, band};
-    if (band->Visible()) {
-      bool split = false;
-      if (!multiColumn && dynamic_cast<TfrxOverlay*>(band) == nullptr && !isNull &&
-          FreeSpace() < band->Height()) {
-        if ((band->AllowSplit && !FKeeping) ||
-            (band->Height() > GetPageHeight() - FooterHeight() && !band->FHasVBands)) {
-          if (!band->AllowSplit && band->FLineThrough > 1 && !band->StartNewPage) {
-            FCurBand = band;
-            NewColumn();
-          }
-          if (FKeeping) EndKeeping(band);
-          SplitBand(band);
-          split = true;
-        } else {
-          if (!FKeeping) ResetSuppressRepeated(band);
-          if (!(FCallFromPHeader && dynamic_cast<TfrxChild*>(band) != nullptr)) NewColumn();
-        }
-      }
-      if (!split) {
-        if (!isNull) {
-          band->SetLeft(multiColumn ? band->Left() + CurX : CurX);
-          band->SetTop(CurY);
-        }
-        band->CreateFillMemo();
-        if (!FCallFromAddPage || !PreviewPages->BandExists(band)) PreviewPages->AddObject(band);
-        CurY += band->Height();
-      }
-    }
-  }
+  Guarded([&] { PlaceBand(band); }, [&] { FinishBand(band); });
   // A footer's totals start again after the footer.
   FAggregates->Reset(band);
+}
+
+void TfrxEngine::PlaceBand(TfrxBand* band) {
+  if (!band->Visible()) return;
+  auto data = dynamic_cast<TfrxDataBand*>(band);
+  const bool multiColumn = data != nullptr && data->Columns > 1;
+  const bool isNull = dynamic_cast<TfrxNullBand*>(band) != nullptr;
+  if (!multiColumn && dynamic_cast<TfrxOverlay*>(band) == nullptr && !isNull &&
+      FreeSpace() < band->Height()) {
+    if ((band->AllowSplit && !FKeeping) ||
+        (band->Height() > GetPageHeight() - FooterHeight() && !band->FHasVBands)) {
+      if (!band->AllowSplit && band->FLineThrough > 1 && !band->StartNewPage) {
+        FCurBand = band;
+        NewColumn();
+      }
+      if (FKeeping) EndKeeping(band);
+      SplitBand(band);
+      return;
+    }
+    if (!FKeeping) ResetSuppressRepeated(band);
+    if (!(FCallFromPHeader && dynamic_cast<TfrxChild*>(band) != nullptr)) NewColumn();
+  }
+  if (!isNull) {
+    band->SetLeft(multiColumn ? band->Left() + CurX : CurX);
+    band->SetTop(CurY);
+  }
+  band->CreateFillMemo();
+  if (!FCallFromAddPage || !PreviewPages->BandExists(band)) PreviewPages->AddObject(band);
+  CurY += band->Height();
 }
 
 void TfrxEngine::StretchBand(TfrxBand* band) {
@@ -253,202 +250,5 @@ void TfrxEngine::ResetSuppressRepeated(TfrxBand* band) {
   CurLine = band->FLineN;
   CurLineThrough = band->FLineThrough;
   SecondScriptCall = true;
-  struct TClear {
-    bool& Flag;
-    ~TClear() { Flag = false; }
-  } clear{SecondScriptCall};
-  StretchBand(band);
-}
-
-// ---- Splitting
-
-namespace {
-
-// Lays out the remaining text of `memo` in `height`; true when any of it was taken.
-bool TakePart(TfrxCustomMemoView* memo, Extended height, Extended& delta) {
-  const String before = memo->PartMemo();
-  memo->SetHeight(height);
-  delta = memo->DrawPart();
-  return memo->PartMemo() != before;
-}
-
-// Back to the remaining text, as before a part was taken.
-void UndoPart(TfrxCustomMemoView* memo, const String& remaining) {
-  memo->SetText(remaining);
-  memo->InitPart();
-}
-
-}  // namespace
-
-void TfrxEngine::SplitBand(TfrxBand* band) {
-  band->CreateFillMemo();
-  const std::vector<TfrxComponent*> all(band->Objects().begin(), band->Objects().end());
-  std::vector<TfrxReportComponent*> parts;
-  for (TfrxComponent* c : all) {
-    auto obj = dynamic_cast<TfrxReportComponent*>(c);
-    if (obj == nullptr || c == band->FillMemo() || dynamic_cast<TfrxSubreport*>(c) != nullptr)
-      continue;
-    parts.push_back(obj);
-    if (auto stretch = dynamic_cast<TfrxStretcheable*>(obj)) {
-      stretch->InitPart();
-      stretch->FSaveHeight = stretch->Height();
-    }
-  }
-  auto detachAll = [band] {
-    const std::vector<TfrxComponent*> current(band->Objects().begin(), band->Objects().end());
-    for (TfrxComponent* c : current) c->SetParent(nullptr);
-  };
-  struct TRestore {
-    TfrxBand* Band;
-    const std::vector<TfrxComponent*>& All;
-    std::function<void()> Detach;
-    ~TRestore() {
-      Detach();
-      for (TfrxComponent* c : All) c->SetParent(Band);
-    }
-  } restore{band, all, detachAll};
-  detachAll();
-
-  const Extended pageRoom = GetPageHeight() - FooterHeight();
-  Extended free = FreeSpace();
-  bool bandSplit = false, anyLeft = false;
-  for (int turn = 0; !parts.empty() && !Report->Terminated; ++turn) {
-    if (!Report->EngineOptions().EnableThreadSafe) frxProcessPendingMessages();
-    std::vector<TfrxReportComponent*> placed, shifted;
-    std::map<TfrxReportComponent*, Extended> topsAtStart;
-    for (TfrxReportComponent* obj : parts) topsAtStart[obj] = obj->Top();
-
-    auto shiftBelow = [&](TfrxReportComponent* o, Extended d) {
-      for (TfrxReportComponent* p : parts) {
-        if (p == o || std::find(shifted.begin(), shifted.end(), p) != shifted.end()) continue;
-        if (p->Top() >= o->Top() + o->Height() &&
-            o->Left() + o->Width() - p->Left() > kEpsilon &&
-            p->Left() + p->Width() - o->Left() > kEpsilon) {
-          p->SetTop(p->Top() + d);
-          shifted.push_back(p);
-        }
-      }
-    };
-
-    for (size_t i = 0; i < parts.size();) {
-      TfrxReportComponent* obj = parts[i];
-      auto stretch = dynamic_cast<TfrxStretcheable*>(obj);
-      auto memo = dynamic_cast<TfrxCustomMemoView*>(obj);
-      bool fits = free >= obj->Top() + (stretch != nullptr ? stretch->FSaveHeight : obj->Height());
-      Extended delta = 0;
-      bool taken = false;
-      if (stretch != nullptr) {
-        stretch->FSavedTop = stretch->Top();
-        if (stretch->Top() < free) {
-          if (memo != nullptr) {
-            taken = TakePart(memo, free - memo->Top(), delta);
-          } else {
-            stretch->SetHeight(free - stretch->Top());
-            delta = stretch->DrawPart();
-            taken = std::abs(delta - stretch->Height()) >= kEpsilon;
-          }
-          // Lines filling the part exactly report the whole height, yet they were taken.
-          if (taken && std::abs(delta - stretch->Height()) < kEpsilon) delta = 0;
-          fits = !stretch->HasNextDataPart(free);
-        }
-      }
-      if (fits) {
-        if (stretch != nullptr) stretch->SetHeight(stretch->FSaveHeight);
-        placed.push_back(obj);
-        parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(i));
-        anyLeft = true;
-        continue;
-      }
-      if (stretch != nullptr) {
-        if (stretch->Top() < free) {
-          shiftBelow(obj, delta);
-          if (!taken) {
-            // Nothing of it fits: the whole rest goes to the next part.
-            if (memo != nullptr) UndoPart(memo, memo->PartMemo());
-            stretch->SetTop(free);
-            stretch->SetHeight(stretch->FSaveHeight);
-          } else {
-            placed.push_back(obj);
-            stretch->FSaveHeight = stretch->FSaveHeight - stretch->Height() + delta;
-            bandSplit = true;
-          }
-        }
-      } else if (obj->Height() > pageRoom) {
-        // It can never fit: printed here, cut at the page's bottom.
-        placed.push_back(obj);
-        parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(i));
-        anyLeft = true;
-        continue;
-      } else if (obj->Top() < free) {
-        shiftBelow(obj, free - obj->Top());
-        obj->SetTop(free);
-      }
-      ++i;
-    }
-
-    // A turn at the top of a fresh column or page that placed nothing would repeat forever:
-    // the first object left is placed anyway, text at least one line of it, clipped.
-    const bool freshColumn = turn > 0 || std::abs(CurY - FColumnStartY) < kEpsilon;
-    if (placed.empty() && freshColumn && !parts.empty()) {
-      TfrxReportComponent* obj = parts.front();
-      obj->SetTop(topsAtStart[obj]);
-      auto stretch = dynamic_cast<TfrxStretcheable*>(obj);
-      auto memo = dynamic_cast<TfrxCustomMemoView*>(obj);
-      if (memo != nullptr) {
-        const String remaining = memo->PartMemo();
-        Extended height = std::max<Extended>(free - memo->Top(), 1);
-        Extended delta = 0;
-        for (;;) {
-          UndoPart(memo, remaining);
-          if (TakePart(memo, height, delta) || height >= memo->FSaveHeight) break;
-          height = std::min<Extended>(height * 2, memo->FSaveHeight);
-        }
-        memo->FSaveHeight = std::max<Extended>(memo->FSaveHeight - height + delta, 0);
-        memo->SetHeight(std::max<Extended>(free - memo->Top(), 0));
-        placed.push_back(memo);
-        if (memo->PartMemo().empty()) {
-          parts.erase(parts.begin());
-          anyLeft = true;
-        } else {
-          bandSplit = true;
-        }
-      } else {
-        if (stretch != nullptr) stretch->SetHeight(stretch->FSaveHeight);
-        placed.push_back(obj);
-        parts.erase(parts.begin());
-        anyLeft = true;
-      }
-    }
-
-    Extended height = 0;
-    for (TfrxReportComponent* obj : placed) height = std::max(height, obj->Top() + obj->Height());
-    if (parts.empty())
-      for (TfrxReportComponent* obj : placed) {
-        auto view = dynamic_cast<TfrxView*>(obj);
-        if (view != nullptr && view->Align() == baBottom) view->SetTop(height - view->Height());
-        if (auto stretch = dynamic_cast<TfrxStretcheable*>(obj);
-            stretch != nullptr && stretch->StretchMode() == smMaxHeight)
-          stretch->SetHeight(height - stretch->Top());
-      }
-
-    band->SetHeight(height);
-    band->SetLeft(CurX);
-    band->SetTop(CurY);
-    for (TfrxReportComponent* obj : placed) obj->SetParent(band);
-    band->CreateFillMemo();
-    PreviewPages->AddObject(band);
-    CurY += height;
-    FCurBand = band;
-    detachAll();
-    if (!parts.empty()) NewColumn();
-
-    for (TfrxReportComponent* obj : parts) {
-      auto stretch = dynamic_cast<TfrxStretcheable*>(obj);
-      obj->SetTop(obj->Top() - free);
-      if (stretch != nullptr && !bandSplit && !anyLeft) stretch->SetTop(stretch->FSavedTop);
-      if (obj->Top() < 0) obj->SetTop(0);
-      if (stretch != nullptr) stretch->SetHeight(stretch->FSaveHeight);
-    }
-    free = FreeSpace();
-  }
+  Guarded([&] { StretchBand(band); }, [this] { SecondScriptCall = false; });
 }

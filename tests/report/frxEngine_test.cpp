@@ -145,6 +145,19 @@ TEST(EngineRun, DatasetConflictsAreReported) {
   }
 }
 
+TEST(EngineRun, AnExpressionErrorLeavesTheRunAfterItsStopEvent) {
+  SimpleReport r(2);
+  r.AddMemo(r.Master, u"Bad", u"[1 +]");
+  r.Report.ScriptText().SetText(
+      u"var Stopped: Integer;\r\nprocedure Stop(Sender: TObject);\r\nbegin\r\n"
+      u"  Stopped := 1;\r\nend;\r\nbegin\r\nend.");
+  r.Report.OnStopReport = u"Stop";
+  EXPECT_THROW(r.Run(), EfrxCalcError);
+  EXPECT_FALSE(r.Report.Engine()->Running);
+  EXPECT_EQ(r.Report.Calc(u"Stopped"), Variant(1));
+  EXPECT_EQ(r.Report.Errors().Count(), 1);
+}
+
 TEST(EngineRun, APageWithoutDataIsLeftOutOnlyWhenAsked) {
   SimpleReport r(0);
   ASSERT_TRUE(r.Run());
