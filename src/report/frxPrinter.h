@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "base/graphtypes.h"
@@ -15,6 +16,17 @@
 class TfrxPrinterCanvas;
 
 VELMORA_ENUM(TPrinterOrientation, poPortrait, poLandscape);
+
+// A paper of the table: its paper number, its name, and its portrait size in tenths of a
+// millimetre.
+struct TPaperInfo {
+  int Typ;
+  const char16_t* Name;
+  int X, Y;
+};
+
+// The 66 papers in their order (paper numbers 1 to 47 and 50 to 68).
+std::span<const TPaperInfo> PaperTable();
 
 // Width and height in millimetres (portrait) of a paper number of the table (1 to 47 and 50 to
 // 68); false, leaving both alone, for any other number.
@@ -57,6 +69,8 @@ class TfrxCustomPrinter : public TObject {
   // The number of the entry with that name (ignoring case), else that of the first entry.
   int BinNameToNumber(const String& bin) const;
   int PaperNameToNumber(const String& paper) const;
+  // The paper number of the paper list's entry `index`.
+  int PaperNumber(int index) const { return NumberOf(FPapers, index); }
 
   int Bin() const { return FBin; }
   int Duplex() const { return FDuplex; }
@@ -88,6 +102,10 @@ class TfrxCustomPrinter : public TObject {
   void SetTitle(const String& value) { FTitle = value; }
 
  protected:
+  // Appends a list entry that carries its paper or bin number.
+  void AddPaper(const String& name, int paper);
+  void AddBin(const String& name, int bin);
+
   int FBin = -1;
   int FDuplex = -1;
   TStringList FBins;

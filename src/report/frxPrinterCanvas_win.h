@@ -12,10 +12,11 @@ class TfrxPrinterCanvas : public TCanvas {
   explicit TfrxPrinterCanvas(TfrxCustomPrinter* printer) : FPrinter(printer) {}
 
   TfrxCustomPrinter* Printer() const { return FPrinter; }
+  // A font measured at another resolution keeps its point size at the printer's.
+  void SyncFontResolution();
 
  protected:
-  // Before each drawing operation: a font measured at another resolution keeps its point size
-  // at the printer's.
+  // Before each drawing operation the font is sized for the printer.
   void Changing() override;
 
  private:

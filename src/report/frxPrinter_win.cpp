@@ -9,6 +9,10 @@ TfrxPrinterCanvas* NewPrinterCanvas(TfrxCustomPrinter* printer) {
 
 void TfrxPrinterCanvas::Changing() {
   inherited::Changing();
+  SyncFontResolution();
+}
+
+void TfrxPrinterCanvas::SyncFontResolution() {
   int dpi = FPrinter != nullptr ? FPrinter->DPI().Y : 0;
   if (dpi <= 0 || Font()->PixelsPerInch() == dpi) return;
   int size = Font()->Size();

@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "report/frxOutputServices.h"
 #include "report/frxRes.h"
 #include "report/frxStartup.h"
 #include "report_output/frxExportPDF.h"
+#include "report_output/frxPrinter.h"
 #include "report_output/frxrcExports.h"
 
 namespace {
@@ -27,6 +29,7 @@ void StartReportOutput() {
   if (gStarted) return;
   ReportResources().AddXML(ExportStringTable());
   RegisterClass(TfrxPDFExport::StaticClass());
+  OutputServices().Printers = []() -> TfrxPrinterList& { return ProcessPrinters(); };
   StartOutputWindows();
   gStarted = true;
   std::call_once(exitHook, [] { std::atexit(StopReportOutput); });
@@ -36,5 +39,7 @@ void StopReportOutput() {
   std::lock_guard lock(StartLock());
   if (!gStarted) return;
   StopOutputWindows();
+  OutputServices().Printers = nullptr;
+  FreeReportPrinters();
   gStarted = false;
 }

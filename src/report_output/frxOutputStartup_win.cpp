@@ -2,16 +2,19 @@
 #include "report/frxOutputServices.h"
 #include "report_output/frxOutputStartup.h"
 #include "report_output/frxPassw_win.h"
+#include "report_output/frxPrintDialog_win.h"
 #include "report_output/frxProgress_win.h"
 
 void StartOutputWindows() {
   TfrxOutputServices& services = OutputServices();
   services.CreateProgress = [](TfrxReport*) { return CreateProgressWindow(); };
   services.AskPassword = AskReportPassword;
+  services.ExecutePrintDialog = ExecutePrintDialog;
 }
 
 void StopOutputWindows() {
   TfrxOutputServices& services = OutputServices();
   services.CreateProgress = nullptr;
   services.AskPassword = nullptr;
+  services.ExecutePrintDialog = nullptr;
 }

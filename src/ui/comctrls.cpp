@@ -1,8 +1,12 @@
-// The date and time picker over SysDateTimePick32 and the progress bar over msctls_progress32.
+// The date and time picker over SysDateTimePick32, the progress bar over msctls_progress32 and the
+// up-down over msctls_updown32.
 #include "ui/comctrls.h"
 
 #include <algorithm>
 #include <cmath>
+
+#include "base/numbers.h"
+#include "base/strutils.h"
 
 namespace {
 
@@ -162,4 +166,76 @@ void TProgressBar::Published(TPublished<TProgressBar>& p) {
   p.Property(u"Orientation", &TProgressBar::Orientation, &TProgressBar::SetOrientation)
       .Default(pbHorizontal);
   p.Property(u"Smooth", &TProgressBar::Smooth, &TProgressBar::SetSmooth).Default(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TUpDown
+
+TUpDown::TUpDown(TComponent* owner) : TWinControl(owner) {
+  FWidth = 17;
+  FHeight = 21;
+}
+
+void TUpDown::CreateParams(TCreateParams& params) {
+  TWinControl::CreateParams(params);
+  CreateSubClass(params, UPDOWN_CLASSW);
+  // The number is written without group separators, so that a digits-only edit reads it back.
+  params.Style |= UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS;
+}
+
+void TUpDown::CreateWindowExtras() {
+  ::SendMessageW(FHandle, UDM_SETRANGE32, static_cast<WPARAM>(FMin), FMax);
+  if (FAssociate != nullptr)
+    ::SendMessageW(FHandle, UDM_SETBUDDY, reinterpret_cast<WPARAM>(FAssociate->Handle()), 0);
+  ::SendMessageW(FHandle, UDM_SETPOS32, 0, FPosition);
+}
+
+void TUpDown::Notification(TComponent* component, TOperation operation) {
+  TWinControl::Notification(component, operation);
+  if (operation == opRemove && component == FAssociate) SetAssociate(nullptr);
+}
+
+void TUpDown::SetAssociate(TWinControl* value) {
+  if (FAssociate != nullptr) FAssociate->RemoveFreeNotification(this);
+  FAssociate = value;
+  if (FAssociate != nullptr) FAssociate->FreeNotification(this);
+  if (!HandleAllocated()) return;
+  ::SendMessageW(FHandle, UDM_SETBUDDY,
+                 reinterpret_cast<WPARAM>(FAssociate ? FAssociate->Handle() : nullptr), 0);
+  if (FAssociate != nullptr) ::SendMessageW(FHandle, UDM_SETPOS32, 0, FPosition);
+}
+
+void TUpDown::SetMin(int value) {
+  FMin = value;
+  FPosition = std::max(FPosition, FMin);
+  if (HandleAllocated()) CreateWindowExtras();
+}
+
+void TUpDown::SetMax(int value) {
+  FMax = value;
+  FPosition = std::min(FPosition, FMax);
+  if (HandleAllocated()) CreateWindowExtras();
+}
+
+int TUpDown::Position() const {
+  // What the associate says now; the control itself refuses a number beyond the range, which a
+  // person can type, and holding it to the range is what is meant.
+  int value = 0;
+  if (HandleAllocated() && FAssociate != nullptr && TryStrToInt(Trim(FAssociate->Text()), value))
+    return std::clamp(value, FMin, std::max(FMin, FMax));
+  return FPosition;
+}
+
+void TUpDown::SetPosition(int value) {
+  FPosition = std::clamp(value, FMin, std::max(FMin, FMax));
+  if (HandleAllocated()) ::SendMessageW(FHandle, UDM_SETPOS32, 0, FPosition);
+}
+
+void TUpDown::CNScroll(TMessage&) { FPosition = Position(); }
+
+void TUpDown::Published(TPublished<TUpDown>& p) {
+  p.Property(u"Associate", &TUpDown::Associate, &TUpDown::SetAssociate);
+  p.Property(u"Min", &TUpDown::Min, &TUpDown::SetMin).Default(0);
+  p.Property(u"Max", &TUpDown::Max, &TUpDown::SetMax).Default(100);
+  p.Property(u"Position", &TUpDown::Position, &TUpDown::SetPosition).Default(0);
 }

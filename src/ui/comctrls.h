@@ -1,4 +1,4 @@
-// Common controls over their system windows: TDateTimePicker and TProgressBar.
+// Common controls over their system windows: TDateTimePicker, TProgressBar and TUpDown.
 #pragma once
 
 #include "base/datetime.h"
@@ -80,4 +80,40 @@ class TProgressBar : public TWinControl {
   int FStep = 10;
   TProgressBarOrientation FOrientation = pbHorizontal;
   bool FSmooth = false;
+};
+
+// A pair of arrow buttons that step Position within Min..Max and show it as the text of the
+// associated control (an edit beside which it places itself).
+class TUpDown : public TWinControl {
+  VELMORA_CLASS(TUpDown, TWinControl)
+  VELMORA_MESSAGES(VELMORA_ON(CN_VSCROLL, CNScroll))
+
+ public:
+  explicit TUpDown(TComponent* owner);
+
+  TWinControl* Associate() const { return FAssociate; }
+  void SetAssociate(TWinControl* value);
+  int Min() const { return FMin; }
+  void SetMin(int value);
+  int Max() const { return FMax; }
+  void SetMax(int value);
+  // With a window, what the associated control's text says now, held within Min..Max.
+  int Position() const;
+  // Held within Min..Max, and written into the associated control's text.
+  void SetPosition(int value);
+
+  static void Published(TPublished<TUpDown>& p);
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+  void CreateWindowExtras() override;
+  void Notification(TComponent* component, TOperation operation) override;
+
+ private:
+  void CNScroll(TMessage& message);
+
+  TWinControl* FAssociate = nullptr;
+  int FMin = 0;
+  int FMax = 100;
+  int FPosition = 0;
 };

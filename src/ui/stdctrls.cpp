@@ -674,7 +674,8 @@ TCustomComboBox::TCustomComboBox(TComponent* owner)
     : TWinControl(owner),
       FItems(std::make_unique<TControlItems>(
           this, TControlItems::TMessages{CB_ADDSTRING, CB_INSERTSTRING, CB_DELETESTRING,
-                                         CB_RESETCONTENT})) {
+                                         CB_RESETCONTENT})),
+      FCanvas(std::make_unique<TCanvas>()) {
   FControlStyle = {csCaptureMouse, csSetCaption, csDoubleClicks, csFixedHeight};
   FWidth = 145;
   FHeight = 21;
@@ -707,6 +708,61 @@ void TCustomComboBox::CreateWindowExtras() {
                                             reinterpret_cast<LPARAM>(text.c_str())));
   }
   if (index >= 0) ::SendMessageW(FHandle, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  // The measuring message comes while the window is being made, before it is ours: the heights
+  // are set again now.
+  if (OwnerDrawn()) SetItemHeight(FItemHeight);
+}
+
+void TCustomComboBox::SetItemHeight(int value) {
+  if (value <= 0) return;
+  FItemHeight = value;
+  if (!HandleAllocated() || !OwnerDrawn()) return;
+  ::SendMessageW(FHandle, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), value);
+  ::SendMessageW(FHandle, CB_SETITEMHEIGHT, 0, value);
+}
+
+void TCustomComboBox::CNMeasureItem(TMessage& message) {
+  reinterpret_cast<MEASUREITEMSTRUCT*>(message.LParam)->itemHeight = FItemHeight;
+  message.Result = TRUE;
+}
+
+void TCustomComboBox::CNDrawItem(TMessage& message) {
+  const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(message.LParam);
+  static const std::pair<UINT, TOwnerDrawStateFlag> flags[] = {
+      {ODS_SELECTED, odSelected}, {ODS_GRAYED, odGrayed},       {ODS_DISABLED, odDisabled},
+      {ODS_CHECKED, odChecked},   {ODS_FOCUS, odFocused},       {ODS_DEFAULT, odDefault},
+      {ODS_HOTLIGHT, odHotLight}, {ODS_INACTIVE, odInactive},   {ODS_NOACCEL, odNoAccel},
+      {ODS_NOFOCUSRECT, odNoFocusRect}, {ODS_COMBOBOXEDIT, odComboBoxEdit}};
+  TOwnerDrawState state;
+  for (const auto& [bit, flag] : flags)
+    if (item.itemState & bit) state.Include(flag);
+  const TRect rect{item.rcItem.left, item.rcItem.top, item.rcItem.right, item.rcItem.bottom};
+  FCanvas->SetHandle(item.hDC);
+  FCanvas->SetFont(FFont.get());
+  FCanvas->SetBrush(FBrush.get());
+  if (state.Contains(odSelected)) {
+    FCanvas->Brush()->SetColor(clHighlight);
+    FCanvas->Font()->SetColor(clHighlightText);
+  }
+  if (static_cast<int>(item.itemID) >= 0)
+    DrawItem(static_cast<int>(item.itemID), rect, state);
+  else
+    FCanvas->FillRect(rect);
+  if (state.Contains(odFocused) && !state.Contains(odNoFocusRect)) {
+    RECT focus = item.rcItem;
+    ::DrawFocusRect(item.hDC, &focus);
+  }
+  FCanvas->SetHandle(nullptr);
+  message.Result = TRUE;
+}
+
+void TCustomComboBox::DrawItem(int index, const TRect& rect, TOwnerDrawState state) {
+  if (OnDrawItem) {
+    OnDrawItem(this, index, rect, state);
+    return;
+  }
+  FCanvas->FillRect(rect);
+  if (index < FItems->Count()) FCanvas->TextOut(rect.Left + 2, rect.Top, FItems->Strings(index));
 }
 
 void TCustomComboBox::DestroyWnd() {
@@ -785,6 +841,7 @@ void TComboBox::Published(TPublished<TComboBox>& p) {
   p.Property(u"Style", &TComboBox::Style, &TComboBox::SetStyle).Default(csDropDown);
   p.Property(u"DropDownCount", &TComboBox::DropDownCount, &TComboBox::SetDropDownCount).Default(8);
   p.Property(u"MaxLength", &TComboBox::MaxLength, &TComboBox::SetMaxLength).Default(0);
+  p.Property(u"ItemHeight", &TComboBox::ItemHeight, &TComboBox::SetItemHeight).Default(16);
   p.Property(u"Items", &TComboBox::Items, &TComboBox::SetItems);
   p.Property(u"ItemIndex", &TComboBox::ItemIndex, &TComboBox::SetItemIndex).Default(-1);
   p.Property(u"Text", &TComboBox::Text, &TComboBox::SetText);
@@ -792,6 +849,7 @@ void TComboBox::Published(TPublished<TComboBox>& p) {
   p.Property(u"OnSelect", &TComboBox::OnSelect);
   p.Property(u"OnDropDown", &TComboBox::OnDropDown);
   p.Property(u"OnCloseUp", &TComboBox::OnCloseUp);
+  p.Property(u"OnDrawItem", &TComboBox::OnDrawItem);
 }
 
 // ---------------------------------------------------------------------------------------------

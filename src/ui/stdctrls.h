@@ -15,6 +15,12 @@ VELMORA_ENUM(TScrollStyle, ssNone, ssHorizontal, ssVertical, ssBoth);
 VELMORA_ENUM(TCheckBoxState, cbUnchecked, cbChecked, cbGrayed);
 VELMORA_ENUM(TComboBoxStyle, csDropDown, csSimple, csDropDownList, csOwnerDrawFixed,
              csOwnerDrawVariable);
+// How an owner-drawn item is to be drawn.
+VELMORA_ENUM(TOwnerDrawStateFlag, odSelected, odGrayed, odDisabled, odChecked, odFocused,
+             odDefault, odHotLight, odInactive, odNoAccel, odNoFocusRect, odComboBoxEdit);
+VELMORA_SET(TOwnerDrawState, TOwnerDrawStateFlag);
+VELMORA_EVENT(TDrawItemEvent,
+              void(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State));
 
 // Item lists of list and combo boxes: kept by the control and mirrored into its window, so that
 // they survive the window's recreation.
@@ -315,7 +321,8 @@ class TGroupBox : public TCustomGroupBox {
 // The combo box's members; TComboBox publishes them.
 class TCustomComboBox : public TWinControl {
   VELMORA_CLASS(TCustomComboBox, TWinControl)
-  VELMORA_MESSAGES(VELMORA_ON(CN_COMMAND, CNCommand))
+  VELMORA_MESSAGES(VELMORA_ON(CN_COMMAND, CNCommand), VELMORA_ON(CN_DRAWITEM, CNDrawItem),
+                   VELMORA_ON(CN_MEASUREITEM, CNMeasureItem))
 
  public:
   explicit TCustomComboBox(TComponent* owner);
@@ -334,7 +341,15 @@ class TCustomComboBox : public TWinControl {
   void SetMaxLength(int value);
   bool DroppedDown();
   void SetDroppedDown(bool value);
+  // The height of the items and of the closed box in the owner-drawn styles.
+  int ItemHeight() const { return FItemHeight; }
+  void SetItemHeight(int value);
+  // The item's device context while an owner-drawn item is drawn.
+  TCanvas* Canvas() const { return FCanvas.get(); }
 
+  // Draws an item of the owner-drawn styles on Canvas, whose brush and font are set for the
+  // item's state; without a handler the item's text is drawn.
+  TDrawItemEvent OnDrawItem;
   TNotifyEvent OnChange;
   TNotifyEvent OnSelect;
   TNotifyEvent OnDropDown;
@@ -346,11 +361,17 @@ class TCustomComboBox : public TWinControl {
   void CreateWindowExtras() override;
   void DestroyWnd() override;
   virtual void Change();
+  virtual void DrawItem(int index, const TRect& rect, TOwnerDrawState state);
 
  private:
   void CNCommand(TMessage& message);
+  void CNDrawItem(TMessage& message);
+  void CNMeasureItem(TMessage& message);
+  bool OwnerDrawn() const { return FStyle == csOwnerDrawFixed || FStyle == csOwnerDrawVariable; }
 
   std::unique_ptr<TControlItems> FItems;
+  std::unique_ptr<TCanvas> FCanvas;
+  int FItemHeight = 16;
   TComboBoxStyle FStyle = csDropDown;
   int FItemIndex = -1;  // kept while there is no window
   int FDropDownCount = 8;

@@ -22,8 +22,8 @@ void RegisterUiClasses() {
                      TPanel::StaticClass(), TBevel::StaticClass(), TRadioGroup::StaticClass(),
                      TImage::StaticClass(), TTimer::StaticClass(), TScrollBox::StaticClass(),
                      TSpeedButton::StaticClass(), TDateTimePicker::StaticClass(),
-                     TProgressBar::StaticClass(), TOpenDialog::StaticClass(),
-                     TSaveDialog::StaticClass(), TPageControl::StaticClass(),
-                     TTabSheet::StaticClass()});
+                     TProgressBar::StaticClass(), TUpDown::StaticClass(),
+                     TOpenDialog::StaticClass(), TSaveDialog::StaticClass(),
+                     TPageControl::StaticClass(), TTabSheet::StaticClass()});
   });
 }

@@ -12,6 +12,7 @@
 #include <commctrl.h>
 #include <commdlg.h>
 #include <shellapi.h>
+#include <winspool.h>
 
 #include "base/win_text.h"
 
@@ -148,6 +149,10 @@
 #undef ImageList_LoadImage
 #undef PageSetupDlg
 #undef PrintDlg
+
+// The spooler (winspool).
+#undef AddForm
+#undef EnumMonitors
 #undef ReplaceText
 
 // Plain words the RPC headers turn into types.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/application.h"
+#include "ui/comctrls.h"
 #include "ui/forms.h"
 #include "ui/harness.h"
 #include "ui/stdctrls.h"
@@ -19,6 +20,23 @@ class TCounter : public TObject {
     Texts.push_back(static_cast<TControl*>(sender)->Text());
   }
   void Clicked(TObject*) { ++Count; }
+};
+
+// Draws owner-drawn items as a red band and records what it was asked.
+class TItemPainter : public TObject {
+ public:
+  struct TCall {
+    int Index;
+    int Height;
+    bool Edit;
+  };
+  std::vector<TCall> Calls;
+  void DrawItem(TWinControl* control, int index, TRect rect, TOwnerDrawState state) {
+    Calls.push_back({index, rect.Bottom - rect.Top, state.Contains(odComboBoxEdit)});
+    TCanvas* canvas = static_cast<TComboBox*>(control)->Canvas();
+    canvas->Brush()->SetColor(clRed);
+    canvas->FillRect(rect);
+  }
 };
 
 template <class T>
@@ -232,4 +250,58 @@ TEST(StdCtrlsTest, MultiSelectListsSelectSeveralItems) {
   list->SetItemIndex(1);
   EXPECT_EQ(list->ItemIndex(), 1);
   EXPECT_EQ(list->SelCount(), 2);
+}
+
+TEST(StdCtrlsTest, OwnerDrawnComboBoxItemsAreDrawnByTheHandlerAtTheirHeight) {
+  TUiHarness harness;
+  TItemPainter painter;
+  TForm form(nullptr);
+  auto* combo = Add<TComboBox>(form);
+  combo->SetStyle(csOwnerDrawFixed);
+  combo->SetItemHeight(34);
+  combo->Items()->Add(u"Default");
+  combo->Items()->Add(u"Split big pages");
+  combo->SetItemIndex(1);
+  combo->OnDrawItem = TDrawItemEvent(&painter, &TItemPainter::DrawItem);
+  form.Show();
+  EXPECT_EQ(::SendMessageW(combo->Handle(), CB_GETITEMHEIGHT, 0, 0), 34);
+
+  // The closed box shows the selected item, drawn by the handler.
+  std::unique_ptr<TBitmap> picture = harness.Snapshot(combo);
+  ASSERT_FALSE(painter.Calls.empty());
+  EXPECT_EQ(painter.Calls.back().Index, 1);
+  EXPECT_TRUE(painter.Calls.back().Edit);
+  EXPECT_EQ(painter.Calls.back().Height, 34);
+  EXPECT_EQ(picture->Canvas()->Pixels(10, combo->Height() / 2), clRed);
+}
+
+TEST(StdCtrlsTest, UpDownHoldsItsAssociatesNumberWithinItsRange) {
+  TUiHarness harness;
+  TForm form(nullptr);
+  auto* edit = Add<TEdit>(form);
+  auto* upDown = Add<TUpDown>(form);
+  upDown->SetMin(1);
+  upDown->SetMax(1000);
+  upDown->SetPosition(3);
+  upDown->SetAssociate(edit);
+  EXPECT_EQ(upDown->Position(), 3);  // no window yet
+  form.Show();
+  EXPECT_EQ(edit->Text(), u"3");
+
+  const struct {
+    String Typed;
+    int Position;
+  } cases[] = {{u"12", 12}, {u"5000", 1000}, {u"0", 1}, {u"1000", 1000}};
+  for (const auto& c : cases) {
+    edit->SetText(c.Typed);
+    EXPECT_EQ(upDown->Position(), c.Position) << StringToUtf8(c.Typed);
+  }
+  upDown->SetPosition(2500);
+  EXPECT_EQ(upDown->Position(), 1000);
+  EXPECT_EQ(edit->Text(), u"1000");
+  // The arrow key steps the number in the edit.
+  upDown->SetPosition(7);
+  ::SendMessageW(edit->Handle(), WM_KEYDOWN, VK_UP, 0);
+  EXPECT_EQ(edit->Text(), u"8");
+  EXPECT_EQ(upDown->Position(), 8);
 }
