@@ -8,6 +8,7 @@
 #include "base/strutils.h"
 #include "report/frxClass.h"
 #include "report/frxOutputServices.h"
+#include "report/frxPreviewControl_win.h"
 #include "report/frxPrinter.h"
 #include "report/frxRes.h"
 #include "report/frxRes_win.h"
@@ -223,12 +224,14 @@ void TfrxPrintDialog::FormShow(TObject*) {
 
 void TfrxPrintDialog::FormHide(TObject*) {
   TfrxPrinterList& printers = ReportPrinters();
+  // The print routine hands the printer the options' file name: the choice goes there too, and
+  // an unticked box prints on the printer, whatever an earlier print chose.
+  TfrxCustomPrinter* printer = printers.Printer();
+  String fileName;
   if (ModalResult() == mrOk) {
-    TfrxCustomPrinter* printer = printers.Printer();
-    if (printer != nullptr) printer->SetFileName(String());
     if (FileCB->Checked()) {
       if (FileDlg->Execute()) {
-        if (printer != nullptr) printer->SetFileName(ChangeFileExt(FileDlg->FileName, u".prn"));
+        fileName = ChangeFileExt(FileDlg->FileName, u".prn");
       } else {
         SetModalResult(mrCancel);
       }
@@ -238,6 +241,8 @@ void TfrxPrintDialog::FormHide(TObject*) {
     printers.SetPrinterIndex(OldIndex);
     return;
   }
+  if (printer != nullptr) printer->SetFileName(fileName);
+  AReport->PrintOptions().PrnOutFileName = fileName;
   TfrxPrintOptions& options = AReport->PrintOptions();
   options.Copies = CopiesOf(CopiesE->Text());
   options.Collate = CollateCB->Checked();
@@ -346,7 +351,11 @@ bool ExecutePrintDialog(TfrxReport* report, TfrxDuplexMode& duplexMode) {
   TfrxPrintDialog dialog(Application);
   dialog.AReport = report;
   dialog.ADuplexMode = duplexMode;
-  if (dialog.ShowModal() != mrOk) return false;
+  if (TfrxCustomPreview* preview = report->Preview(); preview && preview->PreviewPages())
+    dialog.CurPreviewPage = preview->PreviewPages()->FCurPreviewPage;
+  // The dialog hides itself after the modal loop has ended: a cancelled file dialog shows in
+  // its result then.
+  if (dialog.ShowModal() != mrOk || dialog.ModalResult() != mrOk) return false;
   duplexMode = dialog.ADuplexMode;
   return true;
 }

@@ -157,6 +157,7 @@ TEST_F(PrintDialog, PrintToFileAsksForTheFileAndCancellingItCancelsThePrint) {
   Close(mrOk);
   EXPECT_EQ(Dialog.ModalResult(), mrOk);
   EXPECT_EQ(ReportPrinters().Printer()->FileName(), u"C:\\lists\\checkbooks.prn");
+  EXPECT_EQ(Report.PrintOptions().PrnOutFileName, u"C:\\lists\\checkbooks.prn");
   ASSERT_EQ(Harness.Dialogs().size(), 1u);
   EXPECT_EQ(Harness.Dialogs()[0].Caption, u"Print to file");
 

@@ -1,0 +1,143 @@
+// A three-page list printed from the preview through the print dialog, answered as a person
+// would, onto the test run's queue: what lands in the queue's file.
+#include <gtest/gtest.h>
+
+#include "report_output/frxPrintDialog_win.h"
+#include "report_output/frxPrinter_win.h"
+#include "report_output/preview_fixture_win.h"
+#include "report_output/print_queue_win_support.h"
+#include "base/strutils.h"
+#include "test_util.h"
+
+namespace {
+
+// Records the pages the print routine hands the printer, by their first memo's text.
+class TPrintedPages : public TObject {
+ public:
+  std::vector<String> Pages;
+  void PrintPage(TfrxReportPage* page, int) {
+    for (TfrxComponent* obj : page->AllObjects())
+      if (auto* memo = dynamic_cast<TfrxMemoView*>(obj)) {
+        Pages.push_back(Trim(memo->Text()));
+        return;
+      }
+  }
+};
+
+class PrintQueueThroughThePreview : public ::testing::Test, protected TPreviewFixture {
+ protected:
+  void SetUp() override {
+    if (PrintQueueName().empty()) GTEST_SKIP() << "no print queue in this test run";
+    AddPages({{u"1", u"a"}, {u"2", u"b"}, {u"3", u"c"}});
+    Show();
+    // As showing a report links it to its preview.
+    Report.SetPreview(Preview);
+    Report.OnPrintPage = TfrxPrintPageEvent(&Printed, &TPrintedPages::PrintPage);
+    ClearPrintQueueFile();
+  }
+
+  // Prints from the preview; `choose` sets the dialog's controls before OK (or Cancel).
+  void PrintWith(std::function<void(TfrxPrintDialog&)> choose, bool ok = true) {
+    Harness.Post([this, choose, ok] {
+      auto* dialog = dynamic_cast<TfrxPrintDialog*>(Harness.ModalForm());
+      ASSERT_NE(dialog, nullptr);
+      ASSERT_EQ(dialog->PrintersCB->Text(), PrintQueueName());
+      choose(*dialog);
+      (ok ? dialog->OkB : dialog->CancelB)->Click();
+    });
+    Preview->Print();
+    Harness.Check();
+  }
+
+  TPrintedPages Printed;
+};
+
+TEST_F(PrintQueueThroughThePreview, ThreeA4PagesLandInTheQueue) {
+  PrintWith([](TfrxPrintDialog&) {});
+  const std::string job = WaitForPrintJob();
+  EXPECT_EQ(PostScriptPageCount(job), 3);
+  EXPECT_NE(job.find("[595 842]"), std::string::npos);
+  EXPECT_EQ(job.find("[612 792]"), std::string::npos);
+}
+
+TEST_F(PrintQueueThroughThePreview, TheDialogsChoicesSelectThePages) {
+  const struct {
+    const char* Name;
+    std::function<void(TfrxPrintDialog&)> Choose;
+    std::vector<String> Pages;
+  } cases[] = {
+      {"pages 2-3",
+       [](TfrxPrintDialog& d) {
+         d.PageNumbersRB->SetChecked(true);
+         d.PageNumbersE->SetText(u"2-3");
+       },
+       {u"2", u"3"}},
+      {"current page", [](TfrxPrintDialog& d) { d.CurPageRB->SetChecked(true); }, {u"2"}},
+      {"reverse", [](TfrxPrintDialog& d) { d.OrderCB->SetItemIndex(1); }, {u"3", u"2", u"1"}},
+      {"even pages", [](TfrxPrintDialog& d) { d.PrintPagesCB->SetItemIndex(2); }, {u"2"}},
+      {"two copies collated",
+       [](TfrxPrintDialog& d) { d.CopiesE->SetText(u"2"); },
+       {u"1", u"2", u"3", u"1", u"2", u"3"}},
+  };
+  for (const auto& c : cases) {
+    Preview->SetPageNo(2);
+    Printed.Pages.clear();
+    ClearPrintQueueFile();
+    PrintWith(c.Choose);
+    EXPECT_EQ(Printed.Pages, c.Pages) << c.Name;
+    EXPECT_EQ(PostScriptPageCount(WaitForPrintJob()), static_cast<int>(c.Pages.size())) << c.Name;
+  }
+}
+
+TEST_F(PrintQueueThroughThePreview, UncollatedCopiesAreMadeByTheDevice) {
+  PrintWith([](TfrxPrintDialog& d) {
+    d.CopiesE->SetText(u"2");
+    d.CollateCB->SetChecked(false);
+  });
+  EXPECT_EQ(PostScriptPageCount(WaitForPrintJob()), 3);
+  auto* printer = dynamic_cast<TfrxPrinter*>(ReportPrinters().Printer());
+  ASSERT_NE(printer, nullptr);
+  auto mode = static_cast<const DEVMODEW*>(GlobalLock(printer->DeviceMode()));
+  EXPECT_EQ(mode->dmCopies, 2);
+  GlobalUnlock(printer->DeviceMode());
+}
+
+TEST_F(PrintQueueThroughThePreview, PrintToFileWritesTheChosenNameWithPrn) {
+  wchar_t folder[MAX_PATH];
+  GetTempPathW(MAX_PATH, folder);
+  const String chosen = FromWide(folder) + u"velmora-list.txt";
+  const String written = FromWide(folder) + u"velmora-list.prn";
+  DeleteFileW(Wide(written));
+  Harness.AnswerFileDialog(true, chosen);
+  PrintWith([](TfrxPrintDialog& d) { d.FileCB->SetChecked(true); });
+  HANDLE file = CreateFileW(Wide(written), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                            nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  char start[4] = {};
+  DWORD read = 0;
+  ReadFile(file, start, 4, &read, nullptr);
+  CloseHandle(file);
+  DeleteFileW(Wide(written));
+  EXPECT_EQ(std::string(start, read), "%!PS");
+  // The next print, without the box ticked, goes to the queue.
+  PrintWith([](TfrxPrintDialog&) {});
+  EXPECT_EQ(PostScriptPageCount(WaitForPrintJob()), 3);
+}
+
+TEST_F(PrintQueueThroughThePreview, CancellingTheFileDialogCancelsThePrint) {
+  Harness.AnswerFileDialog(false);
+  PrintWith([](TfrxPrintDialog& d) { d.FileCB->SetChecked(true); });
+  EXPECT_TRUE(Printed.Pages.empty());
+  EXPECT_EQ(WaitForPrintJob(500), "");
+}
+
+TEST_F(PrintQueueThroughThePreview, AFolderThatDoesNotExistFailsWithThePrintersName) {
+  Harness.AnswerFileDialog(true, u"Z:\\no\\such\\folder\\list.prn");
+  const String message =
+      MessageOf([&] { PrintWith([](TfrxPrintDialog& d) { d.FileCB->SetChecked(true); }); });
+  EXPECT_EQ(message.rfind(u"Printing on \"" + PrintQueueName() + u"\" failed: ", 0), 0u)
+      << StringToUtf8(message);
+  EXPECT_EQ(WaitForPrintJob(500), "");
+}
+
+}  // namespace
