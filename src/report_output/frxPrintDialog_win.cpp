@@ -12,6 +12,7 @@
 #include "report/frxPrinter.h"
 #include "report/frxRes.h"
 #include "report/frxRes_win.h"
+#include "report_output/frxDialogLayout_win.h"
 #include "ui/application.h"
 #include "ui/imagelist.h"
 #include "ui/screen.h"
@@ -24,36 +25,6 @@ constexpr int kMinCopies = 1;
 constexpr int kMaxCopies = 1000;
 
 String Res(const char16_t* key) { return ReportResources().Get(key); }
-
-TObject* NumberObject(int number) {
-  return reinterpret_cast<TObject*>(static_cast<std::intptr_t>(number));
-}
-
-int NumberOf(const TStrings& list, int index) {
-  return static_cast<int>(reinterpret_cast<std::intptr_t>(list.Objects(index)));
-}
-
-// A control owned by the dialog (the form `parent` is, or whose group box it is).
-template <class T>
-T* Place(TWinControl* parent, int left, int top, int width, int height) {
-  TComponent* owner = parent->InheritsFrom(TCustomForm::StaticClass()) ? parent : parent->Owner();
-  auto* control = new T(owner);
-  control->SetParent(parent);
-  control->SetBounds(left, top, width, height);
-  return control;
-}
-
-TLabel* PlaceLabel(TWinControl* parent, int left, int top, const String& caption) {
-  auto* label = Place<TLabel>(parent, left, top, 60, 13);
-  label->SetCaption(caption);
-  return label;
-}
-
-TComboBox* PlaceList(TWinControl* parent, int left, int top, int width) {
-  auto* list = Place<TComboBox>(parent, left, top, width, 21);
-  list->SetStyle(csDropDownList);
-  return list;
-}
 
 // The number of copies typed, held to the up-down's range; any number of digits is taken, and
 // an empty box raises the conversion error.
@@ -85,62 +56,62 @@ void TfrxPrintDialog::CreateControls() {
   Font()->SetName(u"Tahoma");
   Font()->SetSize(8);
 
-  Label12 = Place<TGroupBox>(this, 8, 4, 541, 93);
-  NameL = PlaceLabel(Label12, 12, 24, String());
-  PrintersCB = Place<TComboBox>(Label12, 72, 20, 329, 22);
+  Label12 = PlaceControl<TGroupBox>(this, 8, 4, 541, 93);
+  NameL = PlaceLabel(Label12, 12, 24);
+  PrintersCB = PlaceControl<TComboBox>(Label12, 72, 20, 329, 22);
   PrintersCB->SetStyle(csOwnerDrawFixed);
-  PropButton = Place<TButton>(Label12, 412, 19, 117, 25);
-  WhereL = PlaceLabel(Label12, 12, 52, String());
-  WhereL1 = PlaceLabel(Label12, 72, 52, String());
+  PropButton = PlaceControl<TButton>(Label12, 412, 19, 117, 25);
+  WhereL = PlaceLabel(Label12, 12, 52);
+  WhereL1 = PlaceLabel(Label12, 72, 52);
   WhereL1->SetWidth(320);
-  FileCB = Place<TCheckBox>(Label12, 412, 50, 117, 17);
+  FileCB = PlaceControl<TCheckBox>(Label12, 412, 50, 117, 17);
 
-  Label1 = Place<TGroupBox>(this, 8, 100, 265, 133);
-  AllRB = Place<TRadioButton>(Label1, 12, 20, 240, 17);
+  Label1 = PlaceControl<TGroupBox>(this, 8, 100, 265, 133);
+  AllRB = PlaceControl<TRadioButton>(Label1, 12, 20, 240, 17);
   AllRB->SetChecked(true);
-  CurPageRB = Place<TRadioButton>(Label1, 12, 42, 240, 17);
-  PageNumbersRB = Place<TRadioButton>(Label1, 12, 64, 70, 17);
-  PageNumbersE = Place<TEdit>(Label1, 84, 62, 169, 21);
-  DescrL = PlaceLabel(Label1, 12, 88, String());
+  CurPageRB = PlaceControl<TRadioButton>(Label1, 12, 42, 240, 17);
+  PageNumbersRB = PlaceControl<TRadioButton>(Label1, 12, 64, 70, 17);
+  PageNumbersE = PlaceControl<TEdit>(Label1, 84, 62, 169, 21);
+  DescrL = PlaceLabel(Label1, 12, 88);
   DescrL->SetWordWrap(true);
   DescrL->SetAutoSize(false);
   DescrL->SetBounds(12, 88, 241, 39);
 
-  Label2 = Place<TGroupBox>(this, 284, 100, 265, 133);
-  CopiesL = PlaceLabel(Label2, 12, 24, String());
+  Label2 = PlaceControl<TGroupBox>(this, 284, 100, 265, 133);
+  CopiesL = PlaceLabel(Label2, 12, 24);
   CopiesL->SetWidth(110);
-  CopiesE = Place<TEdit>(Label2, 128, 20, 53, 21);
+  CopiesE = PlaceControl<TEdit>(Label2, 128, 20, 53, 21);
   CopiesE->SetText(u"1");
-  UpDown1 = Place<TUpDown>(Label2, 181, 20, 16, 21);
+  UpDown1 = PlaceControl<TUpDown>(Label2, 181, 20, 16, 21);
   UpDown1->SetMin(kMinCopies);
   UpDown1->SetMax(kMaxCopies);
   UpDown1->SetPosition(1);
   UpDown1->SetAssociate(CopiesE);
-  CollateCB = Place<TCheckBox>(Label2, 128, 52, 125, 17);
+  CollateCB = PlaceControl<TCheckBox>(Label2, 128, 52, 125, 17);
   CollateCB->SetChecked(true);
-  CopiesPB = Place<TImage>(Label2, 12, 52, 104, 64);
+  CopiesPB = PlaceControl<TImage>(Label2, 12, 52, 104, 64);
 
-  OtherGB = Place<TGroupBox>(this, 8, 236, 265, 89);
-  PrintL = PlaceLabel(OtherGB, 12, 18, String());
+  OtherGB = PlaceControl<TGroupBox>(this, 8, 236, 265, 89);
+  PrintL = PlaceLabel(OtherGB, 12, 18);
   PrintPagesCB = PlaceList(OtherGB, 92, 14, 161);
-  OrderL = PlaceLabel(OtherGB, 12, 42, String());
+  OrderL = PlaceLabel(OtherGB, 12, 42);
   OrderCB = PlaceList(OtherGB, 92, 38, 161);
-  DuplexL = PlaceLabel(OtherGB, 12, 66, String());
+  DuplexL = PlaceLabel(OtherGB, 12, 66);
   DuplexCB = PlaceList(OtherGB, 92, 62, 161);
 
-  ScaleGB = Place<TGroupBox>(this, 284, 236, 265, 57);
-  PrintModeCB = Place<TComboBox>(ScaleGB, 12, 16, 241, 40);
+  ScaleGB = PlaceControl<TGroupBox>(this, 284, 236, 265, 57);
+  PrintModeCB = PlaceControl<TComboBox>(ScaleGB, 12, 16, 241, 40);
   PrintModeCB->SetStyle(csOwnerDrawFixed);
   PrintModeCB->SetItemHeight(34);
-  PagSizeL = PlaceLabel(ScaleGB, 12, 60, String());
+  PagSizeL = PlaceLabel(ScaleGB, 12, 60);
   PagPageSizeCB = PlaceList(ScaleGB, 12, 76, 241);
   PagPageSizeCB->SetVisible(false);
   PagSizeL->SetVisible(false);
 
-  OkB = Place<TButton>(this, 392, 300, 75, 25);
+  OkB = PlaceControl<TButton>(this, 392, 300, 75, 25);
   OkB->SetDefault(true);
   OkB->SetModalResult(mrOk);
-  CancelB = Place<TButton>(this, 474, 300, 75, 25);
+  CancelB = PlaceControl<TButton>(this, 474, 300, 75, 25);
   CancelB->SetCancel(true);
   CancelB->SetModalResult(mrCancel);
   FileDlg = new TSaveDialog(this);

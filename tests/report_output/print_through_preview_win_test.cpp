@@ -5,7 +5,9 @@
 #include "report_output/frxPrintDialog_win.h"
 #include "report_output/frxPrinter_win.h"
 #include "report_output/preview_fixture_win.h"
+#include "report/frxUtils.h"
 #include "report_output/print_queue_win_support.h"
+#include "report_output/printer_test_support.h"
 #include "base/strutils.h"
 #include "test_util.h"
 
@@ -138,6 +140,23 @@ TEST_F(PrintQueueThroughThePreview, AFolderThatDoesNotExistFailsWithThePrintersN
   EXPECT_EQ(message.rfind(u"Printing on \"" + PrintQueueName() + u"\" failed: ", 0), 0u)
       << StringToUtf8(message);
   EXPECT_EQ(WaitForPrintJob(500), "");
+}
+
+TEST(PrintWithoutPrinters, TheListHoldsTheVirtualPrinterAndPrintingIsRefused) {
+  TTestPrinterSystem none({}, u"");
+  TfrxPrinterSystemOverride override(none);
+  TPreviewFixture fixture;
+  fixture.AddPages({{u"1", u"a"}});
+  fixture.Show();
+  std::vector<String> boxes;
+  SetErrorBoxHandler([&](const String& text) { boxes.push_back(text); });
+  fixture.Preview->Print();
+  SetErrorBoxHandler(nullptr);
+  EXPECT_EQ(boxes, std::vector<String>{u"No printers installed on your system"});
+  EXPECT_FALSE(ReportPrinters().HasPhysicalPrinters());
+  EXPECT_EQ(ReportPrinters().Printers()[0], u"Virtual");
+  // Pages are still laid out on it.
+  EXPECT_EQ(ReportPrinters().Printer()->DefPaper(), 9);
 }
 
 }  // namespace
