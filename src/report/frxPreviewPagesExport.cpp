@@ -77,6 +77,7 @@ class TfrxPageExporter {
     if (auto memo = dynamic_cast<TfrxCustomMemoView*>(obj)) {
       memo->FTotalPages = FCount;
       memo->FCopyNo = 1;
+      memo->ExtractMacros();
       if (memo->AutoWidth()) frxSettleView(memo);
     }
     FFilter.ExportObject(obj);

@@ -23,6 +23,7 @@ class TRecordingFilter : public TfrxCustomExportFilter {
   void StartPage(TfrxReportPage*, int index) override { Calls.push_back(u"StartPage " + IntToStr(index)); }
   void ExportObject(TfrxComponent* obj) override {
     Calls.push_back(obj->Name());
+    if (auto memo = dynamic_cast<TfrxMemoView*>(obj)) Texts.push_back(Trim(memo->Text()));
     if (obj->Name() == StopAt) FReport->Terminated = true;
     if (obj->Name() == FailAt) throw Exception(u"Disk full");
   }
@@ -30,6 +31,7 @@ class TRecordingFilter : public TfrxCustomExportFilter {
   void Finish() override { Calls.push_back(u"Finish"); }
 
   TCalls Calls;
+  TCalls Texts;  // of the memos, as exported
   int ModalResult = 1;
   bool StartAnswer = true;
   String StopAt, FailAt;
@@ -90,6 +92,20 @@ TEST(Export, DataOnlyExportsTheObjectsOfDataBandsAndNoBackground) {
   ASSERT_TRUE(f.Pages.Export(&f.Filter));
   EXPECT_EQ(f.Filter.Calls, (TCalls{u"Start", u"StartPage 0", f.MemoName, u"FinishPage 0",
                                  u"StartPage 1", f.MemoName, u"FinishPage 1", u"Finish"}));
+}
+
+TEST(Export, MemosShowThePageCountAndTheFirstCopysName) {
+  TPrintFixture f;
+  auto total = new TfrxMemoView(f.Footer);
+  total->CreateUniqueName();
+  total->SetBounds(0, 0, 200, 20);
+  total->SetText(u"[COPYNAME#] [TotalPages#]");
+  f.Build(2);
+  TRecordingFilter filter(&f.Report);
+  GlobalVariables().Set(u"CopyName1", u"Original");
+  ASSERT_TRUE(f.Pages.Export(&filter));
+  GlobalVariables().DeleteVariable(u"CopyName1");
+  EXPECT_EQ(filter.Texts, (TCalls{u"Page 1", u"Original 2", u"Page 2", u"Original 2"}));
 }
 
 TEST(Export, ViewsNotMeantForExportAreSkipped) {
