@@ -2,11 +2,13 @@
 #include "report/frxOutputServices.h"
 #include "report_output/frxOutputStartup.h"
 #include "report_output/frxPassw_win.h"
+#include "report_output/frxPreviewForm_win.h"
 #include "report_output/frxPrintDialog_win.h"
 #include "report_output/frxProgress_win.h"
 
 void StartOutputWindows() {
   TfrxOutputServices& services = OutputServices();
+  services.CreatePreviewWindow = CreatePreviewWindow;
   services.CreateProgress = [](TfrxReport*) { return CreateProgressWindow(); };
   services.AskPassword = AskReportPassword;
   services.ExecutePrintDialog = ExecutePrintDialog;
@@ -14,6 +16,7 @@ void StartOutputWindows() {
 
 void StopOutputWindows() {
   TfrxOutputServices& services = OutputServices();
+  services.CreatePreviewWindow = nullptr;
   services.CreateProgress = nullptr;
   services.AskPassword = nullptr;
   services.ExecutePrintDialog = nullptr;

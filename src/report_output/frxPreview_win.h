@@ -87,6 +87,12 @@ class TfrxPreview : public TfrxCustomPreview {
   TfrxPreviewTabs* TabItems() const { return FTabItems.get(); }
   void RepaintWorkspace() override { FWorkspace->Repaint(); }
 
+  // What the report engine sets on the preview of a window it opens, before Init.
+  void SetReportAndPages(TfrxReport* report, TfrxCustomPreviewPages* previewPages) {
+    FReport = report;
+    FPreviewPages = previewPages;
+  }
+
   // Navigation and view.
   int PageCount();
   int PageNo() const { return FPageNo; }

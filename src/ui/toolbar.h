@@ -1,0 +1,90 @@
+// TToolBar and TToolButton: a bar that lines its buttons and other controls up left to right in
+// the order they were added, and flat buttons with a picture of the bar's image list and an
+// optional caption; kinds: button, check button, button with a drop-down menu, separator.
+#pragma once
+
+#include <vector>
+
+#include "ui/controls.h"
+#include "ui/wincontrol.h"
+
+class TImageList;
+class TPopupMenu;
+class TToolBar;
+
+VELMORA_ENUM(TToolButtonStyle, tbsButton, tbsCheck, tbsDropDown, tbsSeparator);
+
+class TToolButton : public TGraphicControl {
+  VELMORA_CLASS(TToolButton, TGraphicControl)
+
+ public:
+  explicit TToolButton(TComponent* owner);
+
+  TToolButtonStyle Style() const { return FStyle; }
+  void SetStyle(TToolButtonStyle value);
+  int ImageIndex() const { return FImageIndex; }
+  void SetImageIndex(int value);
+  // Pressed in: a check button between clicks.
+  bool Down() const { return FDown; }
+  void SetDown(bool value);
+  // Opened below the button when it is clicked.
+  TPopupMenu* DropdownMenu() const { return FDropdownMenu; }
+  void SetDropdownMenu(TPopupMenu* value) { FDropdownMenu = value; }
+  // A check button's click turns it down or up first; a drop-down button opens its menu.
+  void Click() override;
+
+ protected:
+  void Paint() override;
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+
+ private:
+  TToolBar* Bar() const;
+
+  TToolButtonStyle FStyle = tbsButton;
+  int FImageIndex = -1;
+  bool FDown = false;
+  bool FPressed = false;
+  TPopupMenu* FDropdownMenu = nullptr;
+};
+
+class TToolBar : public TCustomControl {
+  VELMORA_CLASS(TToolBar, TCustomControl)
+
+ public:
+  explicit TToolBar(TComponent* owner);
+
+  // Places `control` on the bar after the controls added before it.
+  void Add(TControl* control);
+  int ItemCount() const { return static_cast<int>(FItems.size()); }
+  TControl* Items(int index) const { return FItems[static_cast<size_t>(index)]; }
+  TImageList* Images() const { return FImages; }
+  void SetImages(TImageList* value);
+  int ButtonHeight() const { return FButtonHeight; }
+  void SetButtonHeight(int value);
+  int ButtonWidth() const { return FButtonWidth; }
+  void SetButtonWidth(int value);
+  // Buttons show their captions under their pictures.
+  bool ShowCaptions() const { return FShowCaptions; }
+  void SetShowCaptions(bool value);
+  bool Flat() const { return FFlat; }
+  void SetFlat(bool value) { FFlat = value; }
+  int BorderWidth() const { return FBorderWidth; }
+  void SetBorderWidth(int value);
+
+ protected:
+  void AlignControls(TControl* control, TRect& rect) override;
+  void Paint() override;
+  void Notification(TComponent* component, TOperation operation) override;
+
+ private:
+  void Relayout();
+
+  std::vector<TControl*> FItems;
+  TImageList* FImages = nullptr;
+  int FButtonHeight = 22;
+  int FButtonWidth = 23;
+  bool FShowCaptions = false;
+  bool FFlat = true;
+  int FBorderWidth = 0;
+};

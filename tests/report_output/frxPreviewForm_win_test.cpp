@@ -1,0 +1,257 @@
+// The preview window over the test store: its buttons and menus per report options and
+// registered filters, the status bar and page box, the zoom box, running and closing, full
+// screen.
+#include "report_output/frxPreviewForm_win.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "report/frxRegistries.h"
+#include "report_output/preview_fixture_win.h"
+#include "ui/bitmap.h"
+#include "ui/buttons.h"
+#include "ui/menus.h"
+#include "ui/statusbar.h"
+#include "ui/stdctrls.h"
+
+namespace {
+
+// Export filters for the export menu.
+class TTestExport : public TfrxCustomExportFilter {
+  VELMORA_CLASS(TTestExport, TfrxCustomExportFilter)
+
+ public:
+  explicit TTestExport(TComponent* owner) : TfrxCustomExportFilter(owner) {}
+  String GetDescription() const override { return Description; }
+
+  String Description;
+};
+
+// Its class name is what keeps an e-mail filter out of the export menu.
+class TfrxMailExport : public TTestExport {
+  VELMORA_CLASS(TfrxMailExport, TTestExport)
+
+ public:
+  explicit TfrxMailExport(TComponent* owner) : TTestExport(owner) {}
+};
+
+struct TWindowFixture : TPreviewFixture {
+  explicit TWindowFixture(int pages = 3) {
+    for (int i = 0; i < pages; ++i) AddPage(u"page " + IntToStr(i + 1));
+  }
+  ~TWindowFixture() { Window.reset(); }
+
+  TfrxPreviewForm& Open() {
+    Window = OutputServices().CreatePreviewWindow(&Report);
+    auto& form = dynamic_cast<TfrxPreviewForm&>(*Window);
+    Report.PreviewOptions().Maximized = false;
+    form.Init();
+    form.TForm::Show();
+    Harness.ProcessMessages();
+    return form;
+  }
+
+  std::unique_ptr<TfrxPreviewWindow> Window;
+};
+
+std::vector<String> Captions(const TMenuItem* root) {
+  std::vector<String> captions;
+  for (int i = 0; i < root->Count(); ++i)
+    if (root->Items(i)->Visible()) captions.push_back(root->Items(i)->Caption());
+  return captions;
+}
+
+}  // namespace
+
+TEST(PreviewWindow, ButtonsFollowTheReportsButtonSet) {
+  using B = TfrxPreviewButtons;
+  const B system{pbPrint, pbLoad, pbSave, pbExport, pbZoom, pbFind, pbOutline, pbPageSetup,
+                 pbTools, pbEdit, pbNavigator, pbExportQuick};
+  struct Case {
+    const char* name;
+    B buttons;
+    bool zoom, fullScreen, navigator, sep2, close;
+  } cases[] = {
+      {"system", system, true, true, true, true, true},
+      {"no zoom", system - B{pbZoom}, false, false, true, true, true},
+      {"no full screen", system + B{pbNoFullScreen}, true, false, true, true, true},
+      {"no navigator", system - B{pbNavigator}, true, true, false, true, true},
+      {"no page setup or edit", system - B{pbPageSetup, pbEdit}, true, true, true, false, true},
+      {"no close", system + B{pbNoClose}, true, true, true, true, false},
+  };
+  for (const Case& c : cases) {
+    TWindowFixture f;
+    f.Report.PreviewOptions().Buttons = c.buttons;
+    TfrxPreviewForm& w = f.Open();
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(w.PrintB->Visible());
+    EXPECT_TRUE(w.SaveB->Visible());
+    EXPECT_FALSE(w.EmailB->Visible());
+    EXPECT_EQ(w.ZoomPlusB->Visible(), c.zoom);
+    EXPECT_EQ(w.Sep3->Visible(), c.zoom);
+    EXPECT_EQ(w.Sep1->Visible(), c.zoom);
+    EXPECT_EQ(w.FullScreenBtn->Visible(), c.fullScreen);
+    EXPECT_EQ(w.FirstB->Visible(), c.navigator);
+    EXPECT_EQ(w.Sep4->Visible(), c.navigator);
+    EXPECT_EQ(w.Sep5->Visible(), c.navigator);
+    EXPECT_EQ(w.Sep2->Visible(), c.sep2);
+    EXPECT_EQ(w.CancelB->Visible(), c.close);
+  }
+}
+
+TEST(PreviewWindow, TheExportAndRightMenusListTheFiltersAndTheCommands) {
+  TWindowFixture f;
+  TTestExport html(nullptr);
+  html.Description = u"HTML file";
+  TfrxMailExport mail(nullptr);
+  mail.Description = u"E-mail";
+  TfrxPreviewForm& w = f.Open();
+  const std::vector<String> exports = Captions(w.ExportPopup->Items());
+  ASSERT_GE(exports.size(), 3u);
+  EXPECT_EQ(exports[0], u"Prepared Report...");
+  EXPECT_EQ(exports[1], u"-");
+  EXPECT_NE(std::find(exports.begin(), exports.end(), u"HTML file..."), exports.end());
+  EXPECT_EQ(std::find(exports.begin(), exports.end(), u"E-mail..."), exports.end());
+  for (int i = 0; i < w.ExportPopup->Items()->Count(); ++i) {
+    const TMenuItem* item = w.ExportPopup->Items()->Items(i);
+    if (item->Caption() == u"HTML file...") {
+      EXPECT_EQ(ExportFilters().Items(static_cast<int>(item->Tag()))->Filter, &html);
+    }
+  }
+  // The right menu: its stored items (hidden without drill-down groups), then the tool bar's
+  // commands up to the second separator.
+  const std::vector<String> right = Captions(w.RightMenu->Items());
+  const std::vector<String> expected{u"Print",         u"Open", u"Save",    u"Send by E-mail",
+                                     u"Find",          u"-",    u"Zoom In", u"Zoom Out",
+                                     u"Full Screen"};
+  EXPECT_EQ(right, expected);
+  const TMenuItem* save = w.RightMenu->Items()->Items(5);
+  ASSERT_EQ(save->Caption(), u"Save");
+  EXPECT_EQ(save->Count(), w.ExportPopup->Items()->Count());
+}
+
+TEST(PreviewWindow, TheStatusBarAndPageBoxShowThePage) {
+  TWindowFixture f(12);
+  TfrxPreviewForm& w = f.Open();
+  w.PreviewControl()->SetPageNo(3);
+  EXPECT_EQ(w.StatusBar->Panels(0).Text(), u"Page 3 of 12");
+  EXPECT_EQ(w.OfNL->Caption(), u"of 12");
+  EXPECT_EQ(w.PageE->Text(), u"3");
+  // Panels 1 and 2 share what panel 0 leaves.
+  const int half = static_cast<int>(Round((w.ClientWidth() - 200) / Extended(2)));
+  EXPECT_EQ(w.StatusBar->Panels(1).Width(), half);
+  EXPECT_EQ(w.StatusBar->Panels(2).Width(), half);
+  w.SetMessageText(u"http://example.org", false);
+  EXPECT_EQ(w.StatusBar->Panels(1).Text(), u"http://example.org");
+  w.SetMessageText(u"a hint", true);
+  EXPECT_EQ(w.StatusBar->Panels(2).Text(), u"a hint");
+  // The first pass of two counts pages.
+  f.Report.Engine()->FinalPass = false;
+  f.Preview = w.PreviewControl();
+  w.PreviewControl()->InternalOnProgressStart(&f.Report, ptRunning, 0);
+  f.Pages.Initialize();
+  f.Pages.BeginPass();
+  f.Pages.AddSourcePage(f.Page);
+  for (int i = 0; i < 7; ++i) {
+    f.AddPage(u"x");
+    w.PreviewControl()->InternalOnProgress(&f.Report, ptRunning, i);
+  }
+  w.PreviewControl()->SetPageNo(7);
+  EXPECT_EQ(w.StatusBar->Panels(0).Text(), u"First pass: page  7");
+  f.Report.Engine()->FinalPass = true;
+  w.PreviewControl()->InternalOnProgressStop(&f.Report, ptRunning, 0);
+  f.Preview = nullptr;
+}
+
+TEST(PreviewWindow, TheZoomBoxTakesPercentagesAndModes) {
+  TWindowFixture f;
+  TfrxPreviewForm& w = f.Open();
+  TfrxPreview* preview = w.PreviewControl();
+  for (const char16_t* text : {u"150", u"150 %"}) {
+    preview->SetZoom(1);
+    w.ZoomCB->SetItemIndex(-1);
+    w.ZoomCB->SetText(text);
+    w.ZoomCBClick(nullptr);
+    f.Harness.ProcessMessages();
+    EXPECT_NEAR(double(preview->Zoom()), 1.5, 1e-9) << StringToUtf8(text);
+    EXPECT_EQ(w.ZoomCB->Text(), u"150%");
+  }
+  w.ZoomCB->SetItemIndex(6);
+  w.ZoomCBClick(nullptr);
+  f.Harness.ProcessMessages();
+  EXPECT_EQ(preview->ZoomMode(), zmPageWidth);
+  EXPECT_EQ(w.ZoomCB->Text(), IntToStr(Round(preview->Zoom() * 100)) + u"%");
+  preview->SetZoom(1.5);
+  w.ZoomCB->SetItemIndex(-1);
+  w.ZoomCB->SetText(u"abc");
+  EXPECT_THROW(w.ZoomCBClick(nullptr), EConvertError);
+  EXPECT_NEAR(double(preview->Zoom()), 1.5, 1e-9);
+  EXPECT_EQ(preview->SavedPageNo(), -1);  // the page is not pinned by the failed zoom
+  // The zoom buttons add or take a quarter and keep the page.
+  preview->SetPageNo(2);
+  w.ZoomPlusB->Click();
+  EXPECT_NEAR(double(preview->Zoom()), 1.75, 1e-9);
+  EXPECT_EQ(preview->PageNo(), 2);
+  w.ZoomMinusB->Click();
+  w.ZoomMinusB->Click();
+  EXPECT_NEAR(double(preview->Zoom()), 1.25, 1e-9);
+  EXPECT_EQ(preview->PageNo(), 2);
+}
+
+TEST(PreviewWindow, EscapeCancelsARunAndClosesAfterIt) {
+  TWindowFixture f;
+  TfrxPreviewForm& w = f.Open();
+  TfrxPreview* preview = w.PreviewControl();
+  preview->InternalOnProgressStart(&f.Report, ptRunning, 0);
+  f.Pages.Initialize();
+  f.Pages.BeginPass();
+  f.Pages.AddSourcePage(f.Page);
+  f.AddPage(u"x");
+  preview->InternalOnProgress(&f.Report, ptRunning, 0);
+  EXPECT_EQ(w.CancelB->Caption(), u"Cancel");
+  EXPECT_FALSE(w.PrintB->Enabled());
+  EXPECT_FALSE(w.FindB->Enabled());
+  f.Harness.PressKey(preview, VK_ESCAPE);
+  EXPECT_TRUE(f.Report.Terminated);
+  EXPECT_TRUE(w.Visible());
+  w.Close();  // refused while running
+  EXPECT_TRUE(w.Visible());
+  f.Report.Terminated = false;
+  preview->InternalOnProgressStop(&f.Report, ptRunning, 0);
+  EXPECT_EQ(w.CancelB->Caption(), u"Close");
+  EXPECT_TRUE(w.PrintB->Enabled());
+  EXPECT_TRUE(w.SaveB->Enabled());
+  f.Harness.PressKey(preview, VK_ESCAPE);
+  EXPECT_FALSE(w.Visible());
+}
+
+TEST(PreviewWindow, F11GoesFullScreenAndBack) {
+  TWindowFixture f;
+  TfrxPreviewForm& w = f.Open();
+  TfrxPreview* preview = w.PreviewControl();
+  f.Harness.PressKey(preview, VK_F11);
+  EXPECT_TRUE(w.FullScreen());
+  EXPECT_FALSE(w.ToolBar->Visible());
+  EXPECT_FALSE(w.StatusBar->Visible());
+  EXPECT_EQ(w.BorderStyle(), bsNone);
+  EXPECT_EQ(w.WindowState(), wsMaximized);
+  f.Harness.PressKey(preview, VK_F11);
+  EXPECT_FALSE(w.FullScreen());
+  EXPECT_TRUE(w.ToolBar->Visible());
+  EXPECT_EQ(w.BorderStyle(), bsSizeable);
+  EXPECT_EQ(w.WindowState(), wsNormal);
+}
+
+TEST(PreviewWindow, OpensAtOneHundredPercentOnPageOne) {
+  TWindowFixture f;
+  TfrxPreviewForm& w = f.Open();
+  f.Harness.ProcessMessages();
+  EXPECT_EQ(w.ZoomCB->Text(), u"100%");
+  EXPECT_EQ(w.StatusBar->Panels(0).Text(), u"Page 1 of 3");
+  // For a look: VELMORA_SCREENSHOT=<file.bmp> keeps the window's picture.
+  if (const char* file = std::getenv("VELMORA_SCREENSHOT")) {
+    w.Repaint();
+    f.Harness.Snapshot(&w)->SaveToFile(Utf8ToString(file));
+  }
+}
