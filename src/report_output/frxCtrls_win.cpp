@@ -3,6 +3,11 @@
 
 #include <commctrl.h>
 
+#include <cstdlib>
+
+#include "base/colors.h"
+#include "ui/gdi_handles.h"
+
 TfrxScrollWin::TfrxScrollWin(TComponent* owner) : TCustomControl(owner) {
   FControlStyle = FControlStyle + TControlStyle{csNeedsBorderPaint};
 }
@@ -118,4 +123,144 @@ void TfrxTBPanel::SetParent(TWinControl* parent) {
   const TWinControl* bar = parent->Parent();
   const TAlign barAlign = bar != nullptr ? bar->Align() : alNone;
   SetAlign(barAlign == alLeft || barAlign == alRight ? alTop : alLeft);
+}
+
+namespace {
+
+void FillSolid(HDC dc, const RECT& r, TColor color) {
+  TBrushHandle brush(GdiCheck(::CreateSolidBrush(ColorToRGB(color))));
+  ::FillRect(dc, &r, brush.Get());
+}
+
+void FrameSolid(HDC dc, const RECT& r, TColor color) {
+  TBrushHandle brush(GdiCheck(::CreateSolidBrush(ColorToRGB(color))));
+  ::FrameRect(dc, &r, brush.Get());
+}
+
+void Line(HDC dc, int x1, int y1, int x2, int y2, TColor color) {
+  TPenHandle pen(GdiCheck(::CreatePen(PS_SOLID, 1, ColorToRGB(color))));
+  TSelectGuard select(dc, pen.Get());
+  ::MoveToEx(dc, x1, y1, nullptr);
+  ::LineTo(dc, x2, y2);
+}
+
+// A small downward triangle of three lines.
+void DrawDropArrow(HDC dc, int x, TColor color, int y) {
+  for (int i = 0; i < 3; ++i) Line(dc, x + i, y + i, x - i + 5, y + i, color);
+}
+
+}  // namespace
+
+TfrxComboBox::TfrxComboBox(TComponent* owner) : TCustomComboBox(owner) {
+  FWidth = 100;
+  SetItemHeight(std::abs(Font()->Height()) + 2);
+}
+
+void TfrxComboBox::CreateParams(TCreateParams& params) {
+  TCustomComboBox::CreateParams(params);
+  params.Style &= ~static_cast<DWORD>(CBS_DROPDOWNLIST | CBS_SIMPLE | CBS_OWNERDRAWVARIABLE);
+  params.Style |= CBS_DROPDOWN | CBS_OWNERDRAWFIXED;
+}
+
+void TfrxComboBox::CreateWindowExtras() {
+  TCustomComboBox::CreateWindowExtras();
+  if (HWND edit = ::FindWindowExW(FHandle, nullptr, L"Edit", nullptr))
+    ::SendMessageW(edit, EM_SETREADONLY, FReadOnly, 0);
+  WriteListSize();
+}
+
+void TfrxComboBox::WriteListSize() {
+  if (HandleAllocated())
+    ::SendMessageW(FHandle, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(FListWidth > 0 ? FListWidth : Width()),
+                   0);
+}
+
+void TfrxComboBox::SetListWidth(int value) {
+  FListWidth = value;
+  WriteListSize();
+}
+
+void TfrxComboBox::SetReadOnly(bool value) {
+  FReadOnly = value;
+  if (!HandleAllocated()) return;
+  if (HWND edit = ::FindWindowExW(FHandle, nullptr, L"Edit", nullptr))
+    ::SendMessageW(edit, EM_SETREADONLY, value, 0);
+}
+
+bool TfrxComboBox::IsHot() {
+  if (ComponentState().Contains(csDesigning) || FMouseInControl) return true;
+  if (!HandleAllocated()) return false;
+  if (DroppedDown()) return true;
+  HWND focus = ::GetFocus();
+  return focus != nullptr && ::GetParent(focus) == FHandle;
+}
+
+void TfrxComboBox::DrawBorder(HDC dc, bool hot) {
+  RECT r{0, 0, Width(), Height()};
+  FrameSolid(dc, r, hot ? clHighlight : clBtnFace);
+  ::InflateRect(&r, -1, -1);
+  FrameSolid(dc, r, clWindow);
+  r.right -= FButtonWidth + 2;
+  FrameSolid(dc, r, clWindow);
+}
+
+void TfrxComboBox::DrawButton(HDC dc, int state) {
+  const int w = Width();
+  const int h = Height();
+  RECT button{w - FButtonWidth - 3, 1, w - 1, h - 1};
+  const int arrowX = FButtonWidth / 2 + w - FButtonWidth - 4;
+  const int arrowY = (h - 4) / 2 + 1;
+  const int separatorX = w - FButtonWidth - 4;
+  switch (state) {
+    case 0:
+      FillSolid(dc, button, clBtnFace);
+      FrameSolid(dc, button, clWindow);
+      Line(dc, separatorX, 1, separatorX, h - 1, clWindow);
+      DrawDropArrow(dc, arrowX, clBtnText, arrowY);
+      break;
+    case 1:
+      FillSolid(dc, button, MixColors(clHighlight, clWindow, 30));
+      Line(dc, separatorX, 1, separatorX, h - 1, clHighlight);
+      DrawDropArrow(dc, arrowX, clBtnText, arrowY);
+      break;
+    default:
+      FillSolid(dc, button, MixColors(clHighlight, clWindow, 50));
+      Line(dc, separatorX, 1, separatorX, h - 1, clHighlight);
+      DrawDropArrow(dc, arrowX, clCaptionText, arrowY);
+      break;
+  }
+}
+
+void TfrxComboBox::DrawDisabled(HDC dc) {
+  RECT client{0, 0, Width(), Height()};
+  FillSolid(dc, client, clBtnFace);
+  FrameSolid(dc, client, clBtnShadow);
+  DrawDropArrow(dc, FButtonWidth / 2 + Width() - FButtonWidth - 4, clGrayText, (Height() - 4) / 2 + 1);
+}
+
+void TfrxComboBox::WMPaint(TMessage& message) {
+  // The box is drawn entirely here; the edit inside paints itself.
+  PAINTSTRUCT paint{};
+  HDC dc = message.WParam != 0 ? reinterpret_cast<HDC>(message.WParam) : ::BeginPaint(FHandle, &paint);
+  if (Enabled()) {
+    const bool hot = IsHot();
+    DrawBorder(dc, hot);
+    DrawButton(dc, hot ? (DroppedDown() ? 2 : 1) : 0);
+  } else {
+    DrawDisabled(dc);
+  }
+  if (message.WParam == 0) ::EndPaint(FHandle, &paint);
+  message.Result = 0;
+}
+
+void TfrxComboBox::CMMouseEnter(TMessage& message) {
+  FMouseInControl = true;
+  Invalidate();
+  Inherited(message);
+}
+
+void TfrxComboBox::CMMouseLeave(TMessage& message) {
+  FMouseInControl = false;
+  Invalidate();
+  Inherited(message);
 }

@@ -1,10 +1,12 @@
 // The report engine's flat controls (Windows): TfrxScrollWin, a control that scrolls by its own
 // positions through the common controls' flat scroll bars, the base of the preview workspace;
-// and TfrxTBPanel, a plain panel that sits in a tool bar.
+// TfrxComboBox, an editable combo box with owner-drawn items and a flat border and button; and
+// TfrxTBPanel, a plain panel that sits in a tool bar.
 #pragma once
 
 #include "report_output/frxCtrls.h"
 #include "ui/extctrls.h"
+#include "ui/stdctrls.h"
 #include "ui/wincontrol.h"
 
 class TfrxScrollWin : public TCustomControl {
@@ -68,4 +70,44 @@ class TfrxTBPanel : public TPanel {
   explicit TfrxTBPanel(TComponent* owner);
 
   void SetParent(TWinControl* parent) override;
+};
+
+// An editable box with owner-drawn items, drawn flat: a one-pixel border and a narrow button,
+// highlighted while the pointer is over it, its edit has the focus or its list is open.
+class TfrxComboBox : public TCustomComboBox {
+  VELMORA_CLASS(TfrxComboBox, TCustomComboBox)
+  VELMORA_MESSAGES(VELMORA_ON(WM_PAINT, WMPaint), VELMORA_ON(CM_MOUSEENTER, CMMouseEnter),
+                   VELMORA_ON(CM_MOUSELEAVE, CMMouseLeave))
+
+ public:
+  explicit TfrxComboBox(TComponent* owner);
+
+  // The width of the open list; 0 for the box's width.
+  int ListWidth() const { return FListWidth; }
+  void SetListWidth(int value);
+  bool ReadOnly() const { return FReadOnly; }
+  void SetReadOnly(bool value);
+  // The height of the open list.
+  int ListHeight() { return DropDownHeight(ItemHeight(), DropDownCount(), Items()->Count()); }
+  // Drawn highlighted: dropped down, the edit focused, or the pointer inside.
+  bool IsHot();
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+  void CreateWindowExtras() override;
+
+ private:
+  void WMPaint(TMessage& message);
+  void CMMouseEnter(TMessage& message);
+  void CMMouseLeave(TMessage& message);
+  void DrawBorder(HDC dc, bool hot);
+  // 0 normal, 1 hot, 2 dropped down.
+  void DrawButton(HDC dc, int state);
+  void DrawDisabled(HDC dc);
+  void WriteListSize();
+
+  int FButtonWidth = 11;
+  bool FMouseInControl = false;
+  bool FReadOnly = false;
+  int FListWidth = 0;
 };

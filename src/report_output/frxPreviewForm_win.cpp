@@ -108,9 +108,10 @@ void TfrxPreviewForm::FormCreate(TObject*) {
   Sep3 = new TfrxTBPanel(this);
   Sep3->SetWidth(56);
   ToolBar->Add(Sep3);
-  ZoomCB = new TComboBox(this);
+  ZoomCB = new TfrxComboBox(this);
   ZoomCB->SetParent(Sep3);
   ZoomCB->SetBounds(2, 1, 49, 21);
+  ZoomCB->SetListWidth(100);
   ZoomCB->SetHint(ResourceStringById(119));
   for (const char16_t* item : {u"25%", u"50%", u"75%", u"100%", u"150%", u"200%"})
     ZoomCB->Items()->Add(item);

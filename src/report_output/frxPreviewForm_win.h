@@ -12,13 +12,13 @@
 #include "ui/forms.h"
 #include "ui/toolbar.h"
 
-class TComboBox;
 class TEdit;
 class TLabel;
 class TMenuItem;
 class TPopupMenu;
 class TSpeedButton;
 class TStatusBar;
+class TfrxComboBox;
 class TfrxTBPanel;
 
 class TfrxPreviewForm : public TForm, public TfrxPreviewWindow, public TfrxPreviewHost {
@@ -71,7 +71,7 @@ class TfrxPreviewForm : public TForm, public TfrxPreviewWindow, public TfrxPrevi
               *DesignerB = nullptr, *Sep5 = nullptr, *FirstB = nullptr, *PriorB = nullptr,
               *NextB = nullptr, *LastB = nullptr;
   TfrxTBPanel *Sep3 = nullptr, *Sep4 = nullptr, *frTBPanel1 = nullptr;
-  TComboBox* ZoomCB = nullptr;
+  TfrxComboBox* ZoomCB = nullptr;
   TEdit* PageE = nullptr;
   TLabel* OfNL = nullptr;
   TSpeedButton* CancelB = nullptr;

@@ -5,6 +5,7 @@
 
 #include <commctrl.h>
 
+#include "base/colors.h"
 #include "ui/forms.h"
 #include "ui/harness.h"
 
@@ -95,4 +96,34 @@ TEST(ToolBarPanel, AlignsAcrossTheBarItsPanelStandsIn) {
   kept->SetAlign(alRight);
   kept->SetParent(&form);
   EXPECT_EQ(kept->Align(), alRight);
+}
+
+TEST(FlatComboBox, AnEditableOwnerDrawnBoxWithAFlatButton) {
+  TUiHarness harness;
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 300, 200);
+  auto* box = new TfrxComboBox(&form);
+  box->SetParent(&form);
+  box->SetBounds(10, 10, 80, 21);
+  box->SetListWidth(150);
+  for (const char16_t* item : {u"25%", u"50%", u"100%"}) box->Items()->Add(item);
+  form.Show();
+  const LONG_PTR style = ::GetWindowLongPtrW(box->Handle(), GWL_STYLE);
+  EXPECT_EQ(style & 3, CBS_DROPDOWN);
+  EXPECT_NE(style & CBS_OWNERDRAWFIXED, 0);
+  EXPECT_EQ(::SendMessageW(box->Handle(), CB_GETDROPPEDWIDTH, 0, 0), 150);
+  EXPECT_EQ(box->ListHeight(), box->ItemHeight() * 3 + 2);
+  box->SetText(u"75%");
+  EXPECT_EQ(box->Text(), u"75%");
+  box->SetReadOnly(true);
+  HWND edit = ::FindWindowExW(box->Handle(), nullptr, L"Edit", nullptr);
+  ASSERT_NE(edit, nullptr);
+  EXPECT_NE(::GetWindowLongPtrW(edit, GWL_STYLE) & ES_READONLY, 0);
+  // The form's only control has the focus, so it is hot: a highlighted border; the arrow in the
+  // button-text colour.
+  auto shot = harness.Snapshot(&form);
+  EXPECT_EQ(shot->Canvas()->Pixels(10, 20), ColorToRGB(clHighlight));
+  const int arrowX = 11 / 2 + 80 - 11 - 4 + 10;
+  const int arrowY = (21 - 4) / 2 + 1 + 10;
+  EXPECT_EQ(shot->Canvas()->Pixels(arrowX + 2, arrowY), ColorToRGB(clBtnText));
 }
