@@ -526,6 +526,29 @@ def write_report_pictures():
 
 
 # ---------------------------------------------------------------------------------------------
+# The report password prompt's key, on the dialog's face colour
+
+DIALOG_FACE = (240, 240, 240)
+BRASS, DARK_BRASS = hex_rgb("#E0A526"), hex_rgb("#8A5A12")
+
+
+def key_picture():
+    c = Canvas32(32, 32)
+    c.paint(lambda x, y: -1, DIALOG_FACE)
+    bow = lambda x, y: sd_circle(x, y, 10, 11, 7)
+    shaft = lambda x, y: sd_segment(x, y, 14.5, 15.5, 26, 27) - 2.2
+    bit1 = lambda x, y: sd_segment(x, y, 22, 23, 19.5, 25.5) - 1.6
+    bit2 = lambda x, y: sd_segment(x, y, 25, 26, 22.5, 28.5) - 1.6
+    body = lambda x, y: min(bow(x, y), shaft(x, y), bit1(x, y), bit2(x, y))
+    c.paint(lambda x, y: body(x, y) - 1.0, DARK_BRASS)
+    c.paint(body, BRASS)
+    c.paint(lambda x, y: sd_circle(x, y, 8.5, 9.5, 2.4), DIALOG_FACE)
+    rows = [b"".join(struct.pack("<BBB", round(b), round(g), round(r)) for r, g, b, a in row)
+            for row in c.px]
+    return stored_picture("TBitmap", bmp_file(32, 32, 24, rows))
+
+
+# ---------------------------------------------------------------------------------------------
 # Writing the data into the stored descriptions
 
 def hex_block(data, indent):
@@ -558,6 +581,7 @@ def main():
     store("unit2_splash.form", "Image1", "Picture.Data",
           stored_picture("TPNGGraphic", splash_background()))
     store("unit2_splash.form", "Image2", "Picture.Data", stored_picture("TPNGGraphic", stamp_logo()))
+    store("frxPassw.form", "Image1", "Picture.Data", key_picture())
     write_report_pictures()
 
 

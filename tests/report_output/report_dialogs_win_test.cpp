@@ -10,6 +10,8 @@
 
 #include "report_output/frxOutputStartup.h"
 #include "ui/comctrls.h"
+#include "ui/extctrls.h"
+#include "ui/picture.h"
 #include "ui/harness.h"
 #include "ui/screen.h"
 #include "ui/stdctrls.h"
@@ -90,6 +92,7 @@ TEST(PasswordPrompt, ShowsItsKeysMasksTheInputAndAnswersOk) {
     EXPECT_EQ(form->PasswordL->Caption(), u"5001");
     EXPECT_EQ(form->PasswordE->PasswordChar(), u'*');
     EXPECT_EQ(form->OkB->Caption(), u"OK");
+    EXPECT_EQ(form->Image1->Picture()->Width(), 32);  // the key
     form->PasswordE->SetText(u"secret");
     form->OkB->Click();
   });
