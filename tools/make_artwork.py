@@ -441,21 +441,91 @@ PREVIEW_GLYPHS = [
 ]
 
 
+def append_keyed(c, rows):
+    """Appends the canvas to 24-bit strip rows: the key colour where little is drawn, else the
+    drawing blended over white, as the pictures are shown on light controls."""
+    for y, row in enumerate(c.px):
+        for r, g, b, a in row:
+            if a < 0.35:
+                rows[y] += bytes((GLYPH_CLEAR[2], GLYPH_CLEAR[1], GLYPH_CLEAR[0]))
+            else:
+                rows[y] += bytes(round(v * a + 255 * (1 - a)) for v in (b, g, r))
+
+
 def preview_buttons():
     """The 400 x 16 strip of 24 bits per pixel; each tile's bottom-left pixel is its key colour."""
     rows = [bytearray() for _ in range(16)]
     for draw in PREVIEW_GLYPHS:
         c = Canvas32(16, 16)
         draw(c)
-        for y, row in enumerate(c.px):
-            for r, g, b, a in row:
-                if a < 0.35:
-                    rows[y] += bytes((GLYPH_CLEAR[2], GLYPH_CLEAR[1], GLYPH_CLEAR[0]))
-                else:
-                    k = a  # blended over white, as the glyphs are shown on light buttons
-                    rows[y] += bytes(round(v * k + 255 * (1 - k)) for v in (b, g, r))
+        append_keyed(c, rows)
     assert len(PREVIEW_GLYPHS) == 25 and all(row[:3] != b"" for row in rows)
     return bmp_file(400, 16, 24, [bytes(r) for r in rows])
+
+
+# ---------------------------------------------------------------------------------------------
+# The print and page settings dialogs' pictures: one strip of 32-pixel-high tiles, 24 bits per
+# pixel, the key colour where nothing is drawn: collated and uncollated copies (64 wide), the
+# four print modes (64 wide each) and a portrait and a landscape sheet (32 wide).
+
+def numbered_sheet(c, x0, y0, number, w=12, h=16):
+    """A sheet with a folded corner and `number` strokes on it."""
+    sheet(c, x0, y0, x0 + w, y0 + h)
+    for i in range(number):
+        bar(c, x0 + 3 + i * 2.5, y0 + 4, x0 + 3 + i * 2.5, y0 + h - 4, 1.2, RED)
+
+
+def copies_picture(collated):
+    def draw(c):
+        order = [1, 2, 3] if collated else [1, 1, 2]
+        for stack in range(2):
+            for i, n in enumerate(order if stack == 0 else ([1, 2, 3] if collated else [2, 3, 3])):
+                numbered_sheet(c, 2 + stack * 32 + i * 6, 2 + i * 5, n)
+    return draw
+
+
+def print_mode_picture(mode):
+    def draw(c):
+        if mode == 0:    # the page as it is
+            numbered_sheet(c, 24, 4, 1, 16, 24)
+        elif mode == 1:  # a big page over two sheets
+            sheet(c, 6, 4, 26, 28, fill=WHITE)
+            sheet(c, 26, 4, 46, 28, fill=WHITE)
+            bar(c, 8, 16, 44, 16, 1.2, RED)
+            triangle(c, [(50, 12), (58, 16), (50, 20)], GREEN)
+        elif mode == 2:  # two small pages on one sheet
+            sheet(c, 20, 2, 44, 30)
+            numbered_sheet(c, 23, 8, 1, 8, 14)
+            numbered_sheet(c, 33, 8, 2, 8, 14)
+        else:            # a small page scaled to the sheet
+            numbered_sheet(c, 6, 12, 1, 10, 14)
+            triangle(c, [(20, 15), (28, 19), (20, 23)], GREEN)
+            numbered_sheet(c, 34, 3, 1, 20, 27)
+    return draw
+
+
+def orientation_picture(landscape):
+    def draw(c):
+        if landscape:
+            numbered_sheet(c, 3, 8, 3, 26, 18)
+        else:
+            numbered_sheet(c, 7, 3, 3, 18, 26)
+    return draw
+
+
+PRINT_PICTURES = [(64, copies_picture(True)), (64, copies_picture(False))] + \
+    [(64, print_mode_picture(m)) for m in range(4)] + \
+    [(32, orientation_picture(False)), (32, orientation_picture(True))]
+
+
+def print_pictures():
+    rows = [bytearray() for _ in range(32)]
+    for width, draw in PRINT_PICTURES:
+        c = Canvas32(width, 32)
+        draw(c)
+        append_keyed(c, rows)
+    width = sum(w for w, _ in PRINT_PICTURES)
+    return bmp_file(width, 32, 24, [bytes(r) for r in rows])
 
 
 def gzip_member(data):
@@ -517,6 +587,8 @@ def format_cursor(c):
 
 def write_report_pictures():
     os.makedirs(REPORT, exist_ok=True)
+    with open(os.path.join("resources", "report_output", "frxPrintPictures.bmp"), "wb") as f:
+        f.write(print_pictures())
     with open(os.path.join(REPORT, "PreviewButtons.gz"), "wb") as f:
         f.write(gzip_member(preview_buttons()))
     for name, draw, hotspot in (("frxHAND", hand_cursor, (16, 16)), ("frxZOOM", zoom_cursor, (12, 12)),

@@ -18,7 +18,8 @@ T* PlaceControl(TWinControl* parent, int left, int top, int width, int height) {
   return control;
 }
 
-inline TLabel* PlaceLabel(TWinControl* parent, int left, int top, const String& caption = String()) {
+inline TLabel* PlaceLabel(TWinControl* parent, int left, int top,
+                          const String& caption = String()) {
   auto* label = PlaceControl<TLabel>(parent, left, top, 60, 13);
   label->SetCaption(caption);
   return label;

@@ -13,6 +13,7 @@
 #include "report/frxRes.h"
 #include "report/frxRes_win.h"
 #include "report_output/frxDialogLayout_win.h"
+#include "report_output/frxPrintPictures_win.h"
 #include "ui/application.h"
 #include "ui/imagelist.h"
 #include "ui/screen.h"
@@ -89,7 +90,8 @@ void TfrxPrintDialog::CreateControls() {
   UpDown1->SetAssociate(CopiesE);
   CollateCB = PlaceControl<TCheckBox>(Label2, 128, 52, 125, 17);
   CollateCB->SetChecked(true);
-  CopiesPB = PlaceControl<TImage>(Label2, 12, 52, 104, 64);
+  CopiesPB = PlaceControl<TImage>(Label2, 12, 52, 64, 32);
+  CopiesPB->SetTransparent(true);
 
   OtherGB = PlaceControl<TGroupBox>(this, 8, 236, 265, 89);
   PrintL = PlaceLabel(OtherGB, 12, 18);
@@ -164,6 +166,12 @@ void TfrxPrintDialog::FormCreate() {
   DuplexCB->SetItemIndex(0);
   for (const char16_t* key : {u"pmDefault", u"pmSplit", u"pmJoin", u"pmScale"})
     PrintModeCB->Items()->Add(Res(key));
+  FPrintModeImages = std::make_unique<TImageList>(nullptr, 64, 32);
+  for (TfrxPrintPicture mode : {TfrxPrintPicture::ModeDefault, TfrxPrintPicture::ModeSplit,
+                                TfrxPrintPicture::ModeJoin, TfrxPrintPicture::ModeScale}) {
+    std::unique_ptr<TBitmap> picture = ReadPrintPicture(mode);
+    FPrintModeImages->AddMasked(picture.get(), picture->TransparentColor());
+  }
   PrintModeCB->SetItemIndex(0);
 
   if (Screen != nullptr && Screen->PixelsPerInch() > 96) PrintersCB->SetItemHeight(19);
@@ -298,7 +306,12 @@ void TfrxPrintDialog::PageNumbersRBClick(TObject*) {
   if (Visible() && PageNumbersE->CanFocus()) PageNumbersE->SetFocus();
 }
 
-void TfrxPrintDialog::CollateCBClick(TObject*) { CopiesPB->Invalidate(); }
+void TfrxPrintDialog::CollateCBClick(TObject*) {
+  CopiesPB->Picture()->SetGraphic(
+      ReadPrintPicture(CollateCB->Checked() ? TfrxPrintPicture::Collated
+                                            : TfrxPrintPicture::Uncollated)
+          .get());
+}
 
 void TfrxPrintDialog::PrintersCBDrawItem(TWinControl*, int index, TRect rect, TOwnerDrawState) {
   TCanvas& canvas = *PrintersCB->Canvas();
@@ -310,7 +323,7 @@ void TfrxPrintDialog::PrintersCBDrawItem(TWinControl*, int index, TRect rect, TO
 void TfrxPrintDialog::PrintModeCBDrawItem(TWinControl*, int index, TRect rect, TOwnerDrawState) {
   TCanvas& canvas = *PrintModeCB->Canvas();
   canvas.FillRect(rect);
-  if (FPrintModeImages) FPrintModeImages->Draw(canvas, rect.Left + 2, rect.Top + 1, index);
+  FPrintModeImages->Draw(canvas, rect.Left + 2, rect.Top + 1, index);
   canvas.TextOut(rect.Left + 74, rect.Top + 10, PrintModeCB->Items()->Strings(index));
 }
 

@@ -2,13 +2,13 @@
 // would, onto the test run's queue: what lands in the queue's file.
 #include <gtest/gtest.h>
 
+#include "base/strutils.h"
+#include "report/frxUtils.h"
 #include "report_output/frxPrintDialog_win.h"
 #include "report_output/frxPrinter_win.h"
 #include "report_output/preview_fixture_win.h"
-#include "report/frxUtils.h"
 #include "report_output/print_queue_win_support.h"
 #include "report_output/printer_test_support.h"
-#include "base/strutils.h"
 #include "test_util.h"
 
 namespace {
@@ -112,8 +112,8 @@ TEST_F(PrintQueueThroughThePreview, PrintToFileWritesTheChosenNameWithPrn) {
   DeleteFileW(Wide(written));
   Harness.AnswerFileDialog(true, chosen);
   PrintWith([](TfrxPrintDialog& d) { d.FileCB->SetChecked(true); });
-  HANDLE file = CreateFileW(Wide(written), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                            nullptr);
+  HANDLE file =
+      CreateFileW(Wide(written), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   char start[4] = {};
   DWORD read = 0;
