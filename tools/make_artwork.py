@@ -620,6 +620,22 @@ def key_picture():
     return stored_picture("TBitmap", bmp_file(32, 32, 24, rows))
 
 
+def inherit_picture():
+    """Two sheets of the same name, one over the other: the duplicates dialog's picture."""
+    c = Canvas32(32, 32)
+    c.paint(lambda x, y: -1, DIALOG_FACE)
+    for dx in (0, 8):
+        sheet(c, 4 + dx, 3 + dx, 20 + dx, 24 + dx)
+    c.paint(lambda x, y: sd_segment(x, y, 15, 16, 23, 16) - 0.8, NAVY)
+    c.paint(lambda x, y: sd_segment(x, y, 15, 20, 23, 20) - 0.8, NAVY)
+    c.paint(lambda x, y: sd_circle(x, y, 25, 25, 5.5), ORANGE)
+    c.paint(lambda x, y: sd_segment(x, y, 25, 22, 25, 25.5) - 0.9, WHITE)
+    c.paint(lambda x, y: sd_circle(x, y, 25, 28, 0.9), WHITE)
+    rows = [b"".join(struct.pack("<BBB", round(b), round(g), round(r)) for r, g, b, a in row)
+            for row in c.px]
+    return bmp_file(32, 32, 24, rows)
+
+
 # ---------------------------------------------------------------------------------------------
 # Writing the data into the stored descriptions
 
@@ -654,6 +670,8 @@ def main():
           stored_picture("TPNGGraphic", splash_background()))
     store("unit2_splash.form", "Image2", "Picture.Data", stored_picture("TPNGGraphic", stamp_logo()))
     store("frxPassw.form", "Image1", "Picture.Data", key_picture())
+    with open(os.path.join("resources", "report_output", "frxInheritError.bmp"), "wb") as f:
+        f.write(inherit_picture())
     write_report_pictures()
 
 

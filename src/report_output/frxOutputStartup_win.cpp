@@ -1,5 +1,6 @@
 // The report output's windows behind the report engine's hooks.
 #include "report/frxOutputServices.h"
+#include "report_output/frxInheritError_win.h"
 #include "report_output/frxOutputStartup.h"
 #include "report_output/frxPassw_win.h"
 #include "report_output/frxPreviewForm_win.h"
@@ -11,6 +12,7 @@ void StartOutputWindows() {
   services.CreatePreviewWindow = CreatePreviewWindow;
   services.CreateProgress = [](TfrxReport*) { return CreateProgressWindow(); };
   services.AskPassword = AskReportPassword;
+  services.AskDuplicates = AskReportDuplicates;
   services.ExecutePrintDialog = ExecutePrintDialog;
 }
 
@@ -19,5 +21,6 @@ void StopOutputWindows() {
   services.CreatePreviewWindow = nullptr;
   services.CreateProgress = nullptr;
   services.AskPassword = nullptr;
+  services.AskDuplicates = nullptr;
   services.ExecutePrintDialog = nullptr;
 }

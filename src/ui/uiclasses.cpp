@@ -10,6 +10,7 @@
 #include "ui/extctrls.h"
 #include "ui/forms.h"
 #include "ui/pagecontrol.h"
+#include "ui/paintbox.h"
 #include "ui/stdctrls.h"
 
 void RegisterUiClasses() {
@@ -24,6 +25,7 @@ void RegisterUiClasses() {
                      TSpeedButton::StaticClass(), TDateTimePicker::StaticClass(),
                      TProgressBar::StaticClass(), TUpDown::StaticClass(),
                      TOpenDialog::StaticClass(), TSaveDialog::StaticClass(),
-                     TPageControl::StaticClass(), TTabSheet::StaticClass()});
+                     TPageControl::StaticClass(), TTabSheet::StaticClass(),
+                     TPaintBox::StaticClass()});
   });
 }

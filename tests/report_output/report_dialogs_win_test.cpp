@@ -1,6 +1,7 @@
 // The report engine's small windows: the progress window (layout per run, ticks, Cancel, the
 // disabled active form, dragging), the password prompt and the dialog page's form.
 #include "report_output/frxDialogForm_win.h"
+#include "report_output/frxInheritError_win.h"
 #include "report_output/frxPassw_win.h"
 #include "report_output/frxProgress_win.h"
 
@@ -13,6 +14,7 @@
 #include "ui/extctrls.h"
 #include "ui/picture.h"
 #include "ui/harness.h"
+#include "ui/paintbox.h"
 #include "ui/screen.h"
 #include "ui/stdctrls.h"
 #include "ui/uiclasses.h"
@@ -129,4 +131,37 @@ TEST(DialogForm, AThreadSafePageGetsAnEmptyFormAndMovesAreReported) {
   // Its stored close query refuses.
   form.Close();
   EXPECT_TRUE(form.Visible());
+}
+
+TEST(DuplicatesDialog, ShowsItsKeysAndAnswersDeleteRenameOrCancel) {
+  TProgressFixture f;
+  struct Case {
+    bool rename, ok;
+    TfrxDuplicatesAnswer answer;
+  } cases[] = {{false, true, TfrxDuplicatesAnswer::Delete},
+               {true, true, TfrxDuplicatesAnswer::Rename},
+               {false, false, TfrxDuplicatesAnswer::Cancel}};
+  for (const Case& c : cases) {
+    f.Harness.Post([&f, c] {
+      auto* form = dynamic_cast<TfrxInheritErrorForm*>(f.Harness.ModalForm());
+      ASSERT_NE(form, nullptr);
+      EXPECT_EQ(form->Caption(), u"6000");
+      EXPECT_EQ(form->MessageL->Caption(), u"6001");
+      EXPECT_EQ(form->DeleteRB->Caption(), u"6002");
+      EXPECT_EQ(form->RenameRB->Caption(), u"6003");
+      EXPECT_TRUE(form->DeleteRB->Checked());
+      // The picture is painted in the box.
+      auto shot = f.Harness.Snapshot(form);
+      const TColor face = shot->Canvas()->Pixels(form->PaintBox1->Left(), form->PaintBox1->Top());
+      int other = 0;
+      for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+          other += shot->Canvas()->Pixels(form->PaintBox1->Left() + x, form->PaintBox1->Top() + y) != face;
+      EXPECT_GT(other, 100);
+      if (c.rename) form->RenameRB->SetChecked(true);
+      (c.ok ? form->OkB : form->CancelB)->Click();
+    });
+    EXPECT_EQ(OutputServices().AskDuplicates(), c.answer);
+    f.Harness.Check();
+  }
 }
