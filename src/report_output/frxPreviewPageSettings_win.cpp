@@ -45,49 +45,50 @@ void TfrxPageSettingsForm::CreateControls() {
   Font()->SetName(u"Tahoma");
   Font()->SetSize(8);
 
-  SizeL = PlaceLabel(this, 8, 8);
-  SizeCB = PlaceList(this, 16, 26, 254);
-  WidthL = PlaceLabel(this, 16, 58);
-  WidthE = PlaceControl<TEdit>(this, 72, 54, 60, 21);
-  UnitL1 = PlaceLabel(this, 138, 58);
-  HeightL = PlaceLabel(this, 16, 84);
-  HeightE = PlaceControl<TEdit>(this, 72, 80, 60, 21);
-  UnitL2 = PlaceLabel(this, 138, 84);
+  // Four groups, so that the orientation's and the scope's buttons are two choices.
+  SizeL = PlaceControl<TGroupBox>(this, 8, 4, 270, 104);
+  SizeCB = PlaceList(SizeL, 10, 18, 250);
+  WidthL = PlaceLabel(SizeL, 10, 50);
+  WidthE = PlaceControl<TEdit>(SizeL, 66, 46, 60, 21);
+  UnitL1 = PlaceLabel(SizeL, 132, 50);
+  HeightL = PlaceLabel(SizeL, 10, 76);
+  HeightE = PlaceControl<TEdit>(SizeL, 66, 72, 60, 21);
+  UnitL2 = PlaceLabel(SizeL, 132, 76);
 
-  OrientationL = PlaceLabel(this, 8, 112);
-  PortraitRB = PlaceControl<TRadioButton>(this, 16, 132, 120, 17);
+  OrientationL = PlaceControl<TGroupBox>(this, 8, 112, 270, 66);
+  PortraitRB = PlaceControl<TRadioButton>(OrientationL, 10, 18, 120, 17);
   PortraitRB->SetChecked(true);
-  LandscapeRB = PlaceControl<TRadioButton>(this, 16, 154, 120, 17);
-  PortraitImg = PlaceControl<TImage>(this, 200, 124, 32, 32);
-  LandscapeImg = PlaceControl<TImage>(this, 200, 124, 32, 32);
+  LandscapeRB = PlaceControl<TRadioButton>(OrientationL, 10, 40, 120, 17);
+  PortraitImg = PlaceControl<TImage>(OrientationL, 200, 20, 32, 32);
+  LandscapeImg = PlaceControl<TImage>(OrientationL, 200, 20, 32, 32);
   for (auto [image, picture] : {std::pair{PortraitImg, TfrxPrintPicture::Portrait},
                                 std::pair{LandscapeImg, TfrxPrintPicture::Landscape}}) {
     image->SetTransparent(true);
     image->Picture()->SetGraphic(ReadPrintPicture(picture).get());
   }
 
-  MarginsL = PlaceLabel(this, 8, 184);
+  MarginsL = PlaceControl<TGroupBox>(this, 8, 182, 270, 72);
   struct TMargin {
     TLabel*& Label;
     TEdit*& Edit;
     TLabel*& Unit;
     int Left, Top;
-  } margins[] = {{LeftL, MarginLeftE, UnitL3, 16, 204},
-                 {TopL, MarginTopE, UnitL4, 16, 230},
-                 {RightL, MarginRightE, UnitL5, 150, 204},
-                 {BottomL, MarginBottomE, UnitL6, 150, 230}};
+  } margins[] = {{LeftL, MarginLeftE, UnitL3, 10, 18},
+                 {TopL, MarginTopE, UnitL4, 10, 44},
+                 {RightL, MarginRightE, UnitL5, 140, 18},
+                 {BottomL, MarginBottomE, UnitL6, 140, 44}};
   for (TMargin& m : margins) {
-    m.Label = PlaceLabel(this, m.Left, m.Top + 4);
+    m.Label = PlaceLabel(MarginsL, m.Left, m.Top + 4);
     m.Label->SetWidth(40);
-    m.Edit = PlaceControl<TEdit>(this, m.Left + 44, m.Top, 50, 21);
-    m.Unit = PlaceLabel(this, m.Left + 98, m.Top + 4);
+    m.Edit = PlaceControl<TEdit>(MarginsL, m.Left + 44, m.Top, 50, 21);
+    m.Unit = PlaceLabel(MarginsL, m.Left + 98, m.Top + 4);
     m.Unit->SetWidth(24);
   }
 
-  OtherL = PlaceLabel(this, 8, 262);
-  ApplyToCurRB = PlaceControl<TRadioButton>(this, 16, 282, 254, 17);
+  OtherL = PlaceControl<TGroupBox>(this, 8, 258, 270, 64);
+  ApplyToCurRB = PlaceControl<TRadioButton>(OtherL, 10, 18, 250, 17);
   ApplyToCurRB->SetChecked(true);
-  ApplyToAllRB = PlaceControl<TRadioButton>(this, 16, 304, 254, 17);
+  ApplyToAllRB = PlaceControl<TRadioButton>(OtherL, 10, 40, 250, 17);
 
   OKB = PlaceControl<TButton>(this, 116, 328, 75, 25);
   OKB->SetDefault(true);

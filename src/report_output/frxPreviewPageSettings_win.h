@@ -27,7 +27,7 @@ class TfrxPageSettingsForm : public TForm {
   // "Apply to all pages" is chosen: the report's pages take the settings and it prepares again.
   bool NeedRebuild() const { return ApplyToAllRB->Checked(); }
 
-  TLabel* SizeL;
+  TGroupBox* SizeL;
   TComboBox* SizeCB;
   TLabel* WidthL;
   TEdit* WidthE;
@@ -35,12 +35,12 @@ class TfrxPageSettingsForm : public TForm {
   TLabel* HeightL;
   TEdit* HeightE;
   TLabel* UnitL2;
-  TLabel* OrientationL;
+  TGroupBox* OrientationL;
   TRadioButton* PortraitRB;
   TImage* PortraitImg;
   TRadioButton* LandscapeRB;
   TImage* LandscapeImg;
-  TLabel* MarginsL;
+  TGroupBox* MarginsL;
   TLabel* LeftL;
   TEdit* MarginLeftE;
   TLabel* UnitL3;
@@ -53,7 +53,7 @@ class TfrxPageSettingsForm : public TForm {
   TLabel* BottomL;
   TEdit* MarginBottomE;
   TLabel* UnitL6;
-  TLabel* OtherL;
+  TGroupBox* OtherL;
   TRadioButton* ApplyToCurRB;
   TRadioButton* ApplyToAllRB;
   TButton* OKB;

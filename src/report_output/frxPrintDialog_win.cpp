@@ -78,7 +78,7 @@ void TfrxPrintDialog::CreateControls() {
   DescrL->SetAutoSize(false);
   DescrL->SetBounds(12, 88, 241, 39);
 
-  Label2 = PlaceControl<TGroupBox>(this, 284, 100, 265, 133);
+  Label2 = PlaceControl<TGroupBox>(this, 284, 100, 265, 99);
   CopiesL = PlaceLabel(Label2, 12, 24);
   CopiesL->SetWidth(110);
   CopiesE = PlaceControl<TEdit>(Label2, 128, 20, 53, 21);
@@ -88,9 +88,9 @@ void TfrxPrintDialog::CreateControls() {
   UpDown1->SetMax(kMaxCopies);
   UpDown1->SetPosition(1);
   UpDown1->SetAssociate(CopiesE);
-  CollateCB = PlaceControl<TCheckBox>(Label2, 128, 52, 125, 17);
+  CollateCB = PlaceControl<TCheckBox>(Label2, 128, 56, 125, 17);
   CollateCB->SetChecked(true);
-  CopiesPB = PlaceControl<TImage>(Label2, 12, 52, 64, 32);
+  CopiesPB = PlaceControl<TImage>(Label2, 12, 48, 64, 32);
   CopiesPB->SetTransparent(true);
 
   OtherGB = PlaceControl<TGroupBox>(this, 8, 236, 265, 89);
@@ -101,12 +101,13 @@ void TfrxPrintDialog::CreateControls() {
   DuplexL = PlaceLabel(OtherGB, 12, 66);
   DuplexCB = PlaceList(OtherGB, 92, 62, 161);
 
-  ScaleGB = PlaceControl<TGroupBox>(this, 284, 236, 265, 57);
+  ScaleGB = PlaceControl<TGroupBox>(this, 284, 202, 265, 93);
   PrintModeCB = PlaceControl<TComboBox>(ScaleGB, 12, 16, 241, 40);
   PrintModeCB->SetStyle(csOwnerDrawFixed);
   PrintModeCB->SetItemHeight(34);
-  PagSizeL = PlaceLabel(ScaleGB, 12, 60);
-  PagPageSizeCB = PlaceList(ScaleGB, 12, 76, 241);
+  PagSizeL = PlaceLabel(ScaleGB, 12, 66);
+  PagSizeL->SetWidth(84);
+  PagPageSizeCB = PlaceList(ScaleGB, 100, 62, 153);
   PagPageSizeCB->SetVisible(false);
   PagSizeL->SetVisible(false);
 
