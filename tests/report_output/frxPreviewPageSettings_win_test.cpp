@@ -72,6 +72,10 @@ TEST_F(PageSettings, ShowsThePageInTheStoredUnit) {
   EXPECT_EQ(Form.Caption(), u"Page Settings");
   EXPECT_EQ(Form.SizeCB->Text(), u"A4 210 x 297 mm");
   EXPECT_TRUE(Form.PortraitRB->Checked());
+  // The orientation and the scope are two separate choices.
+  Form.LandscapeRB->SetChecked(true);
+  EXPECT_TRUE(Form.ApplyToCurRB->Checked());
+  EXPECT_FALSE(Form.NeedRebuild());
 }
 
 TEST_F(PageSettings, TurningThePageExchangesItsSides) {

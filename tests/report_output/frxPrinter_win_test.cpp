@@ -36,6 +36,19 @@ void PrintThreePages(TfrxCustomPrinter& printer) {
   printer.EndDoc();
 }
 
+TEST(SpoolerPrinter, APrinterThatCannotBeOpenedStaysUninitialized) {
+  TfrxPrinter printer(u"No such printer", u"");
+  printer.Init();
+  EXPECT_FALSE(printer.Initialized());
+  EXPECT_EQ(printer.Papers().Count(), 1);
+  EXPECT_EQ(printer.Bins().Count(), 1);
+  EXPECT_EQ(printer.DeviceMode(), nullptr);
+  // Nothing to set up, and nothing breaks.
+  printer.SetViewParams(9, 0, 0, poPortrait);
+  printer.SetPrintParams(9, 0, 0, poPortrait, 7, 0, 1);
+  printer.PropertiesDlg();
+}
+
 TEST(PrintQueue, IsListedAsTheDefaultAndInitializedOnce) {
   SKIP_WITHOUT_PRINT_QUEUE();
   EXPECT_EQ(SystemPrinters().DefaultPrinterName(), PrintQueueName());
