@@ -168,6 +168,14 @@ void TfrxComponent::WriteParent(TfrxComponent* value) {
   if (value != nullptr) WriteParentFont(FParentFont);
 }
 
+void TfrxComponent::MoveChild(TfrxComponent* child, int index) {
+  auto found = std::find(FObjects.begin(), FObjects.end(), child);
+  if (found == FObjects.end()) return;
+  FObjects.erase(found);
+  index = std::clamp(index, 0, static_cast<int>(FObjects.size()));
+  FObjects.insert(FObjects.begin() + index, child);
+}
+
 void TfrxComponent::WriteLeft(Extended value) {
   if (!(FIsDesigning && FRestrictions.Contains(rfDontMove))) FLeft = value;
 }
@@ -344,6 +352,7 @@ TfrxReport::TfrxReport(TComponent* owner)
       FStyles(std::make_unique<TfrxStyles>(this)),
       FScript(std::make_unique<TfsScript>(nullptr)),
       FExpressionCache(std::make_unique<TfrxExpressionCache>(FScript.get())) {
+  FComponentStyle.Include(csHandlesNestedProperties);
   FReportOptions.SetReport(this);
   FScriptText.SetText(u"begin\r\n\r\nend.");
   for (const char16_t* name : {u"Date", u"Time", u"Page", u"Page#", u"TotalPages", u"TotalPages#",
@@ -383,15 +392,33 @@ TfrxReport::~TfrxReport() {
 
 void TfrxReport::Published(TPublished<TfrxReport>& p) {
   using R = TfrxReport;
+  // The template comes first: the report's own values are read over what it brings.
+  p.Property(u"ParentReport", &R::ParentReport, &R::SetParentReport);
   p.Property(u"DotMatrixReport", &R::DotMatrixReport).Default(false);
   p.Property(u"EngineOptions", [](const R& r) { return &const_cast<R&>(r).FEngineOptions; },
              [](R& r, TfrxEngineOptions* value) { r.FEngineOptions.Assign(value); });
+  p.Property(u"IniFile", &R::IniFile).Stored([](const R& r) {
+    return r.IniFile != u"\\Software\\Kestrel Reports";
+  });
+  p.Property(u"OldStyleProgress", &R::OldStyleProgress).Default(false);
   p.Property(u"PreviewOptions", [](const R& r) { return &const_cast<R&>(r).FPreviewOptions; },
              [](R& r, TfrxPreviewOptions* value) { r.FPreviewOptions.Assign(value); });
   p.Property(u"PrintOptions", [](const R& r) { return &const_cast<R&>(r).FPrintOptions; },
              [](R& r, TfrxPrintOptions* value) { r.FPrintOptions.Assign(value); });
   p.Property(u"ReportOptions", [](const R& r) { return &const_cast<R&>(r).FReportOptions; },
              [](R& r, TfrxReportOptions* value) { r.FReportOptions.Assign(value); });
+  p.Property(u"ScriptLanguage", &R::ScriptLanguage, &R::SetScriptLanguage);
+  // A window written with StoreInDFM false keeps no script.
+  p.Property(
+      u"ScriptText",
+      [](const R& r) {
+        R& report = const_cast<R&>(r);
+        return r.ComponentState().Contains(csWriting) && !r.StoreInDFM ? &report.FFakeScriptText
+                                                                        : &report.FScriptText;
+      },
+      [](R& r, TStringList* value) { r.FScriptText.Assign(value); });
+  p.Property(u"ShowProgress", &R::ShowProgress).Default(true);
+  p.Property(u"StoreInDFM", &R::StoreInDFM).Default(true);
 }
 
 void TfrxReport::Notification(TComponent* component, TOperation operation) {

@@ -62,6 +62,8 @@ class TfrxComponent : public TComponent {
   const std::vector<TfrxComponent*>& AllObjects();
   TfrxComponent* Parent() const { return FParent; }
   void SetParent(TfrxComponent* value) { WriteParent(value); }
+  // Moves one of the children to `index` among them.
+  void MoveChild(TfrxComponent* child, int index);
   TfrxReport* Report() const;
   // The first descendant of that name, ignoring case; nullptr when none.
   TfrxComponent* FindObject(StringView name);
@@ -246,6 +248,11 @@ VELMORA_EVENT(TfrxClickObjectEvent, void(TfrxView* Sender, TMouseButton Button,
 // through the expressions that called it unchanged.
 VELMORA_EXCEPTION(EfrxCalcError, Exception);
 
+// What InheritFromTemplate does with objects of the report that the template has too: ask, drop
+// them, or rename them.
+VELMORA_ENUM(TfrxInheriteMode, imDefault, imDelete, imRename);
+VELMORA_EVENT(TfrxLoadTemplateEvent, void(TfrxReport* Report, const String& TemplateName));
+
 // The root of a report tree: owns every object of it.
 class TfrxReport : public TfrxComponent {
   VELMORA_CLASS(TfrxReport, TfrxComponent)
@@ -263,8 +270,9 @@ class TfrxReport : public TfrxComponent {
   TfrxComponent* CurObject() const { return FCurObject; }
   void SetCurObject(TfrxComponent* value) { FCurObject = value; }
 
-  // The ancestor report's object of that name; none until templates exist.
-  virtual TfrxComponent* FindAncestorObject(StringView) { return nullptr; }
+  // The template's object of that name (the template report itself for the report's own
+  // name); nullptr without a template.
+  virtual TfrxComponent* FindAncestorObject(StringView name);
 
   TfrxVariables& Variables() { return FVariables; }
   // The named text styles its memos take.
@@ -285,6 +293,56 @@ class TfrxReport : public TfrxComponent {
   TfrxReportOptions& ReportOptions() { return FReportOptions; }
   // The datasets the report may use.
   TfrxReportDataSets& DataSets() { return *FDataSets; }
+
+  // Empties the tree, the dataset list, variables, option objects and styles, drops a template
+  // and gives the script its default text.
+  void Clear() override;
+
+  // ---- Report files and templates (frxReportFile.cpp, frxReportTemplate.cpp)
+  // Report XML. Loading never raises: errors go to Errors and are reported by the silent mode;
+  // the host's own settings (preview link, IniFile, progress switches, most engine and preview
+  // options) survive it, and a refused password clears the report. The password is stored
+  // with every character code 10 lower.
+  void LoadFromStream(TStream& stream) override;
+  void SaveToStream(TStream& stream, bool saveChildren = true, bool saveDefaultValues = false,
+                    bool streaming = false) override;
+  // False, leaving an empty report, when the file does not exist (unless an exception is
+  // asked for: the file-open error).
+  bool LoadFromFile(const String& fileName, bool exceptionIfNotFound = false);
+  // Writes beside the target and replaces it only with the whole report.
+  void SaveToFile(const String& fileName);
+  const String& FileName() const { return FFileName; }
+  void SetFileName(const String& value) { FFileName = value; }
+  // Gives the report a data page ("Data", first among the pages) when it has none, and moves
+  // dialog components found elsewhere onto it.
+  void CheckDataPage();
+  // The template file: setting it loads the template into the report and marks its objects
+  // inherited, so that the report's XML holds only what differs; an empty name ends that.
+  const String& ParentReport() const { return FParentReport; }
+  void SetParentReport(const String& value);
+  TfrxReport* ParentReportObject() const { return FParentReportObject.get(); }
+  // Makes the template at `templateName` the report's template, carrying the report's own
+  // pages, objects, datasets, variables, styles and script over; false when it is the report's
+  // own file or the user cancelled the duplicate question.
+  bool InheritFromTemplate(const String& templateName, TfrxInheriteMode mode = imDefault);
+  // Replaces the loading of a template file.
+  TfrxLoadTemplateEvent OnLoadTemplate;
+  // The folder relative template names fall back on: the program's.
+  static String GetApplicationFolder();
+  // Report XML items of their own: "Datasets", "Variables" and "Styles".
+  void WriteNestedProperties(TfrxXMLItem* item) override;
+  bool ReadNestedProperty(TfrxXMLItem* item) override;
+  // Stored descriptions of windows: "Datasets", "Variables" and "Style" (unless a window is
+  // written with StoreInDFM false).
+  void DefineProperties(TFiler& filer) override;
+
+  String IniFile = u"\\Software\\Kestrel Reports";
+  bool ShowProgress = true;
+  bool OldStyleProgress = false;
+  // False: a window's stored description holds neither script, datasets, variables nor styles.
+  bool StoreInDFM = true;
+  // Set while a preparation loads the report back.
+  bool Reloading = false;
 
   // Host handler: a connection text found for ReportOptions.ConnectionName.
   TfrxSetConnectionEvent OnSetConnection;
@@ -391,6 +449,8 @@ class TfrxReport : public TfrxComponent {
   // A dataset being freed leaves the dataset list. Report objects do not follow insertions:
   // telling every object of the report about each new one made building a report quadratic.
   void Notification(TComponent* component, TOperation operation) override;
+  // Read from a window's description: the report gets its data page.
+  void Loaded() override;
 
  private:
   TfrxEngineOptions FEngineOptions;
@@ -412,6 +472,14 @@ class TfrxReport : public TfrxComponent {
   TfrxCustomPreviewPages* FPreviewPages = nullptr;
   TfrxDataSet* FMainDataSet = nullptr;
   TStringList FDrillState;
+
+  // Files and templates
+  void MarkInherited(bool value);
+  String FFileName;
+  String FParentReport;
+  std::unique_ptr<TfrxReport> FParentReportObject;
+  // Returned by ScriptText while a window is written with StoreInDFM false.
+  TStringList FFakeScriptText;
 
   // Script and expressions
   bool DirectValue(const String& expression, Variant& value, String& errorMsg);

@@ -144,7 +144,10 @@ class TfrxReportOptions : public TPersistent {
 
   void SetReport(TfrxReport* report) { FReport = report; }
   // A password the report already holds when it loads: accepted without asking.
+  const String& HiddenPassword() const { return FHiddenPassword; }
   void SetHiddenPassword(const String& value) { FHiddenPassword = value; }
+  // The password as it was when the report was last saved: accepted without asking.
+  void SetPrevPassword(const String& value) { FPrevPassword = value; }
   // With Info set, Clear keeps the author, dates, description, picture and versions.
   bool Info() const { return FInfo; }
   void SetInfo(bool value) { FInfo = value; }

@@ -6,6 +6,7 @@
 #include "data/datasource.h"
 #include "data/scratch_register.h"
 #include "report/frxDBSet.h"
+#include "report/frxPages.h"
 
 namespace {
 
@@ -285,7 +286,7 @@ namespace {
 
 TEST(ReportDataSet, ReportXMLKeepsTheDataSetAndItsRoundedPosition) {
   TfrxReport report(nullptr);
-  auto* ds = new TfrxUserDataSet(&report);
+  auto* ds = new TfrxUserDataSet(new TfrxDataPage(&report));
   ds->SetName(u"Users");
   ds->SetUserName(u"People");
   ds->SetLeft(10.6L);

@@ -110,7 +110,7 @@ struct ReportErrorFixture : ::testing::Test {
     };
   }
   void TearDown() override {
-    SetErrorBoxHandler(nullptr);
+    SetErrorBoxHandler([](const String&) {});
     OutputServices().AskPassword = nullptr;
   }
 };
@@ -178,8 +178,9 @@ TEST(ReportOptions, OptionsTravelWithTheReportXML) {
   TfrxReport copy(nullptr);
   copy.LoadFromStream(stream);
   EXPECT_EQ(copy.Errors().Count(), 0) << StringToUtf8(copy.Errors().Text());
-  EXPECT_EQ(copy.PreviewOptions().Zoom, 1.5L);
-  EXPECT_EQ(copy.PreviewOptions().Buttons, (TfrxPreviewButtons{pbPrint, pbZoom}));
+  // The zoom and the buttons are the host's: the loading report keeps its own.
+  EXPECT_EQ(copy.PreviewOptions().Zoom, 1);
+  EXPECT_EQ(copy.PreviewOptions().Buttons, TfrxPreviewOptions().Buttons);
   EXPECT_TRUE(copy.EngineOptions().DoublePass);
   EXPECT_EQ(copy.PrintOptions().Copies, 3);
   EXPECT_EQ(copy.ReportOptions().Author, u"Counter");

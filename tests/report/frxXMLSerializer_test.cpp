@@ -11,6 +11,7 @@
 
 #include "base/formatsettings.h"
 #include "base/numbers.h"
+#include "report/frxPages.h"
 #include "report_test_objects.h"
 #include "test_util.h"
 
@@ -28,6 +29,7 @@ struct TSampleReport {
 
   TSampleReport() {
     RegisterReportTestObjects();
+    MakeNamed<TfrxDataPage>(&Report, u"Data");
     Page1 = MakeNamed<TfrxTestPage>(&Report, u"Page1");
     Page1->SetBounds(0, 0, 210, 297.5);
     View1 = MakeNamed<TfrxTestView>(Page1, u"View1");
@@ -90,7 +92,7 @@ TEST(ReportXML, ATreeReadBackIsWrittenTheSame) {
   TfrxReport copy(nullptr);
   Load(copy, xml);
   EXPECT_EQ(copy.Errors().Count(), 0) << StringToUtf8(copy.Errors().Text());
-  ASSERT_EQ(copy.PagesCount(), 2);
+  ASSERT_EQ(copy.PagesCount(), 3);
   auto view1 = dynamic_cast<TfrxTestView*>(copy.FindObject(u"View1"));
   ASSERT_NE(view1, nullptr);
   EXPECT_EQ(view1->FLink, copy.FindObject(u"View3"));
@@ -204,9 +206,14 @@ TEST(ReportXML, ReadingCollectsErrorsAndLoadsTheRest) {
 }
 
 TEST(ReportXML, AStreamThatIsNoDocumentRaises) {
+  TfrxTestPage page(nullptr);
+  EXPECT_EQ(ErrorOf([&] { Load(page, "<?xml version=\"1.0\"?><TfrxTestPage><unclosed"); }),
+            u"TfrxInvalidXMLException: Invalid file format");
+  // The report itself collects the error and keeps going.
   TfrxReport report(nullptr);
   EXPECT_EQ(ErrorOf([&] { Load(report, "<?xml version=\"1.0\"?><TfrxReport><unclosed"); }),
-            u"TfrxInvalidXMLException: Invalid file format");
+            u"(no exception)");
+  EXPECT_EQ(StringToUtf8(report.Errors().Text()), "Invalid file format\r\n");
 }
 
 // A report read over objects from an ancestor report.
