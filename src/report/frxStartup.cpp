@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "report/frxBands.h"
+#include "report/frxChBox.h"
 #include "report/frxClass.h"
 #include "report/frxDMPClass.h"
 #include "report/frxDBSet.h"
@@ -49,6 +50,7 @@ void StartReportEngine() {
   CreateGlobalDataSetList();
   CreateSharedDrawText();
   RegisterDotMatrixObjects();
+  RegisterCheckBoxObject();
   StartPlatformParts();
   gStarted = true;
   std::call_once(exitHook, [] { std::atexit(StopReportEngine); });
@@ -60,6 +62,7 @@ void StopReportEngine() {
   FreeSharedDrawText();
   FreeGlobalDataSetList();
   StopPlatformParts();
+  UnregisterCheckBoxObject();
   UnregisterDotMatrixObjects();
   FreeReportRegistries();
   FreeReportResources();
