@@ -6,6 +6,8 @@
 
 #include "report/frxBands.h"
 #include "report/frxChBox.h"
+#include "report/frxChBoxRTTI.h"
+#include "report/frxClassRTTI.h"
 #include "report/frxClass.h"
 #include "report/frxDMPClass.h"
 #include "report/frxDBSet.h"
@@ -19,6 +21,7 @@
 #include "report/frxShapes.h"
 #include "report/frxVariables.h"
 #include "report/frxrcClass.h"
+#include "script/fs_startup.h"
 
 namespace {
 
@@ -51,6 +54,10 @@ void StartReportEngine() {
   CreateSharedDrawText();
   RegisterDotMatrixObjects();
   RegisterCheckBoxObject();
+  // Every report's script gets the report model and the check box (the script engine starts
+  // first).
+  AddScriptModule(muReport, frxClassRTTI::TFunctions::StaticClass());
+  AddScriptModule(muCheckBox, frxChBoxRTTI::TFunctions::StaticClass());
   StartPlatformParts();
   gStarted = true;
   std::call_once(exitHook, [] { std::atexit(StopReportEngine); });

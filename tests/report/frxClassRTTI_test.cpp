@@ -1,0 +1,108 @@
+// Report scripts reach the report model: its constants and date functions, memo values and
+// texts (8-bit texts in the font's code page), the report's own file and Calc, the global
+// variables and the associative array, and the check box's styles.
+#include <gtest/gtest.h>
+
+#include "base/files.h"
+#include "report/frxChBox.h"
+#include "report/frxClass.h"
+#include "report/frxMemoView.h"
+#include "report/frxPages.h"
+#include "report/frxVariables.h"
+#include "script/fs_script.h"
+
+namespace {
+
+struct ReportScripts : ::testing::Test {
+  ReportScripts() {
+    auto* page = new TfrxReportPage(&Report);
+    page->SetName(u"Page1");
+    Memo = new TfrxMemoView(page);
+    Memo->SetName(u"Memo1");
+    Box = new TfrxCheckBoxView(page);
+    Box->SetName(u"Box1");
+  }
+
+  // Compiles and runs a script body; the message of what it raised, or "" when nothing.
+  String Run(const String& body) {
+    Report.ScriptText().SetText(body);
+    if (!Report.PrepareScript()) return u"compile: " + Report.Errors().Text();
+    try {
+      Report.Script()->Execute();
+    } catch (const Exception& e) {
+      return e.Message();
+    }
+    return {};
+  }
+
+  TfrxReport Report{nullptr};
+  TfrxMemoView* Memo;
+  TfrxCheckBoxView* Box;
+};
+
+TEST_F(ReportScripts, ConstantsAndDateFunctions) {
+  ASSERT_TRUE(Report.PrepareScript());
+  // 44994 is 9 March 2023.
+  struct TCase {
+    const char16_t* Expression;
+    Variant Value;
+  } const cases[] = {
+      {u"fr1cm", 37.7953},
+      {u"fr01cm", 3.77953},
+      {u"fr1in", 96.0},
+      {u"clTransparent", 0x1FFFFFFF},
+      {u"crFormat", 152},
+      {u"DayOf(44994.75)", 9},
+      {u"MonthOf(44994)", 3},
+      {u"YearOf(44994)", 2023},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(Report.Calc(c.Expression), c.Value) << StringToUtf8(c.Expression);
+}
+
+TEST_F(ReportScripts, AMemosValueReadsButDoesNotWrite) {
+  Memo->SetValue(5);
+  ASSERT_TRUE(Report.PrepareScript());
+  EXPECT_EQ(Report.Calc(u"Memo1.Value + 1"), Variant(6));
+  EXPECT_NE(Run(u"begin\r\n  Memo1.Value := 1;\r\nend."), u"");
+  EXPECT_EQ(Memo->Value(), Variant(5));
+}
+
+TEST_F(ReportScripts, AnEightBitTextTakesTheFontsCodePage) {
+  Memo->Font()->SetCharset(178);  // Arabic
+  Report.ScriptText().SetText(
+      u"var Raw: Variant;\r\nprocedure Assign;\r\nbegin\r\n  Memo1.Text := Raw;\r\nend;\r\n"
+      u"procedure AssignUnicode;\r\nbegin\r\n  Memo1.Text := 'x' + Raw;\r\nend;\r\n"
+      u"begin\r\nend.");
+  ASSERT_TRUE(Report.PrepareScript()) << StringToUtf8(Report.Errors().Text());
+  // The host hands over an 8-bit text (a field of an ANSI database column does).
+  Report.Script()->FindLocal(u"Raw")->SetValue(VarAsType(Variant(u"\u00C7\u00E1"), varString));
+  Report.Script()->CallFunction(u"Assign", Variant());
+  EXPECT_EQ(Memo->Text(), u"\u0627\u0644\r\n");
+  Report.Script()->CallFunction(u"AssignUnicode", Variant());
+  EXPECT_EQ(Memo->Text(), u"x\u00C7\u00E1\r\n") << "a Unicode text is taken as it is";
+}
+
+TEST_F(ReportScripts, TheReportsFileCalcAndVariables) {
+  const String missing = ExpandFileName(u"no-such-report.fr3");
+  EXPECT_EQ(Run(u"begin\r\n  Box1.CheckStyle := csPlus;\r\n"
+                u"  frxGlobalVariables['ScriptGlobal'] := 7;\r\nend."),
+            u"");
+  EXPECT_EQ(Box->CheckStyle, csPlus);
+  EXPECT_EQ(GlobalVariables().Get(u"ScriptGlobal"), Variant(7));
+  GlobalVariables().DeleteVariable(u"ScriptGlobal");
+
+  EXPECT_EQ(Run(u"var A: TfrxArray;\r\nbegin\r\n  A := TfrxArray.Create;\r\n  A['key'] := 42;\r\n"
+                u"  Set('FromArray', A['KEY']);\r\n  A.Free;\r\nend."),
+            u"");
+  EXPECT_EQ(Report.Calc(u"FromArray"), Variant(42));
+
+  const String failed = Run(u"begin\r\n  Report.Calc('1 +');\r\nend.");
+  EXPECT_TRUE(failed.starts_with(u"Error in Calc expression:")) << StringToUtf8(failed);
+
+  ASSERT_TRUE(Report.PrepareScript());
+  EXPECT_EQ(Report.Calc(u"Report.LoadFromFile('" + missing + u"')"), Variant(false));
+  EXPECT_EQ(Report.PagesCount(), 0) << "the report is left empty";
+}
+
+}  // namespace
