@@ -256,8 +256,8 @@ String TfrxComponent::AllDiff(TfrxComponent* component) {
   return result;
 }
 
-std::mutex& frxLoadLock() {
-  static std::mutex lock;
+std::recursive_mutex& frxLoadLock() {
+  static std::recursive_mutex lock;
   return lock;
 }
 

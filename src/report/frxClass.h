@@ -311,8 +311,6 @@ class TfrxReport : public TfrxComponent {
   bool LoadFromFile(const String& fileName, bool exceptionIfNotFound = false);
   // Writes beside the target and replaces it only with the whole report.
   void SaveToFile(const String& fileName);
-  const String& FileName() const { return FFileName; }
-  void SetFileName(const String& value) { FFileName = value; }
   // Gives the report a data page ("Data", first among the pages) when it has none, and moves
   // dialog components found elsewhere onto it.
   void CheckDataPage();
@@ -475,7 +473,6 @@ class TfrxReport : public TfrxComponent {
 
   // Files and templates
   void MarkInherited(bool value);
-  String FFileName;
   String FParentReport;
   std::unique_ptr<TfrxReport> FParentReportObject;
   // Returned by ScriptText while a window is written with StoreInDFM false.
@@ -505,5 +502,6 @@ class TfrxReport : public TfrxComponent {
 };
 
 // Reading report XML uses the process-wide class registry and name lookups: reports whose engine
-// options ask for thread safety read one at a time under this lock.
-std::mutex& frxLoadLock();
+// options ask for thread safety read one at a time under this lock. A report reading its template
+// reads inside its own read, so the lock may be taken again by the thread that holds it.
+std::recursive_mutex& frxLoadLock();

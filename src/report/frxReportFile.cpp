@@ -89,6 +89,7 @@ void TfrxReport::LoadFromStream(TStream& stream) {
   engineOptions.Assign(&FEngineOptions);
   TfrxPreviewOptions previewOptions;
   previewOptions.Assign(&FPreviewOptions);
+  TfrxCustomPreview* preview = Preview();
   const String iniFile = IniFile;
   const bool oldStyleProgress = OldStyleProgress, showProgress = ShowProgress,
              storeInDFM = StoreInDFM;
@@ -117,6 +118,7 @@ void TfrxReport::LoadFromStream(TStream& stream) {
   FPreviewOptions.OutlineExpand = loaded.OutlineExpand;
   FPreviewOptions.PagesInCache = loaded.PagesInCache;
   FPreviewOptions.ThumbnailVisible = loaded.ThumbnailVisible;
+  SetPreview(preview);
   IniFile = iniFile;
   OldStyleProgress = oldStyleProgress;
   ShowProgress = showProgress;
@@ -138,11 +140,18 @@ void TfrxReport::SaveToStream(TStream& stream, bool saveChildren, bool saveDefau
   const String password = FReportOptions.Password;
   FReportOptions.SetPrevPassword(password);
   FReportOptions.Password = ShiftedPassword(password, -kPasswordShift);
+  // The preview is never written.
+  TfrxCustomPreview* preview = Preview();
+  SetPreview(nullptr);
   struct TRestore {
-    TfrxReportOptions& Options;
+    TfrxReport& Report;
     const String& Password;
-    ~TRestore() { Options.Password = Password; }
-  } restore{FReportOptions, password};
+    TfrxCustomPreview* Preview;
+    ~TRestore() {
+      Report.ReportOptions().Password = Password;
+      Report.SetPreview(Preview);
+    }
+  } restore{*this, password, preview};
   inherited::SaveToStream(stream, saveChildren, saveDefaultValues, streaming);
 }
 

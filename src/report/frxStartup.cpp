@@ -54,8 +54,9 @@ void StartReportEngine() {
   CreateSharedDrawText();
   RegisterDotMatrixObjects();
   RegisterCheckBoxObject();
-  // Every report's script gets the report model and the check box (the script engine starts
-  // first).
+  // Every report's script gets the report model and the check box; reports need the script
+  // engine, which starts first (a second start changes nothing).
+  StartScriptEngine();
   AddScriptModule(muReport, frxClassRTTI::TFunctions::StaticClass());
   AddScriptModule(muCheckBox, frxChBoxRTTI::TFunctions::StaticClass());
   StartPlatformParts();

@@ -95,6 +95,8 @@ TEST_F(TemplateFixture, AReportOverATemplateStoresOnlyWhatDiffers) {
       << xml;
 
   TfrxReport loaded(nullptr);
+  // Under the load lock the template is read inside the report's own read.
+  loaded.EngineOptions().EnableThreadSafe = true;
   ASSERT_TRUE(loaded.LoadFromFile(Dir / u"child.fr3"));
   EXPECT_EQ(loaded.Errors().Count(), 0) << StringToUtf8(loaded.Errors().Text());
   ASSERT_NE(loaded.ParentReportObject(), nullptr);
