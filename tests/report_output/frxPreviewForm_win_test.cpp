@@ -255,3 +255,23 @@ TEST(PreviewWindow, OpensAtOneHundredPercentOnPageOne) {
     f.Harness.Snapshot(&w)->SaveToFile(Utf8ToString(file));
   }
 }
+
+TEST(PreviewWindow, AModelessWindowFreesItselfWhenClosed) {
+  TWindowFixture f;
+  std::unique_ptr<TfrxPreviewWindow> window = OutputServices().CreatePreviewWindow(&f.Report);
+  auto* form = dynamic_cast<TfrxPreviewForm*>(window.get());
+  ASSERT_NE(form, nullptr);
+  form->Init();
+  struct TWatcher : TComponent {
+    using TComponent::TComponent;
+    bool Freed = false;
+    void Notification(TComponent*, TOperation operation) override { Freed |= operation == opRemove; }
+  } watcher(nullptr);
+  form->FreeNotification(&watcher);
+  window->Show(std::move(window));
+  EXPECT_TRUE(form->FreeOnClose());
+  EXPECT_NE(::GetWindowLongPtrW(form->Handle(), GWL_EXSTYLE) & WS_EX_APPWINDOW, 0);
+  form->Close();
+  f.Harness.ProcessMessages();
+  EXPECT_TRUE(watcher.Freed);
+}
