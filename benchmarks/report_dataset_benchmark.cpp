@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_carnet.h"
 #include "bench_timing.h"
 #include "base/datetime.h"
 #include "base/files.h"
@@ -20,26 +21,7 @@ namespace {
 
 constexpr int kRows = 100000;
 constexpr int kPairs = 9;
-constexpr char16_t kPassword[] = u"ronq58301946";
 const String kFields[] = {u"n_ccp", u"nom_prenom", u"qte_carnet", u"date_saisi_carnet"};
-
-void Fill(TSQLiteDatabase& db) {
-  db.Execute(u"BEGIN");
-  TSQLiteStatement insert(db,
-                          u"INSERT INTO carnet (n_ccp, nom_prenom, qte_carnet, date_saisi_carnet, "
-                          u"n_tel) VALUES (:A, :N, :Q, :E, :T)");
-  const TDateTime start = Now() - 400;
-  for (int i = 0; i < kRows; ++i) {
-    insert.Reset();
-    insert.BindInt64(1, 1000000 + i * 7);
-    insert.BindText(2, u"HOLDER NUMBER " + AsciiToString(std::to_string(i)));
-    insert.BindInt64(3, i % 3 == 0 ? 0 : 1);
-    insert.BindDouble(4, start + i * 0.003);
-    insert.BindText(5, u"0550 12 34 " + AsciiToString(std::to_string(i % 100)));
-    insert.Execute();
-  }
-  db.Execute(u"COMMIT");
-}
 
 long long Sink(const Variant& value) { return VarIsNull(value) ? 0 : VarToStr(value).size(); }
 
@@ -64,21 +46,13 @@ long long WalkQuery(TDataSet& query) {
 int main() {
   StartReportEngine();
   const String path = CreateTempFileName({}, u"vb");
-  DeleteFile(path);
-  TSQLiteDatabase::Create(path, kPassword);
-  Fill(*TSQLiteDatabase::Open(path, kPassword));
+  CreateCarnetDatabase(path, kRows);
 
   long long sink = 0;
   std::vector<double> report, query, ratios;
   {
-    TADOConnection connection(nullptr);
-    connection.SetConnectionString(u"Provider=Microsoft.ACE.OLEDB.12.0;Data Source=" + path +
-                                   u";Jet OLEDB:Database Password=" + kPassword + u";");
-    connection.Open();
-    TADOQuery carnet(nullptr);
-    carnet.SetConnection(&connection);
-    carnet.SQL().SetText(u"select * from carnet order by id");
-    carnet.Open();
+    TCarnetQuery open(path);
+    TADOQuery& carnet = open.Query;
     TfrxReport owner(nullptr);
     auto* dataSet = new TfrxDBDataset(&owner);
     dataSet->SetUserName(u"Carnet");

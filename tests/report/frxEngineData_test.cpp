@@ -200,4 +200,41 @@ TEST(EngineKeeping, AKeptHeaderGoesWithTheFirstRow) {
   EXPECT_EQ(r.Tops(1, u"MasterData1"), (std::vector<Extended>{20, 50}));
 }
 
+TEST(EngineKeeping, AKeptFooterTakesTheLastRowWithIt) {
+  for (bool keepFooter : {true, false}) {
+    SCOPED_TRACE(keepFooter);
+    TEngineFixture r;
+    auto ds = r.AddDataSet(u"DS", {u"n"}, {{1}, {2}, {3}});
+    r.AddBand<TfrxReportTitle>(u"ReportTitle1", 0, 960);
+    auto master = r.AddBand<TfrxMasterData>(u"MasterData1", 970, 25);
+    master->SetDataSet(ds);
+    master->KeepFooter = keepFooter;
+    auto footer = r.AddBand<TfrxFooter>(u"Footer1", 1000, 40);
+    r.AddMemo(footer, u"Count", u"[COUNT(MasterData1)]");
+    ASSERT_TRUE(r.Run());
+    ASSERT_EQ(r.PageCount(), 2);
+    if (keepFooter) {
+      EXPECT_EQ(r.Tops(0, u"MasterData1"), (std::vector<Extended>{960, 985}));
+      EXPECT_EQ(r.Tops(1, u"MasterData1"), std::vector<Extended>{0});
+      EXPECT_EQ(r.Tops(1, u"Footer1"), std::vector<Extended>{25});
+    } else {
+      EXPECT_EQ(r.Tops(0, u"MasterData1"), (std::vector<Extended>{960, 985, 1010}));
+      EXPECT_EQ(r.Tops(1, u"Footer1"), std::vector<Extended>{0});
+    }
+    EXPECT_EQ(r.Texts(1, u"Count"), std::vector<String>{u"3"});
+  }
+}
+
+TEST(EngineData, AFooterCanFollowEachRow) {
+  TEngineFixture r;
+  auto master = r.AddBand<TfrxMasterData>(u"MasterData1", 0, 20);
+  master->SetDataSet(r.AddDataSet(u"DS", {u"n"}, {{1}, {2}}));
+  master->FooterAfterEach = true;
+  r.AddBand<TfrxFooter>(u"Footer1", 30, 10);
+  ASSERT_TRUE(r.Run());
+  std::vector<String> order;
+  for (const TPreparedBand& band : r.Bands(0)) order.push_back(band.Name);
+  EXPECT_EQ(order, (std::vector<String>{u"MasterData1", u"Footer1", u"MasterData1", u"Footer1"}));
+}
+
 }  // namespace

@@ -2,7 +2,9 @@
 // band tree and its messages, page columns and the system variables it keeps.
 #include <functional>
 
+#include "base/scratch_dir.h"
 #include "engine_fixture.h"
+#include "preview_pages_fixture.h"
 
 namespace {
 
@@ -73,6 +75,21 @@ struct SimpleReport : TEngineFixture {
   TTableDataSet* DS;
   TfrxMasterData* Master;
 };
+
+TEST(EngineList, ThePreparedListSurvivesItsFile) {
+  TScratchDir dir;
+  ListReport r(58);
+  ASSERT_TRUE(r.Run());
+  auto& store = static_cast<TfrxPreviewPages&>(*r.Report.PreviewPages());
+  const std::vector<String> before = PageTexts(store);
+  const String file = dir / u"list.fp3";
+  store.SaveToFile(file);
+  TfrxReport other(nullptr);
+  auto& loaded = static_cast<TfrxPreviewPages&>(*other.PreviewPages());
+  ASSERT_TRUE(loaded.LoadFromFile(file, true));
+  EXPECT_EQ(loaded.Count(), 3);
+  EXPECT_EQ(PageTexts(loaded), before);
+}
 
 TEST(EngineBandTree, BandsThatFitNowhereAreReportedAndNothingIsPrinted) {
   struct TCase {
@@ -211,6 +228,69 @@ TEST(EngineRun, APageCanContinueBelowThePreviousOne) {
   ASSERT_EQ(r.PageCount(), 1);
   EXPECT_NEAR(r.Tops(0, u"ReportTitle2").at(0), 40, 0.0001);
   EXPECT_EQ(r.Tops(0, u"MasterData2"), (std::vector<Extended>{70, 95}));
+}
+
+TEST(EngineRun, PageBandsTakeTheirPlaces) {
+  SimpleReport r(40, 30);
+  r.AddBand<TfrxPageHeader>(u"PageHeader1", 0, 20);
+  r.AddBand<TfrxColumnFooter>(u"ColumnFooter1", 300, 15);
+  r.AddBand<TfrxPageFooter>(u"PageFooter1", 400, 25);
+  r.AddBand<TfrxOverlay>(u"Under", 500, 100);
+  auto view = new TfrxMemoView(r.Page);
+  view->SetName(u"OnPage");
+  view->SetBounds(500, 700, 100, 18);
+  view->SetText(u"page object");
+  ASSERT_TRUE(r.Run());
+  ASSERT_EQ(r.PageCount(), 2);
+  std::vector<String> order;
+  for (const TPreparedBand& band : r.Bands(0)) order.push_back(band.Name);
+  // The overlay lies under everything else.
+  EXPECT_EQ(order.front(), u"Under");
+  EXPECT_EQ(order[1], u"PageHeader1");
+  EXPECT_EQ(order.back(), u"PageFooter1");
+  EXPECT_EQ(order[order.size() - 2], u"ColumnFooter1");
+  // The rows fill the room the footers leave; the column footer follows the last row.
+  const std::vector<Extended> rows = r.Tops(0, u"MasterData1");
+  ASSERT_EQ(rows.size(), static_cast<size_t>((kA4Height - 40 - 20) / 30));
+  EXPECT_NEAR(r.Tops(0, u"ColumnFooter1").at(0), rows.back() + 30, 0.0001);
+  EXPECT_NEAR(r.Tops(0, u"PageFooter1").at(0), kA4Height - 25, 0.0001);
+  // Objects placed on the page print once, where they stand, on the first page.
+  EXPECT_EQ(r.Texts(0, u"OnPage"), std::vector<String>{u"page object"});
+  EXPECT_TRUE(r.Texts(1, u"OnPage").empty());
+  EXPECT_EQ(view->Parent(), r.Page);
+}
+
+TEST(EngineRun, ABandThatStartsANewPageDoesSoFromItsSecondRow) {
+  SimpleReport r(3);
+  r.Master->StartNewPage = true;
+  ASSERT_TRUE(r.Run());
+  ASSERT_EQ(r.PageCount(), 3);
+  for (int p = 0; p < 3; ++p) EXPECT_EQ(r.Tops(p, u"MasterData1"), std::vector<Extended>{0});
+}
+
+TEST(EngineRun, OutlineEntriesFollowTheBands) {
+  SimpleReport r(2);
+  r.Master->OutlineText = u"'Row ' + IntToStr(<Line>)";
+  ASSERT_TRUE(r.Run());
+  TfrxCustomOutline* outline = r.Report.PreviewPages()->Outline();
+  outline->LevelRoot();
+  ASSERT_EQ(outline->Count(), 2);
+  String text;
+  int page = -1, top = -1;
+  outline->GetItem(1, text, page, top);
+  EXPECT_EQ(text, u"Row 2");
+  EXPECT_EQ(top, 20);
+}
+
+TEST(EngineRun, DialogsCancelledByTheScriptStopTheRun) {
+  SimpleReport r(2);
+  r.Report.ScriptText().SetText(
+      u"procedure Dialogs(var Go: Boolean);\r\nbegin\r\n  Go := False;\r\nend;\r\n"
+      u"begin\r\nend.");
+  r.Report.OnRunDialogs = u"Dialogs";
+  EXPECT_FALSE(r.Run());
+  EXPECT_EQ(r.PageCount(), 0);
+  EXPECT_EQ(r.Report.Errors().Count(), 0);
 }
 
 TEST(EngineColumns, RowsFillThePageColumnsInTurn) {
