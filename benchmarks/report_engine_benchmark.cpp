@@ -21,10 +21,13 @@
 #include "report/frxPages.h"
 #include "report/frxPreviewBase.h"
 #include "report/frxStartup.h"
+#include "script/fs_startup.h"
 
 #ifdef _WIN32
 #include <windows.h>
 #include <psapi.h>
+// The files layer's DeleteFile, not the window system's macro.
+#undef DeleteFile
 #else
 #include <sys/resource.h>
 #endif
@@ -139,6 +142,7 @@ int Memory(bool fileCache) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  StartScriptEngine();
   StartReportEngine();
   if (argc == 3 && std::strcmp(argv[1], "--memory") == 0)
     return Memory(std::strcmp(argv[2], "cache") == 0);

@@ -72,8 +72,11 @@ void TfrxComponent::SetName(const String& newName) {
 String TfrxComponent::BaseName() const { return StemOf(ClassName()); }
 
 TfrxReport* TfrxComponent::Report() const {
+  // By the class chain: memos ask for their report for every value they print, and a cast per
+  // parent was a good part of preparing a report.
   for (const TfrxComponent* c = this; c != nullptr; c = c->FParent)
-    if (auto report = dynamic_cast<const TfrxReport*>(c)) return const_cast<TfrxReport*>(report);
+    if (c->InheritsFrom(TfrxReport::StaticClass()))
+      return const_cast<TfrxReport*>(static_cast<const TfrxReport*>(c));
   return nullptr;
 }
 

@@ -26,9 +26,17 @@ bool NeedsFrameRow(const TfrxComponent* obj) {
 
 std::vector<TfrxReportComponent*> PrintableObjects(const TfrxComponent* band) {
   std::vector<TfrxReportComponent*> list;
+  list.reserve(band->Objects().size());
   for (TfrxComponent* c : band->Objects())
-    if (auto obj = dynamic_cast<TfrxReportComponent*>(c)) list.push_back(obj);
+    if (c->InheritsFrom(TfrxReportComponent::StaticClass()))
+      list.push_back(static_cast<TfrxReportComponent*>(c));
   return list;
+}
+
+// Without a cast per object: this runs for every object of every printed band.
+TfrxStretcheable* AsStretcheable(TfrxComponent* obj) {
+  return obj->InheritsFrom(TfrxStretcheable::StaticClass()) ? static_cast<TfrxStretcheable*>(obj)
+                                                             : nullptr;
 }
 
 struct TRectE {
@@ -124,7 +132,7 @@ void TfrxEngine::StretchBand(TfrxBand* band) {
         Report->DoNotifyEvent(obj, obj->OnAfterData);
       }
     }
-    auto stretch = dynamic_cast<TfrxStretcheable*>(obj);
+    TfrxStretcheable* stretch = AsStretcheable(obj);
     if (bandVisible && obj->Visible() && stretch != nullptr &&
         stretch->StretchMode() != smDontStretch) {
       const Extended height = stretch->CalcHeight();
@@ -140,9 +148,10 @@ void TfrxEngine::StretchBand(TfrxBand* band) {
   if (!bandVisible) return;
   if (grew) ShiftObjects(band, 0, true);
 
+  const std::vector<TfrxReportComponent*> objects = PrintableObjects(band);
   Extended maxBottom = 0;
   const TfrxComponent* lowest = nullptr;
-  for (TfrxReportComponent* obj : PrintableObjects(band))
+  for (TfrxReportComponent* obj : objects)
     if (obj->Top() + obj->Height() > maxBottom) {
       maxBottom = obj->Top() + obj->Height();
       lowest = obj;
@@ -150,8 +159,8 @@ void TfrxEngine::StretchBand(TfrxBand* band) {
   if (lowest != nullptr && NeedsFrameRow(lowest)) maxBottom += frxCharHeight;
   if (band->Stretched) band->SetHeight(maxBottom);
   Report->DoNotifyEvent(band, band->OnAfterCalcHeight);
-  for (TfrxReportComponent* obj : PrintableObjects(band))
-    if (auto stretch = dynamic_cast<TfrxStretcheable*>(obj);
+  for (TfrxReportComponent* obj : objects)
+    if (TfrxStretcheable* stretch = AsStretcheable(obj);
         stretch != nullptr && stretch->StretchMode() == smMaxHeight)
       stretch->SetHeight(maxBottom - stretch->Top() - (NeedsFrameRow(stretch) ? frxCharHeight : 0));
 }

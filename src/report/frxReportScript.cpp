@@ -87,10 +87,13 @@ bool TfrxReport::DirectValue(const String& expression, Variant& value, String& e
     }
   }
 
-  if (const int index = FSysVariables.IndexOf(expression); index >= 0) {
-    value = SysVariableValue(index);
-    return true;
-  }
+  // The names are ASCII: a plain comparison finds them without the locale's collation, which
+  // cost more than the rest of printing a line number.
+  for (int index = 0; index < FSysVariables.Count(); ++index)
+    if (SameText(FSysVariables[index], expression)) {
+      value = SysVariableValue(index);
+      return true;
+    }
 
   value = Unassigned();
   if (OnGetValue) OnGetValue(expression, value);
