@@ -21,7 +21,6 @@
 #include "report/frxPages.h"
 #include "report/frxPreviewBase.h"
 #include "report/frxStartup.h"
-#include "script/fs_startup.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -142,7 +141,6 @@ int Memory(bool fileCache) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  StartScriptEngine();
   StartReportEngine();
   if (argc == 3 && std::strcmp(argv[1], "--memory") == 0)
     return Memory(std::strcmp(argv[2], "cache") == 0);
