@@ -30,6 +30,30 @@ TfrxDriverDialog& DriverDialog() {
   return dialog;
 }
 
+// Drivers may compute with floating-point exceptions unmasked when the caller's are: every
+// exception is masked while the guard lives, in the SSE unit (all the runtime's control word
+// reaches in a 64-bit program) and in the x87 one, and the caller's state comes back afterwards.
+class TMaskedFloatingPoint {
+ public:
+  TMaskedFloatingPoint() : FSse(_controlfp(0, 0)) {
+    __asm__ volatile("fnstcw %0" : "=m"(FX87));
+    const unsigned short masked = FX87 | 0x3F;
+    __asm__ volatile("fldcw %0" : : "m"(masked));
+    _controlfp(_MCW_EM, _MCW_EM);
+  }
+  ~TMaskedFloatingPoint() {
+    _clearfp();
+    _controlfp(FSse, _MCW_EM);
+    __asm__ volatile("fnclex\n\tfldcw %0" : : "m"(FX87));
+  }
+  TMaskedFloatingPoint(const TMaskedFloatingPoint&) = delete;
+  TMaskedFloatingPoint& operator=(const TMaskedFloatingPoint&) = delete;
+
+ private:
+  unsigned int FSse;
+  unsigned short FX87 = 0;
+};
+
 // Whole millimetres of `dots` at `dpi`.
 Extended ToMillimetres(int dots, int dpi) {
   return Round(dots / static_cast<Extended>(dpi) * 25.4L);
@@ -309,15 +333,14 @@ void TfrxPrinter::EndPage() {
 }
 
 void TfrxPrinter::EndDoc() {
-  // Drivers may compute with exceptions unmasked: every exception is masked for the call, in
-  // the SSE unit as well as the x87 one, and the caller's state comes back afterwards.
-  const unsigned int saved = _controlfp(0, 0);
-  _controlfp(_MCW_EM, _MCW_EM);
-  SetLastError(ERROR_SUCCESS);
-  const int result = ::EndDoc(FDC);
-  const DWORD error = GetLastError();
-  _clearfp();
-  _controlfp(saved, _MCW_EM);
+  int result = 0;
+  DWORD error = ERROR_SUCCESS;
+  {
+    TMaskedFloatingPoint masked;
+    SetLastError(ERROR_SUCCESS);
+    result = ::EndDoc(FDC);
+    error = GetLastError();
+  }
   FinishDocument();
   if (result <= 0) Fail(error, false);
 }

@@ -207,17 +207,28 @@ TEST(PrintQueue, EndDocGivesBackTheCallersFloatingPointState) {
   TfrxPrinters printers(SystemPrinters());
   TfrxPrinter* printer = QueuePrinter(printers);
   ASSERT_NE(printer, nullptr);
+  auto x87 = [] {
+    unsigned short word = 0;
+    __asm__ volatile("fnstcw %0" : "=m"(word));
+    return word;
+  };
   const unsigned int original = _controlfp(0, 0);
-  // Division by zero unmasked, as a caller might have it.
+  const unsigned short originalX87 = x87();
+  // Division by zero unmasked in both units, as a caller might have it.
   _controlfp(original & ~_EM_ZERODIVIDE, _MCW_EM);
+  const unsigned short unmasked = originalX87 & ~0x4;
+  __asm__ volatile("fldcw %0" : : "m"(unmasked));
   const unsigned int before = _controlfp(0, 0);
   printer->BeginDoc();
   printer->BeginPage();
   printer->EndPage();
   printer->EndDoc();
   const unsigned int after = _controlfp(0, 0);
+  const unsigned short afterX87 = x87();
   _controlfp(original, _MCW_EM);
+  __asm__ volatile("fldcw %0" : : "m"(originalX87));
   EXPECT_EQ(after, before);
+  EXPECT_EQ(afterX87, unmasked);
   WaitForPrintJob();
 }
 
