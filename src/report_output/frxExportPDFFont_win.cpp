@@ -173,11 +173,18 @@ TfrxPDFGlyphLine TfrxPDFFont::RemapString(StringView text, bool rtl) {
     // glyphs stand for no character of their own.
     std::vector<String> glyphChars(static_cast<std::size_t>(glyphCount));
     std::vector<bool> space(static_cast<std::size_t>(glyphCount));
+    // A right-to-left run is written in visual order, and readers turn the whole run around,
+    // the characters of a ligature included: its characters are listed in that order too.
+    const bool rtlRun = analysis.fRTL != 0;
     for (int c = 0; c < runLength; ++c) {
       std::size_t g = clusters[static_cast<std::size_t>(c)];
       if (g >= glyphChars.size()) continue;
       Char ch = text[static_cast<std::size_t>(start + c)];
-      glyphChars[g] += ch;
+      if (rtlRun) {
+        glyphChars[g].insert(glyphChars[g].begin(), ch);
+      } else {
+        glyphChars[g] += ch;
+      }
       if (ch == u' ') {
         space[g] = true;
         ++LastRemappedStrSpacesCount;

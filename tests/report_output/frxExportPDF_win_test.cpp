@@ -43,12 +43,13 @@ TEST(PdfMemoText, GlyphStringsAndTheirCharacters) {
   EXPECT_TRUE(Has(pdf, "> <00E9>\r\n"));
 }
 
+// Written in visual order, as the run's glyphs are: readers turn the run around.
 TEST(PdfMemoText, ALamAlefLigatureMapsToItsTwoCharacters) {
   TSharedEngine engine;
   TPdfFixture f;
   AddMemo(f, u"\u0644\u0627 \u0633\u0644\u0627\u0645", u"DejaVu Sans")->SetRTLReading(true);
   std::string pdf = f.Export();
-  EXPECT_TRUE(Has(pdf, "> <06440627>\r\n")) << pdf.substr(0, 4000);
+  EXPECT_TRUE(Has(pdf, "> <06270644>\r\n")) << pdf.substr(0, 4000);
 }
 
 TEST(PdfMemoText, EveryGlyphIsKeptAndLongLinesShapeWhole) {
