@@ -71,3 +71,58 @@ TEST(PdfMemoText, EveryGlyphIsKeptAndLongLinesShapeWhole) {
   ASSERT_NE(start, std::string::npos);
   EXPECT_EQ(end - start - 3, 20000u * 4);
 }
+
+namespace {
+
+// The operands of the first "Td" of one memo exported alone.
+std::pair<double, double> FirstTd(const std::string& content) {
+  std::size_t td = content.find(" Td\r\n");
+  std::size_t start = content.rfind("\r\n", td) + 2;
+  double x = 0, y = 0;
+  std::sscanf(content.substr(start, td - start).c_str(), "%lf %lf", &x, &y);
+  return {x, y};
+}
+
+std::string ExportMemo(TfrxHAlign align, Extended spacing, const String& text, Extended width = 300) {
+  TPdfFixture f;
+  TfrxMemoView* memo = AddMemo(f, text, u"Arial", width);
+  memo->SetHAlign(align);
+  memo->SetCharSpacing(spacing);
+  memo->SetHeight(200);
+  return ContentOf(f.Export());
+}
+
+int Count(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+}  // namespace
+
+TEST(PdfMemoText, CharacterSpacingShiftsRightAlignedLinesOnly) {
+  TSharedEngine engine;
+  // Five characters with 2 pixels between them: 4 × 1.5 points further left.
+  auto plainRight = FirstTd(ExportMemo(haRight, 0, u"abcde"));
+  std::string spacedRight = ExportMemo(haRight, 2, u"abcde");
+  EXPECT_NEAR(FirstTd(spacedRight).first, plainRight.first - 6.0, 0.005);
+  EXPECT_TRUE(Has(spacedRight, "1.50 Tc\r\n"));
+  auto plainCentre = FirstTd(ExportMemo(haCenter, 0, u"abcde"));
+  std::string spacedCentre = ExportMemo(haCenter, 2, u"abcde");
+  EXPECT_TRUE(Has(spacedCentre, "1.50 Tc\r\n"));
+  EXPECT_NEAR(FirstTd(spacedCentre).first, plainCentre.first, 0.005);
+}
+
+TEST(PdfMemoText, JustifiedLinesButTheParagraphsLastAreWrittenWithSpacing) {
+  TSharedEngine engine;
+  std::string content = ExportMemo(
+      haBlock, 0, u"one two three four five six seven eight nine ten eleven twelve thirteen", 120);
+  int lines = Count(content, "BT\r\n");
+  ASSERT_GT(lines, 2);
+  EXPECT_EQ(Count(content, "] TJ\r\n"), lines - 1);
+  EXPECT_EQ(Count(content, "> Tj\r\n"), 1);
+  EXPECT_TRUE(Has(content, ">-"));  // the blanks widened
+  // A memo whose lines are its own paragraphs is never justified.
+  std::string single = ExportMemo(haBlock, 0, u"one two\r\nthree four", 300);
+  EXPECT_EQ(Count(single, "] TJ\r\n"), 0);
+}
