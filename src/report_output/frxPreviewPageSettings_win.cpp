@@ -98,7 +98,6 @@ void TfrxPageSettingsForm::CreateControls() {
   CancelB->SetModalResult(mrCancel);
 
   OnShow = TNotifyEvent(this, &TfrxPageSettingsForm::FormShow);
-  OnHide = TNotifyEvent(this, &TfrxPageSettingsForm::FormHide);
   OnKeyDown = TKeyEvent(this, &TfrxPageSettingsForm::FormKeyDown);
   WidthE->OnChange = TNotifyEvent(this, &TfrxPageSettingsForm::WidthEChange);
   HeightE->OnChange = TNotifyEvent(this, &TfrxPageSettingsForm::WidthEChange);

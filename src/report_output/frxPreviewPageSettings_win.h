@@ -59,7 +59,8 @@ class TfrxPageSettingsForm : public TForm {
   TButton* OKB;
   TButton* CancelB;
 
-  // Handlers, as the controls run them.
+  // Handlers, as the controls run them; FormHide writes the page back once the dialog has
+  // closed (the preview's PageSetupDlg calls it, so that a bad number reaches its caller).
   void FormShow(TObject* sender);
   void FormHide(TObject* sender);
   void PortraitRBClick(TObject* sender);

@@ -120,7 +120,6 @@ void TfrxPrintDialog::CreateControls() {
   FileDlg = new TSaveDialog(this);
 
   OnShow = TNotifyEvent(this, &TfrxPrintDialog::FormShow);
-  OnHide = TNotifyEvent(this, &TfrxPrintDialog::FormHide);
   OnKeyDown = TKeyEvent(this, &TfrxPrintDialog::FormKeyDown);
   PrintersCB->OnClick = TNotifyEvent(this, &TfrxPrintDialog::PrintersCBClick);
   PrintersCB->OnDrawItem = TDrawItemEvent(this, &TfrxPrintDialog::PrintersCBDrawItem);
@@ -338,9 +337,12 @@ bool ExecutePrintDialog(TfrxReport* report, TfrxDuplexMode& duplexMode) {
   dialog.ADuplexMode = duplexMode;
   if (TfrxCustomPreview* preview = report->Preview(); preview && preview->PreviewPages())
     dialog.CurPreviewPage = preview->PreviewPages()->FCurPreviewPage;
-  // The dialog hides itself after the modal loop has ended: a cancelled file dialog shows in
-  // its result then.
-  if (dialog.ShowModal() != mrOk || dialog.ModalResult() != mrOk) return false;
+  dialog.ShowModal();
+  // Written back here rather than while the window hides, so that an error (an empty copies
+  // box) ends the print request instead of being shown and passed over; a cancelled file
+  // dialog shows in the result.
+  dialog.FormHide(nullptr);
+  if (dialog.ModalResult() != mrOk) return false;
   duplexMode = dialog.ADuplexMode;
   return true;
 }

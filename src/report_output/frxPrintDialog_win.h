@@ -64,7 +64,8 @@ class TfrxPrintDialog : public TForm {
   TButton* CancelB;
   TSaveDialog* FileDlg;
 
-  // Handlers, as the controls run them.
+  // Handlers, as the controls run them; FormHide writes the choice back once the dialog has
+  // closed (ExecutePrintDialog calls it).
   void FormShow(TObject* sender);
   void FormHide(TObject* sender);
   void PrintersCBClick(TObject* sender);

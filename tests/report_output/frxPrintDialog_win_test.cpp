@@ -186,6 +186,16 @@ TEST_F(PrintDialog, TheSeamShowsItModallyAndGivesTheDuplexModeBack) {
     EXPECT_EQ(mode, answer == mrOk ? dmVertical : dmHorizontal);
     EXPECT_EQ(Report.PrintOptions().Copies, answer == mrOk ? 4 : 1);
   }
+  // An empty copies box ends the print request with the conversion error.
+  Harness.Post([&] {
+    auto* shown = dynamic_cast<TfrxPrintDialog*>(Harness.ModalForm());
+    ASSERT_NE(shown, nullptr);
+    shown->CopiesE->SetText(u"");
+    shown->OkB->Click();
+  });
+  TfrxDuplexMode mode = dmNone;
+  EXPECT_THROW(OutputServices().ExecutePrintDialog(&Report, mode), EConvertError);
+  Harness.Check();
 }
 
 // The driver's dialog answered through the seam: long-edge duplex chosen, or the same choice
