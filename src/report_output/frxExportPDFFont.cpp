@@ -39,8 +39,8 @@ TfrxPDFFont::TfrxPDFFont(const TFont& font) {
 TfrxPDFFont::~TfrxPDFFont() = default;
 
 void TfrxPDFFont::AddGlyph(std::uint16_t glyph, int width, StringView characters) {
-  auto [it, added] = FGlyphIndex.emplace(glyph, static_cast<int>(UsedAlphabet.size()));
-  if (!added) return;
+  if (FGlyphIndex.find(glyph) != FGlyphIndex.end()) return;
+  FGlyphIndex.emplace(glyph, static_cast<int>(UsedAlphabet.size()));
   UsedAlphabet.push_back(glyph);
   Widths.push_back(width);
   UsedAlphabetUnicode.emplace_back(characters);

@@ -16,6 +16,28 @@ struct TfrxPDFFont::TShaper {
   HFONT Font = nullptr;
   HGDIOBJ OldFont = nullptr;
   SCRIPT_CACHE Cache = nullptr;
+  // Glyph (low 16 bits) and advance (high 16 bits) of each character of text that needs no
+  // shaping, as the shaper gives them; kUnknown until first met.
+  static constexpr std::uint32_t kUnknown = 0xFFFFFFFF;
+  std::vector<std::uint32_t> Simple;
+
+  // The glyph and advance of a character in text without complex scripts.
+  std::uint32_t SimpleGlyph(Char c) {
+    if (Simple.empty()) Simple.assign(0x10000, kUnknown);
+    std::uint32_t& entry = Simple[c];
+    if (entry == kUnknown) {
+      WORD glyph = 0;
+      WCHAR wc = c;
+      if (GetGlyphIndicesW(DC, &wc, 1, &glyph, GGI_MARK_NONEXISTING_GLYPHS) == GDI_ERROR || glyph == 0xFFFF)
+        glyph = 0;
+      ABC abc{};
+      int advance = 0;
+      if (SUCCEEDED(ScriptGetGlyphABCWidth(DC, &Cache, glyph, &abc)))
+        advance = abc.abcA + static_cast<int>(abc.abcB) + abc.abcC;
+      entry = glyph | (static_cast<std::uint32_t>(std::clamp(advance, 0, 0xFFFE)) << 16);
+    }
+    return entry;
+  }
 
   explicit TShaper(TFont& font) {
     DC = CreateCompatibleDC(nullptr);
@@ -118,6 +140,28 @@ TfrxPDFGlyphLine TfrxPDFFont::RemapString(StringView text, bool rtl) {
   if (!FShaper) FShaper.reset(new TShaper(SourceFont));
   const int length = static_cast<int>(text.size());
   const auto* chars = reinterpret_cast<const WCHAR*>(text.data());
+
+  // Left-to-right text without complex scripts shapes one glyph per character, as the shaper
+  // itself does it: those glyphs and advances are kept per character.
+  // Latin letters, digits and signs below the combining marks need no asking.
+  const bool latin = std::all_of(text.begin(), text.end(), [](Char c) { return c >= 0x20 && c < 0x300; });
+  if (!rtl && (latin || (ScriptIsComplex(chars, length, SIC_COMPLEX) == S_FALSE &&
+                         std::none_of(text.begin(), text.end(), [](Char c) { return c >= 0xD800 && c <= 0xDFFF; })))) {
+    result.Glyphs.reserve(text.size());
+    result.SpaceAfter.reserve(text.size());
+    for (Char c : text) {
+      std::uint32_t entry = FShaper->SimpleGlyph(c);
+      auto glyph = static_cast<std::uint16_t>(entry & 0xFFFF);
+      int advance = static_cast<int>(entry >> 16);
+      LastRemappedStrWidth += advance;
+      AddGlyph(glyph, advance, StringView(&c, 1));
+      result.Glyphs.push_back(glyph);
+      result.SpaceAfter.push_back(c == u' ');
+      if (c == u' ') ++LastRemappedStrSpacesCount;
+    }
+    GetFontFile();
+    return result;
+  }
 
   // Runs of one script, from arrays sized from the text and grown when the processor asks.
   SCRIPT_CONTROL control{};

@@ -2,6 +2,9 @@
 // cluster map, every glyph kept, long lines and the placement of text lines.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+#include <usp10.h>
+
 #include "report/frxDrawText.h"
 #include "report/frxMemoView.h"
 #include "report_output/frxExportPDFFont.h"
@@ -125,4 +128,50 @@ TEST(PdfMemoText, JustifiedLinesButTheParagraphsLastAreWrittenWithSpacing) {
   // A memo whose lines are its own paragraphs is never justified.
   std::string single = ExportMemo(haBlock, 0, u"one two\r\nthree four", 300);
   EXPECT_EQ(Count(single, "] TJ\r\n"), 0);
+}
+
+// Text without complex scripts takes glyphs kept per character: they are those the shaper gives
+// the whole text. Its width is the glyphs' own advances, which is how Tj draws them (the shaper's
+// kerning never reaches the page).
+TEST(PdfMemoText, TextWithoutComplexScriptsShapesAsTheShaperDoes) {
+  TSharedEngine engine;
+  const String text = u"Office fiche N\u00B0 12, caf\u00E9 \u00C7a -- W.A.V.E. ffl";
+  TFont font;
+  font.SetName(u"Liberation Sans");
+  font.SetSize(10);
+  TfrxPDFFont pdfFont(font);
+  TfrxPDFGlyphLine line = pdfFont.RemapString(text, false);
+
+  // The shaper over the same text in the same font at an em of 1000 pixels.
+  HDC dc = CreateCompatibleDC(nullptr);
+  HFONT hfont = CreateFontW(-1000, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Liberation Sans");
+  HGDIOBJ old = SelectObject(dc, hfont);
+  SCRIPT_CACHE cache = nullptr;
+  SCRIPT_ITEM items[64];
+  int count = 0;
+  ASSERT_EQ(ScriptItemize(reinterpret_cast<const WCHAR*>(text.c_str()), int(text.size()), 63, nullptr,
+                          nullptr, items, &count), S_OK);
+  std::vector<WORD> glyphs;
+  for (int i = 0; i < count; ++i) {
+    int start = items[i].iCharPos, length = items[i + 1].iCharPos - start;
+    WORD g[256], clusters[256];
+    SCRIPT_VISATTR attr[256];
+    int n = 0;
+    ASSERT_EQ(ScriptShape(dc, &cache, reinterpret_cast<const WCHAR*>(text.c_str()) + start, length, 256,
+                          &items[i].a, g, clusters, attr, &n), S_OK);
+    glyphs.insert(glyphs.end(), g, g + n);
+  }
+  int width = 0;
+  for (WORD g : glyphs) {
+    ABC abc;
+    ASSERT_EQ(ScriptGetGlyphABCWidth(dc, &cache, g, &abc), S_OK);
+    width += abc.abcA + int(abc.abcB) + abc.abcC;
+  }
+  ScriptFreeCache(&cache);
+  SelectObject(dc, old);
+  DeleteObject(hfont);
+  DeleteDC(dc);
+  EXPECT_EQ(std::vector<WORD>(line.Glyphs.begin(), line.Glyphs.end()), glyphs);
+  EXPECT_EQ(pdfFont.LastRemappedStrWidth, width);
+  EXPECT_EQ(pdfFont.LastRemappedStrSpacesCount, 8);
 }
