@@ -371,7 +371,9 @@ TEST(Preview, TheOutlineBecomesNodesThatGoToTheirPlace) {
 
 TEST(Preview, TheFindDialogRemembersTheConfirmedTextAndF3AfterACancelFindsNothing) {
   TPreviewFixture f;
+  // No search before this one in the process.
   LastSearchText().clear();
+  TextSearch() = TfrxTextSearch{};
   f.AddPages({{u"a", u""}, {u"b VELMORA", u""}});
   f.Show();
   const auto inDialog = [&](std::function<void(TfrxSearchDialog&)> action) {
@@ -409,7 +411,8 @@ TEST(Preview, TheFindDialogRemembersTheConfirmedTextAndF3AfterACancelFindsNothin
   // Reopened: the confirmed text, focused and selected; a cancel keeps it remembered.
   inDialog([](TfrxSearchDialog& d) {
     EXPECT_EQ(d.TextE->Text(), u"velmora");
-    EXPECT_EQ(FindFocusedControl(), d.TextE);
+    // The text is the dialog's focused control (the window itself need not be in front).
+    EXPECT_EQ(d.ActiveControl(), d.TextE);
     DWORD start = 1, end = 0;
     ::SendMessageW(d.TextE->Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
                    reinterpret_cast<LPARAM>(&end));

@@ -29,6 +29,13 @@ struct TProgressFixture {
     Owner.Show();
     Screen->SetActiveForm(&Owner);
   }
+  // The owner is the active form when the window is made (activation on the shared display
+  // may have moved since).
+  std::unique_ptr<TfrxProgressWindow> Create() {
+    Screen->SetActiveForm(&Owner);
+    return OutputServices().CreateProgress(nullptr);
+  }
+
   TUiHarness Harness;
   TForm Owner{nullptr};
 };
@@ -37,7 +44,7 @@ struct TProgressFixture {
 
 TEST(Progress, ExecuteLaysTheWindowOutForItsRun) {
   TProgressFixture f;
-  std::unique_ptr<TfrxProgressWindow> window = OutputServices().CreateProgress(nullptr);
+  std::unique_ptr<TfrxProgressWindow> window = f.Create();
   auto& progress = dynamic_cast<TfrxProgress&>(*window);
   EXPECT_FALSE(f.Owner.Enabled());
   window->Execute(0, u"", true, false);
@@ -67,7 +74,7 @@ TEST(Progress, ExecuteLaysTheWindowOutForItsRun) {
 
 TEST(Progress, CancelTerminatesClosesAndGivesTheFormBack) {
   TProgressFixture f;
-  std::unique_ptr<TfrxProgressWindow> window = OutputServices().CreateProgress(nullptr);
+  std::unique_ptr<TfrxProgressWindow> window = f.Create();
   auto& progress = dynamic_cast<TfrxProgress&>(*window);
   window->Execute(0, u"", true, false);
   EXPECT_FALSE(f.Owner.Enabled());
@@ -77,7 +84,7 @@ TEST(Progress, CancelTerminatesClosesAndGivesTheFormBack) {
   EXPECT_TRUE(f.Owner.Enabled());
   // Freed on an exception's way out, it still gives the form back.
   try {
-    std::unique_ptr<TfrxProgressWindow> second = OutputServices().CreateProgress(nullptr);
+    std::unique_ptr<TfrxProgressWindow> second = f.Create();
     EXPECT_FALSE(f.Owner.Enabled());
     throw std::runtime_error("export failed");
   } catch (const std::runtime_error&) {
