@@ -96,7 +96,10 @@ void TfrxPDFExport::SetProtectionFlags(TfrxPDFEncBits value) {
   FEncBits = EncBitsOf(value);
 }
 
-TfrxPreviewPages* TfrxPDFExport::PreparedPages() const { return FPreparedPages; }
+TfrxPreviewPages* TfrxPDFExport::PreparedPages() const {
+  if (FPreparedPages != nullptr || Report() == nullptr) return FPreparedPages;
+  return dynamic_cast<TfrxPreviewPages*>(Report()->PreviewPages());
+}
 
 int TfrxPDFExport::ShowModal() {
   if (Title.empty() && Report() != nullptr) Title = Report()->ReportOptions().Name;
@@ -106,8 +109,16 @@ int TfrxPDFExport::ShowModal() {
 }
 
 bool TfrxPDFExport::Start() {
-  if (FSlaveExport && FileName().empty())
-    SetFileName(CreateTempFileName(GetTempDirectory(), u"fr") + FDefaultExt);
+  if (FSlaveExport && FileName().empty()) {
+    String reportFile = Report() != nullptr ? Report()->FileName() : String();
+    if (!reportFile.empty()) {
+      SetFileName(GetTempDirectory() + ChangeFileExt(ExtractFileName(reportFile), FDefaultExt));
+    } else {
+      String temp = CreateTempFileName(GetTempDirectory(), u"fr");
+      DeleteFile(temp);
+      SetFileName(ChangeFileExt(temp, FDefaultExt));
+    }
+  }
   if (FileName().empty() && FStream == nullptr) return false;
   if (!FileName().empty() && ExtractFilePath(FileName()).empty() && !DefaultPath.empty())
     SetFileName(DefaultPath + u"\\" + FileName());

@@ -9,6 +9,7 @@
 #include "report/frxRes.h"
 #include "report_output/frxExportPDF.h"
 #include "report_output/frxExportPDFDialog.h"
+#include "report_output/frxPreview_win.h"
 #include "ui/application.h"
 #include "ui/storeddesc.h"
 #include "ui/win32.h"
@@ -157,11 +158,21 @@ int RunPDFExportDialog(TfrxPDFExport& filter) {
   std::unique_ptr<TfrxPDFExportDialog> dialog(static_cast<TfrxPDFExportDialog*>(
       TfrxPDFExportDialog::StaticClass()->CreateInstance(Application)));
   TfrxPDFExportDialog& d = *dialog;
+  // The preview's own outline pane decides when there is one.
+  if (filter.Report() != nullptr)
+    if (auto* preview = dynamic_cast<TfrxPreview*>(filter.Report()->Preview()))
+      filter.Outline = preview->OutlineVisible();
   d.OpenCB->SetVisible(!filter.FSlaveExport);
   if (filter.FSlaveExport) filter.OpenAfterExport = false;
   if (filter.OverwritePrompt) d.SaveDialog1->Options.Include(ofOverwritePrompt);
-  // The report's own file name is the other proposal, once reports carry one.
-  d.SaveDialog1->FileName = filter.FileName();
+  if (!filter.FileName().empty() || filter.FSlaveExport) {
+    d.SaveDialog1->FileName = filter.FileName();
+  } else if (filter.Report() != nullptr && !filter.Report()->FileName().empty()) {
+    String name = filter.Report()->FileName();
+    for (Char& c : name)
+      if (c == u'/') c = u'\\';
+    d.SaveDialog1->FileName = ChangeFileExt(ExtractFileName(name), d.SaveDialog1->DefaultExt);
+  }
   d.PDFACB->SetChecked(filter.PdfA);
   d.EmbeddedCB->SetChecked(filter.EmbeddedFonts);
   d.PrintOptCB->SetChecked(filter.PrintOptimized);

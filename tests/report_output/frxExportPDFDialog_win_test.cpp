@@ -7,6 +7,7 @@
 
 #include "base/codepages.h"
 #include "base/files.h"
+#include "report/frxClass.h"
 #include "report_output/frxExportPDF.h"
 #include "report_output/frxExportPDFDialog_win.h"
 #include "report_output/frxOutputStartup.h"
@@ -169,4 +170,17 @@ TEST(PdfExportDialog, OpenAfterExportAsksTheShellToOpenTheFile) {
   EXPECT_EQ(f.Harness.Dialogs()[0].Operation, u"open");
   EXPECT_EQ(f.Harness.Dialogs()[0].Text, ExpandFileName(file));
   DeleteFile(file);
+}
+
+TEST(PdfExportDialog, TheSaveDialogProposesTheReportsNameAndTheTitleIsTheReportsName) {
+  TDialogFixture f;
+  TfrxReport report(nullptr);
+  report.SetFileName(u"C:/reports/liste.fr3");
+  report.ReportOptions().Name = u"Carnets";
+  f.Filter->SetReport(&report);
+  f.Run([](TfrxPDFExportDialog& d) {
+    EXPECT_EQ(d.SaveDialog1->FileName, u"liste.pdf");
+    EXPECT_EQ(d.TitleE->Text(), u"Carnets");
+    d.CancelB->Click();
+  });
 }
