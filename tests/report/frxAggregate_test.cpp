@@ -48,6 +48,12 @@ TEST(Totals, ValuesAddUpByFunction) {
   }
 }
 
+TEST(Totals, GetOfATotalCallComputesIt) {
+  TotalsReport r({1, 2, 3}, {{u"Total", u"[COUNT(MasterData1)] [Get('COUNT(MasterData1)')]"}});
+  ASSERT_TRUE(r.Run()) << StringToUtf8(r.Report.Errors().Text());
+  EXPECT_EQ(r.Shown(u"Total"), u"3 3");
+}
+
 TEST(Totals, ATotalInTheDataBandItselfFindsNothing) {
   TotalsReport r({1, 2}, {});
   r.AddMemo(r.Master, u"Own", u"[SUM(<DS.\"v\">, MasterData1)]");

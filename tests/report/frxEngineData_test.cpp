@@ -225,6 +225,36 @@ TEST(EngineKeeping, AKeptFooterTakesTheLastRowWithIt) {
   }
 }
 
+TEST(EngineGroups, ACollapsedDrillDownGroupHidesItsRowsUntilExpanded) {
+  TEngineFixture r;
+  auto ds = r.AddDataSet(u"DS", {u"g"}, {{1}, {1}, {2}});
+  auto group = r.AddBand<TfrxGroupHeader>(u"GroupHeader1", 0, 20);
+  group->Condition = u"DS.\"g\"";
+  group->DrillDown = true;
+  r.AddBand<TfrxMasterData>(u"MasterData1", 30, 10)->SetDataSet(ds);
+  r.AddBand<TfrxGroupFooter>(u"GroupFooter1", 50, 10);
+  ASSERT_TRUE(r.Run());
+  EXPECT_EQ(r.Tops(0, u"GroupHeader1"), (std::vector<Extended>{0, 20}));
+  EXPECT_TRUE(r.Tops(0, u"MasterData1").empty());
+  EXPECT_EQ(group->DrillName, u"GroupHeader1.2");
+
+  r.Report.DrillState().Add(u"GroupHeader1.1");
+  ASSERT_TRUE(r.Run());
+  EXPECT_EQ(r.Tops(0, u"MasterData1"), (std::vector<Extended>{20, 30}));
+  EXPECT_EQ(r.Tops(0, u"GroupFooter1"), std::vector<Extended>{40});
+}
+
+TEST(EngineData, ARepeatSuppressedOnOnePagePrintsAgainOnTheNext) {
+  TEngineFixture r;
+  auto master = r.AddBand<TfrxMasterData>(u"MasterData1", 0, 400);
+  master->SetDataSet(r.AddDataSet(u"DS", {u"k"}, {{u"same"}, {u"same"}, {u"same"}}));
+  r.AddMemo(master, u"Key", u"[DS.\"k\"]")->SetSuppressRepeated(true);
+  ASSERT_TRUE(r.Run());
+  ASSERT_EQ(r.PageCount(), 2);
+  EXPECT_EQ(r.Texts(0, u"Key"), (std::vector<String>{u"same", u""}));
+  EXPECT_EQ(r.Texts(1, u"Key"), std::vector<String>{u"same"});
+}
+
 TEST(EngineData, AFooterCanFollowEachRow) {
   TEngineFixture r;
   auto master = r.AddBand<TfrxMasterData>(u"MasterData1", 0, 20);
