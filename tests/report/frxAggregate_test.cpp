@@ -80,6 +80,9 @@ TEST(Totals, TheSearchThroughVariablesNamingEachOtherEnds) {
   EXPECT_EQ(list.Items(0).FOriginalName, u"SUM(<DS.\"v\">)");
   EXPECT_EQ(list.Items(0).FBand, r.Master);
   EXPECT_EQ(list.Items(0).FParentBand, r.Summary);
+  // Found by the call as written, in any case; nothing for another band.
+  EXPECT_EQ(list.GetValue(r.Summary, u" sum(<DS.\"v\">) ", 0), Variant(0));
+  EXPECT_TRUE(VarIsNull(list.GetValue(r.Master, u"SUM(<DS.\"v\">)", 0)));
 }
 
 TEST(Totals, AVerticalColumnFarOutAddsUpLikeTheFirst) {

@@ -101,6 +101,41 @@ TEST(EngineSplit, ALongMemoContinuesOnTheNextPageWithNoLineLostOrRepeated) {
 #endif
 }
 
+TEST(EngineSplit, LinesThatFillTheRoomExactlyStayOnTheirPage) {
+  OneBandReport r;
+  r.Band->Stretched = true;
+  r.Band->AllowSplit = true;
+  auto memo = r.AddMemo(r.Band, u"Memo1", {}, 0, 0, 200, 20);
+  memo->SetStretchMode(smActualHeight);
+  std::vector<String> all;
+  String text;
+  for (int i = 1; i <= 80; ++i) {
+    all.push_back(u"Line " + IntToStr(i));
+    text += all.back() + u"\r\n";
+  }
+  // A title that leaves the memo a room its lines fill exactly, which the text engine answers
+  // like a room where no line fits.
+  Extended title = 0;
+  for (int room = 300; room < 900 && title == 0; ++room) {
+    const Extended candidate = kA4Height - room;
+    memo->SetText(text);
+    memo->InitPart();
+    memo->SetHeight(kA4Height - candidate);
+    if (memo->DrawPart() == memo->Height() && !Trim(memo->Text()).empty()) title = candidate;
+  }
+  ASSERT_NE(title, 0);
+  r.AddBand<TfrxReportTitle>(u"ReportTitle1", 500, title);
+  memo->SetText(text);
+  memo->SetHeight(20);
+  ASSERT_TRUE(r.Run());
+  ASSERT_EQ(r.PageCount(), 2);
+  const std::vector<std::vector<String>> pages = LinesPerPage(r, u"Memo1");
+  EXPECT_FALSE(pages[0].empty());
+  std::vector<String> joined = pages[0];
+  joined.insert(joined.end(), pages[1].begin(), pages[1].end());
+  EXPECT_EQ(joined, all);
+}
+
 TEST(EngineSplit, ALineTallerThanThePagePrintsClippedAndTheRunEnds) {
   OneBandReport r;
   r.Band->Stretched = true;
