@@ -16,6 +16,7 @@
 #include "report_output/frxCtrls_win.h"
 #include "ui/application.h"
 #include "ui/buttons.h"
+#include "ui/flipchildren.h"
 #include "ui/menus.h"
 #include "ui/screen.h"
 #include "ui/statusbar.h"
@@ -244,6 +245,7 @@ void TfrxPreviewForm::Init() {
   if (!report->ReportOptions().Name.empty()) SetCaption(report->ReportOptions().Name);
   BuildRightMenu();
   DesignerB->SetEnabled(options.AllowEdit);
+  if (UseRightToLeftAlignment()) FlipChildren(this, true);
   UpdateControls();
   SetPopupMenu(RightMenu);
   FPreview->SetPopupMenu(RightMenu);

@@ -17,6 +17,7 @@
 #include "ui/dialogs.h"
 #include "ui/extctrls.h"
 #include "ui/bitmap.h"
+#include "ui/flipchildren.h"
 #include "ui/forms.h"
 #include "ui/imagelist.h"
 #include "ui/menus.h"
@@ -171,6 +172,7 @@ bool TfrxPreview::Init(TfrxReport* report, TfrxCustomPreviewPages* previewPages)
     SetOutlineVisible(options.OutlineVisible);
     SetThumbnailVisible(options.ThumbnailVisible);
     FWorkspace->SetRTLLanguage(options.RTLPreview);
+    if (Host() == nullptr && UseRightToLeftAlignment()) FlipChildren(this, true);
   }
   UpdatePages();
   UpdateOutline();
@@ -376,8 +378,8 @@ void TfrxPreview::PlaceSplitter() {
 void TfrxPreview::SetOutlineVisible(bool value) {
   const bool changed = value != FOutline->Visible();
   if (value) FThumbnail->SetVisible(false);
+  // A right-to-left preview has its tree on the right since its children were mirrored.
   FOutline->SetVisible(value);
-  if (UseRightToLeftAlignment()) FOutline->SetAlign(alRight);
   PlaceSplitter();
   if (TfrxPreviewHost* host = Host()) host->SetOutlineDown(value);
   if (changed) UpdatePages();

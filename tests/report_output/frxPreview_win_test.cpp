@@ -520,3 +520,18 @@ TEST(PreviewTabs, AClosedDetailReportTabFreesItsReport) {
   EXPECT_TRUE(watcher.Freed);
   EXPECT_EQ(f.Preview->PreviewPages(), &f.Pages);
 }
+
+TEST(Preview, ARightToLeftPreviewMirrorsItsChildrenAndItsPages) {
+  TPreviewFixture f;
+  f.AddPages({{u"a", u""}});
+  f.Preview->SetBiDiMode(bdRightToLeft);
+  f.Report.PreviewOptions().RTLPreview = true;
+  f.Show();
+  EXPECT_EQ(f.Preview->Thumbnail()->Align(), alRight);
+  EXPECT_EQ(f.Preview->OutlineTree()->Align(), alRight);
+  TfrxPreviewWorkspace* ws = f.Preview->Workspace();
+  EXPECT_TRUE(ws->RTLLanguage());
+  const TfrxPageItem& item = ws->PageList().Items(0);
+  EXPECT_EQ(ws->PageList().GetPageBounds(0, ws->ClientWidth(), true, ws->Zoom()).Left,
+            ws->ClientWidth() - item.Width - item.OffsetX);
+}

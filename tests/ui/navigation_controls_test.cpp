@@ -4,6 +4,7 @@
 
 #include "base/numbers.h"
 #include "ui/extctrls.h"
+#include "ui/flipchildren.h"
 #include "ui/forms.h"
 #include "ui/harness.h"
 #include "ui/imagelist.h"
@@ -203,4 +204,22 @@ TEST(DoubleBuffered, APaintMessageShowsTheSamePixels) {
   const COLORREF pixel = ::GetPixel(dc, 50, 50);
   ::ReleaseDC(panel->Handle(), dc);
   EXPECT_EQ(pixel, 0x123456u);
+}
+
+TEST(FlipChildren, ChildrenTakeTheirMirroredPlacesAndSides) {
+  TForm form(nullptr);
+  form.SetClientWidth(400);
+  form.SetClientHeight(200);
+  auto* left = Add<TPanel>(form, alLeft);
+  left->SetWidth(100);
+  auto* free = Add<TPanel>(form);
+  free->SetBounds(150, 10, 50, 20);
+  auto* inner = new TPanel(&form);
+  inner->SetParent(free);
+  inner->SetBounds(5, 5, 10, 10);
+  FlipChildren(&form, true);
+  EXPECT_EQ(left->Align(), alRight);
+  EXPECT_EQ(left->Left(), 300);
+  EXPECT_EQ(free->Left(), 200);
+  EXPECT_EQ(inner->Left(), free->ClientWidth() - 15);
 }
