@@ -13,6 +13,7 @@
 #include "report/frxEngine.h"
 #include "report/frxExpressionCache.h"
 #include "report/frxMemoView.h"
+#include "report/frxOutputServices.h"
 #include "report/frxPreviewPages.h"
 #include "report/frxRes.h"
 #include "report/frxStyles.h"
@@ -364,7 +365,11 @@ TfrxReport::TfrxReport(TComponent* owner)
   FErrors.SetSorted(true);
   FErrors.SetDuplicates(dupIgnore);
   FEngine = std::make_unique<TfrxEngine>(this);
-  FOwnPreviewPages = std::make_unique<TfrxPreviewPages>(this);
+  auto pages = std::make_unique<TfrxPreviewPages>(this);
+  pages->OnProgress = [this](TfrxProgressStage stage, TfrxProgressType type, int value) {
+    PagesProgress(stage, type, value);
+  };
+  FOwnPreviewPages = std::move(pages);
   SetPreviewPages(nullptr);
 }
 
@@ -391,12 +396,14 @@ TfrxReport::~TfrxReport() {
   // removal being told to all the others.
   Destroying();
   DestroyComponents();
+  ReleasePreview();
 }
 
 void TfrxReport::Published(TPublished<TfrxReport>& p) {
   using R = TfrxReport;
   // The template comes first: the report's own values are read over what it brings.
   p.Property(u"ParentReport", &R::ParentReport, &R::SetParentReport);
+  p.Property(u"Version", &R::Version, &R::SetVersion);
   p.Property(u"DotMatrixReport", &R::DotMatrixReport).Default(false);
   p.Property(u"EngineOptions", [](const R& r) { return &const_cast<R&>(r).FEngineOptions; },
              [](R& r, TfrxEngineOptions* value) { r.FEngineOptions.Assign(value); });
@@ -422,12 +429,17 @@ void TfrxReport::Published(TPublished<TfrxReport>& p) {
       [](R& r, TStringList* value) { r.FScriptText.Assign(value); });
   p.Property(u"ShowProgress", &R::ShowProgress).Default(true);
   p.Property(u"StoreInDFM", &R::StoreInDFM).Default(true);
+  p.Property(u"OnRunDialogs", &R::OnRunDialogs);
+  p.Property(u"OnStartReport", &R::OnStartReport);
+  p.Property(u"OnStopReport", &R::OnStopReport);
+  p.Property(u"OnReportPrint", &R::OnReportPrint);
 }
 
 void TfrxReport::Notification(TComponent* component, TOperation operation) {
   if (operation == opInsert) return;
   inherited::Notification(component, operation);
   if (operation == opRemove && component == FMainDataSet) FMainDataSet = nullptr;
+  if (operation == opRemove) PreviewRemoved(component);
   if (operation != opRemove || FDataSets == nullptr) return;
   // By identity: the dataset's own destructor has run by the time the framework tells us.
   for (int i = FDataSets->Count(); i-- > 0;)

@@ -29,6 +29,12 @@ class TfrxStyles;
 class TfrxExpressionCache;
 class TfsScript;
 class TfsCustomVariable;
+class TfrxCustomExportFilter;
+class TfrxCustomPreview;
+class TfrxPreviewWindow;
+class TfrxProgressWindow;
+class TfrxView;
+class TCustomIniFile;
 
 // Renaming to a name another object of the report has.
 VELMORA_EXCEPTION(EDuplicateName, Exception);
@@ -234,15 +240,15 @@ VELMORA_EVENT(TfrxSetConnectionEvent, void(const String& Value));
 VELMORA_EVENT(TfrxReportGetValueEvent, void(const String& VarName, Variant& Value));
 VELMORA_EVENT(TfrxReportNewGetValueEvent,
               void(TObject* Sender, const String& VarName, Variant& Value));
-class TfrxView;
-class TfrxCustomPreview;
-class TfrxPreviewWindow;
 VELMORA_EVENT(TfrxPrintPageEvent, void(TfrxReportPage* Page, int CopyNo));
 VELMORA_EVENT(TfrxProgressEvent,
               void(TfrxReport* Sender, TfrxProgressType ProgressType, int Progress));
 VELMORA_EVENT(TfrxMouseOverObjectEvent, void(TfrxView* Sender));
+#ifdef _WIN32
 VELMORA_EVENT(TfrxClickObjectEvent, void(TfrxView* Sender, TMouseButton Button,
                                          const TSet<TShiftStateFlag>& Shift, bool& Modified));
+#endif
+VELMORA_EVENT(TfrxUserFunctionEvent, Variant(const String& MethodName, Variant& Params));
 
 // An expression error that Calc has reported already (prefixed and added to Errors): it passes
 // through the expressions that called it unchanged.
@@ -266,7 +272,8 @@ class TfrxReport : public TfrxComponent {
   // Errors of the last load or preparation: sorted, each once.
   TStringList& Errors() { return FErrors; }
   const String& Version() const { return FVersion; }
-  void SetVersion(const String& value) { FVersion = value; }
+  // Always "5.4.6", whatever is written.
+  void SetVersion(const String&) {}
   TfrxComponent* CurObject() const { return FCurObject; }
   void SetCurObject(TfrxComponent* value) { FCurObject = value; }
 
@@ -346,7 +353,7 @@ class TfrxReport : public TfrxComponent {
   TfrxSetConnectionEvent OnSetConnection;
   // Made for a dot-matrix printer; its prepared pages say so.
   bool DotMatrixReport = false;
-  // Set to stop a run at the engine's next check.
+  // Set to stop a run at the engine's next check; SetTerminated also stops the running script.
   bool Terminated = false;
 
   // ---- The run
@@ -364,6 +371,92 @@ class TfrxReport : public TfrxComponent {
   std::function<void(TfrxPage* page)> OnManualBuild;
   // Host handlers around every object printed into the prepared pages.
   std::function<void(TfrxReportComponent* sender)> OnBeforePrint, OnAfterPrint;
+
+  // ---- Preparing and showing (frxReport.cpp; windows in frxReport_win.cpp)
+  // Checks the datasets, compiles the script, runs its main block and the band engine; the
+  // errors met are reported together at the end by the engine options' silent mode. True when
+  // pages resulted.
+  bool PrepareReport(bool clearLastReport = true);
+  // Runs the engine for that page alone.
+  bool PreparePage(TfrxPage* page);
+  bool Print();
+  bool Export(TfrxCustomExportFilter* filter);
+  void SetTerminated(bool value);
+  // The preview control showing the prepared pages, if any (the report output's class): an
+  // embedded one, or that of the report's preview window. The preview sets it as it switches
+  // between reports; ShowPreparedReport links it to the pages.
+  TfrxCustomPreview* Preview() const { return FPreview; }
+  // The report forgets a preview control that is freed.
+  void SetPreview(TfrxCustomPreview* value);
+  // The preview window showing them, if any (the report output's window).
+  TfrxPreviewWindow* PreviewWindow() const { return FPreviewWindow; }
+  void SetPreviewWindow(TfrxPreviewWindow* value) { FPreviewWindow = value; }
+#ifdef _WIN32
+  // Shows the preview and prepares the pages 50 ms later, inside its modal loop; with
+  // OldStyleProgress, prepares first. Ignored while the engine runs.
+  void ShowReport(bool clearLastReport = true);
+  void ShowPreparedReport();
+#endif
+  TfrxProgressWindow* Progress() const { return FProgress.get(); }
+  // Progress of preparing, exporting and printing: the host events, a progress window and the
+  // preview. Nothing with EngineOptions.EnableThreadSafe.
+  virtual void InternalOnProgressStart(TfrxProgressType progressType);
+  virtual void InternalOnProgress(TfrxProgressType progressType, int progress);
+  virtual void InternalOnProgressStop(TfrxProgressType progressType);
+  // A text for the progress window (old-style progress) and the preview window's status bar:
+  // the hint panel or the plain one.
+  void SetProgressMessage(const String& value, bool isHint = false);
+
+#ifdef _WIN32
+  // Mouse actions on a view in the preview: its script event with the object, the button, the
+  // shift state as a byte and what the handler may change, then the host event.
+  void DoPreviewClick(TfrxView* view, TMouseButton button, const TSet<TShiftStateFlag>& shift,
+                      bool& modified, bool dblClick);
+  void DoMouseEnter(TfrxView* sender, bool& refresh);
+  void DoMouseLeave(TfrxView* sender, bool& refresh);
+  virtual void DoMouseUp(TfrxView* sender, int x, int y, TMouseButton button,
+                         const TSet<TShiftStateFlag>& shift, bool& refresh);
+#endif
+
+  // ---- Datasets and other services
+  // The user name of a dataset of the list; a text saying it is not included otherwise.
+  String GetAlias(TfrxDataSet* dataSet);
+  // The user names, with their datasets as objects, of the list's items that have a dataset.
+  void GetDataSetList(TStrings& list, bool onlyDB = false);
+  void GetActiveDataSetList(TStrings& list);
+  // Where the page-settings dialog keeps its settings: the registry key IniFile names when it
+  // begins with "\Software\", else the file of that name.
+  std::unique_ptr<TCustomIniFile> GetIniFile();
+  // Makes PrintOptions.Printer the current printer when the printer list has it.
+  void SelectPrinter();
+  // A host function for scripts and expressions; calls go to OnUserFunction.
+  void AddFunction(const String& funcName, const String& category = {},
+                   const String& description = {});
+  bool CaseSensitiveExpressions() const;
+  void SetCaseSensitiveExpressions(bool value);
+  // No designer is registered in this system: these return at once.
+  void DesignReport(bool modal = true, bool mdiChild = false);
+  void DesignReportInPanel(TObject* panel);
+  bool DesignPreviewPage();
+
+  bool Modified = false;
+  const String& FileName() const { return FFileName; }
+  void SetFileName(const String& value) { FFileName = value; }
+  // Names of the drill-down groups whose state was toggled in the preview.
+  TStringList& DrillState() { return FDrillState; }
+  // The script procedure run when the report is printed.
+  TfrxNotifyEvent OnReportPrint;
+  // Host handlers.
+  TNotifyEvent OnBeginDoc, OnEndDoc, OnAfterScriptCompile, OnPreview;
+#ifdef _WIN32
+  TfrxClickObjectEvent OnClickObject, OnDblClickObject;
+#endif
+  TfrxMouseOverObjectEvent OnMouseEnter, OnMouseLeave, OnMouseOverObject;
+  TfrxUserFunctionEvent OnUserFunction;
+  TfrxProgressEvent OnProgressStart, OnProgress, OnProgressStop;
+  // Printing (frxPreviewPagesPrint.cpp).
+  TNotifyEvent OnPrintReport, OnAfterPrintReport;
+  TfrxPrintPageEvent OnPrintPage;
 
   // ---- Script and expressions (frxReportScript.cpp)
   TfsScript* Script() const { return FScript.get(); }
@@ -405,41 +498,6 @@ class TfrxReport : public TfrxComponent {
   TfrxReportGetValueEvent OnGetValue;
   TfrxReportNewGetValueEvent OnNewGetValue;
 
-  // ---- What printing, export and the preview's mouse handling call (frxReportPreviewLink.cpp)
-  // The preview control showing the prepared pages, if any (the report output's class).
-  TfrxCustomPreview* Preview() const { return FPreview; }
-  void SetPreview(TfrxCustomPreview* value) { FPreview = value; }
-  // The preview window showing them, if any (the report output's window).
-  TfrxPreviewWindow* PreviewWindow() const { return FPreviewWindow; }
-  void SetPreviewWindow(TfrxPreviewWindow* value) { FPreviewWindow = value; }
-  // A text for the preview window's status bar: the hint panel or the plain one.
-  void SetProgressMessage(const String& value, bool isHint);
-  const String& FileName() const { return FFileName; }
-  void SetFileName(const String& value) { FFileName = value; }
-  // Makes the printer that PrintOptions.Printer names the current one, when the list has it.
-  void SelectPrinter();
-  // Progress of preparing, exporting and printing: fire the progress events.
-  virtual void InternalOnProgressStart(TfrxProgressType progressType);
-  virtual void InternalOnProgress(TfrxProgressType progressType, int progress);
-  virtual void InternalOnProgressStop(TfrxProgressType progressType);
-  // The view's mouse-enter and mouse-leave handling; `refresh` asks the preview to repaint.
-  void DoMouseEnter(TfrxView* sender, bool& refresh);
-  void DoMouseLeave(TfrxView* sender, bool& refresh);
-  // Names of the drill-down groups whose state was toggled in the preview.
-  TStringList& DrillState() { return FDrillState; }
-  bool Modified = false;
-  TNotifyEvent OnPrintReport, OnAfterPrintReport;
-  TfrxPrintPageEvent OnPrintPage;
-  TfrxProgressEvent OnProgressStart, OnProgress, OnProgressStop;
-  TfrxMouseOverObjectEvent OnMouseEnter, OnMouseLeave, OnMouseOverObject;
-#ifdef _WIN32
-  // A click or double click on a view in the preview; `modified` tells that it changed the page
-  // (frxReportPreviewLink_win.cpp).
-  void DoPreviewClick(TfrxView* view, TMouseButton button, const TSet<TShiftStateFlag>& shift,
-                      bool& modified, bool dblClick);
-  TfrxClickObjectEvent OnClickObject, OnDblClickObject;
-#endif
-
   // The option objects, stored as nested properties ("PreviewOptions.Zoom").
   static void Published(TPublished<TfrxReport>& p);
 
@@ -458,7 +516,7 @@ class TfrxReport : public TfrxComponent {
   std::unique_ptr<TfrxReportDataSets> FDataSets;
   std::unique_ptr<TfrxStyles> FStyles;
   TStringList FErrors;
-  String FVersion;
+  String FVersion = u"5.4.6";
   TfrxComponent* FCurObject = nullptr;
   TfrxXMLSerializer* FCurSerializer = nullptr;
   TfrxVariables FVariables;
@@ -499,6 +557,29 @@ class TfrxReport : public TfrxComponent {
   std::vector<String> FVariablesInCalc;
   TfsCustomVariable* FLocalValue = nullptr;
   TfsCustomVariable* FSelfValue = nullptr;
+
+  // Preparing and showing
+#ifdef _WIN32
+  void StartTimerTick(TObject* sender);
+  // The view's mouse enter or leave script event, which may ask for a repaint.
+  void MouseOverEvent(TfrxView* sender, const String& eventName, bool& refresh);
+#endif
+  Variant CallUserFunction(TObject* instance, TClass classType, const String& methodName,
+                           Variant& params);
+  void PagesProgress(int stage, TfrxProgressType progressType, int value);
+  // The window side: pending messages, and the linked preview control told of the pages and of
+  // progress (nothing on host).
+  void ProcessMessages();
+  void InitPreview();
+  // The preview window closed and the preview control told to forget the pages.
+  void ReleasePreview();
+  // A component being freed: the preview control goes.
+  void PreviewRemoved(TComponent* component);
+  void PreviewProgress(int stage, TfrxProgressType progressType, int value);
+
+  std::unique_ptr<TfrxProgressWindow> FProgress;
+  // The start timer (a TTimer of the window layer; none on host).
+  std::unique_ptr<TComponent> FTimer;
 };
 
 // Reading report XML uses the process-wide class registry and name lookups: reports whose engine

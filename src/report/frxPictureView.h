@@ -70,6 +70,7 @@ class TfrxPictureView : public TfrxView {
   bool PictureChanged() const { return FPictureChanged; }
   // The prepared pages stored the picture; later pages reuse its ImageIndex.
   void PictureStored() { FPictureChanged = false; }
+  void SetPictureChanged() { FPictureChanged = true; }
 
   bool Center = false;
   String FileLink;

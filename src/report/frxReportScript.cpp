@@ -8,6 +8,7 @@
 #include "report/frxDataSet.h"
 #include "report/frxEngine.h"
 #include "report/frxExpressionCache.h"
+#include "report/frxPictureView.h"
 #include "report/frxPreviewBase.h"
 #include "report/frxRes.h"
 #include "script/fs_helpers.h"
@@ -215,6 +216,8 @@ bool TfrxReport::PrepareScript(TfrxReport* activeReport) {
     if (object == nullptr) continue;
     object->SetIsDesigning(false);
     object->BeforeStartReport();
+    // Each run stores its pictures in the prepared pages afresh.
+    if (auto picture = dynamic_cast<TfrxPictureView*>(object)) picture->SetPictureChanged();
     if (!object->IsAncestor() && !object->Name().empty())
       FScript->AddObject(object->Name(), object);
   }
