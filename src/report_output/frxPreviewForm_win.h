@@ -105,7 +105,7 @@ class TfrxPreviewForm : public TForm, public TfrxPreviewWindow, public TfrxPrevi
   void FullScreenBtnClick(TObject*) { SwitchToFullScreen(); }
   void OutlineBClick(TObject*);
   void ThumbBClick(TObject*);
-  void PageSettingsBClick(TObject*) {}
+  void PageSettingsBClick(TObject*) { FPreview->PageSetupDlg(); }
   void DesignerBClick(TObject*) {}
   void FirstBClick(TObject*) { FPreview->First(); }
   void PriorBClick(TObject*) { FPreview->Prior(); }

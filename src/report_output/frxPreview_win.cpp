@@ -11,6 +11,7 @@
 #include "report/frxPreviewBase.h"
 #include "report/frxRes.h"
 #include "report/frxRes_win.h"
+#include "report_output/frxPreviewPageSettings_win.h"
 #include "report_output/frxPreviewTabs_win.h"
 #include "report_output/frxSearchDialog_win.h"
 #include "ui/application.h"
@@ -225,10 +226,26 @@ void TfrxPreview::RefreshReport() {
   Lock();
   {
     TScopedValue<bool> refreshing(FRefreshing, true);
+    const Extended zoom = FZoom;
+    const int tab = FTabs->TabIndex();
+    TfrxPage* detailPage = nullptr;
+    if (FTabItems->Count() >= 2 && tab > 0 && !FTabItems->Items(tab).DetailPage.empty()) {
+      TfrxPreviewTabItem& item = FTabItems->Items(tab);
+      item.PreviewPages->Clear();
+      FReport->SetPreviewPages(item.PreviewPages);
+      detailPage = dynamic_cast<TfrxPage*>(FReport->FindObject(item.DetailPage));
+    }
+    if (detailPage != nullptr)
+      FReport->PreparePage(detailPage);
+    else
+      FReport->PrepareReport(true);
+    FZoom = zoom;
+    // The main workspace stays locked until its place is back.
     FLocked = false;
     FThumbnail->SetLocked(false);
     SetPageNo(std::min(pageNo, PageCount()));
     UpdatePages();
+    UpdateOutline();
   }
   FWorkspace->SetHorzPosition(left);
   FWorkspace->SetVertPosition(top);
@@ -617,6 +634,33 @@ void TfrxPreview::FindTextClear() {
   search.Found = false;
   FWorkspace->SetLastFoundPage(0);
   FWorkspace->Repaint();
+}
+
+void TfrxPreview::PageSetupDlg() {
+  if (FRunning || FPreviewPages == nullptr || FReport == nullptr) return;
+  TfrxReportPage* page = FPreviewPages->GetPage(FPageNo - 1);
+  if (page == nullptr) return;
+  auto dialog = std::make_unique<TfrxPageSettingsForm>(Application);
+  dialog->SetPage(page);
+  dialog->SetReport(FReport);
+  if (dialog->ShowModal() != mrOk) return;
+  if (dialog->NeedRebuild()) {
+    for (int i = 0; i < FReport->PagesCount(); ++i) {
+      auto* target = dynamic_cast<TfrxReportPage*>(FReport->Pages(i));
+      if (target == nullptr) continue;
+      target->SetOrientation(page->Orientation());
+      target->SetPaperWidth(page->PaperWidth());
+      target->SetPaperHeight(page->PaperHeight());
+      target->SetPaperSize(page->PaperSize());
+      target->LeftMargin = page->LeftMargin;
+      target->RightMargin = page->RightMargin;
+      target->TopMargin = page->TopMargin;
+      target->BottomMargin = page->BottomMargin;
+    }
+    FReport->PrepareReport(true);
+  } else {
+    WithLock([&] { FPreviewPages->ModifyPage(FPageNo - 1, page); });
+  }
 }
 
 void TfrxPreview::AddPage() {

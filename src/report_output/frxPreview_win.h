@@ -129,6 +129,8 @@ class TfrxPreview : public TfrxCustomPreview {
   // The find dialog, then the search from the current page or from the first.
   void Find();
   void FindNext();
+  // The page settings of the current page, for it alone or, prepared again, for every page.
+  void PageSetupDlg();
   // The search without the dialog: from page 1 when fromTop, else from the current page.
   bool FindText(const String& searchString, bool fromTop, bool isCaseSensitive);
   bool FindTextFound() const;
