@@ -1,14 +1,16 @@
 // The page settings dialog's controls, units and handlers.
 #include "report_output/frxPreviewPageSettings_win.h"
 
-#include "base/registry_win.h"
+#include "base/inifiles.h"
 #include "report/frxClass.h"
 #include "report/frxOutputServices.h"
 #include "report/frxPages.h"
 #include "report/frxRes.h"
 #include "report/frxUtils.h"
 #include "report_output/frxDialogLayout_win.h"
+#include "report_output/frxPreview_win.h"
 #include "report_output/frxPrintPictures_win.h"
+#include "ui/application.h"
 
 namespace {
 
@@ -144,8 +146,7 @@ void TfrxPageSettingsForm::FormShow(TObject*) {
   OKB->SetCaption(Res(u"1"));
   CancelB->SetCaption(Res(u"2"));
 
-  FUnits = TRegistryIniFile(u"\\Software\\Kestrel Reports")
-               .ReadInteger(u"Form5.TfrxDesignerForm", u"Units", 0);
+  FUnits = FReport->GetIniFile()->ReadInteger(u"Form5.TfrxDesignerForm", u"Units", 0);
   String unitName;
   if (FUnits == duInches)
     unitName = Res(u"uInch");
@@ -222,4 +223,36 @@ void TfrxPageSettingsForm::FormHide(TObject*) {
 
 void TfrxPageSettingsForm::FormKeyDown(TObject*, WORD& key, TShiftState) {
   if (key == VK_F1) ReportResources().Help(this);
+}
+
+// The preview's page setup, beside the dialog it opens.
+void TfrxPreview::PageSetupDlg() {
+  if (Running() || FPreviewPages == nullptr) return;
+  TfrxReportPage* page = FPreviewPages->GetPage(FPageNo - 1);
+  if (page == nullptr) return;
+  TfrxPageSettingsForm form(Application);
+  form.SetPage(page);
+  form.SetReport(FReport);
+  form.ShowModal();
+  form.FormHide(nullptr);
+  if (form.ModalResult() != mrOk) return;
+  if (form.NeedRebuild()) {
+    for (int i = 0; i < FReport->PagesCount(); ++i) {
+      auto* reportPage = dynamic_cast<TfrxReportPage*>(FReport->Pages(i));
+      if (reportPage == nullptr) continue;
+      reportPage->SetOrientation(page->Orientation());
+      reportPage->SetPaperWidth(page->PaperWidth());
+      reportPage->SetPaperHeight(page->PaperHeight());
+      reportPage->SetPaperSize(page->PaperSize());
+      reportPage->LeftMargin = page->LeftMargin;
+      reportPage->RightMargin = page->RightMargin;
+      reportPage->TopMargin = page->TopMargin;
+      reportPage->BottomMargin = page->BottomMargin;
+    }
+    FReport->PrepareReport(true);
+  } else {
+    Lock();
+    FPreviewPages->ModifyPage(FPageNo - 1, page);
+    Unlock();
+  }
 }

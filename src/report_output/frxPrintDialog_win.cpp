@@ -8,7 +8,7 @@
 #include "base/strutils.h"
 #include "report/frxClass.h"
 #include "report/frxOutputServices.h"
-#include "report/frxPreviewControl_win.h"
+#include "report/frxPreviewBase.h"
 #include "report/frxPrinter.h"
 #include "report/frxRes.h"
 #include "report/frxRes_win.h"
@@ -335,8 +335,8 @@ bool ExecutePrintDialog(TfrxReport* report, TfrxDuplexMode& duplexMode) {
   TfrxPrintDialog dialog(Application);
   dialog.AReport = report;
   dialog.ADuplexMode = duplexMode;
-  if (TfrxCustomPreview* preview = report->Preview(); preview && preview->PreviewPages())
-    dialog.CurPreviewPage = preview->PreviewPages()->FCurPreviewPage;
+  if (TfrxCustomPreviewPages* pages = report->PreviewPages())
+    dialog.CurPreviewPage = pages->FCurPreviewPage;
   dialog.ShowModal();
   // Written back here rather than while the window hides, so that an error (an empty copies
   // box) ends the print request instead of being shown and passed over; a cancelled file

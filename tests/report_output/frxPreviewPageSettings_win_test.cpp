@@ -5,6 +5,7 @@
 #include "base/registry_win.h"
 #include "report/frxClass.h"
 #include "report/frxPages.h"
+#include "report_output/preview_fixture_win.h"
 #include "report_output/print_queue_win_support.h"
 #include "report_output/printer_test_support.h"
 #include "ui/harness.h"
@@ -170,6 +171,69 @@ TEST(PrintQueue, PageSettingsKeepAnA4PageOnPaperNine) {
   form.FormHide(nullptr);
   EXPECT_EQ(page->PaperSize(), 9);
   EXPECT_EQ(page->PaperWidth(), 210);
+}
+
+// The preview's page setup, answered through the harness.
+class PreviewPageSetup : public ::testing::Test, protected TPreviewFixture {
+ protected:
+  void SetUp() override {
+    AddPages({{u"1", u"a"}, {u"2", u"b"}});
+    Show();
+    Preview->SetPageNo(2);
+  }
+  void Answer(std::function<void(TfrxPageSettingsForm&)> choose, bool ok = true) {
+    Harness.Post([this, choose, ok] {
+      auto* form = dynamic_cast<TfrxPageSettingsForm*>(Harness.ModalForm());
+      ASSERT_NE(form, nullptr);
+      choose(*form);
+      (ok ? form->OKB : form->CancelB)->Click();
+    });
+    Preview->PageSetupDlg();
+    Harness.Check();
+  }
+
+  TTestPrinterSystem None{{}, u""};
+  TfrxPrinterSystemOverride Printers{None};
+  TStoredUnits Units;
+};
+
+TEST_F(PreviewPageSetup, OkWritesTheCurrentPageBackAndCancelChangesNothing) {
+  auto turn = [](TfrxPageSettingsForm& form) {
+    form.LandscapeRB->SetChecked(true);
+    form.PortraitRBClick(nullptr);
+  };
+  Answer(turn, false);
+  EXPECT_EQ(Pages.GetPage(1)->Orientation(), poPortrait);
+  Answer(turn);
+  EXPECT_EQ(Pages.GetPage(1)->Orientation(), poLandscape);
+  EXPECT_EQ(Pages.GetPage(1)->PaperWidth(), 297);
+  EXPECT_EQ(Pages.GetPage(0)->Orientation(), poPortrait);
+  EXPECT_EQ(Page->Orientation(), poPortrait);
+  EXPECT_FALSE(Preview->Locked());
+}
+
+TEST_F(PreviewPageSetup, ApplyToAllPagesSetsEveryReportPageAndPreparesAgain) {
+  Answer([](TfrxPageSettingsForm& form) {
+    form.LandscapeRB->SetChecked(true);
+    form.PortraitRBClick(nullptr);
+    form.MarginLeftE->SetText(u"2");
+    form.ApplyToAllRB->SetChecked(true);
+  });
+  // Every report page, as read back around the preparation.
+  int reportPages = 0;
+  for (int i = 0; i < Report.PagesCount(); ++i) {
+    auto* page = dynamic_cast<TfrxReportPage*>(Report.Pages(i));
+    if (page == nullptr) continue;
+    ++reportPages;
+    EXPECT_EQ(page->Orientation(), poLandscape);
+    EXPECT_EQ(page->PaperSize(), 9);
+    EXPECT_EQ(page->PaperWidth(), 297);
+    EXPECT_EQ(page->LeftMargin, 20);
+  }
+  EXPECT_GT(reportPages, 0);
+  ASSERT_GT(Pages.Count(), 0);
+  EXPECT_EQ(Pages.GetPage(0)->Orientation(), poLandscape);
+  EXPECT_EQ(Pages.GetPage(0)->LeftMargin, 20);
 }
 
 }  // namespace

@@ -32,8 +32,6 @@ class PrintQueueThroughThePreview : public ::testing::Test, protected TPreviewFi
     if (PrintQueueName().empty()) GTEST_SKIP() << "no print queue in this test run";
     AddPages({{u"1", u"a"}, {u"2", u"b"}, {u"3", u"c"}});
     Show();
-    // As showing a report links it to its preview.
-    Report.SetPreview(Preview);
     Report.OnPrintPage = TfrxPrintPageEvent(&Printed, &TPrintedPages::PrintPage);
     ClearPrintQueueFile();
   }
