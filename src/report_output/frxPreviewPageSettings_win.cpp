@@ -8,9 +8,7 @@
 #include "report/frxRes.h"
 #include "report/frxUtils.h"
 #include "report_output/frxDialogLayout_win.h"
-#include "report_output/frxPreview_win.h"
 #include "report_output/frxPrintPictures_win.h"
-#include "ui/application.h"
 
 namespace {
 
@@ -223,36 +221,4 @@ void TfrxPageSettingsForm::FormHide(TObject*) {
 
 void TfrxPageSettingsForm::FormKeyDown(TObject*, WORD& key, TShiftState) {
   if (key == VK_F1) ReportResources().Help(this);
-}
-
-// The preview's page setup, beside the dialog it opens.
-void TfrxPreview::PageSetupDlg() {
-  if (Running() || FPreviewPages == nullptr) return;
-  TfrxReportPage* page = FPreviewPages->GetPage(FPageNo - 1);
-  if (page == nullptr) return;
-  TfrxPageSettingsForm form(Application);
-  form.SetPage(page);
-  form.SetReport(FReport);
-  form.ShowModal();
-  form.FormHide(nullptr);
-  if (form.ModalResult() != mrOk) return;
-  if (form.NeedRebuild()) {
-    for (int i = 0; i < FReport->PagesCount(); ++i) {
-      auto* reportPage = dynamic_cast<TfrxReportPage*>(FReport->Pages(i));
-      if (reportPage == nullptr) continue;
-      reportPage->SetOrientation(page->Orientation());
-      reportPage->SetPaperWidth(page->PaperWidth());
-      reportPage->SetPaperHeight(page->PaperHeight());
-      reportPage->SetPaperSize(page->PaperSize());
-      reportPage->LeftMargin = page->LeftMargin;
-      reportPage->RightMargin = page->RightMargin;
-      reportPage->TopMargin = page->TopMargin;
-      reportPage->BottomMargin = page->BottomMargin;
-    }
-    FReport->PrepareReport(true);
-  } else {
-    Lock();
-    FPreviewPages->ModifyPage(FPageNo - 1, page);
-    Unlock();
-  }
 }

@@ -643,7 +643,10 @@ void TfrxPreview::PageSetupDlg() {
   auto dialog = std::make_unique<TfrxPageSettingsForm>(Application);
   dialog->SetPage(page);
   dialog->SetReport(FReport);
-  if (dialog->ShowModal() != mrOk) return;
+  dialog->ShowModal();
+  // The dialog writes the page back once closed, so that a bad number reaches the caller.
+  dialog->FormHide(nullptr);
+  if (dialog->ModalResult() != mrOk) return;
   if (dialog->NeedRebuild()) {
     for (int i = 0; i < FReport->PagesCount(); ++i) {
       auto* target = dynamic_cast<TfrxReportPage*>(FReport->Pages(i));

@@ -128,9 +128,6 @@ class TfrxPreview : public TfrxCustomPreview {
   void LoadFromStream(TStream& stream);
   // The find dialog, then the search from the current page or from the first.
   void Find();
-  // The page settings dialog over the current page: on OK the page is written back into the
-  // store, or every report page takes its settings and the report is prepared again.
-  void PageSetupDlg();
   void FindNext();
   // The page settings of the current page, for it alone or, prepared again, for every page.
   void PageSetupDlg();
