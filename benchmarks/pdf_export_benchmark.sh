@@ -8,9 +8,9 @@ build=$(cd "$1" && pwd)
 pages=${2:-1000}
 runs=${3:-3}
 here=$(cd "$(dirname "$0")" && pwd)
-if ! pkg-config --exists cairo; then
+if ! { command -v pkg-config >/dev/null && pkg-config --exists cairo; }; then
   export DEBIAN_FRONTEND=noninteractive
-  apt-get install -y -qq --no-install-recommends libcairo2-dev >/dev/null
+  apt-get install -y -qq --no-install-recommends libcairo2-dev pkg-config gcc >/dev/null
 fi
 cmake --build "$build" --target pdf_export_benchmark | grep -vE '^\[[0-9]+/[0-9]+\] ' || true
 out=$(mktemp -d)
