@@ -118,17 +118,13 @@ class TfrxPDFExport : public TfrxCustomExportFilter {
   // "r g b" of a colour, the last one cached.
   const std::string& ColorToPDF(TColor color);
   void DrawFrame(TfrxView* view);
-  // The link annotations of the document so far.
-  const std::vector<TfrxPDFAnnot>& Annots() const { return FAnnots; }
 
   // ---- Fonts (frxExportPDFFont.cpp)
   int PageFontIndex(const TFont& font);
   TfrxPDFFont* FindOrAddFont(const TFont& font);
   const std::vector<std::unique_ptr<TfrxPDFFont>>& Fonts() const { return FFonts; }
-  const std::vector<String>& SubstitutedFonts() const { return FSubstitutedFonts; }
 
  private:
-  friend class TfrxPDFPageWriter;
   void ResetState();
   void AddPage(TfrxReportPage* page);
   void DrawPageStart(TfrxReportPage* page);
