@@ -47,6 +47,7 @@ void ExportForTools(const std::string& name, int pages,
   std::unique_ptr<TfrxPDFExport> filter(static_cast<TfrxPDFExport*>(
       TfrxCustomExportFilter::CreateNoRegister(TfrxPDFExport::StaticClass()).release()));
   filter->ShowDialog = false;
+  filter->ShowProgress = false;
   filter->SetPreparedPages(&store.Pages);
   filter->SetFileName(AnsiToString(dir + "/" + name + ".pdf", cpUtf8));
   if (options) options(*filter);
