@@ -290,7 +290,8 @@ void TfrxPreview::InternalOnProgress(TfrxReport*, TfrxProgressType, int progress
     NotifyPageChanged();
     if (finalPass) FWorkspace->UpdateScrollBars();
   }
-  Application->ProcessMessages();
+  // The report processes pending messages right after every step it reports, which keeps the
+  // window answering and the Cancel button working; doing it here too doubled that cost.
 }
 
 void TfrxPreview::InternalOnProgressStop(TfrxReport*, TfrxProgressType, int) {
