@@ -66,6 +66,11 @@ void TScreen::RemoveForm(TCustomForm* form) {
   if (FActiveControl != nullptr && form->ContainsControl(FActiveControl)) FActiveControl = nullptr;
 }
 
+void TScreen::SetActiveForm(TCustomForm* form) {
+  if (form != nullptr && form->ComponentState().Contains(csDestroying)) return;
+  FActiveForm = form;
+}
+
 void TScreen::SetActiveControl(TWinControl* control) {
   if (FActiveControl == control) return;
   if (FActiveControl != nullptr) FActiveControl->RemoveFreeNotification(this);

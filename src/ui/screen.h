@@ -59,7 +59,9 @@ class TScreen : public TComponent {
   // Kept by the forms themselves.
   void AddForm(TCustomForm* form);
   void RemoveForm(TCustomForm* form);
-  void SetActiveForm(TCustomForm* form) { FActiveForm = form; }
+  // A form being freed is never made active: it has left the list, and the messages that
+  // destroying its window sends would leave the screen holding it.
+  void SetActiveForm(TCustomForm* form);
   void SetActiveControl(TWinControl* control);
 
  protected:

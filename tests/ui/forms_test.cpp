@@ -420,3 +420,18 @@ TEST(FormsTest, ARangeScrollsAControlThatDoesNotAutoScroll) {
   box->VertScrollBar()->SetVisible(false);
   EXPECT_EQ(box->VertScrollBar()->Position(), 0);
 }
+
+TEST(FormsTest, AFreedFormIsNoLongerTheActiveFormWhateverItsWindowSaysAsItGoes) {
+  // Destroying the window of an active form with a focused control sends it focus and
+  // activation messages after the form left the screen's list.
+  auto* form = new TForm(nullptr);
+  form->SetBounds(0, 0, 200, 100);
+  auto* edit = new TEdit(form);
+  edit->SetParent(form);
+  form->Show();
+  form->SetActiveControl(edit);
+  Application->ProcessMessages();
+  delete form;
+  Application->ProcessMessages();
+  EXPECT_EQ(Screen->ActiveForm(), nullptr);
+}
