@@ -128,7 +128,9 @@ void TfrxBand::Notification(TComponent* component, TOperation operation) {
   if (component == FFillMemo) FFillMemo = nullptr;
 }
 
-bool TfrxBand::OnDotMatrixPage() const { return dynamic_cast<TfrxDMPPage*>(Parent()) != nullptr; }
+bool TfrxBand::OnDotMatrixPage() const {
+  return Parent() != nullptr && Parent()->InheritsFrom(TfrxDMPPage::StaticClass());
+}
 
 void TfrxBand::WriteLeft(Extended value) {
   inherited::WriteLeft(OnDotMatrixPage() ? frxSnapToCells(value, frxCharWidth) : value);

@@ -220,11 +220,11 @@ String TfrxComponent::Diff(TfrxComponent* component) {
   String result;
   if (DiffersBy(FLeft, component->FLeft)) result += DiffAttribute(u"l", FloatToStr(FLeft));
   // Bands always store their top: the prepared page places them by it.
-  if (DiffersBy(FTop, component->FTop) || dynamic_cast<const TfrxBand*>(this) != nullptr)
+  if (DiffersBy(FTop, component->FTop) || InheritsFrom(TfrxBand::StaticClass()))
     result += DiffAttribute(u"t", FloatToStr(FTop));
   // A memo that grows with its text has no width of its own to store.
-  auto memo = dynamic_cast<const TfrxCustomMemoView*>(this);
-  const bool autoWidth = memo != nullptr && memo->AutoWidth();
+  const bool autoWidth = InheritsFrom(TfrxCustomMemoView::StaticClass()) &&
+                         static_cast<const TfrxCustomMemoView*>(this)->AutoWidth();
   if (!autoWidth && DiffersBy(FWidth, component->FWidth))
     result += DiffAttribute(u"w", FloatToStr(FWidth));
   if (DiffersBy(FHeight, component->FHeight)) result += DiffAttribute(u"h", FloatToStr(FHeight));

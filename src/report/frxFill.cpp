@@ -164,8 +164,10 @@ std::unique_ptr<TfrxCustomFill> frxCreateFill(TfrxFillType fillType) {
 }
 
 TfrxFillType frxGetFillType(const TfrxCustomFill* fill) {
-  if (dynamic_cast<const TfrxGradientFill*>(fill) != nullptr) return ftGradient;
-  if (dynamic_cast<const TfrxGlassFill*>(fill) != nullptr) return ftGlass;
+  // By the class chain: every band and view printed asks, and a cast costs a string compare here.
+  if (fill == nullptr) return ftBrush;
+  if (fill->InheritsFrom(TfrxGradientFill::StaticClass())) return ftGradient;
+  if (fill->InheritsFrom(TfrxGlassFill::StaticClass())) return ftGlass;
   return ftBrush;
 }
 
