@@ -24,9 +24,6 @@ class TfrxPDFFont;
 class TfrxView;
 class TfrxFrame;
 class TfrxCustomMemoView;
-class TfrxCustomLineView;
-class TfrxShapeView;
-class TfrxCheckBoxView;
 class TFont;
 struct TfrxPDFOutlineNode;
 

@@ -195,21 +195,25 @@ void TfrxPDFExport::WriteFont(TfrxPDFFont& font) {
   std::replace(cmapName.begin(), cmapName.end(), ',', '+');
   cmap += "/CMapName /" + cmapName + " def\r\n/CMapType 2 def\r\n1 begincodespacerange\r\n"
           "<0000> <FFFF>\r\nendcodespacerange\r\n";
-  std::size_t count = font.UsedAlphabet.size();
-  for (std::size_t start = 0; start < count; start += kBfCharBlock) {
-    std::size_t end = std::min(count, start + kBfCharBlock);
+  // Glyphs that stand for no character of their own (the further glyphs of a cluster) get no
+  // entry.
+  std::vector<std::size_t> mapped;
+  for (std::size_t i = 0; i < font.UsedAlphabet.size(); ++i)
+    if (!font.UsedAlphabetUnicode[i].empty()) mapped.push_back(i);
+  for (std::size_t start = 0; start < mapped.size(); start += kBfCharBlock) {
+    std::size_t end = std::min(mapped.size(), start + kBfCharBlock);
     cmap += std::to_string(end - start) + " beginbfchar\r\n";
-    for (std::size_t i = start; i < end; ++i) {
+    for (std::size_t k = start; k < end; ++k) {
+      std::size_t i = mapped[k];
       cmap += '<';
       AppendHex4(cmap, static_cast<unsigned>(font.UsedAlphabet[i]));
       cmap += "> <";
-      const String& chars = font.UsedAlphabetUnicode[i];
-      if (chars.empty()) AppendHex4(cmap, 0xFFFD);
-      for (Char c : chars) AppendHex4(cmap, c);
+      for (Char c : font.UsedAlphabetUnicode[i]) AppendHex4(cmap, c);
       cmap += ">\r\n";
     }
     cmap += "endbfchar\r\n";
   }
+  std::size_t count = font.UsedAlphabet.size();
   cmap += "endcmap\r\nCMapName currentdict /CMap defineresource pop\r\nend\r\nend\r\n";
   WriteStreamObject(out, std::move(cmap), true, true, Protection(), Compressed, tu);
 

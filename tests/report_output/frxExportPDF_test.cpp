@@ -143,6 +143,62 @@ TEST(PdfPageContent, AVerticalLinesArrowHasAHorizontalBase) {
   EXPECT_NEAR((sloped.Y1 + sloped.Y2) / 2, 8, 1e-9);
 }
 
+namespace {
+
+VELMORA_ENUM(TTestCheckStyle, csCross, csCheck, csLineCross, csPlus);
+VELMORA_ENUM(TTestUncheckStyle, usEmpty, usCross, usLineCross, usMinus);
+
+// A check box as the export sees one: by its class name and published properties.
+class TfrxCheckBoxView : public TfrxView {
+  VELMORA_CLASS(TfrxCheckBoxView, TfrxView)
+
+ public:
+  explicit TfrxCheckBoxView(TComponent* owner) : TfrxView(owner) {}
+
+  bool Checked = true;
+  TTestCheckStyle CheckStyle = csCross;
+  TTestUncheckStyle UncheckStyle = usEmpty;
+  TColor CheckColor = 0;
+
+  static void Published(TPublished<TfrxCheckBoxView>& p) {
+    p.Property(u"Checked", &TfrxCheckBoxView::Checked);
+    p.Property(u"CheckStyle", &TfrxCheckBoxView::CheckStyle);
+    p.Property(u"UncheckStyle", &TfrxCheckBoxView::UncheckStyle);
+    p.Property(u"CheckColor", &TfrxCheckBoxView::CheckColor);
+  }
+};
+
+}  // namespace
+
+TEST(PdfPageContent, CheckBoxesDrawTheirMarkByStyle) {
+  struct Case {
+    bool checked;
+    TTestCheckStyle check;
+    TTestUncheckStyle uncheck;
+    int segments;  // "m" operators of the mark
+    bool caps;     // "2 J"
+  } cases[] = {
+      {true, csCross, usEmpty, 2, true},   {true, csCheck, usEmpty, 1, true},
+      {true, csLineCross, usEmpty, 2, false}, {true, csPlus, usEmpty, 2, false},
+      {false, csCross, usEmpty, 0, false}, {false, csCross, usMinus, 1, false},
+      {false, csCross, usCross, 2, true},
+  };
+  for (const Case& c : cases) {
+    TPdfFixture f;
+    auto* box = f.Add<TfrxCheckBoxView>(f.AddPage(), 100, 100, 20, 20);
+    box->Checked = c.checked;
+    box->CheckStyle = c.check;
+    box->UncheckStyle = c.uncheck;
+    std::string content = ContentOf(f.Export());
+    SCOPED_TRACE(content);
+    EXPECT_TRUE(Has(content, "[] 0 d\r\n0 0 0 RG 1.50 w "));
+    int moves = 0;
+    for (std::size_t at = content.find(" m "); at != std::string::npos; at = content.find(" m ", at + 1)) ++moves;
+    EXPECT_EQ(moves, c.segments);
+    EXPECT_EQ(Has(content, "2 J\r\n"), c.caps);
+  }
+}
+
 TEST(PdfPageContent, ThePageBackgroundIsDrawnOnlyWithBackground) {
   // The export loop's background view is a picture view named "_pagebackground"; with
   // Background its frame is drawn (its picture comes with the picture path).
@@ -308,6 +364,7 @@ TEST(PdfFonts, EmbeddedSubsetWithTagWidthsOfEveryGlyphAndToUnicodeBlocks) {
     for (int g = 3; g < 153; ++g)
       pdfFont->AddGlyph(static_cast<std::uint16_t>(g), 500, String(1, Char(u'A' + g % 26)));
     pdfFont->AddGlyph(5, 999, u"x");  // a later use keeps the first mapping
+    pdfFont->AddGlyph(200, 500, u"");  // a cluster's further glyph: no entry of its own
     // Glyph 1 of Liberation Sans is empty (.null) with an advance of 0.
     pdfFont->AddGlyph(1, 0, u"\u200B");
     f.Filter->PageFontIndex(font);
@@ -326,6 +383,8 @@ TEST(PdfFonts, EmbeddedSubsetWithTagWidthsOfEveryGlyphAndToUnicodeBlocks) {
   EXPECT_TRUE(Has(pdf, "100 beginbfchar\r\n"));
   EXPECT_TRUE(Has(pdf, "51 beginbfchar\r\n"));
   EXPECT_TRUE(Has(pdf, "<0005> <0046>\r\n"));
+  EXPECT_FALSE(Has(pdf, "<00C8> <"));
+  EXPECT_TRUE(Has(pdf, " 200 [")) << "every glyph still has its width";
 }
 
 TEST(PdfFonts, NamesStylesAndFontsWithoutAProgram) {
