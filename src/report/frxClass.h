@@ -114,6 +114,8 @@ class TfrxComponent : public TComponent {
   void SetAliasName(const String& value) { FAliasName = value; }
   // During a run a design object and its copy in the prepared pages point at each other.
   TfrxComponent* FOriginalComponent = nullptr;
+  // Of an object the band engine moved into a vertical band: the band it came from.
+  TfrxComponent* FOriginalBand = nullptr;
   // Of a copy in the prepared pages: its serialized text, which page elements are read against.
   String FBaseText;
 

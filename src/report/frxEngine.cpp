@@ -127,6 +127,7 @@ bool TfrxEngine::Initialize() {
 void TfrxEngine::Finalize() {
   Guarded([this] { Report->DataSets().Finalize(); },
           [this] {
+            RestoreVerticalObjects();
             Running = false;
             PreviewPages->Finish();
           });
@@ -258,6 +259,7 @@ void TfrxEngine::InitPage() {
   PageWidth = (FPage->PaperWidth() - FPage->LeftMargin - FPage->RightMargin) * frxPixelsPerMM;
   CurX = CurY = FPageCurX = 0;
   CurColumn = 1;
+  FVMasterBand = nullptr;
   FIsFirstPage = true;
   FIsLastPage = false;
   PreviewPages->Outline()->LevelRoot();

@@ -20,7 +20,9 @@ class TfrxDataBand;
 class TfrxDataSet;
 class TfrxGroupHeader;
 class TfrxReportComponent;
+class TfrxNullBand;
 class TfrxReportPage;
+class TfrxSubreport;
 class TfrxXMLItem;
 
 // A band printed again at the top of every new page or column.
@@ -126,6 +128,27 @@ class TfrxEngine : public TfrxCustomEngine {
   // A band prepared and placed directly, with its child chain (page and column starts).
   void ShowBandDirectly(TfrxBand* band);
 
+  // ---- Vertical bands and subreports (frxEngineVertical.cpp)
+  // The objects of the page's horizontal bands that lie in a vertical band's strip move into
+  // it for the run; RestoreVerticalObjects puts them back.
+  void MoveObjectsIntoVerticalBands();
+  void RestoreVerticalObjects();
+  // A band crossing vertical bands: their columns are made as copies of its objects, spread
+  // over as many pages as they need.
+  void MakeVerticalColumns(TfrxBand* band);
+  void ShowVerticalDataBands(const std::vector<TfrxBand*>& list);
+  void ShowVerticalBand(TfrxBand* band);
+  // Places the band with its columns, a part per page the columns reached.
+  void OutputVerticalMaster(TfrxBand* band);
+  // Subreports of a printed band as flows of their own; the output continues below the
+  // furthest one.
+  void RunSubreports(TfrxBand* band);
+  // Subreports printed on their parent: their output joins the band being prepared.
+  void RunSubreportsOnParent(TfrxBand* band, const std::vector<TfrxSubreport*>& subreports);
+  // A copy of a prepared band into the output band of subreports printed on their parent.
+  void CopyToOutput(TfrxBand* band);
+  bool IsVerticalMaster(const TfrxBand* band) const { return band == FVMasterBand; }
+
   // ---- Data bands, groups, keeping (frxEngineData.cpp)
   void ShowDataBands(TfrxComponent* parent);
   bool HasDetailData(TfrxComponent* component, bool flag);
@@ -164,6 +187,24 @@ class TfrxEngine : public TfrxCustomEngine {
   TfrxXMLItem* FKeepOutline = nullptr;
   int FKeepAnchor = 0;
   bool FKeepHeader = false, FKeepFooter = false;
+
+  // Vertical bands and subreports
+  TfrxBand* FVMasterBand = nullptr;
+  std::vector<TfrxBand*> FVHeaderList;
+  // Object counts of the master band at which a new prepared page begins.
+  std::vector<int> FVPageList;
+  // The columns made for the band about to be placed, and the CurX before them.
+  std::vector<int> FMadeVPageList;
+  TfrxBand* FMadeVMasterBand = nullptr;
+  Extended FMadeVCurX = 0;
+  struct TMovedObject {
+    TfrxComponent* Object;
+    TfrxComponent* Band;
+    Extended Left;
+  };
+  std::vector<TMovedObject> FMovedObjects;
+  // Collects copies of the bands printed while subreports print on their parent.
+  std::unique_ptr<TfrxNullBand> FOutputTo;
 };
 
 // Shows the report's visible dialog pages in order (through `onRunDialog` when given); false

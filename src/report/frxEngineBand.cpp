@@ -66,10 +66,16 @@ void TfrxEngine::ShowBand(TfrxBand* band) {
 }
 
 void TfrxEngine::DoShowBand(TfrxBand* band) {
+  if (band->Vertical()) {
+    ShowVerticalBand(band);
+    return;
+  }
+  if (band->FHasVBands && dynamic_cast<TfrxPageHeader*>(band) == nullptr)
+    MakeVerticalColumns(band);
   const bool isData = dynamic_cast<TfrxDataBand*>(band) != nullptr;
   auto group = dynamic_cast<TfrxGroupHeader*>(band);
 
-  if (!FCallFromAddPage && band->Visible() && band->StartNewPage &&
+  if (!FCallFromAddPage && band->Visible() && band->StartNewPage && FOutputTo == nullptr &&
       ((!isData && group == nullptr) || band->FLineN != 1)) {
     FStartNewPageBand = band;
     if (group != nullptr && group->ResetPageNumbers) PreviewPages->ResetLogicalPageNumber();
@@ -82,6 +88,7 @@ void TfrxEngine::DoShowBand(TfrxBand* band) {
   Guarded([&] { PlaceBand(band); }, [&] { FinishBand(band); });
   // A footer's totals start again after the footer.
   FAggregates->Reset(band);
+  if (band->Visible()) RunSubreports(band);
 }
 
 void TfrxEngine::PlaceBand(TfrxBand* band) {
@@ -90,7 +97,7 @@ void TfrxEngine::PlaceBand(TfrxBand* band) {
   const bool multiColumn = data != nullptr && data->Columns > 1;
   const bool isNull = dynamic_cast<TfrxNullBand*>(band) != nullptr;
   if (!multiColumn && dynamic_cast<TfrxOverlay*>(band) == nullptr && !isNull &&
-      FreeSpace() < band->Height()) {
+      FOutputTo == nullptr && FreeSpace() < band->Height()) {
     if ((band->AllowSplit && !FKeeping) ||
         (band->Height() > GetPageHeight() - FooterHeight() && !band->FHasVBands)) {
       if (!band->AllowSplit && band->FLineThrough > 1 && !band->StartNewPage) {
@@ -108,8 +115,14 @@ void TfrxEngine::PlaceBand(TfrxBand* band) {
     band->SetLeft(multiColumn ? band->Left() + CurX : CurX);
     band->SetTop(CurY);
   }
-  band->CreateFillMemo();
-  if (!FCallFromAddPage || !PreviewPages->BandExists(band)) PreviewPages->AddObject(band);
+  if (FOutputTo != nullptr) {
+    CopyToOutput(band);
+  } else if (band->FHasVBands && dynamic_cast<TfrxPageHeader*>(band) == nullptr) {
+    OutputVerticalMaster(band);
+  } else {
+    band->CreateFillMemo();
+    if (!FCallFromAddPage || !PreviewPages->BandExists(band)) PreviewPages->AddObject(band);
+  }
   CurY += band->Height();
 }
 
@@ -117,12 +130,23 @@ void TfrxEngine::StretchBand(TfrxBand* band) {
   FCurBand = band;
   BuildShiftTree(band);
   Report->SetCurObject(band);
-  band->BeforePrint();
-  Report->DoBeforePrint(band);
+  // The vertical master band was made ready, and its columns copied, before.
+  const bool master = IsVerticalMaster(band);
+  if (!master) {
+    band->BeforePrint();
+    Report->DoBeforePrint(band);
+  }
 
   const bool bandVisible = band->Visible();
   bool grew = false;
-  for (TfrxReportComponent* obj : PrintableObjects(band)) {
+  std::vector<TfrxSubreport*> onParent;
+  std::vector<TfrxReportComponent*> objects = PrintableObjects(band);
+  if (master && band->FOriginalObjectsCount >= 0 &&
+      objects.size() > static_cast<size_t>(band->FOriginalObjectsCount))
+    objects.resize(static_cast<size_t>(band->FOriginalObjectsCount));
+  for (TfrxReportComponent* obj : objects) {
+    if (auto s = dynamic_cast<TfrxSubreport*>(obj); s != nullptr && s->PrintOnParent)
+      onParent.push_back(s);
     Report->SetCurObject(obj);
     obj->BeforePrint();
     if (bandVisible) {
@@ -147,6 +171,7 @@ void TfrxEngine::StretchBand(TfrxBand* band) {
   }
   if (!bandVisible) return;
   if (grew) ShiftObjects(band, 0, true);
+  if (!onParent.empty()) RunSubreportsOnParent(band, onParent);
 
   const std::vector<TfrxReportComponent*> objects = PrintableObjects(band);
   Extended maxBottom = 0;

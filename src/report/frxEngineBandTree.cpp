@@ -149,4 +149,5 @@ void TfrxEngine::BuildBandTree(bool vertical) {
     CollectDetails(master, list, i);
   }
   for (TfrxBand* band : list) AddMessage(Report, u"enBandPos", band);
+  if (!vertical) MoveObjectsIntoVerticalBands();
 }
