@@ -140,11 +140,11 @@ void TfrxEngine::StretchBand(TfrxBand* band) {
   const bool bandVisible = band->Visible();
   bool grew = false;
   std::vector<TfrxSubreport*> onParent;
-  std::vector<TfrxReportComponent*> objects = PrintableObjects(band);
+  std::vector<TfrxReportComponent*> prepared = PrintableObjects(band);
   if (master && band->FOriginalObjectsCount >= 0 &&
-      objects.size() > static_cast<size_t>(band->FOriginalObjectsCount))
-    objects.resize(static_cast<size_t>(band->FOriginalObjectsCount));
-  for (TfrxReportComponent* obj : objects) {
+      prepared.size() > static_cast<size_t>(band->FOriginalObjectsCount))
+    prepared.resize(static_cast<size_t>(band->FOriginalObjectsCount));
+  for (TfrxReportComponent* obj : prepared) {
     if (auto s = dynamic_cast<TfrxSubreport*>(obj); s != nullptr && s->PrintOnParent)
       onParent.push_back(s);
     Report->SetCurObject(obj);

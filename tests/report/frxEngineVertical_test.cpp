@@ -96,19 +96,27 @@ TfrxReportPage* SubPage(TEngineFixture& r, TfrxSubreport* subreport, const Strin
   return page;
 }
 
-TEST(EngineSubreports, TheNextBandStartsBelowTheLongerOfTwoSubreports) {
-  TEngineFixture r;
+// A data band "Main" printed once, 30 high, at the top of the page.
+TfrxMasterData* MainBand(TEngineFixture& r) {
   r.AddDataSet(u"One", {u"n"}, {{1}});
   auto main = r.AddBand<TfrxMasterData>(u"Main", 0, 30);
   main->SetDataSet(r.Report.GetDataset(u"One"));
-  auto left = new TfrxSubreport(main);
-  left->SetName(u"Left");
-  left->SetBounds(0, 10, 300, 20);
-  auto right = new TfrxSubreport(main);
-  right->SetName(u"Right");
-  right->SetBounds(350, 10, 300, 20);
-  SubPage(r, left, u"Short", 5);
-  SubPage(r, right, u"Long", 60);
+  return main;
+}
+
+// A subreport in `band` at (left, top), 300 × 20.
+TfrxSubreport* AddSubreport(TfrxBand* band, const String& name, Extended left, Extended top) {
+  auto subreport = new TfrxSubreport(band);
+  subreport->SetName(name);
+  subreport->SetBounds(left, top, 300, 20);
+  return subreport;
+}
+
+TEST(EngineSubreports, TheNextBandStartsBelowTheLongerOfTwoSubreports) {
+  TEngineFixture r;
+  TfrxMasterData* main = MainBand(r);
+  SubPage(r, AddSubreport(main, u"Left", 0, 10), u"Short", 5);
+  SubPage(r, AddSubreport(main, u"Right", 350, 10), u"Long", 60);
   auto after = r.AddBand<TfrxDetailData>(u"After", 100, 25);
   after->SetDataSet(r.Report.GetDataset(u"One"));
   ASSERT_TRUE(r.Run()) << StringToUtf8(r.Report.Errors().Text());
@@ -134,13 +142,7 @@ TEST(EngineSubreports, AfterASubreportEndingInAColumnWithoutAStoredPlaceTheOutpu
   TEngineFixture r;
   r.Page->SetColumns(2);
   r.Page->ColumnPositions()->Clear();  // the columns then stand where equal ones would
-  r.AddDataSet(u"One", {u"n"}, {{1}});
-  auto main = r.AddBand<TfrxMasterData>(u"Main", 0, 30);
-  main->SetDataSet(r.Report.GetDataset(u"One"));
-  auto flow = new TfrxSubreport(main);
-  flow->SetName(u"Flow");
-  flow->SetBounds(0, 0, 300, 20);
-  SubPage(r, flow, u"Flowing", 60);
+  SubPage(r, AddSubreport(MainBand(r), u"Flow", 0, 0), u"Flowing", 60);
   auto after = r.AddBand<TfrxDetailData>(u"After", 100, 25);
   after->SetDataSet(r.Report.GetDataset(u"One"));
   ASSERT_TRUE(r.Run()) << StringToUtf8(r.Report.Errors().Text());
@@ -153,13 +155,9 @@ TEST(EngineSubreports, AfterASubreportEndingInAColumnWithoutAStoredPlaceTheOutpu
 
 TEST(EngineSubreports, ASubreportPrintedOnItsParentGrowsTheBandAndStartsNoPage) {
   TEngineFixture r;
-  r.AddDataSet(u"One", {u"n"}, {{1}});
-  auto main = r.AddBand<TfrxMasterData>(u"Main", 0, 30);
-  main->SetDataSet(r.Report.GetDataset(u"One"));
+  TfrxMasterData* main = MainBand(r);
   main->Stretched = true;
-  auto inner = new TfrxSubreport(main);
-  inner->SetName(u"Inner");
-  inner->SetBounds(10, 5, 300, 20);
+  TfrxSubreport* inner = AddSubreport(main, u"Inner", 10, 5);
   inner->PrintOnParent = true;
   SubPage(r, inner, u"Merged", 3);
   ASSERT_TRUE(r.Run()) << StringToUtf8(r.Report.Errors().Text());
