@@ -56,12 +56,12 @@ class TfrxPrinter : public TfrxCustomPrinter {
   void LoadDriverBins();
   // Back to an information context with the driver's bin and duplex.
   void FinishDocument();
-  // Cancels the document and raises the spooler's reason for `result`.
+  // Raises the system's reason for `error`, naming the printer; a refused start or page cancels
+  // the document first.
   [[noreturn]] void Fail(DWORD error, bool abortDocument);
 
   HGLOBAL FDeviceMode = nullptr;
   HDC FDC = nullptr;
-  String FDriver;
   DEVMODEW* FMode = nullptr;
 };
 
