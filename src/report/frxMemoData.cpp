@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/datetime.h"
+#include "base/filer.h"
 #include "base/formatsettings.h"
 #include "base/strutils.h"
 #include "report/frxClass.h"
@@ -158,6 +159,22 @@ bool TfrxCustomMemoView::ReadNestedProperty(TfrxXMLItem* item) {
   collection->Clear();
   ReadCollectionFromXML(collection, item, this, nullptr);
   return true;
+}
+
+void TfrxCustomMemoView::DefineProperties(TFiler& filer) {
+  inherited::DefineProperties(filer);
+  auto define = [&](const char16_t* name, TCollection* collection) {
+    filer.DefineProperty(
+        name,
+        [this, collection](TReader& reader) {
+          collection->Clear();
+          ReadCollectionFromStream(collection, reader, this);
+        },
+        [this, collection](TWriter& writer) { WriteCollectionToStream(collection, writer, this); },
+        collection->Count() > 1);
+  };
+  define(u"Formats", FFormats.get());
+  define(u"Highlights", FHighlights.get());
 }
 
 // ---- Character sets

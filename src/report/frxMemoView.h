@@ -75,6 +75,8 @@ class TfrxCustomMemoView : public TfrxStretcheable, public TfrxMemoTextHolder {
   // More than one format or highlight is written as the elements "Formats" and "Highlights".
   void WriteNestedProperties(TfrxXMLItem* item) override;
   bool ReadNestedProperty(TfrxXMLItem* item) override;
+  // Window descriptions hold them as the extra properties of the same names.
+  void DefineProperties(TFiler& filer) override;
 
   // The text as one string with line breaks; report XML stores it so.
   String Text() const { return FMemo->Text(); }

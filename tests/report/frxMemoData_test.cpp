@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "base/datetime.h"
+#include "base/filer.h"
 #include "base/formatsettings.h"
 #include "base/streams.h"
 #include "report/frxClass.h"
@@ -275,6 +276,23 @@ TEST_F(MemoData, FormatsAndHighlightsAreStoredOneAsPropertiesMoreAsCollections) 
   EXPECT_EQ(memo2->Formats()->Items(1)->FormatStr(), u"f1");
   ASSERT_EQ(memo2->Highlights()->Count(), 2);
   EXPECT_EQ(memo2->Highlights()->Items(1)->Condition(), u"c1");
+
+  // Window descriptions keep them as extra properties.
+  TMemoryStream form;
+  {
+    TWriter writer(form);
+    writer.WriteRootComponent(two);
+  }
+  form.SetPosition(0);
+  TfrxMemoView fromForm(nullptr);
+  {
+    TReader reader(form);
+    reader.ReadRootComponent(&fromForm);
+  }
+  ASSERT_EQ(fromForm.Formats()->Count(), 2);
+  EXPECT_EQ(fromForm.Formats()->Items(1)->FormatStr(), u"f1");
+  ASSERT_EQ(fromForm.Highlights()->Count(), 2);
+  EXPECT_EQ(fromForm.Highlights()->Items(0)->Condition(), u"c0");
 
   // Prepared pages carry a format that differs from the design's.
   TfrxMemoView prepared(nullptr);
