@@ -395,6 +395,7 @@ void TfrxPDFExport::ResetState() {
   FPages.clear();
   FPageFonts.clear();
   FFonts.clear();
+  FProbeFonts.clear();
   FXRef.clear();
   FPageAnnots.clear();
   FAnnots.clear();

@@ -174,6 +174,8 @@ class TfrxPDFExport : public TfrxCustomExportFilter {
   std::vector<int> FExportedPageNumbers;  // 1-based prepared page numbers of the page list
   std::vector<std::unique_ptr<TfrxPDFFont>> FFonts;
   std::vector<TfrxPDFFont*> FPageFonts;
+  // Linked faces read once per document to see which characters they have.
+  std::vector<std::unique_ptr<TfrxPDFFont>> FProbeFonts;
   std::vector<TfrxPDFAnnot> FAnnots;
   std::string FPageAnnots;
   std::string FOutStream;

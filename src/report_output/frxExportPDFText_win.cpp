@@ -3,6 +3,7 @@
 // the memo's fill, shadow, frame, underlines and the font's underline and strike-out.
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 
@@ -155,11 +156,15 @@ void TfrxPDFExport::DrawMemo(TfrxCustomMemoView* memo) {
       std::vector<String> faces = LinkedFaces(font.Name());
       if (faces.empty()) faces = LinkedFaces(RealFaceName(font));
       for (const String& face : faces) {
-        TFont candidate;
-        candidate.Assign(&font);
-        candidate.SetName(face);
-        TfrxPDFFont probe(candidate);
-        if (probe.CoversText(text)) {
+        auto probe = std::find_if(FProbeFonts.begin(), FProbeFonts.end(),
+                                  [&](const auto& p) { return p->SourceFont.Name() == face; });
+        if (probe == FProbeFonts.end()) {
+          TFont candidate;
+          candidate.Assign(&font);
+          candidate.SetName(face);
+          probe = FProbeFonts.insert(FProbeFonts.end(), std::make_unique<TfrxPDFFont>(candidate));
+        }
+        if ((*probe)->CoversText(text)) {
           used.SetName(face);
           break;
         }
