@@ -88,6 +88,10 @@ class TsSkinManager : public TComponent, public TacSkinContent {
 
   // SkinDirectory against the program's folder.
   String GetFullSkinDirectory() const;
+  // Writes each internal skin of that name's container to "<dir>\<name> extracted.asz"; a
+  // missing skin or directory is told through the library's error box.
+  void ExtractInternalSkin(const String& nameOfSkin, const String& destDir);
+  void ExtractByIndex(int index, const String& destDir);
   // The ScrollSize option when set, else the system's; the system's for no manager.
   static std::int32_t GetScrollBarSize(const TsSkinManager* manager);
   static std::int32_t GetScrollBarSizeAtLeastSystem(const TsSkinManager* manager);

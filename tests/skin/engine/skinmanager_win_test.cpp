@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/files.h"
 #include "base/filer.h"
 #include "base/registry_win.h"
 #include "base/streams.h"
@@ -134,14 +135,32 @@ String ManagerDescription() {
   return AsciiToString(lines);
 }
 
-TEST(SkinManager, StoredSkinsKeepTheirContainerByteForByte) {
-  RegisterClass(TsSkinManager::StaticClass());
+void ReadManagerDescription(TsSkinManager& manager) {
   TStringStream text(ManagerDescription());
   TMemoryStream binary;
   ObjectTextToBinary(text, binary);
   binary.SetPosition(0);
+  TReader(binary).ReadRootComponent(&manager);
+}
+
+// Records the message dialogs instead of showing them.
+class TRecordingDialogs : public TDialogService {
+ public:
+  int MessageBox(const TMessageBoxRequest&) override { return IDOK; }
+  TModalResult MessageDlg(const TMessageDlgRequest& request) override {
+    Requests.push_back(request);
+    return mrOk;
+  }
+  bool InputQuery(TInputQueryRequest&) override { return false; }
+  bool FileDialog(TFileDialogRequest&) override { return false; }
+  INT_PTR ShellExecute(const TShellExecuteRequest&) override { return 0; }
+  std::vector<TMessageDlgRequest> Requests;
+};
+
+TEST(SkinManager, StoredSkinsKeepTheirContainerByteForByte) {
+  RegisterClass(TsSkinManager::StaticClass());
   TsSkinManager read(nullptr);
-  TReader(binary).ReadRootComponent(&read);
+  ReadManagerDescription(read);
   ASSERT_EQ(read.InternalSkins()->Count(), 2);
   EXPECT_EQ(read.InternalSkins()->IndexOf(u"Flat"), 1);
 
@@ -160,19 +179,35 @@ TEST(SkinManager, StoredSkinsKeepTheirContainerByteForByte) {
   }
 }
 
-// Records the message dialogs instead of showing them.
-class TRecordingDialogs : public TDialogService {
- public:
-  int MessageBox(const TMessageBoxRequest&) override { return IDOK; }
-  TModalResult MessageDlg(const TMessageDlgRequest& request) override {
-    Requests.push_back(request);
-    return mrOk;
-  }
-  bool InputQuery(TInputQueryRequest&) override { return false; }
-  bool FileDialog(TFileDialogRequest&) override { return false; }
-  INT_PTR ShellExecute(const TShellExecuteRequest&) override { return 0; }
-  std::vector<TMessageDlgRequest> Requests;
-};
+
+TEST(SkinManager, InternalSkinsAreExtractedAsStored) {
+  RegisterClass(TsSkinManager::StaticClass());
+  TsSkinManager manager(nullptr);
+  ReadManagerDescription(manager);
+  UnRegisterClass(TsSkinManager::StaticClass());
+  TRecordingDialogs dialogs;
+  TDialogServiceOverride guard(dialogs);
+  const String dir = GetTempDirectory() + u"extract46";
+  const String file = dir + u"\\sub\\Flat extracted.asz";
+  DeleteFile(file);
+
+  manager.ExtractByIndex(manager.InternalSkins()->IndexOf(u"Flat"), dir + u"\\sub");  // made
+  Bytes written = ReadFileBytes(StringToUtf8(file));
+  EXPECT_TRUE(written == ReadFileBytes(TestSkinFile(".", "Flat.asz")));
+  DeleteFile(file);
+  manager.ExtractInternalSkin(u"Flat", dir + u"\\sub");
+  EXPECT_TRUE(FileExists(file));
+  EXPECT_TRUE(dialogs.Requests.empty());
+
+  manager.ExtractInternalSkin(u"Nowhere", dir);
+  manager.ExtractInternalSkin(u"Flat", dir + u"\\missing");
+  manager.ExtractByIndex(0, file + u"\\below a file");
+  ASSERT_EQ(dialogs.Requests.size(), 3u);
+  EXPECT_EQ(dialogs.Requests[0].Message, u"Skin does not exists.");
+  EXPECT_EQ(dialogs.Requests[1].Message, u"Directory does not exists.");
+  EXPECT_EQ(dialogs.Requests[2].Message, file + u"\\below a file\\ directory creation error.");
+  DeleteFile(file);
+}
 
 TEST(SkinLayerRoutines, WithoutUpperLayersNoSkinnedWindowExists) {
   TSkinLayerRoutines& layers = SkinLayerRoutines();
