@@ -78,7 +78,11 @@ void TfrxPreviewForm::FormCreate(TObject*) {
   ExportPopup = new TPopupMenu(this);
   ExportPopup->SetImages(ReadPreviewButtonImages());
   HiddenMenu = new TPopupMenu(this);
-  HiddenMenu->Items()->Add(MenuItem(u"Show template"));
+  {
+    auto showTemplate = MenuItem(u"Show template");
+    showTemplate->OnClick = TNotifyEvent(this, &TfrxPreviewForm::ShowTemplateClick);
+    HiddenMenu->Items()->Add(std::move(showTemplate));
+  }
   RightMenu = new TPopupMenu(this);
   RightMenu->SetImages(ReadPreviewButtonImages());
   {
@@ -127,6 +131,7 @@ void TfrxPreviewForm::FormCreate(TObject*) {
   ThumbB = AddButton(5, 130, 131, &TfrxPreviewForm::ThumbBClick, tbsCheck);
   PageSettingsB = AddButton(7, 120, 121, &TfrxPreviewForm::PageSettingsBClick);
   DesignerB = AddButton(21, 132, 133, &TfrxPreviewForm::DesignerBClick);
+  DesignerB->OnMouseUp = TMouseEvent(this, &TfrxPreviewForm::DesignerBMouseUp);
   Sep5 = AddSeparator();
   FirstB = AddButton(8, 134, 135, &TfrxPreviewForm::FirstBClick);
   PriorB = AddButton(9, 136, 137, &TfrxPreviewForm::PriorBClick);
@@ -453,6 +458,12 @@ void TfrxPreviewForm::OpenBClick(TObject*) {
 }
 
 void TfrxPreviewForm::SaveBClick(TObject*) {}
+
+void TfrxPreviewForm::DesignerBMouseUp(TObject*, TMouseButton Button, TShiftState, int, int) {
+  if (Button != mbRight) return;
+  const TPoint at = DesignerB->ClientToScreen({0, 0});
+  HiddenMenu->Popup(at.X, at.Y);
+}
 
 void TfrxPreviewForm::PdfBClick(TObject*) {
   if (FPDFExport != nullptr) FPreview->Export(FPDFExport);

@@ -106,7 +106,10 @@ class TfrxPreviewForm : public TForm, public TfrxPreviewWindow, public TfrxPrevi
   void OutlineBClick(TObject*);
   void ThumbBClick(TObject*);
   void PageSettingsBClick(TObject*) { FPreview->PageSetupDlg(); }
-  void DesignerBClick(TObject*) {}
+  void DesignerBClick(TObject*) { FPreview->Edit(); }
+  void ShowTemplateClick(TObject*) { FPreview->DesignTemplate(); }
+  // The right button opens the hidden menu at the button's top left.
+  void DesignerBMouseUp(TObject*, TMouseButton Button, TShiftState, int, int);
   void FirstBClick(TObject*) { FPreview->First(); }
   void PriorBClick(TObject*) { FPreview->Prior(); }
   void NextBClick(TObject*) { FPreview->Next(); }

@@ -7,7 +7,10 @@
 #include "base/files.h"
 #include "report/frxClass.h"
 #include "report/frxEngineBase.h"
+#include "report/frxBands.h"
+#include "report/frxDMPClass.h"
 #include "report/frxPages.h"
+#include "report/frxView.h"
 #include "report/frxPreviewBase.h"
 #include "report/frxRes.h"
 #include "report/frxRes_win.h"
@@ -635,6 +638,57 @@ void TfrxPreview::FindTextClear() {
   search.Found = false;
   FWorkspace->SetLastFoundPage(0);
   FWorkspace->Repaint();
+}
+
+void TfrxPreview::Edit() {
+  if (FRunning || FPreviewPages == nullptr) return;
+  TfrxReportPage* source = FPreviewPages->GetPage(FPageNo - 1);
+  if (source == nullptr) return;
+  auto report = std::make_unique<TfrxReport>(nullptr);
+  // Whatever the copy or the designer raises is dropped: the prepared page stays as it is.
+  try {
+    TfrxReportPage* page = dynamic_cast<TfrxDMPPage*>(source) != nullptr
+                               ? new TfrxDMPPage(report.get())
+                               : new TfrxReportPage(report.get());
+    page->AssignAll(source);
+    const std::vector<TfrxComponent*> objects = page->AllObjects();
+    std::vector<TfrxComponent*> bands;
+    for (TfrxComponent* obj : objects) {
+      obj->SetRestrictions({});
+      if (dynamic_cast<TfrxBand*>(obj) != nullptr) {
+        bands.push_back(obj);
+        continue;
+      }
+      auto* view = dynamic_cast<TfrxView*>(obj);
+      if (view != nullptr) {
+        view->SetDataField(u"");
+        view->SetDataSet(nullptr);
+      }
+      if (obj->Parent() == page) continue;
+      const Extended left = obj->AbsLeft();
+      const Extended top = obj->AbsTop();
+      obj->SetParentFont(false);
+      obj->SetParent(page);
+      obj->SetLeft(left);
+      obj->SetTop(top);
+      if (view != nullptr && (view->Align() == baBottom || view->Align() == baClient))
+        view->SetAlign(baNone);
+    }
+    for (TfrxComponent* band : bands) delete band;
+    if (report->DesignPreviewPage()) WithLock([&] { FPreviewPages->ModifyPage(FPageNo - 1, page); });
+  } catch (const Exception&) {
+  }
+}
+
+void TfrxPreview::DesignTemplate() {
+  if (FRunning || FReport == nullptr) return;
+  auto report = std::make_unique<TfrxReport>(nullptr);
+  for (int i = 0; i < FReport->PagesCount(); ++i)
+    if (auto* page = dynamic_cast<TfrxReportPage*>(FReport->Pages(i))) {
+      auto* copy = new TfrxReportPage(report.get());
+      copy->AssignAll(page);
+    }
+  report->DesignReport();
 }
 
 void TfrxPreview::PageSetupDlg() {

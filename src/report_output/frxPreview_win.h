@@ -129,6 +129,11 @@ class TfrxPreview : public TfrxCustomPreview {
   // The find dialog, then the search from the current page or from the first.
   void Find();
   void FindNext();
+  // A stand-alone copy of the current page handed to the report engine's designer; a page it
+  // reports changed replaces the prepared one. No designer exists here, so nothing changes.
+  void Edit();
+  // The report's source pages handed to the designer in a report of their own.
+  void DesignTemplate();
   // The page settings of the current page, for it alone or, prepared again, for every page.
   void PageSetupDlg();
   // The search without the dialog: from page 1 when fromTop, else from the current page.

@@ -535,3 +535,18 @@ TEST(Preview, ARightToLeftPreviewMirrorsItsChildrenAndItsPages) {
   EXPECT_EQ(ws->PageList().GetPageBounds(0, ws->ClientWidth(), true, ws->Zoom()).Left,
             ws->ClientWidth() - item.Width - item.OffsetX);
 }
+
+TEST(Preview, EditAndTheTemplateHandTheDesignerCopiesAndChangeNoPage) {
+  TPreviewFixture f;
+  f.AddPages({{u"first", u"memo"}, {u"second", u""}});
+  f.Show();
+  f.Preview->SetPageNo(1);
+  f.Preview->Edit();
+  f.Preview->DesignTemplate();
+  EXPECT_EQ(f.Preview->PageCount(), 2);
+  EXPECT_FALSE(f.Preview->Locked());
+  bool found = false;
+  for (TfrxComponent* obj : f.Pages.GetPage(0)->AllObjects())
+    if (auto* memo = dynamic_cast<TfrxMemoView*>(obj)) found |= memo->Text().find(u"first") == 0;
+  EXPECT_TRUE(found);
+}
