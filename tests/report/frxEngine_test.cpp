@@ -118,6 +118,21 @@ TEST(EngineBandTree, BandsThatFitNowhereAreReportedAndNothingIsPrinted) {
   }
 }
 
+TEST(EngineBandTree, PreparingTheReportFailsOnAMessageAndPrintsNothing) {
+  SimpleReport r;
+  r.AddBand<TfrxHeader>(u"Header1", 200, 20);
+  r.Report.EngineOptions().NewSilentMode = simSilent;
+  // The table dataset is the test's own class, which a reloaded report could not make again.
+  r.Report.EngineOptions().DestroyForms = false;
+  EXPECT_FALSE(r.Report.PrepareReport());
+  EXPECT_EQ(r.Report.Errors().Text(), u"Unconnected header/footer Header1\r\n");
+  EXPECT_EQ(r.PageCount(), 0);
+  r.Report.FindObject(u"Header1")->SetTop(50);  // now directly above its data band
+  EXPECT_TRUE(r.Report.PrepareReport()) << StringToUtf8(r.Report.Errors().Text());
+  ASSERT_EQ(r.PageCount(), 1);
+  EXPECT_EQ(r.Tops(0, u"Header1"), std::vector<Extended>{0});
+}
+
 TEST(EngineBandTree, OfTwoDataBandsAtTheSamePositionOnlyTheFirstTakesPart) {
   SimpleReport r(2);
   r.AddBand<TfrxMasterData>(u"MasterData2", 100.001, 20)->SetDataSet(r.DS);
