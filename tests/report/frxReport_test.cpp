@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "base/files.h"
+#include "base/inifiles.h"
 #include "base/streams.h"
 #include "report/frxBands.h"
 #include "report/frxClass.h"
@@ -260,6 +261,17 @@ TEST(ReportComponent, DatasetAliasesAndLists) {
   report.GetDataSetList(list, true);
   EXPECT_EQ(list.Text(), u"Rows\r\n");
   EXPECT_FALSE(report.DesignPreviewPage());
+}
+
+TEST(ReportComponent, TheIniFileOfAFileNameIsThatFile) {
+  const String fileName = GetTempFolder() + u"report-settings.ini";
+  DeleteFile(fileName);
+  TfrxReport report(nullptr);
+  report.IniFile = fileName;
+  report.GetIniFile()->WriteString(u"Page", u"Unit", u"mm");
+  EXPECT_EQ(report.GetIniFile()->ReadString(u"Page", u"Unit", u""), u"mm");
+  EXPECT_TRUE(FileExists(fileName));
+  DeleteFile(fileName);
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 #include "report/frxClass.h"
 #include "report/frxEngineBase.h"
 #include "report/frxOutputServices.h"
+#include "report/frxMemoView.h"
 #include "report/frxPages.h"
+#include "ui/controls.h"
 #include "ui/application.h"
 #include "ui/extctrls.h"
 
@@ -140,6 +142,43 @@ TEST_F(ShowingReport, IgnoredWhileTheEngineRunsAndOldStyleFailuresShowNoPreview)
   BreakTheBandTree();
   Report.ShowReport();
   EXPECT_EQ(Host.Log, u"begin;");
+}
+
+TEST(ReportMouse, ScriptEventsOfViewsSeeTheObjectAndGiveBackWhatTheyChange) {
+  struct TClicks : TObject {
+    String Log;
+    void Click(TfrxView* sender, TMouseButton, const TShiftState&, bool& modified) {
+      Log += sender->Name() + (modified ? u" modified;" : u" same;");
+    }
+  } clicks;
+  TfrxReport report(nullptr);
+  report.OnClickObject = TfrxClickObjectEvent(&clicks, &TClicks::Click);
+  auto* page = new TfrxReportPage(&report);
+  auto* memo = new TfrxMemoView(page);
+  memo->SetName(u"Memo1");
+  memo->OnPreviewClick = u"Clicked";
+  memo->OnMouseUp = u"Released";
+  memo->OnMouseEnter = u"Entered";
+  report.ScriptText().SetText(
+      u"procedure Clicked(Sender: TfrxView; Button: Integer; Shift: Integer; var Modified: Boolean);\r\n"
+      u"begin\r\n  Modified := (Button = 1) and (Shift = 1);\r\nend;\r\n"
+      u"procedure Released(Sender: TfrxView; X, Y: Integer; Button: Integer; Shift: Integer;"
+      u" var Modified: Boolean);\r\n"
+      u"begin\r\n  Modified := X + Y = 30;\r\nend;\r\n"
+      u"procedure Entered(Sender: TfrxView; var Refresh: Boolean);\r\n"
+      u"begin\r\n  Refresh := Sender = Memo1;\r\nend;\r\n"
+      u"begin\r\nend.");
+  ASSERT_TRUE(report.PrepareScript()) << StringToUtf8(report.Errors().Text());
+  bool modified = false;
+  report.DoPreviewClick(memo, mbRight, TShiftState{ssShift}, modified, false);
+  EXPECT_TRUE(modified);
+  EXPECT_EQ(clicks.Log, u"Memo1 modified;");
+  bool refresh = false;
+  report.DoMouseUp(memo, 10, 20, mbLeft, TShiftState{}, refresh);
+  EXPECT_TRUE(refresh);
+  refresh = false;
+  report.DoMouseEnter(memo, refresh);
+  EXPECT_TRUE(refresh);
 }
 
 }  // namespace
