@@ -32,13 +32,15 @@ class TRowsDataSet : public TfrxUserDataSet {
 };
 
 // A list of rows of four memos each, 1,000 pages long.
-void BuildList(TfrxReport& report) {
+void BuildList(TfrxReport& report, TComponent* dataOwner) {
   auto* page = new TfrxReportPage(&report);
   page->SetName(u"Page1");
   page->SetSizeAndDimensions(9, 210, 297);
   page->LeftMargin = page->RightMargin = page->TopMargin = page->BottomMargin = 10;
-  auto* data = new TRowsDataSet(&report, kPages * kRowsPerPage);
-  data->SetName(u"Rows");
+  // The dataset is not the report's: the report reads itself back after a run, and what it owns
+  // is made again from its stored form.
+  auto* data = new TRowsDataSet(dataOwner, kPages * kRowsPerPage);
+  data->SetName(u"Rows" + IntToStr(dataOwner->ComponentCount()));
   data->SetUserName(u"Rows");
   report.DataSets().Add(data);
   auto* band = new TfrxMasterData(page);
@@ -58,11 +60,11 @@ void BuildList(TfrxReport& report) {
 int main() {
   StartScriptEngine();
   StartReportOutput();
-  TfrxReport bare(nullptr);
-  BuildList(bare);
-  TfrxReport shown(nullptr);
-  BuildList(shown);
   TForm form(nullptr);
+  TfrxReport bare(nullptr);
+  BuildList(bare, &form);
+  TfrxReport shown(nullptr);
+  BuildList(shown, &form);
   form.SetBounds(0, 0, 900, 700);
   auto* preview = new TfrxPreview(&form);
   preview->SetParent(&form);
@@ -78,12 +80,10 @@ int main() {
     const int pages = bare.PreviewPages()->Count(), shownPages = preview->PageCount();
     std::printf("round %d: alone %.1f ms, into the preview %.1f ms (%d and %d pages)\n", round + 1,
                 alone, into, pages, shownPages);
-    // Every second run of a report prepares one page only; such rounds are not counted.
-    if (pages != kPages || shownPages != kPages) continue;
+    if (pages != kPages || shownPages != kPages) return 1;
     bareTimes.push_back(alone);
     previewTimes.push_back(into);
   }
-  if (bareTimes.empty()) return 1;
   const double alone = Median(bareTimes), into = Median(previewTimes);
   std::printf("median of %zu rounds: alone %.1f ms, into the preview %.1f ms, ratio %.2f\n",
               bareTimes.size(), alone, into, into / alone);

@@ -38,7 +38,9 @@ struct TListFixture {
     Page->SetName(u"Page1");
     Page->SetSizeAndDimensions(9, 210, 297);
     Page->LeftMargin = Page->RightMargin = Page->TopMargin = Page->BottomMargin = 10;
-    auto* data = new TRowsDataSet(&Report, rows);
+    // The dataset belongs to the form, as the register's do: the report reads itself back after a
+    // run, and what it owns is made again from its stored form.
+    auto* data = new TRowsDataSet(&Form, rows);
     data->SetName(u"Rows");
     data->SetUserName(u"Rows");
     Report.DataSets().Add(data);
@@ -64,9 +66,9 @@ struct TListFixture {
   }
 
   TUiHarness Harness;
+  TForm Form{nullptr};
   TfrxReport Report{nullptr};
   TfrxReportPage* Page;
-  TForm Form{nullptr};
   TfrxPreview* Preview;
 };
 
@@ -135,4 +137,19 @@ TEST(PreviewOfAReport, ExpandAndCollapseAllPrepareTheReportAgain) {
   EXPECT_EQ(form.PreviewControl()->PageNo(), 1);
   EXPECT_EQ(form.PreviewControl()->Workspace()->VertPosition(), 0);
   f.Report.SetPreview(nullptr);
+}
+
+TEST(PreviewOfAReport, RefreshingKeepsThePageAndThePlace) {
+  TListFixture f(12);
+  ASSERT_TRUE(f.Report.PrepareReport(true));
+  f.Preview->SetPageNo(5);
+  TfrxPreviewWorkspace* ws = f.Preview->Workspace();
+  ws->SetVertPosition(ws->VertPosition() + 37);
+  const int top = ws->VertPosition();
+  f.Preview->RefreshReport();
+  EXPECT_EQ(f.Preview->PageCount(), 12);
+  EXPECT_EQ(f.Preview->PageNo(), 5);
+  EXPECT_EQ(ws->VertPosition(), top);
+  EXPECT_FALSE(f.Preview->Locked());
+  EXPECT_FALSE(ws->Locked());
 }

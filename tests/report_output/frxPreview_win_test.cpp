@@ -361,6 +361,11 @@ TEST(Preview, TheOutlineBecomesNodesThatGoToTheirPlace) {
   const TPoint screen = tree->ClientToScreen({5, 5});
   ::SendMessageW(tree->Handle(), WM_CONTEXTMENU, 0, MAKELPARAM(screen.X, screen.Y));
   EXPECT_TRUE(second->Expanded());
+  // With the report's OutlineExpand the tree opens whole.
+  f.Report.PreviewOptions().OutlineExpand = true;
+  f.Preview->UpdateOutline();
+  ASSERT_EQ(tree->RootCount(), 2);
+  EXPECT_TRUE(tree->Root(1)->Expanded());
   // Showing the thumbnails hides the outline; the splitter stays for them.
   f.Preview->SetThumbnailVisible(true);
   EXPECT_FALSE(tree->Visible());
