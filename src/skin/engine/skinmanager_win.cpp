@@ -8,6 +8,7 @@
 #include "skin/engine/commondata.h"
 #include "skin/engine/managerrules.h"
 #include "skin/engine/skincommands.h"
+#include "skin/engine/sysredirect.h"
 #include "skin/engine/windowroutines.h"
 #include "skin/graphics/dcroutines_win.h"
 #include "skin/graphics/system_win.h"
@@ -80,6 +81,9 @@ TsSkinManager::~TsSkinManager() {
   FLabelsOptions.reset();
   FreeSkinElements();
   if (TheDefaultManager == this) {
+    // Nothing may reach the palette of a manager that is gone.
+    RemoveSysColorRedirects();
+    FreeSysColorBrushes();
     TheDefaultManager = nullptr;
     DefaultManagerOptions = nullptr;
     FollowDefaultGlyphOrder();

@@ -1,6 +1,8 @@
 // The manager's option groups: their defaults, stored properties and index accessors.
 #include "skin/engine/skinoptions.h"
 
+#include "skin/engine/sysredirect.h"
+
 #include "skin/graphics/glyphs.h"
 
 void TacSkinEffects::SetEffect(int index, bool value) { FEffects[index != 0] = value; }
@@ -122,8 +124,10 @@ bool TacOptions::GetBoolOption(int index) const {
 
 void TacOptions::SetBoolOption(int index, bool value) {
   if (index < 0 || index > StdImgTransparency) return;
+  const bool changed = FBools[index] != value;
   FBools[index] = value;
   if (index == StdGlyphsOrder && this == DefaultManagerOptions) FollowDefaultGlyphOrder();
+  if (index == ChangeSysColors && changed) ChangeSysColorsWritten(*this, value);
 }
 
 void FollowDefaultGlyphOrder() {
