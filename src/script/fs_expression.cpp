@@ -294,6 +294,8 @@ String TfsExpression::Finalize() {
   FNode->RemoveNode(root);
   delete FNode;
   FNode = root != nullptr ? root : new TfsOperandNode(Null());
+  FNative.reset();
+  FNativeTried = false;
   FNode->ClearParent();
   FCurNode = FNode;
   String errorPos;
@@ -320,6 +322,8 @@ String TfsExpression::Optimize(TfsDesignator* designator) {
     kept->ClearParent();
     delete FNode;
     FNode = kept;
+    FNative.reset();
+    FNativeTried = false;
   };
   TfsVariableDesignator* left = PlainVariable(root->Left());
   if (left != nullptr && left->RefItem() == target->RefItem()) {
@@ -341,6 +345,24 @@ TfsCustomVariable* TfsExpression::SingleItem() const {
   if (dynamic_cast<TfsSetNode*>(FNode) == nullptr && dynamic_cast<TfsOperandNode*>(FNode) != nullptr)
     return FNode;
   return nullptr;
+}
+
+bool TfsExpression::CompileNative(TfsNative& out) {
+  FNative = ::CompileNative(FNode);
+  FNativeTried = true;
+  return FNative != nullptr && FNative->Eval(out);
+}
+
+Variant TfsExpression::ReadValue() {
+  TfsNative value;
+  if (EvalNative(value)) return value.ToVariant();
+  return FNode->Fetch();
+}
+
+bool TfsExpression::IsTrue() {
+  TfsNative value;
+  if (EvalNative(value)) return value.Kind == TfsNative::nkBool ? value.B : value.ToVariant().AsBoolean();
+  return FNode->Fetch().AsBoolean();
 }
 
 void TfsExpression::WriteValue(const Variant& value) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "script/fs_designator.h"
+#include "script/fs_native.h"
 
 class TfsSetExpression;
 
@@ -153,14 +154,27 @@ class TfsExpression : public TfsCustomExpression {
   TfsCustomVariable* SingleItem() const;
 
   TfsExpressionNode* Node() const { return FNode; }
+  // The value over native numbers and Booleans (fs_native.h), when the expression is built of
+  // them alone and its operands hold such values; else false, having run nothing.
+  bool EvalNative(TfsNative& out) {
+    if (FNativeTried) return FNative != nullptr && FNative->Eval(out);
+    return CompileNative(out);
+  }
+  // The value as a Boolean, as Value().AsBoolean() gives it.
+  bool IsTrue();
 
  protected:
   void WriteValue(const Variant& value) override;
-  Variant ReadValue() override { return FNode->Fetch(); }
+  Variant ReadValue() override;
 
  private:
   void AddOperand(TfsExpressionNode* node);
   TfsTypeRec TypeNode(TfsExpressionNode* node, String& errorPos);
+
+  bool CompileNative(TfsNative& out);
+  // Compiled on first use, when the tree is final; nullptr when the tree cannot be.
+  std::unique_ptr<TfsNativeExpr> FNative;
+  bool FNativeTried = false;
 
   TfsExpressionNode* FCurNode;
   TfsExpressionNode* FNode;  // owned

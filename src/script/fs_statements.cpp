@@ -40,35 +40,44 @@ void TfsAssignmentStmt::Optimize() {
   TfsCustomVariable* single = FExpression->SingleItem();
   FExpr = single != nullptr ? single : FExpression.get();
   FPlainVar = FVar != nullptr && FVar->ReadsStoredValue();
+  FStoreKind = NativeStoreKind(FVar);
 }
 
 void TfsAssignmentStmt::Execute() {
   if (!RunLine()) return;
   if (FVar == nullptr) Optimize();
-  FVar->SetValue(FExpr->Value());
+  TfsNative value;
+  if (FExpression->EvalNative(value))
+    Store(value);
+  else
+    FVar->SetValue(FExpr->Value());
 }
 
 void TfsAssignPlusStmt::Execute() {
   if (!RunLine()) return;
   if (FVar == nullptr) Optimize();
+  if (CompoundNative(u'+')) return;
   FVar->SetValue(Current() + FExpr->Value());
 }
 
 void TfsAssignMinusStmt::Execute() {
   if (!RunLine()) return;
   if (FVar == nullptr) Optimize();
+  if (CompoundNative(u'-')) return;
   FVar->SetValue(Current() - FExpr->Value());
 }
 
 void TfsAssignMulStmt::Execute() {
   if (!RunLine()) return;
   if (FVar == nullptr) Optimize();
+  if (CompoundNative(u'*')) return;
   FVar->SetValue(Current() * FExpr->Value());
 }
 
 void TfsAssignDivStmt::Execute() {
   if (!RunLine()) return;
   if (FVar == nullptr) Optimize();
+  if (CompoundNative(u'/')) return;
   FVar->SetValue(Current() / FExpr->Value());
 }
 
@@ -99,7 +108,7 @@ TfsBranchStmt::~TfsBranchStmt() = default;
 
 void TfsIfStmt::Execute() {
   if (!RunLine()) return;
-  if (FCondition->Value().AsBoolean())
+  if (FCondition->IsTrue())
     TfsStatement::Execute();
   else
     FElseStmt->Execute();
@@ -131,7 +140,7 @@ void TfsRepeatStmt::Execute() {
   for (;;) {
     TfsStatement::Execute();
     if (EndsLoop()) break;
-    if (FCondition->Value().AsBoolean() != FInverseCondition) break;
+    if (FCondition->IsTrue() != FInverseCondition) break;
   }
   FProgram->SetBreakCalled(false);
 }
@@ -140,7 +149,7 @@ TfsWhileStmt::~TfsWhileStmt() = default;
 
 void TfsWhileStmt::Execute() {
   if (!RunLine()) return;
-  while (FCondition->Value().AsBoolean()) {
+  while (FCondition->IsTrue()) {
     TfsStatement::Execute();
     if (EndsLoop()) break;
   }
@@ -212,7 +221,7 @@ void TfsCppForStmt::Execute() {
   if (!RunLine()) return;
   FFirstStmt->Execute();
   if (FProgram->Terminated()) return;
-  while (FExpression->Value().AsBoolean()) {
+  while (FExpression->IsTrue()) {
     TfsStatement::Execute();
     if (EndsLoop()) break;
     FSecondStmt->Execute();

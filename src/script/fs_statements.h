@@ -56,6 +56,21 @@ class TfsAssignmentStmt : public TfsStatement {
   void Optimize();
 
  protected:
+  // Stores a value computed natively.
+  void Store(const TfsNative& value) {
+    if (!NativeStore(FVar, FStoreKind, value)) FVar->SetValue(value.ToVariant());
+  }
+  // The compound forms natively: target op= expression; false when either side or the
+  // operation is not native, with nothing run or written.
+  bool CompoundNative(char16_t op) {
+    TfsNative current, value, result;
+    if (!FPlainVar || FVar->OnGetVarValue() || !current.Read(*FVar->PValue()) ||
+        !FExpression->EvalNative(value) || !NativeCompound(op, current, value, result))
+      return false;
+    Store(result);
+    return true;
+  }
+
   std::unique_ptr<TfsDesignator> FDesignator;
   std::unique_ptr<TfsExpression> FExpression;
   // The target's current value, for the compound forms.
@@ -67,6 +82,7 @@ class TfsAssignmentStmt : public TfsStatement {
   TfsCustomVariable* FVar = nullptr;
   TfsCustomVariable* FExpr = nullptr;
   bool FPlainVar = false;  // FVar->ReadsStoredValue()
+  TfsStoreKind FStoreKind = skNone;
 };
 
 class TfsAssignPlusStmt : public TfsAssignmentStmt {
