@@ -1,0 +1,147 @@
+// Native evaluation against the expression tree: the same value, kind and error for every
+// operator over numbers at their edges, Booleans and the values it leaves to the tree; and a
+// host callback that takes over a variable while a loop reads it.
+#include "script/fs_native.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <functional>
+#include <memory>
+
+#include "script/fs_script.h"
+#include "script_builder.h"
+#include "test_util.h"
+
+namespace {
+
+// What evaluating gives: the kind and the exact bits of the value, or the error.
+std::string Outcome(const std::function<Variant()>& eval) {
+  try {
+    Variant v = eval();
+    std::string text = std::to_string(VarType(v)) + ":";
+    if (VarType(v) == varDouble) {
+      double d = v.AsDouble();
+      std::uint64_t bits;
+      std::memcpy(&bits, &d, sizeof bits);
+      return text + std::to_string(bits);
+    }
+    return text + StringToUtf8(VarToStr(v));
+  } catch (const Exception& e) {
+    return "raises " + StringToUtf8(String(e.ClassName())) + ": " + StringToUtf8(e.Message());
+  }
+}
+
+struct NativeEvaluation : ::testing::Test {
+  TfsScript script{nullptr};
+  TBuilder b{script};
+};
+
+}  // namespace
+
+TEST_F(NativeEvaluation, EveryOperatorGivesTheTreesResultOverMixedValues) {
+  TfsVariable* a = b.Var(u"A", u"Variant");
+  TfsVariable* bv = b.Var(u"B", u"Variant");
+  const Variant values[] = {
+      0, 1, -1, 7, -7, 3, INT32_MAX, INT32_MIN, INT32_MAX / 2 + 1,
+      0.0, -0.0, 2.5, -0.5, 0.1, 1e308, -1e308, 1e-308, 3.0,
+      true, false,
+      // left to the tree
+      Null(), Unassigned(), u"3", std::int64_t{5}, VarFromDateTime(2.0)};
+  const char16_t* binary[] = {u"+",  u"-", u"*",  u"/",  u"div", u"mod", u"shl", u"shr", u"and",
+                              u"or", u"xor", u"<", u">", u"<=",  u">=",  u"=",   u"<>"};
+  int nativeCount = 0;
+  for (const char16_t* op : binary) {
+    std::unique_ptr<TfsExpression> e(b.Expr({D(b.Of(u"A")), Op(op), D(b.Of(u"B"))}));
+    for (const Variant& x : values) {
+      for (const Variant& y : values) {
+        *a->PValue() = x;
+        *bv->PValue() = y;
+        TfsNative native;
+        if (e->EvalNative(native)) ++nativeCount;
+        EXPECT_EQ(Outcome([&] { return e->Value(); }), Outcome([&] { return e->Node()->Fetch(); }))
+            << StringToUtf8(VarToStr(x)) << " " << StringToUtf8(op) << " "
+            << StringToUtf8(VarToStr(y));
+      }
+    }
+  }
+  EXPECT_GT(nativeCount, 1000);  // the table does exercise the native side
+  for (const char16_t* op : {u"unminus", u"not"}) {
+    std::unique_ptr<TfsExpression> e(b.Expr({Op(op), D(b.Of(u"A"))}));
+    for (const Variant& x : values) {
+      *a->PValue() = x;
+      EXPECT_EQ(Outcome([&] { return e->Value(); }), Outcome([&] { return e->Node()->Fetch(); }))
+          << StringToUtf8(op) << " " << StringToUtf8(VarToStr(x));
+    }
+  }
+}
+
+TEST_F(NativeEvaluation, TypedStoresConvertAsTheVariablesDo) {
+  // Each target kind beside a value computed natively; the reference is the variable's own
+  // WriteValue, through a second variable of the same type.
+  struct Case {
+    const char16_t* typ;
+    std::initializer_list<TElement> expression;
+  } cases[] = {
+      {u"Integer", {C(INT32_MAX), Op(u"+"), C(1)}},  // an Int64 result: overflow
+      {u"Integer", {C(7), Op(u"/"), C(2)}},          // a Double rounds
+      {u"Integer", {C(2), Op(u"<"), C(3)}},
+      {u"Extended", {C(7), Op(u"div"), C(2)}},
+      {u"Boolean", {C(1), Op(u"+"), C(1)}},
+      {u"Int64", {C(INT32_MIN), Op(u"-"), C(1)}},
+      {u"String", {C(1), Op(u"/"), C(4)}},
+      {u"Variant", {C(2.5), Op(u"*"), C(2)}},
+  };
+  for (const Case& c : cases) {
+    TfsVariable* viaNative = b.Var(u"N", c.typ);
+    TfsVariable* viaTree = b.Var(u"T", c.typ);
+    std::unique_ptr<TfsExpression> e(b.Expr(c.expression));
+    TfsNative native;
+    const std::string expected = Outcome([&] {
+      viaTree->SetValue(e->Node()->Fetch());
+      return viaTree->Value();
+    });
+    const std::string got = Outcome([&] {
+      if (!e->EvalNative(native))  // as an assignment does
+        viaNative->SetValue(e->Value());
+      else if (!NativeStore(viaNative, NativeStoreKind(viaNative), native))
+        viaNative->SetValue(native.ToVariant());
+      return viaNative->Value();
+    });
+    EXPECT_EQ(got, expected) << StringToUtf8(c.typ);
+  }
+}
+
+namespace {
+
+// Installs a supplier on K when the script calls Take, and counts what it supplies.
+class TTakeOver : public TObject {
+ public:
+  Variant Call(TObject*, TClass, const String& name, TfsMethodHelper*) {
+    if (name == u"TAKE")
+      Script->Find(u"K")->SetOnGetVarValue(TfsGetVariableValueEvent(this, &TTakeOver::Supply));
+    return Null();
+  }
+  Variant Supply(const String&, TfsVarType, const Variant&) { return 100; }
+  TfsScript* Script = nullptr;
+};
+
+}  // namespace
+
+TEST_F(NativeEvaluation, AVariableTakenOverByTheHostMidLoopIsReadThroughIt) {
+  TTakeOver host;
+  host.Script = &script;
+  script.AddMethod(u"procedure Take", TfsCallMethodNewEvent(&host, &TTakeOver::Call));
+  TfsVariable* k = b.Var(u"K", u"Integer", 1);
+  TfsVariable* s = b.Var(u"S", u"Integer", 0);
+  // S := S + K * 2, three times, with Take between the first and second pass.
+  std::unique_ptr<TfsExpression> sum(b.Expr({D(b.Of(u"S")), Op(u"+"), D(b.Of(u"K")), Op(u"*"), C(2)}));
+  std::unique_ptr<TfsDesignator> take(b.Call(u"Take", {}));
+  for (int pass = 0; pass < 3; ++pass) {
+    s->SetValue(sum->Value());
+    if (pass == 0) take->Value();
+  }
+  EXPECT_EQ(s->Value().AsInteger(), 2 + 200 + 200);
+  EXPECT_EQ(k->PValue()->AsInteger(), 1);
+}
