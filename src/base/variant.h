@@ -270,6 +270,12 @@ Variant VarArrayGet(const Variant& array, std::span<const std::int32_t> indexes)
 Variant VarArrayGet(const Variant& array, std::initializer_list<std::int32_t> indexes);
 void VarArrayPut(Variant& array, const Variant& value, std::span<const std::int32_t> indexes);
 void VarArrayPut(Variant& array, const Variant& value, std::initializer_list<std::int32_t> indexes);
+// The element at `index` of a one-dimensional array, in place; nullptr when `array` is no such
+// array (or is a reference) or the index is outside its bounds, where VarArrayGet decides. The
+// writable form also wants a Variant element type (nothing to convert) and makes the elements
+// the array's own first.
+const Variant* VarArrayItem(const Variant& array, std::int32_t index);
+Variant* VarArrayItemForWrite(Variant& array, std::int32_t index);
 // Moves the high bound of the last dimension; new elements get the element type's empty value.
 void VarArrayRedim(Variant& array, std::int32_t highBound);
 

@@ -153,6 +153,30 @@ void VarArrayPut(Variant& array, const Variant& value, std::initializer_list<std
   VarArrayPut(array, value, std::span(indexes.begin(), indexes.size()));
 }
 
+namespace {
+
+// The position of `index` in a one-dimensional array held directly, or -1.
+std::int64_t ItemPosition(const Variant& value, std::int32_t index) {
+  if (!(value.VType() & varArray) || (value.VType() & varByRef)) return -1;
+  const TArray& array = TAccess::Array(value);
+  if (array.Bounds.size() != 1) return -1;
+  const std::int64_t offset = std::int64_t{index} - array.Bounds[0].Low;
+  return offset >= 0 && offset < array.Bounds[0].Count ? offset : -1;
+}
+
+}  // namespace
+
+const Variant* VarArrayItem(const Variant& array, std::int32_t index) {
+  const std::int64_t at = ItemPosition(array, index);
+  return at < 0 ? nullptr : &TAccess::Array(array).Items[static_cast<std::size_t>(at)];
+}
+
+Variant* VarArrayItemForWrite(Variant& array, std::int32_t index) {
+  const std::int64_t at = ItemPosition(array, index);
+  if (at < 0 || TAccess::Array(array).ElementType != varVariant) return nullptr;
+  return &TAccess::UniqueArray(array).Items[static_cast<std::size_t>(at)];
+}
+
 void VarArrayRedim(Variant& array, std::int32_t highBound) {
   const TArray& source = ArrayOf(array);
   std::int64_t count = static_cast<std::int64_t>(highBound) - source.Bounds.back().Low + 1;

@@ -120,6 +120,8 @@ class TfsArrayDesignator : public TfsDesignator {
 
  public:
   using TfsDesignator::TfsDesignator;
+  TfsCustomVariable* Helper() const { return FRef1; }
+  TfsDesignatorItem* Indexes() const { return FRef2; }
 
  protected:
   void WriteValue(const Variant& value) override;

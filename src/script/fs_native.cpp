@@ -9,6 +9,7 @@
 
 #include "base/numbers.h"
 #include "script/fs_expression.h"
+#include "script/fs_helpers.h"
 
 namespace {
 
@@ -239,10 +240,30 @@ class TNot final : public TfsNativeExpr {
   std::unique_ptr<TfsNativeExpr> FOperand;
 };
 
+// An element of a one-dimensional array, read in place as the array helper would read it.
+class TArrayItem final : public TfsNativeExpr {
+ public:
+  TArrayItem(TfsCustomVariable* array, std::unique_ptr<TfsNativeExpr> index)
+      : FArray(array), FIndex(std::move(index)) {}
+  bool Eval(TfsNative& out) const override {
+    TfsNative index;
+    if (!FIndex->Eval(index) || index.Kind != TfsNative::nkInt) return false;
+    const Variant* item = VarArrayItem(*FArray->PValue(), index.I);
+    return item != nullptr && out.Read(*item);
+  }
+
+ private:
+  TfsCustomVariable* FArray;
+  std::unique_ptr<TfsNativeExpr> FIndex;
+};
+
 std::unique_ptr<TfsNativeExpr> CompileLeaf(TfsExpressionNode* node) {
   if (dynamic_cast<TfsSetNode*>(node) != nullptr) return nullptr;
   if (auto designatorNode = dynamic_cast<TfsDesignatorNode*>(node)) {
     TfsCustomVariable* entry = designatorNode->Var();
+    TfsCustomVariable* array = nullptr;
+    if (auto index = CompileArrayIndex(entry, array))
+      return std::make_unique<TArrayItem>(array, std::move(index));
     if (entry == nullptr || !entry->ReadsStoredValue()) return nullptr;
     return std::make_unique<TLeaf<TVarOperand>>(TVarOperand{entry});
   }
@@ -314,6 +335,21 @@ std::unique_ptr<TfsNativeExpr> CompileNative(TfsExpressionNode* node) {
     case opEq: return MakeBinary<opEq>(std::move(l), std::move(r));
     default: return nullptr;  // in, is
   }
+}
+
+std::unique_ptr<TfsNativeExpr> CompileArrayIndex(TfsCustomVariable* designator,
+                                                 TfsCustomVariable*& array) {
+  if (designator == nullptr || typeid(*designator) != typeid(TfsArrayDesignator)) return nullptr;
+  auto element = static_cast<TfsArrayDesignator*>(designator);
+  TfsCustomVariable* helper = element->Helper();
+  TfsDesignatorItem* indexes = element->Indexes();
+  if (helper == nullptr || typeid(*helper) != typeid(TfsArrayHelper) || helper->Count() < 1 ||
+      indexes == nullptr || indexes->Count() != 1)
+    return nullptr;
+  auto index = dynamic_cast<TfsExpression*>(indexes->Items(0));
+  if (index == nullptr) return nullptr;
+  array = element->RefItem();
+  return CompileNative(index->Node());
 }
 
 bool NativeCompound(char16_t op, const TfsNative& target, const TfsNative& value,

@@ -62,6 +62,11 @@ class TfsNativeExpr {
 // take (calls, strings, sets, properties, host entries).
 std::unique_ptr<TfsNativeExpr> CompileNative(TfsExpressionNode* node);
 
+// The index of an element of a one-dimensional array variable, compiled, with the variable
+// (`array`), when `designator` is such an element and its index compiles; else nullptr.
+std::unique_ptr<TfsNativeExpr> CompileArrayIndex(TfsCustomVariable* designator,
+                                                 TfsCustomVariable*& array);
+
 // `target op= value` by the variant rules for the compound assignments ('+', '-', '*', '/').
 bool NativeCompound(char16_t op, const TfsNative& target, const TfsNative& value,
                     TfsNative& out);

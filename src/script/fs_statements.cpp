@@ -41,6 +41,7 @@ void TfsAssignmentStmt::Optimize() {
   FExpr = single != nullptr ? single : FExpression.get();
   FPlainVar = FVar != nullptr && FVar->ReadsStoredValue();
   FStoreKind = NativeStoreKind(FVar);
+  FItemIndex = CompileArrayIndex(FVar, FItemArray);
 }
 
 void TfsAssignmentStmt::Execute() {

@@ -58,7 +58,17 @@ class TfsAssignmentStmt : public TfsStatement {
  protected:
   // Stores a value computed natively.
   void Store(const TfsNative& value) {
-    if (!NativeStore(FVar, FStoreKind, value)) FVar->SetValue(value.ToVariant());
+    if (FItemIndex != nullptr ? StoreItem(value) : NativeStore(FVar, FStoreKind, value)) return;
+    FVar->SetValue(value.ToVariant());
+  }
+  // Into an array element, as the array helper puts it, after the value as it does.
+  bool StoreItem(const TfsNative& value) {
+    TfsNative index;
+    if (!FItemIndex->Eval(index) || index.Kind != TfsNative::nkInt) return false;
+    Variant* item = VarArrayItemForWrite(*FItemArray->PValue(), index.I);
+    if (item == nullptr) return false;
+    *item = value.ToVariant();
+    return true;
   }
   // The compound forms natively: target op= expression; false when either side or the
   // operation is not native, with nothing run or written.
@@ -83,6 +93,9 @@ class TfsAssignmentStmt : public TfsStatement {
   TfsCustomVariable* FExpr = nullptr;
   bool FPlainVar = false;  // FVar->ReadsStoredValue()
   TfsStoreKind FStoreKind = skNone;
+  // For a target that is an element of a one-dimensional array variable.
+  std::unique_ptr<TfsNativeExpr> FItemIndex;
+  TfsCustomVariable* FItemArray = nullptr;
 };
 
 class TfsAssignPlusStmt : public TfsAssignmentStmt {

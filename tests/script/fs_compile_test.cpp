@@ -98,6 +98,34 @@ TEST_F(Compile, RunsStatementsAndDeclarations) {
   }
 }
 
+TEST_F(Compile, ArrayElementsReadAndWrittenInPlaceKeepTheArrayRules) {
+  struct Case {
+    const char16_t* source;
+    const char16_t* output;
+  };
+  const Case cases[] = {
+      {u"var a: array[1..3] of Integer; begin try a[4] := 1 except Show(ExceptionMessage) end; "
+       u"try Show(a[0] + 1) except Show(ExceptionMessage) end end.",
+       u"Variant or safe array index out of bounds|Variant or safe array index out of bounds"},
+      // a copy shares the elements until one of the two writes
+      {u"var a, b: array[1..2] of Integer; begin a[1] := 1; b := a; b[1] := 2; "
+       u"Show(a[1] * 10 + b[1]) end.",
+       u"12"},
+      // elements that are no number are left to the helper, as are indexes that are none
+      {u"var a: array[1..2] of Variant; k: Variant; begin k := 2.0; a[1] := 'x'; a[k] := 2.5; "
+       u"Show(a[1]); Show(a[2]) end.",
+       u"x|2.5"},
+      {u"var a: array[0..2] of Boolean; i: Integer; begin for i := 0 to 2 do a[i] := i > 0; "
+       u"if a[1] and not a[0] then Show(a[2]) end.",
+       u"True"},
+  };
+  for (const Case& c : cases) {
+    script.Clear();
+    SetUp();
+    EXPECT_EQ(Run(c.source), c.output) << StringToUtf8(c.source);
+  }
+}
+
 TEST_F(Compile, ReportsCompileErrorsWithTheirPositions) {
   struct Case {
     const char16_t* source;
