@@ -92,7 +92,10 @@ bool TfrxEngine::Initialize() {
   StartDate = Date();
   StartTime = Time();
   Running = true;
-  FKeeping = false;
+  // A run that ended in an exception may have left a block kept.
+  FKeeping = FKeepHeader = FKeepFooter = false;
+  FKeepBand = nullptr;
+  FKeepCurY = 0;
   CurVColumn = 0;
   FAggregates->Clear();
 
@@ -129,6 +132,9 @@ void TfrxEngine::Finalize() {
           [this] {
             RestoreVerticalObjects();
             Running = false;
+            // The report may be reloaded after the run, freeing the page and its bands.
+            FPage = nullptr;
+            FCurBand = FLastBandOnPage = FStartNewPageBand = nullptr;
             PreviewPages->Finish();
           });
 }
