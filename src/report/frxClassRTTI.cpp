@@ -9,6 +9,7 @@
 #include "report/frxDMPClass.h"
 #include "report/frxDataSet.h"
 #include "report/frxDialogComponent.h"
+#include "report/frxEngine.h"
 #include "report/frxEngineBase.h"
 #include "report/frxFill.h"
 #include "report/frxFrame.h"
@@ -426,6 +427,7 @@ TFunctions::TFunctions(TfsScript* script) : TfsRTTIModule(script) {
       {TfrxArray::StaticClass(), u"TCollection"},
       {TfrxReport::StaticClass(), u"TfrxComponent"},
       {TfrxCustomEngine::StaticClass(), u"TPersistent"},
+      {TfrxEngine::StaticClass(), u"TfrxCustomEngine"},
       {TfrxCustomOutline::StaticClass(), u"TPersistent"},
       {TfrxOutline::StaticClass(), u"TfrxCustomOutline"},
   };

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "base/files.h"
+#include "report/frxBands.h"
 #include "report/frxChBox.h"
+#include "report/frxEngineBase.h"
 #include "report/frxClass.h"
 #include "report/frxMemoView.h"
 #include "report/frxPages.h"
+#include "report/frxPreviewBase.h"
 #include "report/frxVariables.h"
 #include "script/fs_script.h"
 
@@ -103,6 +106,30 @@ TEST_F(ReportScripts, TheReportsFileCalcAndVariables) {
   ASSERT_TRUE(Report.PrepareScript());
   EXPECT_EQ(Report.Calc(u"Report.LoadFromFile('" + missing + u"')"), Variant(false));
   EXPECT_EQ(Report.PagesCount(), 0) << "the report is left empty";
+}
+
+TEST_F(ReportScripts, AManualBuildScriptShowsBandsAndStartsPages) {
+  auto* page = static_cast<TfrxReportPage*>(Report.FindObject(u"Page1"));
+  page->SetSizeAndDimensions(9, 210, 297);
+  page->OnManualBuild = u"Build";
+  auto* band = new TfrxChild(page);
+  band->SetName(u"Band1");
+  band->SetBounds(0, 500, 700, 30);
+  Report.ScriptText().SetText(
+      u"procedure Build(Sender: TfrxComponent);\r\nbegin\r\n  Engine.ShowBand(Band1);\r\n"
+      u"  Engine.NewPage;\r\n  Engine.ShowBand(Band1);\r\n  Engine.ShowBand(Band1);\r\nend;\r\n"
+      u"\r\nbegin\r\nend.");
+  ASSERT_TRUE(Report.PrepareScript()) << StringToUtf8(Report.Errors().Text());
+  ASSERT_TRUE(Report.Engine()->Run(true, true, nullptr)) << StringToUtf8(Report.Errors().Text());
+  ASSERT_EQ(Report.PreviewPages()->Count(), 2);
+  auto tops = [&](int index) {
+    std::vector<Extended> result;
+    for (TfrxComponent* c : Report.PreviewPages()->GetPage(index)->Objects())
+      if (c->Name() == u"Band1") result.push_back(c->Top());
+    return result;
+  };
+  EXPECT_EQ(tops(0), std::vector<Extended>{0});
+  EXPECT_EQ(tops(1), (std::vector<Extended>{0, 30}));
 }
 
 }  // namespace

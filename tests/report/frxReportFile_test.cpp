@@ -19,6 +19,9 @@
 #include "report/frxMemoView.h"
 #include "report/frxOutputServices.h"
 #include "report/frxPages.h"
+#include "report/frxPreviewBase.h"
+#include "data/scratch_register.h"
+#include "base/strutils.h"
 #include "report/frxStyles.h"
 #include "report/frxUtils.h"
 #include "test_util.h"
@@ -311,6 +314,17 @@ const char* const kListWindow = R"(object ListWindow: TListWindow
       object Memo1: TfrxMemoView
         Left = 10
       end
+      object Rows: TfrxMasterData
+        Top = 100
+        Height = 20
+        DataSetName = 'Nbr_carnets_saisies'
+        object Account: TfrxMemoView
+          Width = 200
+          Height = 18
+          Memo.UTF8W = (
+            '[Nbr_carnets_saisies."n_ccp"]')
+        end
+      end
     end
   end
 end
@@ -354,9 +368,30 @@ TEST_F(ReportFileFixture, AWindowDescriptionHoldsTheReportsDatasetsVariablesAndS
   EXPECT_NE(written.find("DataSetName = 'Nbr_carnets_saisies'"), std::string::npos) << written;
   EXPECT_NE(written.find("ScriptText.Strings"), std::string::npos) << written;
 
+  // Over the register's query, the report prepares the list.
+  TScratchRegister scratch{{Pending(101, u"ALPHA"), Pending(102, u"BRAVO")}};
+  auto* connection = new TADOConnection(window.get());
+  connection->SetConnectionString(u"Provider=Microsoft.ACE.OLEDB.12.0;Data Source=" +
+                                  scratch.Path() + u";Jet OLEDB:Database Password=" +
+                                  TScratchRegister::kPassword);
+  connection->SetLoginPrompt(false);
+  connection->SetConnected(true);
+  dynamic_cast<TADOQuery*>(window->FindComponent(u"carnets_saisies"))->SetConnection(connection);
+  report->EngineOptions().NewSilentMode = simSilent;
+  ASSERT_TRUE(report->PrepareReport()) << StringToUtf8(report->Errors().Text());
+  ASSERT_EQ(report->PreviewPages()->Count(), 1);
+  std::vector<String> accounts;
+  for (TfrxComponent* band : report->PreviewPages()->GetPage(0)->Objects())
+    for (TfrxComponent* memo : band->Objects())
+      if (auto text = dynamic_cast<TfrxCustomMemoView*>(memo); text != nullptr && memo->Name() != u"Memo1")
+        accounts.push_back(Trim(text->Text()));
+  EXPECT_EQ(accounts, (std::vector<String>{u"101", u"102"}));
+  window->RemoveComponent(connection);
+  delete connection;
+
   report->StoreInDFM = false;
   written = WindowText(*window);
-  for (const char* absent : {"Datasets", "DataSetName", "Variables", "Style = <", "ScriptText"})
+  for (const char* absent : {"Datasets = <", "Variables = <", "Style = <", "ScriptText"})
     EXPECT_EQ(written.find(absent), std::string::npos) << absent << " in\n" << written;
   EXPECT_NE(written.find("object Memo1: TfrxMemoView"), std::string::npos) << written;
 }
