@@ -14,6 +14,7 @@
 #include "report/frxFill.h"
 #include "report/frxFrame.h"
 #include "report/frxHyperlink.h"
+#include "report/frxMemoFormats.h"
 #include "report/frxMemoView.h"
 #include "report/frxPages.h"
 #include "report/frxPictureView.h"
@@ -382,6 +383,8 @@ TFunctions::TFunctions(TfsScript* script) : TfsRTTIModule(script) {
       {TfrxView::StaticClass(), u"TfrxReportComponent"},
       {TfrxShapeView::StaticClass(), u"TfrxView"},
       {TfrxStretcheable::StaticClass(), u"TfrxView"},
+      {TfrxHighlight::StaticClass(), u"TCollectionItem"},
+      {TfrxFormat::StaticClass(), u"TCollectionItem"},
       {TfrxCustomMemoView::StaticClass(), u"TfrxStretcheable"},
       {TfrxMemoView::StaticClass(), u"TfrxCustomMemoView"},
       {TfrxSysMemoView::StaticClass(), u"TfrxCustomMemoView"},

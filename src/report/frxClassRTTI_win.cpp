@@ -1,6 +1,7 @@
 // The report model's binding module on Windows: the JPEG picture class, dialog pages and their
-// controls, and loading a picture view's picture from a file.
+// controls, loading a picture view's picture from a file, and showing a report.
 #include "report/frxClassRTTI.h"
+#include "report/frxClass.h"
 #include "report/frxDialogControl_win.h"
 #include "report/frxDialogPage_win.h"
 #include "report/frxPictureView.h"
@@ -25,6 +26,8 @@ void AddWindowClasses(TfsScript* script, const TfsCallMethodNewEvent& call,
   }
   if (TfsClassVariable* c = script->FindClass(u"TfrxPictureView"))
     c->AddMethod(u"procedure LoadFromFile(filename: String)", call);
+  if (TfsClassVariable* c = script->FindClass(u"TfrxReport"))
+    c->AddMethod(u"procedure ShowReport", call);
 }
 
 bool CallWindowMember(TObject* instance, TClass classType, const String& name,
@@ -38,6 +41,12 @@ bool CallWindowMember(TObject* instance, TClass classType, const String& name,
   }
   if (classType == TfrxDialogPage::StaticClass() && name == u"SHOWMODAL") {
     result = As<TfrxDialogPage>(instance).ShowModal();
+    return true;
+  }
+  if (classType == TfrxReport::StaticClass() && name == u"SHOWREPORT") {
+    // The previous result is cleared.
+    As<TfrxReport>(instance).ShowReport(true);
+    result = 0;
     return true;
   }
   if (classType == TfrxPictureView::StaticClass() && name == u"LOADFROMFILE") {
