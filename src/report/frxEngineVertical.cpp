@@ -12,6 +12,7 @@
 #include "report/frxEngine.h"
 #include "report/frxPages.h"
 #include "report/frxPreviewBase.h"
+#include "report/frxXMLSerializer.h"
 
 namespace {
 
@@ -158,6 +159,9 @@ void TfrxEngine::ShowVerticalBand(TfrxBand* band) {
         for (TfrxBand* header : std::vector<TfrxBand*>(FVHeaderList)) ShowBand(header);
       }
     }
+    // Copies take the object's attributes directly, without a document around them.
+    TfrxXMLSerializer serializer(nullptr);
+    serializer.SetOwner(Report);
     for (TfrxComponent* c : std::vector<TfrxComponent*>(band->Objects())) {
       auto obj = dynamic_cast<TfrxReportComponent*>(c);
       if (obj == nullptr || obj->FOriginalBand != master) continue;
@@ -167,7 +171,7 @@ void TfrxEngine::ShowVerticalBand(TfrxBand* band) {
       obj->GetData();
       Report->DoNotifyEvent(obj, obj->OnAfterData);
       auto copy = static_cast<TfrxComponent*>(obj->ClassType()->CreateInstance(master));
-      copy->Assign(obj);
+      serializer.XMLToObj(serializer.ObjToXML(obj), copy);
       copy->SetAliasName(obj->AliasName());
       copy->FOriginalComponent = obj->FOriginalComponent;
       copy->SetLeft(copy->Left() + CurX);
