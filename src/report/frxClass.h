@@ -260,6 +260,11 @@ VELMORA_EXCEPTION(EfrxCalcError, Exception);
 // them, or rename them.
 VELMORA_ENUM(TfrxInheriteMode, imDefault, imDelete, imRename);
 VELMORA_EVENT(TfrxLoadTemplateEvent, void(TfrxReport* Report, const String& TemplateName));
+class TfrxHyperlink;
+// Loads the template of a detail report whose hyperlink was clicked in the preview; true when
+// it did.
+VELMORA_EVENT(TfrxLoadDetailTemplateEvent, bool(TfrxReport* Report, const String& TemplateName,
+                                                const TfrxHyperlink* AHyperlink));
 
 // The root of a report tree: owns every object of it.
 class TfrxReport : public TfrxComponent {
@@ -459,6 +464,8 @@ class TfrxReport : public TfrxComponent {
   // Printing (frxPreviewPagesPrint.cpp).
   TNotifyEvent OnPrintReport, OnAfterPrintReport;
   TfrxPrintPageEvent OnPrintPage;
+  // Replaces loading the file of a detail report opened from the preview.
+  TfrxLoadDetailTemplateEvent OnLoadDetailTemplate;
 
   // ---- Script and expressions (frxReportScript.cpp)
   TfsScript* Script() const { return FScript.get(); }

@@ -1,8 +1,9 @@
 // The preview's mouse over prepared pages: the view under the mouse (the topmost one) gets its
 // hint, cursor and status text, the report's mouse events, and on a click its hyperlink is
-// followed (a web address, an anchor, a page number); a click on a drill-down group header
-// toggles the group and prepares the report again.
+// followed (a web address, an anchor, a page number, a detail report or page in a tab of its
+// own); a click on a drill-down group header toggles the group and prepares the report again.
 #include <cmath>
+#include <memory>
 
 #include "report/frxBands.h"
 #include "report/frxClass.h"
@@ -36,6 +37,44 @@ bool Hits(const TfrxComponent* obj, int x, int y, Extended scale, Extended offse
 TfrxGroupHeader* DrillDownGroup(TfrxComponent* obj) {
   auto group = dynamic_cast<TfrxGroupHeader*>(obj);
   return group != nullptr && group->DrillDown ? group : nullptr;
+}
+
+// The detail report of a hyperlink in a tab of its own; the preview owns it and frees it with
+// the tab.
+void OpenDetailReport(TfrxReport* report, const TfrxHyperlink& link, TfrxCustomPreview* preview) {
+  std::unique_ptr<TfrxReport> detail(new TfrxReport(preview));
+  if (report->OnLoadDetailTemplate) {
+    if (!report->OnLoadDetailTemplate(detail.get(), link.DetailReport(), &link)) return;
+  } else {
+    detail->LoadFromFile(link.DetailReport(), true);
+  }
+  link.AssignVariables(detail.get());
+  detail->PrepareReport();
+  preview->AddPreviewTab(detail.get(), link.Value(), link.TabCaption(), true, nullptr);
+  detail.release();
+}
+
+// A page of the report prepared alone into a store of its own, shown in a tab that frees the
+// store.
+void OpenDetailPage(TfrxReport* report, const TfrxHyperlink& link, TfrxCustomPreview* preview) {
+  auto page = dynamic_cast<TfrxReportPage*>(report->FindObject(link.DetailPage()));
+  if (page == nullptr) return;
+  link.AssignVariables(report);
+  TfrxCustomPreviewPages* previous = report->PreviewPages();
+  auto pages = std::make_unique<TfrxPreviewPages>(report);
+  report->SetPreviewPages(pages.get());
+  // Prepared without the preview, which would take the new pages as those it shows.
+  report->SetPreview(nullptr);
+  try {
+    report->PreparePage(page);
+    report->SetPreview(preview);
+    preview->AddPreviewTab(report, link.Value(), link.TabCaption(), true, page);
+  } catch (...) {
+    report->SetPreviewPages(previous);
+    report->SetPreview(preview);
+    throw;
+  }
+  pages.release();
 }
 
 }  // namespace
@@ -96,6 +135,7 @@ void TfrxPreviewPages::ObjectOver(int index, int x, int y, TMouseButton button,
       if (Application != nullptr) Application->ActivateHint(POINT{point.X, point.Y});
     }
 
+    if (mouseEvent == meMouseUp) FReport->DoMouseUp(hit, x, y, button, shift, refresh);
     bool modified = false;
     if (mouseEvent == meClick || mouseEvent == meDbClick)
       FReport->DoPreviewClick(hit, button, shift, modified, mouseEvent == meDbClick);
@@ -110,6 +150,16 @@ void TfrxPreviewPages::ObjectOver(int index, int x, int y, TMouseButton button,
                              StrToIntDef(anchor->Prop(u"top"), 0));
     } else if (link->Kind() == hkPageNumber) {
       if (preview != nullptr) preview->SetPageNo(StrToIntDef(link->Value(), 1));
+    } else if (link->Kind() == hkDetailReport || link->Kind() == hkDetailPage) {
+      if (preview != nullptr) {
+        if (preview->HasTab(link->Value()))
+          preview->SwitchToTab(link->Value());
+        else if (link->Kind() == hkDetailReport)
+          OpenDetailReport(FReport, *link, preview);
+        else
+          OpenDetailPage(FReport, *link, preview);
+      }
+      FLastObjectOver = nullptr;
     }
     // The click changed the page (a script or the host edited its objects): keep the change.
     if (modified) {

@@ -358,6 +358,7 @@ bool TfrxPreviewPages::Print() {
       sheetHeight = printer->PaperHeight();
     }
     FReport->OnPrintReport(FReport);
+    FReport->DoNotifyEvent(FReport, FReport->OnReportPrint, true);
     frxLockPreview(FReport);
     if (printer != nullptr && printer->Initialized()) {
       TStringList pageList;

@@ -8,6 +8,7 @@
 #include "ui/controls.h"
 #include "ui/forms.h"
 #include "ui/harness.h"
+#include "base/files.h"
 
 namespace {
 
@@ -22,9 +23,19 @@ class TFakePreview : public TfrxCustomPreview {
   void SetPageNo(int value) override { FCalls.push_back(u"SetPageNo " + IntToStr(value)); }
   bool HasVisibleTabs() override { return Tabs; }
   void RefreshReport() override { FCalls.push_back(u"RefreshReport"); }
+  bool HasTab(const String& tabName) override { return tabName == OpenTab; }
+  void SwitchToTab(const String& tabName) override { FCalls.push_back(u"SwitchToTab " + tabName); }
+  void AddPreviewTab(TfrxReport* report, const String& tabName, const String& tabCaption,
+                     bool freeObjects, TfrxReportPage* detailPage) override {
+    FCalls.push_back(u"AddPreviewTab " + tabName + u" " + tabCaption + (freeObjects ? u" free" : u"") +
+                     (detailPage != nullptr ? u" page " + detailPage->Name() : String()));
+    TabReport = report;
+  }
   void RepaintWorkspace() override { FCalls.push_back(u"RepaintWorkspace"); }
 
   bool Tabs = false;
+  String OpenTab;
+  TfrxReport* TabReport = nullptr;
 
  private:
   TCalls& FCalls;
@@ -139,6 +150,80 @@ TEST(ObjectOver, AClickOnADrillDownGroupTogglesItAndPreparesTheReportAgain) {
   EXPECT_EQ(f.Calls, TCalls{u"RefreshReport"});
   f.Over(f.kLeftX, f.kGroupRow, meClick);
   EXPECT_EQ(f.Report.DrillState().Count(), 0);
+}
+
+// A detail report: a page with a title whose memo shows the report variable "Holder".
+String WriteDetailReport() {
+  TfrxReport detail(nullptr);
+  auto page = new TfrxReportPage(&detail);
+  page->SetName(u"Page1");
+  auto title = new TfrxReportTitle(page);
+  title->SetName(u"ReportTitle1");
+  title->SetBounds(0, 0, 700, 30);
+  auto memo = new TfrxMemoView(title);
+  memo->SetName(u"Memo1");
+  memo->SetBounds(0, 0, 300, 20);
+  memo->SetText(u"[Holder]");
+  detail.Variables().Set(u"Holder", u"''");
+  const String fileName = CreateTempFileName();
+  detail.SaveToFile(fileName);
+  return fileName;
+}
+
+TEST(ObjectOver, DetailReportsAndPagesOpenInTabsOfTheirOwn) {
+  {
+    TMouseFixture f;
+    const String fileName = WriteDetailReport();
+    TfrxHyperlink* link = f.Memo->Hyperlink();
+    link->SetKind(hkDetailReport);
+    link->SetDetailReport(fileName);
+    link->SetValue(u"'DUPONT'");
+    link->SetReportVariable(u"Holder");
+    link->SetTabCaption(u"Holder");
+    f.BuildPages();
+    f.Over(f.kLeftX, f.kRow, meClick);
+    DeleteFile(fileName);
+    EXPECT_EQ(f.Calls.back(), u"AddPreviewTab 'DUPONT' Holder free");
+    ASSERT_NE(f.Preview.TabReport, nullptr);
+    EXPECT_NE(f.Preview.TabReport, &f.Report);
+    EXPECT_EQ(f.Preview.TabReport->Owner(), &f.Preview);
+    TfrxCustomPreviewPages* pages = f.Preview.TabReport->PreviewPages();
+    ASSERT_EQ(pages->Count(), 1);
+    String texts;
+    for (TfrxComponent* obj : pages->GetPage(0)->AllObjects())
+      if (auto memo = dynamic_cast<TfrxMemoView*>(obj)) texts += obj->Name() + u"=" + Trim(memo->Text());
+    EXPECT_EQ(texts, u"Memo1=DUPONT");
+
+    // An open tab of that name is shown again.
+    f.Calls.clear();
+    f.Preview.OpenTab = u"'DUPONT'";
+    f.Over(f.kLeftX, f.kRow, meClick);
+    EXPECT_EQ(f.Calls.back(), u"SwitchToTab 'DUPONT'");
+  }
+  TMouseFixture f;
+  auto detailPage = new TfrxReportPage(&f.Report);
+  detailPage->SetName(u"Cards");
+  auto title = new TfrxReportTitle(detailPage);
+  title->CreateUniqueName();
+  title->SetBounds(0, 0, 700, 30);
+  TfrxHyperlink* link = f.Memo->Hyperlink();
+  link->SetKind(hkDetailPage);
+  link->SetDetailPage(u"Cards");
+  link->SetValue(u"cards");
+  f.BuildPages();
+  // The report's run checks every page: the group without a data band would stop it.
+  delete f.Group;
+  TfrxCustomPreviewPages* own = f.Report.PreviewPages();
+  f.Over(f.kLeftX, f.kRow, meClick);
+  EXPECT_EQ(f.Calls.back(), u"AddPreviewTab cards  free page Cards");
+  EXPECT_EQ(f.Preview.TabReport, &f.Report);
+  EXPECT_EQ(f.Report.Preview(), &f.Preview);
+  TfrxCustomPreviewPages* tabPages = f.Report.PreviewPages();
+  ASSERT_NE(tabPages, own);
+  EXPECT_EQ(tabPages->Count(), 1);
+  // The tab frees its pages; here the test does.
+  f.Report.SetPreviewPages(nullptr);
+  delete tabPages;
 }
 
 // A host click handler that edits the clicked memo.
