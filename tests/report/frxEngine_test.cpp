@@ -297,6 +297,27 @@ TEST(EngineRun, OutlineEntriesFollowTheBands) {
   EXPECT_EQ(top, 20);
 }
 
+TEST(EngineRun, AScriptCanBuildThePageThroughTheEngine) {
+  TEngineFixture r;
+  r.AddBand<TfrxChild>(u"Part", 0, 30);
+  r.Report.ScriptText().SetText(
+      u"procedure Build(Sender: TObject);\r\nbegin\r\n  Engine.ShowBand(Part);\r\n"
+      u"  Engine.ShowBand(Part);\r\n  Engine.NewPage;\r\n  Engine.ShowBand(Part);\r\nend;\r\n"
+      u"begin\r\nend.");
+  r.Page->OnManualBuild = u"Build";
+  ASSERT_TRUE(r.Run()) << StringToUtf8(r.Report.Errors().Text());
+  ASSERT_EQ(r.PageCount(), 2);
+  EXPECT_EQ(r.Tops(0, u"Part"), (std::vector<Extended>{0, 30}));
+  EXPECT_EQ(r.Tops(1, u"Part"), std::vector<Extended>{0});
+
+  // The host's handler has the first word.
+  int built = 0;
+  r.Report.OnManualBuild = [&](TfrxPage*) { ++built; };
+  ASSERT_TRUE(r.Run());
+  EXPECT_EQ(built, 1);
+  EXPECT_TRUE(r.Tops(0, u"Part").empty());
+}
+
 TEST(EngineRun, DialogsCancelledByTheScriptStopTheRun) {
   SimpleReport r(2);
   r.Report.ScriptText().SetText(
