@@ -12,6 +12,7 @@
 #include "skin/engine/windowroutines.h"
 #include "ui/bitmap.h"
 #include "ui/forms.h"
+#include "ui/menus.h"
 #include "ui/wincontrol.h"
 
 namespace {
@@ -179,6 +180,13 @@ bool HandleCommonWindowMessage(TMessage& message, TsCommonData* data) {
       d.BGChanged = true;
       if (d.FOwnerControl != nullptr && !d.FOwnerControl->Enabled())
         SkinLayerRoutines().HideGlowWindow(d.GlowID, false);
+      return false;
+    case WM_CONTEXTMENU:
+      // The menu is hooked before the control shows it, so it opens skinned.
+      if (d.FOwnerControl != nullptr && d.FOwnerControl->PopupMenu() != nullptr)
+        if (TsSkinManager* manager = d.ReadSkinManager();
+            manager != nullptr && manager->SkinableMenus() != nullptr)
+          manager->SkinableMenus()->HookPopupMenu(d.FOwnerControl->PopupMenu(), manager->Active());
       return false;
     case WM_UPDATEUISTATE:
       if (d.Skinned()) return true;

@@ -144,14 +144,18 @@ LRESULT CALLBACK SeeCalls(int code, WPARAM wParam, LPARAM lParam) {
 }
 
 TEST_F(SkinState, DeliveryReachesTheSavedProcedureWithoutSending) {
-  TsCommonData data(buttonControl, false);
-  CallHook = ::SetWindowsHookExW(WH_CALLWNDPROC, SeeCalls, nullptr, ::GetCurrentThreadId());
-  HookedSkinCommands = 0;
-  commands.clear();
-  SendSkinCommand(buttonControl->Handle(), SKINCMD_ISSKINNED, 0);
-  ::UnhookWindowsHookEx(CallHook);
-  EXPECT_EQ(CountOf(SKINCMD_ISSKINNED), 1);
-  EXPECT_EQ(HookedSkinCommands, 0);
+  for (TWinControl* control :
+       {buttonControl, editControl, panelControl, comboControl, groupControl}) {
+    SCOPED_TRACE(testing::Message() << "control at " << control->Left() << "," << control->Top());
+    TsCommonData data(control, false);
+    CallHook = ::SetWindowsHookExW(WH_CALLWNDPROC, SeeCalls, nullptr, ::GetCurrentThreadId());
+    HookedSkinCommands = 0;
+    commands.clear();
+    SendSkinCommand(control->Handle(), SKINCMD_ISSKINNED, 0);
+    ::UnhookWindowsHookEx(CallHook);
+    EXPECT_EQ(CountOf(SKINCMD_ISSKINNED), 1);
+    EXPECT_EQ(HookedSkinCommands, 0);
+  }
 }
 
 TEST_F(SkinState, BroadcastStopsAtAChildBeingDestroyed) {

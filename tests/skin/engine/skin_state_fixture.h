@@ -1,5 +1,5 @@
-// The test form of the skin-state tests: a button, an edit and a panel under a default manager
-// whose skin, built in memory, has the sections BUTTON, EDIT and PANEL.
+// The test form of the skin-state tests: a button, an edit, a panel, a combo box and a group box
+// under a default manager whose skin, built in memory, has the sections BUTTON, EDIT and PANEL.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -29,9 +29,10 @@ class TCommandCounter : public TObject {
   TWindowProcHook FHook;
 };
 
-// A form with a button, an edit and a panel; a default manager whose skin has the sections
-// BUTTON, EDIT and PANEL. Each control's WindowProc is hooked first, so that the saved
-// procedure of its skin data is the hook, which counts the library commands it sees.
+// A form with a button, an edit, a panel, a combo box and a group box in a row; a default
+// manager whose skin has the sections BUTTON, EDIT and PANEL. Each control's WindowProc is
+// hooked first, so that the saved procedure of its skin data is the hook, which counts the
+// library commands it sees.
 class SkinState : public testing::Test {
  protected:
   void SetUp() override {
@@ -43,10 +44,11 @@ class SkinState : public testing::Test {
     manager->AddNewSection(u"PANEL", -1, 0x000030, 0x303030, 0, 3);
     manager->CommonSkinData.Active = true;
     form = std::make_unique<TForm>(nullptr);
-    form->SetBounds(10, 10, 300, 200);
+    form->SetBounds(10, 10, 480, 200);
     for (TWinControl* c : std::initializer_list<TWinControl*>{
              buttonControl = new TButton(form.get()), editControl = new TEdit(form.get()),
-             panelControl = new TPanel(form.get())}) {
+             panelControl = new TPanel(form.get()), comboControl = new TComboBox(form.get()),
+             groupControl = new TGroupBox(form.get())}) {
       c->SetParent(form.get());
       c->SetBounds(10 + 90 * static_cast<int>(hooks.size()), 10, 80, 24);
       c->HandleNeeded();
@@ -68,6 +70,8 @@ class SkinState : public testing::Test {
   TWinControl* buttonControl = nullptr;
   TWinControl* editControl = nullptr;
   TWinControl* panelControl = nullptr;
+  TWinControl* comboControl = nullptr;
+  TWinControl* groupControl = nullptr;
   std::vector<std::unique_ptr<TCommandCounter>> hooks;
   std::vector<std::uint32_t> commands;
   std::int32_t button = -1, edit = -1;

@@ -10,6 +10,7 @@
 #include "skin/engine/windowroutines.h"
 #include "skin_state_fixture.h"
 #include "ui/gdi_handles.h"
+#include "ui/menus.h"
 
 namespace {
 
@@ -166,6 +167,46 @@ TEST_F(SkinState, MouseEntryAndExit) {
   EXPECT_EQ(data.GlowID, -1);
   SkinLayerRoutines() = saved;
   form->Hide();
+}
+
+// Records the menus the manager's menu painter is asked to hook.
+class TMenusDouble : public TacMenusBase {
+ public:
+  explicit TMenusDouble(std::vector<std::pair<TObject*, bool>>& hooked) : FHooked(hooked) {}
+  void InitItems(bool) override {}
+  void UpdateMenus() override {}
+  void HookPopupMenu(TObject* menu, bool active) override { FHooked.emplace_back(menu, active); }
+  std::int32_t GetMenuInfo(TObject*, std::int32_t, TacMenuInfo&, HWND) override { return 0; }
+  void DrawWndBorder(HWND, TBitmap*) override {}
+
+ private:
+  std::vector<std::pair<TObject*, bool>>& FHooked;
+};
+
+TEST_F(SkinState, AContextMenuRequestHooksTheControlsPopupMenu) {
+  TSkinLayerRoutines saved = SkinLayerRoutines();
+  std::vector<std::pair<TObject*, bool>> hooked;
+  SkinLayerRoutines().CreateSkinableMenus = [&](TsSkinManager*) {
+    return std::unique_ptr<TacMenusBase>(std::make_unique<TMenusDouble>(hooked));
+  };
+  TsSkinManager painted(nullptr);
+  SkinLayerRoutines() = saved;
+  painted.SetActive(false);
+  TsCommonData data(editControl, false);
+  data.WriteSkinManager(&painted);
+  TMessage request{WM_CONTEXTMENU, 0, MAKELPARAM(-1, -1), 0};
+  EXPECT_FALSE(HandleCommonWindowMessage(request, &data));
+  EXPECT_TRUE(hooked.empty()) << "no pop-up menu";
+
+  TPopupMenu menu(form.get());
+  editControl->SetPopupMenu(&menu);
+  EXPECT_FALSE(HandleCommonWindowMessage(request, &data));
+  EXPECT_EQ(hooked, (std::vector<std::pair<TObject*, bool>>{{&menu, false}}))
+      << "hooked with the manager's Active flag";
+  data.WriteSkinManager(manager.get());
+  EXPECT_FALSE(HandleCommonWindowMessage(request, &data));
+  EXPECT_EQ(hooked.size(), 1u) << "a manager without a menu painter hooks nothing";
+  editControl->SetPopupMenu(nullptr);
 }
 
 TEST_F(SkinState, FocusSwapsTheEditColours) {
