@@ -13,33 +13,11 @@
 #include "skin/engine/windowroutines.h"
 #include "skin/graphics/bitmaps_win.h"
 #include "skin/graphics/colormath.h"
+#include "answering_data.h"
 #include "skin_state_fixture.h"
 #include "ui/bitmap.h"
 
 namespace {
-
-// Skin data that answers the library's commands through its control's WindowProc, as the
-// control handlers do: the hook comes first, so that the data's saved procedure is the hook.
-class TAnsweringData : public TObject {
- public:
-  TAnsweringData(TControl* control, const String& section)
-      : FHook(control, TWndMethod(this, &TAnsweringData::See)), Data(control, true) {
-    Data.Loaded(false);
-    Data.WriteSkinSection(section);
-  }
-
- private:
-  TWindowProcHook FHook;
-
- public:
-  TsCommonData Data;
-
- private:
-  void See(TMessage& message) {
-    if (message.Msg == SM_SKINCMD && DispatchSkinCommand(message, &Data)) return;
-    FHook.CallPrevious(message);
-  }
-};
 
 class Backgrounds : public SkinState {
  protected:

@@ -1,0 +1,114 @@
+// What a skinned control paints reaches the screen as its cache holds it: a control fills its
+// cache from the BUTTON and EDIT sections in each state over a panel painted from PANEL, both
+// copy their caches to their windows, and the window read back from the display equals the
+// panel's cache with the control's cache at its place.
+#include <gtest/gtest.h>
+
+#include <utility>
+
+#include "skin/engine/backgrounds.h"
+#include "skin/engine/commondata.h"
+#include "skin/engine/sectionpainters_win.h"
+#include "skin/engine/skindispatch.h"
+#include "skin/graphics/gradient.h"
+#include "answering_data.h"
+#include "skin_state_fixture.h"
+#include "ui/bitmap.h"
+#include "ui/windowcapture.h"
+
+namespace {
+
+// The control's cache filled in a state over its parent's background.
+void PaintCache(TsCommonData& data, std::int32_t state) {
+  data.PrepareCacheBitmap();
+  TCacheInfo ci;
+  data.GetParentCacheInfo(ci);
+  RenderControlSkin(data, ci, state, TRect{0, 0, data.FOwnerControl->Width(), data.FOwnerControl->Height()},
+                    TPoint{}, data.FCacheBmp.get(), true);
+  data.BGChanged = false;
+}
+
+String TempFile(const char16_t* name) {
+  wchar_t temp[MAX_PATH];
+  ::GetTempPathW(MAX_PATH, temp);
+  return String(reinterpret_cast<const Char*>(temp)) + name;
+}
+
+TEST_F(SkinState, AControlsCacheReachesTheScreenAsItIs) {
+  for (const char16_t* name : {u"BUTTON", u"EDIT", u"PANEL"}) {
+    TsGeneralData& g = manager->gd[manager->GetSkinIndex(name)];
+    g.BorderIndex = g.ImgTL = g.ImgTR = g.ImgBL = g.ImgBR = -1;
+    for (TsGenState& s : g.Props) s.TextureIndex = -1;
+  }
+  // Gradients on the panel and the normal button, a half see-through edit: the parent's
+  // background shows through what the control paints.
+  TsGeneralData& panelSection = manager->gd[manager->GetSkinIndex(u"PANEL")];
+  panelSection.Props[0].GradientPercent = 100;
+  panelSection.Props[0].GradientArray = ParseGradientData(u"255;0;1;16711680;100;0;B");
+  manager->gd[button].Props[0].GradientPercent = 60;
+  manager->gd[button].Props[0].GradientArray = ParseGradientData(u"65535;0;1;8388736;100;0;B");
+  manager->gd[button].Props[1].Color = 0x4080C0;
+  manager->gd[button].Props[2].Color = 0x2060A0;
+  manager->gd[edit].Props[0].Transparency = 50;
+  manager->gd[edit].Props[1].Transparency = 30;
+
+  TForm screenForm(nullptr);
+  screenForm.SetBorderStyle(bsNone);
+  // In the screen's bottom-left corner, away from where other tests' windows appear.
+  screenForm.SetBounds(8, ::GetSystemMetrics(SM_CYSCREEN) - 128, 200, 120);
+  auto back = new TPanel(&screenForm);
+  back->SetParent(&screenForm);
+  back->SetBounds(0, 0, 200, 120);
+  auto control = new TPanel(&screenForm);
+  control->SetParent(back);
+  control->SetBounds(30, 40, 120, 32);
+  back->HandleNeeded();
+  control->HandleNeeded();
+  TAnsweringData backData(back, u"PANEL");
+  TAnsweringData controlData(control, u"BUTTON");
+  backData.PaintsItsWindow = controlData.PaintsItsWindow = true;
+  screenForm.Show();
+  PaintCache(backData.Data, 0);
+  ASSERT_EQ(backData.Data.FCacheBmp->Width(), 200);
+
+  const String shot = TempFile(u"skin_control_shown.png"), expected = TempFile(u"skin_control.bmp");
+  for (auto [section, state] : {std::pair{u"BUTTON", 0}, std::pair{u"BUTTON", 1}, std::pair{u"BUTTON", 2},
+                                std::pair{u"EDIT", 0}, std::pair{u"EDIT", 1}, std::pair{u"EDIT", 2}}) {
+    SCOPED_TRACE(testing::Message() << "state " << state << (section[0] == u'B' ? " of BUTTON" : " of EDIT"));
+    controlData.Data.WriteSkinSection(section);
+    PaintCache(controlData.Data, state);
+    TBitmap reference;
+    reference.Assign(backData.Data.FCacheBmp.get());
+    ::BitBlt(reference.Canvas()->Handle(), control->Left(), control->Top(), control->Width(),
+             control->Height(), controlData.Data.FCacheBmp->Canvas()->Handle(), 0, 0, SRCCOPY);
+    reference.SetPixelFormat(pf24bit);
+    reference.SaveToFile(expected);
+    // A window of another test process on the same display may cover ours for a moment: the
+    // window is raised and read again a few times before the difference counts.
+    std::int64_t differing = -1;
+    for (int attempt = 0; attempt < 5 && differing != 0; ++attempt) {
+      ::SetWindowPos(screenForm.Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+      ::RedrawWindow(screenForm.Handle(), nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+      MSG msg;
+      for (int i = 0; i < 10; ++i) {
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
+        ::Sleep(10);
+      }
+      ASSERT_TRUE(CaptureWindowImage(screenForm.Handle(), shot));
+      differing = CountDifferentPixels(shot, expected);
+    }
+    EXPECT_EQ(differing, 0);
+  }
+  // The states do differ on the screen: the pressed button is not the hot one.
+  controlData.Data.WriteSkinSection(u"BUTTON");
+  PaintCache(controlData.Data, 1);
+  TBitmap hot;
+  hot.Assign(controlData.Data.FCacheBmp.get());
+  PaintCache(controlData.Data, 2);
+  EXPECT_NE(hot.Canvas()->Pixels(60, 16), controlData.Data.FCacheBmp->Canvas()->Pixels(60, 16));
+  screenForm.Hide();
+  for (const String& file : {shot, expected}) ::DeleteFileW(reinterpret_cast<LPCWSTR>(file.c_str()));
+}
+
+}  // namespace
