@@ -2,11 +2,14 @@
 // the walk that built the menu.
 #include "ui/menus.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 
 #include "ui/application.h"
 #include "ui/forms.h"
 #include "ui/gdi_handles.h"
+#include "ui/imagelist.h"
 #include "ui/screen.h"
 
 namespace {
@@ -24,8 +27,37 @@ UINT SystemTrack(HMENU menu, int x, int y) {
                           nullptr);
 }
 
+// What a shown menu holds while it is open: the commands in walk order and the items' pictures.
+struct TBuiltMenu {
+  std::vector<TMenuItem*> Commands;
+  std::vector<TBitmapHandle> Pictures;
+  TImageList* Images = nullptr;
+};
+
+// The item's picture on the menu's colour, for the item at `position` of `menu`.
+void SetPicture(HMENU menu, UINT position, const TMenuItem* item, TBuiltMenu& built) {
+  TImageList* images = built.Images;
+  if (images == nullptr || item->ImageIndex() < 0 || item->ImageIndex() >= images->Count()) return;
+  TScreenDC screen;
+  TDCHandle dc(GdiCheck(::CreateCompatibleDC(screen.Get())));
+  TBitmapHandle picture(
+      GdiCheck(::CreateCompatibleBitmap(screen.Get(), images->Width(), images->Height())));
+  {
+    TSelectGuard select(dc.Get(), picture.Get());
+    RECT r{0, 0, images->Width(), images->Height()};
+    ::FillRect(dc.Get(), &r, ::GetSysColorBrush(COLOR_MENU));
+    ::ImageList_Draw(images->Handle(), item->ImageIndex(), dc.Get(), 0, 0, ILD_TRANSPARENT);
+  }
+  MENUITEMINFOW info{};
+  info.cbSize = sizeof info;
+  info.fMask = MIIM_BITMAP;
+  info.hbmpItem = picture.Get();
+  ::SetMenuItemInfoW(menu, position, TRUE, &info);
+  built.Pictures.push_back(std::move(picture));
+}
+
 // Appends the visible sub-items of `item` to `menu`, numbering commands from 1.
-void Build(HMENU menu, const TMenuItem* item, std::vector<TMenuItem*>& commands) {
+void Build(HMENU menu, const TMenuItem* item, TBuiltMenu& built) {
   for (int i = 0; i < item->Count(); ++i) {
     TMenuItem* sub = item->Items(i);
     if (!sub->Visible()) continue;
@@ -37,12 +69,13 @@ void Build(HMENU menu, const TMenuItem* item, std::vector<TMenuItem*>& commands)
     const auto* text = reinterpret_cast<const wchar_t*>(sub->Caption().c_str());
     if (sub->Count() > 0) {
       HMENU popup = ::CreatePopupMenu();
-      Build(popup, sub, commands);
+      Build(popup, sub, built);
       ::AppendMenuW(menu, MF_POPUP | MF_STRING | state, reinterpret_cast<UINT_PTR>(popup), text);
     } else {
-      commands.push_back(sub);
-      ::AppendMenuW(menu, MF_STRING | state, commands.size(), text);
+      built.Commands.push_back(sub);
+      ::AppendMenuW(menu, MF_STRING | state, built.Commands.size(), text);
     }
+    SetPicture(menu, static_cast<UINT>(::GetMenuItemCount(menu) - 1), sub, built);
   }
 }
 
@@ -79,11 +112,12 @@ TPopupMenu::~TPopupMenu() = default;
 
 void TPopupMenu::Popup(int x, int y) {
   OnPopup(this);
+  TBuiltMenu built;
+  built.Images = FImages;
   TOwnedHandle<HMENU, &::DestroyMenu> menu(::CreatePopupMenu());
-  std::vector<TMenuItem*> commands;
-  Build(menu.Get(), FItems.get(), commands);
+  Build(menu.Get(), FItems.get(), built);
   const UINT chosen = Tracker() ? Tracker()(menu.Get(), x, y) : SystemTrack(menu.Get(), x, y);
-  if (chosen >= 1 && chosen <= commands.size()) commands[chosen - 1]->Click();
+  if (chosen >= 1 && chosen <= built.Commands.size()) built.Commands[chosen - 1]->Click();
 }
 
 TPopupTrackerOverride::TPopupTrackerOverride(TPopupTracker tracker)

@@ -7,6 +7,7 @@
 #include "ui/flipchildren.h"
 #include "ui/forms.h"
 #include "ui/harness.h"
+#include "ui/bitmap.h"
 #include "ui/imagelist.h"
 #include "ui/menus.h"
 #include "ui/splitter.h"
@@ -145,7 +146,15 @@ TEST(PopupMenu, ARightClickShowsTheVisibleItemsAndClicksTheOneChosen) {
     it->OnClick = TNotifyEvent(&recorder, &TRecorder::Item);
     return it;
   };
+  TImageList images(&form, 16, 16);
+  TBitmap picture;
+  picture.SetSize(16, 16);
+  picture.Canvas()->Brush()->SetColor(clRed);
+  picture.Canvas()->FillRect(Rect(0, 0, 16, 16));
+  images.Add(&picture, nullptr);
+  menu.SetImages(&images);
   menu.Items()->Add(item(u"Collapse all"));
+  menu.Items()->Items(0)->SetImageIndex(0);
   menu.Items()->Add(item(u"-"));
   menu.Items()->Add(item(u"Hidden", false));
   auto save = item(u"Save");
@@ -155,9 +164,15 @@ TEST(PopupMenu, ARightClickShowsTheVisibleItemsAndClicksTheOneChosen) {
   form.Show();
 
   std::vector<String> shown;
+  std::vector<bool> pictures;
   String choose = u"Prepared Report...";
   TPopupTrackerOverride tracker([&](HMENU m, int, int) {
     for (int i = 0; i < ::GetMenuItemCount(m); ++i) {
+      MENUITEMINFOW info{};
+      info.cbSize = sizeof info;
+      info.fMask = MIIM_BITMAP;
+      ::GetMenuItemInfoW(m, static_cast<UINT>(i), TRUE, &info);
+      pictures.push_back(info.hbmpItem != nullptr);
       wchar_t text[64] = {};
       ::GetMenuStringW(m, static_cast<UINT>(i), text, 64, MF_BYPOSITION);
       shown.push_back(reinterpret_cast<const Char*>(text));
@@ -168,6 +183,7 @@ TEST(PopupMenu, ARightClickShowsTheVisibleItemsAndClicksTheOneChosen) {
   ::SendMessageW(panel->Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(panel->Handle()),
                  MAKELPARAM(at.X, at.Y));
   EXPECT_EQ(shown, (std::vector<String>{u"Collapse all", u"", u"Save"}));
+  EXPECT_EQ(pictures, (std::vector<bool>{true, false, false}));  // the item with an image
   EXPECT_EQ(recorder.Calls, std::vector<String>{u"Prepared Report..."});
   EXPECT_EQ(menu.PopupComponent(), panel);
   choose = u"Nothing such";
