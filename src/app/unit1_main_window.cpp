@@ -2,6 +2,7 @@
 #include "app/unit1_main_window.h"
 
 #include "app/notices.h"
+#include "app/printed_lists.h"
 #include "app/register_export.h"
 #include "app/unit11_gold_cards.h"
 #include "app/unit14_installation.h"
@@ -50,6 +51,7 @@ void TForm1::Published(TPublished<TForm1>& p) {
   p.Method(u"SpeedButton10Click", &TForm1::SpeedButton10Click);
   p.Method(u"SpeedButton3Click", &TForm1::SpeedButton3Click);
   p.Method(u"SpeedButton4Click", &TForm1::SpeedButton4Click);
+  p.Method(u"SpeedButton6Click", &TForm1::SpeedButton6Click);
 }
 
 void TForm1::Loaded() {
@@ -75,6 +77,8 @@ void TForm1::Loaded() {
   Edit3 = FindComponentAs<TEdit>(this, u"Edit3");
   Edit5 = FindComponentAs<TEdit>(this, u"Edit5");
   Edit10 = FindComponentAs<TEdit>(this, u"Edit10");
+  carnets_saisies = FindComponentAs<TADOQuery>(this, u"carnets_saisies");
+  Rapport_nbr_carnets_saisies = FindComponentAs<TfrxReport>(this, u"Rapport_nbr_carnets_saisies");
 }
 
 void TForm1::ShowDeliveryPanel(bool visible) {
@@ -225,4 +229,9 @@ void TForm1::SpeedButton3Click(TObject*) {
 
 void TForm1::SpeedButton4Click(TObject*) {
   ExportRegisterToSpreadsheet(DataModule3->Export_TO_Excel, ProgressBar1);
+}
+
+void TForm1::SpeedButton6Click(TObject*) {
+  ShowDatedList(carnets_saisies, Rapport_nbr_carnets_saisies, DateTimePicker1->DateTime(),
+                DateTimePicker2->DateTime(), u"Memo14");
 }

@@ -2,7 +2,9 @@
 // account number or name, the register grid with its delivery panel, and the way to the dialogs.
 #pragma once
 
+#include "data/adodb.h"
 #include "data/dbgrids.h"
+#include "report/frxClass.h"
 #include "ui/buttons.h"
 #include "ui/comctrls.h"
 #include "ui/extctrls.h"
@@ -35,6 +37,7 @@ class TForm1 : public TForm {
   void SpeedButton10Click(TObject* Sender);
   void SpeedButton3Click(TObject* Sender);
   void SpeedButton4Click(TObject* Sender);
+  void SpeedButton6Click(TObject* Sender);  // "CARNETS SAISIES"
 
   TLabel* Label11 = nullptr;
   TLabel* Label3 = nullptr;
@@ -57,6 +60,8 @@ class TForm1 : public TForm {
   TEdit* Edit3 = nullptr;   // the count of an account's entries
   TEdit* Edit5 = nullptr;   // account number of the entry in the delivery panel
   TEdit* Edit10 = nullptr;  // obs of the entry last read
+  TADOQuery* carnets_saisies = nullptr;
+  TfrxReport* Rapport_nbr_carnets_saisies = nullptr;
 
   static void Published(TPublished<TForm1>& p);
 

@@ -1,0 +1,47 @@
+// The list buttons' shared steps.
+#include "app/printed_lists.h"
+
+#include "app/unit14_installation.h"
+#include "base/exceptions.h"
+#include "base/variant.h"
+#include "data/adodb.h"
+#include "report/frxClass.h"
+#include "report/frxMemoView.h"
+#include "ui/stdctrls.h"
+
+TDateTime StartOfDay(TDateTime value) {
+  int year = 0, month = 0, day = 0;
+  DecodeDate(value, year, month, day);
+  return EncodeDate(year, month, day);
+}
+
+TDateTime EndOfDay(TDateTime value) {
+  return ComposeDateTime(StartOfDay(value), EncodeTime(23, 59, 59, 999));
+}
+
+void SetListMemo(TfrxReport* report, StringView name, const String& text) {
+  auto* memo = dynamic_cast<TfrxCustomMemoView*>(report->FindObject(name));
+  if (memo == nullptr)
+    throw Exception(u"The list \"" + report->Name() + u"\" has no memo \"" + String(name) + u"\"");
+  memo->SetText(text);
+}
+
+void ReopenQuery(TADOQuery* query) {
+  query->Close();
+  query->Open();
+}
+
+void ShowList(TfrxReport* report) { report->ShowReport(true); }
+
+void ShowDatedList(TADOQuery* query, TfrxReport* report, TDateTime from, TDateTime to,
+                   StringView codeMemo) {
+  query->Close();
+  query->Parameters().ParamByName(u"date1")->SetValue(VarFromDateTime(StartOfDay(from)));
+  query->Parameters().ParamByName(u"date2")->SetValue(VarFromDateTime(EndOfDay(to)));
+  query->Open();
+  SetListMemo(report, u"Memo9", DateToStr(from));
+  SetListMemo(report, u"Memo10", DateToStr(to));
+  SetListMemo(report, u"Memo13", Form14->ComboBox1->Text());
+  SetListMemo(report, codeMemo, Form14->Edit2->Text());
+  ShowList(report);
+}
