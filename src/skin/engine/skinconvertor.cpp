@@ -130,6 +130,21 @@ void ParsePackedSkin(TacSkinConvertor& container) {
   }
 }
 
+bool FindPackedPreview(const Bytes& packed, Bytes& png) {
+  static constexpr std::string_view Marker = "previewimg";
+  const std::string_view data(reinterpret_cast<const char*>(packed.data()), packed.size());
+  const std::size_t at = data.find(Marker);
+  if (at == std::string_view::npos) return false;
+  const std::size_t lengthAt = at + Marker.size();
+  if (data.size() - lengthAt < 4) return false;
+  const Byte* p = packed.data() + lengthAt;
+  const std::int32_t length =
+      static_cast<std::int32_t>(p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24);
+  if (length < 0 || static_cast<std::size_t>(length) > data.size() - lengthAt - 4) return false;
+  png.assign(p + 4, p + 4 + length);
+  return true;
+}
+
 void ReadPackedFile(const String& fileName, std::unique_ptr<TacSkinConvertor>& container) {
   if (!FileExists(fileName)) return;
   if (container)

@@ -48,6 +48,10 @@ void ReadPackedFile(const String& fileName, std::unique_ptr<TacSkinConvertor>& c
 // reported through SkinErrorRoutine() and leaves no options.
 void ParsePackedSkin(TacSkinConvertor& container);
 
+// The preview picture (PNG bytes) a packed skin carries after the first "previewimg" and its
+// 32-bit length; false when there is none or its length is negative or runs past the data.
+bool FindPackedPreview(const Bytes& packed, Bytes& png);
+
 // Shows the skinning library's error message. The manager puts its dialog here; tests record
 // what would be shown. Until then the message goes nowhere.
 using TacSkinErrorRoutine = std::function<void(const String& message)>;

@@ -196,6 +196,31 @@ TEST(SkinConvertor, TheMakersDamagedContainers) {
   }
 }
 
+TEST(SkinConvertor, PreviewPictures) {
+  const std::string dir = TestSkinFile("damaged", "containers") + "/";
+  struct Row {
+    const char* File;
+    bool Found;
+  } rows[] = {{"preview_good.asz", true}, {"preview_negative_length.asz", false},
+              {"preview_past_end.asz", false}, {"good.asz", false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.File);
+    Bytes png;
+    ASSERT_EQ(FindPackedPreview(ReadFileBytes(dir + row.File), png), row.Found);
+    if (row.Found) {
+      TBytesStream stream(png);
+      EXPECT_GT(TPngDecoder().LoadBitmap32(stream, false).Width(), 0);
+    }
+  }
+  Bytes png;
+  const Bytes cut{'p', 'r', 'e', 'v', 'i', 'e', 'w', 'i', 'm', 'g', 1, 0};
+  EXPECT_FALSE(FindPackedPreview(cut, png));
+  Bytes empty(cut.begin(), cut.begin() + 10);
+  empty.append({0, 0, 0, 0});
+  EXPECT_TRUE(FindPackedPreview(empty, png));
+  EXPECT_TRUE(png.empty());
+}
+
 // Seeded mutations of a real packed skin: every outcome is a parsed container or the inflater's
 // error; the sanitizers watch the rest.
 TEST(SkinConvertor, MutatedContainersNeverCrash) {
