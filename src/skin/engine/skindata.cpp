@@ -239,4 +239,5 @@ void TacSkinContent::FreeSkinElements() {
   ma.clear();
   ExtArray.clear();
   MasterBitmap = TPixelBuffer();
+  ResetIndexes();
 }

@@ -275,6 +275,9 @@ class TacSkinContent {
   void CheckShadows();
   // Empties the arrays and pictures of the skin (no skin loaded).
   void FreeSkinElements();
+  // The name indexes are rebuilt when an array changes size; after an array was refilled to the
+  // same size they must be dropped by hand.
+  void ResetIndexes() { FIndexes = TIndexes(); }
 
  private:
   // Keys of the name indexes; look-ups pass views, so that finding a name allocates nothing.
