@@ -146,13 +146,27 @@ const std::vector<TfsProcVariable::TLocal>& TfsProcVariable::Locals() {
   return FLocals;
 }
 
+void TfsProcVariable::ResetResult(TfsCustomVariable* result) {
+  // A typed variable stores what its type makes of Unassigned, the same every call: worked out
+  // by its WriteValue once and copied afterwards.
+  if (FResetOf == result && !result->IsReadOnly()) {
+    *result->PValue() = FResetValue;
+    return;
+  }
+  result->SetValue(Unassigned());
+  if (typeid(*result) == typeid(TfsVariable) && !result->IsReadOnly()) {
+    FResetValue = *result->PValue();
+    FResetOf = result;
+  }
+}
+
 Variant TfsProcVariable::ReadValue() {
   if (callDepth >= kMaxCallDepth) throw Exception(u"Stack overflow");
   ++callDepth;
   const bool wasExecuting = FExecuting;
   FExecuting = true;
   TfsCustomVariable* result = FIsFunc ? FRefItem : nullptr;
-  if (result != nullptr) result->SetValue(Unassigned());
+  if (result != nullptr) ResetResult(result);
   TfsScript* mainProg = FProgram;
   while (mainProg != nullptr && !mainProg->MainProg()) mainProg = mainProg->Parent();
   TfsScript* savedRunning = mainProg != nullptr ? mainProg->ProgRunning() : nullptr;

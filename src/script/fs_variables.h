@@ -207,8 +207,13 @@ class TfsProcVariable : public TfsCustomVariable {
   Variant ReadValue() override;
 
  private:
+  // Result := Unassigned, as a call starts.
+  void ResetResult(TfsCustomVariable* result);
+
   bool FExecuting = false;
   bool FIsFunc;
+  Variant FResetValue;
+  TfsCustomVariable* FResetOf = nullptr;  // the Result FResetValue belongs to
   TfsScript* FProgram;  // owned
   std::vector<TLocal> FLocals;
   int FLocalsOf = -1;  // the scope's count when FLocals was gathered
