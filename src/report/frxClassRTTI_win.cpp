@@ -1,4 +1,4 @@
-// The report model's binding module on Windows: the JPEG picture class, dialog pages and their
+// The report model's binding module on Windows: the JPEG and PNG picture classes, dialog pages and their
 // controls, loading a picture view's picture from a file, and showing a report.
 #include "report/frxClassRTTI.h"
 #include "report/frxClass.h"
@@ -8,6 +8,7 @@
 #include "script/fs_bindings.h"
 #include "ui/jpeg.h"
 #include "ui/picture.h"
+#include "ui/pngimage.h"
 #include "ui/wincontrol.h"
 
 namespace frxClassRTTI {
@@ -18,6 +19,7 @@ using fs_bindings::TextArg;
 void AddWindowClasses(TfsScript* script, const TfsCallMethodNewEvent& call,
                       const TfsGetValueEvent& get, const TfsSetValueEvent& set) {
   script->AddClass(TJPEGImage::StaticClass(), u"TGraphic");
+  script->AddClass(TPngImage::StaticClass(), u"TGraphic");
   if (auto c = script->AddClass(TfrxDialogControl::StaticClass(), u"TfrxReportComponent"))
     c->AddMethod(u"procedure SetFocus", call);
   if (auto c = script->AddClass(TfrxDialogPage::StaticClass(), u"TfrxPage")) {
