@@ -8,14 +8,11 @@ build=$(cd "$1" && pwd)
 pages=${2:-1000}
 runs=${3:-3}
 here=$(cd "$(dirname "$0")" && pwd)
-if ! { command -v pkg-config >/dev/null && pkg-config --exists cairo; }; then
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get install -y -qq --no-install-recommends libcairo2-dev pkg-config gcc >/dev/null
-fi
 cmake --build "$build" --target pdf_export_benchmark | grep -vE '^\[[0-9]+/[0-9]+\] ' || true
 out=$(mktemp -d)
 trap 'rm -rf "$out"; wine_env_stop' EXIT
-gcc -O2 -o "$out/reference" "$here/pdf_export_reference.c" $(pkg-config --cflags --libs cairo)
+. "$here/cairo_reference.sh"
+cairo_reference "$here/pdf_export_reference.c" "$out/reference"
 source "$here/../tools/wine-env"
 wine_env_start force-virtual-display
 for i in $(seq "$runs"); do

@@ -116,13 +116,12 @@ std::vector<TSegment> PaintRowBands(std::uint32_t* row, const TsGradArray& data,
 }
 
 std::uint32_t MixTexture(std::uint32_t g, std::uint32_t t, std::uint32_t weight, Byte alpha) {
-  std::uint32_t out = std::uint32_t{alpha} << 24;
-  for (int i = 0; i < 3; ++i) {
-    std::int32_t gc = ChannelOf(g, i), tc = ChannelOf(t, i);
-    out |= static_cast<std::uint32_t>(((tc - gc) * static_cast<std::int32_t>(weight) + gc * 256) >> 8)
-           << (8 * i);
-  }
-  return out;
+  // t * w + g * (256 - w) per channel: red and blue share one multiply, each below 2^16 in its
+  // own half (the weight is at most 255).
+  const std::uint32_t rest = 256 - weight;
+  const std::uint32_t rb = ((t & 0xFF00FFu) * weight + (g & 0xFF00FFu) * rest) >> 8 & 0xFF00FFu;
+  const std::uint32_t green = ((t & 0xFF00u) * weight + (g & 0xFF00u) * rest) >> 8 & 0xFF00u;
+  return std::uint32_t{alpha} << 24 | rb | green;
 }
 
 }  // namespace
@@ -240,13 +239,14 @@ void PaintGradientWithTexture(const TPixelView& bmp, TRect r, const TsGradArray&
   // A tile one pixel wide or high at the texture's edge comes out 0 above: it is one pixel.
   tw = std::max(tw, 1);
   th = std::max(th, 1);
-  auto texel = [&](std::int32_t x, std::int32_t y) {
-    return texture.Pixel(srcRect.Left + x % tw, srcRect.Top + y % th);
-  };
+  // The texture column steps along with x: no division per pixel.
   auto mixRow = [&](std::int32_t y, const std::uint32_t* gradient) {
     std::uint32_t* row = bmp.Row(y);
-    for (std::int32_t x = r.Left; x < r.Right; ++x)
-      row[x] = MixTexture(gradient[x], texel(x, y), textureWeight, alpha);
+    const std::uint32_t* tile = texture.Row(srcRect.Top + y % th) + srcRect.Left;
+    for (std::int32_t x = r.Left, tx = r.Left % tw; x < r.Right; ++x) {
+      row[x] = MixTexture(gradient[x], tile[tx], textureWeight, alpha);
+      if (++tx == tw) tx = 0;
+    }
   };
 
   switch (GradientKind(data)) {
