@@ -7,8 +7,11 @@ void TfrxCustomMemoView::Draw(TCanvas* canvas, Extended scaleX, Extended scaleY,
                               Extended offsetX, Extended offsetY) {
   TfrxDrawText* shared = frxDrawText();
   if (shared == nullptr) throw EInvalidOperation(u"The report engine is not started");
-  // The designer shows what a bound memo prints.
-  if (IsDesigning() && IsDataField())
+  // Page-count and copy-name markers are filled in as the memo is drawn; the designer shows what
+  // a bound memo prints.
+  if (!IsDesigning())
+    ExtractMacros();
+  else if (IsDataField())
     SetText(u"[" + DataSet()->UserName() + u".\"" + DataField() + u"\"]");
   TfrxDrawTextLock lock(*shared);
   TfrxDrawText& engine = PrepareEngine(canvas, scaleX, scaleY, offsetX, offsetY);

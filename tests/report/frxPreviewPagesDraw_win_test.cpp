@@ -94,6 +94,23 @@ TEST(DrawPage, ViewsAreDrawnOnlyForTheOutputsTheirVisibilityNames) {
   }
 }
 
+TEST(DrawPage, MemosShowThePageCountAndTheCopysName) {
+  TDrawFixture f;
+  auto total = new TfrxMemoView(f.Footer);
+  total->CreateUniqueName();
+  total->SetBounds(0, 0, 200, 20);
+  total->SetText(u"[COPYNAME#] of [TOTALPAGES#]");
+  f.Build(3);
+  GlobalVariables().Set(u"CopyName2", u"Copy");
+  f.Pages.FCopyNo = 2;
+  auto bitmap = WhiteBitmap(900, 1200);
+  f.Pages.DrawPage(1, bitmap->Canvas(), 1, 1, 0, 0);
+  GlobalVariables().DeleteVariable(u"CopyName2");
+  auto drawn = dynamic_cast<TfrxMemoView*>(f.Pages.GetPage(1)->FindObject(total->Name()));
+  ASSERT_NE(drawn, nullptr);
+  EXPECT_EQ(Trim(drawn->Text()), u"Copy of 3");
+}
+
 TEST(DrawPage, SplitSheetsOverlapByTheSplice) {
   TDrawFixture f;
   f.Page->SetPaperSize(8);  // A3 over two landscape A4 sheets
