@@ -182,7 +182,8 @@ def write_form(form, reports, extra_components):
     with open(path, encoding="latin-1") as f:
         text = f.read()
     # What an earlier run wrote starts at the first component written here.
-    cut = text.find("\n  object %s: " % extra_components[0][1])
+    found = [text.find("\n  object %s: " % c[1]) for c in extra_components + reports]
+    cut = min([f for f in found if f >= 0], default=-1)
     kept = text[:cut] if cut >= 0 else text.rstrip("\n")[:-len("end")]
     lines = kept.rstrip("\n").split("\n")
     body = []
@@ -272,6 +273,156 @@ def date_params():
     return [("date1",), ("date2",)]
 
 
+def table(names_texts, lefts, top, width, font, sys_names=()):
+    return [memo(n, t, l, top, width, font=font, sys=n in sys_names)
+            for (n, t), l in zip(names_texts, lefts)]
+
+
+def not_delivered_list():
+    """Report 3: checkbooks not yet delivered."""
+    bold15 = fnt(15, bold=True)
+    cells = [(112, 56.49), (168, 90.49), (258, 243.49), (501, 126.49)]
+    header = band("TfrxPageHeader", "PageHeader2", 0, 145.27, [
+        line("Line1", 11, 2.1, 703),
+        picture("Picture2", 11, 5.1, 89.49, 93.9),
+        memo("SysMemo4", "[DATE]", 641.58, 8.1, 75.59, sys=True),
+        memo("Memo9", "DOVEROD AZEZI", 108, 45.1, 245.67, font=bold15),
+        memo("Memo2", "", 108, 65.1, 422.49, font=bold15),
+        memo("Memo3", "CODE POSTAL :", 108, 85.1, 120.49, font=bold15),
+        memo("Memo4", "", 240, 85.1, 120.49, font=bold15),
+        line("Line2", 11, 108.1, 703),
+        memo("Memo11", "LISTE DES CARNETS", 220.82, 114.81, 321.26, 24.46,
+             font=fnt(17, bold=True, underline=True, color=BLUE), extra={"HAlign": "haCenter"}),
+    ])
+    column_header = band("TfrxColumnHeader", "ColumnHeader2", 0, 28.95,
+                         [frame("Shape%d" % (i + 1), l, w, 22.9, white=True)
+                          for i, (l, w) in enumerate(cells)]
+                         + table([("Memo6", "N\u00b0"), ("Memo7", "N\u00b0 Enreg"),
+                                  ("Memo8", "Nom et Pr\u00e9nom"), ("Memo10", "Date Saisie")],
+                                 [115, 171, 264, 505], 2, 80, bold15))
+    ds = "carnetsNonLivree"
+    master = band("TfrxMasterData", "MasterData2", 0, 25.95,
+                  [frame("Shape%d" % (i + 5), l, w, 22.9) for i, (l, w) in enumerate(cells)]
+                  + [memo("SysMemo5", "[LINE#]", 116, 2, 50, sys=True),
+                     memo(ds + "id", '[%s."id"]' % ds, 172, 2, 80),
+                     memo(ds + "nom_prenom", '[%s."nom_prenom"]' % ds, 262, 2, 235),
+                     memo(ds + "date_saisi_carnet", '[%s."date_saisi_carnet"]' % ds, 505, 2, 120)],
+                  {"DataSetName": repr_text(ds), "RowCount": "0"})
+    summary = band("TfrxReportSummary", "ReportSummary2", 0, 27.17, [
+        memo("Memo1", "Nombre des carnets :", 6, 7, 158.74, font=bold15),
+        memo("SysMemo3", "[COUNT(MasterData2)]", 165.74, 8.28, 94.49, sys=True, font=fnt(15)),
+    ])
+    footer = band("TfrxPageFooter", "PageFooter2", 0, 41.68, [
+        memo("SysMemo6", "[PAGE#] / [TOTALPAGES#]", 299, 3.03, 120, sys=True),
+        branding("Memo5", 112, 11.03),
+    ], fnt(15))
+    return report("Rapport_carnetsNonLivree", "frxDBDataset3", ds,
+                  [header, column_header, master, summary, footer])
+
+
+def telephone_list():
+    """Report 4: telephone numbers of holders with pending checkbooks."""
+    bold13 = fnt(13, bold=True)
+    cells = [(3, 76.49), (79, 248.49), (327, 161.49), (488, 185.49)]
+    ds = "Liste_Num_Tel"
+    header = band("TfrxPageHeader", "PageHeader1", 0, 63.9, [
+        memo("Memo5", " NUM\u00c9ROS T\u00c9LEPHONES DES CLIENTS", 171.31, 31, 375.49,
+             font=fnt(19, bold=True, color=BLUE)),
+        memo("SysMemo3", "[DATE]", 602, 2, 94.49, sys=True),
+    ])
+    column_header = band("TfrxColumnHeader", "ColumnHeader1", 0, 25.9,
+                         [frame("Shape%d" % (i + 1), l, w, 21.9) for i, (l, w) in enumerate(cells)]
+                         + table([("Memo1", "N\u00b0"), ("Memo2", "NOM ET PRENOM"),
+                                  ("Memo3", "N\u00b0 CCP"),
+                                  ("Memo4", "NUM\u00c9RO T\u00c9LEPHONE")],
+                                 [7, 83, 333, 493], 2, 150, bold13))
+    master = band("TfrxMasterData", "MasterData1", 0, 24.9,
+                  [frame("Shape%d" % (i + 5), l, w, 21.9) for i, (l, w) in enumerate(cells)]
+                  + [memo("SysMemo2", "[LINE#]", 7, 2, 60, sys=True),
+                     memo(ds + "nom_prenom", '[%s."nom_prenom"]' % ds, 83, 2, 240),
+                     memo(ds + "n_ccp", '[%s."n_ccp"]' % ds, 331, 2, 150),
+                     memo(ds + "n_tel", '[%s."n_tel"]' % ds, 491, 2, 175,
+                          extra={"DisplayFormat.FormatStr": repr_text("0000 00 00 00"),
+                                 "DisplayFormat.Kind": "fkNumeric"})],
+                  {"DataSetName": repr_text(ds), "RowCount": "0"})
+    summary = band("TfrxReportSummary", "ReportSummary1", 0, 39.68, [
+        memo("Memo6", "NOMBRE DES CARNETS :", 2, 11.31, 158, font=fnt(12, bold=True)),
+        memo("SysMemo1", "[COUNT(MasterData1)]", 161, 11.45, 94.49, sys=True),
+    ])
+    footer = band("TfrxPageFooter", "PageFooter1", 0, 42.68, [
+        memo("SysMemo4", "[PAGE#] of [TOTALPAGES#]", 305, 0.96, 163.49, sys=True, font=fnt(12)),
+        memo("Memo7", BRANDING, 3, 20.96, 250, font=fnt(12, bold=True)),
+    ])
+    return report("Rapport_Liste_Num_Tel", "frxDBDataset4", ds,
+                  [header, column_header, master, summary, footer])
+
+
+def gold_card_list():
+    """Report 5: gold cards not yet delivered, in Arabic, right to left."""
+    right = {"HAlign": "haRight", "RTLReading": "True"}
+    bold15 = fnt(15, bold=True)
+    bold16 = fnt(16, bold=True)
+    cells = [(95, 209.49), (304, 215.49), (519, 109.49), (628, 80.49)]
+    ds = "frxDBDataset1"
+    header = band("TfrxPageHeader", "PageHeader1", 0, 158.68, [
+        line("Line1", 10, 2.1, 705),
+        picture("Picture1", 629, 11.1, 74.49, 85.9),
+        memo("SysMemo1", "[DATE]", 9, 28.1, 94.49, sys=True, font=fnt(15)),
+        memo("Memo1", "ruve rivoraz ", 406, 37.1, 216.49, font=bold16, extra=right),
+        memo("Memo9", "", 225, 59.1, 397.49, font=bold16, extra=right),
+        memo("Memo10", " : \u0631\u0645\u0632 \u0627\u0644\u0645\u0643\u062a\u0628", 544, 81.1,
+             78.49, font=bold16, extra=right),
+        memo("Memo11", "", 416, 81.1, 127.49, font=bold16, extra=right),
+        line("Line2", 10, 112.1, 705),
+        memo("Memo3", "\u0642\u0627\u0626\u0645\u0629 \u0627\u0644\u0628\u0637\u0627\u0642\u0627\u062a "
+             "\u0627\u0644\u0630\u0647\u0628\u064a\u0629", 287.81, 124.39, 220.49, 24.9,
+             font=fnt(21, bold=True, underline=True, color=BLUE),
+             extra={"HAlign": "haCenter", "RTLReading": "True"}),
+    ])
+    titles = [("Memo4", "\u0627\u0644\u0625\u0633\u0645"), ("Memo5", "\u0627\u0644\u0644\u0642\u0628"),
+              ("Memo6", "  \u0631\u0642\u0645 \u0627\u0644\u062a\u0633\u062c\u064a\u0644"),
+              ("Memo8", "\u0627\u0644\u0631\u0642\u0645")]
+    column_header = band("TfrxColumnHeader", "ColumnHeader1", 0, 26.68,
+                         [frame("Shape%d" % (i + 1), l, w, 22.68) for i, (l, w) in enumerate(cells)]
+                         + [memo(n, t, l, 2, w - (l - c) - 4, font=bold15, extra=right)
+                            for (n, t), l, (c, w) in zip(titles, [115, 319, 529, 634], cells)])
+    master = band("TfrxMasterData", "MasterData1", 0, 25.68,
+                  [frame("Shape%d" % (i + 5), l, w, 22.68) for i, (l, w) in enumerate(cells)]
+                  + [memo(ds + "F_Name", '[%s."F_Name"]' % ds, 98, 2, 202, extra=right),
+                     memo(ds + "L_Name", '[%s."L_Name"]' % ds, 313, 2, 202, extra=right),
+                     memo(ds + "N_Id", '[%s."N_Id"]' % ds, 523, 2, 102, extra=right),
+                     memo("SysMemo2", "[LINE#]", 634, 2, 70, sys=True, font=fnt(15), extra=right)],
+                  {"DataSetName": repr_text(ds), "RowCount": "0"})
+    summary = band("TfrxReportSummary", "ReportSummary1", 0, 43.68, [
+        memo("SysMemo3", "[COUNT(MasterData1)]", 529, 12.05, 94.49, sys=True, font=bold15,
+             extra=right),
+        memo("Memo7", ": \u0639\u062f\u062f \u0627\u0644\u0628\u0637\u0627\u0642\u0627\u062a", 625,
+             11.05, 86, font=fnt(16, bold=True, underline=True), extra=right),
+    ])
+    footer = band("TfrxPageFooter", "PageFooter1", 0, 62.68, [
+        line("Line3", 7, 2.24, 704.88),
+        line("Line4", 7, 59.24, 704.88),
+        memo("SysMemo4", "[PAGE#] of [TOTALPAGES#]", 269, 5.02, 94.49, 17.9, sys=True,
+             font=fnt(15, color="8947848")),
+        branding("Memo2", 95, 22.24),
+    ])
+    return report("Liste_golden_cards", "frxDBDataset1", ds,
+                  [header, column_header, master, summary, footer])
+
+
+def pdf_export():
+    return obj("TfrxPDFExport", "frxPDFExport1", {
+        "UseFileCache": "True", "ShowProgress": "True", "OverwritePrompt": "False",
+        "DataOnly": "False", "PrintOptimized": "False", "Outline": "False",
+        "Background": "True", "HTMLTags": "True", "Quality": "95", "Transparency": "False",
+        "Author": repr_text("VELMORA"), "Subject": repr_text("Listes VELMORA"),
+        "ProtectionFlags": "[ePrint, eModify, eCopy, eAnnot]", "HideToolbar": "False",
+        "HideMenubar": "False", "HideWindowUI": "False", "FitWindow": "False",
+        "CenterWindow": "False", "PrintScaling": "False", "PdfA": "False",
+        "FileName": repr_text("C:\\Users\\Public\\Documents\\VELMORA.pdf"),
+        "Left": "1000", "Top": "16"})
+
+
 def main_window_lists():
     saisies = dated_list(
         "Rapport_nbr_carnets_saisies", "Nbr_carnets_saisies", "LISTE DES CARNETS SAISIES ENTRE",
@@ -282,29 +433,52 @@ def main_window_lists():
          "line2": 102.1, "title": (107.39, 113.27, 321.26), "from": (428.65, 94.49),
          "and": 526.91, "to": (560.93, 94.49)},
         "Nombre des carnets saisies :", "Memo15")
+    livrees = dated_list(
+        "Rapport_nbr_carnets_livrees", "Nbr_carnets_livrees", "LISTE DES CARNETS LIVRES ENTRE",
+        "Date Livraison", "date_livrer_carnet",
+        {"height": 143.16, "logo": (11.34, 1, 94.49, 98.27), "date": (609.06, 18),
+         "brand": (113.39, 41.12), "office": (113, 62.1, 472.49),
+         "code_label": ("Memo14", 113, 83.1), "code": ("Memo15", 233, 83.1, 132.49),
+         "line2": 107.1, "title": (113.17, 117.27, 317.48), "from": (434.43, 105.83),
+         "and": 540.25, "to": (574.27, 113.39)},
+        "Nombre des carnets livr\u00e9s:", "Memo7", summary_px=15, white_cells=True)
     components = [
+        pdf_export(),
         query("carnets_saisies",
               ["SELECT *", "FROM carnet",
                " WHERE  ( date_saisi_carnet BETWEEN :date1  AND  :date2 )",
-               "ORDER BY date_saisi_carnet DESC"], date_params(), 1000, 16),
-        dataset("frxDBDataset1", "Nbr_carnets_saisies", "carnets_saisies", 1000, 72),
-        obj("TfrxPDFExport", "frxPDFExport1", {
-            "UseFileCache": "True", "ShowProgress": "True", "OverwritePrompt": "False",
-            "DataOnly": "False", "PrintOptimized": "False", "Outline": "False",
-            "Background": "True", "HTMLTags": "True", "Quality": "95", "Transparency": "False",
-            "Author": repr_text("VELMORA"), "Subject": repr_text("Listes VELMORA"),
-            "ProtectionFlags": "[ePrint, eModify, eCopy, eAnnot]", "HideToolbar": "False",
-            "HideMenubar": "False", "HideWindowUI": "False", "FitWindow": "False",
-            "CenterWindow": "False", "PrintScaling": "False", "PdfA": "False",
-            "FileName": repr_text("C:\\Users\\Public\\Documents\\VELMORA.pdf"),
-            "Left": "1000", "Top": "128"}),
+               "ORDER BY date_saisi_carnet DESC"], date_params(), 1056, 16),
+        dataset("frxDBDataset1", "Nbr_carnets_saisies", "carnets_saisies", 1112, 16),
+        query("carnets_livrees",
+              ["SELECT *", "FROM carnet",
+               " WHERE   ( qte_carnet=0 and date_livrer_carnet BETWEEN :date1  AND  :date2 )",
+               "ORDER BY date_livrer_carnet DESC"], date_params(), 1056, 72),
+        dataset("frxDBDataset2", "Nbr_carnets_livrees", "carnets_livrees", 1112, 72),
+        query("carnetsNonLivree", ["SELECT *", "", "FROM carnet", " WHERE   qte_carnet <> 0",
+                                   "ORDER BY id "], (), 1056, 128),
+        dataset("frxDBDataset3", "carnetsNonLivree", "carnetsNonLivree", 1112, 128),
+        query("Liste_Num_Tel", ["SELECT n_ccp, nom_prenom, qte_carnet, n_tel", "FROM carnet",
+                                "WHERE  qte_carnet <> 0", "ORDER BY nom_prenom"], (), 1056, 184),
+        dataset("frxDBDataset4", "Liste_Num_Tel", "Liste_Num_Tel", 1112, 184),
     ]
-    return components, [saisies]
+    return components, [saisies, livrees, not_delivered_list(), telephone_list()]
+
+
+def gold_card_window_list():
+    components = [
+        query("Golden_Cards_Not_Livred", ["SELECT * ", "FROM golden_cards",
+                                          "WHERE Status ='NON LIVR\u00c9E'", "ORDER BY L_Name"],
+              (), 1056, 16),
+        dataset("frxDBDataset1", "frxDBDataset1", "Golden_Cards_Not_Livred", 1112, 16),
+    ]
+    return components, [gold_card_list()]
 
 
 def main():
     components, reports = main_window_lists()
     write_form("unit1_main_window.form", reports, components)
+    components, reports = gold_card_window_list()
+    write_form("unit11_gold_cards.form", reports, components)
 
 
 if __name__ == "__main__":

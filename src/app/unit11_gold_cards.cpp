@@ -3,8 +3,10 @@
 #include "app/unit11_gold_cards.h"
 
 #include "app/notices.h"
+#include "app/printed_lists.h"
 #include "app/unit12_correct_gold_card.h"
 #include "app/unit13_gold_card_number.h"
+#include "app/unit14_installation.h"
 #include "app/unit3_data_module.h"
 #include "base/numbers.h"
 #include "base/strutils.h"
@@ -31,6 +33,7 @@ void TForm11::Published(TPublished<TForm11>& p) {
   p.Method(u"Edit3Change", &TForm11::Edit3Change);
   p.Method(u"DBGrid1DblClick", &TForm11::DBGrid1DblClick);
   p.Method(u"SpeedButton4Click", &TForm11::SpeedButton4Click);
+  p.Method(u"SpeedButton2Click", &TForm11::SpeedButton2Click);
 }
 
 void TForm11::Loaded() {
@@ -48,6 +51,8 @@ void TForm11::Loaded() {
   Edit9 = FindComponentAs<TEdit>(this, u"Edit9");
   Panel4 = FindComponentAs<TPanel>(this, u"Panel4");
   SpeedButton4 = FindComponentAs<TSpeedButton>(this, u"SpeedButton4");
+  Golden_Cards_Not_Livred = FindComponentAs<TADOQuery>(this, u"Golden_Cards_Not_Livred");
+  Liste_golden_cards = FindComponentAs<TfrxReport>(this, u"Liste_golden_cards");
   Edit10 = FindComponentAs<TEdit>(this, u"Edit10");
 }
 
@@ -144,4 +149,11 @@ void TForm11::SpeedButton4Click(TObject*) {
   if (!RowWasFound(rows)) return;
   ShowNotice(u"Carte d'OR Livr\u00E9e       ");
   Edit3->Clear();
+}
+
+void TForm11::SpeedButton2Click(TObject*) {
+  ReopenQuery(Golden_Cards_Not_Livred);
+  SetListMemo(Liste_golden_cards, u"Memo9", Form14->ComboBox2->Text());
+  SetListMemo(Liste_golden_cards, u"Memo11", Form14->Edit4->Text());
+  ShowList(Liste_golden_cards);
 }

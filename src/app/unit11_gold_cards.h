@@ -3,7 +3,9 @@
 // reused.
 #pragma once
 
+#include "data/adodb.h"
 #include "data/dbgrids.h"
+#include "report/frxClass.h"
 #include "ui/buttons.h"
 #include "ui/extctrls.h"
 #include "ui/forms.h"
@@ -26,6 +28,7 @@ class TForm11 : public TForm {
   void Edit3Change(TObject* Sender);
   void DBGrid1DblClick(TObject* Sender);
   void SpeedButton4Click(TObject* Sender);
+  void SpeedButton2Click(TObject* Sender);  // "LISTE CARTE D'OR"
 
   TEdit* Edit1 = nullptr;  // last name, typed in capitals
   TEdit* Edit2 = nullptr;  // first name
@@ -40,6 +43,8 @@ class TForm11 : public TForm {
   TEdit* Edit9 = nullptr;  // registration number of the card to deliver
   TPanel* Panel4 = nullptr;
   TSpeedButton* SpeedButton4 = nullptr;
+  TADOQuery* Golden_Cards_Not_Livred = nullptr;
+  TfrxReport* Liste_golden_cards = nullptr;
   TEdit* Edit10 = nullptr;  // status of the row last read, hidden
 
   static void Published(TPublished<TForm11>& p);

@@ -52,6 +52,9 @@ void TForm1::Published(TPublished<TForm1>& p) {
   p.Method(u"SpeedButton3Click", &TForm1::SpeedButton3Click);
   p.Method(u"SpeedButton4Click", &TForm1::SpeedButton4Click);
   p.Method(u"SpeedButton6Click", &TForm1::SpeedButton6Click);
+  p.Method(u"SpeedButton9Click", &TForm1::SpeedButton9Click);
+  p.Method(u"SpeedButton11Click", &TForm1::SpeedButton11Click);
+  p.Method(u"SpeedButton8Click", &TForm1::SpeedButton8Click);
 }
 
 void TForm1::Loaded() {
@@ -79,6 +82,12 @@ void TForm1::Loaded() {
   Edit10 = FindComponentAs<TEdit>(this, u"Edit10");
   carnets_saisies = FindComponentAs<TADOQuery>(this, u"carnets_saisies");
   Rapport_nbr_carnets_saisies = FindComponentAs<TfrxReport>(this, u"Rapport_nbr_carnets_saisies");
+  carnets_livrees = FindComponentAs<TADOQuery>(this, u"carnets_livrees");
+  Rapport_nbr_carnets_livrees = FindComponentAs<TfrxReport>(this, u"Rapport_nbr_carnets_livrees");
+  carnetsNonLivree = FindComponentAs<TADOQuery>(this, u"carnetsNonLivree");
+  Rapport_carnetsNonLivree = FindComponentAs<TfrxReport>(this, u"Rapport_carnetsNonLivree");
+  Liste_Num_Tel = FindComponentAs<TADOQuery>(this, u"Liste_Num_Tel");
+  Rapport_Liste_Num_Tel = FindComponentAs<TfrxReport>(this, u"Rapport_Liste_Num_Tel");
 }
 
 void TForm1::ShowDeliveryPanel(bool visible) {
@@ -234,4 +243,21 @@ void TForm1::SpeedButton4Click(TObject*) {
 void TForm1::SpeedButton6Click(TObject*) {
   ShowDatedList(carnets_saisies, Rapport_nbr_carnets_saisies, DateTimePicker1->DateTime(),
                 DateTimePicker2->DateTime(), u"Memo14");
+}
+
+void TForm1::SpeedButton9Click(TObject*) {
+  ShowDatedList(carnets_livrees, Rapport_nbr_carnets_livrees, DateTimePicker1->DateTime(),
+                DateTimePicker2->DateTime(), u"Memo15");
+}
+
+void TForm1::SpeedButton11Click(TObject*) {
+  ReopenQuery(carnetsNonLivree);
+  SetListMemo(Rapport_carnetsNonLivree, u"Memo2", Form14->ComboBox1->Text());
+  SetListMemo(Rapport_carnetsNonLivree, u"Memo4", Form14->Edit2->Text());
+  ShowList(Rapport_carnetsNonLivree);
+}
+
+void TForm1::SpeedButton8Click(TObject*) {
+  ReopenQuery(Liste_Num_Tel);
+  ShowList(Rapport_Liste_Num_Tel);
 }

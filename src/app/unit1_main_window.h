@@ -37,7 +37,10 @@ class TForm1 : public TForm {
   void SpeedButton10Click(TObject* Sender);
   void SpeedButton3Click(TObject* Sender);
   void SpeedButton4Click(TObject* Sender);
-  void SpeedButton6Click(TObject* Sender);  // "CARNETS SAISIES"
+  void SpeedButton6Click(TObject* Sender);   // "CARNETS SAISIES"
+  void SpeedButton9Click(TObject* Sender);   // "CARNETS LIVRES"
+  void SpeedButton11Click(TObject* Sender);  // "LISTE CARNETS NON LIVRES"
+  void SpeedButton8Click(TObject* Sender);   // telephone numbers
 
   TLabel* Label11 = nullptr;
   TLabel* Label3 = nullptr;
@@ -62,6 +65,12 @@ class TForm1 : public TForm {
   TEdit* Edit10 = nullptr;  // obs of the entry last read
   TADOQuery* carnets_saisies = nullptr;
   TfrxReport* Rapport_nbr_carnets_saisies = nullptr;
+  TADOQuery* carnets_livrees = nullptr;
+  TfrxReport* Rapport_nbr_carnets_livrees = nullptr;
+  TADOQuery* carnetsNonLivree = nullptr;
+  TfrxReport* Rapport_carnetsNonLivree = nullptr;
+  TADOQuery* Liste_Num_Tel = nullptr;
+  TfrxReport* Rapport_Liste_Num_Tel = nullptr;
 
   static void Published(TPublished<TForm1>& p);
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/printed_lists.h"
+#include "app/unit11_gold_cards.h"
 #include "app/unit14_installation.h"
 #include "base/strutils.h"
 #include "report/frxClass.h"
@@ -95,45 +96,103 @@ double At(TDateTime day, int minutes) { return StartOfDay(day) + minutes / (24.0
 
 const TDateTime kStart = Now();  // before the windows are built, as the program's start-up
 
-std::vector<TCarnetRow> DatedRows() {
+TCarnetRow WithPhone(TCarnetRow row, const char16_t* phone) {
+  row.Phone = phone;
+  return row;
+}
+
+// Entries on both sides of the range's first day and after start-up today, entered and
+// delivered; a delivered entry is delivered a day after it was entered.
+std::vector<TCarnetRow> RegisterRows() {
   // Today, after start-up but before midnight.
   const double later = kStart + (EndOfDay(kStart) - kStart) / 2;
   return {
-      Pending(1111111, u"O'BRIEN ANNE", At(kStart - 10, 600)),         // 1
-      Pending(2222222, u"B\u00C9LA\u00CFD \u00C9LISE", later),        // 2: after start-up
-      Pending(3333333, u"HADDAD SAMIRA", At(kStart - 30, 5)),          // 3: first day, 00:05
-      Pending(4444444, u"ZERROUK FARID", At(kStart - 31, 23 * 60 + 59)),  // 4: day before
-      Delivered(5555555, u"KACI LEILA", At(kStart - 5, 720)),          // 5
+      WithPhone(Pending(1111111, u"O'BRIEN ANNE", At(kStart - 10, 600)), u"0555123456"),  // 1
+      WithPhone(Pending(2222222, u"B\u00C9LA\u00CFD \u00C9LISE", later), u"0661000001"),  // 2
+      WithPhone(Pending(3333333, u"HADDAD SAMIRA", At(kStart - 30, 5)), u"0770000002"),     // 3
+      WithPhone(Pending(4444444, u"ZERROUK FARID", At(kStart - 31, 1439)), u"0550000003"),  // 4
+      Delivered(5555555, u"KACI LEILA", At(kStart - 5, 720)),                               // 5
+      Delivered(6666666, u"D'ANJOU \u00C9RIC", later - 1),  // 6: delivered after start-up
+      Delivered(7777777, u"ABED OMAR", At(kStart - 31, 5)),  // 7: delivered on the first day
+      Delivered(8888888, u"SAIDI NORA", At(kStart - 32, 1439)),  // 8: delivered the day before
   };
 }
 
-class DatedLists : public PrintedLists {
+class AllLists : public PrintedLists {
  protected:
-  DatedLists() : PrintedLists(DatedRows()) {}
+  AllLists() : PrintedLists(RegisterRows()) {
+    Register.AddGoldCards({
+        {u"\u0628\u0646 \u0639\u0644\u064A", u"\u0623\u062D\u0645\u062F", u"6280 1"},  // 1
+        DeliveredCard(u"HADDAD", u"Samira", u"6280 2"),                                    // 2
+        {u"BENSALAH", u"Karim", u"6280 3"},                                                 // 3
+    });
+  }
 };
 
-TEST_F(DatedLists, EnteredListTakesWholeDaysAndPrintsTheOfficeAndRange) {
-  std::vector<TPrintedPage> pages =
-      PrintFrom(FindComponentAs<TControl>(Form1, u"SpeedButton6"), Form1->Rapport_nbr_carnets_saisies);
-  ASSERT_EQ(pages.size(), 1u);
-  const TPrintedPage& page = pages[0];
-  EXPECT_EQ(page.Text(u"Memo13"), Form14->ComboBox1->Text());
-  EXPECT_EQ(page.Text(u"Memo14"), Form14->Edit2->Text());
-  EXPECT_EQ(page.Text(u"Memo9"), DateToStr(Form1->DateTimePicker1->DateTime()));
-  EXPECT_EQ(page.Text(u"Memo10"), DateToStr(Form1->DateTimePicker2->DateTime()));
-  EXPECT_EQ(page.Text(u"Memo1"), u"LISTE DES CARNETS SAISIES ENTRE");
-  EXPECT_EQ(page.Text(u"Memo5"), u"Nom et Pr\u00E9nom");
-  EXPECT_EQ(page.Text(u"Memo6"), u"Date Saisie");
-  // Newest first; the entry of the day before the range is left out.
-  EXPECT_EQ(page.Texts(u"Nbr_carnets_saisiesid"),
-            (std::vector<String>{u"2", u"5", u"1", u"3"}));
-  EXPECT_EQ(page.Texts(u"Nbr_carnets_saisiesnom_prenom"),
-            (std::vector<String>{u"B\u00C9LA\u00CFD \u00C9LISE", u"KACI LEILA", u"O'BRIEN ANNE",
-                                 u"HADDAD SAMIRA"}));
-  EXPECT_EQ(page.Texts(u"SysMemo4"), (std::vector<String>{u"1", u"2", u"3", u"4"}));
-  EXPECT_EQ(page.Text(u"SysMemo3"), u"4");
-  EXPECT_EQ(page.Text(u"SysMemo2"), u"1 / 1");
-  EXPECT_EQ(page.Text(u"Memo8"), u"Nombre des carnets saisies :");
+const String kArabicTitle = u"\u0642\u0627\u0626\u0645\u0629 \u0627\u0644\u0628\u0637\u0627\u0642\u0627\u062A "
+                            u"\u0627\u0644\u0630\u0647\u0628\u064A\u0629";
+
+TEST_F(AllLists, EachButtonPrintsItsRowsWithTheOfficeAndTheCount) {
+  const String office = Form14->ComboBox1->Text(), code = Form14->Edit2->Text();
+  const String from = DateToStr(Form1->DateTimePicker1->DateTime());
+  const String to = DateToStr(Form1->DateTimePicker2->DateTime());
+  using TTexts = std::vector<std::pair<const char16_t*, String>>;
+  const struct {
+    const char* Name;
+    TForm* Window;
+    const char16_t* Button;
+    TfrxReport* Report;
+    TTexts Header;                 // memo, text
+    const char16_t* RowMemo;       // the column that tells the rows apart
+    std::vector<String> Rows;
+    const char16_t* LineMemo;
+    const char16_t* CountMemo;
+    const char16_t* PageMemo;
+    String PageText;
+  } cases[] = {
+      {"entered", Form1, u"SpeedButton6", Form1->Rapport_nbr_carnets_saisies,
+       {{u"Memo13", office}, {u"Memo14", code}, {u"Memo9", from}, {u"Memo10", to},
+        {u"Memo1", u"LISTE DES CARNETS SAISIES ENTRE"}, {u"Memo6", u"Date Saisie"}},
+       u"Nbr_carnets_saisiesnom_prenom",
+       {u"B\u00C9LA\u00CFD \u00C9LISE", u"D'ANJOU \u00C9RIC", u"KACI LEILA", u"O'BRIEN ANNE",
+        u"HADDAD SAMIRA"}, u"SysMemo4", u"SysMemo3",
+       u"SysMemo2", u"1 / 1"},
+      {"delivered", Form1, u"SpeedButton9", Form1->Rapport_nbr_carnets_livrees,
+       {{u"Memo13", office}, {u"Memo15", code}, {u"Memo9", from}, {u"Memo10", to},
+        {u"Memo1", u"LISTE DES CARNETS LIVRES ENTRE"}, {u"Memo6", u"Date Livraison"},
+        {u"Memo8", u"Nombre des carnets livr\u00E9s:"}},
+       u"Nbr_carnets_livreesid", {u"6", u"5", u"7"}, u"SysMemo4", u"SysMemo3", u"SysMemo2",
+       u"1 / 1"},
+      {"pending", Form1, u"SpeedButton11", Form1->Rapport_carnetsNonLivree,
+       {{u"Memo2", office}, {u"Memo4", code}, {u"Memo11", u"LISTE DES CARNETS"},
+        {u"Memo8", u"Nom et Pr\u00E9nom"}},
+       u"carnetsNonLivreeid", {u"1", u"2", u"3", u"4"}, u"SysMemo5", u"SysMemo3", u"SysMemo6",
+       u"1 / 1"},
+      {"telephones", Form1, u"SpeedButton8", Form1->Rapport_Liste_Num_Tel,
+       {{u"Memo5", u"NUM\u00C9ROS T\u00C9LEPHONES DES CLIENTS"}, {u"Memo4", u"NUM\u00C9RO T\u00C9LEPHONE"}},
+       u"Liste_Num_Teln_tel", {u"0661 00 00 01", u"0770 00 00 02", u"0555 12 34 56", u"0550 00 00 03"},
+       u"SysMemo2", u"SysMemo1", u"SysMemo4", u"1 of 1"},
+      {"gold cards", Form11, u"SpeedButton2", Form11->Liste_golden_cards,
+       {{u"Memo9", Form14->ComboBox2->Text()}, {u"Memo11", Form14->Edit4->Text()},
+        {u"Memo3", kArabicTitle}},
+       u"frxDBDataset1L_Name", {u"BENSALAH", u"\u0628\u0646 \u0639\u0644\u064A"}, u"SysMemo2",
+       u"SysMemo3", u"SysMemo4", u"1 of 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (c.Window == Form11) Form11->Show();
+    std::vector<TPrintedPage> pages =
+        PrintFrom(FindComponentAs<TControl>(c.Window, c.Button), c.Report);
+    if (c.Window == Form11) Form11->Close();
+    ASSERT_EQ(pages.size(), 1u);
+    for (const auto& [memo, text] : c.Header) EXPECT_EQ(pages[0].Text(memo), text) << StringToUtf8(memo);
+    EXPECT_EQ(pages[0].Texts(c.RowMemo), c.Rows);
+    std::vector<String> lines;
+    for (size_t i = 1; i <= c.Rows.size(); ++i) lines.push_back(IntToStr(int(i)));
+    EXPECT_EQ(pages[0].Texts(c.LineMemo), lines);
+    EXPECT_EQ(pages[0].Text(c.CountMemo), IntToStr(int(c.Rows.size())));
+    EXPECT_EQ(pages[0].Text(c.PageMemo), c.PageText);
+  }
 }
 
 std::vector<TCarnetRow> HundredRows() {
@@ -203,7 +262,10 @@ TEST_F(EmptyRegister, EachListsReportFileIsTheStoredReport) {
   ASSERT_NE(logo, nullptr);
   EXPECT_EQ(logo->PictureWidth(), 164);
   EXPECT_EQ(logo->PictureHeight(), 190);
-  ExpectSameAsItsFile(Form1->Rapport_nbr_carnets_saisies);
+  for (TfrxReport* report : {Form1->Rapport_nbr_carnets_saisies, Form1->Rapport_nbr_carnets_livrees,
+                             Form1->Rapport_carnetsNonLivree, Form1->Rapport_Liste_Num_Tel,
+                             Form11->Liste_golden_cards})
+    ExpectSameAsItsFile(report);
 }
 
 TEST(PrintedListDays, TheRangeRunsFromMidnightToTheDaysLastMillisecond) {
