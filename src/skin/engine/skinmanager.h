@@ -92,6 +92,11 @@ class TsSkinManager : public TComponent, public TacSkinContent {
   // missing skin or directory is told through the library's error box.
   void ExtractInternalSkin(const String& nameOfSkin, const String& destDir);
   void ExtractByIndex(int index, const String& destDir);
+  // Warns about a skin too new for the library (at run time) or too old (at design time only).
+  void CheckVersion(double version);
+  // A loading error in the library's error box, shown with the standard dialogs unskinned and
+  // the system colours the system's own; both are put back afterwards.
+  void ShowLoadError(const String& text);
   // The ScrollSize option when set, else the system's; the system's for no manager.
   static std::int32_t GetScrollBarSize(const TsSkinManager* manager);
   static std::int32_t GetScrollBarSizeAtLeastSystem(const TsSkinManager* manager);

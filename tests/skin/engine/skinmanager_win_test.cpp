@@ -11,6 +11,7 @@
 #include "base/registry_win.h"
 #include "base/streams.h"
 #include "base/textform.h"
+#include "skin/engine/skinconvertor.h"
 #include "skin/graphics/glyphs.h"
 #include "skin/graphics/system_win.h"
 #include "skin_fixture.h"
@@ -207,6 +208,56 @@ TEST(SkinManager, InternalSkinsAreExtractedAsStored) {
   EXPECT_EQ(dialogs.Requests[1].Message, u"Directory does not exists.");
   EXPECT_EQ(dialogs.Requests[2].Message, file + u"\\below a file\\ directory creation error.");
   DeleteFile(file);
+}
+
+// Records each dialog with the manager's state while it shows.
+class TStateRecordingDialogs : public TRecordingDialogs {
+ public:
+  explicit TStateRecordingDialogs(TsSkinManager& manager) : FManager(manager) {}
+  TModalResult MessageDlg(const TMessageDlgRequest& request) override {
+    StdDialogs.push_back(FManager.SkinningRules().Contains(srStdDialogs));
+    SysColors.push_back(FManager.Options()->GetBoolOption(TacOptions::ChangeSysColors));
+    return TRecordingDialogs::MessageDlg(request);
+  }
+  std::vector<bool> StdDialogs, SysColors;
+
+ private:
+  TsSkinManager& FManager;
+};
+
+TEST(SkinManager, VersionNoticesAndLoadErrorsShowWithStandardDialogsUnskinned) {
+  TsSkinManager manager(nullptr);
+  manager.SetSkinName(u"Old");
+  TStateRecordingDialogs dialogs(manager);
+  TDialogServiceOverride guard(dialogs);
+  manager.CheckVersion(8.0);
+  manager.CheckVersion(8.45);
+  manager.CheckVersion(12.99);
+  EXPECT_TRUE(dialogs.Requests.empty());  // at run time an old skin says nothing
+  manager.CheckVersion(13.0);
+  ASSERT_EQ(dialogs.Requests.size(), 1u);
+  EXPECT_EQ(dialogs.Requests[0].DlgType, mtWarning);
+  EXPECT_EQ(dialogs.Requests[0].Message,
+            u"This version of the skin has not complete support by used TesseraSkin package release.\r\n"
+            u"Components must be updated to latest version for using this skin.");
+  manager.SetDesigning(true);
+  manager.CheckVersion(8.0);
+  manager.SetDesigning(false);
+  ASSERT_EQ(dialogs.Requests.size(), 2u);
+  EXPECT_EQ(dialogs.Requests[1].Message,
+            u"You are using an old version of the \"Old\" skin. Please, update skins to latest or contact "
+            u"the TesseraSkin support for upgrading of existing skin.\r\n\r\nThis notification occurs in "
+            u"design-time only for your information and will not occur in real-time.");
+
+  manager.Options()->SetBoolOption(TacOptions::ChangeSysColors, true);
+  manager.ShowLoadError(NotPackedSkinMessage);
+  ASSERT_EQ(dialogs.Requests.size(), 3u);
+  EXPECT_EQ(dialogs.Requests[2].DlgType, mtError);
+  EXPECT_EQ(dialogs.StdDialogs, (std::vector<bool>{false, true, false}));
+  EXPECT_FALSE(dialogs.SysColors[2]);
+  EXPECT_TRUE(manager.SkinningRules().Contains(srStdDialogs));
+  EXPECT_TRUE(manager.Options()->GetBoolOption(TacOptions::ChangeSysColors));
+  manager.Options()->SetBoolOption(TacOptions::ChangeSysColors, false);
 }
 
 TEST(SkinLayerRoutines, WithoutUpperLayersNoSkinnedWindowExists) {
