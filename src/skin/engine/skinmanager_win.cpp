@@ -8,6 +8,7 @@
 #include "skin/engine/commondata.h"
 #include "skin/engine/managerrules.h"
 #include "skin/engine/skincommands.h"
+#include "skin/engine/skinconvertor.h"
 #include "skin/engine/sysredirect.h"
 #include "skin/engine/windowroutines.h"
 #include "skin/graphics/dcroutines_win.h"
@@ -84,6 +85,7 @@ TsSkinManager::~TsSkinManager() {
     // Nothing may reach the palette of a manager that is gone.
     RemoveSysColorRedirects();
     FreeSysColorBrushes();
+    SkinErrorRoutine() = nullptr;
     TheDefaultManager = nullptr;
     DefaultManagerOptions = nullptr;
     FollowDefaultGlyphOrder();
@@ -98,6 +100,7 @@ void TsSkinManager::BecomeDefault() {
   TheDefaultManager = this;
   DefaultManagerOptions = FOptions.get();
   FollowDefaultGlyphOrder();
+  SkinErrorRoutine() = [this](const String& text) { ShowLoadError(text); };
 }
 
 void TsSkinManager::AfterConstruction() {

@@ -249,10 +249,14 @@ TEST(SkinManager, VersionNoticesAndLoadErrorsShowWithStandardDialogsUnskinned) {
             u"the TesseraSkin support for upgrading of existing skin.\r\n\r\nThis notification occurs in "
             u"design-time only for your information and will not occur in real-time.");
 
+  // A packed skin without its signature, read while this is the default manager.
   manager.Options()->SetBoolOption(TacOptions::ChangeSysColors, true);
-  manager.ShowLoadError(NotPackedSkinMessage);
+  TacSkinConvertor container;
+  container.PackedData = std::make_unique<TBytesStream>(Bytes{'N', 'o', 'p', 'e'});
+  ParsePackedSkin(container);
   ASSERT_EQ(dialogs.Requests.size(), 3u);
   EXPECT_EQ(dialogs.Requests[2].DlgType, mtError);
+  EXPECT_EQ(dialogs.Requests[2].Message, u"Loaded data is not a packed TesseraSkin file");
   EXPECT_EQ(dialogs.StdDialogs, (std::vector<bool>{false, true, false}));
   EXPECT_FALSE(dialogs.SysColors[2]);
   EXPECT_TRUE(manager.SkinningRules().Contains(srStdDialogs));
