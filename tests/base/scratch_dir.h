@@ -5,16 +5,19 @@
 
 #include "base/files.h"
 
+// The temporary file that names the directory stays until the directory goes: deleting it at once
+// let a test program running beside this one take the same name for its own directory.
 class TScratchDir {
  public:
-  TScratchDir() : FPath(CreateTempFileName({}, u"vt")) {
-    DeleteFile(FPath);
+  TScratchDir() : FReserved(CreateTempFileName({}, u"vt")) {
+    FPath = FReserved + u".d";
     ForceDirectories(FPath);
     FPath = IncludeTrailingPathDelimiter(FPath);
   }
   ~TScratchDir() {
     std::error_code ignored;
     std::filesystem::remove_all(std::filesystem::path(FPath), ignored);
+    DeleteFile(FReserved);
   }
   TScratchDir(const TScratchDir&) = delete;
   TScratchDir& operator=(const TScratchDir&) = delete;
@@ -24,5 +27,6 @@ class TScratchDir {
   String operator/(StringView name) const { return FPath + String(name); }
 
  private:
+  String FReserved;
   String FPath;
 };

@@ -182,8 +182,9 @@ TEST(Preview, PagesAreLaidOutAsTheyArriveUpToFifty) {
   EXPECT_EQ(f.Preview->Thumbnail()->PageList().Count(), 200);
   EXPECT_EQ(f.Preview->PageNo(), 1);
   EXPECT_GT(changes, whileRunning);
-  // The first pages came fast: the count was told every 50th page, not at every page.
-  EXPECT_LT(whileRunning, 30);
+  // The count was told every 5th, 20th or 50th page, as fast as the first page came (which
+  // depends on the machine's load), never at every page.
+  EXPECT_LE(whileRunning, 200 / 5 + 3);
 }
 
 TEST(Preview, PagesArePaintedThroughTheStoreAndFramed) {
