@@ -115,6 +115,14 @@ bool TfrxXMLSerializer::StoreObject(const String& path, const TPropInfo*, TObjec
   return true;
 }
 
+void TfrxXMLSerializer::NestedObjectDone(const String& path, TPersistent* nested,
+                                         TPersistent* ancestor) {
+  String data = PropDataOf(nested);
+  if (data.empty()) return;
+  if (ancestor != nullptr && !FSaveAncestorOnly && data == PropDataOf(ancestor)) return;
+  FResult += u" " + path + u"PropData=\"" + data + u"\"";
+}
+
 String TfrxXMLSerializer::PropDataOf(TPersistent* obj) {
   TMemoryStream data;
   TWriter writer(data);

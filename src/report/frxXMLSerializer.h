@@ -121,6 +121,8 @@ class TfrxXMLSerializer : private TPropertySink {
   String ReferenceName(const TComponent* component, bool ofAncestor) override;
   bool StoreObject(const String& path, const TPropInfo* prop, TObject* value,
                    TObject* ancestorValue, bool hasAncestor) override;
+  // A nested object's own data (a picture's) as "<path>PropData".
+  void NestedObjectDone(const String& path, TPersistent* nested, TPersistent* ancestor) override;
 
   TStringList FErrors;
   std::vector<TfrxFixupItem> FFixups;

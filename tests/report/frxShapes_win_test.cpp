@@ -6,6 +6,7 @@
 
 #include "base/scratch_dir.h"
 #include "base/streams.h"
+#include "report/frxClass.h"
 #include "report/frxPages.h"
 #include "report/frxPNGObject_win.h"
 #include "report/frxPictureView.h"
@@ -236,3 +237,26 @@ TEST(PageDrawing, TheBackgroundFillsThePrintableArea) {
 }
 
 }  // namespace
+
+TEST(PictureLoading, ReportXmlKeepsAPicturesData) {
+  // A report is saved to XML and read back around every run: a picture lost there would print
+  // only on the first run.
+  TfrxReport report(nullptr);
+  auto* page = new TfrxReportPage(&report);
+  page->SetName(u"Page1");
+  auto* view = new TfrxPictureView(page);
+  view->SetName(u"Picture1");
+  ASSERT_EQ(LoadInto(*view, RedBitmapFile(30, 20)), frxPictureLoaded);
+  TMemoryStream xml;
+  report.SaveToStream(xml);
+  const std::string text(reinterpret_cast<const char*>(xml.Memory()), static_cast<size_t>(xml.Size()));
+  EXPECT_NE(text.find("Picture.PropData=\""), std::string::npos) << text.substr(0, 400);
+
+  TfrxReport copy(nullptr);
+  xml.SetPosition(0);
+  copy.LoadFromStream(xml);
+  auto* twin = dynamic_cast<TfrxPictureView*>(copy.FindObject(u"Picture1"));
+  ASSERT_NE(twin, nullptr);
+  EXPECT_EQ(twin->Picture()->Width(), 30);
+  EXPECT_EQ(twin->Picture()->Height(), 20);
+}
