@@ -3,9 +3,11 @@
 #include "app/register_windows.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "app/printed_lists.h"
 #include "app/unit11_gold_cards.h"
+#include "app/spreadsheet_server.h"
 #include "app/unit14_installation.h"
 #include "base/strutils.h"
 #include "report/frxClass.h"
@@ -14,6 +16,8 @@
 #include "report/frxPages.h"
 #include "report/frxPictureView.h"
 #include "report/frxPreviewPages.h"
+#include "report_output/frxExportPDFDialog_win.h"
+#include "report_output/frxPreviewForm_win.h"
 #include "ui/application.h"
 
 namespace {
@@ -61,7 +65,8 @@ class PrintedLists : public RegisterWindows {
 
   // Clicks `button` and, inside the modal preview it opens, waits for the report to be prepared
   // and reads its pages; the preview is closed then.
-  std::vector<TPrintedPage> PrintFrom(TControl* button, TfrxReport* report) {
+  std::vector<TPrintedPage> PrintFrom(TControl* button, TfrxReport* report,
+                                      const std::function<void(TCustomForm*)>& inside = {}) {
     std::vector<TPrintedPage> pages;
     bool maximized = false;
     Harness.Post([&] {
@@ -82,6 +87,7 @@ class PrintedLists : public RegisterWindows {
       ASSERT_NE(preview, nullptr) << "no preview opened";
       maximized = preview->WindowState() == wsMaximized;
       pages = PreparedPages(report);
+      if (inside) inside(preview);
       preview->Close();
     });
     Harness.Click(button);
@@ -193,6 +199,62 @@ TEST_F(AllLists, EachButtonPrintsItsRowsWithTheOfficeAndTheCount) {
     EXPECT_EQ(pages[0].Text(c.CountMemo), IntToStr(int(c.Rows.size())));
     EXPECT_EQ(pages[0].Text(c.PageMemo), c.PageText);
   }
+}
+
+// Each list exported from its preview through the PDF button and its dialogs, with and without
+// embedded fonts (list 1 also as PDF/A), into the folder VELMORA_LISTS_CHECK_DIR names; the host
+// script tests/app/printed_lists_check.py judges the files.
+TEST_F(AllLists, ListsExportToPdfForTheChecker) {
+  const char* kept = std::getenv("VELMORA_LISTS_CHECK_DIR");
+  if (kept == nullptr) GTEST_SKIP() << "VELMORA_LISTS_CHECK_DIR names no folder";
+  const std::wstring folder = WinePath(kept);
+  std::filesystem::create_directories(folder);
+  struct TRun {
+    const char* Kind;
+    bool Embedded, PdfA;
+  };
+  const struct {
+    TForm* Window;
+    const char16_t* Button;
+    TfrxReport* Report;
+    std::vector<TRun> Runs;
+  } lists[] = {
+      {Form1, u"SpeedButton6", Form1->Rapport_nbr_carnets_saisies,
+       {{"plain", false, false}, {"embedded", true, false}, {"pdfa", true, true}}},
+      {Form1, u"SpeedButton9", Form1->Rapport_nbr_carnets_livrees,
+       {{"plain", false, false}, {"embedded", true, false}}},
+      {Form1, u"SpeedButton11", Form1->Rapport_carnetsNonLivree,
+       {{"plain", false, false}, {"embedded", true, false}}},
+      {Form1, u"SpeedButton8", Form1->Rapport_Liste_Num_Tel,
+       {{"plain", false, false}, {"embedded", true, false}}},
+      {Form11, u"SpeedButton2", Form11->Liste_golden_cards,
+       {{"plain", false, false}, {"embedded", true, false}}},
+  };
+  for (const auto& list : lists)
+    for (const TRun& run : list.Runs) {
+      SCOPED_TRACE(StringToUtf8(list.Report->Name()) + " " + run.Kind);
+      const String file = FromWide(folder.c_str()) + u"\\" + list.Report->Name() + u"-" +
+                          Utf8ToString(run.Kind) + u".pdf";
+      DeleteFileW(Wide(file));
+      if (list.Window == Form11) Form11->Show();
+      PrintFrom(FindComponentAs<TControl>(list.Window, list.Button), list.Report,
+                [&](TCustomForm* preview) {
+                  auto* form = dynamic_cast<TfrxPreviewForm*>(preview);
+                  ASSERT_NE(form, nullptr);
+                  ASSERT_TRUE(form->PdfB->Visible());
+                  Harness.AnswerFileDialog(true, file);
+                  Harness.Post([&] {
+                    auto* dialog = dynamic_cast<TfrxPDFExportDialog*>(Harness.ModalForm());
+                    ASSERT_NE(dialog, nullptr);
+                    dialog->EmbeddedCB->SetChecked(run.Embedded);
+                    dialog->PDFACB->SetChecked(run.PdfA);
+                    dialog->OkB->Click();
+                  });
+                  form->PdfB->Click();
+                });
+      if (list.Window == Form11) Form11->Close();
+      EXPECT_TRUE(FileExists(file));
+    }
 }
 
 std::vector<TCarnetRow> HundredRows() {

@@ -1,0 +1,70 @@
+#!/usr/bin/env python3
+"""Judges the PDF files of the five printed lists that the win test (ListsExportToPdfForTheChecker)
+leaves in a folder, with tools independent of the program: qpdf, pdftotext, pdfimages, pdffonts.
+
+usage: printed_lists_check.py FOLDER
+Prints each problem; exits 1 when there is one."""
+import glob
+import os
+import subprocess
+import sys
+
+ARABIC_WORDS = ["\u0642\u0627\u0626\u0645\u0629", "\u0627\u0644\u0628\u0637\u0627\u0642\u0627\u062a",
+                "\u0627\u0644\u0630\u0647\u0628\u064a\u0629", "\u0627\u0644\u0644\u0642\u0628",
+                "\u0627\u0644\u0631\u0642\u0645"]
+# What each list's text must hold: header, column titles, rows and the count.
+TEXTS = {
+    "Rapport_nbr_carnets_saisies": ["LISTE DES CARNETS SAISIES ENTRE", "Date Saisie",
+                                    "O'BRIEN ANNE", "B\u00c9LA\u00cfD \u00c9LISE",
+                                    "HADDAD SAMIRA", "Nombre des carnets saisies : 5", "1 / 1"],
+    "Rapport_nbr_carnets_livrees": ["LISTE DES CARNETS LIVRES ENTRE", "Date Livraison",
+                                    "D'ANJOU \u00c9RIC", "ABED OMAR", "1 / 1"],
+    "Rapport_carnetsNonLivree": ["LISTE DES CARNETS", "ZERROUK FARID", "Nombre des carnets :",
+                                 "1 / 1"],
+    "Rapport_Liste_Num_Tel": ["NUM\u00c9ROS T\u00c9LEPHONES DES CLIENTS", "0555 12 34 56",
+                              "NOMBRE DES CARNETS :", "1 of 1"],
+    "Liste_golden_cards": ["BENSALAH", "1 of 1"] + ARABIC_WORDS,
+}
+LOGO = {"Rapport_Liste_Num_Tel": 0}
+
+
+def run(*args):
+    return subprocess.run(args, capture_output=True, text=True)
+
+
+def main():
+    folder = sys.argv[1]
+    problems = []
+    files = sorted(glob.glob(os.path.join(folder, "*.pdf")))
+    if len(files) != 11:
+        problems.append("%d PDF files in %s, not 11" % (len(files), folder))
+    for path in files:
+        name = os.path.basename(path)
+        report, kind = name[:-4].rsplit("-", 1)
+        check = run("qpdf", "--check", path)
+        if check.returncode != 0:
+            problems.append("%s: qpdf --check: %s" % (name, check.stdout + check.stderr))
+        text = " ".join(run("pdftotext", "-raw", path, "-").stdout.split())
+        for expected in TEXTS[report]:
+            if expected not in text:
+                problems.append("%s: no %r in the text" % (name, expected))
+        images = run("pdfimages", "-list", path).stdout.splitlines()[2:]
+        if len(images) != LOGO.get(report, 1):
+            problems.append("%s: %d pictures on its one page" % (name, len(images)))
+        fonts = run("pdffonts", path).stdout.splitlines()[2:]
+        embedded = [f.split()[-5] == "yes" for f in fonts]
+        if kind in ("embedded", "pdfa") and not all(embedded):
+            problems.append("%s: fonts not all embedded:\n%s" % (name, "\n".join(fonts)))
+        if kind == "plain" and any(embedded):
+            problems.append("%s: fonts embedded though not asked:\n%s" % (name, "\n".join(fonts)))
+        if report == "Liste_golden_cards" and not any("DejaVu Sans" in f for f in fonts):
+            problems.append("%s: the Arabic text is not in DejaVu Sans:\n%s" % (name, "\n".join(fonts)))
+        if kind == "embedded" and not all(f.split()[0][6:7] == "+" for f in fonts):
+            problems.append("%s: fonts not subset:\n%s" % (name, "\n".join(fonts)))
+    for p in problems:
+        print(p)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
