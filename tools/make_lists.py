@@ -250,11 +250,13 @@ def dated_list(name, ds, title, field_title, field, header, summary_text, footer
     ])
     column_header = band("TfrxColumnHeader", "ColumnHeader1", 0, 29.57,
                          [frame("Shape%d" % (i + 1), l, w, 24.57) for i, (l, w) in enumerate(titles)]
-                         + [memo(n, t, l, 2.45, 90, font=bold15) for n, t, l in col_titles])
+                         + [memo(n, t, l, 2.45, w - (l - c) - 2, font=bold15)
+                            for (n, t, l), (c, w) in zip(col_titles, titles)])
     master = band("TfrxMasterData", "MasterData1", 0, 27.86,
                   [frame("Shape%d" % (i + 6), l, w, 24.57, white=white_cells and i < 2)
                    for i, (l, w) in enumerate(cells)]
-                  + [memo(n, t, l, 2.45, 140 if l == 156 else 90, sys=s) for n, t, l, s in data],
+                  + [memo(n, t, l, 2.45, w - (l - c) - 2, sys=sy)
+                     for (n, t, l, sy), (c, w) in zip(data, cells)],
                   {"DataSetName": repr_text(ds), "RowCount": "0"})
     summary = band("TfrxReportSummary", "ReportSummary1", 0, 45.35, [
         memo("Memo8", summary_text, 1.56, 7.56, 207.87, font=bold15),
@@ -273,9 +275,10 @@ def date_params():
     return [("date1",), ("date2",)]
 
 
-def table(names_texts, lefts, top, width, font, sys_names=()):
-    return [memo(n, t, l, top, width, font=font, sys=n in sys_names)
-            for (n, t), l in zip(names_texts, lefts)]
+def table(names_texts, lefts, top, cells, font):
+    """Column titles, each as wide as its cell from where it starts."""
+    return [memo(n, t, l, top, w - (l - c) - 2, font=font)
+            for (n, t), l, (c, w) in zip(names_texts, lefts, cells)]
 
 
 def not_delivered_list():
@@ -299,7 +302,7 @@ def not_delivered_list():
                           for i, (l, w) in enumerate(cells)]
                          + table([("Memo6", "N\u00b0"), ("Memo7", "N\u00b0 Enreg"),
                                   ("Memo8", "Nom et Pr\u00e9nom"), ("Memo10", "Date Saisie")],
-                                 [115, 171, 264, 505], 2, 80, bold15))
+                                 [115, 171, 264, 505], 2, cells, bold15))
     ds = "carnetsNonLivree"
     master = band("TfrxMasterData", "MasterData2", 0, 25.95,
                   [frame("Shape%d" % (i + 5), l, w, 22.9) for i, (l, w) in enumerate(cells)]
@@ -335,7 +338,7 @@ def telephone_list():
                          + table([("Memo1", "N\u00b0"), ("Memo2", "NOM ET PRENOM"),
                                   ("Memo3", "N\u00b0 CCP"),
                                   ("Memo4", "NUM\u00c9RO T\u00c9LEPHONE")],
-                                 [7, 83, 333, 493], 2, 150, bold13))
+                                 [7, 83, 333, 493], 2, cells, bold13))
     master = band("TfrxMasterData", "MasterData1", 0, 24.9,
                   [frame("Shape%d" % (i + 5), l, w, 21.9) for i, (l, w) in enumerate(cells)]
                   + [memo("SysMemo2", "[LINE#]", 7, 2, 60, sys=True),
