@@ -72,11 +72,11 @@ bool ReplaceMarker(String& text, StringView marker, const String& value) {
 }
 
 // An inline format: "n%2.2f", "dd.mm.yyyy", "bNo,Yes"; the first character gives the kind.
-std::unique_ptr<TfrxFormat> InlineFormat(const String& spec) {
+std::unique_ptr<TfrxFormat> InlineFormat(const String& inlineText) {
   auto format = std::make_unique<TfrxFormat>(nullptr);
-  String formatStr = spec;
-  if (!spec.empty()) {
-    switch (spec[0]) {
+  String formatStr = inlineText;
+  if (!inlineText.empty()) {
+    switch (inlineText[0]) {
       case u'N':
       case u'n':
         format->SetKind(fkNumeric);
@@ -248,11 +248,11 @@ String TfrxCustomMemoView::CalcAndFormat(const String& expression, TfrxFormat* f
   String expr = expression;
   std::unique_ptr<TfrxFormat> inlineFormat;
   if (const size_t at = expression.find(u" #"); at != String::npos) {
-    const String spec = expression.substr(at + 2);
+    const String inlineText = expression.substr(at + 2);
     // A ")" after the mark means " #" belongs to the expression (a text or a call).
-    if (spec.find(u')') == String::npos) {
+    if (inlineText.find(u')') == String::npos) {
       expr = expression.substr(0, at);
-      inlineFormat = InlineFormat(spec);
+      inlineFormat = InlineFormat(inlineText);
       format = inlineFormat.get();
     }
   }
