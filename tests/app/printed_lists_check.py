@@ -26,6 +26,8 @@ TEXTS = {
     "Liste_golden_cards": ["BENSALAH", "1 of 1"] + ARABIC_WORDS,
 }
 LOGO = {"Rapport_Liste_Num_Tel": 0}
+# The user password of the protected export of list 1.
+PASSWORD = "liste1"
 
 
 def run(*args):
@@ -36,24 +38,28 @@ def main():
     folder = sys.argv[1]
     problems = []
     files = sorted(glob.glob(os.path.join(folder, "*.pdf")))
-    if len(files) != 11:
-        problems.append("%d PDF files in %s, not 11" % (len(files), folder))
+    if len(files) != 12:
+        problems.append("%d PDF files in %s, not 12" % (len(files), folder))
     for path in files:
         name = os.path.basename(path)
         report, kind = name[:-4].rsplit("-", 1)
-        check = run("qpdf", "--check", path)
+        protected = kind == "protected"
+        if protected and run("qpdf", "--requires-password", path).returncode != 0:
+            problems.append("%s: opens without a password" % name)
+        password = ["-upw", PASSWORD] if protected else []
+        check = run("qpdf", "--check", *(["--password=" + PASSWORD] if protected else []), path)
         if check.returncode != 0:
             problems.append("%s: qpdf --check: %s" % (name, check.stdout + check.stderr))
-        text = " ".join(run("pdftotext", "-raw", path, "-").stdout.split())
+        text = " ".join(run("pdftotext", "-raw", *password, path, "-").stdout.split())
         for expected in TEXTS[report]:
             if expected not in text:
                 problems.append("%s: no %r in the text" % (name, expected))
-        images = run("pdfimages", "-list", path).stdout.splitlines()[2:]
+        images = run("pdfimages", "-list", *password, path).stdout.splitlines()[2:]
         if len(images) != LOGO.get(report, 1):
             problems.append("%s: %d pictures on its one page" % (name, len(images)))
-        fonts = run("pdffonts", path).stdout.splitlines()[2:]
+        fonts = run("pdffonts", *password, path).stdout.splitlines()[2:]
         embedded = [f.split()[-5] == "yes" for f in fonts]
-        if kind in ("embedded", "pdfa") and not all(embedded):
+        if kind in ("embedded", "pdfa", "protected") and not all(embedded):
             problems.append("%s: fonts not all embedded:\n%s" % (name, "\n".join(fonts)))
         if kind == "plain" and any(embedded):
             problems.append("%s: fonts embedded though not asked:\n%s" % (name, "\n".join(fonts)))

@@ -202,8 +202,8 @@ TEST_F(AllLists, EachButtonPrintsItsRowsWithTheOfficeAndTheCount) {
 }
 
 // Each list exported from its preview through the PDF button and its dialogs, with and without
-// embedded fonts (list 1 also as PDF/A), into the folder VELMORA_LISTS_CHECK_DIR names; the host
-// script tests/app/printed_lists_check.py judges the files.
+// embedded fonts (list 1 also as PDF/A and protected by a user password), into the folder
+// VELMORA_LISTS_CHECK_DIR names; the host script tests/app/printed_lists_check.py judges the files.
 TEST_F(AllLists, ListsExportToPdfForTheChecker) {
   const char* kept = std::getenv("VELMORA_LISTS_CHECK_DIR");
   if (kept == nullptr) GTEST_SKIP() << "VELMORA_LISTS_CHECK_DIR names no folder";
@@ -212,6 +212,7 @@ TEST_F(AllLists, ListsExportToPdfForTheChecker) {
   struct TRun {
     const char* Kind;
     bool Embedded, PdfA;
+    const char16_t* UserPassword = u"";
   };
   const struct {
     TForm* Window;
@@ -220,7 +221,8 @@ TEST_F(AllLists, ListsExportToPdfForTheChecker) {
     std::vector<TRun> Runs;
   } lists[] = {
       {Form1, u"SpeedButton6", Form1->Rapport_nbr_carnets_saisies,
-       {{"plain", false, false}, {"embedded", true, false}, {"pdfa", true, true}}},
+       {{"plain", false, false}, {"embedded", true, false}, {"pdfa", true, true},
+        {"protected", true, false, u"liste1"}}},
       {Form1, u"SpeedButton9", Form1->Rapport_nbr_carnets_livrees,
        {{"plain", false, false}, {"embedded", true, false}}},
       {Form1, u"SpeedButton11", Form1->Rapport_carnetsNonLivree,
@@ -248,6 +250,9 @@ TEST_F(AllLists, ListsExportToPdfForTheChecker) {
                     ASSERT_NE(dialog, nullptr);
                     dialog->EmbeddedCB->SetChecked(run.Embedded);
                     dialog->PDFACB->SetChecked(run.PdfA);
+                    // The owner password defaults to the user's and stays with the component.
+                    dialog->OwnPassE->SetText(u"");
+                    dialog->UserPassE->SetText(run.UserPassword);
                     dialog->OkB->Click();
                   });
                   form->PdfB->Click();
