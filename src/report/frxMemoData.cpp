@@ -12,19 +12,11 @@
 #include "report/frxDataSet.h"
 #include "report/frxMemoView.h"
 #include "report/frxUnicodeUtils.h"
+#include "report/frxUtils.h"
 #include "report/frxXML.h"
 #include "report/frxXMLSerializer.h"
 
 namespace {
-
-bool IsTrue(const Variant& value) {
-  if (VarIsNull(value) || VarIsEmpty(value)) return false;
-  try {
-    return value == Variant(true);
-  } catch (const Exception&) {
-    return false;
-  }
-}
 
 // A number that is 0 (HideZeros); strings never are.
 bool IsZero(const Variant& value) {
@@ -233,7 +225,7 @@ String TfrxCustomMemoView::FormatData(const Variant& value, TfrxFormat* format) 
       case fkBoolean: {
         const String& texts = format->FormatStr();
         const size_t comma = texts.find(u',');
-        if (IsTrue(value)) return comma == String::npos ? texts.substr(0, 255) : texts.substr(comma + 1, 255);
+        if (frxIsTrue(value)) return comma == String::npos ? texts.substr(0, 255) : texts.substr(comma + 1, 255);
         return comma == String::npos ? String() : texts.substr(0, comma);
       }
       default:
@@ -342,7 +334,7 @@ void TfrxCustomMemoView::GetData() {
 
   for (int i = 0; i < FHighlights->Count(); ++i) {
     TfrxHighlight* highlight = FHighlights->Items(i);
-    if (Trim(highlight->Condition()).empty() || !IsTrue(report->Calc(highlight->Condition())))
+    if (Trim(highlight->Condition()).empty() || !frxIsTrue(report->Calc(highlight->Condition())))
       continue;
     FTempFill = frxCreateFill(FillType());
     FTempFill->Assign(Fill());

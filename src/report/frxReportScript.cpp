@@ -11,6 +11,7 @@
 #include "report/frxPictureView.h"
 #include "report/frxPreviewBase.h"
 #include "report/frxRes.h"
+#include "report/frxUtils.h"
 #include "script/fs_helpers.h"
 #include "script/fs_script.h"
 #include "script/fs_variables.h"
@@ -20,15 +21,6 @@ namespace {
 // The n-th argument of a script call, from its variant array.
 Variant Arg(const Variant& params, int index) {
   return VarArrayGet(params, {VarArrayLowBound(params, 1) + index});
-}
-
-bool IsTrue(const Variant& value) {
-  if (VarIsNull(value) || VarIsEmpty(value)) return false;
-  try {
-    return value == Variant(true);
-  } catch (const Exception&) {
-    return false;
-  }
 }
 
 Variant NullReplacement(int fieldType) {
@@ -274,7 +266,7 @@ Variant TfrxReport::CallBuiltIn(TObject*, TClass, const String& methodName, Vari
   if (methodName == u"IIF") {
     TfsScript* running = FScript->ProgRunning() != nullptr ? FScript->ProgRunning() : FScript.get();
     try {
-      const bool condition = IsTrue(Calc(VarToStr(Arg(params, 0)), running));
+      const bool condition = frxIsTrue(Calc(VarToStr(Arg(params, 0)), running));
       return Calc(VarToStr(Arg(params, condition ? 1 : 2)), running);
     } catch (const Exception&) {
       return Unassigned();

@@ -332,3 +332,12 @@ String ReplaceCharInText(StringView text, Char from, Char to) {
 }
 
 String SlashesToBackslashes(StringView path) { return ReplaceCharInText(path, '/', '\\'); }
+
+bool frxIsTrue(const Variant& value) {
+  if (VarIsNull(value) || VarIsEmpty(value)) return false;
+  try {
+    return value == Variant(true);
+  } catch (const Exception&) {
+    return false;
+  }
+}

@@ -11,6 +11,7 @@
 #include "base/streams.h"
 #include "base/stringlist.h"
 #include "base/ustring.h"
+#include "base/variant.h"
 
 struct TfrxRect {
   Extended Left = 0, Top = 0, Right = 0, Bottom = 0;
@@ -101,3 +102,7 @@ void ShowPlatformErrorBox(const String& text, const String& caption);
 
 String ReplaceCharInText(StringView text, Char from, Char to);
 String SlashesToBackslashes(StringView path);
+
+// Whether a condition's value counts as true: Null, Empty and values that do not compare with a
+// Boolean count as false.
+bool frxIsTrue(const Variant& value);
