@@ -2,8 +2,11 @@
 // modal preview, whose prepared pages are read before it is closed.
 #include "app/register_windows.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+
+#include <usp10.h>
 
 #include "app/printed_lists.h"
 #include "app/unit11_gold_cards.h"
@@ -18,6 +21,8 @@
 #include "report/frxPreviewPages.h"
 #include "report_output/frxExportPDFDialog_win.h"
 #include "report_output/frxPreviewForm_win.h"
+#include "report_output/frxPrintDialog_win.h"
+#include "report_output/print_queue_win_support.h"
 #include "ui/application.h"
 
 namespace {
@@ -53,6 +58,12 @@ std::vector<TPrintedPage> PreparedPages(TfrxReport* report) {
   }
   return pages;
 }
+
+// A list printed on the test run's queue: the job the queue received, and the preview's pages.
+struct TPrintedJob {
+  std::string PostScript;
+  int PreviewPages = 0;
+};
 
 class PrintedLists : public RegisterWindows {
  protected:
@@ -94,6 +105,30 @@ class PrintedLists : public RegisterWindows {
     Harness.Check();
     EXPECT_TRUE(maximized);
     return pages;
+  }
+
+  // Prints the list from its preview's print button, the print dialog answered with OK on the
+  // queue it proposes.
+  TPrintedJob PrintOnTheQueue(TForm* window, const char16_t* button, TfrxReport* report) {
+    TPrintedJob job;
+    ClearPrintQueueFile();
+    if (window == Form11) Form11->Show();
+    PrintFrom(FindComponentAs<TControl>(window, button), report, [&](TCustomForm* preview) {
+      auto* form = dynamic_cast<TfrxPreviewForm*>(preview);
+      ASSERT_NE(form, nullptr);
+      ASSERT_TRUE(form->PrintB->Visible());
+      job.PreviewPages = report->PreviewPages()->Count();
+      Harness.Post([this] {
+        auto* dialog = dynamic_cast<TfrxPrintDialog*>(Harness.ModalForm());
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_EQ(dialog->PrintersCB->Text(), PrintQueueName());
+        dialog->OkB->Click();
+      });
+      form->PrintB->Click();
+    });
+    if (window == Form11) Form11->Close();
+    job.PostScript = WaitForPrintJob();
+    return job;
   }
 };
 
@@ -201,6 +236,56 @@ TEST_F(AllLists, EachButtonPrintsItsRowsWithTheOfficeAndTheCount) {
   }
 }
 
+// The width `text` takes drawn shaped, right to left, in `face` at the size and weight of `font`.
+int ShapedWidth(const String& face, const TFont& font, const String& text) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HFONT handle = CreateFontW(-std::abs(font.Height()), 0, 0, 0,
+                             font.Style().Contains(fsBold) ? FW_BOLD : FW_NORMAL, 0, 0, 0,
+                             DEFAULT_CHARSET, 0, 0, 0, 0, Wide(face));
+  HGDIOBJ old = SelectObject(dc, handle);
+  SCRIPT_STRING_ANALYSIS analysis = nullptr;
+  int width = -1;
+  if (SUCCEEDED(ScriptStringAnalyse(dc, Wide(text), int(text.size()), int(text.size()) * 3 / 2 + 16,
+                                    -1, SSA_GLYPHS | SSA_RTL, 0, nullptr, nullptr, nullptr, nullptr,
+                                    nullptr, &analysis))) {
+    width = ScriptString_pSize(analysis)->cx;
+    ScriptStringFree(&analysis);
+  }
+  SelectObject(dc, old);
+  DeleteObject(handle);
+  DeleteDC(dc);
+  return width;
+}
+
+// The Arabic texts are drawn and exported in DejaVu Sans, much wider than the font the layout was
+// made with: each, shaped as drawn, still fits inside its memo's gaps, none is cut off.
+TEST_F(AllLists, TheGoldCardListsArabicTextsFitTheirMemos) {
+  Form11->Show();
+  PrintFrom(FindComponentAs<TControl>(Form11, u"SpeedButton2"), Form11->Liste_golden_cards,
+            [&](TCustomForm*) {
+              auto* store = dynamic_cast<TfrxPreviewPages*>(Form11->Liste_golden_cards->PreviewPages());
+              ASSERT_NE(store, nullptr);
+              int arabic = 0;
+              for (TfrxComponent* obj : store->GetPage(0)->AllObjects()) {
+                auto* memo = dynamic_cast<TfrxCustomMemoView*>(obj);
+                if (memo == nullptr) continue;
+                const String text = Trim(memo->Memo()->Text());
+                if (std::none_of(text.begin(), text.end(),
+                                 [](Char c) { return c >= 0x0600 && c <= 0x06FF; }))
+                  continue;
+                ++arabic;
+                // Leading spaces take room too (they stand at the right, read right to left).
+                const int width =
+                    ShapedWidth(u"DejaVu Sans", *memo->Font(), TrimRight(memo->Memo()->Text()));
+                ASSERT_GT(width, 0) << StringToUtf8(text);
+                EXPECT_LE(width + 2 * memo->GapX(), memo->Width())
+                    << StringToUtf8(memo->Name()) << " " << StringToUtf8(text);
+              }
+              EXPECT_GE(arabic, 10);  // title, office, code label, column titles, count, names
+            });
+  Form11->Close();
+}
+
 // Each list exported from its preview through the PDF button and its dialogs, with and without
 // embedded fonts (list 1 also as PDF/A and protected by a user password), into the folder
 // VELMORA_LISTS_CHECK_DIR names; the host script tests/app/printed_lists_check.py judges the files.
@@ -262,6 +347,44 @@ TEST_F(AllLists, ListsExportToPdfForTheChecker) {
     }
 }
 
+// A4 sheets only, as the lists' pages are.
+void ExpectA4Sheets(const std::string& job) {
+  EXPECT_NE(job.find("[595 842]"), std::string::npos);
+  EXPECT_EQ(job.find("[612 792]"), std::string::npos);
+  EXPECT_EQ(job.find("%%PageMedia: Letter"), std::string::npos);
+}
+
+// Named for the CTest test that holds the print queue (its suite begins with "PrintQueue").
+class PrintQueueLists : public AllLists {
+ protected:
+  void SetUp() override {
+    if (PrintQueueName().empty()) GTEST_SKIP() << "no print queue in this test run";
+    AllLists::SetUp();
+  }
+};
+
+TEST_F(PrintQueueLists, EachListPrintsItsPreviewsPagesOnA4) {
+  const struct {
+    TForm* Window;
+    const char16_t* Button;
+    TfrxReport* Report;
+  } lists[] = {
+      {Form1, u"SpeedButton6", Form1->Rapport_nbr_carnets_saisies},
+      {Form1, u"SpeedButton9", Form1->Rapport_nbr_carnets_livrees},
+      {Form1, u"SpeedButton11", Form1->Rapport_carnetsNonLivree},
+      {Form1, u"SpeedButton8", Form1->Rapport_Liste_Num_Tel},
+      {Form11, u"SpeedButton2", Form11->Liste_golden_cards},
+  };
+  for (const auto& list : lists) {
+    SCOPED_TRACE(StringToUtf8(list.Report->Name()));
+    const TPrintedJob job = PrintOnTheQueue(list.Window, list.Button, list.Report);
+    ASSERT_FALSE(job.PostScript.empty()) << "no job reached the queue";
+    EXPECT_EQ(job.PreviewPages, 1);
+    EXPECT_EQ(PostScriptPageCount(job.PostScript), job.PreviewPages);
+    ExpectA4Sheets(job.PostScript);
+  }
+}
+
 std::vector<TCarnetRow> HundredRows() {
   std::vector<TCarnetRow> rows;
   for (int i = 0; i < 100; ++i)
@@ -286,6 +409,22 @@ TEST_F(HundredEntries, TwentyNineRowsFitAPage) {
   }
   EXPECT_EQ(pages[3].Texts(u"SysMemo4").back(), u"100");
   EXPECT_EQ(pages[3].Text(u"SysMemo3"), u"100");
+}
+
+class PrintQueueHundredEntries : public HundredEntries {
+ protected:
+  void SetUp() override {
+    if (PrintQueueName().empty()) GTEST_SKIP() << "no print queue in this test run";
+    HundredEntries::SetUp();
+  }
+};
+
+TEST_F(PrintQueueHundredEntries, TheFourPagesOfTheListLandInTheQueue) {
+  const TPrintedJob job = PrintOnTheQueue(Form1, u"SpeedButton6",
+                                          Form1->Rapport_nbr_carnets_saisies);
+  EXPECT_EQ(job.PreviewPages, 4);
+  EXPECT_EQ(PostScriptPageCount(job.PostScript), 4);
+  ExpectA4Sheets(job.PostScript);
 }
 
 class EmptyRegister : public PrintedLists {
