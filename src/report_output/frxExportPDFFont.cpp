@@ -21,7 +21,28 @@ const char16_t* const kSimulatedStyleFonts[] = {
     u"MS UI Gothic",                          u"Arial Black",
     u"Arial Narrow",                          u"Arial Unicode MS"};
 
-constexpr std::size_t kBfCharBlock = 100;  // entries a CMap block may hold
+constexpr std::size_t kCMapBlock = 100;  // entries a CMap block may hold
+
+constexpr char kCMapEnd[] = "endcmap\r\nCMapName currentdict /CMap defineresource pop\r\nend\r\nend\r\n";
+
+// A CMap program up to its mappings: the system information, name, type and codespace.
+std::string CMapStart(const char* systemInfo, const std::string& name, int type) {
+  return std::string("/CIDInit /ProcSet findresource begin\r\n12 dict begin\r\nbegincmap\r\n/CIDSystemInfo\r\n") +
+         systemInfo + " def\r\n/CMapName /" + name + " def\r\n/CMapType " + std::to_string(type) +
+         " def\r\n" + (type == 1 ? "/WMode 0 def\r\n" : "") + PdfFontCodes::kCodespace;
+}
+
+// `count` mappings in blocks of at most 100 ("begin" + kind ... "end" + kind); `entry` appends
+// mapping k.
+template <typename Entry>
+void AppendCMapBlocks(std::string& cmap, std::size_t count, const char* kind, Entry entry) {
+  for (std::size_t start = 0; start < count; start += kCMapBlock) {
+    std::size_t end = std::min(count, start + kCMapBlock);
+    cmap += std::to_string(end - start) + " begin" + kind + "\r\n";
+    for (std::size_t k = start; k < end; ++k) entry(k);
+    cmap += std::string("end") + kind + "\r\n";
+  }
+}
 
 }  // namespace
 
@@ -38,13 +59,67 @@ TfrxPDFFont::TfrxPDFFont(const TFont& font) {
 
 TfrxPDFFont::~TfrxPDFFont() = default;
 
-void TfrxPDFFont::AddGlyph(std::uint16_t glyph, int width, StringView characters) {
-  if (FGlyphIndex.find(glyph) != FGlyphIndex.end()) return;
-  FGlyphIndex.emplace(glyph, static_cast<int>(UsedAlphabet.size()));
+std::uint32_t TfrxPDFFont::AddGlyph(std::uint16_t glyph, int width, StringView characters) {
+  if (FGlyphIndex.empty()) FGlyphIndex.assign(0x10000, -1);
+  std::int32_t& index = FGlyphIndex[glyph];
+  if (index >= 0) return Codes[static_cast<std::size_t>(index)];
+  index = static_cast<std::int32_t>(UsedAlphabet.size());
   UsedAlphabet.push_back(glyph);
   Widths.push_back(width);
   UsedAlphabetUnicode.emplace_back(characters);
+  Codes.push_back(NewCode(characters));
+  return Codes.back();
 }
+
+std::uint32_t TfrxPDFFont::NewCode(StringView characters) {
+  using namespace PdfFontCodes;
+  if (FOneByteCodeTaken.empty()) FOneByteCodeTaken.assign(kOneByteEnd, false);
+  // The glyph of one printable Latin-1 character takes that character's code while it is free:
+  // the content then reads as text, and deflate codes its digits as those of the numbers.
+  if (characters.size() == 1) {
+    Char c = characters[0];
+    if (((c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c < kOneByteEnd)) && !FOneByteCodeTaken[c]) {
+      FOneByteCodeTaken[c] = true;
+      return c;
+    }
+  }
+  // Other glyphs take first the codes no such character wants.
+  static constexpr std::pair<std::uint32_t, std::uint32_t> kOrder[] = {
+      {0x80, 0xA0}, {0x00, 0x20}, {0x7F, 0x80}, {0xA0, kOneByteEnd}, {0x20, 0x7F}};
+  for (;;) {
+    std::size_t at = FNextOneByte;
+    std::uint32_t code = 0;
+    bool inOrder = false;
+    for (const auto& [first, end] : kOrder) {
+      if (at < end - first) {
+        code = first + static_cast<std::uint32_t>(at);
+        inOrder = true;
+        break;
+      }
+      at -= end - first;
+    }
+    if (!inOrder) break;
+    ++FNextOneByte;
+    if (!FOneByteCodeTaken[code]) {
+      FOneByteCodeTaken[code] = true;
+      return code;
+    }
+  }
+  std::uint32_t k = FMultiByteCodes++;
+  return k < kTwoByteCount ? kTwoByteFirst + k : kThreeByteFirst + (k - kTwoByteCount);
+}
+
+namespace PdfFontCodes {
+
+const char kCodespace[] =
+    "3 begincodespacerange\r\n<00> <DF>\r\n<E000> <FEFF>\r\n<FF0000> <FFFFFF>\r\nendcodespacerange\r\n";
+
+void AppendHex(std::string& out, std::uint32_t code) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  for (int shift = 8 * Length(code) - 4; shift >= 0; shift -= 4) out += kHex[(code >> shift) & 15];
+}
+
+}  // namespace PdfFontCodes
 
 void TfrxPDFFont::LoadFace() {
   ttf = nullptr;
@@ -186,35 +261,26 @@ void TfrxPDFExport::WriteFont(TfrxPDFFont& font) {
   out.WriteLine(">>");
   out.WriteLine("endobj");
 
-  int tu = NewObject();
-  out.WriteLine(ObjectHeader(tu));
-  std::string cmap =
-      "/CIDInit /ProcSet findresource begin\r\n12 dict begin\r\nbegincmap\r\n/CIDSystemInfo\r\n"
-      "<< /Registry (Adobe)\r\n/Ordering (UCS)\r\n/Ordering (Identity)\r\n/Supplement 0\r\n>> def\r\n";
   std::string cmapName = name;
   std::replace(cmapName.begin(), cmapName.end(), ',', '+');
-  cmap += "/CMapName /" + cmapName + " def\r\n/CMapType 2 def\r\n1 begincodespacerange\r\n"
-          "<0000> <FFFF>\r\nendcodespacerange\r\n";
   // Glyphs that stand for no character of their own (the further glyphs of a cluster) get no
   // entry.
   std::vector<std::size_t> mapped;
   for (std::size_t i = 0; i < font.UsedAlphabet.size(); ++i)
     if (!font.UsedAlphabetUnicode[i].empty()) mapped.push_back(i);
-  for (std::size_t start = 0; start < mapped.size(); start += kBfCharBlock) {
-    std::size_t end = std::min(mapped.size(), start + kBfCharBlock);
-    cmap += std::to_string(end - start) + " beginbfchar\r\n";
-    for (std::size_t k = start; k < end; ++k) {
-      std::size_t i = mapped[k];
-      cmap += '<';
-      AppendHex4(cmap, static_cast<unsigned>(font.UsedAlphabet[i]));
-      cmap += "> <";
-      for (Char c : font.UsedAlphabetUnicode[i]) AppendHex4(cmap, c);
-      cmap += ">\r\n";
-    }
-    cmap += "endbfchar\r\n";
-  }
-  std::size_t count = font.UsedAlphabet.size();
-  cmap += "endcmap\r\nCMapName currentdict /CMap defineresource pop\r\nend\r\nend\r\n";
+  int tu = NewObject();
+  out.WriteLine(ObjectHeader(tu));
+  std::string cmap = CMapStart("<< /Registry (Adobe)\r\n/Ordering (UCS)\r\n/Ordering (Identity)\r\n/Supplement 0\r\n>>",
+                               cmapName, 2);
+  AppendCMapBlocks(cmap, mapped.size(), "bfchar", [&](std::size_t k) {
+    std::size_t i = mapped[k];
+    cmap += '<';
+    PdfFontCodes::AppendHex(cmap, font.Codes[i]);
+    cmap += "> <";
+    for (Char c : font.UsedAlphabetUnicode[i]) AppendHex4(cmap, c);
+    cmap += ">\r\n";
+  });
+  cmap += kCMapEnd;
   WriteStreamObject(out, std::move(cmap), true, true, Protection(), Compressed, tu);
 
   int cs = NewObject();
@@ -224,6 +290,25 @@ void TfrxPDFExport::WriteFont(TfrxPDFFont& font) {
                 ") /Supplement 0");
   out.WriteLine(">>");
   out.WriteLine("endobj");
+
+  // The encoding: each code to its glyph, the glyph's number being its CID.
+  int en = NewObject();
+  out.WriteLine(ObjectHeader(en));
+  std::string encodingName = cmapName + "-Codes";
+  out.WriteLine("<<");
+  out.WriteLine("/Type /CMap");
+  out.WriteLine("/CMapName /" + encodingName);
+  out.WriteLine("/CIDSystemInfo " + ObjectRef(cs));
+  out.WriteLine("/WMode 0");
+  std::string encoding = CMapStart("<< /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>", encodingName, 1);
+  std::size_t count = font.UsedAlphabet.size();
+  AppendCMapBlocks(encoding, count, "cidchar", [&](std::size_t i) {
+    encoding += '<';
+    PdfFontCodes::AppendHex(encoding, font.Codes[i]);
+    encoding += "> " + std::to_string(font.UsedAlphabet[i]) + "\r\n";
+  });
+  encoding += kCMapEnd;
+  WriteStreamObject(out, std::move(encoding), false, true, Protection(), Compressed, en);
 
   int cf = NewObject();
   out.WriteLine(ObjectHeader(cf));
@@ -249,7 +334,7 @@ void TfrxPDFExport::WriteFont(TfrxPDFFont& font) {
   out.WriteLine("/Type /Font");
   out.WriteLine("/Subtype /Type0");
   out.WriteLine("/BaseFont /" + name);
-  out.WriteLine("/Encoding /Identity-H");
+  out.WriteLine("/Encoding " + ObjectRef(en));
   out.WriteLine("/DescendantFonts [" + ObjectRef(cf) + "]");
   out.WriteLine("/ToUnicode " + ObjectRef(tu));
   out.WriteLine(">>");

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "base/drawingtools.h"
@@ -19,6 +18,7 @@ class TrueTypeFont;
 // What the content stream needs of a line of shaped text.
 struct TfrxPDFGlyphLine {
   std::vector<std::uint16_t> Glyphs;  // in visual order
+  std::vector<std::uint32_t> Codes;   // each glyph's code in its font's encoding
   // The glyph ends a cluster that holds a blank: justification space goes after it.
   std::vector<bool> SpaceAfter;
 };
@@ -39,9 +39,9 @@ class TfrxPDFFont {
   TfrxPDFFont(const TfrxPDFFont&) = delete;
   TfrxPDFFont& operator=(const TfrxPDFFont&) = delete;
 
-  // Records a glyph at its first use with its width and the characters it stands for; a later
-  // use keeps the first mapping.
-  void AddGlyph(std::uint16_t glyph, int width, StringView characters);
+  // Records a glyph at its first use with its width and the characters it stands for, and gives
+  // it a code; a later use keeps the first mapping and code. Returns the glyph's code.
+  std::uint32_t AddGlyph(std::uint16_t glyph, int width, StringView characters);
   // The PDF name: the family, escaped, with ",Bold", ",Italic" or ",BoldItalic" unless the style
   // is simulated.
   std::string GetFontName() const;
@@ -74,6 +74,7 @@ class TfrxPDFFont {
   std::vector<int> UsedAlphabet;
   std::vector<int> Widths;
   std::vector<String> UsedAlphabetUnicode;
+  std::vector<std::uint32_t> Codes;  // the code of each glyph of UsedAlphabet
   TfrxPDFFontMetrics Metrics;
   std::string FontData;
   bool FontDataRead = false;
@@ -84,7 +85,12 @@ class TfrxPDFFont {
   String FSubstitutedFont;
 
  private:
-  std::unordered_map<int, int> FGlyphIndex;  // glyph → position in UsedAlphabet
+  std::uint32_t NewCode(StringView characters);
+
+  std::vector<std::int32_t> FGlyphIndex;  // glyph → position in UsedAlphabet, -1 when unused
+  std::vector<bool> FOneByteCodeTaken;
+  std::size_t FNextOneByte = 0;   // into the order one-byte codes are handed out in
+  std::uint32_t FMultiByteCodes = 0;
 #ifdef _WIN32
   struct TShaper;
   struct TShaperDeleter {
@@ -93,6 +99,21 @@ class TfrxPDFFont {
   std::unique_ptr<TShaper, TShaperDeleter> FShaper;
 #endif
 };
+
+// The encoding of the document's fonts: glyphs in order of first use get one-byte codes 00..DF,
+// then two-byte codes E000..FEFF, then three-byte codes FF0000..FFFFFF, enough for every glyph a
+// font can have. Latin text so takes one byte a glyph, where a fixed two-byte encoding takes two.
+namespace PdfFontCodes {
+constexpr std::uint32_t kOneByteEnd = 0xE0;
+constexpr std::uint32_t kTwoByteFirst = 0xE000, kTwoByteCount = 0xFF00 - 0xE000;
+constexpr std::uint32_t kThreeByteFirst = 0xFF0000;
+// The bytes of a code: 1, 2 or 3.
+inline int Length(std::uint32_t code) { return code < 0x100 ? 1 : code < 0x10000 ? 2 : 3; }
+// The codespace ranges of the encoding and of the ToUnicode map, as CMap lines.
+extern const char kCodespace[];
+// A code as upper-case hex digits, two per byte.
+void AppendHex(std::string& out, std::uint32_t code);
+}  // namespace PdfFontCodes
 
 // Fonts without separate bold and italic faces: their styles are drawn by the content stream.
 bool IsSimulatedStyleFont(const TFont& font);

@@ -148,13 +148,14 @@ TfrxPDFGlyphLine TfrxPDFFont::RemapString(StringView text, bool rtl) {
   if (!rtl && (latin || (ScriptIsComplex(chars, length, SIC_COMPLEX) == S_FALSE &&
                          std::none_of(text.begin(), text.end(), [](Char c) { return c >= 0xD800 && c <= 0xDFFF; })))) {
     result.Glyphs.reserve(text.size());
+    result.Codes.reserve(text.size());
     result.SpaceAfter.reserve(text.size());
     for (Char c : text) {
       std::uint32_t entry = FShaper->SimpleGlyph(c);
       auto glyph = static_cast<std::uint16_t>(entry & 0xFFFF);
       int advance = static_cast<int>(entry >> 16);
       LastRemappedStrWidth += advance;
-      AddGlyph(glyph, advance, StringView(&c, 1));
+      result.Codes.push_back(AddGlyph(glyph, advance, StringView(&c, 1)));
       result.Glyphs.push_back(glyph);
       result.SpaceAfter.push_back(c == u' ');
       if (c == u' ') ++LastRemappedStrSpacesCount;
@@ -237,7 +238,7 @@ TfrxPDFGlyphLine TfrxPDFFont::RemapString(StringView text, bool rtl) {
     for (int g = 0; g < glyphCount; ++g) {
       const auto gi = static_cast<std::size_t>(g);
       LastRemappedStrWidth += advances[gi];
-      AddGlyph(glyphs[gi], advances[gi], glyphChars[gi]);
+      result.Codes.push_back(AddGlyph(glyphs[gi], advances[gi], glyphChars[gi]));
       result.Glyphs.push_back(glyphs[gi]);
       result.SpaceAfter.push_back(space[gi]);
     }

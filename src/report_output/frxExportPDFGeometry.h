@@ -31,8 +31,9 @@ double TextLineY(TfrxVAlign align, int i, int n, double top, double avail, doubl
 // The same for rotated text, around the centre; `h` is half the extent.
 double RotatedLineX(TfrxHAlign align, double h, double tw);
 double RotatedLineY(TfrxVAlign align, int i, int n, double h, double lh);
-// Four upper-case hex digits per glyph.
-std::string GlyphsToHex(const TfrxPDFGlyphLine& line);
-// The same with the justification space `sigma` (thousandths of the font size) after each glyph
-// that ends a blank: its whole part, plus 1 whenever the fractions add up past 1, as ">" n "<".
-std::string GlyphsToHexSpaced(const TfrxPDFGlyphLine& line, double sigma);
+// The glyphs' codes as a literal string, "(" ... ")".
+void AppendGlyphString(std::string& out, const TfrxPDFGlyphLine& line);
+// The same as the array of a "TJ" with the justification space `sigma` (thousandths of the font
+// size) after each glyph that ends a blank: its whole part, plus 1 whenever the fractions add up
+// past 1, as ")" n "(" between the strings.
+void AppendGlyphStringSpaced(std::string& out, const TfrxPDFGlyphLine& line, double sigma);

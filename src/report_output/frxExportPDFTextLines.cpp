@@ -1,9 +1,11 @@
-// Placement of text lines on a PDF page and their glyph strings.
+// Placement of text lines on a PDF page and their glyph strings: the codes of their font as
+// literal strings.
 #include <cmath>
 
 #include "report_output/frxExportPDFFont.h"
 #include "report_output/frxExportPDFGeometry.h"
 #include "report_output/frxExportPDFWriter.h"
+#include "report_output/frxPDFSecurity.h"
 
 double TextLineX(TfrxHAlign align, bool rtl, double left, double avail, double tw) {
   switch (align) {
@@ -41,19 +43,33 @@ double RotatedLineY(TfrxVAlign align, int i, int n, double h, double lh) {
   }
 }
 
-std::string GlyphsToHex(const TfrxPDFGlyphLine& line) {
-  std::string s;
-  s.reserve(line.Glyphs.size() * 4);
-  for (std::uint16_t g : line.Glyphs) AppendHex4(s, g);
-  return s;
+namespace {
+
+// Codes [from, to) of the line as the bytes of a literal string.
+void AppendCodes(std::string& out, const TfrxPDFGlyphLine& line, std::size_t from, std::size_t to) {
+  std::string bytes;
+  bytes.reserve((to - from) * 2);
+  for (std::size_t i = from; i < to; ++i) {
+    std::uint32_t code = line.Codes[i];
+    for (int shift = 8 * PdfFontCodes::Length(code) - 8; shift >= 0; shift -= 8)
+      bytes += static_cast<char>((code >> shift) & 0xFF);
+  }
+  AppendEscapedLiteral(out, bytes);
 }
 
-std::string GlyphsToHexSpaced(const TfrxPDFGlyphLine& line, double sigma) {
-  std::string s;
-  s.reserve(line.Glyphs.size() * 4);
+}  // namespace
+
+void AppendGlyphString(std::string& out, const TfrxPDFGlyphLine& line) {
+  out += '(';
+  AppendCodes(out, line, 0, line.Codes.size());
+  out += ')';
+}
+
+void AppendGlyphStringSpaced(std::string& out, const TfrxPDFGlyphLine& line, double sigma) {
+  out += "[(";
   double whole = std::trunc(sigma), fraction = sigma - whole, sum = 0;
-  for (std::size_t i = 0; i < line.Glyphs.size(); ++i) {
-    AppendHex4(s, line.Glyphs[i]);
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < line.Codes.size(); ++i) {
     if (i >= line.SpaceAfter.size() || !line.SpaceAfter[i]) continue;
     long long n = static_cast<long long>(whole);
     sum += fraction;
@@ -61,7 +77,11 @@ std::string GlyphsToHexSpaced(const TfrxPDFGlyphLine& line, double sigma) {
       n += 1;
       sum -= std::trunc(sum);
     }
-    if (n != 0) s += ">" + std::to_string(n) + "<";
+    if (n == 0) continue;
+    AppendCodes(out, line, from, i + 1);
+    out += ")" + std::to_string(n) + "(";
+    from = i + 1;
   }
-  return s;
+  AppendCodes(out, line, from, line.Codes.size());
+  out += ")]";
 }

@@ -213,9 +213,11 @@ void TfrxPDFExport::DrawMemo(TfrxCustomMemoView* memo) {
       if (justify) {
         double sigma = (pf.LastRemappedStrWidth - A * 0.75 * 1000 / size) / pf.LastRemappedStrSpacesCount;
         tw = A;
-        out += "[<" + GlyphsToHexSpaced(glyphs, sigma) + ">] TJ\r\nET\r\n";
+        AppendGlyphStringSpaced(out, glyphs, sigma);
+        out += " TJ\r\nET\r\n";
       } else {
-        out += "<" + GlyphsToHex(glyphs) + "> Tj\r\nET\r\n";
+        AppendGlyphString(out, glyphs);
+        out += " Tj\r\nET\r\n";
       }
       if (simBold) out += "0 Tr\r\n";
       if (used.Style().Contains(fsUnderline)) {

@@ -86,19 +86,23 @@ std::array<Byte, 32> PadPassword(std::string_view password) {
   return padded;
 }
 
+void AppendEscapedLiteral(std::string& out, std::string_view bytes) {
+  for (char c : bytes) {
+    switch (c) {
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '(': out += "\\("; break;
+      case ')': out += "\\)"; break;
+      case '\\': out += "\\\\"; break;
+      default: out += c;
+    }
+  }
+}
+
 std::string EscapeLiteral(std::string_view bytes) {
   std::string escaped;
   escaped.reserve(bytes.size() + bytes.size() / 8);
-  for (char c : bytes) {
-    switch (c) {
-      case '\n': escaped += "\\n"; break;
-      case '\r': escaped += "\\r"; break;
-      case '(': escaped += "\\("; break;
-      case ')': escaped += "\\)"; break;
-      case '\\': escaped += "\\\\"; break;
-      default: escaped += c;
-    }
-  }
+  AppendEscapedLiteral(escaped, bytes);
   return escaped;
 }
 

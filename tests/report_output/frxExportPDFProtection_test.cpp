@@ -10,6 +10,7 @@
 
 #include "report/frxShapes.h"
 #include "report_output/frxExportPDFFont.h"
+#include "report_output/frxExportPDFGeometry.h"
 #include "report_output/frxPDFA.h"
 #include "report_output/pdf_export_support.h"
 #include "test_util.h"
@@ -41,15 +42,16 @@ void BuildDocument(TPdfFixture& f) {
         u"/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf");
     pdfFont->LoadFace();
     const std::u16string text = u"Chequiers";
-    std::string glyphs;
+    TfrxPDFGlyphLine line;
     for (Char c : text) {
       const std::uint16_t glyph = static_cast<std::uint16_t>(c - 29);  // Liberation's Latin
-      pdfFont->AddGlyph(glyph, 500, String(1, c));
-      AppendHex4(glyphs, glyph);
+      line.Codes.push_back(pdfFont->AddGlyph(glyph, 500, String(1, c)));
     }
     f.Filter->PageFontIndex(font);
-    f.Filter->PageContent() +=
-        "BT\r\n" + pdfFont->Name + " 12 Tf\r\n100 700 Td\r\n<" + glyphs + "> Tj\r\nET\r\n";
+    std::string& content = f.Filter->PageContent();
+    content += "BT\r\n" + pdfFont->Name + " 12 Tf\r\n100 700 Td\r\n";
+    AppendGlyphString(content, line);
+    content += " Tj\r\nET\r\n";
   };
 }
 
@@ -156,7 +158,7 @@ TEST(PdfProtection, FontsAreEmbeddedUnlessEmbedFontsIfProtectedIsOff) {
     f.Filter->EmbedFontsIfProtected = embed;
     const std::string file = Export(f, "embedding.pdf");
     const std::string fonts = RunTool("pdffonts -upw u " + Quoted(file));
-    EXPECT_TRUE(std::regex_search(fonts, std::regex("CID TrueType +Identity-H +" +
+    EXPECT_TRUE(std::regex_search(fonts, std::regex("CID TrueType +Custom +" +
                                                     std::string(embed ? "yes" : "no"))))
         << fonts;
   }
@@ -195,7 +197,7 @@ TEST(PdfArchive, APdfAFileWithPasswordsIsNotEncryptedAndCarriesItsArchiveObjects
   EXPECT_EQ(bytes, std::string(PdfAColorProfile()));
 
   const std::string fonts = RunTool("pdffonts " + Quoted(file));
-  EXPECT_TRUE(std::regex_search(fonts, std::regex("Identity-H +yes +yes"))) << fonts;
+  EXPECT_TRUE(std::regex_search(fonts, std::regex("Custom +yes +yes"))) << fonts;
 
   auto xmp = XmpOf(file);
   EXPECT_EQ(xmp["length"], "ok");

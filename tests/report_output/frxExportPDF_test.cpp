@@ -353,6 +353,7 @@ TEST(PdfFonts, EmbeddedSubsetWithTagWidthsOfEveryGlyphAndToUnicodeBlocks) {
   f.AddPage();
   f.Filter->EmbeddedFonts = true;
   std::string tag;
+  std::uint32_t unmappedCode = 0;
   f.OnPage = [&](int) {
     TFont font;
     font.SetName(u"Liberation Sans");
@@ -364,7 +365,7 @@ TEST(PdfFonts, EmbeddedSubsetWithTagWidthsOfEveryGlyphAndToUnicodeBlocks) {
     for (int g = 3; g < 153; ++g)
       pdfFont->AddGlyph(static_cast<std::uint16_t>(g), 500, String(1, Char(u'A' + g % 26)));
     pdfFont->AddGlyph(5, 999, u"x");  // a later use keeps the first mapping
-    pdfFont->AddGlyph(200, 500, u"");  // a cluster's further glyph: no entry of its own
+    unmappedCode = pdfFont->AddGlyph(200, 500, u"");  // a cluster's further glyph: no entry of its own
     // Glyph 1 of Liberation Sans is empty (.null) with an advance of 0.
     pdfFont->AddGlyph(1, 0, u"\u200B");
     f.Filter->PageFontIndex(font);
@@ -375,15 +376,20 @@ TEST(PdfFonts, EmbeddedSubsetWithTagWidthsOfEveryGlyphAndToUnicodeBlocks) {
   EXPECT_EQ(QpdfCheck(file), "");
   std::string fonts = RunTool("pdffonts '" + ToString8(file) + "'");
   EXPECT_TRUE(Has(fonts, tag + "+Liberation Sans")) << fonts;
-  std::regex row("[A-Z]{6}\\+Liberation Sans +CID TrueType +Identity-H +yes +yes +yes");
+  std::regex row("[A-Z]{6}\\+Liberation Sans +CID TrueType +Custom +yes +yes +yes");
   EXPECT_TRUE(std::regex_search(fonts, row)) << fonts;
   // Widths come from the subset (advance × 1000 / unitsPerEm), zero widths listed too.
   EXPECT_TRUE(Has(pdf, " 1 [0] "));
   EXPECT_TRUE(Has(pdf, "/W [ 3 [278] "));
   EXPECT_TRUE(Has(pdf, "100 beginbfchar\r\n"));
   EXPECT_TRUE(Has(pdf, "51 beginbfchar\r\n"));
-  EXPECT_TRUE(Has(pdf, "<0005> <0046>\r\n"));
-  EXPECT_FALSE(Has(pdf, "<00C8> <"));
+  // Glyph 5, the first to stand for "F", has the code of "F" in the encoding and ToUnicode.
+  EXPECT_TRUE(Has(pdf, "<46> <0046>\r\n"));
+  EXPECT_TRUE(Has(pdf, "<46> 5\r\n"));
+  std::string unmapped;
+  PdfFontCodes::AppendHex(unmapped, unmappedCode);
+  EXPECT_TRUE(Has(pdf, "<" + unmapped + "> 200\r\n"));
+  EXPECT_FALSE(Has(pdf, "<" + unmapped + "> <"));
   EXPECT_TRUE(Has(pdf, " 200 [")) << "every glyph still has its width";
 }
 
@@ -424,10 +430,76 @@ TEST(PdfTextLines, PlacementAndGlyphStrings) {
   EXPECT_DOUBLE_EQ(TextLineY(vaTop, 0, 2, 5, 100, 20), 25);
   EXPECT_DOUBLE_EQ(TextLineY(vaBottom, 0, 2, 5, 100, 20), 85);
   EXPECT_DOUBLE_EQ(TextLineY(vaCenter, 1, 2, 5, 100, 20), 75);
-  TfrxPDFGlyphLine line{{0x24, 0x3, 0x25, 0x3, 0x26}, {false, true, false, true, false}};
-  EXPECT_EQ(GlyphsToHex(line), "00240003002500030026");
-  EXPECT_EQ(GlyphsToHexSpaced(line, -120.0), "00240003>-120<00250003>-120<0026");
-  EXPECT_EQ(GlyphsToHexSpaced(line, 0.6), "0024000300250003>1<0026");
+  // Codes as literal bytes, delimiters, backslash and line ends escaped, multi-byte codes
+  // high byte first.
+  TfrxPDFGlyphLine line{{}, {'A', ' ', '(', ' ', 0xE00D, '\\', 0xFF0A29}, {false, true, false, true, false}};
+  std::string plain, spaced, rounded;
+  AppendGlyphString(plain, line);
+  EXPECT_EQ(plain, "(A \\( \xE0\\r\\\\\xFF\\n\\))");
+  AppendGlyphStringSpaced(spaced, line, -120.0);
+  EXPECT_EQ(spaced, "[(A )-120(\\( )-120(\xE0\\r\\\\\xFF\\n\\))]");
+  AppendGlyphStringSpaced(rounded, line, 0.6);
+  EXPECT_EQ(rounded, "[(A \\( )1(\xE0\\r\\\\\xFF\\n\\))]");
+}
+
+// Glyphs get one-byte codes first (a printable Latin-1 character's own code while it is free),
+// then two-byte and three-byte codes: a font may use every glyph it has.
+TEST(PdfFonts, CodesByFirstUseInOneTwoAndThreeBytes) {
+  TFont font;
+  font.SetName(u"Liberation Sans");
+  TfrxPDFFont pdfFont(font);
+  EXPECT_EQ(pdfFont.AddGlyph(36, 667, u"A"), 0x41u);
+  EXPECT_EQ(pdfFont.AddGlyph(36, 667, u"A"), 0x41u);
+  EXPECT_EQ(pdfFont.AddGlyph(900, 667, u"A"), 0x80u) << "a second glyph of A";
+  EXPECT_EQ(pdfFont.AddGlyph(901, 500, u"fi"), 0x81u);
+  EXPECT_EQ(pdfFont.AddGlyph(902, 500, u"\u00E9"), 0x82u) << "past the one-byte codes";
+  EXPECT_EQ(pdfFont.AddGlyph(903, 500, u"\u00B0"), 0xB0u);
+  std::uint32_t code = 0;
+  std::uint16_t glyph = 1000;
+  // 224 one-byte codes, then 7,936 two-byte codes.
+  while (pdfFont.Codes.size() < 224) code = pdfFont.AddGlyph(glyph++, 500, u"");
+  EXPECT_LT(code, 0xE0u);
+  EXPECT_EQ(pdfFont.AddGlyph(glyph++, 500, u""), 0xE000u);
+  while (pdfFont.Codes.size() < 224 + 7936) code = pdfFont.AddGlyph(glyph++, 500, u"");
+  EXPECT_EQ(code, 0xFEFFu);
+  EXPECT_EQ(pdfFont.AddGlyph(glyph++, 500, u""), 0xFF0000u);
+  std::vector<std::uint32_t> codes = pdfFont.Codes;
+  std::sort(codes.begin(), codes.end());
+  EXPECT_EQ(std::adjacent_find(codes.begin(), codes.end()), codes.end()) << "codes are distinct";
+}
+
+// A reader decodes codes of every length through the encoding and ToUnicode maps.
+TEST(PdfFonts, TextInCodesOfEveryLengthExtracts) {
+  TPdfFixture f;
+  f.AddPage();
+  f.OnPage = [&](int) {
+    TFont font;
+    font.SetName(u"Liberation Sans");
+    TfrxPDFFont* pdfFont = f.Filter->FindOrAddFont(font);
+    // CJK ideographs, one glyph each: 8,400 of them reach the three-byte codes.
+    TfrxPDFGlyphLine first, second, last;
+    for (int i = 0; i < 8400; ++i) {
+      const Char c = static_cast<Char>(0x4E00 + i);
+      std::uint32_t code = pdfFont->AddGlyph(static_cast<std::uint16_t>(10 + i), 1000, String(1, c));
+      TfrxPDFGlyphLine& line = i < 3 ? first : i >= 300 && i < 303 ? second : last;
+      if (&line != &last || i >= 8397) line.Codes.push_back(code);
+    }
+    std::string& content = f.Filter->PageContent();
+    content += "BT\r\n" + pdfFont->Name + " 12 Tf\r\n100 700 Td\r\n";
+    for (auto* line : {&first, &second, &last}) {
+      AppendGlyphString(content, *line);
+      content += " Tj\r\n0 -20 Td\r\n";
+    }
+    content += "ET\r\n";
+    f.Filter->PageFontIndex(font);
+  };
+  const String file = PdfTestFile("codes.pdf");
+  f.Export(file);
+  EXPECT_EQ(QpdfCheck(file), "");
+  // Poppler reads codes of three bytes, warning that its ToUnicode maps seldom hold them.
+  const std::string text = RunTool("pdftotext '" + ToString8(file) + "' - 2>/dev/null");
+  for (const char16_t* expected : {u"\u4E00\u4E01\u4E02", u"\u4F2C\u4F2D\u4F2E", u"\u6ECD\u6ECE\u6ECF"})
+    EXPECT_TRUE(Has(text, ToString8(expected))) << text;
 }
 
 #endif  // _WIN32

@@ -5,6 +5,8 @@
 #include <windows.h>
 #include <usp10.h>
 
+#include <regex>
+
 #include "report/frxDrawText.h"
 #include "report/frxMemoView.h"
 #include "report_output/frxExportPDFFont.h"
@@ -23,10 +25,11 @@ TfrxMemoView* AddMemo(TPdfFixture& f, const String& text, const String& fontName
   return memo;
 }
 
-std::string Hex(unsigned v) {
-  std::string s;
-  AppendHex4(s, v);
-  return s;
+// The hex code the font's encoding gives `glyph`, read from the encoding's "cidchar" entries.
+std::string CodeOfGlyph(const std::string& pdf, int glyph) {
+  std::smatch m;
+  if (!std::regex_search(pdf, m, std::regex("<([0-9A-F]+)> " + std::to_string(glyph) + "\r\n"))) return "?";
+  return m[1].str();
 }
 
 }  // namespace
@@ -39,7 +42,9 @@ TEST(PdfMemoText, GlyphStringsAndTheirCharacters) {
   std::string pdf = f.Export(PdfTestFile("memo_text.pdf"));
   std::string content = ContentOf(pdf);
   EXPECT_TRUE(Has(content, "/F0 10 Tf\r\n")) << content;
-  EXPECT_TRUE(Has(content, "> Tj\r\nET\r\n")) << content;
+  // Printable Latin-1 characters keep their own codes; "é" is past the one-byte codes that can.
+  EXPECT_TRUE(Has(content, "(Hello N\xB0 ")) << content;
+  EXPECT_TRUE(Has(content, ") Tj\r\nET\r\n")) << content;
   EXPECT_TRUE(Has(pdf, "/ToUnicode "));
   // The degree sign and the accented letter map back to their characters.
   EXPECT_TRUE(Has(pdf, "> <00B0>\r\n")) << pdf;
@@ -64,15 +69,13 @@ TEST(PdfMemoText, EveryGlyphIsKeptAndLongLinesShapeWhole) {
   wide->SetWordWrap(false);
   wide->SetTop(100);
   std::string pdf = f.Export();
-  EXPECT_TRUE(Has(pdf, "<" + Hex(667) + "> <02D9>\r\n")) << pdf.substr(0, 3000);
+  EXPECT_TRUE(Has(pdf, "<" + CodeOfGlyph(pdf, 667) + "> <02D9>\r\n")) << pdf.substr(0, 3000);
   std::string content = ContentOf(pdf);
-  std::size_t at = content.find("<" + std::string(4, '0'));
-  (void)at;
-  // The long line's glyph string: 20,000 glyphs of four hex digits.
-  std::size_t start = content.rfind("\r\n<", content.rfind("> Tj"));
-  std::size_t end = content.rfind("> Tj");
+  // The long line's glyph string: 20,000 glyphs of one byte each.
+  std::size_t start = content.rfind("\r\n(", content.rfind(") Tj"));
+  std::size_t end = content.rfind(") Tj");
   ASSERT_NE(start, std::string::npos);
-  EXPECT_EQ(end - start - 3, 20000u * 4);
+  EXPECT_EQ(content.substr(start + 3, end - start - 3), std::string(20000, 'x'));
 }
 
 namespace {
@@ -123,8 +126,8 @@ TEST(PdfMemoText, JustifiedLinesButTheParagraphsLastAreWrittenWithSpacing) {
   int lines = Count(content, "BT\r\n");
   ASSERT_GT(lines, 2);
   EXPECT_EQ(Count(content, "] TJ\r\n"), lines - 1);
-  EXPECT_EQ(Count(content, "> Tj\r\n"), 1);
-  EXPECT_TRUE(Has(content, ">-"));  // the blanks widened
+  EXPECT_EQ(Count(content, ") Tj\r\n"), 1);
+  EXPECT_TRUE(Has(content, ")-"));  // the blanks widened
   // A memo whose lines are its own paragraphs is never justified.
   std::string single = ExportMemo(haBlock, 0, u"one two\r\nthree four", 300);
   EXPECT_EQ(Count(single, "] TJ\r\n"), 0);
