@@ -139,6 +139,43 @@ void TfrxPDFFont::LoadFace() {
   }
 }
 
+bool TfrxPDFFont::LineInk(const TfrxPDFGlyphLine& line, TfrxPDFInk& ink) {
+  if (ttf == nullptr || !PackFont) return false;
+  FBoxes.resize(UsedAlphabet.size());
+  FBoxRead.resize(UsedAlphabet.size());
+  bool any = false;
+  double pen = 0;
+  for (std::uint16_t glyph : line.Glyphs) {
+    const std::int32_t index = FGlyphIndex.empty() ? -1 : FGlyphIndex[glyph];
+    if (index < 0) return false;
+    const auto i = static_cast<std::size_t>(index);
+    if (!FBoxRead[i]) {
+      try {
+        FBoxes[i] = ttf->GlyphBox(glyph);
+      } catch (const Exception&) {
+        return false;
+      }
+      FBoxRead[i] = true;
+    }
+    const TrueTypeGlyphBox& box = FBoxes[i];
+    if (!box.Empty) {
+      TfrxPDFInk glyphInk{pen + box.XMin, double(box.YMin), pen + box.XMax, double(box.YMax)};
+      if (!any) {
+        ink = glyphInk;
+        any = true;
+      } else {
+        ink.Left = std::min(ink.Left, glyphInk.Left);
+        ink.Bottom = std::min(ink.Bottom, glyphInk.Bottom);
+        ink.Right = std::max(ink.Right, glyphInk.Right);
+        ink.Top = std::max(ink.Top, glyphInk.Top);
+      }
+    }
+    pen += box.Advance;
+  }
+  if (!any) ink = TfrxPDFInk{};
+  return true;
+}
+
 bool TfrxPDFFont::PackTTFFont() {
   if (ttf == nullptr || !PackFont) return false;
   Bytes packed;

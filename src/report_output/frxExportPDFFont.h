@@ -11,9 +11,9 @@
 
 #include "base/drawingtools.h"
 #include "base/ustring.h"
+#include "report_output/truetype_font.h"
 
 class TrueTypeCollection;
-class TrueTypeFont;
 
 // What the content stream needs of a line of shaped text.
 struct TfrxPDFGlyphLine {
@@ -21,6 +21,12 @@ struct TfrxPDFGlyphLine {
   std::vector<std::uint32_t> Codes;   // each glyph's code in its font's encoding
   // The glyph ends a cluster that holds a blank: justification space goes after it.
   std::vector<bool> SpaceAfter;
+};
+
+// Where a line's glyphs put ink, in thousandths of the font size from the line's start on the
+// baseline.
+struct TfrxPDFInk {
+  double Left = 0, Bottom = 0, Right = 0, Top = 0;
 };
 
 // The outline metrics of the font at an em of 1000 units.
@@ -50,6 +56,10 @@ class TfrxPDFFont {
   bool PackTTFFont();
   // Six upper-case letters from the MD5 of the name and the glyph list.
   std::string SubsetTag(const std::string& name) const;
+
+  // The ink of a line drawn with "Tj" in the embedded program: its glyphs' boxes along the
+  // program's advances. False when the program cannot tell (no face, a glyph it cannot read).
+  bool LineInk(const TfrxPDFGlyphLine& line, TfrxPDFInk& ink);
 
   // Parses FontData and loads the face matching SourceFont; nothing happens when the data holds
   // no face that can be subset.
@@ -88,6 +98,8 @@ class TfrxPDFFont {
   std::uint32_t NewCode(StringView characters);
 
   std::vector<std::int32_t> FGlyphIndex;  // glyph → position in UsedAlphabet, -1 when unused
+  std::vector<TrueTypeGlyphBox> FBoxes;   // of UsedAlphabet's glyphs, read when first asked
+  std::vector<bool> FBoxRead;
   std::vector<bool> FOneByteCodeTaken;
   std::size_t FNextOneByte = 0;   // into the order one-byte codes are handed out in
   std::uint32_t FMultiByteCodes = 0;

@@ -24,6 +24,17 @@ int Round(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 std::string Nums(std::initializer_list<double> values) { return PdfFloats(values); }
 
+// Whether the line's ink, drawn at (x, y) in points at `size`, keeps a point inside `clip`:
+// viewers that hint outlines may move them by about a pixel.
+bool InkInside(TfrxPDFFont& font, const TfrxPDFGlyphLine& line, double x, double y, double size,
+               const TfrxPDFInk& clip) {
+  TfrxPDFInk ink;
+  if (!font.LineInk(line, ink)) return false;
+  const double s = size / 1000, margin = 1;
+  return x + ink.Left * s >= clip.Left + margin && x + ink.Right * s <= clip.Right - margin &&
+         y + ink.Bottom * s >= clip.Bottom + margin && y + ink.Top * s <= clip.Top - margin;
+}
+
 // The faces the system links to `name` for characters it lacks, in the order it tries them.
 std::vector<String> LinkedFaces(const String& name) {
   std::vector<String> faces;
@@ -70,8 +81,18 @@ void TfrxPDFExport::DrawMemo(TfrxCustomMemoView* memo) {
   double f = frame->Width();
   double x0 = PageX(L);
   // 1. Clip to the view widened by the frame.
-  out += "q\r\n" + Nums({PageX(L - f), PageY(T + H + f), (2 * f + W) * 0.75, (2 * f + H) * 0.75}) +
-         " re\r\nW\r\nn\r\n";
+  out += "q\r\n";
+  const TfrxPDFInk clip{PageX(L - f), PageY(T + H + f), PageX(L - f) + (2 * f + W) * 0.75,
+                        PageY(T + H + f) + (2 * f + H) * 0.75};
+  const std::size_t clipStart = out.size();
+  out += Nums({clip.Left, clip.Bottom, (2 * f + W) * 0.75, (2 * f + H) * 0.75}) + " re\r\nW\r\nn\r\n";
+  const std::size_t clipEnd = out.size();
+  // The clip is left out when nothing would reach it: a memo without frame, shadow and lines
+  // whose text, in embedded glyphs whose outlines are known, lies inside. Most memos of a list
+  // are such, and the clip's rectangle would be half their content.
+  bool clipMatters = (!frame->Typ().Empty() && frame->Color() != clNone) || frame->DropShadow() ||
+                     memo->Underlines() || memo->Rotation() != 0 || memo->CharSpacing() != 0 ||
+                     !EmbeddedFonts;
   // 2. Drop shadow.
   double S = frame->ShadowWidth(), Wp = W, Hp = H;
   if (frame->DropShadow()) {
@@ -174,6 +195,8 @@ void TfrxPDFExport::DrawMemo(TfrxCustomMemoView* memo) {
     TfrxPDFFont& pf = *FPageFonts[static_cast<std::size_t>(index)];
     bool simBold = used.Style().Contains(fsBold) && IsSimulatedStyleFont(used);
     bool simItalic = used.Style().Contains(fsItalic) && IsSimulatedStyleFont(used);
+    if (simBold || simItalic || used.Style().Contains(fsUnderline) || used.Style().Contains(fsStrikeOut))
+      clipMatters = true;
     out += pf.Name + " " + std::to_string(used.Size()) + " Tf\r\n";
     TColor textColor = used.Color() == clNone ? 0 : used.Color();
     std::string colour = ColorToPDF(textColor);
@@ -210,6 +233,7 @@ void TfrxPDFExport::DrawMemo(TfrxCustomMemoView* memo) {
       // A justified line: not the last of its paragraph, with blanks to widen.
       bool paragraphEnd = countsEqual || (line.Flags & frxLastLine) != 0;
       bool justify = memo->HAlign() == haBlock && !paragraphEnd && pf.LastRemappedStrSpacesCount > 0;
+      if (!clipMatters) clipMatters = justify || !InkInside(pf, glyphs, x, y, size, clip);
       if (justify) {
         double sigma = (pf.LastRemappedStrWidth - A * 0.75 * 1000 / size) / pf.LastRemappedStrSpacesCount;
         tw = A;
@@ -232,6 +256,7 @@ void TfrxPDFExport::DrawMemo(TfrxCustomMemoView* memo) {
       }
     }
   }
+  if (!clipMatters) out.erase(clipStart, clipEnd - clipStart);
   // 13.
   out += "Q\r\n";
 }

@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <usp10.h>
 
+#include <functional>
 #include <regex>
 
 #include "report/frxDrawText.h"
@@ -76,6 +77,41 @@ TEST(PdfMemoText, EveryGlyphIsKeptAndLongLinesShapeWhole) {
   std::size_t end = content.rfind(") Tj");
   ASSERT_NE(start, std::string::npos);
   EXPECT_EQ(content.substr(start + 3, end - start - 3), std::string(20000, 'x'));
+}
+
+// The memo's clip is written only where something could reach past it.
+TEST(PdfMemoText, TheClipIsLeftOutOnlyWhereNothingReachesIt) {
+  TSharedEngine engine;
+  const struct {
+    const char* what;
+    std::function<void(TfrxMemoView&, TfrxPDFExport&)> change;
+    bool clipped;
+  } cases[] = {
+      {"text well inside, embedded", [](TfrxMemoView&, TfrxPDFExport&) {}, false},
+      {"a frame of colour none", [](TfrxMemoView& m, TfrxPDFExport&) {
+         m.Frame()->SetTyp({ftLeft, ftTop});
+         m.Frame()->SetColor(clNone);
+       }, false},
+      {"fonts not embedded", [](TfrxMemoView&, TfrxPDFExport& e) { e.EmbeddedFonts = false; }, true},
+      {"an unwrapped line wider than the memo", [](TfrxMemoView& m, TfrxPDFExport&) {
+         m.SetWordWrap(false);
+         m.SetWidth(60);
+       }, true},
+      {"glyphs taller than the memo", [](TfrxMemoView& m, TfrxPDFExport&) { m.SetHeight(12); }, true},
+      {"a frame", [](TfrxMemoView& m, TfrxPDFExport&) { m.Frame()->SetTyp({ftBottom}); }, true},
+      {"underlines", [](TfrxMemoView& m, TfrxPDFExport&) { m.SetUnderlines(true); }, true},
+      {"rotation", [](TfrxMemoView& m, TfrxPDFExport&) { m.SetRotation(90); }, true},
+      {"underlined font", [](TfrxMemoView& m, TfrxPDFExport&) { m.Font()->SetStyle({fsUnderline}); }, true},
+  };
+  for (const auto& c : cases) {
+    TPdfFixture f;
+    TfrxMemoView* memo = AddMemo(f, u"\u00C9glantine g\u00E2t\u00E9e", u"Liberation Sans");
+    f.Filter->EmbeddedFonts = true;
+    c.change(*memo, *f.Filter);
+    const std::string content = ContentOf(f.Export());
+    EXPECT_EQ(Has(content, " re\r\nW\r\nn\r\n"), c.clipped) << c.what << "\n" << content;
+    EXPECT_TRUE(content.starts_with("q\r\n")) << c.what;
+  }
 }
 
 namespace {
