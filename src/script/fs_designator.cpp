@@ -80,7 +80,9 @@ void TfsDesignator::Finalize() {
   FIsReadOnly = last->IsReadOnly();
   TfsCustomVariable* first = Items(0)->Ref();
   FKind = dkOther;
-  if (Count() == 1 && dynamic_cast<TfsVariable*>(first) != nullptr) {
+  // A parameter reads and writes its stored value as a variable does.
+  if (Count() == 1 &&
+      (dynamic_cast<TfsVariable*>(first) != nullptr || typeid(*first) == typeid(TfsParamItem))) {
     FKind = dkVariable;
     FRefItem = first;
   } else if (Count() == 2 && dynamic_cast<TfsStringVariable*>(first) != nullptr &&

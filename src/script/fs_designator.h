@@ -87,7 +87,7 @@ class TfsDesignator : public TfsCustomVariable {
   std::unique_ptr<TfsXMLItem> FLateBindingXmlSource;
 };
 
-// dkVariable: reads and writes the variable directly.
+// dkVariable: reads and writes the variable or parameter directly.
 class TfsVariableDesignator : public TfsDesignator {
   VELMORA_CLASS(TfsVariableDesignator, TfsDesignator)
 
