@@ -13,38 +13,85 @@ namespace {
 
 // The values of a recursively called procedure's scope, restored when the inner call is done
 // so that the caller's locals survive it. Calls nest, so the saved values of all levels share
-// one stack that grows once instead of allocating per call.
+// one stack that grows once instead of allocating per call; texts, which only string
+// variables have, go on a stack of their own.
 class TScopeValues {
  public:
-  explicit TScopeValues(TfsProcVariable* proc) : FBase(Stack().size()) {
-    for (const TfsProcVariable::TLocal& local : proc->Locals())
-      Stack().push_back({local, *local.Entry->PValue(),
-                         local.Text != nullptr ? local.Text->Str() : String()});
+  explicit TScopeValues(TfsProcVariable* proc)
+      : FBase(Values().size()) {
+    std::vector<TSaved>& values = Values();
+    for (const TfsProcVariable::TLocal& local : proc->Locals()) {
+      values.emplace_back(local, *local.Entry->PValue());
+      if (local.Text != nullptr) Texts().push_back(local.Text->Str());
+    }
   }
   TScopeValues(const TScopeValues&) = delete;
   TScopeValues& operator=(const TScopeValues&) = delete;
   ~TScopeValues() {
-    std::vector<TSaved>& stack = Stack();
-    for (std::size_t i = FBase; i < stack.size(); ++i) {
-      TSaved& s = stack[i];
+    std::vector<TSaved>& values = Values();
+    std::vector<String>& texts = Texts();
+    for (std::size_t i = values.size(); i > FBase; --i) {
+      TSaved& s = values.back();
       *s.Local.Entry->PValue() = std::move(s.Value);
-      if (s.Local.Text != nullptr) s.Local.Text->Str() = std::move(s.Text);
+      if (s.Local.Text != nullptr) {
+        s.Local.Text->Str() = std::move(texts.back());
+        texts.pop_back();
+      }
+      values.pop_back();
     }
-    stack.resize(FBase);
   }
 
  private:
   struct TSaved {
     TfsProcVariable::TLocal Local;
     Variant Value;
-    String Text;
   };
-  static std::vector<TSaved>& Stack() {
-    thread_local std::vector<TSaved> stack;
-    return stack;
+  static std::vector<TSaved>& Values() {
+    thread_local std::vector<TSaved> values;
+    return values;
+  }
+  static std::vector<String>& Texts() {
+    thread_local std::vector<String> texts;
+    return texts;
   }
   std::size_t FBase;
 };
+
+// Values for the arguments of one call: a few in place on the native stack, more on the heap.
+class TValues {
+ public:
+  explicit TValues(int count) : FCount(count) {
+    FData = count <= kFew ? reinterpret_cast<Variant*>(FFew)
+                          : static_cast<Variant*>(::operator new(sizeof(Variant) * count));
+    std::uninitialized_default_construct_n(FData, count);
+  }
+  TValues(const TValues&) = delete;
+  TValues& operator=(const TValues&) = delete;
+  ~TValues() {
+    std::destroy_n(FData, FCount);
+    if (FCount > kFew) ::operator delete(FData);
+  }
+  Variant& operator[](int index) { return FData[index]; }
+
+ private:
+  static constexpr int kFew = 4;
+  alignas(Variant) unsigned char FFew[kFew * sizeof(Variant)];
+  Variant* FData;
+  int FCount;
+};
+
+Variant ArgumentValue(TfsDesignatorItem* link, TfsCustomVariable* entry, int index) {
+  TfsCustomExpression* arg = link->Items(index);
+  return entry->IsMacro() ? Variant(arg->Source()) : arg->Value();
+}
+
+void StoreArgument(TfsParamItem* param, Variant&& value) {
+  // A plain parameter keeps what it is given: the value moves in rather than being copied.
+  if (typeid(*param) == typeid(TfsParamItem) && !param->IsReadOnly())
+    *param->PValue() = std::move(value);
+  else
+    param->SetValue(value);
+}
 
 }  // namespace
 
@@ -85,6 +132,8 @@ void TfsDesignator::Finalize() {
       (dynamic_cast<TfsVariable*>(first) != nullptr || typeid(*first) == typeid(TfsParamItem))) {
     FKind = dkVariable;
     FRefItem = first;
+  } else if (Count() == 1 && dynamic_cast<TfsProcVariable*>(first) != nullptr) {
+    FKind = dkCall;
   } else if (Count() == 2 && dynamic_cast<TfsStringVariable*>(first) != nullptr &&
              Items(1)->Count() > 0) {
     FKind = dkStringArray;
@@ -112,29 +161,45 @@ void TfsDesignator::Borrow(TfsDesignator* designator) {
 
 void TfsDesignator::EvaluateArguments(TfsDesignatorItem* link, TfsCustomVariable* entry,
                                       int params) {
-  std::vector<Variant> nested;
-  std::vector<Variant>& args = link->FArgsBusy ? nested : link->FArgs;
-  const bool owner = !link->FArgsBusy;
-  args.resize(params);
-  link->FArgsBusy = true;
-  try {
-    for (int k = 0; k < params; ++k) {
-      TfsCustomExpression* arg = link->Items(k);
-      args[k] = entry->IsMacro() ? Variant(arg->Source()) : arg->Value();
-    }
-  } catch (...) {
-    if (owner) link->FArgsBusy = false;
-    throw;
+  if (params == 1) {
+    StoreArgument(entry->Params(0), ArgumentValue(link, entry, 0));
+    return;
   }
-  if (owner) link->FArgsBusy = false;
-  for (int k = 0; k < params; ++k) {
-    TfsParamItem* param = entry->Params(k);
-    // A plain parameter keeps what it is given: the value moves in rather than being copied.
-    if (typeid(*param) == typeid(TfsParamItem) && !param->IsReadOnly())
-      *param->PValue() = std::move(args[k]);
-    else
-      param->SetValue(args[k]);
+  // All arguments are evaluated before the first goes in: one may read a parameter that an
+  // earlier one replaces, as a recursive F(n - 1, n) does.
+  TValues args(params);
+  for (int k = 0; k < params; ++k) args[k] = ArgumentValue(link, entry, k);
+  for (int k = 0; k < params; ++k) StoreArgument(entry->Params(k), std::move(args[k]));
+}
+
+Variant TfsDesignator::CallProc(TfsDesignatorItem* link, TfsProcVariable* proc,
+                                bool needResult) {
+  const int params = std::min(proc->Count(), link->Count());
+  bool varParams = false;
+  for (int k = 0; k < params; ++k) varParams = varParams || proc->Params(k)->IsVarParam();
+  if (!varParams) {
+    std::optional<TScopeValues> saved;
+    if (proc->Executing()) saved.emplace(proc);
+    if (params > 0) EvaluateArguments(link, proc, params);
+    proc->SetNeedResult(needResult);
+    return proc->Value();
   }
+  // The var parameters' values are taken before the caller's locals come back and written
+  // after, so that neither hides the other when the caller passes its own local.
+  Variant result;
+  TValues back(params);
+  {
+    std::optional<TScopeValues> saved;
+    if (proc->Executing()) saved.emplace(proc);
+    EvaluateArguments(link, proc, params);
+    proc->SetNeedResult(needResult);
+    result = proc->Value();
+    for (int k = 0; k < params; ++k)
+      if (proc->Params(k)->IsVarParam()) back[k] = proc->Params(k)->Value();
+  }
+  for (int k = 0; k < params; ++k)
+    if (proc->Params(k)->IsVarParam()) link->Items(k)->SetValue(back[k]);
+  return result;
 }
 
 Variant TfsDesignator::DoCalc(const Variant* written) {
@@ -150,11 +215,11 @@ Variant TfsDesignator::DoCalc(const Variant* written) {
       parentValue = entry->Value();
       continue;
     }
-    std::optional<TScopeValues> saved;
-    if (link->FRefKind == TfsDesignatorItem::rkProc &&
-        static_cast<TfsProcVariable*>(entry)->Executing())
-      saved.emplace(static_cast<TfsProcVariable*>(entry));
-
+    if (link->FRefKind == TfsDesignatorItem::rkProc && (written == nullptr || !last)) {
+      parentRef = entry;
+      parentValue = CallProc(link, static_cast<TfsProcVariable*>(entry), !last || FNeedResult);
+      continue;
+    }
     const int params = std::min(entry->Count(), link->Count());
     if (params > 0) EvaluateArguments(link, entry, params);
     if (link->FRefKind == TfsDesignatorItem::rkHelper) {

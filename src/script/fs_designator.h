@@ -11,7 +11,7 @@
 
 class TfsScript;
 
-enum TfsDesignatorKind { dkOther, dkVariable, dkStringArray, dkArray };
+enum TfsDesignatorKind { dkOther, dkVariable, dkStringArray, dkArray, dkCall };
 
 // One link: the linked entry and its argument expressions, one per parameter of the entry.
 class TfsDesignatorItem : public TfsItemList {
@@ -33,11 +33,6 @@ class TfsDesignatorItem : public TfsItemList {
  private:
   friend class TfsDesignator;
 
-  // Where the arguments are evaluated before they go into the parameters: kept between calls
-  // so that a call allocates nothing, and replaced by a fresh buffer while an argument's own
-  // evaluation calls through this link again.
-  std::vector<Variant> FArgs;
-  bool FArgsBusy = false;
   bool FFlag = false;
   TfsCustomVariable* FRef = nullptr;
   // What FRef is, found once here rather than by a cast on every walk of the chain.
@@ -78,6 +73,9 @@ class TfsDesignator : public TfsCustomVariable {
   Variant DoCalc(const Variant* written);
   // Evaluates all arguments of the link first, then gives them to the entry's parameters.
   void EvaluateArguments(TfsDesignatorItem* link, TfsCustomVariable* entry, int params);
+  // Reads a script procedure's value through `link`: runs it, keeping the locals of a call of
+  // it that is already running for that call.
+  Variant CallProc(TfsDesignatorItem* link, TfsProcVariable* proc, bool needResult);
 
   TfsDesignatorKind FKind = dkOther;
   TfsScript* FMainProg;
@@ -112,6 +110,20 @@ class TfsStringDesignator : public TfsDesignator {
 
  private:
   int Index(const String& text);
+};
+
+// dkCall: a call of a script procedure, read without walking a chain.
+class TfsCallDesignator : public TfsDesignator {
+  VELMORA_CLASS(TfsCallDesignator, TfsDesignator)
+
+ public:
+  using TfsDesignator::TfsDesignator;
+
+ protected:
+  Variant ReadValue() override {
+    TfsDesignatorItem* link = Items(0);
+    return CallProc(link, static_cast<TfsProcVariable*>(link->Ref()), FNeedResult);
+  }
 };
 
 // dkArray: an element of an array variable through its array helper.

@@ -238,7 +238,8 @@ TfsDesignator* TfsILParser::Finish(std::unique_ptr<TfsDesignator> designator, TL
   return FastForm(designator.release(), prog);
 }
 
-// The fast forms take over the links of plain variables, string characters and array elements.
+// The fast forms take over the links of plain variables, string characters, array elements and
+// script procedure calls.
 TfsDesignator* TfsILParser::FastForm(TfsDesignator* designator, TfsScript* prog) {
   std::unique_ptr<TfsDesignator> general(designator);
   std::unique_ptr<TfsDesignator> fast;
@@ -246,6 +247,7 @@ TfsDesignator* TfsILParser::FastForm(TfsDesignator* designator, TfsScript* prog)
     case dkVariable: fast = std::make_unique<TfsVariableDesignator>(prog); break;
     case dkStringArray: fast = std::make_unique<TfsStringDesignator>(prog); break;
     case dkArray: fast = std::make_unique<TfsArrayDesignator>(prog); break;
+    case dkCall: fast = std::make_unique<TfsCallDesignator>(prog); break;
     default: return general.release();
   }
   fast->Borrow(general.get());

@@ -189,5 +189,8 @@ Variant TfsProcVariable::ReadValue() {
     throw;
   }
   restore();
-  return result != nullptr ? result->Value() : Null();
+  if (result == nullptr) return Null();
+  // A plain typed Result without a host callback is its stored value.
+  if (FResetOf == result && !result->OnGetVarValue()) return *result->PValue();
+  return result->Value();
 }

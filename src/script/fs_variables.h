@@ -213,7 +213,8 @@ class TfsProcVariable : public TfsCustomVariable {
   bool FExecuting = false;
   bool FIsFunc;
   Variant FResetValue;
-  TfsCustomVariable* FResetOf = nullptr;  // the Result FResetValue belongs to
+  // The Result FResetValue belongs to: a plain typed variable, which reads its stored value.
+  TfsCustomVariable* FResetOf = nullptr;
   TfsScript* FProgram;  // owned
   std::vector<TLocal> FLocals;
   int FLocalsOf = -1;  // the scope's count when FLocals was gathered
