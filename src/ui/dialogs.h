@@ -96,6 +96,11 @@ TDialogService& DialogService();
 TDialogService& SystemDialogService();
 
 // Puts `service` in place for the guard's lifetime.
+// Whether the newest system dialogs may be used (task dialogs, the newer file dialogs). The
+// skinning library clears it while it skins the standard dialogs, which it can only do to the
+// classic "#32770" ones; the file dialogs here are always those.
+inline bool UseLatestCommonDialogs = true;
+
 class TDialogServiceOverride {
  public:
   explicit TDialogServiceOverride(TDialogService& service);

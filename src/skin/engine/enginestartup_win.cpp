@@ -7,6 +7,7 @@
 #include "base/streams.h"
 #include "base/strutils.h"
 #include "skin/engine/skinconstants.h"
+#include "skin/engine/skinmasks.h"
 #include "skin/graphics/entrypoints_win.h"
 #include "skin/graphics/pixelops.h"
 #include "base/pngdecoder.h"
@@ -74,13 +75,19 @@ void StopConstants() {
   for (String& caption : SkinCaptions) caption.clear();
 }
 
-TPixelBuffer LoadShadowResource(const wchar_t* name) {
+// Empty when the program does not carry the resource.
+Bytes ResourceBytes(const wchar_t* name) {
   HMODULE module = ::GetModuleHandleW(nullptr);
   HRSRC found = ::FindResourceW(module, name, reinterpret_cast<LPCWSTR>(RT_RCDATA));
   HGLOBAL loaded = found != nullptr ? ::LoadResource(module, found) : nullptr;
   const void* data = loaded != nullptr ? ::LockResource(loaded) : nullptr;
-  if (data == nullptr) return TPixelBuffer();  // a program without the pictures has none
-  Bytes bytes(static_cast<const Byte*>(data), ::SizeofResource(module, found));
+  if (data == nullptr) return Bytes();
+  return Bytes(static_cast<const Byte*>(data), ::SizeofResource(module, found));
+}
+
+TPixelBuffer LoadShadowResource(const wchar_t* name) {
+  Bytes bytes = ResourceBytes(name);
+  if (bytes.empty()) return TPixelBuffer();  // a program without the pictures has none
   TBytesStream stream(bytes);
   TPngDecoder png;
   TPixelBuffer picture = png.LoadBitmap32(stream, false);
@@ -118,6 +125,7 @@ void StartManagerGroup() {
 #pragma GCC diagnostic pop
   BuiltInActiveShadow = LoadShadowResource(L"acSHDA");
   BuiltInInactiveShadow = LoadShadowResource(L"acSHDI");
+  if (Bytes blur = ResourceBytes(L"BLUR5"); !blur.empty()) BuiltInBlurMask = DecodeBmpPicture(blur);
   AnswerVersionSwitch(ProcessArguments());
   User32ForDpi = ::LoadLibraryW(L"user32.dll");
   if (User32ForDpi != nullptr)
@@ -128,6 +136,7 @@ void StartManagerGroup() {
 void StopManagerGroup() {
   BuiltInActiveShadow = TPixelBuffer();
   BuiltInInactiveShadow = TPixelBuffer();
+  BuiltInBlurMask = TPixelBuffer();
   SetProcessDPIAwareProc = nullptr;
   if (User32ForDpi != nullptr) ::FreeLibrary(User32ForDpi);
   User32ForDpi = nullptr;

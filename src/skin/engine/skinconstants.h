@@ -41,6 +41,9 @@ inline std::int32_t CachedSmallCaptionHeight = 0;
 // Shadow templates for skins without a shadow element of their own (33 x 33, 32-bit).
 inline TPixelBuffer BuiltInActiveShadow;
 inline TPixelBuffer BuiltInInactiveShadow;
+// The template of the outer effects' generated masks (a square; empty when the program does not
+// carry it).
+inline TPixelBuffer BuiltInBlurMask;
 
 TRect BuildRect(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom);
 

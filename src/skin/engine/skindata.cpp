@@ -241,3 +241,22 @@ void TacSkinContent::FreeSkinElements() {
   MasterBitmap = TPixelBuffer();
   ResetIndexes();
 }
+
+void TacSkinContent::TakeSkinFrom(TacSkinContent& built) {
+  std::swap(gd, built.gd);
+  std::swap(ma, built.ma);
+  std::swap(oe, built.oe);
+  std::swap(Palette, built.Palette);
+  std::swap(ConstData, built.ConstData);
+  std::swap(MasterBitmap, built.MasterBitmap);
+  std::swap(ExtArray, built.ExtArray);
+  std::swap(FormShadowSize, built.FormShadowSize);
+  std::swap(ShdaTemplate, built.ShdaTemplate);
+  std::swap(ShdiTemplate, built.ShdiTemplate);
+  const bool active = CommonSkinData.Active;
+  std::swap(CommonSkinData, built.CommonSkinData);
+  CommonSkinData.Active = active;
+  for (TsMaskData& e : ma) e.Manager = ElementOwner();
+  ResetIndexes();
+  built.ResetIndexes();
+}

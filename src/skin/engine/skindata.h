@@ -275,6 +275,9 @@ class TacSkinContent {
   void CheckShadows();
   // Empties the arrays and pictures of the skin (no skin loaded).
   void FreeSkinElements();
+  // Puts a skin built apart in place of this one's (which goes to `built`): arrays, pictures,
+  // indexes and common data, all but whether a skin is applied.
+  void TakeSkinFrom(TacSkinContent& built);
   // The name indexes are rebuilt when an array changes size; after an array was refilled to the
   // same size they must be dropped by hand.
   void ResetIndexes() { FIndexes = TIndexes(); }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "base/component.h"
@@ -17,6 +18,8 @@
 #include "ui/win32.h"
 
 class TControl;
+class TacSkinConvertor;
+class TacSkinOptionsText;
 class TTimer;
 
 VELMORA_ENUM(TacSkinningRule, srStdForms, srStdDialogs, srThirdParty);
@@ -24,6 +27,17 @@ VELMORA_SET(TacSkinningRules, TacSkinningRule);
 VELMORA_ENUM(TacSkinsFilterItem, sfiInternal, sfiExternal);
 VELMORA_SET(TacSkinsFilter, TacSkinsFilterItem);
 VELMORA_ENUM(TShowAction, saIgnore, saRestore, saMinimize, saMaximize);
+
+// The record a skin editor sends to a running program: a skin's name, folder and options text.
+#pragma pack(push, 1)
+struct TacSkinData {
+  std::uint32_t Magic;  // 0xA400 when valid
+  char SkinName[128];
+  char SkinDir[512];
+  char Data[30001];
+};
+#pragma pack(pop)
+static_assert(sizeof(TacSkinData) == 30645);
 
 class TsSkinManager : public TComponent, public TacSkinContent {
   VELMORA_CLASS(TsSkinManager, TComponent)
@@ -41,7 +55,8 @@ class TsSkinManager : public TComponent, public TacSkinContent {
   void SetIsDefault(bool value);
 
   bool Active() const { return FActive; }
-  void SetActive(bool value) { FActive = value; }
+  // Switching on loads SkinName; switching off removes the skin from every form.
+  void SetActive(bool value);
   std::int32_t Brightness() const { return FBrightness; }
   void SetBrightness(std::int32_t value);
   std::int32_t HueOffset() const { return FHueOffset; }
@@ -54,11 +69,16 @@ class TsSkinManager : public TComponent, public TacSkinContent {
   const String& SkinDirectory() const { return FSkinDirectory; }
   void SetSkinDirectory(const String& value);
   const String& SkinName() const { return FSkinName; }
-  void SetSkinName(const String& value) { FSkinName = value; }
+  // Loads the skin of that name from the packed file, the skin folder or the internal skins,
+  // raising OnBeforeChange, OnSkinLoading, OnActivate and OnAfterChange.
+  void SetSkinName(const String& value);
   bool SkinnedPopups() const { return FSkinnedPopups; }
   void SetSkinnedPopups(bool value) { FSkinnedPopups = value; }
   TacSkinningRules SkinningRules() const { return FSkinningRules; }
-  void SetSkinningRules(TacSkinningRules value) { FSkinningRules = value; }
+  void SetSkinningRules(TacSkinningRules value) {
+    FSkinningRules = value;
+    UpdateCommonDialogsSwitch();
+  }
   TacSkinsFilter SkinsFilter() const { return FSkinsFilter; }
   void SetSkinsFilter(TacSkinsFilter value) { FSkinsFilter = value; }
   TStringList* CommonSections() const { return FCommonSections.get(); }
@@ -92,6 +112,31 @@ class TsSkinManager : public TComponent, public TacSkinContent {
   // missing skin or directory is told through the library's error box.
   void ExtractInternalSkin(const String& nameOfSkin, const String& destDir);
   void ExtractByIndex(int index, const String& destDir);
+  // Loads SkinName from its folder, the preview options or the internal skins (the first one
+  // when none has that name); without internal skins Active becomes False.
+  void ReloadSkin();
+  // Loads SkinName from its packed file in SkinDirectory.
+  void ReloadPackedSkin();
+  // The skin a skin editor put into PreviewBuffer, when its magic number is there.
+  void LoadFromPreviewBuffer();
+  TacSkinData PreviewBuffer{};
+
+  // A loaded skin is told to every form and control; a removed one too.
+  void SendNewSkin(bool repaint);
+  void SendRemoveSkin();
+  void RepaintForms(bool doLockForms);
+  void UpdateSkin(bool repaint);
+  void UpdateSkinSection(const String& sectionName);
+  // Between the two a skin change reloads the data without telling the forms.
+  void BeginUpdate();
+  void EndUpdate(bool repaint, bool allowAnimation);
+  // The skin loaded again after a colour adjustment changed, and repainted.
+  void ReloadAndRepaint();
+  // For the default manager: the newest system dialogs are used unless the standard dialogs
+  // are skinned.
+  void UpdateCommonDialogsSwitch();
+  void Loaded() override;
+
   // Warns about a skin too new for the library (at run time) or too old (at design time only).
   void CheckVersion(double version);
   // A loading error in the library's error box, shown with the standard dialogs unskinned and
@@ -125,6 +170,9 @@ class TsSkinManager : public TComponent, public TacSkinContent {
   // The brush of the window colour (COLOR_WINDOW) made from the skin.
   HBRUSH WindowBrush = nullptr;
 
+  // The skin list controller's notice that the skin changed; the controller fills it.
+  std::function<void()> SkinChangedNotice;
+
   TNotifyEvent OnActivate;
   TNotifyEvent OnAfterChange;
   TNotifyEvent OnBeforeChange;
@@ -136,7 +184,15 @@ class TsSkinManager : public TComponent, public TacSkinContent {
 
  private:
   void BecomeDefault();
+  bool DesigningOrLoading() const;
+  String PackedFileName() const;
+  bool PackedFileExists() const;
+  // The options of a load built into the skin data apart, put in place when the build completed.
+  void LoadFromOptions(const TacSkinOptionsText* options, const String& skinPath, const TacSkinConvertor* container);
+  void ShowInternalFormatError();
 
+  // The options text of a skin received through the preview buffer, while it loads.
+  std::unique_ptr<String> FPreviewOptions;
   HWND FActiveControl = nullptr;
   TControl* FActiveGraphControl = nullptr;
 

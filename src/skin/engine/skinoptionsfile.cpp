@@ -138,6 +138,8 @@ TsGeneralData ReadSection(const TacSkinOptionsText& options, const String& name)
   d.OuterMode = r.Int(u"OUTERMODE", 2, MaxInt);
   d.UseState2 = r.Int(u"USESTATE2", 0, MaxInt) == 1;
   d.ImgTL = d.ImgTR = d.ImgBL = d.ImgBR = -1;
+  // Read as 0; the element indexes later replace them in every section but "GLOBALINFO".
+  d.BorderIndex = d.OuterMask = 0;
   const TsGenState base = DefaultState();
   d.Props[0] = ReadState(r, 0, base, false);
   d.Props[1] = d.States >= 2 ? ReadState(r, 1, base, false) : d.Props[0];
@@ -173,13 +175,18 @@ void AppendCommonSection(TacSkinContent& skin, const TacSkinOptionsText& common,
   skin.gd.push_back(std::move(d));
 }
 
-double ReadVersion(const String* text) {
+}  // namespace
+
+double ReadSkinVersion(const TacSkinOptionsText& options) {
+  const String* text = options.Value(GlobalInfo, u"VERSION");
   if (text == nullptr) return 0;
   const std::string ascii = StringToUtf8(Trim(*text));
   double value = 0;
   const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
   return error == std::errc() && end == ascii.data() + ascii.size() ? value : 0;
 }
+
+namespace {
 
 void ReadGlobalInfo(TacSkinContent& skin, const TacSkinOptionsText& options, const TacGeneralDataSettings& settings) {
   static constexpr std::int32_t Percents[] = {100, 125, 150, 200};
@@ -196,7 +203,7 @@ void ReadGlobalInfo(TacSkinContent& skin, const TacSkinOptionsText& options, con
         std::clamp<std::int64_t>(std::int64_t{*plain} * Percents[step] / 100, -MaxInt, MaxInt));
   };
   TsSkinData& c = skin.CommonSkinData;
-  c.Version = ReadVersion(options.Value(GlobalInfo, u"VERSION"));
+  c.Version = ReadSkinVersion(options);
   c.Author = g.Str(u"AUTHOR", u"");
   c.Description = g.Str(u"DESCRIPTION", u"");
   c.ExBorderWidth = g.Plain(u"BORDERWIDTH", 4);
@@ -359,14 +366,19 @@ TacSkinOptionsText::TacSkinOptionsText(StringView text) {
     if (line.front() == u'[' && line.back() == u']') {
       String name = line.substr(1, line.size() - 2);
       const bool added = FValues.try_emplace(name).second;
-      if (added) FSections.push_back(name);
+      if (added) {
+        FSections.push_back(name);
+        FKeys.emplace_back();
+      }
       // Keys of a repeated section go nowhere: the first one counts.
       current = added ? &FValues[name] : nullptr;
       continue;
     }
     const std::size_t equals = line.find(u'=');
     if (current == nullptr || equals == String::npos) continue;
-    current->try_emplace(TrimRight(StringView(line).substr(0, equals)), TrimLeft(StringView(line).substr(equals + 1)));
+    String key = TrimRight(StringView(line).substr(0, equals));
+    String value = TrimLeft(StringView(line).substr(equals + 1));
+    if (current->try_emplace(key, value).second) FKeys.back().emplace_back(std::move(key), std::move(value));
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -22,11 +23,18 @@ class TacSkinOptionsText {
   bool SectionExists(StringView section) const;
   // Nil when the key is absent.
   const String* Value(StringView section, StringView key) const;
+  // The keys of Sections()[index] with their values, in the order of the text.
+  using TKeyList = std::vector<std::pair<String, String>>;
+  const TKeyList& Keys(std::size_t index) const { return FKeys[index]; }
 
  private:
   std::vector<String> FSections;
+  std::vector<TKeyList> FKeys;
   std::unordered_map<String, std::unordered_map<String, String>> FValues;
 };
+
+// "VERSION" of "GLOBALINFO" with a point as decimal separator; 0 when absent or not a number.
+double ReadSkinVersion(const TacSkinOptionsText& options);
 
 // What the load takes from the manager and the system.
 struct TacGeneralDataSettings {

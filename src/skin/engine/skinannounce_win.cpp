@@ -1,0 +1,139 @@
+// Telling forms and controls about the skin: a new skin, a removed one, a refresh, a changed
+// section; the update bracket that holds the telling back; the Active write and the
+// adjustments that reload the skin.
+#include "base/strutils.h"
+#include "skin/engine/seam.h"
+#include "skin/engine/skincommands.h"
+#include "skin/engine/skinforms.h"
+#include "skin/engine/skinmanager.h"
+#include "skin/engine/windowroutines.h"
+#include "ui/dialogs.h"
+
+namespace {
+
+TMessage SkinMessage(TSkinCommand command, TsSkinManager* manager) {
+  TMessage m;
+  m.Msg = SM_SKINCMD;
+  m.WParam = SkinCommandWParam(command);
+  m.LParam = reinterpret_cast<LPARAM>(manager);
+  return m;
+}
+
+}  // namespace
+
+void TsSkinManager::SendNewSkin(bool repaint) {
+  if (DesigningOrLoading()) return;
+  if (IsDefault()) SkinLayerRoutines().ClearGlowEffects(false);
+  if (repaint) FreezeFormsForSkinChange(this);
+  if (FSkinableMenus) FSkinableMenus->FSkinBorderWidth = -1;
+  CommonSkinData.Active = false;
+  TMessage m = SkinMessage(SKINCMD_SKINCHANGED, this);
+  BroadcastToForms(m);
+  CommonSkinData.Active = true;
+  if (repaint) RepaintForms(false);
+}
+
+void TsSkinManager::SendRemoveSkin() {
+  SkinRemoving = true;
+  SkinLayerRoutines().ClearGlowEffects(false);
+  CommonSkinData.Active = false;
+  TMessage m = SkinMessage(SKINCMD_SKINREMOVED, this);
+  BroadcastToForms(m);
+  FreeSkinElements();
+  gd.clear();
+  SkinRemoving = false;
+}
+
+void TsSkinManager::RepaintForms(bool doLockForms) {
+  const bool loading = ComponentState().Contains(csLoading);
+  TMessage stop = SkinMessage(SKINCMD_STOPANIMATION, this);
+  BroadcastToForms(stop);
+  TMessage refresh = SkinMessage(SKINCMD_SKINREFRESH, this);
+  if (loading) {
+    BroadcastToSkinnedForms(refresh);
+  } else if (doLockForms) {
+    LockForms(this);
+    BroadcastToForms(refresh);
+    UnlockForms(this, !NoAutoUpdate);
+  } else {
+    BroadcastToForms(refresh);
+  }
+}
+
+void TsSkinManager::UpdateSkin(bool repaint) {
+  if (FActive) SendNewSkin(repaint);
+}
+
+void TsSkinManager::UpdateSkinSection(const String& sectionName) {
+  const String upper = UpperCase(sectionName);
+  TMessage m;
+  m.Msg = SM_SKINCMD;
+  m.WParam = SkinCommandWParam(SKINCMD_SECTIONCHANGED);
+  m.LParam = reinterpret_cast<LPARAM>(upper.c_str());
+  BroadcastToForms(m);
+}
+
+void TsSkinManager::BeginUpdate() { NoAutoUpdate = true; }
+
+void TsSkinManager::EndUpdate(bool repaint, bool allowAnimation) {
+  NoAutoUpdate = false;
+  TacFormAnimation& changing = *FAnimEffects->SkinChanging;
+  const bool animated = changing.FActive;
+  if (!allowAnimation) changing.FActive = false;
+  UpdateSkin(repaint);
+  changing.FActive = animated;
+  OnAfterChange(this);
+}
+
+void TsSkinManager::ReloadAndRepaint() {
+  if (!FActive || DesigningOrLoading()) return;
+  SkinChangeInProgress = true;
+  try {
+    if (PackedFileExists()) ReloadPackedSkin();
+    else ReloadSkin();
+  } catch (...) {
+    SkinChangeInProgress = false;
+    throw;
+  }
+  SendNewSkin(true);
+  SkinChangeInProgress = false;
+  if (!NoAutoUpdate) {
+    OnAfterChange(this);
+    RepaintForms(true);
+  }
+}
+
+void TsSkinManager::UpdateCommonDialogsSwitch() {
+  if (!IsDefault()) return;
+  UseLatestCommonDialogs = !(FSkinningRules.Contains(srStdDialogs) && FActive);
+}
+
+void TsSkinManager::SetActive(bool value) {
+  if (value != FActive) {
+    if (value) {
+      FActive = true;
+      SetSkinName(FSkinName);
+      return;  // the write told the skin list
+    }
+    FActive = false;
+    if (!FSkinName.empty()) {
+      if (!ComponentState().Contains(csLoading)) SendRemoveSkin();
+      InitConstantIndexes();
+      UpdateCommonDialogsSwitch();
+      if (!ComponentState().Contains(csDesigning)) OnDeactivate(this);
+    }
+  }
+  if (SkinChangedNotice) SkinChangedNotice();
+}
+
+void TsSkinManager::Loaded() {
+  TComponent::Loaded();
+  const bool wasActive = CommonSkinData.Active;
+  if (FSkinDirectory.empty()) FSkinDirectory = u"c:\\Skins";
+  if (FMenuSupport && FMenuSupport->IcoLineSkin().empty()) FMenuSupport->SetIcoLineSkin(u"ICOLINE");
+  SyncThirdPartyLists(false);
+  if (FActive && !FSkinName.empty()) SendNewSkin(false);
+  UpdateCommonDialogsSwitch();
+  if (SkinChangedNotice) SkinChangedNotice();
+  if (CommonSkinData.Active && !wasActive && !ComponentState().Contains(csDesigning)) OnActivate(this);
+}

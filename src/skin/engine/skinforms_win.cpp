@@ -1,0 +1,160 @@
+// The skinned-form list, the form broadcasts and the freezing and release of skinned forms
+// around a skin change. The animated release belongs to the animation layer; here a released
+// form is redrawn at once.
+#include "skin/engine/skinforms.h"
+
+#include <algorithm>
+
+#include "skin/engine/commondata.h"
+#include "skin/engine/seam.h"
+#include "skin/engine/skincommands.h"
+#include "skin/engine/skinmanager.h"
+#include "skin/engine/windowroutines.h"
+#include "ui/application.h"
+#include "ui/bitmap.h"
+#include "ui/forms.h"
+
+namespace {
+
+std::vector<TCustomForm*> TheSkinnedForms;
+
+// Form-state flags of a provider: an image of the form is being shown for the change, and the
+// form is locked.
+constexpr std::uint32_t FormStateCovered = 0x1000;
+constexpr std::uint32_t FormStateLocked = 0x10000;
+
+bool Busy(const TComponent* c) {
+  return c->ComponentState().Contains(csLoading) || c->ComponentState().Contains(csDestroying);
+}
+
+TacProviderBase* ProviderOf(TCustomForm* form) {
+  return reinterpret_cast<TacProviderBase*>(form->Perform(SM_SKINCMD, SkinCommandWParam(SKINCMD_GETPROVIDER), 0));
+}
+
+void SendToForm(TCustomForm* form, TMessage& message) {
+  ::SendMessageW(form->Handle(), message.Msg, message.WParam, message.LParam);
+  BroadcastToChildControls(form, message);
+}
+
+bool ManagerIdle(TsSkinManager* manager) {
+  const auto& state = manager->ComponentState();
+  return !state.Contains(csLoading) && !state.Contains(csReading) && !state.Contains(csDesigning);
+}
+
+void StartFormAnimation(TsSkinManager* manager) {
+  if (manager->IsDefault() && manager->AnimEffects()->SkinChanging->FActive) FormAnimationRunning = true;
+}
+
+template <class TProc>
+void ForEachProvider(TsSkinManager* manager, TProc proc) {
+  for (TCustomForm* form : std::vector<TCustomForm*>(TheSkinnedForms)) {
+    if (form == nullptr || form->WindowState() == wsMinimized || form->FormStyle() == fsMDIChild ||
+        form->Parent() != nullptr || !form->HandleAllocated() || !::IsWindowVisible(form->Handle()))
+      continue;
+    TacProviderBase* provider = ProviderOf(form);
+    if (provider == nullptr || provider->FCommonData == nullptr ||
+        provider->FCommonData->ReadSkinManager() != manager)
+      continue;
+    proc(provider);
+  }
+}
+
+}  // namespace
+
+void AddSkinnedForm(TCustomForm* form) { TheSkinnedForms.push_back(form); }
+
+void RemoveSkinnedForm(TCustomForm* form) {
+  for (TCustomForm*& entry : TheSkinnedForms)
+    if (entry == form) {
+      entry = TheSkinnedForms.back();
+      TheSkinnedForms.back() = nullptr;
+    }
+  if (!TheSkinnedForms.empty() && TheSkinnedForms.back() == nullptr) TheSkinnedForms.pop_back();
+}
+
+const std::vector<TCustomForm*>& SkinnedForms() { return TheSkinnedForms; }
+
+void ForEachSkinnedForm(TsSkinManager* manager, void (*proc)(TacProviderBase* provider, std::intptr_t value),
+                        std::intptr_t value) {
+  ForEachProvider(manager, [&](TacProviderBase* provider) { proc(provider, value); });
+}
+
+void BroadcastToForms(TMessage& message) {
+  if (Application != nullptr) {
+    for (int i = Application->ComponentCount() - 1; i >= 0; --i) {
+      if (i >= Application->ComponentCount()) continue;  // a handler freed some
+      auto* form = dynamic_cast<TCustomForm*>(Application->Components(i));
+      if (form == nullptr || form->FormStyle() == fsMDIChild || Busy(form)) continue;
+      if (form->HandleAllocated() && IsWindowSkinned(form->Handle())) continue;
+      SendToForm(form, message);
+    }
+  }
+  BroadcastToSkinnedForms(message);
+}
+
+void BroadcastToSkinnedForms(TMessage& message) {
+  for (TCustomForm* form : std::vector<TCustomForm*>(TheSkinnedForms))
+    if (form != nullptr && !form->ComponentState().Contains(csDestroying)) SendToForm(form, message);
+}
+
+bool ApplicationMinimized() {
+  if (Application == nullptr) return false;
+  TCustomForm* main = Application->MainForm();
+  if (main != nullptr && main->WindowState() == wsMinimized) return true;
+  return ::IsIconic(Application->Handle()) != FALSE;
+}
+
+void FreezeFormsForSkinChange(TsSkinManager* manager) {
+  if (ApplicationMinimized() || !ManagerIdle(manager)) return;
+  StartFormAnimation(manager);
+  TSkinLayerRoutines& layers = SkinLayerRoutines();
+  ForEachProvider(manager, [&](TacProviderBase* provider) {
+    if (provider->BorderForm != nullptr) {
+      provider->FFormState |= FormStateCovered;
+      if (layers.MakeFormImage) provider->CoverBmp.reset(layers.MakeFormImage(provider, false));
+    }
+    provider->FInAnimation = true;
+  });
+}
+
+void LockForms(TsSkinManager* manager) {
+  if (ApplicationMinimized()) return;
+  StartFormAnimation(manager);
+  ForEachProvider(manager, [](TacProviderBase* provider) {
+    provider->FInAnimation = true;
+    provider->FFormState |= FormStateLocked;
+    provider->Form->Perform(WM_SETREDRAW, 0, 0);
+  });
+}
+
+void UnlockForms(TsSkinManager* manager, bool animate) {
+  if (ApplicationMinimized()) return;
+  if (manager->IsDefault()) FormAnimationRunning = false;
+  ForEachProvider(manager, [](TacProviderBase* provider) {
+    if (provider->FFormState & FormStateLocked) provider->Form->Perform(WM_SETREDRAW, 1, 0);
+  });
+  ForEachProvider(manager, [&](TacProviderBase* provider) {
+    if (!(provider->FFormState & FormStateLocked) || provider->Form->WindowState() == wsMinimized) return;
+    provider->FFormState &= ~FormStateCovered;
+    if (animate) {
+      provider->FInAnimation = false;
+      if (provider->FDrawNonClientArea) {
+        provider->BuildRegionRects();
+        provider->ApplyWindowRegion(true, false);
+      }
+      ::RedrawWindow(provider->Form->Handle(), nullptr, nullptr, 0x585);
+    } else {
+      ::SendMessageW(provider->Form->Handle(), WM_SETREDRAW, 1, 0);
+    }
+    provider->FFormState &= ~FormStateLocked;
+  });
+}
+
+bool IntegerInArray(std::span<const std::int32_t> values, std::int32_t value, std::uint8_t low, std::uint8_t high) {
+  for (std::size_t i = low; i <= high && i < values.size(); ++i)
+    if (values[i] == value) return true;
+  return false;
+}
+
+TIcon* ExecutableSmallIcon() { return nullptr; }
+TIcon* ExecutableLargeIcon() { return nullptr; }
