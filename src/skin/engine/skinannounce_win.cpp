@@ -1,6 +1,8 @@
 // Telling forms and controls about the skin: a new skin, a removed one, a refresh, a changed
 // section; the update bracket that holds the telling back; the Active write and the
 // adjustments that reload the skin.
+#include <algorithm>
+
 #include "base/strutils.h"
 #include "skin/engine/seam.h"
 #include "skin/engine/skincommands.h"
@@ -136,4 +138,65 @@ void TsSkinManager::Loaded() {
   UpdateCommonDialogsSwitch();
   if (SkinChangedNotice) SkinChangedNotice();
   if (CommonSkinData.Active && !wasActive && !ComponentState().Contains(csDesigning)) OnActivate(this);
+}
+
+void OptionsChanged(TsSkinManager* manager, TacOptionsChange change) {
+  if (manager->ComponentState().Contains(csLoading)) return;
+  if (change == ocScrollSize) {
+    TMessage m = SkinMessage(SKINCMD_FRAMECHANGED, manager);
+    BroadcastToForms(m);
+  } else if (change == ocButtonsSize || !manager->NoAutoUpdate) {
+    manager->RepaintForms(false);
+  }
+}
+
+void TsSkinManager::SetBrightness(std::int32_t value) {
+  value = std::clamp(value, -100, 100);
+  if (value == FBrightness) return;
+  FBrightness = value;
+  ReloadAndRepaint();
+}
+
+void TsSkinManager::SetHueOffset(std::int32_t value) {
+  if (value == FHueOffset) return;
+  FHueOffset = value;
+  ReloadAndRepaint();
+}
+
+void TsSkinManager::SetSaturation(std::int32_t value) {
+  if (value == FSaturation) return;
+  FSaturation = value;
+  ReloadAndRepaint();
+}
+
+void TsSkinManager::SetCommonSections(TStringList* value) {
+  FCommonSections->Clear();
+  if (value != nullptr) {
+    // Lines are kept without blanks, comments (";") as they are.
+    for (int i = 0; i < value->Count(); ++i) {
+      String line = value->Strings(i);
+      if (!line.empty() && line[0] != u';') std::erase(line, u' ');
+      FCommonSections->Add(line);
+    }
+  }
+  SetSkinName(FSkinName);
+}
+
+void TsSkinManager::SetExtendedBorders(bool value) {
+  if (value == FExtendedBorders) return;
+  FExtendedBorders = value;
+  if (!CommonSkinData.Active) return;
+  SkinChangeInProgress = true;
+  SkinIsPacked = PackedFileExists();
+  CheckShadows();
+  try {
+    if (SkinIsPacked) ReloadPackedSkin();
+    else ReloadSkin();
+  } catch (...) {
+    SkinChangeInProgress = false;
+    throw;
+  }
+  SkinChangeInProgress = false;
+  const auto& state = ComponentState();
+  if (!state.Contains(csLoading) && !state.Contains(csDesigning) && !state.Contains(csDestroying)) RepaintForms(true);
 }

@@ -60,12 +60,13 @@ class TsSkinManager : public TComponent, public TacSkinContent {
   std::int32_t Brightness() const { return FBrightness; }
   void SetBrightness(std::int32_t value);
   std::int32_t HueOffset() const { return FHueOffset; }
-  void SetHueOffset(std::int32_t value) { FHueOffset = value; }
+  void SetHueOffset(std::int32_t value);
   std::int32_t Saturation() const { return FSaturation; }
-  void SetSaturation(std::int32_t value) { FSaturation = value; }
+  void SetSaturation(std::int32_t value);
   // True only while set and layered windows are available.
   bool ExtendedBorders() const;
-  void SetExtendedBorders(bool value) { FExtendedBorders = value; }
+  // A change reloads the skin (its form shadows) and repaints.
+  void SetExtendedBorders(bool value);
   const String& SkinDirectory() const { return FSkinDirectory; }
   void SetSkinDirectory(const String& value);
   const String& SkinName() const { return FSkinName; }

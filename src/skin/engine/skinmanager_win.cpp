@@ -111,9 +111,9 @@ void TsSkinManager::AfterConstruction() {
 void TsSkinManager::SetIsDefault(bool value) {
   if (!value && TheDefaultManager != nullptr) return;
   BecomeDefault();
+  if (!FActive) SendRemoveSkin();
+  else if (!gd.empty()) SendNewSkin(true);  // a manager without a skin has nothing to tell
 }
-
-void TsSkinManager::SetBrightness(std::int32_t value) { FBrightness = std::clamp(value, -100, 100); }
 
 bool TsSkinManager::ExtendedBorders() const { return FExtendedBorders && LayeredWindowsAvailable(); }
 
@@ -121,17 +121,6 @@ void TsSkinManager::SetSkinDirectory(const String& value) {
   if (value == FSkinDirectory) return;
   FSkinDirectory = value;
   CommonSkinData.SkinPath = GetFullSkinDirectory();
-}
-
-void TsSkinManager::SetCommonSections(TStringList* value) {
-  FCommonSections->Clear();
-  if (value == nullptr) return;
-  // Lines are kept without blanks, comments (";") as they are.
-  for (int i = 0; i < value->Count(); ++i) {
-    String line = value->Strings(i);
-    if (!line.empty() && line[0] != u';') std::erase(line, u' ');
-    FCommonSections->Add(line);
-  }
 }
 
 String TsSkinManager::SkinInfo() const {

@@ -5,7 +5,11 @@
 
 #include "skin/graphics/glyphs.h"
 
-void TacSkinEffects::SetEffect(int index, bool value) { FEffects[index != 0] = value; }
+void TacSkinEffects::SetEffect(int index, bool value) {
+  if (FEffects[index != 0] == value) return;
+  FEffects[index != 0] = value;
+  if (Manager != nullptr) OptionsChanged(Manager, ocEffect);
+}
 
 void TacSkinEffects::Published(TPublished<TacSkinEffects>& p) {
   p.Property(u"AllowGlowing", &TacSkinEffects::AllowGlowing).Default(true);
@@ -97,8 +101,17 @@ void TacAnimEffects::Published(TPublished<TacAnimEffects>& p) {
              });
 }
 
-void TacScrollBarsSupport::SetScrollSize(std::int32_t value) { FScrollSize = value; }
-void TacScrollBarsSupport::SetButtonsSize(std::int32_t value) { FButtonsSize = value; }
+void TacScrollBarsSupport::SetScrollSize(std::int32_t value) {
+  if (value == FScrollSize) return;
+  FScrollSize = value;
+  if (FOwner != nullptr) OptionsChanged(FOwner, ocScrollSize);
+}
+
+void TacScrollBarsSupport::SetButtonsSize(std::int32_t value) {
+  if (value == FButtonsSize) return;
+  FButtonsSize = value;
+  if (FOwner != nullptr) OptionsChanged(FOwner, ocButtonsSize);
+}
 
 void TacScrollBarsSupport::Published(TPublished<TacScrollBarsSupport>& p) {
   p.Property(u"ScrollSize", &TacScrollBarsSupport::ScrollSize, &TacScrollBarsSupport::SetScrollSize)

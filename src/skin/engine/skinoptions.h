@@ -18,6 +18,12 @@ VELMORA_SET(TacBtnEvents, TacBtnEvent);
 VELMORA_ENUM(TacScaleMode, sm100, sm125, sm150, sm200, smAuto, smOldMode);
 VELMORA_ENUM(TacOptimizingPriority, opSpeed, opMemory);
 
+// The option writes that act: the manager repaints its forms after an effect or the scroll
+// buttons' size changed, and tells them their frames changed with the scroll-bar size. The window
+// side acts; the host has no forms.
+VELMORA_ENUM(TacOptionsChange, ocEffect, ocButtonsSize, ocScrollSize);
+void OptionsChanged(TsSkinManager* manager, TacOptionsChange change);
+
 class TacSkinEffects : public TPersistent {
   VELMORA_CLASS(TacSkinEffects, TPersistent)
 

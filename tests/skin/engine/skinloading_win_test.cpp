@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "base/files.h"
+#include "base/stringlist.h"
 #include "skin/engine/skincommands.h"
 #include "skin/engine/skinforms.h"
 #include "skin/engine/skinmanager.h"
@@ -318,6 +319,53 @@ TEST(SkinLoading, ANewSkinReachesEveryFormAndControlOnce) {
   RemoveSkinnedForm(listed);
   delete listed;
   delete plain;
+}
+
+TEST(SkinLoading, AdjustmentsReloadAndOptionWritesRepaint) {
+  TRecordingDialogs dialogs;
+  TDialogServiceOverride guard(dialogs);
+  TsSkinManager manager(nullptr);
+  auto* form = new TCountingForm(Application);
+  form->HandleNeeded();
+  manager.SetSkinDirectory(SkinsDir());
+  manager.SetSkinName(u"Flat");
+  ASSERT_TRUE(Differences(manager, "Flat").empty());
+  TEventLog log;
+  log.Watch(manager);
+
+  manager.SetHueOffset(120);
+  EXPECT_FALSE(Differences(manager, "Flat").empty()) << "recoloured";
+  EXPECT_EQ(log.Events, (std::vector<std::string>{"SkinLoading", "AfterChange"}));
+  manager.SetHueOffset(0);
+  EXPECT_TRUE(Differences(manager, "Flat").empty());
+  manager.SetBrightness(250);
+  EXPECT_EQ(manager.Brightness(), 100);
+  manager.SetBrightness(0);
+  EXPECT_TRUE(Differences(manager, "Flat").empty());
+
+  TStringList common;
+  common.Add(u"[NEWPANEL]");
+  common.Add(u"PARENTCLASS = PANEL");
+  common.Add(u"COLOR=65280");
+  manager.SetCommonSections(&common);
+  const std::int32_t added = manager.GetSkinIndex(u"NEWPANEL");
+  ASSERT_GE(added, 0);
+  EXPECT_EQ(manager.gd[added].Props[0].Color, 65280u);
+
+  const int refreshes = form->Commands[SKINCMD_SKINREFRESH];
+  manager.Effects()->SetEffect(1, true);
+  EXPECT_EQ(form->Commands[SKINCMD_SKINREFRESH], refreshes + 1);
+  manager.Effects()->SetEffect(1, true);  // unchanged: nothing
+  EXPECT_EQ(form->Commands[SKINCMD_SKINREFRESH], refreshes + 1);
+  manager.BeginUpdate();
+  manager.Effects()->SetEffect(1, false);  // held back by the update bracket
+  EXPECT_EQ(form->Commands[SKINCMD_SKINREFRESH], refreshes + 1);
+  manager.ScrollsOptions()->SetButtonsSize(20);  // repaints even so
+  EXPECT_EQ(form->Commands[SKINCMD_SKINREFRESH], refreshes + 2);
+  manager.NoAutoUpdate = false;
+  manager.ScrollsOptions()->SetScrollSize(12);
+  EXPECT_EQ(form->Commands[SKINCMD_FRAMECHANGED], 1);
+  delete form;
 }
 
 TEST(SkinLoading, TheSkinnedFormListKeepsItsLastEntryInPlaceOfARemovedOne) {
