@@ -21,6 +21,8 @@ const char16_t* const kSimulatedStyleFonts[] = {
     u"MS UI Gothic",                          u"Arial Black",
     u"Arial Narrow",                          u"Arial Unicode MS"};
 
+constexpr int kUnreadBox = -1;  // the advance of a box not read yet
+
 constexpr std::size_t kCMapBlock = 100;  // entries a CMap block may hold
 
 constexpr char kCMapEnd[] = "endcmap\r\nCMapName currentdict /CMap defineresource pop\r\nend\r\nend\r\n";
@@ -140,39 +142,35 @@ void TfrxPDFFont::LoadFace() {
 }
 
 bool TfrxPDFFont::LineInk(const TfrxPDFGlyphLine& line, TfrxPDFInk& ink) {
-  if (ttf == nullptr || !PackFont) return false;
-  FBoxes.resize(UsedAlphabet.size());
-  FBoxRead.resize(UsedAlphabet.size());
+  if (ttf == nullptr || !PackFont || FGlyphIndex.empty()) return false;
+  if (FBoxes.size() < UsedAlphabet.size()) FBoxes.resize(UsedAlphabet.size(), TrueTypeGlyphBox{kUnreadBox});
+  int pen = 0, left = 0, bottom = 0, right = 0, top = 0;
   bool any = false;
-  double pen = 0;
   for (std::uint16_t glyph : line.Glyphs) {
-    const std::int32_t index = FGlyphIndex.empty() ? -1 : FGlyphIndex[glyph];
+    const std::int32_t index = FGlyphIndex[glyph];
     if (index < 0) return false;
-    const auto i = static_cast<std::size_t>(index);
-    if (!FBoxRead[i]) {
+    TrueTypeGlyphBox& box = FBoxes[static_cast<std::size_t>(index)];
+    if (box.Advance == kUnreadBox) {
       try {
-        FBoxes[i] = ttf->GlyphBox(glyph);
+        box = ttf->GlyphBox(glyph);
       } catch (const Exception&) {
         return false;
       }
-      FBoxRead[i] = true;
     }
-    const TrueTypeGlyphBox& box = FBoxes[i];
     if (!box.Empty) {
-      TfrxPDFInk glyphInk{pen + box.XMin, double(box.YMin), pen + box.XMax, double(box.YMax)};
       if (!any) {
-        ink = glyphInk;
+        left = pen + box.XMin, bottom = box.YMin, right = pen + box.XMax, top = box.YMax;
         any = true;
       } else {
-        ink.Left = std::min(ink.Left, glyphInk.Left);
-        ink.Bottom = std::min(ink.Bottom, glyphInk.Bottom);
-        ink.Right = std::max(ink.Right, glyphInk.Right);
-        ink.Top = std::max(ink.Top, glyphInk.Top);
+        left = std::min(left, pen + box.XMin);
+        bottom = std::min(bottom, box.YMin);
+        right = std::max(right, pen + box.XMax);
+        top = std::max(top, box.YMax);
       }
     }
     pen += box.Advance;
   }
-  if (!any) ink = TfrxPDFInk{};
+  ink = TfrxPDFInk{double(left), double(bottom), double(right), double(top)};
   return true;
 }
 
@@ -237,9 +235,9 @@ std::string TfrxPDFFont::SubsetTag(const std::string& name) const {
 // ---- The document's fonts
 
 TfrxPDFFont* TfrxPDFExport::FindOrAddFont(const TFont& font) {
-  bool anyStyle = IsSimulatedStyleFont(font);
   for (auto& f : FFonts) {
-    if (f->SourceFont.Name() == font.Name() && (anyStyle || f->SourceFont.Style() == font.Style()))
+    if (f->SourceFont.Name() == font.Name() &&
+        (f->SourceFont.Style() == font.Style() || IsSimulatedStyleFont(font)))
       return f.get();
   }
   auto added = std::make_unique<TfrxPDFFont>(font);

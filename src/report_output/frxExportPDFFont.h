@@ -67,8 +67,9 @@ class TfrxPDFFont {
 
 #ifdef _WIN32
   // Shapes the text into glyphs of this font in visual order, records new glyphs and sets
-  // LastRemappedStrWidth and LastRemappedStrSpacesCount.
-  TfrxPDFGlyphLine RemapString(StringView text, bool rtl);
+  // LastRemappedStrWidth and LastRemappedStrSpacesCount. The line is the font's own, valid until
+  // the next call.
+  const TfrxPDFGlyphLine& RemapString(StringView text, bool rtl);
   void FillOutlineTextMetrix();
   // Reads the font program once and loads the matching face.
   void GetFontFile();
@@ -98,8 +99,9 @@ class TfrxPDFFont {
   std::uint32_t NewCode(StringView characters);
 
   std::vector<std::int32_t> FGlyphIndex;  // glyph → position in UsedAlphabet, -1 when unused
-  std::vector<TrueTypeGlyphBox> FBoxes;   // of UsedAlphabet's glyphs, read when first asked
-  std::vector<bool> FBoxRead;
+  std::vector<TrueTypeGlyphBox> FBoxes;  // of UsedAlphabet's glyphs, read when first asked
+  std::vector<std::uint8_t> FCovered;  // characters the face's cmap is known to have
+  TfrxPDFGlyphLine FLine;              // RemapString's, its arrays kept from line to line
   std::vector<bool> FOneByteCodeTaken;
   std::size_t FNextOneByte = 0;   // into the order one-byte codes are handed out in
   std::uint32_t FMultiByteCodes = 0;

@@ -123,19 +123,26 @@ void TfrxPDFFont::GetFontFile() {
 bool TfrxPDFFont::CoversText(StringView text) {
   GetFontFile();
   if (ttf == nullptr) return true;  // nothing to tell by: keep the font
+  // Every memo asks: the characters found once are remembered.
+  if (FCovered.empty()) FCovered.assign(0x10000, 0);
   for (Char c : text) {
+    if (FCovered[c]) continue;
     if (c < 0x20 || (c >= 0xD800 && c <= 0xDFFF) || (c >= 0x200B && c <= 0x200F) ||
         (c >= 0x202A && c <= 0x202E) || c == 0xFEFF)
       continue;
     if (ttf->GlyphOfCharacter(c) == 0) return false;
+    FCovered[c] = 1;
   }
   return true;
 }
 
-TfrxPDFGlyphLine TfrxPDFFont::RemapString(StringView text, bool rtl) {
+const TfrxPDFGlyphLine& TfrxPDFFont::RemapString(StringView text, bool rtl) {
   LastRemappedStrWidth = 0;
   LastRemappedStrSpacesCount = 0;
-  TfrxPDFGlyphLine result;
+  TfrxPDFGlyphLine& result = FLine;
+  result.Glyphs.clear();
+  result.Codes.clear();
+  result.SpaceAfter.clear();
   if (text.empty()) return result;
   if (!FShaper) FShaper.reset(new TShaper(SourceFont));
   const int length = static_cast<int>(text.size());

@@ -47,8 +47,8 @@ namespace {
 
 // Codes [from, to) of the line as the bytes of a literal string.
 void AppendCodes(std::string& out, const TfrxPDFGlyphLine& line, std::size_t from, std::size_t to) {
-  std::string bytes;
-  bytes.reserve((to - from) * 2);
+  thread_local std::string bytes;
+  bytes.clear();
   for (std::size_t i = from; i < to; ++i) {
     std::uint32_t code = line.Codes[i];
     for (int shift = 8 * PdfFontCodes::Length(code) - 8; shift >= 0; shift -= 8)

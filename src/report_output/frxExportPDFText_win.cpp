@@ -20,7 +20,13 @@ std::recursive_mutex& ExportTextLock() {
   return lock;
 }
 
-int Round(double v) { return static_cast<int>(std::nearbyint(v)); }
+// To the nearest integer, halves to the even one, as the layout rounds; without the rounding
+// mode's round trip, which every memo would pay eight times.
+int Round(double v) {
+  double r = std::round(v);
+  if (std::abs(v - std::trunc(v)) == 0.5) r = 2 * std::round(v / 2);
+  return static_cast<int>(r);
+}
 
 std::string Nums(std::initializer_list<double> values) { return PdfFloats(values); }
 
@@ -84,9 +90,8 @@ void TfrxPDFExport::DrawMemo(TfrxCustomMemoView* memo) {
   out += "q\r\n";
   const TfrxPDFInk clip{PageX(L - f), PageY(T + H + f), PageX(L - f) + (2 * f + W) * 0.75,
                         PageY(T + H + f) + (2 * f + H) * 0.75};
-  const std::size_t clipStart = out.size();
-  out += Nums({clip.Left, clip.Bottom, (2 * f + W) * 0.75, (2 * f + H) * 0.75}) + " re\r\nW\r\nn\r\n";
-  const std::size_t clipEnd = out.size();
+  // Written here at the end, when it matters.
+  const std::size_t clipAt = out.size();
   // The clip is left out when nothing would reach it: a memo without frame, shadow and lines
   // whose text, in embedded glyphs whose outlines are known, lies inside. Most memos of a list
   // are such, and the clip's rectangle would be half their content.
@@ -170,8 +175,8 @@ void TfrxPDFExport::DrawMemo(TfrxCustomMemoView* memo) {
   if (n > 0) {
     // Characters the font lacks are written in the first linked font that has them all.
     TfrxPDFFont* pdfFont = FindOrAddFont(font);
-    TFont used;
-    used.Assign(&font);
+    TFont linked;
+    const TFont* usedFont = &font;
     String text = memo->Text();
     if (!pdfFont->CoversText(text)) {
       std::vector<String> faces = LinkedFaces(font.Name());
@@ -186,21 +191,28 @@ void TfrxPDFExport::DrawMemo(TfrxCustomMemoView* memo) {
           probe = FProbeFonts.insert(FProbeFonts.end(), std::make_unique<TfrxPDFFont>(candidate));
         }
         if ((*probe)->CoversText(text)) {
-          used.SetName(face);
+          linked.Assign(&font);
+          linked.SetName(face);
+          usedFont = &linked;
           break;
         }
       }
     }
+    const TFont& used = *usedFont;
     int index = PageFontIndex(used);
     TfrxPDFFont& pf = *FPageFonts[static_cast<std::size_t>(index)];
     bool simBold = used.Style().Contains(fsBold) && IsSimulatedStyleFont(used);
     bool simItalic = used.Style().Contains(fsItalic) && IsSimulatedStyleFont(used);
     if (simBold || simItalic || used.Style().Contains(fsUnderline) || used.Style().Contains(fsStrikeOut))
       clipMatters = true;
-    out += pf.Name + " " + std::to_string(used.Size()) + " Tf\r\n";
+    out += pf.Name;
+    out += ' ';
+    out += std::to_string(used.Size());
+    out += " Tf\r\n";
     TColor textColor = used.Color() == clNone ? 0 : used.Color();
-    std::string colour = ColorToPDF(textColor);
-    out += colour + " rg\r\n";
+    const std::string colour = ColorToPDF(textColor);
+    out += colour;
+    out += " rg\r\n";
     double cs0 = memo->CharSpacing() * 0.75;
     if (cs0 != 0 && memo->HAlign() != haBlock) out += PdfFloat(cs0) + " Tc\r\n";
     engine.SetGaps(0, memo->CharSpacing(), memo->LineSpacing());
@@ -210,7 +222,7 @@ void TfrxPDFExport::DrawMemo(TfrxCustomMemoView* memo) {
       double g = countsEqual ? (i == 0 ? memo->ParagraphGap() : 0)
                              : ((line.Flags & frxFirstLine) != 0 ? memo->ParagraphGap() : 0);
       double cs = memo->HAlign() == haRight ? memo->CharSpacing() * 0.75 : 0;
-      TfrxPDFGlyphLine glyphs = pf.RemapString(line.Text, memo->RTLReading());
+      const TfrxPDFGlyphLine& glyphs = pf.RemapString(line.Text, memo->RTLReading());
       if (!pf.FSubstitutedFont.empty() &&
           std::find(FSubstitutedFonts.begin(), FSubstitutedFonts.end(), pf.FSubstitutedFont) == FSubstitutedFonts.end())
         FSubstitutedFonts.push_back(pf.FSubstitutedFont);
@@ -227,7 +239,11 @@ void TfrxPDFExport::DrawMemo(TfrxCustomMemoView* memo) {
         x = RotatedLineX(memo->HAlign(), ra / 2, tw) * 0.75 - cs * (chars - 1);
         y = 0.4 * size - 0.75 * RotatedLineY(memo->VAlign(), i, n, rb / 2, LH);
       }
-      out += "BT\r\n" + Nums({x, y}) + " Td\r\n";
+      out += "BT\r\n";
+      AppendFloat(out, x);
+      out += ' ';
+      AppendFloat(out, y);
+      out += " Td\r\n";
       if (simItalic) out += "1 0 0.3333 1 " + Nums({x, y}) + " Tm\r\n";
       if (simBold) out += "2 Tr " + PdfFloat(size / 35) + " w " + colour + " RG\r\n";
       // A justified line: not the last of its paragraph, with blanks to widen.
@@ -256,7 +272,8 @@ void TfrxPDFExport::DrawMemo(TfrxCustomMemoView* memo) {
       }
     }
   }
-  if (!clipMatters) out.erase(clipStart, clipEnd - clipStart);
+  if (clipMatters)
+    out.insert(clipAt, Nums({clip.Left, clip.Bottom, (2 * f + W) * 0.75, (2 * f + H) * 0.75}) + " re\r\nW\r\nn\r\n");
   // 13.
   out += "Q\r\n";
 }

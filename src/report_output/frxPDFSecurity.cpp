@@ -87,16 +87,23 @@ std::array<Byte, 32> PadPassword(std::string_view password) {
 }
 
 void AppendEscapedLiteral(std::string& out, std::string_view bytes) {
-  for (char c : bytes) {
-    switch (c) {
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '(': out += "\\("; break;
-      case ')': out += "\\)"; break;
-      case '\\': out += "\\\\"; break;
-      default: out += c;
+  // Runs without a byte to escape go in whole: the glyph strings of every page come this way.
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char* escape;
+    switch (bytes[i]) {
+      case '\n': escape = "\\n"; break;
+      case '\r': escape = "\\r"; break;
+      case '(': escape = "\\("; break;
+      case ')': escape = "\\)"; break;
+      case '\\': escape = "\\\\"; break;
+      default: continue;
     }
+    out.append(bytes.substr(run, i - run));
+    out += escape;
+    run = i + 1;
   }
+  out.append(bytes.substr(run));
 }
 
 std::string EscapeLiteral(std::string_view bytes) {
