@@ -146,10 +146,12 @@ bool TfrxPDFFont::LineInk(const TfrxPDFGlyphLine& line, TfrxPDFInk& ink) {
   if (FBoxes.size() < UsedAlphabet.size()) FBoxes.resize(UsedAlphabet.size(), TrueTypeGlyphBox{kUnreadBox});
   int pen = 0, left = 0, bottom = 0, right = 0, top = 0;
   bool any = false;
+  const std::int32_t* indices = FGlyphIndex.data();
+  TrueTypeGlyphBox* boxes = FBoxes.data();
   for (std::uint16_t glyph : line.Glyphs) {
-    const std::int32_t index = FGlyphIndex[glyph];
+    const std::int32_t index = indices[glyph];
     if (index < 0) return false;
-    TrueTypeGlyphBox& box = FBoxes[static_cast<std::size_t>(index)];
+    TrueTypeGlyphBox& box = boxes[index];
     if (box.Advance == kUnreadBox) {
       try {
         box = ttf->GlyphBox(glyph);

@@ -20,7 +20,7 @@ struct TfrxPDFGlyphLine {
   std::vector<std::uint16_t> Glyphs;  // in visual order
   std::vector<std::uint32_t> Codes;   // each glyph's code in its font's encoding
   // The glyph ends a cluster that holds a blank: justification space goes after it.
-  std::vector<bool> SpaceAfter;
+  std::vector<std::uint8_t> SpaceAfter;
 };
 
 // Where a line's glyphs put ink, in thousandths of the font size from the line's start on the

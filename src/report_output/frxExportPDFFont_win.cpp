@@ -20,11 +20,13 @@ struct TfrxPDFFont::TShaper {
   // shaping, as the shaper gives them; kUnknown until first met.
   static constexpr std::uint32_t kUnknown = 0xFFFFFFFF;
   std::vector<std::uint32_t> Simple;
+  // The code of each such character's glyph once the font has recorded it; kUnknown before.
+  std::vector<std::uint32_t> SimpleCodes;
 
   // The glyph and advance of a character in text without complex scripts.
   std::uint32_t SimpleGlyph(Char c) {
     if (Simple.empty()) Simple.assign(0x10000, kUnknown);
-    std::uint32_t& entry = Simple[c];
+    std::uint32_t& entry = Simple.data()[c];
     if (entry == kUnknown) {
       WORD glyph = 0;
       WCHAR wc = c;
@@ -154,17 +156,23 @@ const TfrxPDFGlyphLine& TfrxPDFFont::RemapString(StringView text, bool rtl) {
   const bool latin = std::all_of(text.begin(), text.end(), [](Char c) { return c >= 0x20 && c < 0x300; });
   if (!rtl && (latin || (ScriptIsComplex(chars, length, SIC_COMPLEX) == S_FALSE &&
                          std::none_of(text.begin(), text.end(), [](Char c) { return c >= 0xD800 && c <= 0xDFFF; })))) {
-    result.Glyphs.reserve(text.size());
-    result.Codes.reserve(text.size());
-    result.SpaceAfter.reserve(text.size());
-    for (Char c : text) {
+    // Every glyph of every list line comes this way: plain arrays, written in place.
+    result.Glyphs.resize(text.size());
+    result.Codes.resize(text.size());
+    result.SpaceAfter.resize(text.size());
+    std::vector<std::uint32_t>& codes = FShaper->SimpleCodes;
+    if (codes.empty()) codes.assign(0x10000, TShaper::kUnknown);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const Char c = text[i];
       std::uint32_t entry = FShaper->SimpleGlyph(c);
       auto glyph = static_cast<std::uint16_t>(entry & 0xFFFF);
       int advance = static_cast<int>(entry >> 16);
       LastRemappedStrWidth += advance;
-      result.Codes.push_back(AddGlyph(glyph, advance, StringView(&c, 1)));
-      result.Glyphs.push_back(glyph);
-      result.SpaceAfter.push_back(c == u' ');
+      std::uint32_t& code = codes.data()[c];
+      if (code == TShaper::kUnknown) code = AddGlyph(glyph, advance, StringView(&c, 1));
+      result.Codes.data()[i] = code;
+      result.Glyphs.data()[i] = glyph;
+      result.SpaceAfter.data()[i] = c == u' ';
       if (c == u' ') ++LastRemappedStrSpacesCount;
     }
     GetFontFile();

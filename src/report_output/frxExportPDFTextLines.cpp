@@ -45,16 +45,26 @@ double RotatedLineY(TfrxVAlign align, int i, int n, double h, double lh) {
 
 namespace {
 
-// Codes [from, to) of the line as the bytes of a literal string.
+// Codes [from, to) of the line as the bytes of a literal string, written in place: every glyph
+// of every page comes this way.
 void AppendCodes(std::string& out, const TfrxPDFGlyphLine& line, std::size_t from, std::size_t to) {
-  thread_local std::string bytes;
-  bytes.clear();
+  const std::size_t start = out.size();
+  out.resize(start + (to - from) * 6);  // three bytes a code at most, each escaped at most
+  char* p = out.data() + start;
+  const std::uint32_t* codes = line.Codes.data();
   for (std::size_t i = from; i < to; ++i) {
-    std::uint32_t code = line.Codes[i];
-    for (int shift = 8 * PdfFontCodes::Length(code) - 8; shift >= 0; shift -= 8)
-      bytes += static_cast<char>((code >> shift) & 0xFF);
+    const std::uint32_t code = codes[i];
+    for (int shift = 8 * PdfFontCodes::Length(code) - 8; shift >= 0; shift -= 8) {
+      const auto byte = static_cast<char>((code >> shift) & 0xFF);
+      if (const char escape = LiteralEscape(byte); escape != 0) {
+        *p++ = '\\';
+        *p++ = escape;
+      } else {
+        *p++ = byte;
+      }
+    }
   }
-  AppendEscapedLiteral(out, bytes);
+  out.resize(static_cast<std::size_t>(p - out.data()));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "base/codepages.h"
 #include "report/frxZLib.h"
@@ -129,12 +130,48 @@ std::string EscapeName(std::string_view name) {
   return out;
 }
 
+namespace {
+
+// One deflater for every stream of the thread: each page's content stream would otherwise
+// allocate zlib's window and tables and clear them anew. A reset stream writes the same bytes as
+// a new one.
+class TDeflater {
+ public:
+  TDeflater() = default;
+  TDeflater(const TDeflater&) = delete;
+  TDeflater& operator=(const TDeflater&) = delete;
+  ~TDeflater() {
+    if (FReady) deflateEnd(&FStream);
+  }
+
+  std::string Deflate(std::string_view data) {
+    if (data.size() > std::numeric_limits<uInt>::max() / 2)
+      throw EZCompressionError(u"The data is too large to deflate in one piece");
+    if (FReady) {
+      CheckDeflateResult(deflateReset(&FStream));
+    } else {
+      CheckDeflateResult(deflateInit(&FStream, Z_BEST_SPEED));
+      FReady = true;
+    }
+    std::string out(deflateBound(&FStream, static_cast<uLong>(data.size())), '\0');
+    FStream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    FStream.avail_in = static_cast<uInt>(data.size());
+    FStream.next_out = reinterpret_cast<Bytef*>(out.data());
+    FStream.avail_out = static_cast<uInt>(out.size());
+    const int result = deflate(&FStream, Z_FINISH);
+    if (result != Z_STREAM_END) CheckDeflateResult(result < 0 ? result : Z_BUF_ERROR);
+    out.resize(FStream.total_out);
+    return out;
+  }
+
+ private:
+  z_stream FStream{};
+  bool FReady = false;
+};
+
+}  // namespace
+
 std::string DeflateBytes(std::string_view data) {
-  uLongf size = compressBound(static_cast<uLong>(data.size()));
-  std::string out(size, '\0');
-  CheckDeflateResult(compress2(reinterpret_cast<Bytef*>(out.data()), &size,
-                               reinterpret_cast<const Bytef*>(data.data()),
-                               static_cast<uLong>(data.size()), Z_BEST_SPEED));
-  out.resize(size);
-  return out;
+  thread_local TDeflater deflater;
+  return deflater.Deflate(data);
 }

@@ -69,5 +69,5 @@ std::string URIBytes(StringView uri);
 std::string EscapeName(std::string_view name);
 // Four upper-case hex digits.
 void AppendHex4(std::string& out, unsigned value);
-// The data deflated at zlib level 1 as one zlib stream.
+// The data deflated at zlib level 1 as one zlib stream; past 2 GB an EZCompressionError.
 std::string DeflateBytes(std::string_view data);

@@ -87,19 +87,13 @@ std::array<Byte, 32> PadPassword(std::string_view password) {
 }
 
 void AppendEscapedLiteral(std::string& out, std::string_view bytes) {
-  // Runs without a byte to escape go in whole: the glyph strings of every page come this way.
+  // Runs without a byte to escape go in whole.
   std::size_t run = 0;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const char* escape;
-    switch (bytes[i]) {
-      case '\n': escape = "\\n"; break;
-      case '\r': escape = "\\r"; break;
-      case '(': escape = "\\("; break;
-      case ')': escape = "\\)"; break;
-      case '\\': escape = "\\\\"; break;
-      default: continue;
-    }
+    const char escape = LiteralEscape(bytes[i]);
+    if (escape == 0) continue;
     out.append(bytes.substr(run, i - run));
+    out += '\\';
     out += escape;
     run = i + 1;
   }

@@ -25,6 +25,15 @@ std::array<Byte, 32> PadPassword(std::string_view password);
 // CR, LF, "(", ")" and "\" escaped for a literal string; every other byte, zero included, kept.
 std::string EscapeLiteral(std::string_view bytes);
 void AppendEscapedLiteral(std::string& out, std::string_view bytes);
+// The character after the backslash that escapes `byte` in a literal string, or 0.
+inline char LiteralEscape(char byte) {
+  switch (byte) {
+    case '\n': return 'n';
+    case '\r': return 'r';
+    case '(': case ')': case '\\': return byte;
+    default: return 0;
+  }
+}
 // 0xFE 0xFF and then each UTF-16 code unit, high byte first.
 std::string TextToUTF16BE(StringView text);
 // "FEFF" and then four upper-case hex digits per UTF-16 code unit.

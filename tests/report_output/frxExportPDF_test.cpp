@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <zlib.h>
 
 #include <csignal>
 #include <regex>
@@ -14,6 +15,7 @@
 #include "report/frxPreviewPages.h"
 #include "report/frxShapes.h"
 #include "report/frxXML.h"
+#include "report/frxZLib.h"
 #include "report/preview_pages_fixture.h"
 #include "report_output/frxExportPDFFont.h"
 #include "report_output/frxExportPDFGeometry.h"
@@ -316,6 +318,24 @@ TEST(PdfWriter, StringsAndAddresses) {
   EXPECT_EQ(XRefOffset(42), "0000000042");
   EXPECT_EQ(XRefOffset(9999999999LL), "9999999999");
   EXPECT_NE(MessageOf([] { XRefOffset(10000000000LL); }), u"(no error)");
+}
+
+// The deflater is reused from stream to stream: each result stands alone and equals a fresh
+// level-1 stream of its data.
+TEST(PdfWriter, StreamsDeflatedOneAfterAnotherStandAlone) {
+  const std::string big(100000, 'x'), text = "BT\r\n(Page 1) Tj\r\nET\r\n";
+  for (const std::string& data : {big, text, std::string(), text}) {
+    const std::string deflated = DeflateBytes(data);
+    uLongf size = compressBound(static_cast<uLong>(data.size()));
+    std::string fresh(size, '\0');
+    ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(fresh.data()), &size,
+                        reinterpret_cast<const Bytef*>(data.data()), static_cast<uLong>(data.size()), 1),
+              Z_OK);
+    fresh.resize(size);
+    EXPECT_EQ(deflated, fresh) << data.size();
+    const Bytes inflated = InflateBuffer(deflated.data(), deflated.size());
+    EXPECT_EQ(std::string(inflated.begin(), inflated.end()), data);
+  }
 }
 
 TEST(PdfOutput, AFileThatCannotBeWrittenRaisesWithItsNameAndLeavesTheEarlierFile) {
