@@ -457,7 +457,8 @@ void TReader::ReadData(TComponent* instance) {
   TComponent* parent = FParent;
   FParent = instance->GetChildParent();
   FOwner = instance->GetChildOwner();
-  if (FOwner == nullptr) FOwner = FRoot;
+  // Within an inline component (a frame on a form) its own components are the ones met.
+  if (FOwner == nullptr) FOwner = FLookupRoot;
   while (!EndOfList()) ReadComponent();
   ReadListEnd();
   FOwner = owner;

@@ -9,6 +9,7 @@
 #include "ui/dialogs.h"
 #include "ui/extctrls.h"
 #include "ui/forms.h"
+#include "ui/frames.h"
 #include "ui/pagecontrol.h"
 #include "ui/paintbox.h"
 #include "ui/stdctrls.h"
@@ -26,6 +27,6 @@ void RegisterUiClasses() {
                      TProgressBar::StaticClass(), TUpDown::StaticClass(),
                      TOpenDialog::StaticClass(), TSaveDialog::StaticClass(),
                      TPageControl::StaticClass(), TTabSheet::StaticClass(),
-                     TPaintBox::StaticClass()});
+                     TPaintBox::StaticClass(), TFrame::StaticClass()});
   });
 }
