@@ -368,6 +368,23 @@ class TReader::TCreated : public TComponent {
   std::vector<TComponent*> FList;
 };
 
+namespace {
+
+// A second instance of a class under one owner (two document windows, two frames on a form)
+// takes the stored name with "_1", "_2"... instead of failing on the name the first holds.
+String UniqueRootName(const TComponent* root, const String& name) {
+  const TComponent* owner = root->Owner();
+  auto taken = [&](const String& candidate) {
+    const TComponent* other = owner->FindComponent(candidate);
+    return other != nullptr && other != root;
+  };
+  if (owner == nullptr || name.empty() || !taken(name)) return name;
+  for (int i = 1;; ++i)
+    if (String candidate = name + u"_" + IntToStr(i); !taken(candidate)) return candidate;
+}
+
+}  // namespace
+
 TComponent* TReader::ReadRootComponent(TComponent* root) {
   TNestingLevel level = EnterLevel();
   TCreated created;
@@ -392,7 +409,7 @@ TComponent* TReader::ReadRootComponent(TComponent* root) {
     FRoot = FLookupRoot = FOwner = root;
     FParent = nullptr;
     root->FComponentState.Include(csLoading).Include(csReading);
-    if (!flags.Contains(ffInherited)) root->SetName(name);
+    if (!flags.Contains(ffInherited)) root->SetName(UniqueRootName(root, name));
     root->ReadState(*this);
     root->FComponentState.Exclude(csReading);
     FLoaded.push_back(root);

@@ -152,7 +152,7 @@ bool TApplication::ProcessMessage(MSG& msg) {
                       msg.message == WM_LBUTTONDOWN || msg.message == WM_RBUTTONDOWN ||
                       msg.message == WM_MBUTTONDOWN || msg.message == WM_NCLBUTTONDOWN))
     CancelHint();
-  if (!IsKeyMsg(msg)) {
+  if (!IsKeyMsg(msg) && !IsMDIMsg(msg)) {
     ::TranslateMessage(&msg);
     ::DispatchMessageW(&msg);
   }
@@ -172,6 +172,13 @@ bool TApplication::IsKeyMsg(MSG& msg) {
     return false;
   }
   return ::SendMessageW(window, CN_BASE + msg.message, msg.wParam, msg.lParam) != 0;
+}
+
+bool TApplication::IsMDIMsg(MSG& msg) {
+  if (FMainForm == nullptr || FMainForm->ClientHandle() == nullptr ||
+      FMainForm->ActiveMDIChild() == nullptr)
+    return false;
+  return ::TranslateMDISysAccel(FMainForm->ClientHandle(), &msg) != FALSE;
 }
 
 void TApplication::HandleMessage() {

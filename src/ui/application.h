@@ -113,6 +113,8 @@ class TApplication : public TComponent {
  private:
   bool ProcessMessage(MSG& msg);
   bool IsKeyMsg(MSG& msg);
+  // The keys of an MDI main form's children (Ctrl+F4, Ctrl+F6) that no control took.
+  bool IsMDIMsg(MSG& msg);
   void Idle();
   // Tells the control under the mouse that the mouse came (CM_MOUSEENTER) and the one it left
   // that it went (CM_MOUSELEAVE).

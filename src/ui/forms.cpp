@@ -104,7 +104,7 @@ void TCustomForm::AfterConstruction() {
       throw EResNotFound(u"Resource " + ClassName() + u" not found");
     DoCreate();
   }
-  if (FVisibleAfterCreate) SetVisible(true);
+  if (FVisibleAfterCreate || FFormStyle == fsMDIChild) SetVisible(true);
 }
 
 void TCustomForm::DoCreate() {
@@ -182,6 +182,15 @@ void TCustomForm::CreateParams(TCreateParams& params) {
   if (FParent != nullptr || FParentWindow != nullptr) return;
   DWORD style, exStyle;
   FrameStyles(style, exStyle);
+  if (FFormStyle == fsMDIChild) {
+    params.Style = (style & ~static_cast<DWORD>(WS_POPUP)) | WS_CHILD | (params.Style & WS_DISABLED);
+    params.ExStyle = (exStyle & ~static_cast<DWORD>(WS_EX_TOPMOST)) | WS_EX_MDICHILD;
+    params.WindowClass.style = CS_DBLCLKS;
+    TCustomForm* parent = FindMDIParent();
+    parent->HandleNeeded();
+    params.WndParent = parent->ClientHandle();
+    return;
+  }
   params.Style = style | (params.Style & WS_DISABLED);
   params.ExStyle = exStyle;
   params.WindowClass.style = CS_DBLCLKS;
@@ -194,12 +203,6 @@ void TCustomForm::CreateParams(TCreateParams& params) {
   } else {
     params.WndParent = Application->Handle();
   }
-}
-
-void TCustomForm::CreateWindowExtras() {
-  TScrollingWinControl::CreateWindowExtras();
-  Perform(CM_ICONCHANGED);
-  if (FAlphaBlend) ApplyAlphaBlend();
 }
 
 TRect TCustomForm::ClientRect() const {
@@ -242,8 +245,12 @@ void TCustomForm::SetBorderIcons(TBorderIcons value) {
 
 void TCustomForm::SetFormStyle(TFormStyle value) {
   if (FFormStyle == value) return;
+  bool mdi = FFormStyle == fsMDIChild || FFormStyle == fsMDIForm || value == fsMDIChild ||
+             value == fsMDIForm;
   FFormStyle = value;
-  if (HandleAllocated())
+  if (mdi)
+    RecreateWnd();
+  else if (HandleAllocated())
     ::SetWindowPos(FHandle, value == fsStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                    SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
@@ -306,6 +313,7 @@ void TCustomForm::Show() {
 }
 
 void TCustomForm::PlaceOnShow() {
+  if (FFormStyle == fsMDIChild) return;  // the client window places its children
   TCustomForm* center = nullptr;
   switch (FPosition) {
     case poMainFormCenter:
@@ -349,6 +357,8 @@ void TCustomForm::CMShowingChanged(TMessage&) {
     } else {
       static const int commands[] = {SW_SHOWNORMAL, SW_SHOWMINNOACTIVE, SW_SHOWMAXIMIZED};
       ::ShowWindow(FHandle, commands[FWindowState]);
+      if (FFormStyle == fsMDIChild && FParent == nullptr)
+        ::SendMessageW(::GetParent(FHandle), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(FHandle), 0);
     }
   } else {
     try {
@@ -383,6 +393,7 @@ void TCustomForm::Close() {
   }
   if (!CloseQuery()) return;
   TCloseAction action = caHide;
+  if (FFormStyle == fsMDIChild) action = FBorderIcons.Contains(biMinimize) ? caMinimize : caNone;
   DoClose(action);
   switch (action) {
     case caNone:

@@ -1,9 +1,11 @@
 // TCustomForm and TForm: top-level windows built from their stored descriptions, with position,
 // border, modal showing and ModalResult, closing with its actions, activation, the active control
-// and the focus changes among the controls of the form (OnEnter/OnExit).
+// and the focus changes among the controls of the form (OnEnter/OnExit), and the multiple-document
+// styles: an MDI form with its client window, and MDI child forms living in that client.
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "ui/scrollbox.h"
 
@@ -41,7 +43,8 @@ class TCustomForm : public TScrollingWinControl {
                    VELMORA_ON(WM_ACTIVATE, WMActivate),
                    VELMORA_ON(CM_SHOWINGCHANGED, CMShowingChanged),
                    VELMORA_ON(CM_DIALOGKEY, CMDialogKey), VELMORA_ON(CM_RELEASE, CMRelease),
-                   VELMORA_ON(CM_ICONCHANGED, CMIconChanged))
+                   VELMORA_ON(CM_ICONCHANGED, CMIconChanged), VELMORA_ON(WM_SIZE, WMSize),
+                   VELMORA_ON(WM_MDIACTIVATE, WMMDIActivate))
 
  public:
   // A form without controls; AfterConstruction builds it from its stored description.
@@ -79,7 +82,17 @@ class TCustomForm : public TScrollingWinControl {
   TBorderIcons BorderIcons() const { return FBorderIcons; }
   void SetBorderIcons(TBorderIcons value);
   TFormStyle FormStyle() const { return FFormStyle; }
+  // An MDI child lives in the client window of its owner when that is an MDI form, else in the
+  // application's main form's; without such a form its window cannot be made. A child is shown
+  // once created, and closing it minimizes it (with biMinimize) unless OnClose says otherwise.
   void SetFormStyle(TFormStyle value);
+  // An MDI form's client window, where its children live; nullptr for other forms and before
+  // the form's window exists.
+  HWND ClientHandle() const { return FClientHandle; }
+  // An MDI form's children whose windows exist, the front one first.
+  int MDIChildCount() const;
+  TCustomForm* MDIChildren(int index) const;
+  TCustomForm* ActiveMDIChild() const;
   TWindowState WindowState() const { return FWindowState; }
   void SetWindowState(TWindowState value);
   bool KeyPreview() const { return FKeyPreview; }
@@ -132,7 +145,13 @@ class TCustomForm : public TScrollingWinControl {
   bool IsFormSizeStored() const { return AutoScroll(); }
   bool IsClientSizeStored() const { return !IsFormSizeStored(); }
   void CreateParams(TCreateParams& params) override;
+  void CreateWindowHandle(const TCreateParams& params) override;
   void CreateWindowExtras() override;
+  void DestroyWindowHandle() override;
+  // The frame and child procedures of the system's MDI support take what the form leaves.
+  void DefaultHandler(TMessage& message) override;
+  // An MDI form's client window takes what its aligned controls leave.
+  void AlignControls(TControl* control, TRect& rect) override;
   void PaintWindow(HDC dc) override;
   virtual void Paint();
   virtual void DoCreate();
@@ -148,6 +167,9 @@ class TCustomForm : public TScrollingWinControl {
 
  private:
   void FrameStyles(DWORD& style, DWORD& exStyle) const;
+  // The MDI form an MDI child's window is made in; raises EInvalidOperation when there is none.
+  TCustomForm* FindMDIParent() const;
+  std::vector<TCustomForm*> MDIChildList() const;
   void PlaceOnShow();
   void CloseModal();
   void SetWindowFocus();
@@ -162,11 +184,14 @@ class TCustomForm : public TScrollingWinControl {
   void CMDialogKey(TMessage& message);
   void CMRelease(TMessage& message);
   void CMIconChanged(TMessage& message);
+  void WMSize(TMessage& message);
+  void WMMDIActivate(TMessage& message);
 
   TPosition FPosition = poDesigned;
   TFormBorderStyle FBorderStyle = bsSizeable;
   TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};
   TFormStyle FFormStyle = fsNormal;
+  HWND FClientHandle = nullptr;
   TWindowState FWindowState = wsNormal;
   bool FKeyPreview = false;
   int FPixelsPerInch = 96;

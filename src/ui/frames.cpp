@@ -2,7 +2,6 @@
 #include "ui/frames.h"
 
 #include "ui/storeddesc.h"
-#include "ui/controls.h"
 
 TCustomFrame::TCustomFrame(TComponent* owner) : TScrollingWinControl(owner) {
   FControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csDoubleClicks};
@@ -12,17 +11,8 @@ TCustomFrame::TCustomFrame(TComponent* owner) : TScrollingWinControl(owner) {
 
 void TCustomFrame::AfterConstruction() {
   if (ClassType() == TFrame::StaticClass()) return;
-  TScopedValue<bool> reading(FReadingOwn, true);
   if (!InitInheritedComponent(this, TFrame::StaticClass()))
     throw EResNotFound(u"Resource " + ClassName() + u" not found");
-}
-
-void TCustomFrame::SetName(const String& newName) {
-  if (FReadingOwn && Owner() != nullptr) {
-    TComponent* other = Owner()->FindComponent(newName);
-    if (other != nullptr && other != this) return;
-  }
-  TScrollingWinControl::SetName(newName);
 }
 
 void TFrame::Published(TPublished<TFrame>& p) {

@@ -14,15 +14,9 @@ class TCustomFrame : public TScrollingWinControl {
   // Reads the stored description of the frame's class (and of each ancestor frame class that
   // has one). Raises EResNotFound for a class derived from TFrame that has none.
   void AfterConstruction() override;
-  // A second frame of one class on one owner keeps no name rather than failing: its own
-  // description names it after the design.
-  void SetName(const String& newName) override;
 
   // The frame owns what its description holds, also when a form's description changes it.
   TComponent* GetChildOwner() override { return this; }
-
- private:
-  bool FReadingOwn = false;  // AfterConstruction reads the class's description
 };
 
 class TFrame : public TCustomFrame {

@@ -229,6 +229,17 @@ TEST(FilerTrees, WriteReadWriteGivesTheSameTree) {
   EXPECT_EQ(WriteTree(read), first);
 }
 
+TEST(FilerTrees, RootsReadUnderOneOwnerTakeNamesOfTheirOwn) {
+  RegisterStreamFixtures();
+  Bytes binary = WriteTree(MakeForm().get());
+  TComponent owner(nullptr);
+  std::vector<String> names;
+  for (int i = 0; i < 3; ++i) names.push_back(ReadTree(binary, new TTestForm(&owner))->Name());
+  EXPECT_EQ(names, (std::vector<String>{u"Form1", u"Form1_1", u"Form1_2"}));
+  // The components each holds keep the stored names.
+  EXPECT_NE(owner.Components(2)->FindComponent(u"Button1"), nullptr);
+}
+
 TEST(FilerTrees, ReferencesSetByLoadingAreClearedWhenTheTargetGoes) {
   RegisterStreamFixtures();
   auto form = MakeForm();

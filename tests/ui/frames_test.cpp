@@ -141,15 +141,15 @@ TEST(FramesTest, AFrameMadeInCodeReadsItsOwnDescriptionAndThoseOfTheFramesItInhe
   street->SetText(u"Quay");
   EXPECT_EQ(first->Log, std::vector<String>{u"street Quay"});
 
-  // A second frame of the class on the same form keeps no name instead of failing, and has
-  // controls of its own.
+  // A second frame of the class on the same form takes a name of its own, and has controls of
+  // its own.
   auto* second = static_cast<TAddressFrame*>(TAddressFrame::StaticClass()->CreateInstance(&form));
-  EXPECT_EQ(second->Name(), u"");
+  EXPECT_EQ(second->Name(), u"AddressFrame_1");
   EXPECT_NE(FindComponentAs<TEdit>(second, u"Street"), street);
   EXPECT_EQ(FindComponentAs<TEdit>(second, u"Street")->Text(), u"Main Street");
 
   auto* postal = static_cast<TPostalFrame*>(TPostalFrame::StaticClass()->CreateInstance(&form));
-  EXPECT_EQ(postal->Name(), u"");  // its ancestor's design name is taken
+  EXPECT_EQ(postal->Name(), u"AddressFrame_2");  // named by its ancestor's description
   EXPECT_EQ(postal->Width(), 300);
   EXPECT_EQ(postal->Height(), 110);
   EXPECT_EQ(FindComponentAs<TEdit>(postal, u"Street")->Text(), u"Main Street");

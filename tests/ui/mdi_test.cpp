@@ -1,0 +1,174 @@
+// MDI forms: the client window beside the form's aligned controls, children made in it, listed
+// front first and activated by it, their window state following the user, closing and freeing
+// them, and the error of a child without an MDI form.
+#include <gtest/gtest.h>
+
+#include "ui/extctrls.h"
+#include "ui/forms.h"
+#include "ui/harness.h"
+#include "ui/screen.h"
+
+namespace {
+
+class TDocumentForm : public TForm {
+  VELMORA_CLASS(TDocumentForm, TForm)
+
+ public:
+  explicit TDocumentForm(TComponent* owner) : TForm(owner) {}
+
+  TCloseAction Action = caHide;
+  bool ChangeAction = false;
+  void DocumentClose(TObject*, TCloseAction& action) {
+    if (ChangeAction) action = Action;
+  }
+
+  static void Published(TPublished<TDocumentForm>& p) {
+    p.Method(u"DocumentClose", &TDocumentForm::DocumentClose);
+  }
+};
+
+const char16_t* const kDocument = uR"(object DocumentForm: TDocumentForm
+  Left = 10
+  Top = 10
+  Width = 200
+  Height = 150
+  Caption = 'Document'
+  FormStyle = fsMDIChild
+  OnClose = DocumentClose
+end
+)";
+
+// An MDI form 500 x 400 (client) with a tool panel along its top.
+std::unique_ptr<TForm> MakeMainForm(TUiHarness& harness) {
+  auto form = std::make_unique<TForm>(nullptr);
+  form->SetFormStyle(fsMDIForm);
+  form->SetBorderStyle(bsSingle);
+  form->SetClientWidth(500);
+  form->SetClientHeight(400);
+  auto* tools = new TPanel(form.get());
+  tools->SetParent(form.get());
+  tools->SetHeight(30);
+  tools->SetAlign(alTop);
+  form->Show();
+  harness.ProcessMessages();
+  return form;
+}
+
+TDocumentForm* NewDocument(TUiHarness& harness, TForm* owner, const String& caption) {
+  TRegisteredDescription description(u"TDocumentForm", kDocument);
+  auto* document = new TDocumentForm(owner);
+  document->AfterConstruction();
+  document->SetCaption(caption);
+  harness.ProcessMessages();
+  return document;
+}
+
+TRect WindowRectIn(HWND window, HWND parent) {
+  RECT r;
+  ::GetWindowRect(window, &r);
+  ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+  return Rect(r.left, r.top, r.right, r.bottom);
+}
+
+}  // namespace
+
+TEST(MdiTest, TheClientWindowTakesWhatTheAlignedControlsLeave) {
+  TUiHarness harness;
+  std::unique_ptr<TForm> form = MakeMainForm(harness);
+  HWND client = form->ClientHandle();
+  ASSERT_NE(client, nullptr);
+  wchar_t className[32];
+  ::GetClassNameW(client, className, 32);
+  EXPECT_STREQ(className, L"MDIClient");
+  EXPECT_EQ(::GetParent(client), form->Handle());
+  EXPECT_EQ(WindowRectIn(client, form->Handle()), Rect(0, 30, 500, 400));
+  form->SetClientHeight(300);
+  harness.ProcessMessages();
+  EXPECT_EQ(WindowRectIn(client, form->Handle()), Rect(0, 30, 500, 300));
+
+  TForm plain(nullptr);
+  plain.HandleNeeded();
+  EXPECT_EQ(plain.ClientHandle(), nullptr);
+  EXPECT_EQ(plain.MDIChildCount(), 0);
+  EXPECT_EQ(plain.ActiveMDIChild(), nullptr);
+}
+
+TEST(MdiTest, ChildrenLiveInTheClientFrontOneFirstAndFollowActivation) {
+  TUiHarness harness;
+  std::unique_ptr<TForm> form = MakeMainForm(harness);
+  TDocumentForm* first = NewDocument(harness, form.get(), u"First");
+  TDocumentForm* second = NewDocument(harness, form.get(), u"Second");
+  TDocumentForm* third = NewDocument(harness, form.get(), u"Third");
+  // Shown once created, inside the client, at their designed places.
+  EXPECT_TRUE(::IsWindowVisible(first->Handle()));
+  EXPECT_EQ(::GetParent(first->Handle()), form->ClientHandle());
+  EXPECT_EQ(WindowRectIn(first->Handle(), form->ClientHandle()).Left, 10);
+  EXPECT_EQ(form->MDIChildCount(), 3);
+  EXPECT_EQ(form->ActiveMDIChild(), third);
+  EXPECT_EQ(form->MDIChildren(0), third);
+  EXPECT_TRUE(third->Active());
+  EXPECT_THROW(form->MDIChildren(3), EListError);
+
+  ::SendMessageW(form->ClientHandle(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(first->Handle()), 0);
+  harness.ProcessMessages();
+  EXPECT_EQ(form->ActiveMDIChild(), first);
+  EXPECT_EQ(form->MDIChildren(0), first);
+  EXPECT_TRUE(first->Active());
+  EXPECT_FALSE(third->Active());
+  EXPECT_EQ(Screen->ActiveForm(), first);
+
+  // Freeing a child takes it out of the client.
+  delete second;
+  harness.ProcessMessages();
+  EXPECT_EQ(form->MDIChildCount(), 2);
+  EXPECT_EQ(form->ActiveMDIChild(), first);
+
+  // Freeing the MDI form takes its children's windows and the children it owns, in an order
+  // that leaves no form with a window already gone.
+  HWND windows[] = {first->Handle(), third->Handle(), form->ClientHandle()};
+  form.reset();
+  for (HWND window : windows) EXPECT_FALSE(::IsWindow(window));
+}
+
+TEST(MdiTest, AChildsWindowStateFollowsTheClientAndItsOwn) {
+  TUiHarness harness;
+  std::unique_ptr<TForm> form = MakeMainForm(harness);
+  TDocumentForm* document = NewDocument(harness, form.get(), u"Document");
+  NewDocument(harness, form.get(), u"Other");
+  ::SendMessageW(form->ClientHandle(), WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(document->Handle()), 0);
+  harness.ProcessMessages();
+  EXPECT_EQ(document->WindowState(), wsMaximized);
+  EXPECT_EQ(form->ActiveMDIChild(), document);
+  ::SendMessageW(form->ClientHandle(), WM_MDIRESTORE, reinterpret_cast<WPARAM>(document->Handle()), 0);
+  harness.ProcessMessages();
+  EXPECT_EQ(document->WindowState(), wsNormal);
+  document->SetWindowState(wsMaximized);
+  harness.ProcessMessages();
+  EXPECT_TRUE(::IsZoomed(document->Handle()));
+}
+
+TEST(MdiTest, ClosingAChildMinimizesItUnlessOnCloseFreesIt) {
+  TUiHarness harness;
+  std::unique_ptr<TForm> form = MakeMainForm(harness);
+  TDocumentForm* document = NewDocument(harness, form.get(), u"Document");
+  document->Close();
+  harness.ProcessMessages();
+  EXPECT_TRUE(::IsIconic(document->Handle()));
+  EXPECT_EQ(document->WindowState(), wsMinimized);
+
+  document->ChangeAction = true;
+  document->Action = caFree;
+  ::SendMessageW(document->Handle(), WM_CLOSE, 0, 0);
+  harness.ProcessMessages();
+  EXPECT_EQ(form->MDIChildCount(), 0);
+  EXPECT_EQ(form->FindComponent(u"DocumentForm"), nullptr);
+}
+
+TEST(MdiTest, AChildWithoutAnMdiFormCannotBeMade) {
+  TUiHarness harness;
+  TForm owner(nullptr);  // not an MDI form
+  TRegisteredDescription description(u"TDocumentForm", kDocument);
+  auto* document = new TDocumentForm(&owner);
+  EXPECT_THROW(document->AfterConstruction(), EInvalidOperation);
+  EXPECT_FALSE(document->HandleAllocated());
+}
