@@ -225,6 +225,13 @@ void TsCommonData::ResolveSection() {
 }
 
 void TsCommonData::UpdateIndexes(bool updateMain) {
+  // A frame being designed shows its controls unskinned.
+  if (auto component = dynamic_cast<TComponent*>(FOwnerObject);
+      component != nullptr && component->ComponentState().Contains(csDesigning) &&
+      GetOwnerFrame(component) != nullptr) {
+    SkinIndex = -1;
+    return;
+  }
   BGChanged = true;
   TsSkinManager* manager = ReadSkinManager();
   if (updateMain) {

@@ -12,6 +12,7 @@
 class TComponent;
 class TControl;
 class TCustomForm;
+class TCustomFrame;
 class TWinControl;
 class TsCommonData;
 
@@ -72,6 +73,8 @@ TControl* ControlAtCursor();
 
 bool CanRepaintControl(TControl* control);
 TCustomForm* GetOwnerForm(TComponent* component);
+// The first frame among the owners of `component` (not the component itself); nullptr if none.
+TCustomFrame* GetOwnerFrame(const TComponent* component);
 HWND TopLevelWindow(HWND wnd);
 bool IsWindowOrAncestor(HWND wnd, HWND other);
 String WindowClassName(HWND wnd);

@@ -11,6 +11,7 @@
 #include "skin/engine/skinmanager.h"
 #include "ui/controls.h"
 #include "ui/forms.h"
+#include "ui/frames.h"
 #include "ui/wincontrol.h"
 
 namespace {
@@ -275,6 +276,14 @@ bool CanRepaintControl(TControl* control) {
 TCustomForm* GetOwnerForm(TComponent* component) {
   for (; component != nullptr; component = component->Owner())
     if (auto form = dynamic_cast<TCustomForm*>(component)) return form;
+  return nullptr;
+}
+
+TCustomFrame* GetOwnerFrame(const TComponent* component) {
+  for (component = component != nullptr ? component->Owner() : nullptr; component != nullptr;
+       component = component->Owner())
+    if (auto frame = dynamic_cast<const TCustomFrame*>(component))
+      return const_cast<TCustomFrame*>(frame);
   return nullptr;
 }
 

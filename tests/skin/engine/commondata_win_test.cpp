@@ -15,6 +15,7 @@
 #include "skin_state_fixture.h"
 #include "ui/extctrls.h"
 #include "ui/forms.h"
+#include "ui/frames.h"
 #include "ui/application.h"
 #include "ui/hintwindow.h"
 #include "ui/stdctrls.h"
@@ -258,6 +259,35 @@ LRESULT CALLBACK ShortText(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return 3;
   }
   return ::DefWindowProcW(wnd, msg, wParam, lParam);
+}
+
+TEST_F(SkinState, ControlsOfAFrameBeingDesignedStayUnskinned) {
+  auto outer = new TFrame(form.get());
+  auto inner = new TFrame(outer);
+  auto onInner = new TButton(inner);
+  auto onOuter = new TButton(outer);
+  for (auto [component, owner] : std::initializer_list<std::pair<TComponent*, TCustomFrame*>>{
+           {onInner, inner}, {onOuter, outer}, {inner, outer}, {outer, nullptr},
+           {buttonControl, nullptr}, {nullptr, nullptr}})
+    EXPECT_EQ(GetOwnerFrame(component), owner);
+
+  onOuter->SetParent(outer);
+  outer->SetParent(form.get());
+  TsCommonData data(onOuter, true);
+  data.Loaded(false);
+  data.WriteSkinSection(u"BUTTON");
+  EXPECT_EQ(data.SkinIndex, button);
+  outer->SetDesigning(true);
+  data.UpdateIndexes(true);
+  EXPECT_EQ(data.SkinIndex, -1);
+  // Designing a form (no frame between) keeps the skin.
+  TsCommonData onForm(buttonControl, true);
+  onForm.Loaded(false);
+  onForm.WriteSkinSection(u"BUTTON");
+  form->SetDesigning(true);
+  onForm.UpdateIndexes(true);
+  EXPECT_EQ(onForm.SkinIndex, button);
+  form->SetDesigning(false);
 }
 
 TEST(WindowRoutines, PlainAnswers) {
