@@ -28,10 +28,10 @@ constexpr std::size_t kCMapBlock = 100;  // entries a CMap block may hold
 constexpr char kCMapEnd[] = "endcmap\r\nCMapName currentdict /CMap defineresource pop\r\nend\r\nend\r\n";
 
 // A CMap program up to its mappings: the system information, name, type and codespace.
-std::string CMapStart(const char* systemInfo, const std::string& name, int type) {
+std::string CMapStart(const char* systemInfo, const std::string& name, int type, const char* codespace) {
   return std::string("/CIDInit /ProcSet findresource begin\r\n12 dict begin\r\nbegincmap\r\n/CIDSystemInfo\r\n") +
          systemInfo + " def\r\n/CMapName /" + name + " def\r\n/CMapType " + std::to_string(type) +
-         " def\r\n" + (type == 1 ? "/WMode 0 def\r\n" : "") + PdfFontCodes::kCodespace;
+         " def\r\n" + (type == 1 ? "/WMode 0 def\r\n" : "") + codespace;
 }
 
 // `count` mappings in blocks of at most 100 ("begin" + kind ... "end" + kind); `entry` appends
@@ -69,7 +69,7 @@ std::uint32_t TfrxPDFFont::AddGlyph(std::uint16_t glyph, int width, StringView c
   UsedAlphabet.push_back(glyph);
   Widths.push_back(width);
   UsedAlphabetUnicode.emplace_back(characters);
-  Codes.push_back(NewCode(characters));
+  Codes.push_back(CompactCodes ? NewCode(characters) : glyph);
   return Codes.back();
 }
 
@@ -116,9 +116,11 @@ namespace PdfFontCodes {
 const char kCodespace[] =
     "3 begincodespacerange\r\n<00> <DF>\r\n<E000> <FEFF>\r\n<FF0000> <FFFFFF>\r\nendcodespacerange\r\n";
 
-void AppendHex(std::string& out, std::uint32_t code) {
+const char kIdentityCodespace[] = "1 begincodespacerange\r\n<0000> <FFFF>\r\nendcodespacerange\r\n";
+
+void AppendHex(std::string& out, std::uint32_t code, bool identity) {
   static constexpr char kHex[] = "0123456789ABCDEF";
-  for (int shift = 8 * Length(code) - 4; shift >= 0; shift -= 4) out += kHex[(code >> shift) & 15];
+  for (int shift = 8 * Length(code, identity) - 4; shift >= 0; shift -= 4) out += kHex[(code >> shift) & 15];
 }
 
 }  // namespace PdfFontCodes
@@ -247,6 +249,7 @@ TfrxPDFFont* TfrxPDFExport::FindOrAddFont(const TFont& font) {
   added->FillOutlineTextMetrix();
 #endif
   added->Name = "/F" + std::to_string(FFonts.size());
+  added->CompactCodes = EmbeddedFonts;
   FFonts.push_back(std::move(added));
   return FFonts.back().get();
 }
@@ -300,6 +303,7 @@ void TfrxPDFExport::WriteFont(TfrxPDFFont& font) {
 
   std::string cmapName = name;
   std::replace(cmapName.begin(), cmapName.end(), ',', '+');
+  const bool identity = !font.CompactCodes;
   // Glyphs that stand for no character of their own (the further glyphs of a cluster) get no
   // entry.
   std::vector<std::size_t> mapped;
@@ -308,11 +312,11 @@ void TfrxPDFExport::WriteFont(TfrxPDFFont& font) {
   int tu = NewObject();
   out.WriteLine(ObjectHeader(tu));
   std::string cmap = CMapStart("<< /Registry (Adobe)\r\n/Ordering (UCS)\r\n/Ordering (Identity)\r\n/Supplement 0\r\n>>",
-                               cmapName, 2);
+                               cmapName, 2, identity ? PdfFontCodes::kIdentityCodespace : PdfFontCodes::kCodespace);
   AppendCMapBlocks(cmap, mapped.size(), "bfchar", [&](std::size_t k) {
     std::size_t i = mapped[k];
     cmap += '<';
-    PdfFontCodes::AppendHex(cmap, font.Codes[i]);
+    PdfFontCodes::AppendHex(cmap, font.Codes[i], identity);
     cmap += "> <";
     for (Char c : font.UsedAlphabetUnicode[i]) AppendHex4(cmap, c);
     cmap += ">\r\n";
@@ -328,24 +332,27 @@ void TfrxPDFExport::WriteFont(TfrxPDFFont& font) {
   out.WriteLine(">>");
   out.WriteLine("endobj");
 
-  // The encoding: each code to its glyph, the glyph's number being its CID.
-  int en = NewObject();
-  out.WriteLine(ObjectHeader(en));
-  std::string encodingName = cmapName + "-Codes";
-  out.WriteLine("<<");
-  out.WriteLine("/Type /CMap");
-  out.WriteLine("/CMapName /" + encodingName);
-  out.WriteLine("/CIDSystemInfo " + ObjectRef(cs));
-  out.WriteLine("/WMode 0");
-  std::string encoding = CMapStart("<< /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>", encodingName, 1);
   std::size_t count = font.UsedAlphabet.size();
-  AppendCMapBlocks(encoding, count, "cidchar", [&](std::size_t i) {
-    encoding += '<';
-    PdfFontCodes::AppendHex(encoding, font.Codes[i]);
-    encoding += "> " + std::to_string(font.UsedAlphabet[i]) + "\r\n";
-  });
-  encoding += kCMapEnd;
-  WriteStreamObject(out, std::move(encoding), false, true, Protection(), Compressed, en);
+  // The encoding: each code to its glyph, the glyph's number being its CID.
+  int en = identity ? 0 : NewObject();
+  if (en != 0) {
+    out.WriteLine(ObjectHeader(en));
+    std::string encodingName = cmapName + "-Codes";
+    out.WriteLine("<<");
+    out.WriteLine("/Type /CMap");
+    out.WriteLine("/CMapName /" + encodingName);
+    out.WriteLine("/CIDSystemInfo " + ObjectRef(cs));
+    out.WriteLine("/WMode 0");
+    std::string encoding = CMapStart("<< /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>", encodingName,
+                                     1, PdfFontCodes::kCodespace);
+    AppendCMapBlocks(encoding, font.UsedAlphabet.size(), "cidchar", [&](std::size_t i) {
+      encoding += '<';
+      PdfFontCodes::AppendHex(encoding, font.Codes[i], false);
+      encoding += "> " + std::to_string(font.UsedAlphabet[i]) + "\r\n";
+    });
+    encoding += kCMapEnd;
+    WriteStreamObject(out, std::move(encoding), false, true, Protection(), Compressed, en);
+  }
 
   int cf = NewObject();
   out.WriteLine(ObjectHeader(cf));
@@ -371,7 +378,7 @@ void TfrxPDFExport::WriteFont(TfrxPDFFont& font) {
   out.WriteLine("/Type /Font");
   out.WriteLine("/Subtype /Type0");
   out.WriteLine("/BaseFont /" + name);
-  out.WriteLine("/Encoding " + ObjectRef(en));
+  out.WriteLine(en != 0 ? "/Encoding " + ObjectRef(en) : std::string("/Encoding /Identity-H"));
   out.WriteLine("/DescendantFonts [" + ObjectRef(cf) + "]");
   out.WriteLine("/ToUnicode " + ObjectRef(tu));
   out.WriteLine(">>");

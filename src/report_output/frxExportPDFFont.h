@@ -21,6 +21,8 @@ struct TfrxPDFGlyphLine {
   std::vector<std::uint32_t> Codes;   // each glyph's code in its font's encoding
   // The glyph ends a cluster that holds a blank: justification space goes after it.
   std::vector<std::uint8_t> SpaceAfter;
+  // The codes are glyph numbers of two bytes (the font's CompactCodes is off).
+  bool IdentityCodes = false;
 };
 
 // Where a line's glyphs put ink, in thousandths of the font size from the line's start on the
@@ -86,6 +88,11 @@ class TfrxPDFFont {
   std::vector<int> Widths;
   std::vector<String> UsedAlphabetUnicode;
   std::vector<std::uint32_t> Codes;  // the code of each glyph of UsedAlphabet
+  // Glyphs take the compact codes of an encoding of the font's own when its program is embedded.
+  // Without the program a viewer draws with a font of its own, whose glyphs it finds through
+  // ToUnicode only under Identity-H, where the codes are the glyph numbers in two bytes. Set
+  // before the first glyph is recorded.
+  bool CompactCodes = true;
   TfrxPDFFontMetrics Metrics;
   std::string FontData;
   bool FontDataRead = false;
@@ -121,12 +128,15 @@ namespace PdfFontCodes {
 constexpr std::uint32_t kOneByteEnd = 0xE0;
 constexpr std::uint32_t kTwoByteFirst = 0xE000, kTwoByteCount = 0xFF00 - 0xE000;
 constexpr std::uint32_t kThreeByteFirst = 0xFF0000;
-// The bytes of a code: 1, 2 or 3.
-inline int Length(std::uint32_t code) { return code < 0x100 ? 1 : code < 0x10000 ? 2 : 3; }
+// The bytes of a code: 1, 2 or 3; always 2 for identity codes.
+inline int Length(std::uint32_t code, bool identity) {
+  return identity ? 2 : code < 0x100 ? 1 : code < 0x10000 ? 2 : 3;
+}
 // The codespace ranges of the encoding and of the ToUnicode map, as CMap lines.
 extern const char kCodespace[];
+extern const char kIdentityCodespace[];
 // A code as upper-case hex digits, two per byte.
-void AppendHex(std::string& out, std::uint32_t code);
+void AppendHex(std::string& out, std::uint32_t code, bool identity);
 }  // namespace PdfFontCodes
 
 // Fonts without separate bold and italic faces: their styles are drawn by the content stream.

@@ -147,6 +147,9 @@ const TfrxPDFGlyphLine& TfrxPDFFont::RemapString(StringView text, bool rtl) {
   result.SpaceAfter.clear();
   if (text.empty()) return result;
   if (!FShaper) FShaper.reset(new TShaper(SourceFont));
+  GetFontFile();
+  if (UsedAlphabet.empty() && ttf == nullptr) CompactCodes = false;  // no program to embed
+  result.IdentityCodes = !CompactCodes;
   const int length = static_cast<int>(text.size());
   const auto* chars = reinterpret_cast<const WCHAR*>(text.data());
 

@@ -54,7 +54,7 @@ void AppendCodes(std::string& out, const TfrxPDFGlyphLine& line, std::size_t fro
   const std::uint32_t* codes = line.Codes.data();
   for (std::size_t i = from; i < to; ++i) {
     const std::uint32_t code = codes[i];
-    for (int shift = 8 * PdfFontCodes::Length(code) - 8; shift >= 0; shift -= 8) {
+    for (int shift = 8 * PdfFontCodes::Length(code, line.IdentityCodes) - 8; shift >= 0; shift -= 8) {
       const auto byte = static_cast<char>((code >> shift) & 0xFF);
       if (const char escape = LiteralEscape(byte); escape != 0) {
         *p++ = '\\';

@@ -43,6 +43,7 @@ void BuildDocument(TPdfFixture& f) {
     pdfFont->LoadFace();
     const std::u16string text = u"Chequiers";
     TfrxPDFGlyphLine line;
+    line.IdentityCodes = !pdfFont->CompactCodes;
     for (Char c : text) {
       const std::uint16_t glyph = static_cast<std::uint16_t>(c - 29);  // Liberation's Latin
       line.Codes.push_back(pdfFont->AddGlyph(glyph, 500, String(1, c)));
@@ -158,8 +159,8 @@ TEST(PdfProtection, FontsAreEmbeddedUnlessEmbedFontsIfProtectedIsOff) {
     f.Filter->EmbedFontsIfProtected = embed;
     const std::string file = Export(f, "embedding.pdf");
     const std::string fonts = RunTool("pdffonts -upw u " + Quoted(file));
-    EXPECT_TRUE(std::regex_search(fonts, std::regex("CID TrueType +Custom +" +
-                                                    std::string(embed ? "yes" : "no"))))
+    EXPECT_TRUE(std::regex_search(fonts, std::regex(std::string("CID TrueType +") +
+                                                    (embed ? "Custom +yes" : "Identity-H +no"))))
         << fonts;
   }
 }

@@ -407,7 +407,7 @@ TEST(PdfFonts, EmbeddedSubsetWithTagWidthsOfEveryGlyphAndToUnicodeBlocks) {
   EXPECT_TRUE(Has(pdf, "<46> <0046>\r\n"));
   EXPECT_TRUE(Has(pdf, "<46> 5\r\n"));
   std::string unmapped;
-  PdfFontCodes::AppendHex(unmapped, unmappedCode);
+  PdfFontCodes::AppendHex(unmapped, unmappedCode, false);
   EXPECT_TRUE(Has(pdf, "<" + unmapped + "> 200\r\n"));
   EXPECT_FALSE(Has(pdf, "<" + unmapped + "> <"));
   EXPECT_TRUE(Has(pdf, " 200 [")) << "every glyph still has its width";
@@ -488,6 +488,36 @@ TEST(PdfFonts, CodesByFirstUseInOneTwoAndThreeBytes) {
   EXPECT_EQ(std::adjacent_find(codes.begin(), codes.end()), codes.end()) << "codes are distinct";
 }
 
+// Without its program a font keeps the glyph numbers as codes under Identity-H: a viewer that
+// draws with a font of its own finds the glyphs through ToUnicode.
+TEST(PdfFonts, FontsNotEmbeddedKeepGlyphNumbersUnderIdentityH) {
+  TPdfFixture f;
+  f.AddPage();
+  f.OnPage = [&](int) {
+    TFont font;
+    font.SetName(u"Liberation Sans");
+    TfrxPDFFont* pdfFont = f.Filter->FindOrAddFont(font);
+    TfrxPDFGlyphLine line;
+    line.IdentityCodes = !pdfFont->CompactCodes;
+    for (auto [glyph, c] : {std::pair{36, u'A'}, {37, u'B'}, {40, u')'}})
+      line.Codes.push_back(pdfFont->AddGlyph(static_cast<std::uint16_t>(glyph), 600, String(1, c)));
+    std::string& content = f.Filter->PageContent();
+    content += "BT\r\n" + pdfFont->Name + " 12 Tf\r\n100 700 Td\r\n";
+    AppendGlyphString(content, line);
+    content += " Tj\r\nET\r\n";
+    f.Filter->PageFontIndex(font);
+  };
+  const String file = PdfTestFile("identity.pdf");
+  const std::string pdf = f.Export(file);
+  EXPECT_TRUE(Has(pdf, std::string("(\0$\0%\0\\() Tj", 12))) << pdf;
+  EXPECT_TRUE(Has(pdf, "/Encoding /Identity-H\r\n"));
+  EXPECT_TRUE(Has(pdf, "<0000> <FFFF>\r\n"));
+  EXPECT_TRUE(Has(pdf, "<0024> <0041>\r\n"));
+  EXPECT_FALSE(Has(pdf, "/Type /CMap"));
+  EXPECT_EQ(QpdfCheck(file), "");
+  EXPECT_TRUE(Has(RunTool("pdftotext '" + ToString8(file) + "' - 2>/dev/null"), "AB)")) << "text";
+}
+
 // A reader decodes codes of every length through the encoding and ToUnicode maps.
 TEST(PdfFonts, TextInCodesOfEveryLengthExtracts) {
   TPdfFixture f;
@@ -496,6 +526,7 @@ TEST(PdfFonts, TextInCodesOfEveryLengthExtracts) {
     TFont font;
     font.SetName(u"Liberation Sans");
     TfrxPDFFont* pdfFont = f.Filter->FindOrAddFont(font);
+    pdfFont->CompactCodes = true;  // as for a font whose program is embedded
     // CJK ideographs, one glyph each: 8,400 of them reach the three-byte codes.
     TfrxPDFGlyphLine first, second, last;
     for (int i = 0; i < 8400; ++i) {

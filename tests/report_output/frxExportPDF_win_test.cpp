@@ -50,6 +50,15 @@ TEST(PdfMemoText, GlyphStringsAndTheirCharacters) {
   // The degree sign and the accented letter map back to their characters.
   EXPECT_TRUE(Has(pdf, "> <00B0>\r\n")) << pdf;
   EXPECT_TRUE(Has(pdf, "> <00E9>\r\n"));
+
+  // Without its program the font keeps glyph numbers in two bytes under Identity-H ("H" is
+  // glyph 43 of Liberation Sans), which viewers drawing with a font of their own map by ToUnicode.
+  TPdfFixture plain;
+  AddMemo(plain, u"Hello", u"Arial");
+  pdf = plain.Export();
+  EXPECT_TRUE(Has(ContentOf(pdf), std::string("(\0+\0", 4))) << ContentOf(pdf);
+  EXPECT_TRUE(Has(pdf, "/Encoding /Identity-H\r\n"));
+  EXPECT_FALSE(Has(pdf, "/Type /CMap"));
 }
 
 // Written in visual order, as the run's glyphs are: readers turn the run around.
@@ -69,6 +78,7 @@ TEST(PdfMemoText, EveryGlyphIsKeptAndLongLinesShapeWhole) {
   TfrxMemoView* wide = AddMemo(f, longLine, u"Arial", 200000);
   wide->SetWordWrap(false);
   wide->SetTop(100);
+  f.Filter->EmbeddedFonts = true;
   std::string pdf = f.Export();
   EXPECT_TRUE(Has(pdf, "<" + CodeOfGlyph(pdf, 667) + "> <02D9>\r\n")) << pdf.substr(0, 3000);
   std::string content = ContentOf(pdf);
