@@ -8,6 +8,7 @@
 #include <zlib.h>
 
 #include <csignal>
+#include <functional>
 #include <regex>
 
 #include "report/frxMemoView.h"
@@ -45,6 +46,30 @@ void ExpectSoundXRef(const std::string& pdf) {
   }
   EXPECT_TRUE(Has(pdf, "/Size " + std::to_string(count) + "\r\n"));
   EXPECT_EQ(pdf.substr(entries + 20 * static_cast<std::size_t>(count), 7), "trailer");
+}
+
+// Exports into `file` a page of the lines that `makeLines` records in Liberation Sans (without
+// its program), as one text object with lines 20 points apart; the file's bytes.
+std::string ExportLines(const String& file, bool compactCodes,
+                        const std::function<std::vector<TfrxPDFGlyphLine>(TfrxPDFFont&)>& makeLines) {
+  TPdfFixture f;
+  f.AddPage();
+  f.OnPage = [&](int) {
+    TFont font;
+    font.SetName(u"Liberation Sans");
+    TfrxPDFFont* pdfFont = f.Filter->FindOrAddFont(font);
+    pdfFont->CompactCodes = compactCodes;
+    std::string& content = f.Filter->PageContent();
+    content += "BT\r\n" + pdfFont->Name + " 12 Tf\r\n100 700 Td\r\n";
+    for (TfrxPDFGlyphLine& line : makeLines(*pdfFont)) {
+      line.IdentityCodes = !compactCodes;
+      AppendGlyphString(content, line);
+      content += " Tj\r\n0 -20 Td\r\n";
+    }
+    content += "ET\r\n";
+    f.Filter->PageFontIndex(font);
+  };
+  return f.Export(file);
 }
 
 std::string QpdfCheck(const String& file) {
@@ -491,24 +516,13 @@ TEST(PdfFonts, CodesByFirstUseInOneTwoAndThreeBytes) {
 // Without its program a font keeps the glyph numbers as codes under Identity-H: a viewer that
 // draws with a font of its own finds the glyphs through ToUnicode.
 TEST(PdfFonts, FontsNotEmbeddedKeepGlyphNumbersUnderIdentityH) {
-  TPdfFixture f;
-  f.AddPage();
-  f.OnPage = [&](int) {
-    TFont font;
-    font.SetName(u"Liberation Sans");
-    TfrxPDFFont* pdfFont = f.Filter->FindOrAddFont(font);
-    TfrxPDFGlyphLine line;
-    line.IdentityCodes = !pdfFont->CompactCodes;
-    for (auto [glyph, c] : {std::pair{36, u'A'}, {37, u'B'}, {40, u')'}})
-      line.Codes.push_back(pdfFont->AddGlyph(static_cast<std::uint16_t>(glyph), 600, String(1, c)));
-    std::string& content = f.Filter->PageContent();
-    content += "BT\r\n" + pdfFont->Name + " 12 Tf\r\n100 700 Td\r\n";
-    AppendGlyphString(content, line);
-    content += " Tj\r\nET\r\n";
-    f.Filter->PageFontIndex(font);
-  };
   const String file = PdfTestFile("identity.pdf");
-  const std::string pdf = f.Export(file);
+  const std::string pdf = ExportLines(file, false, [](TfrxPDFFont& font) {
+    TfrxPDFGlyphLine line;
+    for (auto [glyph, c] : {std::pair{36, u'A'}, {37, u'B'}, {40, u')'}})
+      line.Codes.push_back(font.AddGlyph(static_cast<std::uint16_t>(glyph), 600, String(1, c)));
+    return std::vector{line};
+  });
   EXPECT_TRUE(Has(pdf, std::string("(\0$\0%\0\\() Tj", 12))) << pdf;
   EXPECT_TRUE(Has(pdf, "/Encoding /Identity-H\r\n"));
   EXPECT_TRUE(Has(pdf, "<0000> <FFFF>\r\n"));
@@ -520,32 +534,19 @@ TEST(PdfFonts, FontsNotEmbeddedKeepGlyphNumbersUnderIdentityH) {
 
 // A reader decodes codes of every length through the encoding and ToUnicode maps.
 TEST(PdfFonts, TextInCodesOfEveryLengthExtracts) {
-  TPdfFixture f;
-  f.AddPage();
-  f.OnPage = [&](int) {
-    TFont font;
-    font.SetName(u"Liberation Sans");
-    TfrxPDFFont* pdfFont = f.Filter->FindOrAddFont(font);
-    pdfFont->CompactCodes = true;  // as for a font whose program is embedded
+  const String file = PdfTestFile("codes.pdf");
+  ExportLines(file, true, [](TfrxPDFFont& font) {
     // CJK ideographs, one glyph each: 8,400 of them reach the three-byte codes.
-    TfrxPDFGlyphLine first, second, last;
+    std::vector<TfrxPDFGlyphLine> lines(3);
     for (int i = 0; i < 8400; ++i) {
       const Char c = static_cast<Char>(0x4E00 + i);
-      std::uint32_t code = pdfFont->AddGlyph(static_cast<std::uint16_t>(10 + i), 1000, String(1, c));
-      TfrxPDFGlyphLine& line = i < 3 ? first : i >= 300 && i < 303 ? second : last;
-      if (&line != &last || i >= 8397) line.Codes.push_back(code);
+      std::uint32_t code = font.AddGlyph(static_cast<std::uint16_t>(10 + i), 1000, String(1, c));
+      if (i < 3) lines[0].Codes.push_back(code);
+      if (i >= 300 && i < 303) lines[1].Codes.push_back(code);
+      if (i >= 8397) lines[2].Codes.push_back(code);
     }
-    std::string& content = f.Filter->PageContent();
-    content += "BT\r\n" + pdfFont->Name + " 12 Tf\r\n100 700 Td\r\n";
-    for (auto* line : {&first, &second, &last}) {
-      AppendGlyphString(content, *line);
-      content += " Tj\r\n0 -20 Td\r\n";
-    }
-    content += "ET\r\n";
-    f.Filter->PageFontIndex(font);
-  };
-  const String file = PdfTestFile("codes.pdf");
-  f.Export(file);
+    return lines;
+  });
   EXPECT_EQ(QpdfCheck(file), "");
   // Poppler reads codes of three bytes, warning that its ToUnicode maps seldom hold them.
   const std::string text = RunTool("pdftotext '" + ToString8(file) + "' - 2>/dev/null");
