@@ -52,7 +52,20 @@ HWND TApplication::Handle() {
   return FHandle;
 }
 
+int TApplication::HookMainWindow(TWindowHook hook) {
+  FWindowHooks.emplace_back(++FLastHookKey, std::move(hook));
+  return FLastHookKey;
+}
+
+void TApplication::UnhookMainWindow(int key) {
+  std::erase_if(FWindowHooks, [key](const auto& entry) { return entry.first == key; });
+}
+
 void TApplication::WndProc(TMessage& message) {
+  // A hook may unhook itself or another one while it runs: ask a copy.
+  const auto hooks = FWindowHooks;
+  for (const auto& [key, hook] : hooks)
+    if (hook(message)) return;
   switch (message.Msg) {
     case WM_TIMER:
       if (message.WParam == kHintTimer) {

@@ -4,8 +4,11 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "base/component.h"
 #include "base/graphtypes.h"
@@ -29,6 +32,9 @@ struct THintInfo {
 
 VELMORA_EVENT(TShowHintEvent,
               void(String& HintStr, bool& CanShow, THintInfo& HintInfo));
+
+// A procedure that sees the application window's messages first; True answers the message.
+using TWindowHook = std::function<bool(TMessage& message)>;
 
 class TApplication : public TComponent {
   VELMORA_CLASS(TApplication, TComponent)
@@ -84,6 +90,11 @@ class TApplication : public TComponent {
   void Minimize();
   void Restore();
 
+  // Hooks of the application window, asked in the order they were added until one answers.
+  // HookMainWindow returns the key that UnhookMainWindow takes.
+  int HookMainWindow(TWindowHook hook);
+  void UnhookMainWindow(int key);
+
   // Modal forms currently shown.
   int ModalLevel() const { return FModalLevel; }
   void ModalStarted() { ++FModalLevel; }
@@ -134,6 +145,8 @@ class TApplication : public TComponent {
   int FModalLevel = 0;
   bool FComInitialized = false;
   std::unique_ptr<TIcon> FIcon;
+  std::vector<std::pair<int, TWindowHook>> FWindowHooks;
+  int FLastHookKey = 0;
 
   bool FShowHint = true;
   int FHintPause = 500;

@@ -246,6 +246,13 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   if (!ComponentState().Contains(csLoading)) Resize();
 }
 
+void TControl::ChangeScale(int m, int d) {
+  if (m == d || d == 0) return;
+  SetBounds(::MulDiv(FLeft, m, d), ::MulDiv(FTop, m, d), ::MulDiv(FWidth, m, d),
+            ::MulDiv(FHeight, m, d));
+  if (!FParentFont) FFont->SetHeight(::MulDiv(FFont->Height(), m, d));
+}
+
 bool TControl::CanResize(int& newWidth, int& newHeight) {
   bool resize = true;
   OnCanResize(this, newWidth, newHeight, resize);

@@ -96,6 +96,9 @@ class TControl : public TComponent {
   void SetHeight(int value) { SetBounds(FLeft, FTop, FWidth, value); }
   virtual void SetBounds(int left, int top, int width, int height);
   TRect BoundsRect() const { return Bounds(FLeft, FTop, FWidth, FHeight); }
+  // Bounds scaled by m / d (MulDiv), and the font too unless it follows the parent's; a window
+  // control scales its children as well.
+  virtual void ChangeScale(int m, int d);
   void SetBoundsRect(const TRect& r) { SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top); }
   // The client area in the control's own coordinates.
   virtual TRect ClientRect() const;

@@ -1,40 +1,195 @@
 // The image list over the system's one.
 #include "ui/imagelist.h"
 
-#include "ui/bitmap.h"
 #include "base/colors.h"
+#include "base/filer.h"
+#include "base/streams.h"
+#include "ui/bitmap.h"
 #include "ui/gdi_handles.h"
 
-TImageList::TImageList(TComponent* owner) : TImageList(owner, 16, 16) {}
+namespace {
+COLORREF SystemColor(TColor color) {
+  return color == clNone ? CLR_NONE : static_cast<COLORREF>(ColorToRGB(color) & 0xFFFFFF);
+}
+}  // namespace
 
-TImageList::TImageList(TComponent* owner, int width, int height)
-    : TComponent(owner), FWidth(width), FHeight(height) {
-  FHandle = GdiCheck(::ImageList_Create(width, height, ILC_COLOR32 | ILC_MASK, 4, 4));
+TCustomImageList::TCustomImageList(TComponent* owner) : TCustomImageList(owner, 16, 16) {}
+
+TCustomImageList::TCustomImageList(TComponent* owner, int width, int height)
+    : TComponent(owner), FWidth(width), FHeight(height) {}
+
+TCustomImageList::~TCustomImageList() {
+  if (FHandle != nullptr && !FShareImages) ::ImageList_Destroy(FHandle);
 }
 
-TImageList::~TImageList() { ::ImageList_Destroy(FHandle); }
+void TCustomImageList::SetWidth(int value) {
+  if (value == FWidth) return;
+  FWidth = value;
+  if (FHandle != nullptr) {
+    ::ImageList_SetIconSize(FHandle, FWidth, FHeight);
+    Change();
+  }
+}
 
-int TImageList::Count() const { return ::ImageList_GetImageCount(FHandle); }
+void TCustomImageList::SetHeight(int value) {
+  if (value == FHeight) return;
+  FHeight = value;
+  if (FHandle != nullptr) {
+    ::ImageList_SetIconSize(FHandle, FWidth, FHeight);
+    Change();
+  }
+}
+
+int TCustomImageList::Count() const {
+  return FHandle != nullptr ? ::ImageList_GetImageCount(FHandle) : 0;
+}
+
+HIMAGELIST TCustomImageList::Handle() {
+  if (FHandle == nullptr) CreateListHandle();
+  return FHandle;
+}
+
+void TCustomImageList::CreateListHandle() {
+  FHandle = GdiCheck(::ImageList_Create(FWidth, FHeight, ILC_COLOR32 | (FMasked ? ILC_MASK : 0),
+                                        0, FAllocBy));
+  if (FBkColor != clNone) ::ImageList_SetBkColor(FHandle, SystemColor(FBkColor));
+}
+
+void TCustomImageList::DestroyListHandle() {
+  if (FHandle != nullptr && !FShareImages) ::ImageList_Destroy(FHandle);
+  FHandle = nullptr;
+}
+
+void TCustomImageList::SetHandle(HIMAGELIST value) {
+  if (value == FHandle) return;
+  DestroyListHandle();
+  FHandle = value;
+  if (FHandle != nullptr) {
+    int width = FWidth, height = FHeight;
+    if (::ImageList_GetIconSize(FHandle, &width, &height)) StoreSize(width, height);
+  }
+  Change();
+}
+
+void TCustomImageList::SetBkColor(TColor value) {
+  FBkColor = value;
+  if (FHandle != nullptr) ::ImageList_SetBkColor(FHandle, SystemColor(value));
+}
 
 // The system takes bitmaps that no device context holds and may change them (masked pixels become
 // black), while a bitmap's own canvas keeps it selected: the system gets copies.
 
-int TImageList::Add(TBitmap* image, TBitmap* mask) {
+int TCustomImageList::Add(TBitmap* image, TBitmap* mask) {
   if (image == nullptr || image->Empty()) return -1;
   TBitmap imageCopy;
   imageCopy.Assign(image);
   TBitmap maskCopy;
   if (mask != nullptr) maskCopy.Assign(mask);
-  return ::ImageList_Add(FHandle, imageCopy.Handle(), maskCopy.Handle());
+  const int index = ::ImageList_Add(Handle(), imageCopy.Handle(), maskCopy.Handle());
+  Change();
+  return index;
 }
 
-int TImageList::AddMasked(TBitmap* image, TColor maskColor) {
+int TCustomImageList::AddMasked(TBitmap* image, TColor maskColor) {
   if (image == nullptr || image->Empty()) return -1;
   TBitmap imageCopy;
   imageCopy.Assign(image);
-  return ::ImageList_AddMasked(FHandle, imageCopy.Handle(), ColorToRGB(maskColor) & 0xFFFFFF);
+  const int index =
+      ::ImageList_AddMasked(Handle(), imageCopy.Handle(), ColorToRGB(maskColor) & 0xFFFFFF);
+  Change();
+  return index;
 }
 
-void TImageList::Draw(TCanvas& canvas, int x, int y, int index) const {
-  ::ImageList_Draw(FHandle, index, canvas.Handle(), x, y, ILD_TRANSPARENT);
+int TCustomImageList::AddIcon(HICON icon) {
+  if (icon == nullptr) return -1;
+  const int index = ::ImageList_ReplaceIcon(Handle(), -1, icon);
+  Change();
+  return index;
+}
+
+void TCustomImageList::Clear() {
+  if (FHandle == nullptr) return;
+  ::ImageList_Remove(FHandle, -1);
+  Change();
+}
+
+void TCustomImageList::Delete(int index) {
+  if (FHandle == nullptr || index < 0 || index >= Count()) return;
+  ::ImageList_Remove(FHandle, index);
+  Change();
+}
+
+void TCustomImageList::Move(int curIndex, int newIndex) {
+  const int count = Count();
+  if (curIndex == newIndex || curIndex < 0 || newIndex < 0 || curIndex >= count ||
+      newIndex >= count)
+    return;
+  // One place at a time: the system swaps two pictures with their masks.
+  const int step = newIndex > curIndex ? 1 : -1;
+  for (int i = curIndex; i != newIndex; i += step)
+    ::ImageList_Copy(FHandle, i + step, FHandle, i, ILCF_SWAP);
+  Change();
+}
+
+void TCustomImageList::Draw(TCanvas& canvas, int x, int y, int index, bool enabled) {
+  if (Handle() == nullptr || index < 0 || index >= Count()) return;
+  UINT style = FImageType == itMask ? ILD_MASK : ILD_NORMAL;
+  switch (FDrawingStyle) {
+    case dsFocus: style |= ILD_FOCUS; break;
+    case dsSelected: style |= ILD_SELECTED; break;
+    case dsTransparent: style |= ILD_TRANSPARENT; break;
+    case dsNormal: break;
+  }
+  DoDraw(index, canvas, x, y, style, enabled);
+}
+
+void TCustomImageList::DoDraw(int index, TCanvas& canvas, int x, int y, UINT style, bool enabled) {
+  // A masked list draws its pictures without their backgrounds unless it has a colour of its own.
+  if ((style & (ILD_MASK | ILD_FOCUS | ILD_SELECTED)) == 0 && FBkColor == clNone)
+    style |= ILD_TRANSPARENT;
+  if (!enabled) style |= ILD_BLEND50;
+  ::ImageList_DrawEx(FHandle, index, canvas.Handle(), x, y, 0, 0, CLR_DEFAULT,
+                     enabled ? CLR_DEFAULT : SystemColor(FBlendColor == clNone ? clBtnFace
+                                                                               : FBlendColor),
+                     style);
+}
+
+void TCustomImageList::Change() { OnChange(this); }
+
+void TCustomImageList::DefineProperties(TFiler& filer) {
+  TComponent::DefineProperties(filer);
+  filer.DefineBinaryProperty(
+      u"Bitmap", [this](TStream& stream) { ReadData(stream); },
+      [this](TStream& stream) { WriteData(stream); }, Count() > 0);
+}
+
+void TCustomImageList::ReadData(TStream& stream) {
+  std::int32_t count = 0;
+  stream.ReadBuffer(&count, sizeof(count));
+  TBitmap strip;
+  strip.LoadFromStream(stream);
+  if (count <= 0 || strip.Empty()) return;
+  // The strip's own width tells the picture width; a strip that disagrees with its count is
+  // taken at the list's width.
+  if (strip.Width() % count == 0) StoreSize(strip.Width() / count, strip.Height());
+  Clear();
+  Add(&strip, nullptr);
+}
+
+void TCustomImageList::WriteData(TStream& stream) {
+  const std::int32_t count = Count();
+  stream.WriteBuffer(&count, sizeof(count));
+  TBitmap strip;
+  strip.SetPixelFormat(pf32bit);
+  strip.SetSize(FWidth * count, FHeight);
+  for (int i = 0; i < count; ++i) {
+    IMAGEINFO info{};
+    if (!::ImageList_GetImageInfo(FHandle, i, &info)) continue;
+    TDCHandle source(::CreateCompatibleDC(nullptr));
+    HGDIOBJ old = ::SelectObject(source.Get(), info.hbmImage);
+    ::BitBlt(strip.Canvas()->Handle(), i * FWidth, 0, FWidth, FHeight, source.Get(),
+             info.rcImage.left, info.rcImage.top, SRCCOPY);
+    ::SelectObject(source.Get(), old);
+  }
+  strip.SaveToStream(stream);
 }

@@ -36,7 +36,8 @@ TRect ToRect(const RECT& r) { return Rect(r.left, r.top, r.right, r.bottom); }
 }  // namespace
 
 TScreen::TScreen(TComponent* owner)
-    : TComponent(owner), FHintFont(std::make_unique<TFont>()), FMenuFont(std::make_unique<TFont>()) {
+    : TComponent(owner), FHintFont(std::make_unique<TFont>()), FMenuFont(std::make_unique<TFont>()),
+      FMessageFont(std::make_unique<TFont>()) {
   HDC dc = ::GetDC(nullptr);
   FPixelsPerInch = ::GetDeviceCaps(dc, LOGPIXELSY);
   ::ReleaseDC(nullptr, dc);
@@ -45,6 +46,7 @@ TScreen::TScreen(TComponent* owner)
   if (::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) {
     AssignLogFont(*FHintFont, metrics.lfStatusFont);
     AssignLogFont(*FMenuFont, metrics.lfMenuFont);
+    AssignLogFont(*FMessageFont, metrics.lfMessageFont);
   }
 }
 

@@ -55,6 +55,8 @@ class TScreen : public TComponent {
 
   TFont* HintFont() const { return FHintFont.get(); }
   TFont* MenuFont() const { return FMenuFont.get(); }
+  // The font of message boxes.
+  TFont* MessageFont() const { return FMessageFont.get(); }
 
   // Kept by the forms themselves.
   void AddForm(TCustomForm* form);
@@ -75,6 +77,7 @@ class TScreen : public TComponent {
   int FPixelsPerInch = 96;
   std::unique_ptr<TFont> FHintFont;
   std::unique_ptr<TFont> FMenuFont;
+  std::unique_ptr<TFont> FMessageFont;
   std::map<int, HCURSOR> FCustomCursors;
 };
 

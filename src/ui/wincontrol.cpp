@@ -591,6 +591,15 @@ void TWinControl::SetBounds(int left, int top, int width, int height) {
   RequestAlign();
 }
 
+void TWinControl::ChangeScale(int m, int d) {
+  if (m == d || d == 0) return;
+  // The children first, so that aligning to the new size sees them at their new sizes.
+  DisableAlign();
+  for (int i = 0; i < ControlCount(); ++i) Controls(i)->ChangeScale(m, d);
+  TControl::ChangeScale(m, d);
+  EnableAlign();
+}
+
 void TWinControl::UpdateBounds() {
   if (FHandle == nullptr || ::IsIconic(FHandle)) return;
   RECT r;

@@ -118,6 +118,7 @@ class TWinControl : public TControl {
   void Invalidate() override;
   void Update() override;
   void SetBounds(int left, int top, int width, int height) override;
+  void ChangeScale(int m, int d) override;
   // Paints the control and its children into `dc` with the control's top left at (x, y),
   // without the screen: every window paints into the given context.
   void PaintTo(HDC dc, int x, int y);

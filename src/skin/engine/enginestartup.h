@@ -1,5 +1,6 @@
 // The skin engine's units in the library's start-up: the constants group first of all (version
-// level, system metrics, captions), later the theme entry points and then the skin-manager group
+// level, system metrics, captions), later the never-skinned class list, the theme entry points
+// and then the skin-manager group
 // (platform flag, built-in shadows, the "/acver" switch, the SetProcessDPIAware look-up).
 // Shut-down runs in reverse.
 #pragma once

@@ -6,6 +6,7 @@
 
 #include "base/streams.h"
 #include "base/strutils.h"
+#include "skin/engine/neverskinned.h"
 #include "skin/engine/skinconstants.h"
 #include "skin/engine/skinmasks.h"
 #include "skin/graphics/entrypoints_win.h"
@@ -146,6 +147,8 @@ void StopManagerGroup() {
 
 void RegisterSkinEngineStartup() {
   AddSkinLibraryUnit(TSkinLibraryPlace::First, StartConstants, StopConstants);
+  AddSkinLibraryUnit(TSkinLibraryPlace::BeforeSystemRoutines, StartNeverSkinnedClasses,
+                     StopNeverSkinnedClasses);
   AddSkinLibraryUnit(TSkinLibraryPlace::BeforeSystemRoutines, StartThemeRoutines,
                      StopThemeRoutines);
   AddSkinLibraryUnit(TSkinLibraryPlace::BeforeSystemRoutines, StartManagerGroup,
