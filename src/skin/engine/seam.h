@@ -247,6 +247,8 @@ TSkinLayerRoutines DefaultSkinLayerRoutines();
 inline std::vector<std::unique_ptr<TObject>> ProviderList;
 inline std::vector<std::unique_ptr<TObject>> MenuWndHandlers;
 inline bool FormAnimationRunning = false;
+// The menu painter's item spacing; the display scaling rescales it.
+inline std::int32_t MenuItemSpacing = 16;
 inline bool SkinChangeInProgress = false;
 // Where the next dialog shows; -1 for wherever it would.
 inline TPoint NextDialogPos{-1, -1};

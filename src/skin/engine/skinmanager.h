@@ -21,6 +21,8 @@ class TControl;
 class TacSkinConvertor;
 class TacSkinOptionsText;
 class TTimer;
+class TWinControl;
+struct TMessage;
 
 VELMORA_ENUM(TacSkinningRule, srStdForms, srStdDialogs, srThirdParty);
 VELMORA_SET(TacSkinningRules, TacSkinningRule);
@@ -38,6 +40,14 @@ struct TacSkinData {
 };
 #pragma pack(pop)
 static_assert(sizeof(TacSkinData) == 30645);
+
+struct TScaleChangeData {
+  TacScaleMode OldScaleMode = smOldMode;
+  TacScaleMode NewScaleMode = smOldMode;
+  std::int32_t OldScalePercent = 100;
+  std::int32_t NewScalePercent = 100;
+};
+VELMORA_EVENT(TScaleChangeEvent, void(TObject* Sended, TScaleChangeData& ScaleChangeData));
 
 class TsSkinManager : public TComponent, public TacSkinContent {
   VELMORA_CLASS(TsSkinManager, TComponent)
@@ -183,6 +193,19 @@ class TsSkinManager : public TComponent, public TacSkinContent {
 
   static void Published(TPublished<TsSkinManager>& p);
 
+  // Process hooks (default manager only): the thread hook handing new windows to the automatic
+  // skinning and the system-colour redirections; installed once, removed completely.
+  void InstallHook();
+  void UnInstallHook();
+  // Display scaling. One windowed control from its current percentage (its answer to
+  // SKINCMD_GETSCALE, else currentScale) to the manager's.
+  void UpdateScale(TWinControl* ctrl, std::int32_t currentScale);
+  // Every alpha image list, then every skinned form.
+  void UpdateAllScale();
+  // The write of Options.ScaleMode: the event, the library's metrics and the forms rescaled.
+  void ChangeScaleMode(TacScaleMode value);
+  TScaleChangeEvent OnScaleModeChange;
+
  private:
   void BecomeDefault();
   bool DesigningOrLoading() const;
@@ -191,6 +214,16 @@ class TsSkinManager : public TComponent, public TacSkinContent {
   // The options of a load built into the skin data apart, put in place when the build completed.
   void LoadFromOptions(const TacSkinOptionsText* options, const String& skinPath, const TacSkinConvertor* container);
   void ShowInternalFormatError();
+  // The hook on the application window; True answers the message.
+  void HookMainWindow();
+  void UnhookMainWindow();
+  bool MainWindowHook(TMessage& message);
+  void HideMainFormAtEnd();
+  bool MinimizeMainForm();
+  bool RestoreMainForm();
+  void DrawMenuWindowBorder(TObject* item, HWND wnd);
+  void RescaleLibraryMetrics(std::int32_t oldPercent, std::int32_t newPercent);
+  int FMainWindowHookKey = 0;
 
   // The options text of a skin received through the preview buffer, while it loads.
   std::unique_ptr<String> FPreviewOptions;

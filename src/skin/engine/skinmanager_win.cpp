@@ -11,6 +11,7 @@
 #include "skin/engine/skinconvertor.h"
 #include "skin/engine/sysredirect.h"
 #include "skin/engine/windowroutines.h"
+#include "skin/graphics/alphaimagelist_win.h"
 #include "skin/graphics/dcroutines_win.h"
 #include "skin/graphics/system_win.h"
 #include "ui/controls.h"
@@ -27,6 +28,20 @@ std::int32_t ReadSysFontScale() {
     return 0;  // a value of another type counts as none
   }
 }
+
+
+// The default manager's scale as the image lists below the engine ask for it.
+class TDefaultManagerScaler : public TImageListScaler {
+ public:
+  std::int32_t GetScale() const override { return TheDefaultManager->GetScale(); }
+  std::int32_t ScaleValue(std::int32_t value) const override {
+    return TheDefaultManager->ScaleInt(value, 0);
+  }
+  bool CheckEmptyAlpha() const override {
+    return TheDefaultManager->Options()->GetBoolOption(TacOptions::CheckEmptyAlpha);
+  }
+} DefaultManagerScaler;
+
 }  // namespace
 
 TsSkinManager* TsSkinManager::DefaultManager() { return TheDefaultManager; }
@@ -54,7 +69,10 @@ TsSkinManager::TsSkinManager(TComponent* owner) : TComponent(owner) {
   FLabelsOptions = std::make_unique<TacLabelsSupport>(this);
   FAnimEffects = std::make_unique<TacAnimEffects>();
   FAnimEffects->Manager = this;
-  if (TheDefaultManager == nullptr) BecomeDefault();
+  if (TheDefaultManager == nullptr) {
+    BecomeDefault();
+    HookMainWindow();
+  }
   FSkinableMenus = layers.CreateSkinableMenus(this);
   TimerCheckHot = new TTimer(this);
   TimerCheckHot->SetInterval(100);
@@ -86,8 +104,10 @@ TsSkinManager::~TsSkinManager() {
     RemoveSysColorRedirects();
     FreeSysColorBrushes();
     SkinErrorRoutine() = nullptr;
+    UnhookMainWindow();
     TheDefaultManager = nullptr;
     DefaultManagerOptions = nullptr;
+    DefaultListScaler = nullptr;
     FollowDefaultGlyphOrder();
   }
   StoreThirdPartyLists();
@@ -99,6 +119,7 @@ TsSkinManager::~TsSkinManager() {
 void TsSkinManager::BecomeDefault() {
   TheDefaultManager = this;
   DefaultManagerOptions = FOptions.get();
+  DefaultListScaler = &DefaultManagerScaler;
   FollowDefaultGlyphOrder();
   SkinErrorRoutine() = [this](const String& text) { ShowLoadError(text); };
 }
@@ -260,4 +281,5 @@ void TsSkinManager::Published(TPublished<TsSkinManager>& p) {
   p.Property(u"OnDeactivate", &M::OnDeactivate);
   p.Property(u"OnSkinListChanged", &M::OnSkinListChanged);
   p.Property(u"OnSkinLoading", &M::OnSkinLoading);
+  p.Property(u"OnScaleModeChange", &M::OnScaleModeChange);
 }

@@ -143,6 +143,10 @@ void TacOptions::SetBoolOption(int index, bool value) {
   if (index == ChangeSysColors && changed) ChangeSysColorsWritten(*this, value);
 }
 
+void TacOptions::SetScaleMode(TacScaleMode value) {
+  if (value != FScaleMode) ScaleModeWritten(*this, FOwner, value);
+}
+
 void FollowDefaultGlyphOrder() {
   StandardGlyphOrder = DefaultManagerOptions == nullptr ||
                        DefaultManagerOptions->GetBoolOption(TacOptions::StdGlyphsOrder);

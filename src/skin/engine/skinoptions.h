@@ -188,7 +188,10 @@ class TacOptions : public TPersistent {
   bool GetBoolOption(int index) const;
   void SetBoolOption(int index, bool value);
   TacScaleMode ScaleMode() const { return FScaleMode; }
-  void SetScaleMode(TacScaleMode value) { FScaleMode = value; }
+  // A new mode goes through the owner's ChangeScaleMode (ScaleModeWritten).
+  void SetScaleMode(TacScaleMode value);
+  // The mode itself, without any rescaling.
+  void StoreScaleMode(TacScaleMode value) { FScaleMode = value; }
   TacOptimizingPriority OptimizingPriority = opSpeed;
 
   static void Published(TPublished<TacOptions>& p);
@@ -198,6 +201,9 @@ class TacOptions : public TPersistent {
   std::array<bool, 6> FBools{};
   TacScaleMode FScaleMode = smOldMode;
 };
+
+// A changed ScaleMode of the options of owner (nil for none); the host side only stores it.
+void ScaleModeWritten(TacOptions& options, TsSkinManager* owner, TacScaleMode value);
 
 // The options of the default manager, nil while there is none. skin/graphics' standard glyph
 // order follows them: True without a default manager, else its StdGlyphsOrder.

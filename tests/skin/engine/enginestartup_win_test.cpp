@@ -7,6 +7,7 @@
 #include "skin/engine/animtimer.h"
 #include "skin/engine/glowform.h"
 #include "skin/engine/layeredwindows.h"
+#include "skin/engine/neverskinned.h"
 #include "skin/engine/skinconstants.h"
 #include "skin/graphics/bitmaps_win.h"
 #include "skin/graphics/skinlibrary_win.h"
@@ -26,6 +27,9 @@ TEST(SkinEngineStartup, ValuesUnderWine) {
   EXPECT_EQ(SkinCaptions[scAvailableStyles], u"Available styles");
   EXPECT_NE(SetProcessDPIAwareProc, nullptr);
   EXPECT_NE(SetWindowThemeProc, nullptr);
+  ASSERT_NE(NeverSkinnedClasses(), nullptr);
+  EXPECT_EQ(NeverSkinnedClasses()->Count(), 7);
+  EXPECT_TRUE(IsNeverSkinnedClass(u"TApplication"));
 }
 
 TEST(SkinEngineStartup, BuiltInShadowsComeFromTheProgram) {
