@@ -87,7 +87,7 @@ void TToolButton::Paint() {
     ::DrawEdge(canvas->Handle(), &edge, BDR_SUNKENOUTER, BF_RECT);
   }
   TToolBar* bar = Bar();
-  TImageList* images = bar != nullptr ? bar->Images() : nullptr;
+  TCustomImageList* images = bar != nullptr ? bar->Images() : nullptr;
   const bool captions = bar != nullptr && bar->ShowCaptions();
   const int shift = FDown || FPressed ? 1 : 0;
   if (images != nullptr && FImageIndex >= 0 && FImageIndex < images->Count()) {
@@ -124,12 +124,32 @@ void TToolBar::Add(TControl* control) {
 
 void TToolBar::Notification(TComponent* component, TOperation operation) {
   TCustomControl::Notification(component, operation);
-  if (operation == opRemove)
-    FItems.erase(std::remove(FItems.begin(), FItems.end(), component), FItems.end());
+  if (operation != opRemove) return;
+  FItems.erase(std::remove(FItems.begin(), FItems.end(), component), FItems.end());
+  for (TCustomImageList** list : {&FImages, &FHotImages, &FDisabledImages})
+    if (*list == component) *list = nullptr;
 }
 
-void TToolBar::SetImages(TImageList* value) {
+void TToolBar::SetImages(TCustomImageList* value) {
   FImages = value;
+  if (value != nullptr) value->FreeNotification(this);
+  Invalidate();
+}
+
+void TToolBar::SetHotImages(TCustomImageList* value) {
+  FHotImages = value;
+  if (value != nullptr) value->FreeNotification(this);
+  Invalidate();
+}
+
+void TToolBar::SetDisabledImages(TCustomImageList* value) {
+  FDisabledImages = value;
+  if (value != nullptr) value->FreeNotification(this);
+  Invalidate();
+}
+
+void TToolBar::SetList(bool value) {
+  FList = value;
   Invalidate();
 }
 

@@ -8,11 +8,15 @@
 #include "ui/controls.h"
 #include "ui/wincontrol.h"
 
-class TImageList;
+class TCustomImageList;
 class TPopupMenu;
 class TToolBar;
 
 VELMORA_ENUM(TToolButtonStyle, tbsButton, tbsCheck, tbsDropDown, tbsSeparator);
+// The state a button is drawn in.
+VELMORA_ENUM(TCustomDrawStateFlag, cdsSelected, cdsGrayed, cdsDisabled, cdsChecked, cdsFocused,
+             cdsDefault, cdsHot, cdsMarked, cdsIndeterminate);
+VELMORA_SET(TCustomDrawState, TCustomDrawStateFlag);
 
 class TToolButton : public TGraphicControl {
   VELMORA_CLASS(TToolButton, TGraphicControl)
@@ -58,8 +62,16 @@ class TToolBar : public TCustomControl {
   void Add(TControl* control);
   int ItemCount() const { return static_cast<int>(FItems.size()); }
   TControl* Items(int index) const { return FItems[static_cast<size_t>(index)]; }
-  TImageList* Images() const { return FImages; }
-  void SetImages(TImageList* value);
+  TCustomImageList* Images() const { return FImages; }
+  void SetImages(TCustomImageList* value);
+  // Shown for the button under the mouse and for disabled buttons; Images where missing.
+  TCustomImageList* HotImages() const { return FHotImages; }
+  void SetHotImages(TCustomImageList* value);
+  TCustomImageList* DisabledImages() const { return FDisabledImages; }
+  void SetDisabledImages(TCustomImageList* value);
+  // Captions beside the pictures instead of under them.
+  bool List() const { return FList; }
+  void SetList(bool value);
   int ButtonHeight() const { return FButtonHeight; }
   void SetButtonHeight(int value);
   int ButtonWidth() const { return FButtonWidth; }
@@ -81,7 +93,10 @@ class TToolBar : public TCustomControl {
   void Relayout();
 
   std::vector<TControl*> FItems;
-  TImageList* FImages = nullptr;
+  TCustomImageList* FImages = nullptr;
+  TCustomImageList* FHotImages = nullptr;
+  TCustomImageList* FDisabledImages = nullptr;
+  bool FList = false;
   int FButtonHeight = 22;
   int FButtonWidth = 23;
   bool FShowCaptions = false;

@@ -13,6 +13,7 @@
 #include "base/stringlist.h"
 #include "skin/engine/seam.h"
 #include "skin/engine/skindata.h"
+#include "skin/engine/skinlistcontroller.h"
 #include "skin/engine/skinoptions.h"
 #include "skin/engine/storedskins.h"
 #include "ui/win32.h"
@@ -205,6 +206,18 @@ class TsSkinManager : public TComponent, public TacSkinContent {
   // The write of Options.ScaleMode: the event, the library's metrics and the forms rescaled.
   void ChangeScaleMode(TacScaleMode value);
   TScaleChangeEvent OnScaleModeChange;
+
+  // The skins this manager can load, with their previews (internal and packed ones).
+  std::unique_ptr<TacSkinListController> SkinListController;
+  // The names of the skin list of skinType, sorted, into list (a TStringList is filled and
+  // sorted in place, another list gets a sorted copy); with createDataObject each name carries
+  // a TacItemDrawData of its preview, which the caller frees. The first name, or empty.
+  String GetSkinNames(TStrings* list, bool createDataObject = false,
+                      TacSkinType skinType = stAllSkins);
+  // The same over the skins that are not internal.
+  String GetExternalSkinNames(TStrings* list);
+  // One of all skins at random; empty when there is none.
+  String GetRandomSkin();
 
  private:
   void BecomeDefault();

@@ -69,6 +69,7 @@ TsSkinManager::TsSkinManager(TComponent* owner) : TComponent(owner) {
   FLabelsOptions = std::make_unique<TacLabelsSupport>(this);
   FAnimEffects = std::make_unique<TacAnimEffects>();
   FAnimEffects->Manager = this;
+  SkinListController = std::make_unique<TacSkinListController>(this);
   if (TheDefaultManager == nullptr) {
     BecomeDefault();
     HookMainWindow();
@@ -98,6 +99,7 @@ TsSkinManager::~TsSkinManager() {
   FScrollsOptions.reset();
   FButtonsOptions.reset();
   FLabelsOptions.reset();
+  SkinListController.reset();
   FreeSkinElements();
   if (TheDefaultManager == this) {
     // Nothing may reach the palette of a manager that is gone.
