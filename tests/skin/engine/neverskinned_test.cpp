@@ -6,6 +6,8 @@
 namespace {
 
 TEST(NeverSkinnedClasses, StartUpMakesTheSevenNamesSorted) {
+  // The library of a test program may have started already: it gets its list back.
+  const bool started = NeverSkinnedClasses() != nullptr;
   StartNeverSkinnedClasses();
   TStringList* list = NeverSkinnedClasses();
   ASSERT_NE(list, nullptr);
@@ -18,6 +20,7 @@ TEST(NeverSkinnedClasses, StartUpMakesTheSevenNamesSorted) {
   StopNeverSkinnedClasses();
   EXPECT_EQ(NeverSkinnedClasses(), nullptr);
   EXPECT_FALSE(IsNeverSkinnedClass(u"TApplication"));
+  if (started) StartNeverSkinnedClasses();
 }
 
 }  // namespace

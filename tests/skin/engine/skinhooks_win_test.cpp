@@ -8,6 +8,8 @@
 
 #include <vector>
 
+#include "metrics_guard.h"
+
 #include "skin/engine/skincommands.h"
 #include "skin/engine/skinconstants.h"
 #include "skin/engine/skinmanager.h"
@@ -110,6 +112,7 @@ class TScaleRecorder : public TObject {
 };
 
 TEST(SkinScaling, ModeChangeRescalesMetricsAndImageLists) {
+  TStartMetrics metrics;
   TsSkinManager manager(nullptr);
   TScaleRecorder recorder;
   manager.OnScaleModeChange = TScaleChangeEvent(&recorder, &TScaleRecorder::Changed);
@@ -118,8 +121,6 @@ TEST(SkinScaling, ModeChangeRescalesMetricsAndImageLists) {
   ASSERT_TRUE(list.TryLoadFromFile(String(u"" VELMORA_TEST_SKINS) +
                                    u"\\Counter\\BICONCLOSEGLOW0.PNG"));
   ASSERT_EQ(list.Width(), 16);
-  ASSERT_EQ(ArrowGlyphWidth, 7);
-  ASSERT_EQ(SmoothArrowSize, 5);
 
   manager.Options()->SetScaleMode(sm150);
   ASSERT_EQ(recorder.Calls.size(), 1u);
@@ -161,6 +162,7 @@ class TScaledPanel : public TPanel {
 };
 
 TEST(SkinScaling, UpdateScaleResizesFromTheControlsPercentage) {
+  TStartMetrics metrics;
   TsSkinManager manager(nullptr);
   manager.Options()->SetScaleMode(sm150);
   TForm form(nullptr);

@@ -15,6 +15,7 @@
 #include "skin/graphics/glyphs.h"
 #include "skin/graphics/system_win.h"
 #include "manager_fixture.h"
+#include "metrics_guard.h"
 #include "skin_fixture.h"
 #include "ui/dialogs.h"
 
@@ -108,6 +109,7 @@ TEST(SkinManager, SettingsAfterConstruction) {
 }
 
 TEST(SkinManager, ScaleIntFollowsTheScaleMode) {
+  TStartMetrics metrics;
   TsSkinManager manager(nullptr);
   struct Case {
     TacScaleMode Mode;
