@@ -32,12 +32,14 @@ void TsSkinManager::SendNewSkin(bool repaint) {
   TMessage m = SkinMessage(SKINCMD_SKINCHANGED, this);
   BroadcastToForms(m);
   CommonSkinData.Active = true;
+  InstallHook();
   if (repaint) RepaintForms(false);
 }
 
 void TsSkinManager::SendRemoveSkin() {
   SkinRemoving = true;
   SkinLayerRoutines().ClearGlowEffects(false);
+  UnInstallHook();
   CommonSkinData.Active = false;
   TMessage m = SkinMessage(SKINCMD_SKINREMOVED, this);
   BroadcastToForms(m);
@@ -125,7 +127,7 @@ void TsSkinManager::SetActive(bool value) {
       if (!ComponentState().Contains(csDesigning)) OnDeactivate(this);
     }
   }
-  if (SkinChangedNotice) SkinChangedNotice();
+  SkinListController->SendSkinChanged();
 }
 
 void TsSkinManager::Loaded() {
@@ -136,7 +138,8 @@ void TsSkinManager::Loaded() {
   SyncThirdPartyLists(false);
   if (FActive && !FSkinName.empty()) SendNewSkin(false);
   UpdateCommonDialogsSwitch();
-  if (SkinChangedNotice) SkinChangedNotice();
+  SkinListController->UpdateData(true);
+  SkinListController->SendSkinChanged();
   if (CommonSkinData.Active && !wasActive && !ComponentState().Contains(csDesigning)) OnActivate(this);
 }
 

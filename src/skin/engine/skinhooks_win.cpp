@@ -1,10 +1,11 @@
 // The default manager's reach into the process: the thread hook that hands new windows to the
 // automatic skinning, and the hook on the application window that animates minimizing and
-// restoring, draws pop-up menu borders and repaints forms.
+// restoring, draws pop-up menu borders, receives skins sent by a skin editor and repaints forms.
 #include "skin/engine/skinhooks.h"
 
 #include "skin/engine/commondata.h"
 #include "skin/engine/glowform.h"
+#include "skin/engine/previewdata.h"
 #include "skin/engine/skincommands.h"
 #include "skin/engine/skinconstants.h"
 #include "skin/engine/skinmanager.h"
@@ -20,6 +21,8 @@
 namespace {
 
 HHOOK TheHook = nullptr;
+// A copy being taken: a message sent back meanwhile is not taken again.
+bool CopyingData = false;
 
 LRESULT CALLBACK SkinHookProc(int code, WPARAM wParam, LPARAM lParam) {
   return SkinLayerRoutines().HookProc(code, wParam, lParam);
@@ -102,6 +105,21 @@ bool TsSkinManager::MainWindowHook(TMessage& message) {
       if (pos != nullptr && (pos->flags & SWP_HIDEWINDOW) != 0) HideMainFormAtEnd();
       return false;
     }
+    case WM_COPYDATA:
+      if (message.Result == 0 && !CopyingData) {
+        CopyingData = true;
+        const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(message.LParam);
+        if (data != nullptr &&
+            TakePreviewData(data->dwData, data->lpData, data->cbData,
+                            std::span<Byte>(reinterpret_cast<Byte*>(&PreviewBuffer),
+                                            sizeof(PreviewBuffer))))
+          ::PostMessageW(Application->Handle(), SM_SKINCMD,
+                         SkinCommandWParam(SKINCMD_LOADPREVIEW), 0);
+        CopyingData = false;
+      }
+      // Answered True whatever it held, taken or not.
+      message.Result = TRUE;
+      return true;
     case WM_SYSCOMMAND:
       if (!CommonSkinData.Active) return false;
       switch (message.WParam & 0xFFF0) {
@@ -126,6 +144,10 @@ bool TsSkinManager::MainWindowHook(TMessage& message) {
       return true;
     }
     case WM_THEMECHANGED:
+      return true;
+    case SM_SKINCMD:
+      if (HIWORD(message.WParam) != SKINCMD_LOADPREVIEW) return false;
+      LoadFromPreviewBuffer();
       return true;
     case CM_ACTIVATE:
       for (int i = Screen->FormCount() - 1; i >= 0; --i) {

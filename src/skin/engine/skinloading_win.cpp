@@ -88,7 +88,7 @@ void TsSkinManager::SetSkinName(const String& value) {
     SkinChangeInProgress = false;
     if (!NoAutoUpdate) OnAfterChange(this);
   }
-  if (SkinChangedNotice) SkinChangedNotice();
+  SkinListController->SendSkinChanged();
   UpdateCommonDialogsSwitch();
 }
 

@@ -92,7 +92,8 @@ class TsSkinManager : public TComponent, public TacSkinContent {
     UpdateCommonDialogsSwitch();
   }
   TacSkinsFilter SkinsFilter() const { return FSkinsFilter; }
-  void SetSkinsFilter(TacSkinsFilter value) { FSkinsFilter = value; }
+  // Both rebuild the skin list and raise OnSkinListChanged.
+  void SetSkinsFilter(TacSkinsFilter value);
   TStringList* CommonSections() const { return FCommonSections.get(); }
   void SetCommonSections(TStringList* value);
   // The loaded skin's version ("N/A" without one), and the library's.
@@ -182,8 +183,6 @@ class TsSkinManager : public TComponent, public TacSkinContent {
   // The brush of the window colour (COLOR_WINDOW) made from the skin.
   HBRUSH WindowBrush = nullptr;
 
-  // The skin list controller's notice that the skin changed; the controller fills it.
-  std::function<void()> SkinChangedNotice;
 
   TNotifyEvent OnActivate;
   TNotifyEvent OnAfterChange;

@@ -83,6 +83,7 @@ TsSkinManager::TsSkinManager(TComponent* owner) : TComponent(owner) {
 }
 
 TsSkinManager::~TsSkinManager() {
+  UnInstallHook();
   FActive = false;
   FExtendedBorders = false;
   FAnimEffects.reset();
@@ -144,6 +145,14 @@ void TsSkinManager::SetSkinDirectory(const String& value) {
   if (value == FSkinDirectory) return;
   FSkinDirectory = value;
   CommonSkinData.SkinPath = GetFullSkinDirectory();
+  SkinListController->UpdateData(true);
+  OnSkinListChanged(this);
+}
+
+void TsSkinManager::SetSkinsFilter(TacSkinsFilter value) {
+  FSkinsFilter = value;
+  SkinListController->UpdateData(true);
+  OnSkinListChanged(this);
 }
 
 String TsSkinManager::SkinInfo() const {

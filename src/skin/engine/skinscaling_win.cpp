@@ -5,8 +5,11 @@
 #include "skin/engine/commondata.h"
 #include "skin/engine/skincommands.h"
 #include "skin/engine/skinconstants.h"
+#include "skin/engine/skinforms.h"
+#include "skin/engine/windowroutines.h"
 #include "skin/graphics/alphaimagelist_win.h"
 #include "skin/graphics/glyphs.h"
+#include "ui/forms.h"
 #include "ui/screen.h"
 #include "ui/wincontrol.h"
 
@@ -18,6 +21,28 @@ std::int32_t StepOfMode(TacScaleMode mode, std::int32_t sysFontScale) {
     case smOldMode: return 0;
     default: return static_cast<std::int32_t>(mode);
   }
+}
+
+constexpr std::uint32_t FrozenForScaling = 0x1180;
+constexpr std::uint32_t LockedForScaling = 0x10000;
+
+// While the forms are rescaled they neither paint nor animate; released, they paint anew.
+void FreezeProviderForScaling(TacProviderBase* provider, std::intptr_t release) {
+  if (release == 0) {
+    provider->SetFormState(provider->FFormState | FrozenForScaling);
+    provider->SetFormState(provider->FFormState | LockedForScaling);
+    if (provider->BorderForm != nullptr) provider->BorderForm->UpdateExBordersPos(false, 255);
+    provider->FInAnimation = true;
+  } else {
+    provider->SetFormState(provider->FFormState & ~(FrozenForScaling | LockedForScaling));
+    if (provider->FCommonData != nullptr) provider->FCommonData->BGChanged = true;
+    if (provider->Form != nullptr && provider->Form->HandleAllocated())
+      SendSkinCommand(provider->Form->Handle(), SKINCMD_PREPARECACHE, 0);
+    provider->SetFormState(0);
+  }
+  if (provider->BorderForm != nullptr) provider->BorderForm->ExBorderShowing = release == 0;
+  if (provider->Form != nullptr && provider->Form->HandleAllocated())
+    SetWindowRedraw(provider->Form->Handle(), release == 0 ? FALSE : TRUE);
 }
 
 void ScaleImageList(TsAlphaImageList& list, std::int32_t step) {
@@ -49,7 +74,12 @@ void TsSkinManager::ChangeScaleMode(TacScaleMode value) {
   if (ComponentState().Contains(csDesigning)) return;
   if (IsDefault()) RescaleLibraryMetrics(oldPercent, newPercent);
   if (ComponentState().Contains(csLoading)) return;
+  BeginUpdate();
+  ForEachSkinnedForm(this, FreezeProviderForScaling, 0);
   UpdateAllScale();
+  ReloadAndRepaint();
+  ForEachSkinnedForm(this, FreezeProviderForScaling, 1);
+  EndUpdate(true, false);
 }
 
 void TsSkinManager::RescaleLibraryMetrics(std::int32_t oldPercent, std::int32_t newPercent) {
@@ -95,4 +125,7 @@ void TsSkinManager::UpdateScale(TWinControl* ctrl, std::int32_t currentScale) {
 
 void TsSkinManager::UpdateAllScale() {
   ForEachAlphaImageList(ScaleImageList, GetScale());
+  // A copy: rescaling a form may make or free skinned forms.
+  const std::vector<TCustomForm*> forms = SkinnedForms();
+  for (TCustomForm* form : forms) UpdateScale(form, 100);
 }

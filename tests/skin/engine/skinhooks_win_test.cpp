@@ -9,13 +9,16 @@
 #include <vector>
 
 #include "metrics_guard.h"
+#include "skin_fixture.h"
 
 #include "skin/engine/skincommands.h"
 #include "skin/engine/skinconstants.h"
+#include "skin/engine/skinforms.h"
 #include "skin/engine/skinmanager.h"
 #include "skin/graphics/alphaimagelist_win.h"
 #include "skin/graphics/glyphs.h"
 #include "ui/application.h"
+#include "ui/dialogs.h"
 #include "ui/extctrls.h"
 #include "ui/forms.h"
 #include "ui/screen.h"
@@ -105,6 +108,54 @@ TEST(SkinHooks, ApplicationWindowAnswers) {
   Application->UnhookMainWindow(key);
 }
 
+class TQuietDialogs : public TDialogService {
+ public:
+  int MessageBox(const TMessageBoxRequest&) override { return IDOK; }
+  TModalResult MessageDlg(const TMessageDlgRequest&) override { return mrOk; }
+  bool InputQuery(TInputQueryRequest&) override { return false; }
+  bool FileDialog(TFileDialogRequest&) override { return false; }
+  INT_PTR ShellExecute(const TShellExecuteRequest&) override { return 0; }
+};
+
+Bytes PreviewFile(const char* name) {
+  return ReadFileBytes(std::string(VELMORA_TEST_SKINS) + "/damaged/preview_buffers/" + name);
+}
+
+TEST(SkinHooks, ASkinEditorsPreviewArrivesAsCopyData) {
+  TNTPlatform nt;
+  TQuietDialogs dialogs;
+  TDialogServiceOverride guard(dialogs);
+  TsSkinManager manager(nullptr);
+  const HWND app = Application->Handle();
+  const Byte* buffer = reinterpret_cast<const Byte*>(&manager.PreviewBuffer);
+  auto send = [app](ULONG_PTR kind, const Bytes& data, DWORD size) {
+    COPYDATASTRUCT copy{kind, size, const_cast<Byte*>(data.data())};
+    return ::SendMessageW(app, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy));
+  };
+  const Bytes longer = PreviewFile("longer_copy.bin");
+  ASSERT_EQ(longer.size(), 40000u);
+  EXPECT_EQ(send(6, longer, 40000), TRUE) << "another kind is answered too";
+  EXPECT_EQ(manager.PreviewBuffer.Magic, 0u);
+  EXPECT_EQ(send(7, longer, 3), TRUE) << "too short for the signature";
+  EXPECT_EQ(manager.PreviewBuffer.Magic, 0u);
+
+  const Bytes cut = PreviewFile("cut_short.bin");
+  EXPECT_EQ(send(7, cut, static_cast<DWORD>(cut.size())), TRUE);
+  EXPECT_EQ(Bytes(buffer, buffer + cut.size()), cut);
+  EXPECT_EQ(Bytes(buffer + cut.size(), buffer + sizeof(TacSkinData)),
+            Bytes(sizeof(TacSkinData) - cut.size(), 0));
+
+  EXPECT_EQ(send(7, longer, 40000), TRUE);
+  EXPECT_EQ(Bytes(buffer, buffer + sizeof(TacSkinData)), longer.substr(0, sizeof(TacSkinData)));
+  // The copy posted the load: it happens when the queue is handled.
+  Application->ProcessMessages();
+  EXPECT_EQ(manager.SkinName(), u"Flat");
+  EXPECT_TRUE(manager.CommonSkinData.Active);
+  EXPECT_TRUE(manager.GlobalHookInstalled) << "a new skin installs the hooks";
+  manager.SetActive(false);
+  EXPECT_FALSE(manager.GlobalHookInstalled) << "a removed skin removes them";
+}
+
 class TScaleRecorder : public TObject {
  public:
   void Changed(TObject*, TScaleChangeData& data) { Calls.push_back(data); }
@@ -121,8 +172,17 @@ TEST(SkinScaling, ModeChangeRescalesMetricsAndImageLists) {
   ASSERT_TRUE(list.TryLoadFromFile(String(u"" VELMORA_TEST_SKINS) +
                                    u"\\Counter\\BICONCLOSEGLOW0.PNG"));
   ASSERT_EQ(list.Width(), 16);
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 200, 100);
+  auto* panel = new TPanel(&form);
+  panel->SetParent(&form);
+  panel->SetBounds(10, 20, 40, 30);
+  AddSkinnedForm(&form);
 
   manager.Options()->SetScaleMode(sm150);
+  RemoveSkinnedForm(&form);
+  EXPECT_EQ(form.Width(), 300) << "the skinned forms are rescaled";
+  EXPECT_EQ(panel->BoundsRect(), Rect(15, 30, 75, 75));
   ASSERT_EQ(recorder.Calls.size(), 1u);
   EXPECT_EQ(recorder.Calls[0].OldScaleMode, smOldMode);
   EXPECT_EQ(recorder.Calls[0].NewScaleMode, sm150);

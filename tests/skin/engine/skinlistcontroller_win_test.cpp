@@ -43,8 +43,7 @@ const TacSkinListData* Find(const TacSkinListController& list, const String& nam
 
 TEST_F(SkinListDir, PackedFilesOfTheDirectoryWithTheirPreviews) {
   TsSkinManager manager(nullptr);
-  manager.SetSkinDirectory(dir.Path().substr(0, dir.Path().size() - 1));
-  manager.SkinListController->UpdateData(true);
+  manager.SetSkinDirectory(dir.Path().substr(0, dir.Path().size() - 1));  // rebuilds the list
   const TacSkinListController& list = *manager.SkinListController;
   ASSERT_EQ(list.SkinList.size(), 2u);
   const TacSkinListData* blue = Find(list, u"Blue");
