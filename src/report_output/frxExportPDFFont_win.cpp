@@ -142,10 +142,16 @@ const TfrxPDFGlyphLine& TfrxPDFFont::RemapString(StringView text, bool rtl) {
   LastRemappedStrWidth = 0;
   LastRemappedStrSpacesCount = 0;
   TfrxPDFGlyphLine& result = FLine;
-  result.Glyphs.clear();
-  result.Codes.clear();
-  result.SpaceAfter.clear();
-  if (text.empty()) return result;
+  // The simple path below overwrites the arrays at the text's length; the shaping path appends.
+  auto clear = [&] {
+    result.Glyphs.clear();
+    result.Codes.clear();
+    result.SpaceAfter.clear();
+  };
+  if (text.empty()) {
+    clear();
+    return result;
+  }
   if (!FShaper) FShaper.reset(new TShaper(SourceFont));
   GetFontFile();
   if (UsedAlphabet.empty() && ttf == nullptr) CompactCodes = false;  // no program to embed
@@ -182,6 +188,7 @@ const TfrxPDFGlyphLine& TfrxPDFFont::RemapString(StringView text, bool rtl) {
     return result;
   }
 
+  clear();
   // Runs of one script, from arrays sized from the text and grown when the processor asks.
   SCRIPT_CONTROL control{};
   SCRIPT_STATE state{};
