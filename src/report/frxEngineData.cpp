@@ -177,10 +177,15 @@ void TfrxEngine::ShowGroupHeaders(TfrxDataBand* band, int from, bool initial) {
     CurLineThrough = header->FLineThrough;
     Report->SetCurObject(header);
     header->FLastValue = Report->Calc(header->Condition);
-    if (header->KeepTogether) StartKeeping(header, 0);
+    // Vertical columns are never kept together: they are placed when their master band is.
+    if (header->KeepTogether && !band->Vertical()) StartKeeping(header, 0);
     ShowBand(header);
     AddBandOutline(header);
-    if (header->ReprintOnNewPage) FHeaderList.AddItem(header, CurX, false);
+    if (!header->ReprintOnNewPage) continue;
+    if (band->Vertical())
+      FVHeaderList.push_back(header);
+    else
+      FHeaderList.AddItem(header, CurX, false);
   }
 }
 
@@ -224,6 +229,10 @@ void TfrxEngine::ShowGroupFooters(TfrxDataBand* band, int from) {
         ShowBand(footer);
     }
     if (!header->OutlineText.empty()) PreviewPages->Outline()->LevelUp();
+    if (band->Vertical()) {
+      std::erase(FVHeaderList, header);
+      continue;
+    }
     FHeaderList.RemoveItem(header);
     if (static_cast<TfrxGroupHeader*>(header)->KeepTogether) EndKeeping(header);
   }

@@ -108,12 +108,19 @@ void TfrxEngine::ShowVerticalDataBands(const std::vector<TfrxBand*>& list) {
     CurLineThrough = band->FLineThrough;
     ClearLastValues(band);
     bool printed = false;
+    int columnPos = 0;  // vertical bands have one column: never used
     while (!dataSet->Eof()) {
       if (!printed && band->FHeader != nullptr) {
         ShowBand(band->FHeader);
         if (auto header = dynamic_cast<TfrxHeader*>(band->FHeader);
             header != nullptr && header->ReprintOnNewPage)
           FVHeaderList.push_back(header);
+      }
+      if (band->FGroup != nullptr) {
+        if (!printed)
+          ShowGroupHeaders(band, 0, true);
+        else
+          CheckGroups(band, columnPos, 0);
       }
       printed = true;
       CurLine = band->FLineN;
@@ -129,6 +136,7 @@ void TfrxEngine::ShowVerticalDataBands(const std::vector<TfrxBand*>& list) {
       if ((band->RowCount() != 0 && band->RowCount() < band->FLineN) || Report->Terminated) break;
     }
     if (printed) {
+      if (band->FGroup != nullptr) ShowGroupFooters(band, 0);
       std::erase(FVHeaderList, band->FHeader);
       if (!band->FooterAfterEach) ShowBand(band->FFooter);
     }

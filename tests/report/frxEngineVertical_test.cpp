@@ -1,6 +1,6 @@
 // Vertical bands and subreports in the band engine: cross-tabulated columns across the page and
-// onto a further page, empty column datasets, subreports side by side and over pages, and a
-// subreport merged into its band.
+// onto a further page, groups of columns, empty column datasets, subreports side by side and over
+// pages, and a subreport merged into its band.
 #include "engine_fixture.h"
 #include "report/frxPages.h"
 
@@ -77,6 +77,54 @@ TEST(EngineVertical, AFooterFollowsTheColumnsAndAnEmptyDatasetPrintsNone) {
   ASSERT_EQ(empty.PageCount(), 1);
   EXPECT_EQ(empty.Tops(0, u"Master").size(), 1u);
   EXPECT_TRUE(Cells(empty, 0, u"Master").empty()) << "neither header, columns nor footer";
+}
+
+// Columns grouped by their letter: a vertical group header 50 wide before the data band, a group
+// footer 50 wide after it; the footer shows the finished group's last record.
+struct GroupedCrossTab : TEngineFixture {
+  explicit GroupedCrossTab(const std::vector<std::vector<Variant>>& columns) {
+    AddDataSet(u"Rows", {u"n"}, {{1}});
+    AddDataSet(u"Cols", {u"g", u"n"}, columns);
+    auto master = AddBand<TfrxMasterData>(u"Master", 100, 20);
+    master->SetDataSet(Report.GetDataset(u"Rows"));
+    auto band = [&](auto* b, Extended left, Extended width, const String& text) {
+      b->SetVertical(true);
+      b->SetBounds(left, 0, width, 0);
+      AddMemo(master, b->Name() + u"Memo", text, left, 0, 40);  // narrow enough for any strip
+      return b;
+    };
+    band(AddBand<TfrxGroupHeader>(u"VGroup", 0, 0), 0, 50, u"<[Cols.\"g\"]")->Condition =
+        u"Cols.\"g\"";
+    band(AddBand<TfrxMasterData>(u"VData", 0, 0), 50, 100, u"[Cols.\"n\"]")
+        ->SetDataSet(Report.GetDataset(u"Cols"));
+    band(AddBand<TfrxGroupFooter>(u"VGroupEnd", 0, 0), 150, 50, u"[Cols.\"g\"]>");
+  }
+};
+
+TEST(EngineVertical, GroupsOfColumnsGetTheirHeadersAndFootersAndAnEmptyDatasetNone) {
+  GroupedCrossTab r({{u"A", 1}, {u"A", 2}, {u"B", 3}});
+  ASSERT_TRUE(r.Run()) << StringToUtf8(r.Report.Errors().Text());
+  ASSERT_EQ(r.PageCount(), 1);
+  using TCells = std::vector<std::pair<Extended, String>>;
+  EXPECT_EQ(Cells(r, 0, u"Master"), (TCells{{0, u"<A"}, {50, u"1"}, {150, u"2"}, {250, u"A>"},
+                                           {300, u"<B"}, {350, u"3"}, {450, u"B>"}}));
+
+  // A group running onto the next page has its header repeated there when asked to.
+  std::vector<std::vector<Variant>> eight;
+  for (int i = 1; i <= 8; ++i) eight.push_back({u"A", i});
+  GroupedCrossTab onTwoPages(eight);
+  static_cast<TfrxGroupHeader*>(onTwoPages.Report.FindObject(u"VGroup"))->ReprintOnNewPage = true;
+  ASSERT_TRUE(onTwoPages.Run()) << StringToUtf8(onTwoPages.Report.Errors().Text());
+  ASSERT_EQ(onTwoPages.PageCount(), 2);
+  EXPECT_EQ(Cells(onTwoPages, 0, u"Master"), (TCells{{0, u"<A"}, {50, u"1"}, {150, u"2"},
+                                                    {250, u"3"}, {350, u"4"}, {450, u"5"},
+                                                    {550, u"6"}}));
+  EXPECT_EQ(Cells(onTwoPages, 1, u"Master"),
+            (TCells{{0, u"<A"}, {50, u"7"}, {150, u"8"}, {250, u"A>"}}));
+
+  GroupedCrossTab empty({});
+  ASSERT_TRUE(empty.Run()) << StringToUtf8(empty.Report.Errors().Text());
+  EXPECT_TRUE(Cells(empty, 0, u"Master").empty()) << "no group header or footer";
 }
 
 // A page embedded by a subreport, with a data band of `rows` rows 20 high.
