@@ -178,7 +178,9 @@ void TfrxEngine::ShowVerticalBand(TfrxBand* band) {
       Report->DoBeforePrint(obj);
       obj->GetData();
       Report->DoNotifyEvent(obj, obj->OnAfterData);
-      auto copy = static_cast<TfrxComponent*>(obj->ClassType()->CreateInstance(master));
+      // Not owned by the report: freeing a copy then tells no other object of the report.
+      auto copy = static_cast<TfrxComponent*>(obj->ClassType()->CreateInstance(nullptr));
+      copy->SetParent(master);
       serializer.XMLToObj(serializer.ObjToXML(obj), copy);
       copy->SetAliasName(obj->AliasName());
       copy->FOriginalComponent = obj->FOriginalComponent;

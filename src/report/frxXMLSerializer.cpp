@@ -279,9 +279,11 @@ void TfrxXMLSerializer::ApplyAttribute(TPersistent* obj, StringView name, String
   auto holder = dynamic_cast<TPersistent*>(target);
   if (holder == nullptr) return;
   String last(prop != nullptr ? StringView(prop->Name()) : rest);
-  auto component = dynamic_cast<TfrxComponent*>(holder);
-  auto memo = dynamic_cast<TfrxMemoTextHolder*>(holder);
+  // The casts only where a name asks for them: copies of objects apply many attributes each.
+  auto memoHolder = [holder] { return dynamic_cast<TfrxMemoTextHolder*>(holder); };
   if (last.size() == 1 && prop == nullptr) {
+    auto component = dynamic_cast<TfrxComponent*>(holder);
+    auto memo = memoHolder();
     switch (last[0]) {
       case u'l':
       case u't':
@@ -310,7 +312,7 @@ void TfrxXMLSerializer::ApplyAttribute(TPersistent* obj, StringView name, String
       strings->SetText(DecodeXMLText(value));
       return;
     }
-    if (memo != nullptr) {
+    if (auto memo = memoHolder()) {
       String text = DecodeXMLText(value);
       memo->SetMemoText(FOldFormat ? FromOldFormatText(text) : text);
       return;
@@ -321,7 +323,7 @@ void TfrxXMLSerializer::ApplyAttribute(TPersistent* obj, StringView name, String
     return;
   }
   if (prop == nullptr || !prop->IsWritable()) return;
-  if (dynamic_cast<TfrxReport*>(holder) != nullptr && SameText(prop->Name(), u"Name")) return;
+  if (SameText(prop->Name(), u"Name") && dynamic_cast<TfrxReport*>(holder) != nullptr) return;
   ApplyProperty(holder, prop, value);
 }
 
