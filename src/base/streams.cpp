@@ -125,7 +125,10 @@ TBytesStream::TBytesStream(const Bytes& bytes) {
   FPosition = 0;
 }
 
-Bytes TBytesStream::GetBytes() const { return Bytes(Memory(), static_cast<size_t>(FSize)); }
+Bytes TBytesStream::GetBytes() const {
+  // An empty stream has no memory at all: a string is never made from a null pointer.
+  return FSize == 0 ? Bytes() : Bytes(Memory(), static_cast<size_t>(FSize));
+}
 
 TStringStream::TStringStream(const String& text) : TBytesStream() {
   std::string utf8 = StringToUtf8(text);

@@ -1,6 +1,9 @@
 // The image list over the system's one.
 #include "ui/imagelist.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "base/colors.h"
 #include "base/filer.h"
 #include "base/streams.h"
@@ -119,15 +122,48 @@ void TCustomImageList::Delete(int index) {
   Change();
 }
 
+namespace {
+// A copy of one picture and its mask as the system list holds them.
+struct TPictureCopy {
+  TBitmapHandle Image;
+  TBitmapHandle Mask;
+};
+
+// The system list keeps its own bitmaps selected in its own device context, so they cannot be
+// read directly: an icon of the picture hands out copies of its colour and mask bitmaps.
+TPictureCopy CopyPicture(HIMAGELIST list, int index) {
+  TPictureCopy copy;
+  HICON icon = ::ImageList_GetIcon(list, index, ILD_NORMAL);
+  if (icon == nullptr) return copy;
+  ICONINFO info{};
+  if (::GetIconInfo(icon, &info)) {
+    copy.Image = TBitmapHandle(info.hbmColor);
+    copy.Mask = TBitmapHandle(info.hbmMask);
+  }
+  ::DestroyIcon(icon);
+  return copy;
+}
+}  // namespace
+
 void TCustomImageList::Move(int curIndex, int newIndex) {
   const int count = Count();
   if (curIndex == newIndex || curIndex < 0 || newIndex < 0 || curIndex >= count ||
       newIndex >= count)
     return;
-  // One place at a time: the system swaps two pictures with their masks.
-  const int step = newIndex > curIndex ? 1 : -1;
-  for (int i = curIndex; i != newIndex; i += step)
-    ::ImageList_Copy(FHandle, i + step, FHandle, i, ILCF_SWAP);
+  // The pictures between the two places are copied first and put back shifted by one: the
+  // system's own swap of two pictures is not dependable under every implementation.
+  const int low = std::min(curIndex, newIndex), high = std::max(curIndex, newIndex);
+  std::vector<TPictureCopy> pictures;
+  for (int i = low; i <= high; ++i) {
+    pictures.push_back(CopyPicture(FHandle, i));
+    if (!pictures.back().Image) return;
+  }
+  std::rotate(pictures.begin(), curIndex < newIndex ? pictures.begin() + 1 : pictures.end() - 1,
+              pictures.end());
+  for (int i = low; i <= high; ++i) {
+    const TPictureCopy& picture = pictures[static_cast<size_t>(i - low)];
+    ::ImageList_Replace(FHandle, i, picture.Image.Get(), picture.Mask.Get());
+  }
   Change();
 }
 
@@ -182,13 +218,12 @@ void TCustomImageList::WriteData(TStream& stream) {
   TBitmap strip;
   strip.SetPixelFormat(pf32bit);
   strip.SetSize(FWidth * count, FHeight);
+  TDCHandle source(::CreateCompatibleDC(nullptr));
   for (int i = 0; i < count; ++i) {
-    IMAGEINFO info{};
-    if (!::ImageList_GetImageInfo(FHandle, i, &info)) continue;
-    TDCHandle source(::CreateCompatibleDC(nullptr));
-    HGDIOBJ old = ::SelectObject(source.Get(), info.hbmImage);
-    ::BitBlt(strip.Canvas()->Handle(), i * FWidth, 0, FWidth, FHeight, source.Get(),
-             info.rcImage.left, info.rcImage.top, SRCCOPY);
+    const TPictureCopy picture = CopyPicture(FHandle, i);
+    if (!picture.Image) continue;
+    HGDIOBJ old = ::SelectObject(source.Get(), picture.Image.Get());
+    ::BitBlt(strip.Canvas()->Handle(), i * FWidth, 0, FWidth, FHeight, source.Get(), 0, 0, SRCCOPY);
     ::SelectObject(source.Get(), old);
   }
   strip.SaveToStream(stream);

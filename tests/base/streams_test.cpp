@@ -131,6 +131,7 @@ TEST(StringAndBytesStreams, HoldTheirContent) {
   EXPECT_EQ(b, 1);
   bytes.WriteBuffer("\x09", 1);
   EXPECT_EQ(bytes.GetBytes(), (Bytes{1, 9, 3}));
+  EXPECT_EQ(TBytesStream().GetBytes(), Bytes()) << "nothing written: no memory either";
 }
 
 TEST_F(StreamFiles, WritesReopensAndTruncates) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/filer.h"
+#include "base/streams.h"
 #include "ui/bitmap.h"
 #include "ui/dib_surface.h"
 
@@ -72,6 +74,40 @@ TEST(ImageList, AddTakesAnExplicitMaskOrNone) {
   EXPECT_EQ(s.Picture(kLegend), Rows({"....",
                                       ".rr.",
                                       ".rr.",
+                                      "...."}));
+}
+
+TEST(ImageList, MovesAndStoredPicturesKeepEachPicture) {
+  TBitmap strip;
+  PaintStrip(strip);
+  TImageList list(nullptr, 4, 4);
+  ASSERT_EQ(list.Add(&strip, nullptr), 0);
+  list.Move(0, 1);  // the green picture first now
+  list.Move(0, 5);  // outside: nothing
+  {
+    TDibSurface moved(4, 4);
+    FillBlue(moved);
+    list.Draw(moved.Canvas(), 0, 0, 0);
+    EXPECT_EQ(moved.Picture(kLegend), Rows({".gg.",
+                                            ".gg.",
+                                            "....",
+                                            "...."}));
+  }
+  TMemoryStream written;
+  RegisterClass(TImageList::StaticClass());
+  TWriter(written).WriteRootComponent(&list);
+  written.SetPosition(0);
+  TImageList again(nullptr);
+  TReader(written).ReadRootComponent(&again);
+  UnRegisterClass(TImageList::StaticClass());
+  ASSERT_EQ(again.Count(), 2);
+  EXPECT_EQ(again.Width(), 4);
+  TDibSurface s(4, 4);
+  FillBlue(s);
+  again.Draw(s.Canvas(), 0, 0, 0);
+  EXPECT_EQ(s.Picture(kLegend), Rows({".gg.",
+                                      ".gg.",
+                                      "....",
                                       "...."}));
 }
 

@@ -511,6 +511,11 @@ void TsAlphaImageList::Change() {
   }
 }
 
+void TsAlphaImageList::DefineProperties(TFiler& filer) {
+  TComponent::DefineProperties(filer);
+  filer.DefineBinaryProperty(u"Bitmap", [](TStream&) {}, nullptr, false);
+}
+
 void TsAlphaImageList::Published(TPublished<TsAlphaImageList>& p) {
   using L = TsAlphaImageList;
   p.Property(u"BkColor", [](const L& l) { return l.BkColor(); }, &L::SetBkColor)

@@ -150,9 +150,9 @@ class TsAlphaImageList : public TCustomImageList {
   void DoDraw(int index, TCanvas& canvas, int x, int y, UINT style, bool enabled) override;
   void CreateListHandle() override;
   void DestroyListHandle() override;
-  // The stored description carries the images as the items' bytes only.
-  void ReadData(TStream&) override {}
-  void WriteData(TStream&) override {}
+  // The stored description carries the images as the items' bytes only: a "Bitmap" of the
+  // system list is read over and never written.
+  void DefineProperties(TFiler& filer) override;
   void AssignTo(TPersistent* dest) const override;
 
  private:

@@ -9,7 +9,9 @@
 
 #include "base/exceptions.h"
 #include "base/files.h"
+#include "base/filer.h"
 #include "base/scratch_dir.h"
+#include "base/textform.h"
 #include "skin/graphics/bitmaps_win.h"
 #include "ui/canvas.h"
 #include "ui/dialogs.h"
@@ -296,6 +298,42 @@ TEST(AlphaImageList, OtherListsDrawPlainAndCountsOfNil) {
   DrawListImageToBitmap(&plain, *bmp, 2, 2, 0, 0, clNone, 0, 1, false, size);
   EXPECT_EQ(PixelAt(*bmp, 5, 5) & 0xFFFFFF, 0xFF0000u);
   EXPECT_EQ(PixelAt(*bmp, 0, 0) & 0xFFFFFF, 0xFFFFFFu) << "a new bitmap is white";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AlphaImageList, StoredWithItsImagesAsTheirFileBytes) {
+  RegisterClass(TsAlphaImageList::StaticClass());
+  TMemoryStream written;
+  {
+    TRuntimeList list;
+    list.SetWidth(24);
+    list.SetHeight(24);
+    ASSERT_TRUE(list.TryLoadFromFile(Glow));
+    list.Items()->ItemAt(0)->Text = u"close";
+    TWriter(written).WriteRootComponent(&list);
+  }
+  written.SetPosition(0);
+  TMemoryStream text;
+  ObjectBinaryToText(written, text);
+  const std::string form(reinterpret_cast<const char*>(text.Memory()),
+                         static_cast<std::size_t>(text.Size()));
+  EXPECT_NE(form.find("ImgData = {"), std::string::npos) << form;
+  EXPECT_EQ(form.find("Bitmap"), std::string::npos) << "no system list data";
+
+  written.SetPosition(0);
+  TsAlphaImageList again(nullptr);
+  TReader(written).ReadRootComponent(&again);
+  UnRegisterClass(TsAlphaImageList::StaticClass());
+  ASSERT_EQ(again.Items()->Count(), 1);
+  const TsImgListItem* item = again.Items()->ItemAt(0);
+  EXPECT_EQ(item->Text, u"close");
+  EXPECT_EQ(item->ImageName, u"BICONCLOSEGLOW0");
+  EXPECT_EQ(const_cast<TMemoryStream&>(item->ImgData).Size(), FileSizeOf(Glow));
+  EXPECT_EQ(again.Width(), 24);
+  EXPECT_EQ(again.Count(), 1) << "the system list is built once read";
 }
 
 }  // namespace
