@@ -244,3 +244,95 @@ TEST(SkinScaling, UpdateScaleResizesFromTheControlsPercentage) {
 }
 
 }  // namespace
+
+namespace {
+
+// A provider that only records what the hook does to it.
+class TRecordingProvider : public TacProviderBase {
+ public:
+  LRESULT ProcessMessage(UINT, WPARAM, LPARAM) override { return 0; }
+  void PaintAll() override {}
+  std::int32_t CaptionHeight(bool) override { return 0; }
+  TRect ShadowSize() override { return {}; }
+  std::int32_t OffsetX() override { return 0; }
+  std::int32_t OffsetY() override { return 0; }
+  void BuildRegionRects() override {}
+  void ApplyWindowRegion(bool, bool) override {}
+  void DropSysMenu(std::int32_t, std::int32_t) override {}
+  void SetFormState(std::uint32_t value) override { FFormState = value; }
+};
+
+// The application's main form, answering for its provider.
+class TProviderForm : public TForm {
+ public:
+  using TForm::TForm;
+  TRecordingProvider Provider;
+  void WndProc(TMessage& message) override {
+    if (message.Msg == SM_SKINCMD && HIWORD(message.WParam) == SKINCMD_GETPROVIDER) {
+      message.Result = reinterpret_cast<LRESULT>(&Provider);
+      return;
+    }
+    TForm::WndProc(message);
+  }
+};
+
+// The main form is the application's for good: a process of its own.
+TEST(SkinHooks, OwnProcess_MinimizeAndRestoreGoThroughTheAnimations) {
+  TNTPlatform nt;
+  TSkinLayerRoutines& layers = SkinLayerRoutines();
+  std::vector<std::string> calls;
+  bool starts = true;
+  layers.AnimateMinimize = [&](TacProviderBase*) {
+    calls.push_back("minimize");
+    return starts;
+  };
+  layers.AnimateRestore = [&](TacProviderBase*) {
+    calls.push_back("restore");
+    return true;
+  };
+  TsSkinManager manager(nullptr);
+  TProviderForm* main = nullptr;
+  Application->CreateForm(main);
+  main->Provider.Form = main;
+  main->Provider.FDrawNonClientArea = true;
+  main->SetBounds(50, 50, 300, 200);
+  main->Show();
+  const HWND app = Application->Handle();
+  auto command = [app](WPARAM which) { return ::SendMessageW(app, WM_SYSCOMMAND, which, 0); };
+
+  command(SC_MINIMIZE);
+  EXPECT_TRUE(calls.empty()) << "no skin active";
+  manager.CommonSkinData.Active = true;
+  manager.AnimEffects()->Minimizing->FActive = false;
+  command(SC_MINIMIZE);
+  EXPECT_TRUE(calls.empty()) << "the animation is off";
+  EXPECT_EQ(manager.ShowState, saMinimize);
+  EXPECT_TRUE(::IsIconic(app)) << "minimized the system's way";
+  Application->Restore();
+  ASSERT_FALSE(::IsIconic(app));
+
+  manager.AnimEffects()->Minimizing->FActive = true;
+  command(SC_MINIMIZE);
+  EXPECT_EQ(calls, (std::vector<std::string>{"minimize"}));
+  EXPECT_TRUE(main->Provider.SkipAnimation);
+  EXPECT_TRUE(::IsIconic(app)) << "without composition the hook minimizes itself";
+  command(SC_MINIMIZE);
+  EXPECT_EQ(calls.size(), 1u) << "already iconic";
+
+  command(SC_RESTORE);
+  EXPECT_EQ(manager.ShowState, saRestore);
+  EXPECT_EQ(calls, (std::vector<std::string>{"minimize", "restore"}));
+  EXPECT_FALSE(::IsIconic(app));
+
+  main->Provider.FFormState = 0x200;  // hidden for an animation: restored without one
+  command(SC_RESTORE);
+  EXPECT_EQ(calls.size(), 2u);
+  EXPECT_EQ(main->Provider.FFormState, 0u);
+
+  command(SC_MAXIMIZE);
+  EXPECT_EQ(manager.ShowState, saIgnore);
+  layers = DefaultSkinLayerRoutines();
+  delete main;
+}
+
+}  // namespace
