@@ -167,7 +167,8 @@ class TCustomForm : public TScrollingWinControl {
 
  private:
   void FrameStyles(DWORD& style, DWORD& exStyle) const;
-  // The MDI form an MDI child's window is made in; raises EInvalidOperation when there is none.
+  // The MDI form an MDI child's window is made in: nullptr / EInvalidOperation when there is none.
+  TCustomForm* MDIParent() const;
   TCustomForm* FindMDIParent() const;
   std::vector<TCustomForm*> MDIChildList() const;
   void PlaceOnShow();

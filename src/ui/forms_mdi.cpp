@@ -8,6 +8,7 @@
 #include "base/win_text.h"
 #include "ui/application.h"
 #include "ui/forms.h"
+#include "ui/screen.h"
 
 namespace {
 
@@ -22,11 +23,16 @@ bool IsMDIChildWindow(HWND window) {
 
 }  // namespace
 
-TCustomForm* TCustomForm::FindMDIParent() const {
+TCustomForm* TCustomForm::MDIParent() const {
   for (TComponent* candidate : {Owner(), static_cast<TComponent*>(Application->MainForm())}) {
     auto* form = dynamic_cast<TCustomForm*>(candidate);
     if (form != nullptr && form->FFormStyle == fsMDIForm && form != this) return form;
   }
+  return nullptr;
+}
+
+TCustomForm* TCustomForm::FindMDIParent() const {
+  if (TCustomForm* parent = MDIParent()) return parent;
   throw EInvalidOperation(u"Cannot create form. No MDI forms are currently active");
 }
 
@@ -55,6 +61,14 @@ void TCustomForm::CreateWindowExtras() {
   if (FClientHandle == nullptr)
     throw EOSError(u"Cannot create the MDI client window of " + Name() + u": " +
                    SystemErrorMessage(::GetLastError()));
+  // Shown children whose windows went with an earlier window of this form (its border style
+  // changed) come back in the new client.
+  for (int i = 0; i < Screen->FormCount(); ++i) {
+    TCustomForm* child = Screen->Forms(i);
+    if (child->FFormStyle == fsMDIChild && child->Visible() && !child->HandleAllocated() &&
+        child->FParent == nullptr && child->FParentWindow == nullptr && child->MDIParent() == this)
+      child->UpdateShowing();
+  }
 }
 
 void TCustomForm::DestroyWindowHandle() {

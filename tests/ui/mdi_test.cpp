@@ -109,6 +109,14 @@ TEST(MdiTest, ChildrenLiveInTheClientFrontOneFirstAndFollowActivation) {
   EXPECT_TRUE(third->Active());
   EXPECT_THROW(form->MDIChildren(3), EListError);
 
+  // A new window of the MDI form (its border style changed) takes its shown children along.
+  form->SetBorderStyle(bsSizeable);
+  harness.ProcessMessages();
+  EXPECT_EQ(form->MDIChildCount(), 3);
+  EXPECT_EQ(::GetParent(second->Handle()), form->ClientHandle());
+  EXPECT_TRUE(::IsWindowVisible(second->Handle()));
+  EXPECT_EQ(form->ActiveMDIChild(), third);
+
   ::SendMessageW(form->ClientHandle(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(first->Handle()), 0);
   harness.ProcessMessages();
   EXPECT_EQ(form->ActiveMDIChild(), first);
