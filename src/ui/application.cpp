@@ -188,8 +188,9 @@ bool TApplication::IsKeyMsg(MSG& msg) {
 }
 
 bool TApplication::IsMDIMsg(MSG& msg) {
-  if (FMainForm == nullptr || FMainForm->ClientHandle() == nullptr ||
-      FMainForm->ActiveMDIChild() == nullptr)
+  // Asking the client for its active child costs a message: only the keys it translates ask.
+  if ((msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) || FMainForm == nullptr ||
+      FMainForm->ClientHandle() == nullptr || FMainForm->ActiveMDIChild() == nullptr)
     return false;
   return ::TranslateMDISysAccel(FMainForm->ClientHandle(), &msg) != FALSE;
 }

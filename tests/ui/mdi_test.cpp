@@ -180,3 +180,28 @@ TEST(MdiTest, AChildWithoutAnMdiFormCannotBeMade) {
   EXPECT_THROW(document->AfterConstruction(), EInvalidOperation);
   EXPECT_FALSE(document->HandleAllocated());
 }
+
+// The MDI form is the application's main form here: once a process.
+TEST(MdiTest, OwnProcess_CtrlF4ClosesTheActiveChildOfTheMainForm) {
+  TUiHarness harness;
+  TForm* main = nullptr;
+  Application->CreateForm(main);
+  main->SetFormStyle(fsMDIForm);
+  main->Show();
+  // Owned by the application: the main form takes it in.
+  TRegisteredDescription description(u"TDocumentForm", kDocument);
+  auto* document = new TDocumentForm(Application);
+  document->AfterConstruction();
+  harness.ProcessMessages();
+  ASSERT_EQ(main->ActiveMDIChild(), document);
+  BYTE keys[256];
+  ::GetKeyboardState(keys);
+  keys[VK_CONTROL] = 0x80;
+  ::SetKeyboardState(keys);
+  harness.PressKey(document, VK_F4);
+  keys[VK_CONTROL] = 0;
+  ::SetKeyboardState(keys);
+  harness.ProcessMessages();
+  EXPECT_TRUE(::IsIconic(document->Handle()));
+  delete document;
+}
