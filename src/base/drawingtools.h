@@ -51,13 +51,16 @@ class TGraphicsObject : public TPersistent {
   void SetOnChange(const TNotifyEvent& value) { FOnChange = value; }
 
   bool HandleAllocated() const { return FHandle != nullptr; }
+  // What owns the GDI object, for a holder that keeps it alive after the tool lets go of it (a
+  // canvas that leaves it selected); nullptr before the tool makes one.
+  std::shared_ptr<const TToolHandle> HandleOwner() const { return FHandle; }
 
  protected:
   TGraphicsObject() = default;
   // Drops the handle made for the old properties, then tells the listener.
   void Changed();
 
-  std::unique_ptr<TToolHandle> FHandle;
+  std::shared_ptr<TToolHandle> FHandle;
 
  private:
   TNotifyEvent FOnChange;

@@ -1,8 +1,11 @@
 // The GDI side of fonts, pens and brushes: each makes its GDI object from its properties on
-// first use and keeps it until a property changes.
+// first use and keeps it until a property changes; fonts of one description share theirs.
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <unordered_map>
 
 #include "base/colors.h"
 #include "base/drawingtools.h"
@@ -27,8 +30,58 @@ class TGdiToolHandle final : public TToolHandle {
 
 // The GDI object a tool made, of the handle type the tool hands out.
 template <class H>
-H ObjectOf(const std::unique_ptr<TToolHandle>& slot) {
+H ObjectOf(const std::shared_ptr<TToolHandle>& slot) {
   return static_cast<H>(static_cast<const TGdiToolHandle&>(*slot).Object());
+}
+
+// GDI fonts by description, shared by every font that asks for one. Drawing changes fonts for
+// each object it draws, and making and realising a GDI font costs more than drawing its text, so
+// a released font is kept until the pool fills; then the ones no font holds any more go.
+class TFontPool {
+ public:
+  std::shared_ptr<TGdiToolHandle> Get(const LOGFONTW& lf) {
+    std::lock_guard<std::mutex> guard(FLock);
+    auto found = FFonts.find(TKey{lf});
+    if (found != FFonts.end()) return found->second;
+    if (FFonts.size() >= kKept) DropUnused();
+    auto font = std::make_shared<TGdiToolHandle>(::CreateFontIndirectW(&lf));
+    FFonts.emplace(TKey{lf}, font);
+    return font;
+  }
+
+ private:
+  static constexpr size_t kKept = 256;
+
+  // The whole description, compared as bytes: fonts build it from zeros.
+  struct TKey {
+    LOGFONTW Font;
+    bool operator==(const TKey& other) const {
+      return std::memcmp(&Font, &other.Font, sizeof(Font)) == 0;
+    }
+  };
+  struct THash {
+    size_t operator()(const TKey& key) const {
+      const auto* bytes = reinterpret_cast<const unsigned char*>(&key.Font);
+      size_t hash = 14695981039346656037ull;
+      for (size_t i = 0; i < sizeof(key.Font); ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+      return hash;
+    }
+  };
+
+  // A font that only the pool holds is selected into no canvas: a canvas holds the font it
+  // leaves selected.
+  void DropUnused() {
+    std::erase_if(FFonts, [](const auto& entry) { return entry.second.use_count() == 1; });
+  }
+
+  std::mutex FLock;
+  std::unordered_map<TKey, std::shared_ptr<TGdiToolHandle>, THash> FFonts;
+};
+
+TFontPool& FontPool() {
+  // Never destroyed: fonts of static lifetime may let go of theirs after it would be.
+  static TFontPool* pool = new TFontPool;
+  return *pool;
 }
 
 }  // namespace
@@ -52,7 +105,7 @@ HFONT TFont::Handle() {
                                                : DEFAULT_PITCH;
     size_t length = std::min<size_t>(FName.size(), LF_FACESIZE - 1);
     std::copy_n(Wide(FName), length, lf.lfFaceName);
-    FHandle = std::make_unique<TGdiToolHandle>(::CreateFontIndirectW(&lf));
+    FHandle = FontPool().Get(lf);
   }
   return ObjectOf<HFONT>(FHandle);
 }
@@ -65,7 +118,7 @@ HPEN TPen::Handle() {
     lp.lopnStyle = kStyles[FStyle];
     lp.lopnWidth.x = FWidth;
     lp.lopnColor = ColorToRGB(FColor);
-    FHandle = std::make_unique<TGdiToolHandle>(::CreatePenIndirect(&lp));
+    FHandle = std::make_shared<TGdiToolHandle>(::CreatePenIndirect(&lp));
   }
   return ObjectOf<HPEN>(FHandle);
 }
@@ -88,7 +141,7 @@ HBRUSH TBrush::Handle() {
         lb.lbHatch = kHatches[FStyle - bsHorizontal];
         break;
     }
-    FHandle = std::make_unique<TGdiToolHandle>(::CreateBrushIndirect(&lb));
+    FHandle = std::make_shared<TGdiToolHandle>(::CreateBrushIndirect(&lb));
   }
   return ObjectOf<HBRUSH>(FHandle);
 }

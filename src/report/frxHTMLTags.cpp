@@ -5,7 +5,6 @@
 
 #include "base/colors.h"
 #include "base/numbers.h"
-#include "base/textmeasure.h"
 
 namespace {
 
@@ -215,7 +214,7 @@ int TfrxHTMLTagsList::MeasureLine(std::vector<std::int32_t>& widths, StringView 
     font.SetStyle(first->Style);
     if (consume) first->Default = true;
   }
-  MeasureTextExtents(font, text, FExtents);
+  FMeasured.Measure(font, text, FExtents);
   // Extents of the current run, counted from `runStart`.
   size_t runStart = 0;
   std::int32_t total = 0;
@@ -224,7 +223,7 @@ int TfrxHTMLTagsList::MeasureLine(std::vector<std::int32_t>& widths, StringView 
     if (i > 0 && tag != nullptr && !tag->Default) {
       font.SetStyle(tag->Style);
       if (consume) tag->Default = true;
-      MeasureTextExtents(font, text.substr(i), FExtents);
+      FMeasured.Measure(font, text.substr(i), FExtents);
       runStart = i;
     }
     size_t at = i - runStart;

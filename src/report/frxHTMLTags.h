@@ -10,6 +10,7 @@
 #include "base/drawingtools.h"
 #include "base/graphtypes.h"
 #include "base/ustring.h"
+#include "report/frxTextExtents.h"
 
 VELMORA_ENUM(TSubStyle, ssNormal, ssSubscript, ssSuperscript);
 
@@ -99,4 +100,5 @@ class TfrxHTMLTagsList {
   bool FDontWRAP = false;
   TSubStyle FSubStyle = ssNormal;
   std::vector<std::int32_t> FExtents;
+  TfrxTextExtents FMeasured;
 };

@@ -367,6 +367,9 @@ void TfrxCustomMemoView::GetData() {
 void TfrxCustomMemoView::ExtractMacros() {
   if (!FAllowExpressions) return;
   String text = FMemo->Text();
+  // Both markers end in "#]": a text without it, as nearly all are, is drawn at once, without
+  // being upper-cased twice and the copy's name looked up.
+  if (text.find(u"#]") == String::npos) return;
   bool changed = ReplaceMarker(text, u"[TOTALPAGES#]", IntToStr(FTotalPages));
   const int copyName = GlobalVariables().IndexOf(u"CopyName" + IntToStr(FCopyNo));
   changed |= ReplaceMarker(

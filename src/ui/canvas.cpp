@@ -34,13 +34,10 @@ TCanvas::TCanvas()
 }
 
 // A changed tool is deselected (stock objects take its place) and selected again when the next
-// operation needs it.
-void TCanvas::FontChanged(TObject*) {
-  if (FState & csFontValid) {
-    FState &= ~csFontValid;
-    ::SelectObject(FHandle, ::GetStockObject(SYSTEM_FONT));
-  }
-}
+// operation needs it. A font is the exception: it stays selected, held by the canvas, and is
+// replaced only when the next operation's font is another GDI font. Fonts of one description
+// share one, and selecting a font costs more than drawing a line of text with it.
+void TCanvas::FontChanged(TObject*) { FState &= ~csFontValid; }
 
 void TCanvas::PenChanged(TObject*) {
   if (FState & csPenValid) {
@@ -88,11 +85,12 @@ void TCanvas::SetHandle(HDC dc) {
 }
 
 void TCanvas::DeselectHandles() {
-  if (FHandle != nullptr && (FState & (csFontValid | csPenValid | csBrushValid))) {
+  if (FHandle != nullptr && ((FState & (csFontValid | csPenValid | csBrushValid)) || FSelectedFont)) {
     ::SelectObject(FHandle, ::GetStockObject(BLACK_PEN));
     ::SelectObject(FHandle, ::GetStockObject(HOLLOW_BRUSH));
     ::SelectObject(FHandle, ::GetStockObject(SYSTEM_FONT));
   }
+  FSelectedFont.reset();
   FState &= ~(csFontValid | csPenValid | csBrushValid);
 }
 
@@ -112,7 +110,10 @@ void TCanvas::RequiredState(TCanvasStates states) {
 }
 
 void TCanvas::SelectFont() {
-  ::SelectObject(FHandle, FFont->Handle());
+  const HFONT font = FFont->Handle();
+  // Asked of the context, not remembered: callers may select fonts of their own into it.
+  if (::GetCurrentObject(FHandle, OBJ_FONT) != font) ::SelectObject(FHandle, font);
+  FSelectedFont = FFont->HandleOwner();
   ::SetTextColor(FHandle, ColorToRGB(FFont->Color()));
 }
 

@@ -150,6 +150,8 @@ class TCanvas : public TPersistent {
   HDC FHandle = nullptr;
   TCanvasStates FState = 0;
   std::unique_ptr<TFont> FFont;
+  // The font left selected in the context, kept alive while it may be selected there.
+  std::shared_ptr<const TToolHandle> FSelectedFont;
   std::unique_ptr<TPen> FPen;
   std::unique_ptr<TBrush> FBrush;
   TCopyMode FCopyMode = cmSrcCopy;

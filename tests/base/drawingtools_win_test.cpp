@@ -29,6 +29,42 @@ TEST(DrawingToolsWin, HandlesAreMadeOnDemandAndDroppedOnChange) {
   EXPECT_EQ(lb.lbHatch, ULONG_PTR(HS_CROSS));
 }
 
+TEST(DrawingToolsWin, FontsOfOneDescriptionShareTheirGdiFont) {
+  TFont a, b;
+  a.SetName(u"Liberation Sans");
+  b.Assign(&a);
+  const HFONT shared = a.Handle();
+  EXPECT_EQ(b.Handle(), shared);
+  b.SetColor(clRed);  // not part of the GDI font
+  EXPECT_EQ(b.Handle(), shared);
+  b.SetStyle({fsBold});
+  EXPECT_NE(b.Handle(), shared);
+  LOGFONTW lf{};
+  ::GetObjectW(b.Handle(), sizeof(lf), &lf);
+  EXPECT_EQ(lf.lfWeight, FW_BOLD);
+  ::GetObjectW(a.Handle(), sizeof(lf), &lf);
+  EXPECT_EQ(lf.lfWeight, FW_NORMAL);
+}
+
+TEST(DrawingToolsWin, AFontHeldIsKeptWhileManyOthersComeAndGo) {
+  TFont held;
+  held.SetName(u"Liberation Mono");
+  held.SetHeight(-77);
+  const HFONT handle = held.Handle();
+  const auto owner = held.HandleOwner();
+  held.SetHeight(-78);  // the font lets go; the owner still holds it
+  TFont passing;
+  for (int height = 1; height < 1000; ++height) {
+    passing.SetHeight(-height);
+    passing.Handle();
+  }
+  LOGFONTW lf{};
+  ASSERT_EQ(::GetObjectW(handle, sizeof(lf), &lf), int(sizeof(lf)));
+  EXPECT_EQ(lf.lfHeight, -77);
+  held.SetHeight(-77);
+  EXPECT_EQ(held.Handle(), handle);
+}
+
 TEST(DrawingToolsWin, LiberationMonoMeasuresExactly) {
   TFont font;
   font.SetName(u"Liberation Mono");

@@ -222,6 +222,36 @@ TEST(Canvas, FontHandleFollowsTheProperties) {
   EXPECT_EQ(lf.lfHeight, -20);
 }
 
+TEST(Canvas, AChangedFontIsSelectedAgainOnlyWhenItsGdiFontDiffers) {
+  TDibSurface s(90, 20);
+  TCanvas& c = s.Canvas();
+  c.Font()->SetName(u"Liberation Mono");
+  c.Font()->SetHeight(-13);
+  c.Font()->SetColor(clBlack);
+  c.TextOut(0, 0, u"M");
+  const HDC dc = c.Handle();
+  const HGDIOBJ first = ::GetCurrentObject(dc, OBJ_FONT);
+  TFont red;
+  red.Assign(c.Font());
+  red.SetColor(clRed);
+  c.Font()->Assign(&red);
+  c.TextOut(20, 0, u"M");
+  EXPECT_EQ(::GetCurrentObject(dc, OBJ_FONT), first);
+  EXPECT_GT(s.Count(Rect(20, 0, 40, 20), clRed), 5);
+  EXPECT_EQ(s.Count(Rect(20, 0, 40, 20), clBlack), 0);
+  // A font selected behind the canvas's back is replaced at the next text.
+  ::SelectObject(dc, ::GetStockObject(SYSTEM_FONT));
+  c.Font()->SetColor(clBlue);
+  c.TextOut(40, 0, u"M");
+  EXPECT_EQ(::GetCurrentObject(dc, OBJ_FONT), first);
+  EXPECT_EQ(c.TextWidth(u"MM"), 16);
+  // Another size is another GDI font; the old one stays usable until then.
+  c.Font()->SetHeight(-26);
+  EXPECT_EQ(::GetCurrentObject(dc, OBJ_FONT), first);
+  EXPECT_EQ(c.TextWidth(u"M"), 16);
+  EXPECT_NE(::GetCurrentObject(dc, OBJ_FONT), first);
+}
+
 TEST(Canvas, PixelsAndCopyRectWithCopyModes) {
   TDibSurface a(4, 2);
   a.Canvas().SetPixels(0, 0, clRed);
