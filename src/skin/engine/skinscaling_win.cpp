@@ -45,11 +45,6 @@ void FreezeProviderForScaling(TacProviderBase* provider, std::intptr_t release) 
     SetWindowRedraw(provider->Form->Handle(), release == 0 ? FALSE : TRUE);
 }
 
-void ScaleImageList(TsAlphaImageList& list, std::int32_t step) {
-  list.AcBeginUpdate();
-  list.ApplyScale(step);
-  list.AcEndUpdate(false);
-}
 
 }  // namespace
 
@@ -124,7 +119,8 @@ void TsSkinManager::UpdateScale(TWinControl* ctrl, std::int32_t currentScale) {
 }
 
 void TsSkinManager::UpdateAllScale() {
-  ForEachAlphaImageList(ScaleImageList, GetScale());
+  ForEachAlphaImageList([](TsAlphaImageList& list, std::int32_t step) { ScaleImageList(list, step); },
+                        GetScale());
   // A copy: rescaling a form may make or free skinned forms.
   const std::vector<TCustomForm*> forms = SkinnedForms();
   for (TCustomForm* form : forms) UpdateScale(form, 100);

@@ -179,6 +179,9 @@ class TsAlphaImageList : public TCustomImageList {
 // Calls proc for every alpha image list in order of construction; the count is taken first.
 void ForEachAlphaImageList(const std::function<void(TsAlphaImageList& list, std::int32_t value)>& proc,
                            std::int32_t value);
+// An alpha image list rebuilt at the scale step inside its update bracket; a linked list resized
+// from its stored step.
+void ScaleImageList(TCustomImageList& list, std::int32_t step);
 std::int32_t ScreenBitsPerPixel();
 // FillMissingAlpha over a 32-bit bitmap.
 void FillMissingAlpha(TBitmap& bmp);

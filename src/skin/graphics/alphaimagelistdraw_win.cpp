@@ -7,6 +7,7 @@
 #include "skin/graphics/bitmapops_win.h"
 #include "skin/graphics/bitmaps_win.h"
 #include "skin/graphics/dcroutines_win.h"
+#include "skin/graphics/linkedimagelist_win.h"
 #include "ui/canvas.h"
 #include "ui/gdi_handles.h"
 
@@ -197,6 +198,16 @@ void TsAlphaImageList::DoDraw(int index, TCanvas& canvas, int x, int y, UINT, bo
   ::BitBlt(canvas.Handle(), x, y, width, height, work->Canvas()->Handle(), 0, 0, SRCCOPY);
 }
 
+void ScaleImageList(TCustomImageList& list, std::int32_t step) {
+  if (auto* alphaList = dynamic_cast<TsAlphaImageList*>(&list)) {
+    alphaList->AcBeginUpdate();
+    alphaList->ApplyScale(step);
+    alphaList->AcEndUpdate(false);
+  } else if (auto* linked = dynamic_cast<TsLinkedImageList*>(&list)) {
+    linked->ApplyScaleStep(step);
+  }
+}
+
 std::int32_t GetImageCount(TCustomImageList* list) { return list != nullptr ? list->Count() : 0; }
 std::int32_t GetImageWidth(TCustomImageList* list) { return list != nullptr ? list->Width() : 0; }
 std::int32_t GetImageHeight(TCustomImageList* list) {
@@ -215,16 +226,31 @@ void DrawListImageToBitmap(TCustomImageList* list, TBitmap& bmp, std::int32_t x,
   size = Point(part.Width, glyphHeight);
   if (list->TCustomImageList::BkColor() != clNone)
     FillRectSolid(bmp.Canvas()->Handle(), dest, list->TCustomImageList::BkColor());
+  // The whole image copied opaque (all its glyphs), or its glyph blended by alpha.
+  auto drawImage = [&](TBitmap& img, bool ignoreTransparency) {
+    if (ignoreTransparency) {
+      ::BitBlt(bmp.Canvas()->Handle(), x, y, img.Width(), img.Height(), img.Canvas()->Handle(), 0,
+               0, SRCCOPY);
+    } else {
+      BlendBitmapByAlpha(dest, part.Source, PixelViewOf(bmp), PixelViewOf(img), EmptyCacheView,
+                         false, tintColor, transparency, reflection);
+    }
+  };
   if (auto* alphaList = dynamic_cast<TsAlphaImageList*>(list)) {
     std::unique_ptr<TBitmap> img = alphaList->CreateBitmap32(index, imageWidth, glyphHeight);
-    if (img == nullptr) return;
-    if (alphaList->IgnoreTransparency) {
-      ::BitBlt(bmp.Canvas()->Handle(), x, y, img->Width(), img->Height(),
-               img->Canvas()->Handle(), 0, 0, SRCCOPY);
-      return;
+    if (img != nullptr) drawImage(*img, alphaList->IgnoreTransparency);
+    return;
+  }
+  if (auto* linked = dynamic_cast<TsLinkedImageList*>(list)) {
+    if (linked->Source == nullptr) return;
+    TBitmap* img = linked->KeepBitmaps ? linked->KeptBitmap(index) : nullptr;
+    std::unique_ptr<TBitmap> filled;
+    if (img == nullptr) {
+      filled = NewDibBitmap32(imageWidth, glyphHeight);
+      linked->GetLinkedListBitmap(index, *filled);
+      img = filled.get();
     }
-    BlendBitmapByAlpha(dest, part.Source, PixelViewOf(bmp), PixelViewOf(*img), EmptyCacheView,
-                       false, tintColor, transparency, reflection);
+    drawImage(*img, linked->Source->IgnoreTransparency);
     return;
   }
   std::unique_ptr<TBitmap> work = NewDibBitmap32(imageWidth, glyphHeight);

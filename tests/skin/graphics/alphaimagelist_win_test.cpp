@@ -12,7 +12,9 @@
 #include "base/filer.h"
 #include "base/scratch_dir.h"
 #include "base/textform.h"
+#include "skin/graphics/alphablend.h"
 #include "skin/graphics/bitmaps_win.h"
+#include "skin/graphics/linkedimagelist_win.h"
 #include "ui/canvas.h"
 #include "ui/dialogs.h"
 
@@ -334,6 +336,47 @@ TEST(AlphaImageList, StoredWithItsImagesAsTheirFileBytes) {
   EXPECT_EQ(const_cast<TMemoryStream&>(item->ImgData).Size(), FileSizeOf(Glow));
   EXPECT_EQ(again.Width(), 24);
   EXPECT_EQ(again.Count(), 1) << "the system list is built once read";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LinkedImageList, ShowsTheSourcesImagesAtItsSizeAndRescales) {
+  TRuntimeList source;
+  ASSERT_TRUE(source.TryLoadFromFile(Glow));
+  ASSERT_TRUE(source.TryLoadFromFile(Strip));
+  for (bool keep : {false, true}) {
+    TsLinkedImageList linked(nullptr);
+    linked.KeepBitmaps = keep;
+    linked.Source = &source;
+    linked.SetWidth(20);
+    linked.SetHeight(20);
+    EXPECT_EQ(linked.Count(), 2) << keep;
+    EXPECT_EQ(linked.LinkedListImageCount(), 2);
+
+    // Drawn as the source draws the same image at the linked list's size.
+    auto expected = NewDibBitmap32(20, 20);
+    auto drawn = NewDibBitmap32(20, 20);
+    auto glyph = source.CreateBitmap32(0, 20, 20);
+    BlendBitmapByAlpha(Rect(0, 0, 20, 20), Rect(0, 0, 20, 20), PixelViewOf(*expected),
+                       PixelViewOf(*glyph), EmptyCacheView, false, clNone, 0, false);
+    TPoint size;
+    DrawListImageToBitmap(&linked, *drawn, 0, 0, 0, 0, clNone, 0, 1, false, size);
+    EXPECT_EQ(size, Point(20, 20));
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 20; ++x)
+        ASSERT_EQ(PixelAt(*drawn, x, y), PixelAt(*expected, x, y)) << keep << " " << x << "," << y;
+    EXPECT_EQ(linked.Bitmaps.empty(), !keep);
+
+    ScaleImageList(linked, 2);  // 150 % from 100 %
+    EXPECT_EQ(linked.Width(), 30);
+    EXPECT_EQ(linked.Height(), 30);
+    EXPECT_EQ(linked.StoredScale, 2);
+    EXPECT_EQ(linked.Count(), 2) << "rebuilt at the new size";
+    ScaleImageList(linked, 0);
+    EXPECT_EQ(linked.Width(), 20);
+  }
 }
 
 }  // namespace
