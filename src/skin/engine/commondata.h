@@ -113,8 +113,8 @@ class TsCommonData : public TPersistent {
   void InvalidateParentCache();
   // Whether the cursor still lies in the owner (its skinned scroll bars included).
   bool IsMouseInside() const;
-  // Shows or hides the glow window around the owner (skinIndex -1: its own section). The
-  // animated fade is the state fades' part; here the glow shows at once.
+  // Shows or hides the glow window around the owner (skinIndex -1: its own section); animated,
+  // a new glow fades in on the owner's animation timer.
   void UpdateGlow(bool repeated, HWND wnd, std::int32_t skinIndex, bool animated, Byte alpha);
 
   // Backgrounds (commonbackground_win.cpp): the answer to a child asking what lies behind it,

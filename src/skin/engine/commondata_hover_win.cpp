@@ -1,9 +1,11 @@
 // The skin state's answers about movement, the mouse and the glow window.
 #include "skin/engine/commondata.h"
 
+#include "skin/engine/animtimer.h"
 #include "skin/engine/seam.h"
 #include "skin/engine/skincommands.h"
 #include "skin/engine/skinmanager.h"
+#include "skin/engine/statefade.h"
 #include "skin/engine/windowroutines.h"
 #include "ui/controls.h"
 #include "ui/forms.h"
@@ -23,6 +25,38 @@ bool VisibleScreenRect(HWND wnd, TRect& r) {
   RECT visible{};
   ::IntersectRect(&visible, &window, &clip);
   r = {visible.left, visible.top, visible.right, visible.bottom};
+  return true;
+}
+
+// Shows the glow around the visible part of data's owner control on the screen.
+bool ShowControlGlow(TsCommonData& data, HWND parentWnd, Byte alpha,
+                     const TsGeneralData& section) {
+  TRect r;
+  String name;
+  if (auto win = dynamic_cast<TWinControl*>(data.FOwnerControl)) {
+    if (!win->HandleAllocated() || !VisibleScreenRect(win->Handle(), r)) return false;
+    name = section.ClassName;
+  } else {
+    TWinControl* parent = data.FOwnerControl->Parent();
+    if (parent == nullptr || !parent->HandleAllocated()) return false;
+    HDC dc = ::GetDC(parent->Handle());
+    RECT clip{};
+    const int kind = ::GetClipBox(dc, &clip);
+    ::ReleaseDC(parent->Handle(), dc);
+    if (kind == ERROR) return false;
+    POINT origin{0, 0};
+    ::ClientToScreen(parent->Handle(), &origin);
+    const TRect bounds = data.FOwnerControl->BoundsRect();
+    RECT b{bounds.Left + origin.x, bounds.Top + origin.y, bounds.Right + origin.x,
+           bounds.Bottom + origin.y};
+    ::OffsetRect(&clip, origin.x, origin.y);
+    RECT visible{};
+    ::IntersectRect(&visible, &b, &clip);
+    r = {visible.left, visible.top, visible.right, visible.bottom};
+    name = data.FSkinSection;
+  }
+  data.GlowID = SkinLayerRoutines().ShowGlowWindow(r, name, u"GLOW", &data, parentWnd, alpha,
+                                                   section.GlowMargin);
   return true;
 }
 
@@ -127,32 +161,12 @@ void TsCommonData::UpdateGlow(bool repeated, HWND wnd, std::int32_t skinIndex, b
     if (parentWnd == nullptr) parentWnd = form->Handle();
     if (!manager->Effects()->AllowAnimation) animated = false;
     if (animated) alpha = 0;
-    if (GlowID >= 0) return;
-    TRect r;
-    String name;
-    if (auto win = dynamic_cast<TWinControl*>(FOwnerControl)) {
-      if (!win->HandleAllocated() || !VisibleScreenRect(win->Handle(), r)) return;
-      name = section.ClassName;
-    } else {
-      TWinControl* parent = FOwnerControl->Parent();
-      if (parent == nullptr || !parent->HandleAllocated()) return;
-      HDC dc = ::GetDC(parent->Handle());
-      RECT clip{};
-      const int kind = ::GetClipBox(dc, &clip);
-      ::ReleaseDC(parent->Handle(), dc);
-      if (kind == ERROR) return;
-      POINT origin{0, 0};
-      ::ClientToScreen(parent->Handle(), &origin);
-      const TRect bounds = FOwnerControl->BoundsRect();
-      RECT b{bounds.Left + origin.x, bounds.Top + origin.y, bounds.Right + origin.x,
-             bounds.Bottom + origin.y};
-      ::OffsetRect(&clip, origin.x, origin.y);
-      RECT visible{};
-      ::IntersectRect(&visible, &b, &clip);
-      r = {visible.left, visible.top, visible.right, visible.bottom};
-      name = FSkinSection;
+    if (GlowID < 0 && !ShowControlGlow(*this, parentWnd, alpha, section)) return;
+    if (animated && GlowID >= 0) {
+      BGChanged = false;
+      StartStateAnimation(this, 1, GlowFadeStep, false, false, true);
+      if (AnimTimer != nullptr) AnimTimer->ThreadType = 1;
     }
-    GlowID = layers.ShowGlowWindow(r, name, u"GLOW", this, parentWnd, alpha, section.GlowMargin);
     return;
   }
   if (wnd == nullptr) return;
