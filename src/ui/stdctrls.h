@@ -75,11 +75,11 @@ class TCustomLabel : public TGraphicControl {
   void Loaded() override;
   // Fits the bounds to the text when AutoSize, keeping the edge the alignment holds.
   void AdjustBounds();
+  // Draws, or with DT_CALCRECT measures, the caption in `rect`; skinned labels draw their own.
+  virtual void DoDrawText(HDC dc, RECT& rect, UINT flags);
 
  private:
   UINT DrawTextFlags() const;
-  // Draws, or with DT_CALCRECT measures, the caption in `rect`.
-  void DoDrawText(HDC dc, RECT& rect, UINT flags);
   void CMTextChanged(TMessage& message);
   void CMFontChanged(TMessage& message);
 

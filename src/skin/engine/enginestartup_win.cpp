@@ -8,6 +8,7 @@
 #include "base/strutils.h"
 #include "skin/engine/neverskinned.h"
 #include "skin/engine/skinconstants.h"
+#include "skin/engine/skinlabels_win.h"
 #include "skin/engine/skinmasks.h"
 #include "skin/graphics/entrypoints_win.h"
 #include "skin/graphics/pixelops.h"
@@ -153,6 +154,7 @@ void RegisterSkinEngineStartup() {
                      StopThemeRoutines);
   AddSkinLibraryUnit(TSkinLibraryPlace::BeforeSystemRoutines, StartManagerGroup,
                      StopManagerGroup);
+  RegisterSkinLabelsStartup();
 }
 
 bool ThemesActive() { return ThemeServicesActive(); }

@@ -95,6 +95,17 @@ bool IsSpaceOrBreak(Char c) { return c == u'\n' || c == u'\r'; }
 
 }  // namespace
 
+String HtmlPlainText(StringView text) {
+  String s(text);
+  for (;;) {
+    const std::size_t open = s.find(u'<');
+    if (open == npos || open + 1 >= s.size()) return s;
+    const std::size_t close = s.find(u'>', open);
+    if (close == npos) return s;
+    s.erase(open, close - open + 1);
+  }
+}
+
 String ExtractLinkURL(StringView tag) {
   String s(tag);
   const std::size_t href = UpperCase(s).find(u"HREF");

@@ -47,6 +47,9 @@ extern const THtmlEntity HtmlEntities[87];
 // Carriage returns break rows only when set; nothing in the program sets it.
 extern bool BreakLinesOnCR;
 
+// The text with every "<...>" pair removed, from the first "<" on; a ">" before it stays.
+String HtmlPlainText(StringView text);
+
 // The URL of an A tag as typed: what follows HREF= without quotes and ">".
 String ExtractLinkURL(StringView tag);
 

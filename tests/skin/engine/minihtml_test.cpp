@@ -192,6 +192,20 @@ TEST(MiniHtml, LinkUrlsDropQuotesAndKeepAnUnquotedFirstCharacter) {
   for (const auto& c : cases) EXPECT_EQ(ExtractLinkURL(c.tag), c.url) << StringToUtf8(c.tag);
 }
 
+TEST(MiniHtml, PlainTextDropsTagPairsAndKeepsALeadingCloseBracket) {
+  const struct {
+    const char16_t* text;
+    const char16_t* plain;
+  } cases[] = {
+      {u"a <b>bold</b> word", u"a bold word"},
+      {u"x > y <i>z</i>", u"x > y z"},
+      {u"open <", u"open <"},
+      {u"<a href=x>link", u"link"},
+      {u"no < close", u"no < close"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HtmlPlainText(c.text), c.plain) << StringToUtf8(c.text);
+}
+
 TEST(MiniHtml, TextWrapsAtSpacesInsideTheAreaAndEndsOnAWordWiderThanIt) {
   TRendered nowrap;
   Render(nowrap, u"aaaa bbbb cccc dddd eeee ffff");
