@@ -1,0 +1,184 @@
+// The hide animation of skinned forms on the process-wide hide timer, and the one place where
+// the form animations put a frame into a layered window.
+#include "skin/engine/formhide.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "skin/engine/glowform.h"
+#include "skin/engine/seam.h"
+#include "skin/engine/skincommands.h"
+#include "skin/engine/windowroutines.h"
+#include "skin/graphics/bitmaps_win.h"
+#include "skin/graphics/dcroutines_win.h"
+#include "skin/graphics/system_win.h"
+#include "skin/graphics/utils_win.h"
+#include "ui/application.h"
+#include "ui/bitmap.h"
+#include "ui/canvas.h"
+#include "ui/gdi_handles.h"
+
+namespace {
+
+// Halves go to the even neighbour.
+std::int32_t Nearest(double value) { return static_cast<std::int32_t>(std::nearbyint(value)); }
+
+}  // namespace
+
+void PutLayeredFrame(HWND wnd, TBitmap& frame, Byte alpha) {
+  const std::uint32_t tick = ::GetTickCount();
+  TScreenDC screen;
+  SIZE size{frame.Width(), frame.Height()};
+  POINT source{0, 0};
+  BLENDFUNCTION blend = InitBlendFunction(alpha);
+  if (TUpdateLayeredWindow update = UpdateLayeredWindowEntry())
+    update(wnd, screen.Get(), nullptr, &size, frame.Canvas()->Handle(), &source, 0x1FFFFFFF,
+           &blend, ULW_ALPHA);
+  if (LayeredFrameObserver) LayeredFrameObserver(wnd, frame, alpha, tick);
+}
+
+TacHideTimer::TacHideTimer(TComponent* owner) : TacThreadedTimer(owner) {}
+
+TacHideTimer::~TacHideTimer() {
+  SetEnabled(false);
+  // An unfinished animation still tells its form that it ended.
+  CallEvent();
+  SrcBmp.reset();
+  DstBmp.reset();
+  FreeWindow();
+  if (FormHideTimer == this) FormHideTimer = nullptr;
+}
+
+void TacHideTimer::FreeWindow() {
+  TacGlowForm* form = Form;
+  Form = nullptr;
+  delete form;
+}
+
+void TacHideTimer::Anim_Init() {
+  Trans = StartBlendValue;
+  p = StepCount > 0 ? static_cast<double>(StartBlendValue) / StepCount : StartBlendValue;
+  l = t = r = b = dx = dy = 0;
+  if (AnimType == atAero && SrcBmp && StepCount > 0) {
+    dx = -static_cast<double>(SrcBmp->Width()) / (StepCount * 32.0);
+    dy = -static_cast<double>(SrcBmp->Height()) / (StepCount * 32.0);
+    r = SrcBmp->Width();
+    b = SrcBmp->Height();
+  }
+}
+
+void TacHideTimer::Anim_DoNext() {
+  Trans = std::max(0.0, Trans - p);
+  FBlend = static_cast<Byte>(std::clamp(Nearest(Trans), 0, 255));
+  if (!SrcBmp || !DstBmp) return;
+  const HDC dst = DstBmp->Canvas()->Handle();
+  const HDC src = SrcBmp->Canvas()->Handle();
+  if (AnimType != atAero) {
+    // One copy per animation: the later frames change only the alpha.
+    if (l == 0) {
+      ::BitBlt(dst, 0, 0, FBmpSize.cx, FBmpSize.cy, src, 0, 0, SRCCOPY);
+      l = 1;
+    }
+    return;
+  }
+  if (l >= 0 && t >= 0) {
+    ::PatBlt(dst, 0, 0, FBmpSize.cx, FBmpSize.cy, BLACKNESS);
+    ::SetStretchBltMode(dst, COLORONCOLOR);
+    ::StretchBlt(dst, Nearest(l), Nearest(t), Nearest(r - l), Nearest(b - t), src, 0, 0,
+                 SrcBmp->Width(), SrcBmp->Height(), SRCCOPY);
+  } else {
+    ::BitBlt(dst, 0, 0, FBmpSize.cx, FBmpSize.cy, src, 0, 0, SRCCOPY);
+  }
+}
+
+void TacHideTimer::Anim_GoToNext() {
+  if (AnimType != atAero) return;
+  l -= dx;
+  t -= dy;
+  r += dx;
+  b += dy;
+}
+
+void TacHideTimer::OnTimerProc(TObject*) {
+  if (Form == nullptr) return;
+  if (i > StepCount) {
+    CallEvent();
+    SetInterval(65535);
+    SetOnTimer(TNotifyEvent());
+    FreeWindow();
+    SrcBmp.reset();
+    DstBmp.reset();
+    return;
+  }
+  Anim_DoNext();
+  if (Form->HandleAllocated() && DstBmp) PutLayeredFrame(Form->Handle(), *DstBmp, FBlend);
+  Anim_GoToNext();
+  ++i;
+}
+
+void TacHideTimer::CallEvent() {
+  if (EventCalled || ParentWnd == nullptr) return;
+  auto provider =
+      reinterpret_cast<TacProviderBase*>(SendSkinCommand(ParentWnd, SKINCMD_GETPROVIDER, 0));
+  if (provider == nullptr || !provider->OnAfterAnimation) return;
+  EventCalled = true;
+  provider->OnAfterAnimation(aeHiding);
+}
+
+void StartHideAnimation(TacGlowForm* wnd, std::unique_ptr<TBitmap> bmp, std::int32_t time,
+                        HWND parentWnd, TacAnimType animType, Byte alpha) {
+  // A hide still running has nothing to draw on from here on.
+  if (FormHideTimer != nullptr && FormHideTimer->Form != nullptr) {
+    FormHideTimer->SetEnabled(false);
+    delete FormHideTimer->Form;
+    FormHideTimer->Form = nullptr;
+  }
+  const std::int32_t steps = time / 12;
+  if (steps <= 0 || wnd == nullptr || !bmp) {
+    delete wnd;
+    return;
+  }
+  if (FormHideTimer == nullptr) FormHideTimer = new TacHideTimer(Application);
+  TacHideTimer& timer = *FormHideTimer;
+  timer.SetEnabled(false);
+  timer.ParentWnd = parentWnd;
+  timer.EventCalled = false;
+  timer.i = 0;
+  timer.SrcBmp = std::move(bmp);
+  timer.StartBlendValue = alpha;
+  timer.Form = wnd;
+  timer.AnimType = animType;
+  timer.SetInterval(12);
+  timer.StepCount = steps;
+  timer.FBmpSize = {timer.SrcBmp->Width(), timer.SrcBmp->Height()};
+  timer.FBlend = alpha;
+
+  const HWND handle = wnd->Handle();
+  ::SetWindowLongPtrW(handle, GWL_EXSTYLE,
+                      ::GetWindowLongPtrW(handle, GWL_EXSTYLE) | WS_EX_NOACTIVATE | WS_EX_LAYERED);
+  PutLayeredFrame(handle, *timer.SrcBmp, alpha);
+  ::SetWindowPos(handle, nullptr, 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOCOPYBITS |
+                     SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
+  wnd->Show();
+  const bool topmost = (::GetWindowLongPtrW(handle, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+  // A window that is not topmost keeps its place in the z-order.
+  ::SetWindowPos(handle, topmost ? HWND_TOPMOST : handle, wnd->Left(), wnd->Top(),
+                 timer.FBmpSize.cx, timer.FBmpSize.cy,
+                 SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOCOPYBITS | SWP_NOOWNERZORDER);
+  timer.DstBmp = NewDibBitmap32(timer.FBmpSize.cx, timer.FBmpSize.cy);
+  timer.Anim_Init();
+  if (Application != nullptr && Application->Terminated()) {
+    // No timer ticks any more: the frames run now.
+    while (timer.Form != nullptr && timer.i <= timer.StepCount) {
+      const std::uint32_t start = ::GetTickCount();
+      timer.OnTimerProc(&timer);
+      WaitUntilTick(start, 12);
+    }
+    return;
+  }
+  timer.SetOnTimer(TNotifyEvent(&timer, &TacHideTimer::OnTimerProc));
+  timer.i = 0;
+  timer.OnTimerProc(&timer);
+  timer.SetEnabled(true);
+}
