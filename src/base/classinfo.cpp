@@ -37,8 +37,6 @@ const String& TObject::ClassName() const { return ClassType()->ClassName(); }
 
 TClass TObject::ClassParent() const { return ClassType()->ClassParent(); }
 
-bool TObject::InheritsFrom(TClass ancestor) const { return ClassType()->InheritsFrom(ancestor); }
-
 bool TObject::ClassNameIs(StringView name) const { return SameText(ClassName(), name); }
 
 // TClassInfo
@@ -47,12 +45,6 @@ TClassInfo::TClassInfo(const char16_t* name, TClass parent, TFactory factory, TP
     : FName(name), FParent(parent), FFactory(factory), FPublish(publish) {}
 
 TClassInfo::~TClassInfo() = default;
-
-bool TClassInfo::InheritsFrom(TClass ancestor) const {
-  for (TClass c = this; c != nullptr; c = c->FParent)
-    if (c == ancestor) return true;
-  return false;
-}
 
 TObject* TClassInfo::CreateInstance(TObject* arg) const {
   if (FFactory == nullptr) throw EInvalidOperation(u"Cannot create an instance of " + FName);

@@ -35,7 +35,7 @@ class TObject {
 
   const String& ClassName() const;
   TClass ClassParent() const;
-  bool InheritsFrom(TClass ancestor) const;
+  inline bool InheritsFrom(TClass ancestor) const;
   // Whether the class's name is `name`, ignoring ASCII case.
   bool ClassNameIs(StringView name) const;
   // Called by TClassInfo::CreateInstance once the most derived constructor has finished: work
@@ -86,7 +86,11 @@ class TClassInfo {
 
   const String& ClassName() const { return FName; }
   TClass ClassParent() const { return FParent; }
-  bool InheritsFrom(TClass ancestor) const;
+  bool InheritsFrom(TClass ancestor) const {
+    for (TClass c = this; c != nullptr; c = c->FParent)
+      if (c == ancestor) return true;
+    return false;
+  }
   // False for abstract classes and classes without a suitable constructor.
   bool CanCreate() const { return FFactory != nullptr; }
   // A new instance; raises EInvalidOperation when the class cannot be created and EInvalidCast
@@ -124,6 +128,20 @@ class TClassInfo {
 
   friend class TPublishing;
 };
+
+bool TObject::InheritsFrom(TClass ancestor) const { return ClassType()->InheritsFrom(ancestor); }
+
+// A checked downcast by the class chain: `object` as a T, or nullptr when it is no T. For hot
+// paths: dynamic_cast compares type names on these toolchains, this walks a few pointers. T
+// must declare its own class information.
+template <class T, class U>
+T* ClassCast(U* object) {
+  using Target = std::remove_const_t<T>;
+  static_assert(std::is_same_v<typename Target::TSelf, Target>,
+                "the target class must be declared with VELMORA_CLASS");
+  return object != nullptr && object->InheritsFrom(Target::StaticClass()) ? static_cast<T*>(object)
+                                                                          : nullptr;
+}
 
 // Collects what a class's Published function declares. Written through TPublished<C> (typinfo).
 class TPublishing {

@@ -37,7 +37,7 @@ String WithoutFirst(String text, StringView part) {
 }
 
 bool IsDefaultBrush(const TfrxCustomFill* fill) {
-  auto brush = dynamic_cast<const TfrxBrushFill*>(fill);
+  auto brush = ClassCast<const TfrxBrushFill>(fill);
   return brush != nullptr && brush->BackColor() == clNone && brush->ForeColor() == clBlack &&
          brush->Style() == bsSolid;
 }
@@ -69,7 +69,7 @@ void PublishFlow(TPublished<T>& p, TFlowProps props) {
 // ---- TfrxFillGaps
 
 void TfrxFillGaps::Assign(const TPersistent* source) {
-  if (auto gaps = dynamic_cast<const TfrxFillGaps*>(source)) {
+  if (auto gaps = ClassCast<const TfrxFillGaps>(source)) {
     Top = gaps->Top;
     Left = gaps->Left;
     Bottom = gaps->Bottom;
@@ -145,7 +145,7 @@ void TfrxBand::WriteHeight(Extended value) {
 }
 
 void TfrxBand::CreateFillMemo() {
-  if (dynamic_cast<TfrxNullBand*>(this) != nullptr) return;
+  if (ClassCast<TfrxNullBand>(this) != nullptr) return;
   if (FillType() == ftBrush && IsDefaultBrush(FFill.get())) return;
   if (FFillMemo == nullptr) {
     FFillMemo = new TfrxMemoView(this);

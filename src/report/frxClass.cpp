@@ -255,7 +255,7 @@ String TfrxComponent::AllDiff(TfrxComponent* component) {
   String result = space == String::npos ? String() : element.substr(space + 1, element.size() - space - 3);
   if (component != nullptr) result += u" " + TfrxComponent::Diff(component);
   // The engine's carrier bands are placed by their position alone.
-  if (dynamic_cast<const TfrxNullBand*>(this) != nullptr)
+  if (ClassCast<const TfrxNullBand>(this) != nullptr)
     result += DiffAttribute(u"l", FloatToStr(FLeft)) + DiffAttribute(u"t", FloatToStr(FTop));
   return result;
 }

@@ -31,14 +31,14 @@ TfrxEngine::~TfrxEngine() = default;
 std::vector<TfrxReportPage*> TfrxEngine::ReportPages() const {
   std::vector<TfrxReportPage*> pages;
   for (TfrxComponent* child : Report->Objects())
-    if (auto page = dynamic_cast<TfrxReportPage*>(child)) pages.push_back(page);
+    if (auto page = ClassCast<TfrxReportPage>(child)) pages.push_back(page);
   return pages;
 }
 
 // ---- The run
 
 bool TfrxEngine::Run(bool, bool, TfrxPage* aPage) {
-  auto onlyPage = dynamic_cast<TfrxReportPage*>(aPage);
+  auto onlyPage = ClassCast<TfrxReportPage>(aPage);
   bool result = false;
   Guarded([&] { result = Initialize() && RunInitialized(onlyPage); }, [this] { Finalize(); });
   return result;
@@ -70,7 +70,7 @@ void TfrxEngine::RunPasses(TfrxReportPage* onlyPage) {
   PreviewPages->BeginPass();
   int lastColumn = 0;
   Extended lastColumnX = 0;
-  auto store = dynamic_cast<TfrxPreviewPages*>(PreviewPages);
+  auto store = ClassCast<TfrxPreviewPages>(PreviewPages);
   if (DoublePass() && store != nullptr && PreviewPages->Count() > 0)
     store->GetLastColumnPos(lastColumn, lastColumnX);
   RunReportPages(onlyPage);
@@ -203,7 +203,7 @@ void TfrxEngine::RunPageInstance() {
   // hands them back afterwards.
   std::vector<TfrxComponent*> views;
   for (TfrxComponent* child : FPage->Objects())
-    if (dynamic_cast<TfrxBand*>(child) == nullptr && dynamic_cast<TfrxView*>(child) != nullptr)
+    if (ClassCast<TfrxBand>(child) == nullptr && ClassCast<TfrxView>(child) != nullptr)
       views.push_back(child);
   if (!views.empty()) {
     std::unique_ptr<TfrxNullBand> carrier(new TfrxNullBand(FPage));
@@ -241,7 +241,7 @@ void TfrxEngine::RunPageInstance() {
                FPage->BottomMargin * frxPixelsPerMM;
       PageHeight = FooterHeight() + CurY;
     }
-    if (auto store = dynamic_cast<TfrxPreviewPages*>(PreviewPages))
+    if (auto store = ClassCast<TfrxPreviewPages>(PreviewPages))
       store->UpdatePageDimensions(FPage, width, height);
   }
   EndPage();
@@ -271,7 +271,7 @@ void TfrxEngine::InitPage() {
   PreviewPages->Outline()->LevelRoot();
   if (FPage->ResetPageNumbers) PreviewPages->ResetLogicalPageNumber();
 
-  auto store = dynamic_cast<TfrxPreviewPages*>(PreviewPages);
+  auto store = ClassCast<TfrxPreviewPages>(PreviewPages);
   if (PreviewPages->Count() > 0 && FPage->PrintOnPreviousPage && store != nullptr) {
     PreviewPages->FCurPage = PreviewPages->Count() - 1;
     int column = 0;
@@ -327,25 +327,25 @@ void TfrxEngine::OpenPage() {
     CurX = entry.Left;
     TfrxBand* band = entry.Band;
     if (band == nullptr || band == FStartNewPageBand) continue;
-    if (auto pageHeader = dynamic_cast<TfrxPageHeader*>(band);
+    if (auto pageHeader = ClassCast<TfrxPageHeader>(band);
         pageHeader != nullptr && FIsFirstPage && !pageHeader->PrintOnFirstPage) {
       if (!pageHeader->PrintChildIfInvisible) continue;
       band = pageHeader->Child();
       if (band == nullptr) continue;
     }
-    const bool isHeader = dynamic_cast<TfrxHeader*>(band) != nullptr;
+    const bool isHeader = ClassCast<TfrxHeader>(band) != nullptr;
     if (((isHeader && FKeepHeader) || entry.IsInKeepList) && !FKeepFooter) continue;
     if (isHeader && (FDontShowHeaders || band == FLastBandOnPage)) continue;
-    if (dynamic_cast<TfrxGroupHeader*>(band) != nullptr && FDontShowHeaders) continue;
+    if (ClassCast<TfrxGroupHeader>(band) != nullptr && FDontShowHeaders) continue;
 
     band->FOverflow = true;
     const int savedLine = CurLine, savedLineThrough = CurLineThrough;
     CurLine = band->FLineN;
     CurLineThrough = band->FLineThrough;
     FCallFromAddPage = true;
-    FCallFromPHeader = dynamic_cast<TfrxPageHeader*>(band) != nullptr;
+    FCallFromPHeader = ClassCast<TfrxPageHeader>(band) != nullptr;
     // The title prints once: its entry is emptied.
-    const bool isTitle = dynamic_cast<TfrxReportTitle*>(band) != nullptr;
+    const bool isTitle = ClassCast<TfrxReportTitle>(band) != nullptr;
     if (isTitle) entry.Band = nullptr;
     Guarded(
         [&] {
@@ -365,7 +365,7 @@ void TfrxEngine::OpenPage() {
 }
 
 void TfrxEngine::ShowOverlay(bool onTop) {
-  auto overlay = dynamic_cast<TfrxOverlay*>(FPage->FindBand(TfrxOverlay::StaticClass()));
+  auto overlay = ClassCast<TfrxOverlay>(FPage->FindBand(TfrxOverlay::StaticClass()));
   if (overlay == nullptr || overlay->PrintOnTop != onTop) return;
   CurY = 0;
   ShowBand(overlay);
@@ -381,7 +381,7 @@ void TfrxEngine::NewPage() {
   if (FKeeping) {
     if (FKeepFooter) FAggregates->DeleteValue(FKeepBand);
     PreviewPages->CutObjects(FKeepPosition);
-    if (auto data = dynamic_cast<TfrxDataBand*>(FCurBand);
+    if (auto data = ClassCast<TfrxDataBand>(FCurBand);
         data != nullptr && data->KeepHeader &&
         std::abs(PreviewPages->GetLastY(0) - CurY) >= 0.0001) {
       keptHeader = data->FHeader;
@@ -458,7 +458,7 @@ void TfrxEngine::StartNextColumn() {
     const TfrxHeaderListItem& entry = FHeaderList.Items(i);
     CurX = entry.Left + x;
     TfrxBand* band = entry.Band;
-    if (band == nullptr || dynamic_cast<TfrxPageHeader*>(band) != nullptr ||
+    if (band == nullptr || ClassCast<TfrxPageHeader>(band) != nullptr ||
         band == FLastBandOnPage || entry.IsInKeepList || FKeepHeader)
       continue;
     ShowBandDirectly(band);
@@ -514,7 +514,7 @@ void TfrxEngine::EndPage() {
     CurX = FPageCurX;
     CurColumn = 1;
   }
-  auto store = dynamic_cast<TfrxPreviewPages*>(PreviewPages);
+  auto store = ClassCast<TfrxPreviewPages>(PreviewPages);
   if (FPage->Columns() > 1 && store != nullptr) store->UpdatePageLastColumn(CurColumn, false, CurX);
   if (FIsLastPage && !FCallFromEndPage) {
     FCallFromEndPage = true;
@@ -537,7 +537,7 @@ void TfrxEngine::EndPage() {
 }
 
 void TfrxEngine::ShowPageFooter() {
-  auto footer = dynamic_cast<TfrxPageFooter*>(FPage->FindBand(TfrxPageFooter::StaticClass()));
+  auto footer = ClassCast<TfrxPageFooter>(FPage->FindBand(TfrxPageFooter::StaticClass()));
   if (footer == nullptr) return;
   CurY = GetPageHeight() - footer->Height();
   FPrevFooterHeight =

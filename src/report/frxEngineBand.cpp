@@ -20,7 +20,7 @@ constexpr Extended kEpsilon = 0.0001;
 
 // A dot-matrix text with a bottom frame line needs one more character row.
 bool NeedsFrameRow(const TfrxComponent* obj) {
-  auto memo = dynamic_cast<const TfrxDMPMemoView*>(obj);
+  auto memo = ClassCast<const TfrxDMPMemoView>(obj);
   return memo != nullptr && memo->Frame()->Typ().Contains(ftBottom);
 }
 
@@ -57,7 +57,7 @@ void TfrxEngine::ShowBand(TfrxBand* band) {
   if (band == nullptr) return;
   if (band->KeepChild) StartKeeping(band, 0);
   DoShowBand(band);
-  auto data = dynamic_cast<TfrxDataBand*>(band);
+  auto data = ClassCast<TfrxDataBand>(band);
   // Children print with the first column of a row only.
   TfrxBand* child = data != nullptr && data->CurColumn() > 1 ? nullptr : band->Child();
   if (child != nullptr && (band->Visible() || band->PrintChildIfInvisible)) ShowBand(child);
@@ -70,10 +70,10 @@ void TfrxEngine::DoShowBand(TfrxBand* band) {
     ShowVerticalBand(band);
     return;
   }
-  if (band->FHasVBands && dynamic_cast<TfrxPageHeader*>(band) == nullptr)
+  if (band->FHasVBands && ClassCast<TfrxPageHeader>(band) == nullptr)
     MakeVerticalColumns(band);
-  const bool isData = dynamic_cast<TfrxDataBand*>(band) != nullptr;
-  auto group = dynamic_cast<TfrxGroupHeader*>(band);
+  const bool isData = ClassCast<TfrxDataBand>(band) != nullptr;
+  auto group = ClassCast<TfrxGroupHeader>(band);
 
   if (!FCallFromAddPage && band->Visible() && band->StartNewPage && FOutputTo == nullptr &&
       ((!isData && group == nullptr) || band->FLineN != 1)) {
@@ -93,10 +93,10 @@ void TfrxEngine::DoShowBand(TfrxBand* band) {
 
 void TfrxEngine::PlaceBand(TfrxBand* band) {
   if (!band->Visible()) return;
-  auto data = dynamic_cast<TfrxDataBand*>(band);
+  auto data = ClassCast<TfrxDataBand>(band);
   const bool multiColumn = data != nullptr && data->Columns > 1;
-  const bool isNull = dynamic_cast<TfrxNullBand*>(band) != nullptr;
-  if (!multiColumn && dynamic_cast<TfrxOverlay*>(band) == nullptr && !isNull &&
+  const bool isNull = ClassCast<TfrxNullBand>(band) != nullptr;
+  if (!multiColumn && ClassCast<TfrxOverlay>(band) == nullptr && !isNull &&
       FOutputTo == nullptr && FreeSpace() < band->Height()) {
     if ((band->AllowSplit && !FKeeping) ||
         (band->Height() > GetPageHeight() - FooterHeight() && !band->FHasVBands)) {
@@ -109,7 +109,7 @@ void TfrxEngine::PlaceBand(TfrxBand* band) {
       return;
     }
     if (!FKeeping) ResetSuppressRepeated(band);
-    if (!(FCallFromPHeader && dynamic_cast<TfrxChild*>(band) != nullptr)) NewColumn();
+    if (!(FCallFromPHeader && ClassCast<TfrxChild>(band) != nullptr)) NewColumn();
   }
   if (!isNull) {
     band->SetLeft(multiColumn ? band->Left() + CurX : CurX);
@@ -117,7 +117,7 @@ void TfrxEngine::PlaceBand(TfrxBand* band) {
   }
   if (FOutputTo != nullptr) {
     CopyToOutput(band);
-  } else if (band->FHasVBands && dynamic_cast<TfrxPageHeader*>(band) == nullptr) {
+  } else if (band->FHasVBands && ClassCast<TfrxPageHeader>(band) == nullptr) {
     OutputVerticalMaster(band);
   } else {
     band->CreateFillMemo();
@@ -145,7 +145,7 @@ void TfrxEngine::StretchBand(TfrxBand* band) {
       prepared.size() > static_cast<size_t>(band->FOriginalObjectsCount))
     prepared.resize(static_cast<size_t>(band->FOriginalObjectsCount));
   for (TfrxReportComponent* obj : prepared) {
-    if (auto s = dynamic_cast<TfrxSubreport*>(obj); s != nullptr && s->PrintOnParent)
+    if (auto s = ClassCast<TfrxSubreport>(obj); s != nullptr && s->PrintOnParent)
       onParent.push_back(s);
     Report->SetCurObject(obj);
     obj->BeforePrint();
@@ -228,7 +228,7 @@ void TfrxEngine::BuildShiftTree(TfrxBand* band) {
 
 void TfrxEngine::ShiftObjects(TfrxReportComponent* parent, Extended amount, bool parentIsBand) {
   for (TfrxReportComponent* obj : parent->ShiftChildren) {
-    auto view = dynamic_cast<TfrxView*>(obj);
+    auto view = ClassCast<TfrxView>(obj);
     const TfrxShiftMode mode = view != nullptr ? view->ShiftMode() : smAlways;
     switch (mode) {
       case smAlways:
@@ -273,7 +273,7 @@ void TfrxEngine::FinishBand(TfrxBand* band) {
 void TfrxEngine::ResetSuppressRepeated(TfrxBand* band) {
   bool any = false;
   for (TfrxComponent* obj : band->Objects()) {
-    auto memo = dynamic_cast<TfrxCustomMemoView*>(obj);
+    auto memo = ClassCast<TfrxCustomMemoView>(obj);
     if (memo == nullptr || !memo->SuppressRepeated()) continue;
     memo->ResetSuppress();
     any = true;

@@ -16,7 +16,7 @@ void AddMessage(TfrxReport* report, const String& key, const TfrxBand* band) {
   report->Errors().Add(ReportResources().Get(key) + u" " + band->Name());
 }
 
-bool IsDataBand(const TfrxBand* band) { return dynamic_cast<const TfrxDataBand*>(band) != nullptr; }
+bool IsDataBand(const TfrxBand* band) { return ClassCast<const TfrxDataBand>(band) != nullptr; }
 
 // Moves the details of `parent` that follow it in `list` into its sub-bands.
 void CollectDetails(TfrxDataBand* parent, std::vector<TfrxBand*>& list, size_t from) {
@@ -33,7 +33,7 @@ void CollectDetails(TfrxDataBand* parent, std::vector<TfrxBand*>& list, size_t f
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
     if (band->DataSet() == nullptr) continue;
     parent->FSubBands.push_back(band);
-    if (dynamic_cast<TfrxDataBand6*>(band) == nullptr) CollectDetails(band, list, i);
+    if (ClassCast<TfrxDataBand6>(band) == nullptr) CollectDetails(band, list, i);
   }
 }
 
@@ -48,14 +48,14 @@ void TfrxEngine::BuildBandTree(bool vertical) {
   // takes it, any later one there is left out of the tree.
   std::map<String, TfrxBand*> byPosition;
   for (TfrxComponent* child : FPage->Objects()) {
-    auto band = dynamic_cast<TfrxBand*>(child);
+    auto band = ClassCast<TfrxBand>(child);
     if (band == nullptr || band->Vertical() != vertical) continue;
     band->ShiftChildren.clear();
     BuildShiftTree(band);
     band->FSubBands.clear();
     band->FHeader = band->FFooter = band->FGroup = nullptr;
     band->FHasVBands = false;
-    if (auto data = dynamic_cast<TfrxDataBand*>(band);
+    if (auto data = ClassCast<TfrxDataBand>(band);
         data != nullptr && data->DataSet() == nullptr && data->RowCount() > 0) {
       data->SetDataSet(data->VirtualDataSet());
       data->DataSet()->Initialize();
@@ -70,11 +70,11 @@ void TfrxEngine::BuildBandTree(bool vertical) {
 
   // Groups: a chain of group headers belongs to the next data band below it.
   for (size_t i = 0; i < list.size(); ++i) {
-    auto group = dynamic_cast<TfrxGroupHeader*>(list[i]);
+    auto group = ClassCast<TfrxGroupHeader>(list[i]);
     if (group == nullptr) continue;
     group->FSubBands.push_back(group);
     size_t j = i + 1;
-    for (; j < list.size() && dynamic_cast<TfrxGroupHeader*>(list[j]) != nullptr; ++j)
+    for (; j < list.size() && ClassCast<TfrxGroupHeader>(list[j]) != nullptr; ++j)
       group->FSubBands.push_back(list[j]);
     for (; j < list.size() && !IsDataBand(list[j]); ++j) {
     }
@@ -85,13 +85,13 @@ void TfrxEngine::BuildBandTree(bool vertical) {
     i = j;  // the chain's inner headers start no chain of their own
   }
   for (size_t i = 0; i < list.size();) {
-    if (dynamic_cast<TfrxGroupFooter*>(list[i]) == nullptr) {
+    if (ClassCast<TfrxGroupFooter>(list[i]) == nullptr) {
       ++i;
       continue;
     }
     TfrxBand* footer = list[i];
     size_t h = i;
-    while (h > 0 && dynamic_cast<TfrxGroupHeader*>(list[h - 1]) == nullptr) --h;
+    while (h > 0 && ClassCast<TfrxGroupHeader>(list[h - 1]) == nullptr) --h;
     if (h == 0) {
       ++i;
       continue;
@@ -102,9 +102,9 @@ void TfrxEngine::BuildBandTree(bool vertical) {
     i = h - 1;
   }
   for (size_t i = 0; i < list.size();) {
-    if (dynamic_cast<TfrxGroupHeader*>(list[i]) != nullptr) {
+    if (ClassCast<TfrxGroupHeader>(list[i]) != nullptr) {
       list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-    } else if (dynamic_cast<TfrxGroupFooter*>(list[i]) != nullptr) {
+    } else if (ClassCast<TfrxGroupFooter>(list[i]) != nullptr) {
       AddMessage(Report, u"enUnconnGFooter", list[i]);
       list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
     } else {
@@ -116,19 +116,19 @@ void TfrxEngine::BuildBandTree(bool vertical) {
   for (size_t i = 0; i < list.size(); ++i) {
     if (!IsDataBand(list[i])) continue;
     TfrxBand* data = list[i];
-    if (i > 0 && dynamic_cast<TfrxHeader*>(list[i - 1]) != nullptr) {
+    if (i > 0 && ClassCast<TfrxHeader>(list[i - 1]) != nullptr) {
       data->FHeader = list[i - 1];
       list.erase(list.begin() + static_cast<std::ptrdiff_t>(i - 1));
       --i;
     }
-    if (i + 1 < list.size() && dynamic_cast<TfrxFooter*>(list[i + 1]) != nullptr) {
+    if (i + 1 < list.size() && ClassCast<TfrxFooter>(list[i + 1]) != nullptr) {
       data->FFooter = list[i + 1];
       list.erase(list.begin() + static_cast<std::ptrdiff_t>(i + 1));
     }
   }
   for (size_t i = 0; i < list.size();) {
-    if (dynamic_cast<TfrxHeader*>(list[i]) != nullptr ||
-        dynamic_cast<TfrxFooter*>(list[i]) != nullptr) {
+    if (ClassCast<TfrxHeader>(list[i]) != nullptr ||
+        ClassCast<TfrxFooter>(list[i]) != nullptr) {
       AddMessage(Report, u"enUnconnHeader", list[i]);
       list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
     } else {
@@ -138,7 +138,7 @@ void TfrxEngine::BuildBandTree(bool vertical) {
 
   // Data levels: masters on the page, each level's details under the level above.
   for (size_t i = 0; i < list.size();) {
-    auto master = dynamic_cast<TfrxMasterData*>(list[i]);
+    auto master = ClassCast<TfrxMasterData>(list[i]);
     if (master == nullptr) {
       ++i;
       continue;

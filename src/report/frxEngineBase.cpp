@@ -19,7 +19,7 @@ Variant TfrxCustomEngine::GetAggregateValue(const String&, const String&, TfrxBa
 bool TfrxCustomEngine::Run(bool, bool, TfrxPage*) { AbstractError(); }
 
 void TfrxCustomEngine::ShowBandByName(const String& bandName) {
-  ShowBand(dynamic_cast<TfrxBand*>(Report->FindObject(bandName)));
+  ShowBand(ClassCast<TfrxBand>(Report->FindObject(bandName)));
 }
 
 void TfrxCustomEngine::StopReport() { Report->Terminated = true; }

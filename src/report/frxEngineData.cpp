@@ -19,7 +19,7 @@ bool IsTrue(const Variant& value) {
 }
 
 const std::vector<TfrxBand*>& SubBandsOf(TfrxComponent* parent) {
-  if (auto page = dynamic_cast<TfrxReportPage*>(parent)) return page->FSubBands;
+  if (auto page = ClassCast<TfrxReportPage>(parent)) return page->FSubBands;
   return static_cast<TfrxBand*>(parent)->FSubBands;
 }
 
@@ -58,7 +58,7 @@ void TfrxEngine::ShowDataBands(TfrxComponent* parent) {
             StartKeeping(band, 0);
             headerKept = true;
           }
-          if (auto h = dynamic_cast<TfrxHeader*>(header); h != nullptr && h->ReprintOnNewPage)
+          if (auto h = ClassCast<TfrxHeader>(header); h != nullptr && h->ReprintOnNewPage)
             FHeaderList.AddItem(header, CurX, false);
           ShowBand(header);
           if (band->KeepTogether && !headerKept) StartKeeping(band, 0);
@@ -80,7 +80,7 @@ void TfrxEngine::ShowDataBands(TfrxComponent* parent) {
         ShowBand(band);
         FKeepHeader = false;
         for (TObject* listener : NotifyList)
-          if (auto component = dynamic_cast<TfrxComponent*>(listener)) component->OnNotify(band);
+          if (auto component = ClassCast<TfrxComponent>(listener)) component->OnNotify(band);
         if (first && band->KeepHeader && header != nullptr &&
             !(band->KeepFooter && band->FFooter != nullptr)) {
           EndKeeping(band);
@@ -137,7 +137,7 @@ void TfrxEngine::ShowDataBands(TfrxComponent* parent) {
 
 bool TfrxEngine::HasDetailData(TfrxComponent* component, bool flag) {
   if (flag) return true;
-  const bool isPage = dynamic_cast<TfrxReportPage*>(component) != nullptr;
+  const bool isPage = ClassCast<TfrxReportPage>(component) != nullptr;
   const std::vector<TfrxBand*>& subBands = SubBandsOf(component);
   if (subBands.empty()) return !isPage;
   for (TfrxBand* b : subBands) {
@@ -221,7 +221,7 @@ void TfrxEngine::ShowGroupFooters(TfrxDataBand* band, int from) {
   for (int i = static_cast<int>(chain.size()) - 1; i >= from; --i) {
     TfrxBand* header = chain[static_cast<size_t>(i)];
     if (TfrxBand* footer = header->FFooter) {
-      auto groupFooter = dynamic_cast<TfrxGroupFooter*>(footer);
+      auto groupFooter = ClassCast<TfrxGroupFooter>(footer);
       // A group of one record has its footer hidden; its totals restart all the same.
       if (groupFooter != nullptr && groupFooter->HideIfSingleDataRecord && band->FLineN < 3)
         FAggregates->Reset(footer);
@@ -308,7 +308,7 @@ void TfrxEngine::EndKeeping(TfrxBand* band) {
 
 void TfrxEngine::ClearLastValues(TfrxBand* band) {
   for (TfrxComponent* obj : band->Objects())
-    if (auto memo = dynamic_cast<TfrxCustomMemoView*>(obj)) memo->ResetSuppress();
+    if (auto memo = ClassCast<TfrxCustomMemoView>(obj)) memo->ResetSuppress();
 }
 
 void TfrxEngine::AddBandOutline(TfrxBand* band) {

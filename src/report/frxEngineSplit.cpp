@@ -70,8 +70,8 @@ struct TSplit {
     std::vector<TfrxReportComponent*> placed, shifted;
     for (size_t i = 0; i < Parts.size();) {
       TfrxReportComponent* obj = Parts[i];
-      auto stretch = dynamic_cast<TfrxStretcheable*>(obj);
-      auto memo = dynamic_cast<TfrxCustomMemoView*>(obj);
+      auto stretch = ClassCast<TfrxStretcheable>(obj);
+      auto memo = ClassCast<TfrxCustomMemoView>(obj);
       bool fits = Free >= obj->Top() + (stretch != nullptr ? stretch->FSaveHeight : obj->Height());
       Extended delta = 0;
       bool taken = false;
@@ -129,9 +129,9 @@ struct TSplit {
   TfrxReportComponent* PlaceAnyway(Extended top) {
     TfrxReportComponent* obj = Parts.front();
     obj->SetTop(top);
-    auto memo = dynamic_cast<TfrxCustomMemoView*>(obj);
+    auto memo = ClassCast<TfrxCustomMemoView>(obj);
     if (memo == nullptr) {
-      if (auto stretch = dynamic_cast<TfrxStretcheable*>(obj))
+      if (auto stretch = ClassCast<TfrxStretcheable>(obj))
         stretch->SetHeight(stretch->FSaveHeight);
       Leave(0);
       return obj;
@@ -156,7 +156,7 @@ struct TSplit {
   // After a part is printed the objects left move up by the room it took.
   void MoveUp() {
     for (TfrxReportComponent* obj : Parts) {
-      auto stretch = dynamic_cast<TfrxStretcheable*>(obj);
+      auto stretch = ClassCast<TfrxStretcheable>(obj);
       obj->SetTop(obj->Top() - Free);
       if (stretch != nullptr && !BandSplit && !AnyLeft) stretch->SetTop(stretch->FSavedTop);
       if (obj->Top() < 0) obj->SetTop(0);
@@ -172,9 +172,9 @@ Extended PartHeight(const std::vector<TfrxReportComponent*>& placed, bool last) 
   for (TfrxReportComponent* obj : placed) height = std::max(height, obj->Top() + obj->Height());
   if (!last) return height;
   for (TfrxReportComponent* obj : placed) {
-    auto view = dynamic_cast<TfrxView*>(obj);
+    auto view = ClassCast<TfrxView>(obj);
     if (view != nullptr && view->Align() == baBottom) view->SetTop(height - view->Height());
-    if (auto stretch = dynamic_cast<TfrxStretcheable*>(obj);
+    if (auto stretch = ClassCast<TfrxStretcheable>(obj);
         stretch != nullptr && stretch->StretchMode() == smMaxHeight)
       stretch->SetHeight(height - stretch->Top());
   }
@@ -188,11 +188,11 @@ void TfrxEngine::SplitBand(TfrxBand* band) {
   const std::vector<TfrxComponent*> all(band->Objects().begin(), band->Objects().end());
   TSplit split;
   for (TfrxComponent* c : all) {
-    auto obj = dynamic_cast<TfrxReportComponent*>(c);
-    if (obj == nullptr || c == band->FillMemo() || dynamic_cast<TfrxSubreport*>(c) != nullptr)
+    auto obj = ClassCast<TfrxReportComponent>(c);
+    if (obj == nullptr || c == band->FillMemo() || ClassCast<TfrxSubreport>(c) != nullptr)
       continue;
     split.Parts.push_back(obj);
-    if (auto stretch = dynamic_cast<TfrxStretcheable*>(obj)) {
+    if (auto stretch = ClassCast<TfrxStretcheable>(obj)) {
       stretch->InitPart();
       stretch->FSaveHeight = stretch->Height();
     }

@@ -19,8 +19,8 @@ namespace {
 constexpr Extended kEpsilon = 0.0001;
 
 bool IsFooter(const TfrxBand* band) {
-  return dynamic_cast<const TfrxFooter*>(band) != nullptr ||
-         dynamic_cast<const TfrxGroupFooter*>(band) != nullptr;
+  return ClassCast<const TfrxFooter>(band) != nullptr ||
+         ClassCast<const TfrxGroupFooter>(band) != nullptr;
 }
 
 }  // namespace
@@ -30,12 +30,12 @@ bool IsFooter(const TfrxBand* band) {
 void TfrxEngine::MoveObjectsIntoVerticalBands() {
   std::vector<TfrxBand*> verticals;
   for (TfrxComponent* child : FPage->Objects())
-    if (auto band = dynamic_cast<TfrxBand*>(child); band != nullptr && band->Vertical())
+    if (auto band = ClassCast<TfrxBand>(child); band != nullptr && band->Vertical())
       verticals.push_back(band);
   if (verticals.empty()) return;
   for (TfrxComponent* child : std::vector<TfrxComponent*>(FPage->Objects())) {
-    auto band = dynamic_cast<TfrxBand*>(child);
-    if (band == nullptr || band->Vertical() || dynamic_cast<TfrxOverlay*>(band) != nullptr) continue;
+    auto band = ClassCast<TfrxBand>(child);
+    if (band == nullptr || band->Vertical() || ClassCast<TfrxOverlay>(band) != nullptr) continue;
     bool moved = false;
     for (TfrxBand* vertical : verticals)
       for (TfrxComponent* obj : std::vector<TfrxComponent*>(band->Objects())) {
@@ -112,7 +112,7 @@ void TfrxEngine::ShowVerticalDataBands(const std::vector<TfrxBand*>& list) {
     while (!dataSet->Eof()) {
       if (!printed && band->FHeader != nullptr) {
         ShowBand(band->FHeader);
-        if (auto header = dynamic_cast<TfrxHeader*>(band->FHeader);
+        if (auto header = ClassCast<TfrxHeader>(band->FHeader);
             header != nullptr && header->ReprintOnNewPage)
           FVHeaderList.push_back(header);
       }
@@ -127,7 +127,7 @@ void TfrxEngine::ShowVerticalDataBands(const std::vector<TfrxBand*>& list) {
       CurLineThrough = band->FLineThrough;
       ShowBand(band);
       for (TObject* listener : NotifyList)
-        if (auto component = dynamic_cast<TfrxComponent*>(listener)) component->OnNotify(band);
+        if (auto component = ClassCast<TfrxComponent>(listener)) component->OnNotify(band);
       ++band->FLineN;
       ++band->FLineThrough;
       ShowVerticalDataBands(band->FSubBands);
@@ -147,7 +147,7 @@ void TfrxEngine::ShowVerticalDataBands(const std::vector<TfrxBand*>& list) {
 void TfrxEngine::ShowVerticalBand(TfrxBand* band) {
   TfrxBand* master = FVMasterBand;
   if (master == nullptr) return;
-  const bool isData = dynamic_cast<TfrxDataBand*>(band) != nullptr;
+  const bool isData = ClassCast<TfrxDataBand>(band) != nullptr;
   if (isData) ++CurVColumn;
   FCurBand = IsFooter(band) ? band : master;
   band->BeforePrint();
@@ -171,7 +171,7 @@ void TfrxEngine::ShowVerticalBand(TfrxBand* band) {
     TfrxXMLSerializer serializer(nullptr);
     serializer.SetOwner(Report);
     for (TfrxComponent* c : std::vector<TfrxComponent*>(band->Objects())) {
-      auto obj = dynamic_cast<TfrxReportComponent*>(c);
+      auto obj = ClassCast<TfrxReportComponent>(c);
       if (obj == nullptr || obj->FOriginalBand != master) continue;
       Report->SetCurObject(obj);
       obj->BeforePrint();
@@ -245,7 +245,7 @@ void TfrxEngine::OutputVerticalMaster(TfrxBand* band) {
 void TfrxEngine::RunSubreports(TfrxBand* band) {
   std::vector<TfrxSubreport*> subreports;
   for (TfrxComponent* c : band->Objects())
-    if (auto s = dynamic_cast<TfrxSubreport*>(c);
+    if (auto s = ClassCast<TfrxSubreport>(c);
         s != nullptr && s->Visible() && !s->PrintOnParent && s->Page() != nullptr)
       subreports.push_back(s);
   if (subreports.empty()) return;
@@ -316,7 +316,7 @@ void TfrxEngine::RunSubreportsOnParent(TfrxBand* band,
           // its size is final.
           std::vector<TfrxComponent*> views;
           for (TfrxComponent* c : FOutputTo->AllObjects())
-            if (dynamic_cast<TfrxView*>(c) != nullptr && dynamic_cast<TfrxSubreport*>(c) == nullptr)
+            if (ClassCast<TfrxView>(c) != nullptr && ClassCast<TfrxSubreport>(c) == nullptr)
               views.push_back(c);
           for (TfrxComponent* c : views) {
             const Extended left = c->AbsLeft(), top = c->AbsTop();
@@ -324,7 +324,7 @@ void TfrxEngine::RunSubreportsOnParent(TfrxBand* band,
             c->SetLeft(left);
             c->SetTop(top);
             c->SetParentFont(false);
-            if (auto stretch = dynamic_cast<TfrxStretcheable*>(c)) stretch->SetStretchMode(smDontStretch);
+            if (auto stretch = ClassCast<TfrxStretcheable>(c)) stretch->SetStretchMode(smDontStretch);
           }
           FOutputTo.reset();
         });

@@ -31,7 +31,7 @@ String Attr(const String& prefix, StringView name, const String& value) {
 // ---- TfrxBrushFill
 
 void TfrxBrushFill::Assign(const TPersistent* source) {
-  if (auto fill = dynamic_cast<const TfrxBrushFill*>(source)) {
+  if (auto fill = ClassCast<const TfrxBrushFill>(source)) {
     FBackColor = fill->FBackColor;
     FForeColor = fill->FForeColor;
     FStyle = fill->FStyle;
@@ -39,7 +39,7 @@ void TfrxBrushFill::Assign(const TPersistent* source) {
 }
 
 String TfrxBrushFill::Diff(const TfrxCustomFill* fill, const String& prefix) const {
-  auto other = dynamic_cast<const TfrxBrushFill*>(fill);
+  auto other = ClassCast<const TfrxBrushFill>(fill);
   String result;
   if (other == nullptr || FBackColor != other->FBackColor)
     result += Attr(prefix, u"BackColor", ColorText(FBackColor));
@@ -63,7 +63,7 @@ void TfrxBrushFill::Published(TPublished<TfrxBrushFill>& p) {
 // ---- TfrxGradientFill
 
 void TfrxGradientFill::Assign(const TPersistent* source) {
-  if (auto fill = dynamic_cast<const TfrxGradientFill*>(source)) {
+  if (auto fill = ClassCast<const TfrxGradientFill>(source)) {
     FStartColor = fill->FStartColor;
     FEndColor = fill->FEndColor;
     FGradientStyle = fill->FGradientStyle;
@@ -71,7 +71,7 @@ void TfrxGradientFill::Assign(const TPersistent* source) {
 }
 
 String TfrxGradientFill::Diff(const TfrxCustomFill* fill, const String& prefix) const {
-  auto other = dynamic_cast<const TfrxGradientFill*>(fill);
+  auto other = ClassCast<const TfrxGradientFill>(fill);
   String result;
   if (other == nullptr || FStartColor != other->FStartColor)
     result += Attr(prefix, u"StartColor", ColorText(FStartColor));
@@ -104,7 +104,7 @@ void TfrxGradientFill::Published(TPublished<TfrxGradientFill>& p) {
 // ---- TfrxGlassFill
 
 void TfrxGlassFill::Assign(const TPersistent* source) {
-  if (auto fill = dynamic_cast<const TfrxGlassFill*>(source)) {
+  if (auto fill = ClassCast<const TfrxGlassFill>(source)) {
     FColor = fill->FColor;
     FBlend = fill->FBlend;
     FHatch = fill->FHatch;
@@ -113,7 +113,7 @@ void TfrxGlassFill::Assign(const TPersistent* source) {
 }
 
 String TfrxGlassFill::Diff(const TfrxCustomFill* fill, const String& prefix) const {
-  auto other = dynamic_cast<const TfrxGlassFill*>(fill);
+  auto other = ClassCast<const TfrxGlassFill>(fill);
   String result;
   if (other == nullptr || FColor != other->FColor)
     result += Attr(prefix, u"Color", ColorText(FColor));
@@ -181,11 +181,11 @@ void frxAssignFill(std::unique_ptr<TfrxCustomFill>& fill, const TfrxCustomFill* 
 }
 
 TColor frxFillColor(const TfrxCustomFill* fill) {
-  if (auto brush = dynamic_cast<const TfrxBrushFill*>(fill)) return brush->BackColor();
-  if (auto gradient = dynamic_cast<const TfrxGradientFill*>(fill)) return gradient->GetColor();
+  if (auto brush = ClassCast<const TfrxBrushFill>(fill)) return brush->BackColor();
+  if (auto gradient = ClassCast<const TfrxGradientFill>(fill)) return gradient->GetColor();
   return clNone;
 }
 
 void frxSetFillColor(TfrxCustomFill* fill, TColor color) {
-  if (auto brush = dynamic_cast<TfrxBrushFill*>(fill)) brush->SetBackColor(color);
+  if (auto brush = ClassCast<TfrxBrushFill>(fill)) brush->SetBackColor(color);
 }

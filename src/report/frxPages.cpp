@@ -118,7 +118,7 @@ void TfrxReportPage::ClearGuides() {
 
 TfrxBand* TfrxReportPage::FindBand(TClass bandClass) const {
   for (TfrxComponent* child : Objects())
-    if (child->InheritsFrom(bandClass)) return dynamic_cast<TfrxBand*>(child);
+    if (child->InheritsFrom(bandClass)) return ClassCast<TfrxBand>(child);
   return nullptr;
 }
 

@@ -254,7 +254,7 @@ void TfrxPreviewPages::AddSourcePage(TfrxReportPage* page) {
     auto copy = static_cast<TfrxComponent*>(design->ClassType()->CreateInstance(owner));
     copy->Assign(design);
     // The picture itself stays with the design view; prepared pages carry it in their cache.
-    if (auto picture = dynamic_cast<TfrxPictureView*>(copy)) TfrxPictureCache::ForgetPicture(picture);
+    if (auto picture = ClassCast<TfrxPictureView>(copy)) TfrxPictureCache::ForgetPicture(picture);
     copy->SetName(design->Name());
     return copy;
   };
@@ -280,11 +280,11 @@ void TfrxPreviewPages::AddSourcePage(TfrxReportPage* page) {
     if (copy == nullptr) continue;
     design->FOriginalComponent = copy;
     copy->FOriginalComponent = design;
-    const String base = dynamic_cast<TfrxBand*>(copy) != nullptr
+    const String base = ClassCast<TfrxBand>(copy) != nullptr
                             ? String(u"b")
                             : LowerCase(copy->BaseName().substr(0, 1));
     const String alias = FDictionary.AddUnique(base, prefix + copy->Name(), copy);
-    if (auto memo = dynamic_cast<TfrxCustomMemoView*>(copy)) {
+    if (auto memo = ClassCast<TfrxCustomMemoView>(copy)) {
       memo->SetDataSet(nullptr);
       memo->SetDataField({});
     }
@@ -315,7 +315,7 @@ void TfrxPreviewPages::AddToSourcePage(TfrxComponent* obj) {
 
 void TfrxPreviewPages::WriteObject(TfrxComponent* obj, TfrxXMLItem* parent, bool wholePage) {
   if (!obj->Visible() || !obj->ComponentStyle().Contains(csPreviewVisible)) return;
-  if (auto picture = dynamic_cast<TfrxPictureView*>(obj); picture != nullptr && picture->PictureChanged())
+  if (auto picture = ClassCast<TfrxPictureView>(obj); picture != nullptr && picture->PictureChanged())
     AddPictureView(picture);
   TfrxXMLItem* item;
   TfrxComponent* source = obj->FOriginalComponent;
@@ -386,8 +386,8 @@ bool TfrxPreviewPages::BandExists(TfrxComponent* band) {
     TfrxComponent* copy = FDictionary.GetObject(page->Items(i)->Name());
     if (copy == nullptr) continue;
     if (copy->FOriginalComponent == band) return true;
-    if ((dynamic_cast<TfrxPageFooter*>(band) && dynamic_cast<TfrxPageFooter*>(copy)) ||
-        (dynamic_cast<TfrxColumnFooter*>(band) && dynamic_cast<TfrxColumnFooter*>(copy)))
+    if ((ClassCast<TfrxPageFooter>(band) && ClassCast<TfrxPageFooter>(copy)) ||
+        (ClassCast<TfrxColumnFooter>(band) && ClassCast<TfrxColumnFooter>(copy)))
       return true;
   }
   return false;
@@ -398,12 +398,12 @@ Extended TfrxPreviewPages::GetLastY(Extended columnPosition) {
   TfrxXMLItem* page = CurPageItem();
   for (int i = 0; page != nullptr && i < page->Count(); ++i) {
     const TfrxXMLItem* item = page->Items(i);
-    auto band = dynamic_cast<TfrxBand*>(FDictionary.GetObject(item->Name()));
-    if (band == nullptr || dynamic_cast<TfrxPageFooter*>(band) || dynamic_cast<TfrxOverlay*>(band))
+    auto band = ClassCast<TfrxBand>(FDictionary.GetObject(item->Name()));
+    if (band == nullptr || ClassCast<TfrxPageFooter>(band) || ClassCast<TfrxOverlay>(band))
       continue;
     const Extended left = FloatProp(item, u"l", band->Left());
     if (columnPosition == 0 || std::abs(columnPosition - left) < 0.001 ||
-        dynamic_cast<TfrxPageHeader*>(band) || dynamic_cast<TfrxReportTitle*>(band)) {
+        ClassCast<TfrxPageHeader>(band) || ClassCast<TfrxReportTitle>(band)) {
       const Extended bottom = FloatProp(item, u"t", band->Top()) + FloatProp(item, u"h", band->Height());
       if (bottom > result) result = bottom;
     }
@@ -533,7 +533,7 @@ void TfrxPreviewPages::ReadObjects(TfrxXMLItem* item, TfrxComponent* owner, int 
     if (source != nullptr) {
       obj = serializer.ReadComponentStr(owner, source->FBaseText + u" " + child->Text());
       obj->SetName(source->Name());
-      auto picture = dynamic_cast<TfrxPictureView*>(obj);
+      auto picture = ClassCast<TfrxPictureView>(obj);
       if (picture != nullptr && picture->PictureWidth() == 0 && picture->PictureHeight() == 0)
         FPictureCache.GetPicture(picture);
     } else {
@@ -555,7 +555,7 @@ std::unique_ptr<TfrxReportPage> TfrxPreviewPages::BuildPage(TfrxXMLItem* item) {
     serializer.ReadRootComponent(page.get(), item);
   } else {
     TfrxReportPage* source = SourcePageOf(item);
-    page.reset(dynamic_cast<TfrxDMPPage*>(source) ? new TfrxDMPPage(nullptr)
+    page.reset(ClassCast<TfrxDMPPage>(source) ? new TfrxDMPPage(nullptr)
                                                   : new TfrxReportPage(nullptr));
     page->Assign(source);
     page->SetName(source->Name());

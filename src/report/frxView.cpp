@@ -76,12 +76,12 @@ TColor TfrxView::Color() const { return frxFillColor(FFill.get()); }
 void TfrxView::SetColor(TColor value) { frxSetFillColor(FFill.get(), value); }
 
 TBrushStyle TfrxView::BrushStyle() const {
-  if (auto brush = dynamic_cast<const TfrxBrushFill*>(FFill.get())) return brush->Style();
+  if (auto brush = ClassCast<const TfrxBrushFill>(FFill.get())) return brush->Style();
   return bsClear;
 }
 
 void TfrxView::SetBrushStyle(TBrushStyle value) {
-  if (auto brush = dynamic_cast<TfrxBrushFill*>(FFill.get())) brush->SetStyle(value);
+  if (auto brush = ClassCast<TfrxBrushFill>(FFill.get())) brush->SetStyle(value);
 }
 
 void TfrxView::SetURL(const String& value) {
@@ -141,7 +141,7 @@ TRect TfrxView::BackgroundRect() const {
 
 String TfrxView::Diff(TfrxComponent* component) {
   String result = inherited::Diff(component);
-  auto view = dynamic_cast<TfrxView*>(component);
+  auto view = ClassCast<TfrxView>(component);
   if (view == nullptr) return result;
   if (FAlign != view->FAlign) result += DiffAttribute(u"Align", IntToStr(FAlign));
   result += FFrame->Diff(view->FFrame.get());
