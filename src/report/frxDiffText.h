@@ -11,8 +11,20 @@
 
 inline bool DiffersBy(Extended a, Extended b) { return std::fabs(a - b) > 0.0001; }
 
-inline String DiffAttribute(StringView name, const String& value) {
-  return u" " + String(name) + u"=\"" + value + u"\"";
+// Appends ` name="value"` to `out`; the value is written as it is (already escaped).
+inline void AppendDiff(String& out, StringView name, StringView value) {
+  out.reserve(out.size() + name.size() + value.size() + 4);
+  out += u' ';
+  out += name;
+  out += u"=\"";
+  out += value;
+  out += u'"';
+}
+
+inline String DiffAttribute(StringView name, StringView value) {
+  String result;
+  AppendDiff(result, name, value);
+  return result;
 }
 
 // Colours as signed decimal values.

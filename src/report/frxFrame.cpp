@@ -24,16 +24,16 @@ void TfrxFrameLine::Published(TPublished<TfrxFrameLine>& p) {
       .Stored([](const TfrxFrameLine& l) { return l.FWidth != l.FFrame->Width(); });
 }
 
-String TfrxFrameLine::Diff(const TfrxFrameLine& line, const String& name, bool colorChanged,
+String TfrxFrameLine::Diff(const TfrxFrameLine& line, const char16_t* name, bool colorChanged,
                            bool styleChanged, bool widthChanged) const {
   String result;
   const TfrxFrame& own = *FFrame;
   if (colorChanged ? FColor != own.Color() : FColor != line.FColor)
-    result += DiffAttribute(name + u".Color", ColorText(FColor));
+    result += DiffAttribute(String(name) + u".Color", ColorText(FColor));
   if (styleChanged ? FStyle != own.Style() : FStyle != line.FStyle)
-    result += DiffAttribute(name + u".Style", IntToStr(FStyle));
+    result += DiffAttribute(String(name) + u".Style", IntToStr(FStyle));
   if (widthChanged ? DiffersBy(FWidth, own.Width()) : DiffersBy(FWidth, line.FWidth))
-    result += DiffAttribute(name + u".Width", FloatToStr(FWidth));
+    result += DiffAttribute(String(name) + u".Width", FloatToStr(FWidth));
   return result;
 }
 

@@ -39,7 +39,7 @@ class TfrxFrameLine : public TPersistent {
   friend class TfrxFrame;
   // The line's difference to `line` under `name`: per property against `line` when the frame's
   // own value did not change against `reference`, else against its own frame's.
-  String Diff(const TfrxFrameLine& line, const String& name, bool colorChanged,
+  String Diff(const TfrxFrameLine& line, const char16_t* name, bool colorChanged,
               bool styleChanged, bool widthChanged) const;
 
   TfrxFrame* FFrame;

@@ -20,12 +20,13 @@ void TfrxHyperlink::Assign(const TPersistent* source) {
   FTabCaption = link->FTabCaption;
 }
 
-String TfrxHyperlink::Diff(const TfrxHyperlink* link, const String& prefix) const {
+String TfrxHyperlink::Diff(const TfrxHyperlink* link, StringView prefix) const {
   String result;
-  auto text = [&](StringView name, const String& mine, const String& theirs) {
-    if (mine != theirs) result += DiffAttribute(prefix + u"." + String(name), EncodeXMLText(mine));
+  // Names as pointers: a view of a literal measures it on every call.
+  auto text = [&](const char16_t* name, const String& mine, const String& theirs) {
+    if (mine != theirs) result += DiffAttribute(String(prefix) + u"." + name, EncodeXMLText(mine));
   };
-  if (FKind != link->FKind) result += DiffAttribute(prefix + u".Kind", IntToStr(FKind));
+  if (FKind != link->FKind) result += DiffAttribute(String(prefix) + u".Kind", IntToStr(FKind));
   text(u"DetailReport", FDetailReport, link->FDetailReport);
   text(u"DetailPage", FDetailPage, link->FDetailPage);
   text(u"ReportVariable", FReportVariable, link->FReportVariable);

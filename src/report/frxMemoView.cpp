@@ -217,7 +217,7 @@ String TfrxCustomMemoView::WrapText(bool wrapWords) {
 
 String TfrxCustomMemoView::Diff(TfrxComponent* component) {
   String result = inherited::Diff(component);
-  auto memo = dynamic_cast<TfrxCustomMemoView*>(component);
+  auto memo = ClassCast<TfrxCustomMemoView>(component);
   if (memo == nullptr) return result;
   if (FAutoWidth != memo->FAutoWidth) result += DiffAttribute(u"AutoWidth", BoolText(FAutoWidth));
   if (DiffersBy(FCharSpacing, memo->FCharSpacing))
@@ -229,14 +229,14 @@ String TfrxCustomMemoView::Diff(TfrxComponent* component) {
     result += DiffAttribute(u"LineSpacing", FloatToStr(FLineSpacing));
   if (FUseDefaultCharset != memo->FUseDefaultCharset)
     result += DiffAttribute(u"UseDefaultCharset", BoolText(FUseDefaultCharset));
-  String text;
+  result += u" u=\"";
   if (FMemo->Count() == 1) {
-    text = FMemo->Strings(0);
+    AppendXMLText(result, FMemo->Strings(0));
   } else if (FMemo->Count() > 1) {
-    text = FMemo->Text();
-    text.resize(text.size() - 2);  // the final line break
+    const String text = FMemo->Text();
+    AppendXMLText(result, StringView(text).substr(0, text.size() - 2));  // the final line break
   }
-  result += DiffAttribute(u"u", EncodeXMLText(text));
+  result += u'"';
   if (DiffersBy(FParagraphGap, memo->FParagraphGap))
     result += DiffAttribute(u"ParagraphGap", FloatToStr(FParagraphGap));
   if (FRotation != memo->FRotation) result += DiffAttribute(u"Rotation", IntToStr(FRotation));

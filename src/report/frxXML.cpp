@@ -86,18 +86,23 @@ size_t FindUnloadMark(StringView text) {
 
 }  // namespace
 
+void AppendXMLText(String& out, StringView text) {
+  size_t start = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (!NeedsReference(text[i])) continue;
+    out.append(text.data() + start, i - start);
+    out += u"&#";
+    AppendDecimal(out, text[i]);
+    out.push_back(';');
+    start = i + 1;
+  }
+  out.append(text.data() + start, text.size() - start);
+}
+
 String EncodeXMLText(StringView text) {
   String out;
   out.reserve(text.size() + 16);
-  for (Char c : text) {
-    if (NeedsReference(c)) {
-      out += u"&#";
-      AppendDecimal(out, c);
-      out.push_back(';');
-    } else {
-      out.push_back(c);
-    }
-  }
+  AppendXMLText(out, text);
   return out;
 }
 

@@ -16,6 +16,8 @@ VELMORA_EXCEPTION(TfrxInvalidXMLException, Exception);
 
 // Escapes NUL, LF, CR, '"', '&', '<' and '>' as decimal character references ("&#34;").
 String EncodeXMLText(StringView text);
+// The same, appended to `out`.
+void AppendXMLText(String& out, StringView text);
 // Resolves decimal and hexadecimal character references and &quot; &amp; &lt; &gt;; any other
 // ampersand stays. A reference that is not a number raises EConvertError, one past U+10FFFF
 // raises TfrxInvalidXMLException.
