@@ -4,6 +4,9 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string_view>
 #include <vector>
 
 #include "base/floatdecimal.h"
@@ -51,32 +54,41 @@ std::string FractionDigits(const TFloatRec& rec, int count) {
   return s;
 }
 
+// Appends ASCII digits to `out` without an intermediate string (prepared pages write a
+// coordinate or two for every band).
+void AppendAscii(String& out, std::string_view digits) { out.append(digits.begin(), digits.end()); }
+
 String GeneralForm(Extended value, int precision, int digits, const TFormatSettings& fs) {
   TFloatRec rec = FloatToDecimal(value, precision, INT_MAX / 2);
   if (rec.Digits.empty()) return u"0";
-  String out = rec.Negative ? u"-" : u"";
-  const int n = static_cast<int>(rec.Digits.size());
+  const std::string_view d = rec.Digits;
+  String out;
+  out.reserve(d.size() + 8);
+  if (rec.Negative) out += u'-';
+  const int n = static_cast<int>(d.size());
   if (rec.Exponent > precision || rec.Exponent < -3) {
-    out += static_cast<Char>(rec.Digits[0]);
+    out += static_cast<Char>(d[0]);
     if (n > 1) {
       out += fs.DecimalSeparator;
-      out += Ascii(rec.Digits.substr(1));
+      AppendAscii(out, d.substr(1));
     }
     out += u'E';
     if (rec.Exponent - 1 < 0) out += u'-';
-    out += Ascii(ExponentDigits(rec.Exponent - 1, digits));
+    AppendAscii(out, ExponentDigits(rec.Exponent - 1, digits));
     return out;
   }
   if (rec.Exponent <= 0) {
     out += u'0';
     out += fs.DecimalSeparator;
-    out += Ascii(std::string(-rec.Exponent, '0') + rec.Digits);
+    out.append(static_cast<size_t>(-rec.Exponent), u'0');
+    AppendAscii(out, d);
     return out;
   }
-  out += Ascii(IntegerDigits(rec));
+  AppendAscii(out, d.substr(0, std::min(n, rec.Exponent)));
+  if (rec.Exponent > n) out.append(static_cast<size_t>(rec.Exponent - n), u'0');
   if (n > rec.Exponent) {
     out += fs.DecimalSeparator;
-    out += Ascii(rec.Digits.substr(rec.Exponent));
+    AppendAscii(out, d.substr(rec.Exponent));
   }
   return out;
 }
@@ -127,25 +139,78 @@ String CurrencyForm(const String& amount, bool negative, const TFormatSettings& 
   }
 }
 
+// The first kMaxDigits significant digits of `magnitude` (positive, finite), correctly rounded
+// (ties to even) as the library's conversion gives them, with the decimal exponent of
+// 0.digits. Computed exactly in 128-bit integers for the values coordinates and amounts take
+// (below 1e15, at most 120 binary places): the library converts a long double through printf,
+// which took a good part of writing prepared pages. False for other values.
+bool ExactDigits(Extended magnitude, std::string& digits, int& exponent) {
+  static_assert(std::numeric_limits<Extended>::digits <= 64);
+  if (magnitude >= 1e15L) return false;
+  int binaryExponent = 0;
+  const Extended fraction = std::frexp(magnitude, &binaryExponent);
+  const int shift = 64 - binaryExponent;  // magnitude = significand / 2^shift
+  if (shift > 120) return false;
+  using Wide = unsigned __int128;
+  const auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
+  const Wide one = Wide(1) << shift;
+  Wide rest = Wide(significand) & (one - 1);
+  const std::uint64_t integer = shift >= 64 ? 0 : significand >> shift;
+  digits.clear();
+  exponent = 0;
+  if (integer != 0) {
+    char buffer[24];
+    digits.assign(buffer, std::to_chars(buffer, buffer + sizeof buffer, integer).ptr);
+    exponent = static_cast<int>(digits.size());
+  }
+  while (static_cast<int>(digits.size()) < kMaxDigits) {
+    rest *= 10;
+    const auto digit = static_cast<char>('0' + static_cast<int>(rest >> shift));
+    rest &= one - 1;
+    if (digits.empty() && digit == '0') {
+      --exponent;
+      continue;
+    }
+    digits.push_back(digit);
+  }
+  const Wide twice = rest * 2;
+  if (twice > one || (twice == one && (digits.back() - '0') % 2 == 1)) {
+    int i = kMaxDigits - 1;
+    while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+    if (i >= 0) {
+      ++digits[i];
+    } else {
+      digits.insert(digits.begin(), '1');
+      digits.pop_back();
+      ++exponent;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 TFloatRec FloatToDecimal(Extended value, int precision, int decimals) {
   TFloatRec rec;
   if (value == 0) return rec;
-  char buffer[64];
-  // Both conversions round the exact value correctly; a value a double holds exactly converts
-  // several times faster as a double.
   const Extended magnitude = std::fabs(value);
-  const auto asDouble = static_cast<double>(magnitude);
-  auto result = asDouble == magnitude
-                    ? std::to_chars(buffer, buffer + sizeof buffer, asDouble,
-                                    std::chars_format::scientific, kMaxDigits - 1)
-                    : std::to_chars(buffer, buffer + sizeof buffer, magnitude,
-                                    std::chars_format::scientific, kMaxDigits - 1);
-  std::string text(buffer, result.ptr);
-  size_t e = text.find('e');
-  std::string digits = text.substr(0, 1) + text.substr(2, e - 2);
-  int exponent = std::stoi(text.substr(e + 1)) + 1;
+  std::string digits;
+  int exponent = 0;
+  if (!ExactDigits(magnitude, digits, exponent)) {
+    char buffer[64];
+    // Both conversions round the exact value correctly; a value a double holds exactly
+    // converts several times faster as a double.
+    const auto asDouble = static_cast<double>(magnitude);
+    auto result = asDouble == magnitude
+                      ? std::to_chars(buffer, buffer + sizeof buffer, asDouble,
+                                      std::chars_format::scientific, kMaxDigits - 1)
+                      : std::to_chars(buffer, buffer + sizeof buffer, magnitude,
+                                      std::chars_format::scientific, kMaxDigits - 1);
+    std::string text(buffer, result.ptr);
+    size_t e = text.find('e');
+    digits = text.substr(0, 1) + text.substr(2, e - 2);
+    exponent = std::stoi(text.substr(e + 1)) + 1;
+  }
 
   long long keep = std::min<long long>(precision, static_cast<long long>(exponent) + decimals);
   if (keep < 0) return rec;

@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "base/exceptions.h"
+#include "base/floatdecimal.h"
 #include "base/formatsettings.h"
 #include "test_util.h"
 
@@ -113,6 +119,40 @@ TEST_F(Numbers, FloatToStrGeneralForm) {
 
   TFormatSettingsScope comma(CommaDecimalSettings());
   EXPECT_EQ(FloatToStr(-12.25), u"-12,25");
+}
+
+// Coordinates and amounts take their digits by exact integer arithmetic; other values through
+// the library. Both must give the library's correctly rounded 18 digits, ties included.
+TEST_F(Numbers, FloatToDecimalGivesTheLibrarysDigitsForEveryMagnitude) {
+  auto reference = [](Extended value) {
+    char buffer[64];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                   std::chars_format::scientific, 17).ptr;
+    std::string text(buffer, end);
+    const size_t e = text.find('e');
+    std::string digits = text.substr(0, 1) + text.substr(2, e - 2);
+    while (!digits.empty() && digits.back() == '0') digits.pop_back();
+    return std::make_pair(digits, std::stoi(text.substr(e + 1)) + 1);
+  };
+  std::vector<Extended> values = {
+      524287.0L / 524288,  // 0.9999980926513671875: a tie at the 18th digit, rounds up to even
+      524285.0L / 524288,  // 0.9999942779541015625: a tie that stays
+      0.5L, 1, 9.999999999999999999L, 999999999999999.9L, 1e15L - 0.25L, 1e-30L, 3e-18L,
+      167.53L, 0.1L + 0.2L, 1.0L / 3};
+  Extended top = 167.53L;
+  for (int i = 0; i < 200; ++i) values.push_back(top += 27.86L);
+  std::uint64_t state = 12345;
+  for (int i = 0; i < 20000; ++i) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    const Extended mantissa = static_cast<Extended>(state >> 1) / 9223372036854775808.0L;
+    values.push_back(std::ldexp(mantissa, static_cast<int>(state % 140) - 90));
+  }
+  for (Extended value : values) {
+    const TFloatRec rec = FloatToDecimal(value, 18, INT_MAX / 2);
+    const auto [digits, exponent] = reference(value);
+    ASSERT_EQ(rec.Digits, digits) << static_cast<double>(value);
+    ASSERT_EQ(rec.Exponent, exponent) << static_cast<double>(value);
+  }
 }
 
 TEST_F(Numbers, FloatToStrFForms) {
