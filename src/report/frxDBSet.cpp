@@ -82,6 +82,7 @@ void TfrxDBDataset::DataOpened(TDataSet* dataSet) {
   TStringList names;
   GetFieldList(names);
   FFields.Clear();
+  FLastFound = nullptr;
   FFieldIndex.clear();
   for (int i = 0; i < names.Count(); ++i) {
     TField* field = FDS != nullptr ? FDS->FindField(ConvertAlias(names[i])) : nullptr;
@@ -198,9 +199,16 @@ void TfrxDBDataset::AddFieldError(const String& field) {
 }
 
 bool TfrxDBDataset::FindListed(const String& field, TField*& found) const {
+  // A memo asks for its field three times in a row (blob?, value, text): the last name found
+  // is answered without hashing it again.
+  if (FLastFound != nullptr && FLastFound->first == field) {
+    found = FLastFound->second;
+    return true;
+  }
   // Names as the list writes them are found without comparing texts by the locale.
   auto exact = FFieldIndex.find(field);
   if (exact != FFieldIndex.end()) {
+    FLastFound = &*exact;
     found = exact->second;
     return true;
   }
@@ -218,24 +226,24 @@ Variant TfrxDBDataset::Value(const String& field) {
     return Null();
   }
   if (f == nullptr) return Null();
-  if (auto bcd = dynamic_cast<TBCDField*>(f)) {
+  if (auto bcd = ClassCast<TBCDField>(f)) {
     if (bcd->IsNull()) return Null();
     return FBCDToCurrency ? Variant(bcd->AsCurrency()) : Variant(bcd->AsFloat());
   }
-  if (auto large = dynamic_cast<TLargeintField*>(f))
+  if (auto large = ClassCast<TLargeintField>(f))
     return large->IsNull() ? Null() : Variant(large->AsLargeInt());
   if (f->IsBlob()) return Variant(f->AsString());
   return f->Value();
 }
 
 String TfrxDBDataset::DisplayText(const String& field) {
-  String reference = FUserName + u".\"" + field + u"\"";
-  if (FDS == nullptr || !FDS->Active()) return reference;
+  auto reference = [&] { return FUserName + u".\"" + field + u"\""; };
+  if (FDS == nullptr || !FDS->Active()) return reference();
   if (FFields.Count() > 0) {
     TField* f;
     if (!FindListed(field, f)) {
       AddFieldError(field);
-      return ReportResources().Get(u"dbFldNotFound") + u" " + reference;
+      return ReportResources().Get(u"dbFldNotFound") + u" " + reference();
     }
     if (f == nullptr) return {};
     if (f->DataType() == ftWideString) return f->AsString();

@@ -65,6 +65,7 @@ class TfrxDBDataset : public TfrxCustomDBDataSet {
   void RestoreHandlers();
 
   std::unordered_map<String, TField*> FFieldIndex;  // the list's names as written
+  mutable const std::pair<const String, TField*>* FLastFound = nullptr;  // in FFieldIndex
   TBookmark FBookmark;
   TDataSet* FDataSet = nullptr;
   TDataSource* FDataSource = nullptr;

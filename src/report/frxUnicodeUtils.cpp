@@ -72,19 +72,29 @@ int TfrxWideStrings::IndexOf(const String& s) const {
 }
 
 void TfrxWideStrings::SetText(const String& text) {
-  Clear();
+  // The lines are written over the old ones: a memo takes a new text for every record it
+  // prints, and its line buffers are reused instead of freed and made again.
   constexpr Char kLineSeparator = 0x2028;
-  size_t pos = 0;
+  size_t pos = 0, count = 0;
   const size_t end = std::min(text.find(Char(0)), text.size());
   while (pos < end) {
     size_t stop = pos;
     while (stop < end && text[stop] != '\r' && text[stop] != '\n' && text[stop] != kLineSeparator) ++stop;
-    Add(text.substr(pos, stop - pos));
+    const StringView line = StringView(text).substr(pos, stop - pos);
+    if (count < FWideStringList.size()) {
+      TWideItem& item = FWideStringList[count];
+      item.FString.assign(line);
+      item.FObject = nullptr;
+    } else {
+      FWideStringList.push_back({String(line), nullptr});
+    }
+    ++count;
     pos = stop;
     if (pos < end && text[pos] == '\r') ++pos;
     if (pos < end && text[pos] == '\n') ++pos;
     if (pos < end && text[pos] == kLineSeparator) ++pos;
   }
+  FWideStringList.resize(count);
 }
 
 namespace {
