@@ -163,6 +163,10 @@ void TfrxView::BeforePrint() {
 }
 
 void TfrxView::GetData() {
+  // Most views have nothing to expand; finding the report is then work for nothing.
+  if (FTagStr.find(u'[') == String::npos && FHyperlink->Value().find(u'[') == String::npos &&
+      FHyperlink->Expression().empty())
+    return;
   TfrxReport* report = Report();
   if (report == nullptr) return;
   ExpandData([report](const String& expression) { return report->Calc(expression); },
