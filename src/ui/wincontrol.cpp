@@ -378,7 +378,15 @@ void TWinControl::SetChildOrder(TComponent* child, int order) {
   };
   if (auto* window = dynamic_cast<TWinControl*>(child)) {
     place(FWinControls, window);
-    if (window->HandleAllocated()) window->SetZOrder(window == FWinControls.back());
+    if (window->HandleAllocated()) {
+      // The list runs from the bottom of the z-order up: the window goes right below the one
+      // after it in the list (to the top when it is last).
+      auto next = std::find(FWinControls.begin(), FWinControls.end(), window) + 1;
+      const HWND above =
+          next != FWinControls.end() && (*next)->HandleAllocated() ? (*next)->FHandle : HWND_TOP;
+      ::SetWindowPos(window->FHandle, above, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
   } else if (auto* control = dynamic_cast<TControl*>(child)) {
     place(FControls, control);
     control->Invalidate();
