@@ -1,5 +1,6 @@
 # Third-party libraries: zlib from the distribution (mingw package for win), SQLite and
-# libjpeg-turbo built by tools/setup from Debian's sources into a cache outside the clone.
+# libjpeg-turbo built by tools/setup from Debian's sources into a cache outside the clone (host:
+# the distribution's).
 set(VELMORA_GTEST_DIR /usr/src/googletest CACHE PATH "GoogleTest sources")
 if(DEFINED ENV{VELMORA_CACHE})
   set(_cache $ENV{VELMORA_CACHE})
@@ -37,4 +38,6 @@ if(WIN32)
 else()
   find_package(SQLite3 REQUIRED)
   add_library(velmora::sqlite3 ALIAS SQLite::SQLite3)
+  find_package(JPEG REQUIRED)
+  add_library(velmora::jpeg ALIAS JPEG::JPEG)
 endif()

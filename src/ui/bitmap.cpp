@@ -185,7 +185,7 @@ void TBitmap::SetHandle(HBITMAP value) {
       TSelectGuard select(dc.Get(), value);
       format.ColorTable.resize(std::size_t{1} << format.BitCount);
       UINT count = ::GetDIBColorTable(dc.Get(), 0, static_cast<UINT>(format.ColorTable.size()),
-                                      format.ColorTable.data());
+                                      reinterpret_cast<RGBQUAD*>(format.ColorTable.data()));
       format.ColorTable.resize(count);
     }
     bool topDown = dib.dsBmih.biHeight < 0;
@@ -271,7 +271,7 @@ HPALETTE TBitmap::Palette() {
     log->palVersion = 0x300;
     log->palNumEntries = static_cast<WORD>(FFormat.ColorTable.size());
     for (std::size_t i = 0; i < FFormat.ColorTable.size(); ++i) {
-      const RGBQUAD& c = FFormat.ColorTable[i];
+      const TRgbQuad& c = FFormat.ColorTable[i];
       log->palPalEntry[i] = {c.rgbRed, c.rgbGreen, c.rgbBlue, 0};
     }
     FPalette.Reset(GdiCheck(::CreatePalette(log)));
@@ -289,14 +289,14 @@ void TBitmap::SetPalette(HPALETTE value) {
     PALETTEENTRY entries[256]{};
     UINT limit = 1u << FFormat.BitCount;
     UINT count = std::min(::GetPaletteEntries(value, 0, limit, entries), limit);
-    std::vector<RGBQUAD> table;
+    std::vector<TRgbQuad> table;
     for (UINT i = 0; i < count; ++i)
       table.push_back({entries[i].peBlue, entries[i].peGreen, entries[i].peRed, 0});
     if (FHandle && !table.empty()) {
       FreeContext();
       TDCHandle dc(GdiCheck(::CreateCompatibleDC(nullptr)));
       TSelectGuard select(dc.Get(), FHandle.Get());
-      ::SetDIBColorTable(dc.Get(), 0, count, table.data());
+      ::SetDIBColorTable(dc.Get(), 0, count, reinterpret_cast<const RGBQUAD*>(table.data()));
     }
     if (!table.empty()) FFormat.ColorTable = std::move(table);
   }

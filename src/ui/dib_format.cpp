@@ -1,124 +1,14 @@
-// BMP files in and out, with every length checked against the data before it is used.
+// BMP files written, the system's bitmap information block, and the colour tables of the class
+// library (the reader is base/bmpformat's).
 #include "ui/dib_format.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #include "base/exceptions.h"
 #include "ui/gdi_handles.h"
 
 namespace {
-
-// The largest pixel block a BMP file may ask for; beyond it a damaged size field could make us
-// allocate gigabytes.
-constexpr std::int64_t kMaxImageBytes = std::int64_t{512} << 20;
-constexpr std::int64_t kFileHeaderSize = 14;
-constexpr std::int64_t kInfoHeaderSize = 40;
-
-[[noreturn]] void InvalidBitmap() { throw EInvalidGraphic(u"Bitmap image is not valid"); }
-
-// Little-endian reads inside a buffer; anything past its end is invalid data.
-class TBytesReader {
- public:
-  explicit TBytesReader(const std::vector<Byte>& data) : FData(data) {}
-
-  std::size_t Size() const { return FData.size(); }
-  const Byte* At(std::size_t offset, std::size_t count) const {
-    if (offset > FData.size() || count > FData.size() - offset) InvalidBitmap();
-    return FData.data() + offset;
-  }
-  std::uint16_t U16(std::size_t offset) const {
-    const Byte* p = At(offset, 2);
-    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-  }
-  std::uint32_t U32(std::size_t offset) const {
-    const Byte* p = At(offset, 4);
-    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-  }
-  std::int32_t I32(std::size_t offset) const { return static_cast<std::int32_t>(U32(offset)); }
-
- private:
-  const std::vector<Byte>& FData;
-};
-
-bool IsContiguousMask(DWORD mask) {
-  if (mask == 0) return false;
-  DWORD shifted = mask >> std::countr_zero(mask);
-  return (shifted & (shifted + 1)) == 0;
-}
-
-void CheckMasks(const TDibFormat& format) {
-  const DWORD* m = format.Masks;
-  DWORD limit = format.BitCount == 32 ? 0xFFFFFFFF : (DWORD{1} << format.BitCount) - 1;
-  for (int i = 0; i < 3; ++i)
-    if (!IsContiguousMask(m[i]) || (m[i] & ~limit) != 0) InvalidBitmap();
-  if ((m[0] & m[1]) || (m[0] & m[2]) || (m[1] & m[2])) InvalidBitmap();
-}
-
-// Masks that mean the plain layout are dropped, so that the format reads as pf15bit/pf32bit.
-void NormaliseMasks(TDibFormat& format) {
-  const DWORD* m = format.Masks;
-  bool plain16 = format.BitCount == 16 && m[0] == 0x7C00 && m[1] == 0x03E0 && m[2] == 0x001F;
-  bool plain32 = format.BitCount == 32 && m[0] == 0xFF0000 && m[1] == 0xFF00 && m[2] == 0xFF;
-  if (plain16 || plain32) {
-    format.Compression = BI_RGB;
-    std::fill(std::begin(format.Masks), std::end(format.Masks), 0);
-  }
-}
-
-// Run-length encoded rows (4 or 8 bits) into bottom-up rows. The codes may move anywhere; pixels
-// that fall outside the bitmap are dropped, and data that ends before the end-of-bitmap code
-// with rows still missing is invalid.
-void DecodeRle(const Byte* data, std::size_t size, const TDibFormat& format, Byte* bits) {
-  const bool four = format.BitCount == 4;
-  const int stride = format.Stride();
-  int x = 0;
-  int y = 0;
-  auto put = [&](int value) {
-    if (x < format.Width && y < format.Height) {
-      Byte* row = bits + static_cast<std::ptrdiff_t>(y) * stride;
-      if (four) {
-        Byte& b = row[x / 2];
-        b = (x % 2 == 0) ? static_cast<Byte>((b & 0x0F) | (value << 4))
-                         : static_cast<Byte>((b & 0xF0) | (value & 0x0F));
-      } else {
-        row[x] = static_cast<Byte>(value);
-      }
-    }
-    ++x;
-  };
-  std::size_t i = 0;
-  while (y < format.Height) {
-    if (size - i < 2) InvalidBitmap();
-    Byte count = data[i];
-    Byte value = data[i + 1];
-    i += 2;
-    if (count > 0) {
-      for (int n = 0; n < count; ++n)
-        put(four ? (n % 2 == 0 ? value >> 4 : value & 0x0F) : value);
-    } else if (value == 0) {
-      x = 0;
-      ++y;
-    } else if (value == 1) {
-      return;
-    } else if (value == 2) {
-      if (size - i < 2) InvalidBitmap();
-      x += data[i];
-      y += data[i + 1];
-      i += 2;
-    } else {
-      std::size_t bytes = four ? (value + 1) / 2 : value;
-      std::size_t padded = (bytes + 1) & ~std::size_t{1};
-      if (size - i < padded) InvalidBitmap();
-      for (int n = 0; n < value; ++n) {
-        Byte b = data[i + (four ? n / 2 : n)];
-        put(four ? (n % 2 == 0 ? b >> 4 : b & 0x0F) : b);
-      }
-      i += padded;
-    }
-  }
-}
 
 void PutU16(Byte* p, std::uint32_t v) {
   p[0] = static_cast<Byte>(v);
@@ -131,20 +21,10 @@ void PutU32(Byte* p, std::uint32_t v) {
 
 std::size_t ExtraInfoSize(const TDibFormat& format) {
   if (format.Compression == BI_BITFIELDS) return 3 * sizeof(DWORD);
-  return format.ColorTable.size() * sizeof(RGBQUAD);
+  return format.ColorTable.size() * sizeof(TRgbQuad);
 }
 
 }  // namespace
-
-bool TDibFormat::operator==(const TDibFormat& other) const {
-  return Width == other.Width && Height == other.Height && BitCount == other.BitCount &&
-         Compression == other.Compression && std::equal(Masks, Masks + 3, other.Masks) &&
-         ColorTable.size() == other.ColorTable.size() &&
-         std::equal(ColorTable.begin(), ColorTable.end(), other.ColorTable.begin(),
-                    [](const RGBQUAD& a, const RGBQUAD& b) {
-                      return std::memcmp(&a, &b, sizeof(RGBQUAD)) == 0;
-                    });
-}
 
 TBitmapInfo::TBitmapInfo(const TDibFormat& format)
     : FData(sizeof(BITMAPINFOHEADER) + std::max<std::size_t>(ExtraInfoSize(format), 4)) {
@@ -164,150 +44,50 @@ TBitmapInfo::TBitmapInfo(const TDibFormat& format)
   if (format.Compression == BI_BITFIELDS)
     std::memcpy(extra, format.Masks, sizeof(format.Masks));
   else if (!format.ColorTable.empty())
-    std::memcpy(extra, format.ColorTable.data(), format.ColorTable.size() * sizeof(RGBQUAD));
+    std::memcpy(extra, format.ColorTable.data(), format.ColorTable.size() * sizeof(TRgbQuad));
 }
 
-std::vector<RGBQUAD> MonochromeColorTable() { return {{0, 0, 0, 0}, {255, 255, 255, 0}}; }
+std::vector<TRgbQuad> MonochromeColorTable() { return {{0, 0, 0, 0}, {255, 255, 255, 0}}; }
 
-std::vector<RGBQUAD> Vga16ColorTable() {
+std::vector<TRgbQuad> Vga16ColorTable() {
   static constexpr DWORD kColors[16] = {0x000000, 0x800000, 0x008000, 0x808000,
                                         0x000080, 0x800080, 0x008080, 0x808080,
                                         0xC0C0C0, 0xFF0000, 0x00FF00, 0xFFFF00,
                                         0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
-  std::vector<RGBQUAD> table;
+  std::vector<TRgbQuad> table;
   for (DWORD c : kColors)  // 0xRRGGBB
     table.push_back({static_cast<BYTE>(c), static_cast<BYTE>(c >> 8), static_cast<BYTE>(c >> 16), 0});
   return table;
 }
 
-std::vector<RGBQUAD> HalftoneColorTable() {
+std::vector<TRgbQuad> HalftoneColorTable() {
   TScreenDC screen;
   TPaletteHandle palette(GdiCheck(::CreateHalftonePalette(screen.Get())));
   PALETTEENTRY entries[256]{};
   UINT count = ::GetPaletteEntries(palette.Get(), 0, 256, entries);
-  std::vector<RGBQUAD> table(256, RGBQUAD{0, 0, 0, 0});
+  std::vector<TRgbQuad> table(256);
   for (UINT i = 0; i < count && i < 256; ++i)
     table[i] = {entries[i].peBlue, entries[i].peGreen, entries[i].peRed, 0};
   return table;
 }
 
-void ReadBmp(TStream& stream, std::int64_t size, TDibFormat& format,
-             const std::function<Byte*(const TDibFormat&)>& allocate) {
-  if (size < kFileHeaderSize + 12 || size > kMaxImageBytes + 4096) InvalidBitmap();
-  // A stored length past the end of the data is damage: refuse it before allocating for it.
-  if (size > stream.Size() - stream.Position()) InvalidBitmap();
-  std::vector<Byte> data(static_cast<std::size_t>(size));
-  stream.ReadBuffer(data.data(), size);
-  TBytesReader in(data);
-
-  if (in.U16(0) != 0x4D42) InvalidBitmap();  // "BM"
-  std::uint32_t offBits = in.U32(10);
-  std::uint32_t headerSize = in.U32(14);
-  const std::size_t h = kFileHeaderSize;
-
-  TDibFormat result;
-  int height;
-  DWORD compression = BI_RGB;
-  std::uint32_t clrUsed = 0;
-  std::size_t tableOffset;
-  std::size_t entrySize = sizeof(RGBQUAD);
-  if (headerSize == 12) {  // the old OS/2 header: 16-bit sizes, three-byte colour entries
-    result.Width = in.U16(h + 4);
-    height = in.U16(h + 6);
-    if (in.U16(h + 8) != 1) InvalidBitmap();
-    result.BitCount = in.U16(h + 10);
-    tableOffset = h + 12;
-    entrySize = 3;
-  } else if (headerSize >= kInfoHeaderSize && headerSize <= 124) {
-    result.Width = in.I32(h + 4);
-    height = in.I32(h + 8);
-    if (in.U16(h + 12) != 1) InvalidBitmap();
-    result.BitCount = in.U16(h + 14);
-    compression = in.U32(h + 16);
-    result.XPelsPerMeter = in.I32(h + 24);
-    result.YPelsPerMeter = in.I32(h + 28);
-    clrUsed = in.U32(h + 32);
-    result.ClrImportant = in.U32(h + 36);
-    tableOffset = h + headerSize;
-    if (compression == BI_BITFIELDS) {
-      // Version 2 and later headers hold the masks; after the plain header they follow it.
-      std::size_t masks = headerSize >= 52 ? h + kInfoHeaderSize : tableOffset;
-      for (int i = 0; i < 3; ++i) result.Masks[i] = in.U32(masks + 4 * i);
-      if (headerSize < 52) tableOffset += 12;
-    }
-  } else {
-    InvalidBitmap();
-  }
-
-  const int bits = result.BitCount;
-  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
-    InvalidBitmap();
-  bool rle = compression == BI_RLE8 || compression == BI_RLE4;
-  if ((compression == BI_RLE8 && bits != 8) || (compression == BI_RLE4 && bits != 4) ||
-      (compression == BI_BITFIELDS && bits != 16 && bits != 32) ||
-      (!rle && compression != BI_RGB && compression != BI_BITFIELDS))
-    InvalidBitmap();
-  bool topDown = height < 0;
-  if (result.Width <= 0 || height == 0 || height == INT32_MIN || (topDown && rle))
-    InvalidBitmap();
-  result.Height = topDown ? -height : height;
-  std::int64_t stride = ((std::int64_t{result.Width} * bits + 31) / 32) * 4;
-  if (stride * result.Height > kMaxImageBytes) InvalidBitmap();
-
-  if (compression == BI_BITFIELDS) {
-    result.Compression = BI_BITFIELDS;
-    CheckMasks(result);
-    NormaliseMasks(result);
-  }
-  std::size_t tableEnd = tableOffset;
-  if (bits <= 8) {
-    std::uint32_t count = clrUsed != 0 ? clrUsed : 1u << bits;
-    if (count > (1u << bits)) InvalidBitmap();
-    const Byte* table = in.At(tableOffset, count * entrySize);
-    for (std::uint32_t i = 0; i < count; ++i) {
-      const Byte* e = table + i * entrySize;
-      result.ColorTable.push_back({e[0], e[1], e[2], 0});
-    }
-    tableEnd += count * entrySize;
-  }
-  // The pixels start where the file header says, unless that points into the headers.
-  std::size_t pixels = offBits >= tableEnd && offBits < in.Size() ? offBits : tableEnd;
-
-  if (rle) {
-    const Byte* encoded = in.At(pixels, 0);
-    std::size_t encodedSize = in.Size() - pixels;
-    Byte* target = allocate(result);
-    std::memset(target, 0, result.ImageSize());
-    DecodeRle(encoded, encodedSize, result, target);
-  } else {
-    std::size_t image = static_cast<std::size_t>(stride) * result.Height;
-    const Byte* source = in.At(pixels, image);
-    Byte* target = allocate(result);
-    for (int y = 0; y < result.Height; ++y) {
-      int from = topDown ? result.Height - 1 - y : y;
-      std::memcpy(target + y * stride, source + from * stride, static_cast<std::size_t>(stride));
-    }
-  }
-  format = std::move(result);
-}
-
 std::int64_t BmpFileSize(const TDibFormat& format) {
-  return kFileHeaderSize + kInfoHeaderSize + static_cast<std::int64_t>(ExtraInfoSize(format)) +
+  return BmpFileHeaderSize + BmpInfoHeaderSize + static_cast<std::int64_t>(ExtraInfoSize(format)) +
          static_cast<std::int64_t>(format.ImageSize());
 }
 
 void WriteBmp(TStream& stream, const TDibFormat& format,
               const std::function<const Byte*(int y)>& row) {
   std::size_t extra = ExtraInfoSize(format);
-  Byte header[kFileHeaderSize] = {'B', 'M'};
+  Byte header[BmpFileHeaderSize] = {'B', 'M'};
   PutU32(header + 2, static_cast<std::uint32_t>(BmpFileSize(format)));
-  PutU32(header + 10, static_cast<std::uint32_t>(kFileHeaderSize + kInfoHeaderSize + extra));
-  stream.WriteBuffer(header, kFileHeaderSize);
+  PutU32(header + 10, static_cast<std::uint32_t>(BmpFileHeaderSize + BmpInfoHeaderSize + extra));
+  stream.WriteBuffer(header, BmpFileHeaderSize);
 
   TBitmapInfo info(format);
   // The table's length is implied when it is full.
   if (format.ColorTable.size() == (std::size_t{1} << format.BitCount))
     info.Get()->bmiHeader.biClrUsed = 0;
-  stream.WriteBuffer(info.Get(), static_cast<std::int64_t>(kInfoHeaderSize + extra));
+  stream.WriteBuffer(info.Get(), static_cast<std::int64_t>(BmpInfoHeaderSize + extra));
   for (int y = 0; y < format.Height; ++y) stream.WriteBuffer(row(y), format.Stride());
 }

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "ui/bitmap.h"
-#include "ui/jpeg_codec.h"
+#include "base/jpeg_codec.h"
 
 VELMORA_ENUM(TJPEGPixelFormat, jf24Bit, jf8Bit);
 

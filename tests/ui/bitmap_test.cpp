@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "base/exceptions.h"
-#include "ui/bmp_builder.h"
+#include "base/bmp_builder.h"
 #include "ui/dib_surface.h"
 #include "test_util.h"
 

@@ -6,7 +6,7 @@
 
 #include "base/exceptions.h"
 #include "base/files.h"
-#include "ui/bmp_builder.h"
+#include "base/bmp_builder.h"
 #include "ui/icon.h"
 #include "ui/jpeg.h"
 #include "ui/metafile.h"

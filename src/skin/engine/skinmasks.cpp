@@ -7,8 +7,10 @@
 #include <limits>
 #include <vector>
 
+#include "base/bmpformat.h"
 #include "base/exceptions.h"
 #include "base/files.h"
+#include "base/jpeg_codec.h"
 #include "base/numbers.h"
 #include "base/pngdecoder.h"
 #include "base/streams.h"
@@ -306,6 +308,26 @@ void OpaqueExceptKey(TPixelBuffer& picture) {
   for (std::int32_t y = 0; y < view.Height; ++y)
     for (std::int32_t x = 0; x < view.Width; ++x)
       if (std::uint32_t& p = view.Pixel(x, y); (p & 0xFFFFFF) != 0xFF00FF) p |= 0xFF000000u;
+}
+
+TPixelBuffer DecodeBmpPicture(const Bytes& data) {
+  bool hasAlpha = false;
+  TPixelBuffer picture = DecodeBmp32(data, hasAlpha);
+  if (!hasAlpha) OpaqueExceptKey(picture);
+  return picture;
+}
+
+TPixelBuffer DecodeJpegPicture(const Bytes& data) {
+  const TJpegPixels jpeg = DecodeJpeg(data, false);
+  TPixelBuffer out = NewBitmap32(jpeg.Width, jpeg.Height);
+  if (out.Empty()) return out;
+  for (std::int32_t y = 0; y < jpeg.Height; ++y) {
+    const Byte* row = jpeg.Rows.data() + static_cast<std::size_t>(y) * jpeg.Stride;
+    for (std::int32_t x = 0; x < jpeg.Width; ++x)
+      out.Pixel(x, y) = static_cast<std::uint32_t>(row[3 * x] | row[3 * x + 1] << 8 | row[3 * x + 2] << 16);
+  }
+  OpaqueExceptKey(out);
+  return out;
 }
 
 TPixelBuffer DecodeSkinPicture(StringView upperName, const Bytes& data) {

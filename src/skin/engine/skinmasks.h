@@ -1,7 +1,7 @@
 // The image elements of a skin: the value forms of its options ("@", "^", "~", "!" and plain
 // picture files), the master bitmap they are cut from, the pictures of a skin folder or a packed
 // skin (each decoded once per load), the common sections' bitmaps, and the masks of the two outer
-// effects. Pixels only, so it is portable; the platform decodes BMP and JPEG files.
+// effects. Pixels only, so it is portable.
 #pragma once
 
 #include <cstdint>
@@ -26,8 +26,8 @@ struct TacSkinPictureSource {
   std::int32_t Brightness = 0;
 };
 
-// BMP and JPEG files as 32-bit pixels (the platform's decoders; damaged data raises their
-// error). Every pixel but the key colour 0xFF00FF comes out opaque.
+// BMP and JPEG files as 32-bit pixels; damaged data raises the decoder's error. Every pixel but
+// the key colour 0xFF00FF comes out opaque, but those of a 32-bit BMP, which keep their alpha.
 TPixelBuffer DecodeBmpPicture(const Bytes& data);
 TPixelBuffer DecodeJpegPicture(const Bytes& data);
 // Alpha 255 for every pixel but the key colour: what a picture without alpha gets.

@@ -16,12 +16,6 @@
 
 namespace {
 
-#ifdef _WIN32
-constexpr bool AllPicturesDecode = true;
-#else
-constexpr bool AllPicturesDecode = false;  // BMP and JPEG files are decoded by the window layer
-#endif
-
 std::string SkinsDir() { return std::string(VELMORA_TEST_SKINS) + "/"; }
 String Native(const std::string& path) { return AsciiToString(path); }
 String FileText(const std::string& path) {
@@ -72,7 +66,6 @@ struct TLoad {
 
 TEST(SkinLoader, TheMakersSkinsEqualTheirManifestsFromEverySource) {
   for (const std::string skinName : {"Flat", "Counter"}) {
-    if (skinName == "Counter" && !AllPicturesDecode) continue;
     const TJson manifest = ReadManifest(skinName);
     const Bytes packed = ReadFileBytes(SkinsDir() + skinName + ".asz");
     for (int step = 0; step < 4; ++step) {
@@ -167,7 +160,6 @@ TEST(SkinLoader, ScaledVariantsOfPicturesAndLowerCaseMasterBitmaps) {
 }
 
 TEST(SkinLoader, TheMakersDamagedOptions) {
-  if (!AllPicturesDecode) GTEST_SKIP() << "the damaged options name a BMP master bitmap";
   struct TCase {
     const char* Folder;
     bool Fails;

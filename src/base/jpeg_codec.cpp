@@ -1,6 +1,6 @@
 // The libjpeg edge. This file includes no Windows header: the library's own `boolean` type
 // would clash with the one the Windows headers declare.
-#include "ui/jpeg_codec.h"
+#include "base/jpeg_codec.h"
 
 #include <algorithm>
 #include <csetjmp>
