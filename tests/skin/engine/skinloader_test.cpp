@@ -11,6 +11,7 @@
 #include "base/exceptions.h"
 #include "base/zlib_errors.h"
 #include "skin/engine/skinconvertor.h"
+#include "skin/graphics/pixelops.h"
 #include "skin_fixture.h"
 #include "skin_manifest.h"
 
@@ -83,6 +84,33 @@ TEST(SkinLoader, TheMakersSkinsEqualTheirManifestsFromEverySource) {
       }
     }
   }
+}
+
+TEST(SkinLoader, PicturesAreTheFilesPixels) {
+  TTestSkin skin;
+  TLoad::Packed(ReadFileBytes(SkinsDir() + "Counter.asz"), SkinsDir()).Into(skin);
+  // The master bitmap: opaque but for the key colour.
+  TPixelBuffer master = LoadBmp24(TestSkinFile("Counter", "MASTER.BMP"));
+  for (std::int32_t y = 0; y < master.Height(); ++y)
+    for (std::int32_t x = 0; x < master.Width(); ++x)
+      if ((master.Pixel(x, y) & 0xFFFFFF) == 0xFF00FF) master.Pixel(x, y) &= 0xFFFFFF;
+  EXPECT_TRUE(skin.MasterBitmap.Pixels() == master.Pixels());
+  // A PNG picture, premultiplied; a BMP texture, opaque.
+  for (const TacExtFileData& f : skin.ExtArray) {
+    if (f.FileName == u"COMBO.PNG") {
+      TPixelBuffer png = LoadPng(TestSkinFile("Counter", "COMBO.PNG"));
+      PremultiplyBitmap(png.View());
+      EXPECT_TRUE(f.Bmp->Pixels() == png.Pixels());
+    }
+    if (f.FileName == u"PAPER.BMP") {
+      EXPECT_TRUE(f.Bmp->Pixels() == LoadBmp24(TestSkinFile("Counter", "PAPER.BMP")).Pixels());
+    }
+  }
+  std::vector<String> names;
+  for (const TacExtFileData& f : skin.ExtArray) names.push_back(f.FileName);
+  EXPECT_NE(std::find(names.begin(), names.end(), u"LINEN.JPG"), names.end());
+  EXPECT_NE(std::find(names.begin(), names.end(), u"PAPER.BMP"), names.end());
+  EXPECT_NE(std::find(names.begin(), names.end(), u"COMBO.PNG"), names.end());
 }
 
 TEST(SkinLoader, ElementValueForms) {

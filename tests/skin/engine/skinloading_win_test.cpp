@@ -8,6 +8,8 @@
 
 #include "base/files.h"
 #include "base/stringlist.h"
+#include "skin/engine/commondata.h"
+#include "skin/engine/seam.h"
 #include "skin/engine/skincommands.h"
 #include "skin/engine/skinforms.h"
 #include "skin/engine/skinmanager.h"
@@ -366,6 +368,84 @@ TEST(SkinLoading, AdjustmentsReloadAndOptionWritesRepaint) {
   manager.ScrollsOptions()->SetScrollSize(12);
   EXPECT_EQ(form->Commands[SKINCMD_FRAMECHANGED], 1);
   delete form;
+}
+
+// A skin provider as far as the form list needs one.
+class TFakeProvider : public TacProviderBase {
+ public:
+  LRESULT ProcessMessage(UINT, WPARAM, LPARAM) override { return 0; }
+  void PaintAll() override {}
+  std::int32_t CaptionHeight(bool) override { return 0; }
+  TRect ShadowSize() override { return {}; }
+  std::int32_t OffsetX() override { return 0; }
+  std::int32_t OffsetY() override { return 0; }
+  void BuildRegionRects() override {}
+  void ApplyWindowRegion(bool, bool) override {}
+  void DropSysMenu(std::int32_t, std::int32_t) override {}
+  void SetFormState(std::uint32_t value) override { FFormState = value; }
+};
+
+class TProvidedForm : public TForm {
+ public:
+  using TForm::TForm;
+  TacProviderBase* Provider = nullptr;
+  std::vector<WPARAM> Redraws;
+  void WndProc(TMessage& m) override {
+    if (m.Msg == WM_SETREDRAW) Redraws.push_back(m.WParam);
+    if (m.Msg == SM_SKINCMD && m.WParam >> 16 == SKINCMD_GETPROVIDER) {
+      m.Result = reinterpret_cast<LRESULT>(Provider);
+      return;
+    }
+    TForm::WndProc(m);
+  }
+};
+
+TEST(SkinLoading, SkinnedFormsAreLockedAroundARepaintUnlessTheProgramIsMinimized) {
+  TsSkinManager manager(nullptr);
+  ASSERT_TRUE(manager.IsDefault());
+  TProvidedForm form(nullptr);
+  TFakeProvider provider;
+  TsCommonData data(nullptr, false);
+  provider.Form = &form;
+  provider.FCommonData = &data;
+  form.Provider = &provider;
+  form.SetBounds(0, 0, 120, 80);
+  form.Show();
+  AddSkinnedForm(&form);
+  manager.RepaintForms(true);
+  EXPECT_EQ(form.Redraws, (std::vector<WPARAM>{0, 1})) << "locked, then released";
+  EXPECT_EQ(provider.FFormState & 0x10000u, 0u);
+
+  form.Redraws.clear();
+  ::ShowWindow(Application->Handle(), SW_MINIMIZE);
+  ASSERT_TRUE(ApplicationMinimized());
+  manager.RepaintForms(true);
+  FreezeFormsForSkinChange(&manager);
+  EXPECT_TRUE(form.Redraws.empty());
+  EXPECT_FALSE(provider.FInAnimation);
+  ::ShowWindow(Application->Handle(), SW_HIDE);
+  ::ShowWindow(Application->Handle(), SW_RESTORE);
+  ::ShowWindow(Application->Handle(), SW_HIDE);
+  RemoveSkinnedForm(&form);
+  form.Hide();
+}
+
+TEST(SkinLoading, TheDefaultManagerKeepsTheNewestDialogsOffWhileItSkinsTheStandardOnes) {
+  TRecordingDialogs dialogs;
+  TDialogServiceOverride guard(dialogs);
+  TsSkinManager manager(nullptr);
+  manager.SetSkinDirectory(SkinsDir());
+  manager.SetSkinName(u"Flat");
+  EXPECT_FALSE(UseLatestCommonDialogs);
+  TacSkinningRules rules = manager.SkinningRules();
+  rules.Exclude(srStdDialogs);
+  manager.SetSkinningRules(rules);
+  EXPECT_TRUE(UseLatestCommonDialogs);
+  rules.Include(srStdDialogs);
+  manager.SetSkinningRules(rules);
+  EXPECT_FALSE(UseLatestCommonDialogs);
+  manager.SetActive(false);
+  EXPECT_TRUE(UseLatestCommonDialogs);
 }
 
 TEST(SkinLoading, TheSkinnedFormListKeepsItsLastEntryInPlaceOfARemovedOne) {

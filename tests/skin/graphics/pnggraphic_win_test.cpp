@@ -14,7 +14,7 @@
 #include "skin/graphics/alphablend.h"
 #include "skin/graphics/bitmaps_win.h"
 #include "test_util.h"
-#include "ui/bmp_builder.h"
+#include "base/bmp_builder.h"
 #include "ui/dib_surface.h"
 #include "ui/picture.h"
 
