@@ -45,11 +45,13 @@ void StartFormAnimation(TsSkinManager* manager) {
   if (manager->IsDefault() && manager->AnimEffects()->SkinChanging->FActive) FormAnimationRunning = true;
 }
 
+// Visible as the form says: a locked window has lost its WS_VISIBLE style (WM_SETREDRAW 0) and
+// must still be found to be released.
 template <class TProc>
 void ForEachProvider(TsSkinManager* manager, TProc proc) {
   for (TCustomForm* form : std::vector<TCustomForm*>(TheSkinnedForms)) {
     if (form == nullptr || form->WindowState() == wsMinimized || form->FormStyle() == fsMDIChild ||
-        form->Parent() != nullptr || !form->HandleAllocated() || !::IsWindowVisible(form->Handle()))
+        form->Parent() != nullptr || !form->HandleAllocated() || !form->Visible())
       continue;
     TacProviderBase* provider = ProviderOf(form);
     if (provider == nullptr || provider->FCommonData == nullptr ||

@@ -116,7 +116,7 @@ std::vector<std::uint32_t> Values(const TDibImage& image) {
 
 TPalette ColorTable(const TBitmap& bmp) {
   TPalette table;
-  for (const RGBQUAD& q : bmp.Format().ColorTable)
+  for (const TRgbQuad& q : bmp.Format().ColorTable)
     table.push_back(std::uint32_t{q.rgbRed} << 16 | std::uint32_t{q.rgbGreen} << 8 | q.rgbBlue);
   return table;
 }
