@@ -10,6 +10,7 @@
 #include "base/strutils.h"
 #include "skin/engine/skinconstants.h"
 #include "skin/engine/skinconvertor.h"
+#include "skin/engine/skinlistcontroller.h"
 #include "skin/engine/skinloader.h"
 #include "skin/engine/skinmanager.h"
 #include "skin/engine/sysredirect.h"

@@ -183,7 +183,6 @@ class TsSkinManager : public TComponent, public TacSkinContent {
   // The brush of the window colour (COLOR_WINDOW) made from the skin.
   HBRUSH WindowBrush = nullptr;
 
-
   TNotifyEvent OnActivate;
   TNotifyEvent OnAfterChange;
   TNotifyEvent OnBeforeChange;
