@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "metrics_guard.h"
+#include "provider_stub.h"
 #include "skin_fixture.h"
 
 #include "skin/engine/skincommands.h"
@@ -248,19 +249,7 @@ TEST(SkinScaling, UpdateScaleResizesFromTheControlsPercentage) {
 namespace {
 
 // A provider that only records what the hook does to it.
-class TRecordingProvider : public TacProviderBase {
- public:
-  LRESULT ProcessMessage(UINT, WPARAM, LPARAM) override { return 0; }
-  void PaintAll() override {}
-  std::int32_t CaptionHeight(bool) override { return 0; }
-  TRect ShadowSize() override { return {}; }
-  std::int32_t OffsetX() override { return 0; }
-  std::int32_t OffsetY() override { return 0; }
-  void BuildRegionRects() override {}
-  void ApplyWindowRegion(bool, bool) override {}
-  void DropSysMenu(std::int32_t, std::int32_t) override {}
-  void SetFormState(std::uint32_t value) override { FFormState = value; }
-};
+using TRecordingProvider = TProviderStub;
 
 // The application's main form, answering for its provider.
 class TProviderForm : public TForm {

@@ -1,0 +1,133 @@
+// The show animation of a form through a provider double whose PaintAll fills its cache; each
+// frame is recorded where the animations put it into a layered window.
+#include "skin/engine/formshow.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "skin/engine/commondata.h"
+#include "skin/engine/formhide.h"
+#include "skin/engine/seam.h"
+#include "provider_stub.h"
+#include "skin/graphics/bitmaps_win.h"
+#include "ui/bitmap.h"
+#include "ui/canvas.h"
+#include "ui/forms.h"
+
+namespace {
+
+constexpr COLORREF Blue = RGB(0, 128, 255);
+
+// Its cache takes the form's size when it paints; the form's own painting is the picture.
+class TProviderDouble : public TProviderStub {
+ public:
+  explicit TProviderDouble(TCustomForm* form) : Data(nullptr, true) {
+    Form = form;
+    FCommonData = &Data;
+  }
+  void PaintAll() override {
+    ++Paints;
+    Data.FCacheBmp->SetSize(Form->Width(), Form->Height());
+  }
+
+  TsCommonData Data;
+  int Paints = 0;
+};
+
+struct TFrame {
+  Byte Alpha;
+  std::uint32_t Tick;
+  std::unique_ptr<TBitmap> Picture;
+};
+
+class FormShow : public testing::Test {
+ protected:
+  void SetUp() override {
+    LayeredFrameObserver = [this](HWND, TBitmap& frame, Byte alpha, std::uint32_t tick) {
+      auto copy = NewDibBitmap32(frame.Width(), frame.Height());
+      ::BitBlt(copy->Canvas()->Handle(), 0, 0, frame.Width(), frame.Height(),
+               frame.Canvas()->Handle(), 0, 0, SRCCOPY);
+      frames.push_back({alpha, tick, std::move(copy)});
+    };
+    form = std::make_unique<TForm>(nullptr);
+    form->SetBorderStyle(bsNone);
+    form->SetBounds(20, 20, 320, 320);
+    form->SetColor(static_cast<TColor>(Blue));
+    provider = std::make_unique<TProviderDouble>(form.get());
+    provider->OnAfterAnimation = [this](TacAnimEvent event) { events.push_back(event); };
+  }
+  void TearDown() override {
+    LayeredFrameObserver = nullptr;
+    provider.reset();
+    form.reset();
+  }
+  std::vector<Byte> Alphas() const {
+    std::vector<Byte> result;
+    for (const TFrame& f : frames) result.push_back(f.Alpha);
+    return result;
+  }
+  COLORREF At(std::size_t frame, int x, int y) const {
+    return ::GetPixel(frames[frame].Picture->Canvas()->Handle(), x, y) & 0xFFFFFF;
+  }
+
+  std::unique_ptr<TForm> form;
+  std::unique_ptr<TProviderDouble> provider;
+  std::vector<TFrame> frames;
+  std::vector<TacAnimEvent> events;
+};
+
+TEST_F(FormShow, FadesInThroughElevenFramesTwelveMillisecondsApart) {
+  AnimateFormShow(provider.get(), 120, 255, atFading);
+  // The image goes in invisible, then the frames, then the final image.
+  EXPECT_EQ(Alphas(), (std::vector<Byte>{0, 26, 51, 76, 102, 128, 153, 178, 204, 230, 255, 255,
+                                         255}));
+  for (std::size_t i = 2; i + 1 < frames.size(); ++i)
+    EXPECT_GE(frames[i].Tick - frames[i - 1].Tick, 12u);
+  EXPECT_EQ(At(frames.size() - 1, 100, 100), Blue);
+  EXPECT_EQ(provider->Paints, 1);
+  EXPECT_FALSE(FormAnimationRunning);
+  EXPECT_TRUE(::IsWindowVisible(form->Handle()));
+  EXPECT_EQ(::GetWindowLongPtrW(form->Handle(), GWL_EXSTYLE) & WS_EX_LAYERED, 0);
+  EXPECT_EQ(events, std::vector<TacAnimEvent>{aeShowing});
+}
+
+TEST_F(FormShow, AeroGrowsByOnePixelPerSideAndFrame) {
+  AnimateFormShow(provider.get(), 120, 255, atAero);
+  ASSERT_EQ(frames.size(), 13u);
+  for (int k = 0; k < 10; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(At(k + 1, 9 - k, 9 - k), 0u);
+    EXPECT_EQ(At(k + 1, 10 - k, 10 - k), Blue);
+    EXPECT_EQ(At(k + 1, 309 + k, 309 + k), Blue);
+  }
+  EXPECT_EQ(At(11, 0, 0), Blue);
+}
+
+TEST_F(FormShow, DropDownOpensFromTheTopLeftCorner) {
+  AnimateFormShow(provider.get(), 120, 255, atDropDown);
+  ASSERT_EQ(frames.size(), 13u);
+  EXPECT_EQ(At(1, 0, 0), 0u);  // the first frame is empty
+  EXPECT_EQ(At(2, 159, 159), Blue);
+  EXPECT_EQ(At(2, 161, 161), 0u);
+  EXPECT_EQ(At(3, 239, 239), Blue);
+  EXPECT_EQ(At(3, 241, 241), 0u);
+  EXPECT_EQ(At(4, 279, 279), Blue);
+  EXPECT_EQ(At(4, 281, 281), 0u);
+}
+
+TEST_F(FormShow, NoFramesBelowOneStepAndNoAnimationWhenMinimized) {
+  AnimateFormShow(provider.get(), 11, 200, atFading);
+  EXPECT_EQ(Alphas(), (std::vector<Byte>{200, 200}));
+  frames.clear();
+  form->SetWindowState(wsMinimized);
+  AnimateFormShow(provider.get(), 120, 255, atFading);
+  EXPECT_TRUE(frames.empty());
+  TProviderDouble bare(form.get());
+  bare.FCommonData = nullptr;
+  AnimateFormShow(&bare, 120, 255, atFading);
+  EXPECT_TRUE(frames.empty());
+}
+
+}  // namespace
