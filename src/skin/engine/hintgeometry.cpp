@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "skin/engine/skindata.h"
+
 TacMousePosition GetArrowPos(TRect& rect, TPoint mPos, const TRect& m, TacMousePosition preferred,
                              const std::optional<TRect>& monitor, TacHintPicture picture) {
   TacMousePosition answer = preferred;
@@ -55,6 +57,16 @@ TacMousePosition GetArrowPos(TRect& rect, TPoint mPos, const TRect& m, TacMouseP
   rect.Right = rect.Left + w + m.Left + m.Right;
   rect.Bottom = rect.Top + h + m.Top + m.Bottom;
   return answer;
+}
+
+std::int32_t SkinBorderWidth(const TsMaskData* border, std::int32_t side) {
+  if (border == nullptr) return 0;
+  const std::int32_t margins[4] = {border->WL, border->WT, border->WR, border->WB};
+  if (margins[side & 3] > 0) return margins[side & 3];
+  // The frame's size follows the element's frame rule, which also covers elements without
+  // frames or masks: no division by a zero count.
+  const TPoint frame = GetMaskSize(*border);
+  return (side % 2 == 0 ? frame.X : frame.Y) / 3;
 }
 
 TacShowAnimation::TacShowAnimation(const TRect& srcRect, const TRect& newBounds, TacMousePosition corner,

@@ -24,6 +24,13 @@ enum class TacHintPicture { Skinned, SingleImage, CornerImages };
 TacMousePosition GetArrowPos(TRect& rect, TPoint mPos, const TRect& m, TacMousePosition preferred,
                              const std::optional<TRect>& monitor, TacHintPicture picture);
 
+struct TsMaskData;
+
+// The width of side 0 left, 1 top, 2 right, 3 bottom of a skinned hint's border element: its
+// margin when set, else a third of its frame size (0 for an element without frames); 0 without
+// an element.
+std::int32_t SkinBorderWidth(const TsMaskData* border, std::int32_t side);
+
 // One tick of the show animation.
 struct TacShowStep {
   bool Done = false;     // the picture stands at NewBounds with the final opacity

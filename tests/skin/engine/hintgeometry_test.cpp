@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "skin/engine/skindata.h"
+
 namespace {
 
 const TRect Monitor{0, 0, 1024, 768};
@@ -43,6 +45,24 @@ TEST(HintGeometry, ShadowMarginsStayOutsideTheBodyThatIsPlaced) {
   EXPECT_EQ(GetArrowPos(low, {200, 760}, TRect{10, 10, 10, 10}, mpLeftTop, Monitor, TacHintPicture::Skinned),
             mpLeftBottom);
   EXPECT_EQ(low, Bounds(190, 718, 120, 60));
+}
+
+TEST(HintGeometry, BorderWidthsComeFromMarginsElseAThirdOfTheFrame) {
+  EXPECT_EQ(SkinBorderWidth(nullptr, 0), 0);
+  TsMaskData e;
+  e.R = Rect(0, 0, 90, 60);
+  e.ImageCount = 3;
+  e.MaskType = 1;
+  e.Width = 30;
+  e.Height = 30;
+  e.WT = 7;
+  const std::int32_t widths[4] = {10, 7, 10, 10};
+  for (std::int32_t side = 0; side < 4; ++side) EXPECT_EQ(SkinBorderWidth(&e, side), widths[side]) << side;
+  // Without frames or masks the frame is empty, not a division by zero.
+  TsMaskData none;
+  none.R = Rect(0, 0, 90, 60);
+  none.MaskType = -1;
+  for (std::int32_t side = 0; side < 4; ++side) EXPECT_EQ(SkinBorderWidth(&none, side), 0) << side;
 }
 
 TEST(HintGeometry, AHintAtTheSamePlaceOnlyFadesIn) {
