@@ -277,9 +277,6 @@ void VarOverflowError(TVarType from, TVarType to) {
 
 void VarInvalidOp() { throw EVariantInvalidOpError(u"Invalid variant operation"); }
 
-Variant::Variant(bool value) : FVType(varBoolean), FKind(kBool) { FScalar.Bool = value; }
-Variant::Variant(float value) : FVType(varSingle), FKind(kDouble) { FScalar.Double = value; }
-Variant::Variant(double value) : FVType(varDouble), FKind(kDouble) { FScalar.Double = value; }
 Variant::Variant(Currency value) : FVType(varCurrency), FKind(kInt64) {
   FScalar.Int = value.Scaled;
 }

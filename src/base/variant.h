@@ -113,7 +113,8 @@ class Variant {
   ~Variant() {
     if (FKind >= kString) Release();
   }
-  Variant(bool value);  // NOLINT: implicit by design, as every constructor below
+  // NOLINTNEXTLINE: implicit by design, as every constructor below
+  Variant(bool value) : FVType(varBoolean), FKind(kBool) { FScalar.Bool = value; }
   // Each integer type gets the kind of its size and sign: int is Integer, unsigned is LongWord,
   // std::int64_t is Int64, std::uint8_t is Byte and so on.
   template <std::integral T>
@@ -128,8 +129,12 @@ class Variant {
       FScalar.Int = static_cast<std::int64_t>(value);
     }
   }
-  Variant(float value);     // NOLINT
-  Variant(double value);    // NOLINT
+  Variant(float value) : FVType(varSingle), FKind(kDouble) {  // NOLINT
+    FScalar.Double = value;
+  }
+  Variant(double value) : FVType(varDouble), FKind(kDouble) {  // NOLINT
+    FScalar.Double = value;
+  }
   Variant(Currency value);  // NOLINT
   Variant(String value);    // NOLINT: a Unicode string
   Variant(StringView value);         // NOLINT

@@ -74,7 +74,7 @@ Variant TfsScript::Evaluate(const String& expression) {
     TfsRunLineEvent Saved;
     ~TRunLineGuard() { Script->SetOnRunLine(Saved); }
   } guard{this, FOnRunLine};
-  FOnRunLine = {};
+  SetOnRunLine({});
   temporary.Lines()->SetText(WrapExpression(FSyntaxType, expression));
   if (!temporary.Compile()) {
     FEvaluteRiseError = true;

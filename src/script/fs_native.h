@@ -78,7 +78,8 @@ TfsStoreKind NativeStoreKind(TfsCustomVariable* entry);
 
 // Stores `value` into `entry` as its WriteValue would, when that needs no conversion that could
 // fail; false otherwise, and nothing is written.
-inline bool NativeStore(TfsCustomVariable* entry, TfsStoreKind kind, const TfsNative& value) {
+[[gnu::always_inline]] inline bool NativeStore(TfsCustomVariable* entry, TfsStoreKind kind,
+                                               const TfsNative& value) {
   if (entry->IsReadOnly()) return false;
   Variant& stored = *entry->PValue();
   switch (kind) {
