@@ -36,12 +36,12 @@ begin
     Result := IntToStr(a) + ',' + IntToStr(b) + ';' + Pair(a - 1, a);
 end;
 
-function Fib(n: Integer): Integer;
+function Binomial(n, k: Integer): Integer;
 begin
-  if n < 2 then
-    Result := n
+  if (k = 0) or (k = n) then
+    Result := 1
   else
-    Result := Fib(n - 1) + Fib(n - 2);
+    Result := Binomial(n - 1, k - 1) + Binomial(n - 1, k);
 end;
 
 var
@@ -53,5 +53,5 @@ begin
   ShowMessage(IntToStr(arr[0]) + ' ' + IntToStr(arr[1]) + ' ' + IntToStr(arr[2]) + ' ' +
     IntToStr(arr[3]));
   ShowMessage(Pair(3, 9));
-  ShowMessage(Fib(15));
+  ShowMessage(Binomial(10, 4));
 end.
