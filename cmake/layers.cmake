@@ -37,6 +37,7 @@ function(velmora_layer name)
 
   if(sources)
     add_library(velmora_${name} STATIC ${sources})
+    velmora_unity_batches(velmora_${name} ${sources})
     target_include_directories(velmora_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_compile_options(velmora_${name} PRIVATE ${VELMORA_WARNINGS})
     target_link_libraries(velmora_${name} PUBLIC ${deps} velmora_platform)
@@ -63,6 +64,34 @@ function(velmora_layer name)
     velmora_batch_test(${name} test_${name})
     set_tests_properties(${name} PROPERTIES LABELS ${name})
   endif()
+endfunction()
+
+# velmora_unity_batches(<target> <sources...>)
+#
+# With VELMORA_UNITY on (the test command sets it), a library is compiled in batches of eight
+# files, which share the parsing of the standard library's headers. Files that include Windows
+# headers (*_win.cpp) batch apart from portable ones, so that its macros (GetObject...) never reach
+# portable code.
+option(VELMORA_UNITY "Compile the libraries in batches of files" OFF)
+function(velmora_unity_batches target)
+  if(NOT VELMORA_UNITY)
+    return()
+  endif()
+  set(portable 0)
+  set(windows 0)
+  foreach(src IN LISTS ARGN)
+    if(src MATCHES "_win\\.cpp$")
+      math(EXPR batch "${windows} / 8")
+      math(EXPR windows "${windows} + 1")
+      set(group win${batch})
+    else()
+      math(EXPR batch "${portable} / 8")
+      math(EXPR portable "${portable} + 1")
+      set(group portable${batch})
+    endif()
+    set_source_files_properties(${src} PROPERTIES UNITY_GROUP ${group})
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endfunction()
 
 # velmora_batch_test(<test name> <test program target> [program arguments...])

@@ -1,5 +1,5 @@
 // The help viewer on Windows: HtmlHelpW of HHCtrl.OCX, loaded on first use and kept until exit.
-#include <windows.h>
+#include "ui/win32.h"
 
 #include "report/frxChm.h"
 

@@ -4,10 +4,9 @@
 
 #include "report/frxOutputServices.h"
 #include "report/frxRes.h"
+#include "report/frxUtils.h"
 
 namespace {
-
-int R(Extended x) { return static_cast<int>(Round(x)); }
 
 // The Tag by which a form being made learns that it works in thread-safe mode.
 constexpr int kThreadSafeTag = 318;
@@ -40,23 +39,23 @@ String TfrxDialogPage::GetDescription() const { return ReportResources().Get(u"o
 
 void TfrxDialogPage::WriteLeft(Extended value) {
   inherited::WriteLeft(value);
-  if (FForm) FForm->SetLeft(R(value));
+  if (FForm) FForm->SetLeft(frxRoundToInt(value));
 }
 
 void TfrxDialogPage::WriteTop(Extended value) {
   inherited::WriteTop(value);
-  if (FForm) FForm->SetTop(R(value));
+  if (FForm) FForm->SetTop(frxRoundToInt(value));
 }
 
 void TfrxDialogPage::WriteWidth(Extended value) {
   inherited::WriteWidth(value);
   // A stored client size decides the outer size while the report loads.
-  if (FForm && !(IsLoading() && FClientWidth != 0)) FForm->SetWidth(R(value));
+  if (FForm && !(IsLoading() && FClientWidth != 0)) FForm->SetWidth(frxRoundToInt(value));
 }
 
 void TfrxDialogPage::WriteHeight(Extended value) {
   inherited::WriteHeight(value);
-  if (FForm && !(IsLoading() && FClientHeight != 0)) FForm->SetHeight(R(value));
+  if (FForm && !(IsLoading() && FClientHeight != 0)) FForm->SetHeight(frxRoundToInt(value));
 }
 
 void TfrxDialogPage::TakeFormBounds() {
@@ -69,7 +68,7 @@ void TfrxDialogPage::TakeFormBounds() {
 Extended TfrxDialogPage::ClientWidth() const { return FForm->ClientWidth(); }
 
 void TfrxDialogPage::SetClientWidth(Extended value) {
-  FForm->SetClientWidth(R(value));
+  FForm->SetClientWidth(frxRoundToInt(value));
   FClientWidth = value;
   inherited::WriteWidth(FForm->Width());
 }
@@ -77,7 +76,7 @@ void TfrxDialogPage::SetClientWidth(Extended value) {
 Extended TfrxDialogPage::ClientHeight() const { return FForm->ClientHeight(); }
 
 void TfrxDialogPage::SetClientHeight(Extended value) {
-  FForm->SetClientHeight(R(value));
+  FForm->SetClientHeight(frxRoundToInt(value));
   FClientHeight = value;
   inherited::WriteHeight(FForm->Height());
 }

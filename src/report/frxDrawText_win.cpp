@@ -1,7 +1,7 @@
 // The drawing side of the text engine: each laid-out line is drawn on the target canvas with an
 // advance array that makes it exactly as wide as it was at 600 dpi, so the layout holds at any
 // zoom and on any device.
-#include <windows.h>
+#include "ui/win32.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -13,6 +13,9 @@
 
 #include "report/frxEngineBase.h"
 
+// Positions and sizes closer than this count as equal: they are sums of stored decimals.
+inline constexpr Extended frxEngineEpsilon = 0.0001;
+
 class TfrxAggregateList;
 class TfrxBand;
 class TfrxComponent;

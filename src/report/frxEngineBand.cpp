@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr Extended kEpsilon = 0.0001;
-
 // A dot-matrix text with a bottom frame line needs one more character row.
 bool NeedsFrameRow(const TfrxComponent* obj) {
   auto memo = ClassCast<const TfrxDMPMemoView>(obj);
@@ -44,11 +42,11 @@ struct TRectE {
 };
 
 bool OverlapH(const TRectE& a, const TRectE& b) {
-  return b.Left < a.Right - kEpsilon && b.Right > a.Left + kEpsilon;
+  return b.Left < a.Right - frxEngineEpsilon && b.Right > a.Left + frxEngineEpsilon;
 }
 
 bool OverlapV(const TRectE& a, const TRectE& b) {
-  return b.Top < a.Bottom - kEpsilon && b.Bottom > a.Top + kEpsilon;
+  return b.Top < a.Bottom - frxEngineEpsilon && b.Bottom > a.Top + frxEngineEpsilon;
 }
 
 }  // namespace

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr Extended kEpsilon = 0.0001;
-
 // Lays out the remaining text of `memo` in `height`; true when any of it was taken.
 bool TakePart(TfrxCustomMemoView* memo, Extended height, Extended& delta) {
   const String before = memo->PartMemo();
@@ -57,8 +55,8 @@ struct TSplit {
   void ShiftBelow(TfrxReportComponent* o, Extended d, std::vector<TfrxReportComponent*>& shifted) {
     for (TfrxReportComponent* p : Parts) {
       if (p == o || std::find(shifted.begin(), shifted.end(), p) != shifted.end()) continue;
-      if (p->Top() >= o->Top() + o->Height() && o->Left() + o->Width() - p->Left() > kEpsilon &&
-          p->Left() + p->Width() - o->Left() > kEpsilon) {
+      if (p->Top() >= o->Top() + o->Height() && o->Left() + o->Width() - p->Left() > frxEngineEpsilon &&
+          p->Left() + p->Width() - o->Left() > frxEngineEpsilon) {
         p->SetTop(p->Top() + d);
         shifted.push_back(p);
       }
@@ -83,10 +81,10 @@ struct TSplit {
           } else {
             stretch->SetHeight(Free - stretch->Top());
             delta = stretch->DrawPart();
-            taken = std::abs(delta - stretch->Height()) >= kEpsilon;
+            taken = std::abs(delta - stretch->Height()) >= frxEngineEpsilon;
           }
           // Lines filling the part exactly report the whole height, yet they were taken.
-          if (taken && std::abs(delta - stretch->Height()) < kEpsilon) delta = 0;
+          if (taken && std::abs(delta - stretch->Height()) < frxEngineEpsilon) delta = 0;
           fits = !stretch->HasNextDataPart(Free);
         }
       }
@@ -209,7 +207,7 @@ void TfrxEngine::SplitBand(TfrxBand* band) {
           std::vector<TfrxReportComponent*> placed = split.FillPart();
           // A turn at the top of a fresh column or page that placed nothing would come back
           // forever.
-          const bool freshColumn = turn > 0 || std::abs(CurY - FColumnStartY) < kEpsilon;
+          const bool freshColumn = turn > 0 || std::abs(CurY - FColumnStartY) < frxEngineEpsilon;
           if (placed.empty() && freshColumn && !split.Parts.empty())
             placed.push_back(split.PlaceAnyway(topsAtStart[split.Parts.front()]));
 

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr Extended kEpsilon = 0.0001;
-
 bool IsFooter(const TfrxBand* band) {
   return ClassCast<const TfrxFooter>(band) != nullptr ||
          ClassCast<const TfrxGroupFooter>(band) != nullptr;
@@ -39,8 +37,8 @@ void TfrxEngine::MoveObjectsIntoVerticalBands() {
     bool moved = false;
     for (TfrxBand* vertical : verticals)
       for (TfrxComponent* obj : std::vector<TfrxComponent*>(band->Objects())) {
-        if (obj->Left() < vertical->Left() - kEpsilon ||
-            vertical->Left() + vertical->Width() + kEpsilon < obj->Left() + obj->Width())
+        if (obj->Left() < vertical->Left() - frxEngineEpsilon ||
+            vertical->Left() + vertical->Width() + frxEngineEpsilon < obj->Left() + obj->Width())
           continue;
         FMovedObjects.push_back({obj, band, obj->Left()});
         obj->SetParent(vertical);
@@ -154,7 +152,7 @@ void TfrxEngine::ShowVerticalBand(TfrxBand* band) {
   Report->DoBeforePrint(band);
 
   if (band->Visible()) {
-    if (CurX + band->Width() > PageWidth + kEpsilon) {
+    if (CurX + band->Width() > PageWidth + frxEngineEpsilon) {
       if (FPage->EndlessWidth) {
         PageWidth += band->Width();
       } else {

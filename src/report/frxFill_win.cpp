@@ -1,5 +1,5 @@
 // Drawing fills on a device canvas: brush and hatch, the six gradients, and glass.
-#include <windows.h>
+#include "ui/win32.h"
 
 #include <algorithm>
 #include <cmath>

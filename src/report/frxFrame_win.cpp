@@ -1,18 +1,17 @@
 // Drawing frames on a device canvas: the drop shadow, then each side in its style, with the
 // corners closed by the neighbouring sides.
-#include <windows.h>
+#include "ui/win32.h"
 
 #include <algorithm>
 #include <cstdlib>
 
 #include "base/colors.h"
 #include "report/frxFrame.h"
+#include "report/frxUtils.h"
 #include "ui/canvas.h"
 #include "ui/gdi_handles.h"
 
 namespace {
-
-int R(Extended x) { return static_cast<int>(Round(x)); }
 
 // One side: from (x, y) to (x1, y1), vertical or horizontal, with or without the sides that
 // meet it at its start and at its end.
@@ -44,7 +43,7 @@ void GeometricSegment(TCanvas* canvas, int x, int y, int x1, int y1, DWORD style
 }
 
 void DrawSide(TCanvas* canvas, const TfrxFrameLine& line, TSide side, Extended scaleX) {
-  const int w = R(line.Width() * scaleX);
+  const int w = frxRoundToInt(line.Width() * scaleX);
   auto shrinkEnds = [&] {
     const int inwards = w / 2;
     if (side.Vertical) {
@@ -125,9 +124,9 @@ void TfrxFrame::Draw(TCanvas* canvas, int x, int y, int x1, int y1, Extended sca
   if (FDropShadow) {
     pen->SetStyle(psSolid);
     pen->SetColor(FShadowColor);
-    const int sx = R(FShadowWidth * scaleX);
+    const int sx = frxRoundToInt(FShadowWidth * scaleX);
     frxDrawThickLine(canvas, x1 + sx / 2, y + sx, x1 + sx / 2, y1, sx);
-    const int sy = R(FShadowWidth * scaleY);
+    const int sy = frxRoundToInt(FShadowWidth * scaleY);
     frxDrawThickLine(canvas, x + sy, y1 + sy / 2, x1 + sy, y1 + sy / 2, sy);
   }
   if (FTyp.Empty() || FColor == clNone || FWidth == 0) return;
@@ -150,7 +149,7 @@ void TfrxFrame::Draw(TCanvas* canvas, int x, int y, int x1, int y1, Extended sca
     pen->SetColor(line.Color());
     if (line.Style() == fsSolid || line.Style() == fsDouble) {
       pen->SetStyle(psSolid);
-      pen->SetWidth(R(line.Width() * scaleX));
+      pen->SetWidth(frxRoundToInt(line.Width() * scaleX));
     } else {
       pen->SetStyle(frxPenStyleOf(line.Style()));
       pen->SetWidth(1);

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr Extended kMmToPixels = 3.77953;
 constexpr int kMaxNesting = 256;
 
 bool IsWholePageName(StringView name) {
@@ -32,9 +31,9 @@ Extended FloatProp(const TfrxXMLItem* item, StringView name, Extended otherwise)
   return text.empty() ? otherwise : StrToFloatAnySeparator(text);
 }
 
-[[noreturn]] void InvalidFile() { throw TfrxInvalidXMLException(u"Invalid file format"); }
-
 }  // namespace
+
+void frxInvalidPreparedPages() { throw TfrxInvalidXMLException(u"Invalid file format"); }
 
 // ---- Dictionary
 
@@ -485,7 +484,7 @@ int TfrxPreviewPages::GetLogicalTotalPages() {
 void TfrxPreviewPages::UpdatePageDimensions(TfrxReportPage* page, Extended width, Extended height) {
   for (auto& source : FSourcePages) {
     if (source->FOriginalComponent != page) continue;
-    source->SetSizeAndDimensions(256, width / kMmToPixels, height / kMmToPixels);
+    source->SetSizeAndDimensions(256, width / frxPixelsPerMM, height / frxPixelsPerMM);
     TfrxXMLItem scratch(u"x");
     scratch.SetText(source->FBaseText.substr(std::min(source->FBaseText.find(u' '), source->FBaseText.size())));
     scratch.SetProp(u"PaperSize", u"256");
@@ -517,13 +516,13 @@ TfrxReportPage* TfrxPreviewPages::SourcePageOf(TfrxXMLItem* pageItem) {
   int index;
   if (name.size() < 5 || !SameText(StringView(name).substr(0, 4), u"page") ||
       !TryStrToInt(name.substr(4), index) || index < 0 || index >= SourcePageCount())
-    InvalidFile();
+    frxInvalidPreparedPages();
   return FSourcePages[static_cast<size_t>(index)].get();
 }
 
 void TfrxPreviewPages::ReadObjects(TfrxXMLItem* item, TfrxComponent* owner, int depth) {
   // Bands nest views a few levels deep; a file nesting far deeper is no prepared report.
-  if (depth > kMaxNesting) InvalidFile();
+  if (depth > kMaxNesting) frxInvalidPreparedPages();
   TfrxXMLSerializer serializer(nullptr);
   serializer.SetOldFormat(FXMLDoc.OldVersion());
   for (int i = 0; i < item->Count(); ++i) {

@@ -18,6 +18,9 @@
 class TfrxPictureView;
 class TfrxXMLSerializer;
 
+// Raises the error of a prepared-pages document or file that cannot be read.
+[[noreturn]] void frxInvalidPreparedPages();
+
 // Aliases of the source copies ("m1", "b1"), compared without regard to case, each with its
 // source name ("Page0.Memo1") and the copy.
 class TfrxDictionary {

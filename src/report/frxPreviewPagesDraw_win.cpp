@@ -7,14 +7,11 @@
 #include "report/frxPages.h"
 #include "report/frxPreviewPages.h"
 #include "report/frxPrinterCanvas_win.h"
+#include "report/frxUtils.h"
 #include "ui/gdi_handles.h"
 #include "ui/metafile.h"
 
 namespace {
-
-constexpr Extended kMmToPixels = 3.77953;
-
-int R(Extended x) { return static_cast<int>(std::lround(x)); }
 
 // Swaps the left and right margins of a mirrored page for one drawing and back afterwards.
 class TMirroredMargins {
@@ -74,14 +71,14 @@ void TfrxPreviewPages::DrawPage(int index, TCanvas* canvas, Extended scaleX, Ext
   std::unique_ptr<TPaperClip> clip;
   if (!printer)
     clip = std::make_unique<TPaperClip>(
-        dc, TRect{R(offsetX), R(offsetY),
-                  R(page->PaperWidth() * kMmToPixels * scaleX + offsetX - 1),
-                  R(page->PaperHeight() * kMmToPixels * scaleY + offsetY - 1)});
+        dc, TRect{frxRoundAwayToInt(offsetX), frxRoundAwayToInt(offsetY),
+                  frxRoundAwayToInt(page->PaperWidth() * frxPixelsPerMM * scaleX + offsetX - 1),
+                  frxRoundAwayToInt(page->PaperHeight() * frxPixelsPerMM * scaleY + offsetY - 1)});
 
   page->SetIsPrinting(printer);
   page->Draw(canvas, scaleX, scaleY, offsetX, offsetY);
-  offsetX += page->LeftMargin * kMmToPixels * scaleX;
-  offsetY += page->TopMargin * kMmToPixels * scaleY;
+  offsetX += page->LeftMargin * frxPixelsPerMM * scaleX;
+  offsetY += page->TopMargin * frxPixelsPerMM * scaleY;
 
   const TfrxVisibilityType output = printer ? vsPrint : vsPreview;
   const int totalPages = Count();
@@ -89,10 +86,10 @@ void TfrxPreviewPages::DrawPage(int index, TCanvas* canvas, Extended scaleX, Ext
     auto view = dynamic_cast<TfrxView*>(obj);
     if (view == nullptr || !view->Visibility().Contains(output)) continue;
     // Widened so that frames and shadows reaching out of the bounds are drawn too.
-    const RECT area{R(view->AbsLeft() * scaleX - 20 + offsetX),
-                    R(view->AbsTop() * scaleY - 20 + offsetY),
-                    R((view->AbsLeft() + view->Width()) * scaleX + 20 + offsetX),
-                    R((view->AbsTop() + view->Height()) * scaleY + 20 + offsetY)};
+    const RECT area{frxRoundAwayToInt(view->AbsLeft() * scaleX - 20 + offsetX),
+                    frxRoundAwayToInt(view->AbsTop() * scaleY - 20 + offsetY),
+                    frxRoundAwayToInt((view->AbsLeft() + view->Width()) * scaleX + 20 + offsetX),
+                    frxRoundAwayToInt((view->AbsTop() + view->Height()) * scaleY + 20 + offsetY)};
     if (!metafile && !::RectVisible(dc, &area)) continue;
     if (auto memo = dynamic_cast<TfrxCustomMemoView*>(view)) {
       memo->FTotalPages = totalPages;

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr Extended kMmToPixels = 3.77953;
 // The modal result that lets an export go on.
 constexpr int kModalOk = 1;
 
@@ -45,8 +44,8 @@ class TfrxPageExporter {
  private:
   void ExportObjects(TfrxReportPage* page, int index) {
     const bool mirrored = page->MirrorMargins && index % 2 == 1;
-    page->SetLeft((mirrored ? page->RightMargin : page->LeftMargin) * kMmToPixels);
-    page->SetTop(page->TopMargin * kMmToPixels);
+    page->SetLeft((mirrored ? page->RightMargin : page->LeftMargin) * frxPixelsPerMM);
+    page->SetTop(page->TopMargin * frxPixelsPerMM);
 
     TfrxPictureView background(nullptr);
     background.SetName(u"_pagebackground");
@@ -56,8 +55,8 @@ class TfrxPageExporter {
     background.Stretched = true;
     background.KeepAspectRatio = false;
     background.SetBounds(page->Left(), page->Top(),
-                         page->Width() - (page->LeftMargin + page->RightMargin) * kMmToPixels,
-                         page->Height() - (page->TopMargin + page->BottomMargin) * kMmToPixels);
+                         page->Width() - (page->LeftMargin + page->RightMargin) * frxPixelsPerMM,
+                         page->Height() - (page->TopMargin + page->BottomMargin) * frxPixelsPerMM);
     ExportObject(&background);
 
     const bool suppress = FFilter.FSuppressPageHeadersFooters;

@@ -12,8 +12,6 @@
 
 namespace {
 
-[[noreturn]] void InvalidFile() { throw TfrxInvalidXMLException(u"Invalid file format"); }
-
 // A stream the caller keeps, lent to the document for reading page bodies later.
 class TLentStream : public TStream {
  public:
@@ -146,7 +144,7 @@ void TfrxPreviewPages::ReadDictionary() {
     if (dot == String::npos || dot < 5 || !SameText(StringView(sourceName).substr(0, 4), u"Page") ||
         !TryStrToInt(sourceName.substr(4, dot - 4), index) || index < 0 ||
         index >= SourcePageCount())
-      InvalidFile();
+      frxInvalidPreparedPages();
     TfrxComponent* obj = FSourcePages[static_cast<size_t>(index)]->FindObject(sourceName.substr(dot + 1));
     FDictionary.Add(item->Name(), sourceName, obj);
   }

@@ -11,6 +11,7 @@
 #include "report/frxPages.h"
 #include "report/frxPreviewControl_win.h"
 #include "report/frxPreviewPages.h"
+#include "report/frxUtils.h"
 #include "report/frxView.h"
 #include "ui/application.h"
 #include "ui/controls.h"
@@ -19,18 +20,15 @@
 
 namespace {
 
-constexpr Extended kMmToPixels = 3.77953;
 // The preview's tab strip pushes its pages down by this much.
 constexpr int kTabStripHeight = 22;
 
-int R(Extended x) { return static_cast<int>(std::lround(x)); }
-
 bool Hits(const TfrxComponent* obj, int x, int y, Extended scale, Extended offsetX,
           Extended offsetY) {
-  const int left = R(obj->AbsLeft() * scale + offsetX);
-  const int top = R(obj->AbsTop() * scale + offsetY);
-  const int right = R((obj->AbsLeft() + obj->Width()) * scale + offsetX);
-  const int bottom = R((obj->AbsTop() + obj->Height()) * scale + offsetY);
+  const int left = frxRoundAwayToInt(obj->AbsLeft() * scale + offsetX);
+  const int top = frxRoundAwayToInt(obj->AbsTop() * scale + offsetY);
+  const int right = frxRoundAwayToInt((obj->AbsLeft() + obj->Width()) * scale + offsetX);
+  const int bottom = frxRoundAwayToInt((obj->AbsTop() + obj->Height()) * scale + offsetY);
   return x >= left && x < right && y >= top && y < bottom;
 }
 
@@ -88,8 +86,8 @@ void TfrxPreviewPages::ObjectOver(int index, int x, int y, TMouseButton button,
   TfrxCustomPreview* preview = FReport->Preview();
   const bool reportHints = preview != nullptr && preview->UseReportHints();
   const bool mirrored = page->MirrorMargins && index % 2 == 1;
-  const Extended ox = offsetX + (mirrored ? page->RightMargin : page->LeftMargin) * kMmToPixels * scale;
-  const Extended oy = offsetY + page->TopMargin * kMmToPixels * scale;
+  const Extended ox = offsetX + (mirrored ? page->RightMargin : page->LeftMargin) * frxPixelsPerMM * scale;
+  const Extended oy = offsetY + page->TopMargin * frxPixelsPerMM * scale;
   FReport->SetProgressMessage(String(), false);
   FReport->SetProgressMessage(String(), true);
 

@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr Extended kMmToPixels = 3.77953;
-
 // What decides whether the printer needs new parameters before a page.
 struct TfrxSheetParams {
   int PaperSize = 0;
@@ -219,8 +217,8 @@ class TfrxPrintJob {
     const Extended right = FPrinter.RightMargin() * DpiX() / 25.4;
     const Extended bottom = FPrinter.BottomMargin() * DpiY() / 25.4;
     const Extended spliceX = splice * DpiX() / 25.4, spliceY = splice * DpiY() / 25.4;
-    const int clipRight = static_cast<int>(std::lround(pageWidth * kMmToPixels * DpiX() / 96 - right - 1));
-    const int clipBottom = static_cast<int>(std::lround(pageHeight * kMmToPixels * DpiY() / 96 - bottom - 1));
+    const int clipRight = static_cast<int>(std::lround(pageWidth * frxPixelsPerMM * DpiX() / 96 - right - 1));
+    const int clipBottom = static_cast<int>(std::lround(pageHeight * frxPixelsPerMM * DpiY() / 96 - bottom - 1));
 
     Extended oy = -top;
     for (int row = 0; row < tiles.Down; ++row) {

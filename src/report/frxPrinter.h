@@ -37,6 +37,9 @@ struct TfrxPrinterCanvasDeleter {
   void operator()(TfrxPrinterCanvas* canvas) const;
 };
 
+// The paper number of a sheet given by its width and height.
+inline constexpr int frxCustomPaper = 256;
+
 class TfrxCustomPrinter : public TObject {
   VELMORA_CLASS(TfrxCustomPrinter, TObject)
 

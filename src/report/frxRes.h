@@ -61,6 +61,8 @@ class TfrxResources {
 
 // The process's one instance, made on first use and freed at the report engine's shut-down.
 TfrxResources& ReportResources();
+// The text under `key` in the process's table, as the dialogs label their controls.
+inline String Res(StringView key) { return ReportResources().Get(key); }
 void FreeReportResources();
 // Get of the decimal text of `id`.
 String ResourceStringById(int id);

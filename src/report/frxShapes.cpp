@@ -9,10 +9,9 @@
 
 #include "report/frxDiffText.h"
 #include "report/frxRes.h"
+#include "report/frxUtils.h"
 
 namespace {
-
-int R(Extended x) { return static_cast<int>(Round(x)); }
 
 // Whether `x` lies beyond both `a` and `b` on the same side.
 bool Beyond(Extended x, Extended a, Extended b) { return (x > a && x > b) || (x < a && x < b); }
@@ -37,13 +36,13 @@ TfrxArrowWings frxArrowWings(TPoint tip, TPoint other, Extended halfWidth, Exten
     if (ty != oy) {
       const Extended theta = std::atan(k);
       const Extended sx = a * std::sin(theta), sy = -a * std::cos(theta);
-      return {Point(R(x + sx), R(y + sy)), Point(R(x - sx), R(y - sy))};
+      return {Point(frxRoundToInt(x + sx), frxRoundToInt(y + sy)), Point(frxRoundToInt(x - sx), frxRoundToInt(y - sy))};
     }
-    return {Point(R(x), R(y - a)), Point(R(x), R(y + a))};
+    return {Point(frxRoundToInt(x), frxRoundToInt(y - a)), Point(frxRoundToInt(x), frxRoundToInt(y + a))};
   }
   Extended by = ty - length;
   if (Beyond(by, ty, oy)) by = ty + length;
-  return {Point(R(tx - a), R(by)), Point(R(tx + a), R(by))};
+  return {Point(frxRoundToInt(tx - a), frxRoundToInt(by)), Point(frxRoundToInt(tx + a), frxRoundToInt(by))};
 }
 
 // ---- TfrxShapeView
@@ -63,7 +62,7 @@ String TfrxShapeView::Diff(TfrxComponent* component) {
 }
 
 int TfrxShapeView::CornerSize(Extended scaleX) const {
-  return Curve != 0 ? R(Curve * scaleX * 10) : std::min(FDX, FDY) / 4;
+  return Curve != 0 ? frxRoundToInt(Curve * scaleX * 10) : std::min(FDX, FDY) / 4;
 }
 
 void TfrxShapeView::Published(TPublished<TfrxShapeView>& p) {

@@ -3,12 +3,11 @@
 #include <array>
 
 #include "report/frxShapes.h"
+#include "report/frxUtils.h"
 #include "ui/canvas.h"
 #include "ui/win32.h"
 
 namespace {
-
-int R(Extended x) { return static_cast<int>(Round(x)); }
 
 bool IsDiagonal(TfrxShapeKind shape) { return shape == skDiagonal1 || shape == skDiagonal2; }
 
@@ -128,7 +127,7 @@ void TfrxCustomLineView::DrawArrow(TPoint tip, TPoint other) {
     const std::array<TPoint, 4> points = {tip, wings.Wing1, wings.Wing2, tip};
     canvas->Polygon(points);
   } else {
-    canvas->Pen()->SetWidth(R(Frame()->Width() * FScaleX));
+    canvas->Pen()->SetWidth(frxRoundToInt(Frame()->Width() * FScaleX));
     const std::array<TPoint, 3> points = {wings.Wing1, tip, wings.Wing2};
     canvas->Polyline(points);
   }

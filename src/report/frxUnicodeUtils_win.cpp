@@ -1,5 +1,5 @@
 // The thread locale on Windows.
-#include <windows.h>
+#include "ui/win32.h"
 
 #include "report/frxUnicodeUtils.h"
 

@@ -2,6 +2,7 @@
 // tests, number reading and writing, the bracketed-expression scanner and text helpers.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -33,6 +34,11 @@ class TfrxRectArea {
 
   Extended X, Y, X1, Y1;
 };
+
+// A measure in whole units: halves to the even neighbour, as Round does...
+inline int frxRoundToInt(Extended x) { return static_cast<int>(Round(x)); }
+// ...or away from zero, as the preview's pixels are placed.
+inline int frxRoundAwayToInt(Extended x) { return static_cast<int>(std::lround(x)); }
 
 Extended Max(Extended a, Extended b);
 Extended Min(Extended a, Extended b);

@@ -10,7 +10,7 @@ namespace {
 constexpr int kRounds = 10;
 
 // Product in GF(2^8) with the reduction polynomial x^8 + x^4 + x^3 + x^2 + 1.
-constexpr unsigned GfMul(unsigned a, unsigned b) {
+constexpr unsigned GfMul11D(unsigned a, unsigned b) {
   unsigned r = 0;
   for (; b != 0; b >>= 1) {
     if (b & 1) r ^= a;
@@ -21,7 +21,7 @@ constexpr unsigned GfMul(unsigned a, unsigned b) {
 }
 
 // The S-box is built from the mini-boxes E, E^-1 and R.
-constexpr std::array<Byte, 256> MakeSBox() {
+constexpr std::array<Byte, 256> MakeWhirlpoolSBox() {
   constexpr Byte e[16] = {0x1, 0xB, 0x9, 0xC, 0xD, 0x6, 0xF, 0x3,
                           0xE, 0x8, 0x7, 0x4, 0xA, 0x2, 0x5, 0x0};
   constexpr Byte r[16] = {0x7, 0xC, 0xB, 0xD, 0xE, 0x4, 0x9, 0xF,
@@ -38,7 +38,7 @@ constexpr std::array<Byte, 256> MakeSBox() {
   return s;
 }
 
-constexpr std::array<Byte, 256> kSBox = MakeSBox();
+constexpr std::array<Byte, 256> kWhirlpoolSBox = MakeWhirlpoolSBox();
 
 // kC[t][x]: S[x] times the circulant row (1, 1, 4, 1, 8, 5, 2, 9), rotated right by t bytes.
 constexpr std::array<std::array<std::uint64_t, 256>, 8> MakeTables() {
@@ -46,7 +46,7 @@ constexpr std::array<std::array<std::uint64_t, 256>, 8> MakeTables() {
   std::array<std::array<std::uint64_t, 256>, 8> c = {};
   for (int x = 0; x < 256; ++x) {
     std::uint64_t v = 0;
-    for (unsigned m : row) v = v << 8 | GfMul(kSBox[x], m);
+    for (unsigned m : row) v = v << 8 | GfMul11D(kWhirlpoolSBox[x], m);
     for (int t = 0; t < 8; ++t) c[t][x] = std::rotr(v, 8 * t);
   }
   return c;
@@ -58,7 +58,7 @@ constexpr auto kC = MakeTables();
 constexpr std::array<std::uint64_t, kRounds> MakeRoundConstants() {
   std::array<std::uint64_t, kRounds> rc = {};
   for (int r = 0; r < kRounds; ++r)
-    for (int j = 0; j < 8; ++j) rc[r] = rc[r] << 8 | kSBox[8 * r + j];
+    for (int j = 0; j < 8; ++j) rc[r] = rc[r] << 8 | kWhirlpoolSBox[8 * r + j];
   return rc;
 }
 

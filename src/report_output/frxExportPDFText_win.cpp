@@ -1,7 +1,7 @@
 // Memo text in the PDF export: the memo laid out by the shared text engine, each wrapped line
 // shaped into glyphs of its PDF font and placed by alignment, rotation and justification, with
 // the memo's fill, shadow, frame, underlines and the font's underline and strike-out.
-#include <windows.h>
+#include "ui/win32.h"
 
 #include <algorithm>
 #include <cmath>

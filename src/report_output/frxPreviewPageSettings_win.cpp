@@ -12,10 +12,6 @@
 
 namespace {
 
-constexpr int kCustomPaper = 256;
-
-String Res(const char16_t* key) { return ReportResources().Get(key); }
-
 // Millimetres per unit shown; 0 for a unit the dialog does not know.
 Extended MillimetresPerUnit(int units) {
   switch (units) {
@@ -121,7 +117,7 @@ TPrinterOrientation TfrxPageSettingsForm::ChosenOrientation() const {
 
 int TfrxPageSettingsForm::SelectedPaper() const {
   const int index = SizeCB->ItemIndex();
-  return index < 0 ? kCustomPaper : NumberOf(*SizeCB->Items(), index);
+  return index < 0 ? frxCustomPaper : NumberOf(*SizeCB->Items(), index);
 }
 
 void TfrxPageSettingsForm::FormShow(TObject*) {
@@ -159,7 +155,7 @@ void TfrxPageSettingsForm::FormShow(TObject*) {
     for (int i = 0; i < printer->Papers().Count(); ++i)
       SizeCB->Items()->AddObject(printer->Papers()[i], NumberObject(printer->PaperNumber(i)));
     int index = printer->PaperIndex(FPage->PaperSize());
-    if (index == -1) index = printer->PaperIndex(kCustomPaper);
+    if (index == -1) index = printer->PaperIndex(frxCustomPaper);
     SizeCB->SetItemIndex(index);
   }
   WidthE->SetText(ToUnits(FPage->PaperWidth()));
@@ -190,8 +186,8 @@ void TfrxPageSettingsForm::SizeCBClick(TObject*) {
   if (printer != nullptr) {
     // A standard paper is measured by the printer in the orientation chosen; a custom size
     // exchanges its sides only when the orientation changes.
-    if (paper == kCustomPaper && orientation != FShownOrientation)
-      printer->SetViewParams(kCustomPaper, height, width, orientation);
+    if (paper == frxCustomPaper && orientation != FShownOrientation)
+      printer->SetViewParams(frxCustomPaper, height, width, orientation);
     else
       printer->SetViewParams(paper, width, height, orientation);
     WidthE->SetText(ToUnits(printer->PaperWidth()));

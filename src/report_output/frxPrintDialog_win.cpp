@@ -20,12 +20,9 @@
 
 namespace {
 
-constexpr int kCustomPaper = 256;
 constexpr int kA4 = 9;
 constexpr int kMinCopies = 1;
 constexpr int kMaxCopies = 1000;
-
-String Res(const char16_t* key) { return ReportResources().Get(key); }
 
 // The number of copies typed, held to the up-down's range; any number of digits is taken, and
 // an empty box raises the conversion error.
@@ -240,7 +237,7 @@ void TfrxPrintDialog::FormHide(TObject*) {
 
 int TfrxPrintDialog::SelectedSheet() const {
   const int index = PagPageSizeCB->ItemIndex();
-  return index < 0 ? kCustomPaper : NumberOf(*PagPageSizeCB->Items(), index);
+  return index < 0 ? frxCustomPaper : NumberOf(*PagPageSizeCB->Items(), index);
 }
 
 void TfrxPrintDialog::SelectSheet(int paper) {
@@ -263,10 +260,10 @@ void TfrxPrintDialog::PrintersCBClick(TObject*) {
   // The printer's papers without the custom size, each with its paper number, after "Default".
   TStrings* sheets = PagPageSizeCB->Items();
   sheets->Clear();
-  sheets->AddObject(Res(u"pgDefault"), NumberObject(kCustomPaper));
+  sheets->AddObject(Res(u"pgDefault"), NumberObject(frxCustomPaper));
   if (printer != nullptr)
     for (int i = 0; i < printer->Papers().Count(); ++i)
-      if (printer->PaperNumber(i) != kCustomPaper)
+      if (printer->PaperNumber(i) != frxCustomPaper)
         sheets->AddObject(printer->Papers()[i], NumberObject(printer->PaperNumber(i)));
   if (chosen == -1 || printer == nullptr || printer->PaperIndex(chosen) == -1)
     PagPageSizeCB->SetItemIndex(0);

@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr int kCustomPaper = 256;
 constexpr Extended kVirtualMargin = 5;  // millimetres
 
 TfrxPrinterSystem* gSystem = nullptr;  // nullptr: the system's own
@@ -32,13 +31,13 @@ void TfrxVirtualPrinter::Init() {
 void TfrxVirtualPrinter::SetViewParams(int paperSize, Extended paperWidth, Extended paperHeight,
                                        TPrinterOrientation orientation) {
   Extended width = 0, height = 0;
-  if (paperSize != kCustomPaper && LookupPaperDimensions(paperSize, width, height)) {
+  if (paperSize != frxCustomPaper && LookupPaperDimensions(paperSize, width, height)) {
     FPaper = paperSize;
     if (orientation == poLandscape) std::swap(width, height);
     FPaperWidth = width;
     FPaperHeight = height;
   } else {
-    FPaper = kCustomPaper;
+    FPaper = frxCustomPaper;
     FPaperWidth = paperWidth;
     FPaperHeight = paperHeight;
   }

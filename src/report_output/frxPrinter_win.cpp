@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kCustomPaper = 256;
 constexpr int kDefaultBin = 7;
 constexpr int kPaperNameLength = 64;  // characters per name, with or without a final NUL
 constexpr int kBinNameLength = 24;
@@ -239,9 +238,9 @@ void TfrxPrinter::SetViewParams(int paperSize, Extended paperWidth, Extended pap
   if (FMode == nullptr) return;
   // -1 is the stand-in of a custom size on a printer that knows no other paper: it only turns
   // the sheet.
-  if (paperSize != -1 && paperSize != kCustomPaper && PaperIndex(paperSize) == -1)
-    paperSize = kCustomPaper;
-  if (paperSize != kCustomPaper) {
+  if (paperSize != -1 && paperSize != frxCustomPaper && PaperIndex(paperSize) == -1)
+    paperSize = frxCustomPaper;
+  if (paperSize != frxCustomPaper) {
     FMode->dmFields = DM_ORIENTATION;
     if (paperSize != -1) {
       FMode->dmFields |= DM_PAPERSIZE;
@@ -256,7 +255,7 @@ void TfrxPrinter::SetViewParams(int paperSize, Extended paperWidth, Extended pap
       substitute = 9;
     } else {
       for (int i = 0; i < FPapers.Count() && substitute == -1; ++i)
-        if (PaperNumber(i) != kCustomPaper) substitute = PaperNumber(i);
+        if (PaperNumber(i) != frxCustomPaper) substitute = PaperNumber(i);
     }
     SetViewParams(substitute, 0, 0, orientation);
     FPaperWidth = paperWidth;
@@ -270,8 +269,8 @@ void TfrxPrinter::SetPrintParams(int paperSize, Extended paperWidth, Extended pa
                                  TPrinterOrientation orientation, int bin, int duplex, int copies) {
   if (FMode == nullptr) return;
   FMode->dmFields |= DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES | DM_DEFAULTSOURCE | DM_COLLATE;
-  if (paperSize != kCustomPaper && PaperIndex(paperSize) == -1) paperSize = kCustomPaper;
-  if (paperSize == kCustomPaper) {
+  if (paperSize != frxCustomPaper && PaperIndex(paperSize) == -1) paperSize = frxCustomPaper;
+  if (paperSize == frxCustomPaper) {
     FMode->dmFields |= DM_PAPERLENGTH | DM_PAPERWIDTH;
     const bool turned = orientation == poLandscape;
     FMode->dmPaperLength = static_cast<short>(Round((turned ? paperWidth : paperHeight) * 10));
@@ -415,7 +414,7 @@ void TfrxPrinter::PropertiesDlg() {
 void TfrxPrinter::LoadDriverPapers() {
   for (const auto& [name, paper] :
        DriverList(FName, FMode, DC_PAPERS, DC_PAPERNAMES, kPaperNameLength))
-    if (paper != kCustomPaper) AddPaper(name, paper);
+    if (paper != frxCustomPaper) AddPaper(name, paper);
 }
 
 void TfrxPrinter::LoadDriverBins() {

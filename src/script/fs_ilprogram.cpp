@@ -13,7 +13,6 @@ namespace {
 
 String Text(const TfsXMLItem* xi) { return xi->Prop(u"text"); }
 String NameOf(const TfsXMLItem* xi) { return LowerCase(xi->Name()); }
-String Quoted(const String& name) { return u"'" + name + u"'"; }
 
 // The first child named `name`, or nullptr.
 const TfsXMLItem* Child(const TfsXMLItem* xi, StringView name) {

@@ -12,8 +12,6 @@
 
 namespace {
 
-String Quoted(const String& name) { return u"'" + name + u"'"; }
-
 // The value a link's entry holds at compile time. Only variables are read: reading anything
 // else (a function, a host property) would run it.
 Variant CompileTimeValue(TfsCustomVariable* entry) {

@@ -57,6 +57,8 @@ const std::array<TfsMessage, std::size(kDefaults)> kMessages = [] {
 
 }  // namespace
 
+String Quoted(const String& name) { return u"'" + name + u"'"; }
+
 std::span<const TfsMessage> ScriptMessages() { return kMessages; }
 
 void ResetScriptMessages() {

@@ -25,6 +25,9 @@ extern String SLeftCantAssigned;
 extern String SForError;
 extern String SEventError;
 
+// A name as the messages that end in ": " take it: in single quotes.
+String Quoted(const String& name);
+
 // Each message with its key ("SLangNotFound"), in the order above, for replacing all of them
 // from a table of texts.
 struct TfsMessage {

@@ -89,6 +89,9 @@ class TacThreadedTimer : public TComponent {
   TThreadPriority FThreadPriority = tpNormal;
 };
 
+// While the application ends no animation starts.
+bool ApplicationTerminating();
+
 // Steps still to run of an existing timer, or 0 after making one (Glow 255 unless keepGlow).
 std::int32_t PrepareAnimTimer(TacThreadedTimer*& timer, TComponent* owner, bool keepGlow);
 // Ends the running animation: disabled, State -1, its pictures freed.

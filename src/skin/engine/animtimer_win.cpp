@@ -14,12 +14,13 @@
 namespace {
 // Halves go to the even neighbour.
 std::int32_t RoundEven(double value) { return static_cast<std::int32_t>(std::nearbyint(value)); }
-bool Terminating() { return Application != nullptr && Application->Terminated(); }
 }  // namespace
+
+bool ApplicationTerminating() { return Application != nullptr && Application->Terminated(); }
 
 TacThreadedTimer::TacThreadedTimer(TComponent* owner) : TComponent(owner) {
   // While the application ends no inner timer is made, so such a timer never ticks.
-  if (Terminating()) return;
+  if (ApplicationTerminating()) return;
   FEnabled = true;
   FInterval = 1000;
   FTimerThread = new TTimer(this);

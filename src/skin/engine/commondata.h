@@ -15,6 +15,7 @@
 #include "ui/win32.h"
 
 class TBitmap;
+class TComponent;
 class TControl;
 class TsSkinManager;
 class TacThreadedTimer;
@@ -22,6 +23,9 @@ struct TacBackgroundQuery;
 class TacOuterEffects;
 class TWinControl;
 struct TCacheInfo;
+
+// A component being freed is neither painted nor told of skin changes.
+bool BeingDestroyed(const TComponent* c);
 
 class TsCommonData : public TPersistent {
   VELMORA_CLASS(TsCommonData, TPersistent)

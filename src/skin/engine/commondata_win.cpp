@@ -38,12 +38,6 @@ void ForgetWindowsOf(const TsCommonData* data) {
   std::erase_if(DataOfWindows(), [data](const auto& entry) { return entry.second == data; });
 }
 
-bool Terminating() { return Application != nullptr && Application->Terminated(); }
-
-bool Destroying(const TComponent* c) {
-  return c != nullptr && c->ComponentState().Contains(csDestroying);
-}
-
 // The timer's back link goes when the timer is freed first.
 void ClearTimerLink(TObject* data, TacThreadedTimer* timer) {
   if (LiveData().count(data) == 0) return;  // not skin data, or freed already
@@ -57,6 +51,10 @@ const bool TimerLinkHooked = [] {
 }();
 
 }  // namespace
+
+bool BeingDestroyed(const TComponent* c) {
+  return c != nullptr && c->ComponentState().Contains(csDestroying);
+}
 
 TsCommonData::TsCommonData(TObject* owner, bool createCacheBmp) : FOwnerObject(owner) {
   (void)TimerLinkHooked;
@@ -103,7 +101,7 @@ void TsCommonData::InitCommonProp() {
 }
 
 void TsCommonData::RemoveCommonProp() {
-  if (Terminating()) return;
+  if (ApplicationTerminating()) return;
   const HWND handle = OwnerHandle();
   if (handle != nullptr && ::GetPropW(handle, L"ACSDATA") == this)
     ::RemovePropW(handle, L"ACSDATA");
@@ -117,7 +115,7 @@ void TsCommonData::ClearLinks() {
 }
 
 HWND TsCommonData::OwnerHandle() const {
-  if (FOwnerControl == nullptr || Destroying(FOwnerControl)) return FSWHandle;
+  if (FOwnerControl == nullptr || BeingDestroyed(FOwnerControl)) return FSWHandle;
   auto win = dynamic_cast<TWinControl*>(FOwnerControl);
   return win != nullptr && win->HandleAllocated() ? win->Handle() : nullptr;
 }
@@ -139,9 +137,9 @@ TsSkinManager* TsCommonData::ReadSkinManager() const {
 
 bool TsCommonData::Skinned(bool checkSkinActive) const {
   TsSkinManager* manager = ReadSkinManager();
-  if (manager == nullptr || Destroying(manager) || !manager->IsValidSkinIndex(SkinIndex))
+  if (manager == nullptr || BeingDestroyed(manager) || !manager->IsValidSkinIndex(SkinIndex))
     return false;
-  if (auto owner = dynamic_cast<TComponent*>(FOwnerObject); Destroying(owner)) return false;
+  if (auto owner = dynamic_cast<TComponent*>(FOwnerObject); BeingDestroyed(owner)) return false;
   return !checkSkinActive || manager->CommonSkinData.Active;
 }
 
@@ -163,7 +161,7 @@ void TsCommonData::WriteSkinSection(const String& value) {
   TControl* owner = FOwnerControl;
   if (owner == nullptr || owner->Parent() == nullptr ||
       owner->ComponentState().Contains(csLoading) ||
-      owner->ComponentState().Contains(csReading) || Destroying(owner)) {
+      owner->ComponentState().Contains(csReading) || BeingDestroyed(owner)) {
     if (dynamic_cast<TacProviderBase*>(FOwnerObject) != nullptr) BGChanged = true;
     return;
   }
@@ -191,7 +189,7 @@ void TsCommonData::WriteSkinManager(TsSkinManager* value) {
   else
     SkinIndex = -1;
   if (dynamic_cast<TacProviderBase*>(FOwnerObject) != nullptr) return;
-  if (FOwnerControl != nullptr && FOwnerControl->Parent() != nullptr && !Destroying(FOwnerControl)) {
+  if (FOwnerControl != nullptr && FOwnerControl->Parent() != nullptr && !BeingDestroyed(FOwnerControl)) {
     const bool refresh = value != nullptr && !value->gd.empty() && value->IsValidSkinIndex(SkinIndex);
     FOwnerControl->Perform(SM_SKINCMD, SkinCommandWParam(refresh ? SKINCMD_SKINREFRESH : SKINCMD_SKINREMOVED),
                            reinterpret_cast<LPARAM>(value));
@@ -300,7 +298,7 @@ bool TsCommonData::ReadUpdating() const {
   if (manager == nullptr || manager->ComponentState().Contains(csDesigning)) return false;
   if (FUpdating) return true;
   if (FOwnerControl != nullptr) {
-    if (Destroying(FOwnerControl) || FOwnerControl->Parent() == nullptr) return false;
+    if (BeingDestroyed(FOwnerControl) || FOwnerControl->Parent() == nullptr) return false;
     return QuerySkinCommand(FOwnerControl->Parent(), SKINCMD_ISBGPENDING) != 0;
   }
   if (auto provider = dynamic_cast<TacProviderBase*>(FOwnerObject))
@@ -320,7 +318,7 @@ void TsCommonData::Invalidate(bool updateNow) {
   if (Loading) return;
   const UINT flags = updateNow ? 0x585 : 0x485;
   if (FOwnerControl != nullptr) {
-    if (FOwnerControl->ComponentState().Contains(csLoading) || Destroying(FOwnerControl)) return;
+    if (FOwnerControl->ComponentState().Contains(csLoading) || BeingDestroyed(FOwnerControl)) return;
     BGChanged = true;
     if (!CanRepaintControl(FOwnerControl)) return;
     if (auto win = dynamic_cast<TWinControl*>(FOwnerControl)) {
@@ -414,7 +412,7 @@ void TsCommonData::WriteAdjustment(int index, std::int32_t value) {
 std::int32_t IsControlHot(const TsCommonData* data) {
   if (data == nullptr || data->FOwnerControl == nullptr) return 0;
   const TControl* owner = data->FOwnerControl;
-  if (owner->ComponentState().Contains(csDesigning) || Destroying(owner) || !owner->Enabled())
+  if (owner->ComponentState().Contains(csDesigning) || BeingDestroyed(owner) || !owner->Enabled())
     return 0;
   if (data->FFocused) return 1;
   auto win = dynamic_cast<const TWinControl*>(owner);

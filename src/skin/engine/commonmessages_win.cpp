@@ -17,10 +17,6 @@
 
 namespace {
 
-bool Destroying(const TComponent* c) {
-  return c != nullptr && c->ComponentState().Contains(csDestroying);
-}
-
 // Both the normal and the second state are fully see-through: nothing of the control changes.
 bool FullyTransparent(const TsCommonData& d) {
   const TsProps& props = d.ReadSkinManager()->gd[d.SkinIndex].Props;
@@ -54,7 +50,7 @@ void Repaint(TWinControl* win, bool changed, UINT flags) {
 void RepaintChildrenIfMoved(TWinControl* win) {
   for (int i = 0; i < win->ControlCount(); ++i) {
     TControl* child = win->Controls(i);
-    if (!Destroying(child))
+    if (!BeingDestroyed(child))
       child->Perform(SM_SKINCMD, SkinCommandWParam(SKINCMD_REPAINTIFMOVED, 1), 0);
   }
 }
@@ -114,7 +110,7 @@ void VisibleChanged(TsCommonData& d, const TMessage& message) {
   if (message.WParam == 0 && d.GlowID >= 0) SkinLayerRoutines().HideGlowWindow(d.GlowID, false);
   TsSkinManager* manager = d.ReadSkinManager();
   if (manager == nullptr || manager->Options()->OptimizingPriority != opMemory ||
-      d.FOwnerControl == nullptr || Destroying(d.FOwnerControl) || !d.FCacheBmp)
+      d.FOwnerControl == nullptr || BeingDestroyed(d.FOwnerControl) || !d.FCacheBmp)
     return;
   if (message.WParam != 0) {
     d.FUpdating = false;

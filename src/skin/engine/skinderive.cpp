@@ -6,12 +6,11 @@
 
 #include "skin/engine/skinconstants.h"
 #include "skin/engine/skindata.h"
+#include "skin/engine/skinoptionsfile.h"
 #include "skin/graphics/pixelops.h"
 #include "skin/graphics/resample.h"
 
 namespace {
-
-constexpr StringView GlobalInfo = u"GLOBALINFO";
 
 std::int32_t RectWidth(const TRect& r) { return r.Right - r.Left; }
 std::int32_t RectHeight(const TRect& r) { return r.Bottom - r.Top; }
@@ -59,7 +58,7 @@ void TacSkinContent::InitMaskIndexes() {
   }
   for (std::size_t n = 0; n < gd.size(); ++n) {
     TsGeneralData& s = gd[n];
-    if (s.ClassName == GlobalInfo) continue;
+    if (s.ClassName == GlobalInfoSection) continue;
     const auto i = static_cast<std::int32_t>(n);
     s.BorderIndex = GetMaskIndex(i, u"BORDERSMASK");
     s.OuterMask = GetMaskIndex(i, u"OUTERMASK");
@@ -155,7 +154,7 @@ std::int32_t TacSkinContent::GetScaledMaskIndex(StringView name, std::int32_t sk
                                                 bool resampleCopy) {
   const std::int32_t step = std::clamp(GetScale(), 0, 3);
   auto lookUp = [&](StringView n) {
-    return skinIndex < 0 ? GetMaskIndex(ConstData.IndexGLobalInfo, GlobalInfo, n)
+    return skinIndex < 0 ? GetMaskIndex(ConstData.IndexGLobalInfo, GlobalInfoSection, n)
                          : GetMaskIndex(skinIndex, n);
   };
   String suffixed(name);
@@ -203,7 +202,7 @@ void TacSkinContent::FillTrackBarData(TacTrackBarData& data, bool horizontal) {
 void TacSkinContent::InitConstantIndexes() {
   TConstantSkinData& c = ConstData;
   const std::int32_t step = std::clamp(GetScale(), 0, 3);
-  c.IndexGLobalInfo = GetSkinIndex(GlobalInfo);
+  c.IndexGLobalInfo = GetSkinIndex(GlobalInfoSection);
 
   auto scaledGlobal = [&](StringView name) { return GetScaledMaskIndex(name, -1, false); };
   c.CheckBox = {scaledGlobal(u"BOXUNCHECKED"), scaledGlobal(u"BOXCHECKED"),
@@ -213,11 +212,11 @@ void TacSkinContent::InitConstantIndexes() {
   c.RadioButton = {scaledGlobal(u"RADIOUNCHECKED"), scaledGlobal(u"RADIOCHECKED")};
 
   String exBorder = String(u"EXBORDER") + String(ScaleSuffixes[step]);
-  c.ExBorder = GetMaskIndex(c.IndexGLobalInfo, GlobalInfo, exBorder);
-  if (c.ExBorder < 0) c.ExBorder = GetMaskIndex(c.IndexGLobalInfo, GlobalInfo, u"EXBORDER");
+  c.ExBorder = GetMaskIndex(c.IndexGLobalInfo, GlobalInfoSection, exBorder);
+  if (c.ExBorder < 0) c.ExBorder = GetMaskIndex(c.IndexGLobalInfo, GlobalInfoSection, u"EXBORDER");
   c.GripRightBottom = scaledGlobal(u"GRIPIMAGE");
-  c.GripHorizontal = GetMaskIndex(c.IndexGLobalInfo, GlobalInfo, u"GRIPHORZ");
-  c.GripVertical = GetMaskIndex(c.IndexGLobalInfo, GlobalInfo, u"GRIPVERT");
+  c.GripHorizontal = GetMaskIndex(c.IndexGLobalInfo, GlobalInfoSection, u"GRIPHORZ");
+  c.GripVertical = GetMaskIndex(c.IndexGLobalInfo, GlobalInfoSection, u"GRIPVERT");
 
   FillElementData(c.MenuItem, u"MENUITEM", u"", true, u"");
   FillElementData(c.ComboBtn, u"COMBOBTN", u"", true, u"");

@@ -18,10 +18,6 @@
 
 namespace {
 
-bool Destroying(const TComponent* c) {
-  return c != nullptr && c->ComponentState().Contains(csDestroying);
-}
-
 bool IsOwnManager(const TsCommonData& data, LPARAM lParam) {
   return reinterpret_cast<TsSkinManager*>(lParam) == data.ReadSkinManager();
 }
@@ -33,7 +29,7 @@ bool CacheEmpty(const TsCommonData& data) {
 void SkinRemoved(TsCommonData& data, TMessage& message) {
   if (!IsOwnManager(data, message.LParam) || data.SkinIndex < 0) return;
   StopAnimation(&data);
-  if (Destroying(data.FSkinManager)) data.FSkinManager = nullptr;
+  if (BeingDestroyed(data.FSkinManager)) data.FSkinManager = nullptr;
   data.BorderIndex = data.SkinIndex = -1;
   data.FUpdating = true;
   data.EmptyCache();
@@ -90,7 +86,7 @@ LRESULT StateSection(TsCommonData& data, TacStateSectionQuery& query) {
 void PerformOnChildren(TWinControl* win, std::uint32_t command, std::uint32_t low) {
   for (int i = 0; i < win->ControlCount(); ++i) {
     TControl* child = win->Controls(i);
-    if (!Destroying(child)) child->Perform(SM_SKINCMD, SkinCommandWParam(command, low), 0);
+    if (!BeingDestroyed(child)) child->Perform(SM_SKINCMD, SkinCommandWParam(command, low), 0);
   }
 }
 

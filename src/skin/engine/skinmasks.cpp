@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr StringView GlobalInfo = u"GLOBALINFO";
-
 // The number at the 1-based character positions first..last; a missing or short field is as
 // invalid as one that is not a number.
 std::int32_t NumberAt(const String& value, std::size_t first, std::size_t last) {
@@ -232,7 +230,7 @@ void DeclareSkinElements(TacSkinContent& skin, const TacSkinOptionsText& options
     const auto skinIndex = static_cast<std::int32_t>(s);
     bool masterPassed = false;
     for (const auto& [key, raw] : options.Keys(s)) {
-      if (section == GlobalInfo && key == u"MASTERBITMAP" && !masterPassed) {
+      if (section == GlobalInfoSection && key == u"MASTERBITMAP" && !masterPassed) {
         masterPassed = true;
         continue;
       }
@@ -261,7 +259,7 @@ void DeclareSkinElements(TacSkinContent& skin, const TacSkinOptionsText& options
 void DeclareCommonBitmaps(TacSkinContent& skin, StringView commonSections, TMaskReader& reader) {
   const TacSkinOptionsText common(commonSections);
   for (std::size_t s = 0; s < common.Sections().size(); ++s) {
-    if (common.Sections()[s] == GlobalInfo) continue;
+    if (common.Sections()[s] == GlobalInfoSection) continue;
     for (const auto& [key, raw] : common.Keys(s)) {
       const String value = UpperCase(raw);
       if (value.find(u".BMP") == String::npos) continue;
@@ -346,7 +344,7 @@ void LoadAllMasks(TacSkinContent& skin, const TacSkinOptionsText* options, Strin
   TMaskReader reader(skin, source);
   if (options != nullptr) {
     skin.CommonSkinData.Version = ReadSkinVersion(*options);
-    if (const String* master = options->Value(GlobalInfo, u"MASTERBITMAP")) reader.LoadMaster(*master);
+    if (const String* master = options->Value(GlobalInfoSection, u"MASTERBITMAP")) reader.LoadMaster(*master);
     DeclareSkinElements(skin, *options, reader);
     reader.PremultiplyPictures();
   }
@@ -358,7 +356,7 @@ void MakeOuterEffectMasks(TacSkinContent& skin, const TacSkinOptionsText& option
   if (skin.oe.size() < 2) skin.oe.resize(2);
   const std::vector<String>& sections = options.Sections();
   const auto globalIndex = static_cast<std::int32_t>(
-      std::find(sections.begin(), sections.end(), String(GlobalInfo)) - sections.begin());
+      std::find(sections.begin(), sections.end(), String(GlobalInfoSection)) - sections.begin());
   const std::int32_t skinIndex = globalIndex < static_cast<std::int32_t>(sections.size()) ? globalIndex : -1;
   TacSkinPictureSource none;
   TMaskReader reader(skin, none);
@@ -371,11 +369,11 @@ void MakeOuterEffectMasks(TacSkinContent& skin, const TacSkinOptionsText& option
     o.Mask = -1;
     if (o.Source == 0) continue;
     if (o.Source == 1) {
-      const String* value = options.Value(GlobalInfo, key);
+      const String* value = options.Value(GlobalInfoSection, key);
       if (value == nullptr || value->empty()) continue;
       const String upper = UpperCase(*value);
       if (upper[0] != u'^' && upper[0] != u'@') continue;  // only cut from the master bitmap
-      o.Mask = reader.Declare(skinIndex, String(GlobalInfo), String(key), upper);
+      o.Mask = reader.Declare(skinIndex, String(GlobalInfoSection), String(key), upper);
       skin.ma[o.Mask].ImgType = itisaBorder;
       skin.ma[o.Mask].CornerType = 0;
       continue;
@@ -383,7 +381,7 @@ void MakeOuterEffectMasks(TacSkinContent& skin, const TacSkinOptionsText& option
     const std::int32_t w = blurTemplate.Width(), h = w / 2;
     for (std::int32_t* width : {&o.WidthL, &o.WidthT, &o.WidthR, &o.WidthB})
       if (*width == -1) *width = h;
-    o.Mask = skin.MakeNewItem(skinIndex, String(key), String(GlobalInfo), itisaBorder, Rect(0, 0, w, 2 * w), 1, 1, 1);
+    o.Mask = skin.MakeNewItem(skinIndex, String(key), String(GlobalInfoSection), itisaBorder, Rect(0, 0, w, 2 * w), 1, 1, 1);
     TsMaskData& e = skin.ma[o.Mask];
     e.WL = e.WT = e.WR = e.WB = e.BorderWidth = Small(h);
     if (w > 0) e.Bmp = std::make_shared<TPixelBuffer>(BlurMaskPicture(o, blurTemplate));

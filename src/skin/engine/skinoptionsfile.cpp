@@ -18,8 +18,6 @@
 namespace {
 
 constexpr std::int32_t MaxInt = std::numeric_limits<std::int32_t>::max();
-constexpr StringView GlobalInfo = u"GLOBALINFO";
-
 std::optional<std::int32_t> AsInt(const String* value) {
   int result;
   if (value != nullptr && TryStrToInt(*value, result)) return result;
@@ -178,7 +176,7 @@ void AppendCommonSection(TacSkinContent& skin, const TacSkinOptionsText& common,
 }  // namespace
 
 double ReadSkinVersion(const TacSkinOptionsText& options) {
-  const String* text = options.Value(GlobalInfo, u"VERSION");
+  const String* text = options.Value(GlobalInfoSection, u"VERSION");
   if (text == nullptr) return 0;
   const std::string ascii = StringToUtf8(Trim(*text));
   double value = 0;
@@ -190,14 +188,14 @@ namespace {
 
 void ReadGlobalInfo(TacSkinContent& skin, const TacSkinOptionsText& options, const TacGeneralDataSettings& settings) {
   static constexpr std::int32_t Percents[] = {100, 125, 150, 200};
-  const TSectionReader g(options, GlobalInfo, false);
+  const TSectionReader g(options, GlobalInfoSection, false);
   const std::int32_t step = std::clamp(skin.GetScale(), 0, 3);
   // A "*150" variant wins; else the plain value grown to the step. The default is not grown: a
   // skin that gives no title height gets 30 at every step.
   auto scaled = [&](StringView key, std::int32_t defaultValue) {
     String variant = String(key) + String(ScaleSuffixes[step]);
-    if (std::optional<std::int32_t> v = AsInt(options.Value(GlobalInfo, variant)); v && *v >= 0) return *v;
-    const std::optional<std::int32_t> plain = AsInt(options.Value(GlobalInfo, key));
+    if (std::optional<std::int32_t> v = AsInt(options.Value(GlobalInfoSection, variant)); v && *v >= 0) return *v;
+    const std::optional<std::int32_t> plain = AsInt(options.Value(GlobalInfoSection, key));
     if (!plain) return defaultValue;
     return static_cast<std::int32_t>(
         std::clamp<std::int64_t>(std::int64_t{*plain} * Percents[step] / 100, -MaxInt, MaxInt));
@@ -299,7 +297,7 @@ void ReadSelectionColors(TacSkinContent& skin) {
 }
 
 void ReadPalette(TacSkinContent& skin, const TacSkinOptionsText& options) {
-  const TSectionReader g(options, GlobalInfo, false);
+  const TSectionReader g(options, GlobalInfoSection, false);
   auto& pal = skin.Palette;
   auto glob = [&](StringView key, TColor def) { return static_cast<TColor>(g.Plain(key, AsInt32(def))); };
   auto mix = [](TColor a, TColor b, std::uint8_t w) { return static_cast<TColor>(MixColorsByWeight(a, b, w)); };

@@ -12,6 +12,9 @@
 #include "base/ustring.h"
 #include "skin/engine/skindata.h"
 
+// The section of the skin-wide values and pictures.
+inline constexpr StringView GlobalInfoSection = u"GLOBALINFO";
+
 class TacSkinOptionsText {
  public:
   // "[NAME]" opens a section; "KEY=VALUE" lines belong to the one above (blanks around both are

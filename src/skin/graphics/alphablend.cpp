@@ -65,8 +65,6 @@ bool ClipToPoint(TRect r, TPoint p, const TPixelView& dst, const TPixelView& src
   return true;
 }
 
-u32 ByteOf(u32 value, int index) { return (value >> (8 * index)) & 0xFF; }
-
 // Colour bytes blended by weight w toward s; alpha taken from `alpha`.
 u32 BlendColor(u32 d, u32 s, u32 w, u32 alpha) {
   return (alpha << 24) | (BlendByte(ByteOf(d, 2), ByteOf(s, 2), w) << 16) |

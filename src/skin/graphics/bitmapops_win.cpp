@@ -19,7 +19,7 @@ struct TGradientEntries {
   BOOL(WINAPI* GradientFill)(HDC, PTRIVERTEX, ULONG, PVOID, ULONG, ULONG) = nullptr;
 };
 
-TGradientEntries& Entries() {
+TGradientEntries& GradientEntries() {
   static TGradientEntries entries;
   return entries;
 }
@@ -105,7 +105,7 @@ void BlurGrayMask(TBitmap& bmp, double radius) {
   BlurGrayMask(PlaneViewOf(bmp), radius);
 }
 
-bool GradientFillAvailable() { return Entries().GradientFill != nullptr; }
+bool GradientFillAvailable() { return GradientEntries().GradientFill != nullptr; }
 
 void PaintGradientArray(TBitmap& bmp, const TRect& r, const TsGradArray& data, std::int32_t extra) {
   TPixelView view = PixelViewOf(bmp);
@@ -113,7 +113,7 @@ void PaintGradientArray(TBitmap& bmp, const TRect& r, const TsGradArray& data, s
     PaintGradientArray(view, r, data, extra);
     return;
   }
-  auto gradientFill = Entries().GradientFill;
+  auto gradientFill = GradientEntries().GradientFill;
   if (view.Empty() || data.size() < 5 || gradientFill == nullptr || r.Right <= r.Left || r.Bottom <= r.Top)
     return;
   const TRect cut{std::max(r.Left, 0), std::max(r.Top, 0), std::min(r.Right, view.Width),
@@ -201,14 +201,14 @@ void DrawDottedFrame(TCanvas& canvas, const TRect& r, TColor oddColor, TColor ev
 }
 
 void StartGradientFill() {
-  TGradientEntries& e = Entries();
+  TGradientEntries& e = GradientEntries();
   e.Msimg32 = ::LoadLibraryW(L"msimg32.dll");
   if (e.Msimg32 != nullptr)
     LookUpEntry(e.Msimg32, "GradientFill", e.GradientFill);
 }
 
 void StopGradientFill() {
-  TGradientEntries& e = Entries();
+  TGradientEntries& e = GradientEntries();
   if (e.Msimg32 != nullptr) ::FreeLibrary(e.Msimg32);
   e = {};
 }

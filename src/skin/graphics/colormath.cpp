@@ -6,8 +6,6 @@
 
 namespace {
 
-std::uint32_t ByteOf(std::uint32_t value, int index) { return (value >> (8 * index)) & 0xFF; }
-
 std::uint32_t WithByte(std::uint32_t value, int index, std::uint32_t b) {
   return (value & ~(0xFFu << (8 * index))) | ((b & 0xFF) << (8 * index));
 }

@@ -12,6 +12,9 @@ constexpr std::uint32_t SwapRedBlue(std::uint32_t value) {
   return (value & 0xFF00FF00u) | ((value & 0xFFu) << 16) | ((value >> 16) & 0xFFu);
 }
 
+// Byte `index` (0 lowest) of a 32-bit value.
+constexpr std::uint32_t ByteOf(std::uint32_t value, int index) { return (value >> (8 * index)) & 0xFF; }
+
 // Fuchsia with alpha 0: the only pixel value that counts as the transparent key.
 constexpr std::uint32_t KeyPixel = 0x00FF00FF;
 

@@ -20,7 +20,7 @@ struct TDCEntries {
   TSetLayeredWindowAttributes SetLayeredWindowAttributes = nullptr;
 };
 
-TDCEntries& Entries() {
+TDCEntries& DCEntries() {
   static TDCEntries entries;
   return entries;
 }
@@ -59,15 +59,15 @@ void CopyBorderStrips(HDC dstDC, std::int32_t x, std::int32_t y, std::int32_t wi
 }
 
 void SetDCLayout(HDC dc, DWORD layout) {
-  if (Entries().SetLayout != nullptr) Entries().SetLayout(dc, layout);
+  if (DCEntries().SetLayout != nullptr) DCEntries().SetLayout(dc, layout);
 }
 
-DWORD GetDCLayout(HDC dc) { return Entries().GetLayout != nullptr ? Entries().GetLayout(dc) : 0; }
+DWORD GetDCLayout(HDC dc) { return DCEntries().GetLayout != nullptr ? DCEntries().GetLayout(dc) : 0; }
 
-bool LayeredWindowsAvailable() { return Entries().UpdateLayeredWindow != nullptr; }
-TUpdateLayeredWindow UpdateLayeredWindowEntry() { return Entries().UpdateLayeredWindow; }
+bool LayeredWindowsAvailable() { return DCEntries().UpdateLayeredWindow != nullptr; }
+TUpdateLayeredWindow UpdateLayeredWindowEntry() { return DCEntries().UpdateLayeredWindow; }
 TSetLayeredWindowAttributes SetLayeredWindowAttributesEntry() {
-  return Entries().SetLayeredWindowAttributes;
+  return DCEntries().SetLayeredWindowAttributes;
 }
 
 void LoadBitmapFromPngFile(TBitmap& bmp, const String& fileName) {
@@ -87,7 +87,7 @@ void LoadBitmapFromPngStream(TBitmap& bmp, TStream& stream) {
 }
 
 void StartDCRoutines() {
-  TDCEntries& e = Entries();
+  TDCEntries& e = DCEntries();
   e.Gdi32 = ::LoadLibraryW(L"gdi32.dll");
   if (e.Gdi32 != nullptr) {
     LookUpEntry(e.Gdi32, "SetLayout", e.SetLayout);
@@ -103,7 +103,7 @@ void StartDCRoutines() {
 }
 
 void StopDCRoutines() {
-  TDCEntries& e = Entries();
+  TDCEntries& e = DCEntries();
   if (e.User32 != nullptr) ::FreeLibrary(e.User32);
   if (e.Gdi32 != nullptr) ::FreeLibrary(e.Gdi32);
   e = {};

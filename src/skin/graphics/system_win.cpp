@@ -23,7 +23,7 @@ struct TSystemEntries {
   DWORD_PTR(WINAPI* SHGetFileInfo)(LPCWSTR, DWORD, SHFILEINFOW*, UINT, UINT) = nullptr;
 };
 
-TSystemEntries& Entries() {
+TSystemEntries& SystemEntries() {
   static TSystemEntries entries;
   return entries;
 }
@@ -154,13 +154,13 @@ String ExecutableFolder() {
 }
 
 void LoadShellFileInfo() {
-  TSystemEntries& e = Entries();
+  TSystemEntries& e = SystemEntries();
   if (e.Shell32 == nullptr) e.Shell32 = ::LoadLibraryW(L"shell32.dll");
   if (e.Shell32 != nullptr && e.SHGetFileInfo == nullptr) LookUpEntry(e.Shell32, "SHGetFileInfoW", e.SHGetFileInfo);
 }
 
 std::unique_ptr<TIcon> IconOfFile(const String& fileName, std::uint32_t flags) {
-  auto shGetFileInfo = Entries().SHGetFileInfo;
+  auto shGetFileInfo = SystemEntries().SHGetFileInfo;
   if (shGetFileInfo == nullptr || !(FileExists(fileName) || DirectoryExists(fileName))) return nullptr;
   SHFILEINFOW info{};
   if (shGetFileInfo(reinterpret_cast<LPCWSTR>(fileName.c_str()), 0, &info, sizeof(info),
@@ -202,13 +202,13 @@ bool IsWinXPOrLater() {
 }
 
 bool RunsUnderWow64() {
-  auto isWow64 = Entries().IsWow64Process;
+  auto isWow64 = SystemEntries().IsWow64Process;
   BOOL wow64 = FALSE;
   return isWow64 != nullptr && isWow64(::GetCurrentProcess(), &wow64) && wow64;
 }
 
 bool DebuggerAttached() {
-  auto isDebuggerPresent = Entries().IsDebuggerPresent;
+  auto isDebuggerPresent = SystemEntries().IsDebuggerPresent;
   return isDebuggerPresent == nullptr || isDebuggerPresent();
 }
 
@@ -229,7 +229,7 @@ void WaitUntilTick(std::uint32_t start, std::int32_t delay) {
 }
 
 void StartSystemRoutines() {
-  TSystemEntries& e = Entries();
+  TSystemEntries& e = SystemEntries();
   if (e.Kernel32 == nullptr) e.Kernel32 = ::LoadLibraryW(L"kernel32.dll");
   if (e.Kernel32 != nullptr) {
     if (e.IsDebuggerPresent == nullptr) LookUpEntry(e.Kernel32, "IsDebuggerPresent", e.IsDebuggerPresent);
@@ -240,7 +240,7 @@ void StartSystemRoutines() {
 }
 
 void StopSystemRoutines() {
-  TSystemEntries& e = Entries();
+  TSystemEntries& e = SystemEntries();
   if (e.Shell32 != nullptr) ::FreeLibrary(e.Shell32);
   if (e.Kernel32 != nullptr) ::FreeLibrary(e.Kernel32);
   e = {};
