@@ -187,7 +187,8 @@ void TfrxPreviewForm::Init() {
   FPreview->Init(report, FPreview->PreviewPages());
   const TfrxPreviewOptions& options = report->PreviewOptions();
   if (options.Maximized) SetWindowState(wsMaximized);
-  // No list of this system previews as an MDI child: the window layer has no MDI frames.
+  // Made again inside the MDI client of the main form (or of an MDI owner).
+  if (options.MDIChild) SetFormStyle(fsMDIChild);
   if (options.ZoomMode == zmDefault)
     FPreview->SetZoom(options.Zoom);
   else
@@ -519,8 +520,10 @@ void TfrxPreviewForm::Show(std::unique_ptr<TfrxPreviewWindow> self) {
   static_cast<void>(self.release());
   FFreeOnClose = true;
   TForm::Show();
-  ::SetWindowLongPtrW(Handle(), GWL_EXSTYLE,
-                      ::GetWindowLongPtrW(Handle(), GWL_EXSTYLE) | WS_EX_APPWINDOW);
+  // A window of its own on the task bar; an MDI child stays inside its parent.
+  if (FormStyle() != fsMDIChild)
+    ::SetWindowLongPtrW(Handle(), GWL_EXSTYLE,
+                        ::GetWindowLongPtrW(Handle(), GWL_EXSTYLE) | WS_EX_APPWINDOW);
 }
 
 std::unique_ptr<TfrxPreviewWindow> CreatePreviewWindow(TfrxReport* report) {

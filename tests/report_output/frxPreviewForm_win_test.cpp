@@ -275,3 +275,23 @@ TEST(PreviewWindow, AModelessWindowFreesItselfWhenClosed) {
   f.Harness.ProcessMessages();
   EXPECT_TRUE(watcher.Freed);
 }
+
+// The MDI form is the application's main form here: once a process.
+TEST(PreviewWindow, OwnProcess_AnMdiChildPreviewOpensInsideTheMainForm) {
+  TWindowFixture f;
+  TForm* main = nullptr;
+  Application->CreateForm(main);
+  main->SetFormStyle(fsMDIForm);
+  main->Show();
+  f.Report.PreviewOptions().MDIChild = true;
+  std::unique_ptr<TfrxPreviewWindow> window = OutputServices().CreatePreviewWindow(&f.Report);
+  auto* form = dynamic_cast<TfrxPreviewForm*>(window.get());
+  ASSERT_NE(form, nullptr);
+  form->Init();
+  window->Show(std::move(window));
+  f.Harness.ProcessMessages();
+  EXPECT_EQ(::GetParent(form->Handle()), main->ClientHandle());
+  EXPECT_EQ(main->ActiveMDIChild(), form);
+  EXPECT_EQ(::GetWindowLongPtrW(form->Handle(), GWL_EXSTYLE) & WS_EX_APPWINDOW, 0);
+  delete form;
+}
