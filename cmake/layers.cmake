@@ -18,6 +18,12 @@ function(velmora_layer name)
     list(FILTER sources EXCLUDE REGEX "_host\\.cpp$")
     # Resources a test program carries as the program does (resources/ is on the include path).
     file(GLOB test_resources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${L_DIR}/*.rc)
+    # The resource compiler reports no dependencies: a script is compiled again when anything
+    # under resources/ that it may include changes.
+    if(test_resources)
+      file(GLOB_RECURSE resource_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/*)
+      set_source_files_properties(${test_resources} PROPERTIES OBJECT_DEPENDS "${resource_files}")
+    endif()
     list(APPEND test_support ${test_resources})
   else()
     list(FILTER sources EXCLUDE REGEX "_win\\.cpp$")
@@ -68,11 +74,11 @@ endfunction()
 
 # velmora_unity_batches(<target> <sources...>)
 #
-# With VELMORA_UNITY on (the test command sets it), a library is compiled in batches of eight
+# With VELMORA_UNITY on (the default), a library is compiled in batches of eight
 # files, which share the parsing of the standard library's headers. Files that include Windows
 # headers (*_win.cpp) batch apart from portable ones, so that its macros (GetObject...) never reach
 # portable code.
-option(VELMORA_UNITY "Compile the libraries in batches of files" OFF)
+option(VELMORA_UNITY "Compile the libraries in batches of files" ON)
 function(velmora_unity_batches target)
   if(NOT VELMORA_UNITY)
     return()
