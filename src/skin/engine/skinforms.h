@@ -16,6 +16,9 @@ class TsSkinManager;
 
 // Skin providers add their form when made and remove it when destroyed; order is not kept on
 // removal (the last entry takes the removed one's place).
+// The skin provider of a form, asked through the library message; nullptr without one.
+TacProviderBase* ProviderOf(TCustomForm* form);
+
 void AddSkinnedForm(TCustomForm* form);
 void RemoveSkinnedForm(TCustomForm* form);
 const std::vector<TCustomForm*>& SkinnedForms();

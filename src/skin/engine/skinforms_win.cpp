@@ -27,10 +27,6 @@ bool Busy(const TComponent* c) {
   return c->ComponentState().Contains(csLoading) || c->ComponentState().Contains(csDestroying);
 }
 
-TacProviderBase* ProviderOf(TCustomForm* form) {
-  return reinterpret_cast<TacProviderBase*>(form->Perform(SM_SKINCMD, SkinCommandWParam(SKINCMD_GETPROVIDER), 0));
-}
-
 void SendToForm(TCustomForm* form, TMessage& message) {
   ::SendMessageW(form->Handle(), message.Msg, message.WParam, message.LParam);
   BroadcastToChildControls(form, message);
@@ -62,6 +58,12 @@ void ForEachProvider(TsSkinManager* manager, TProc proc) {
 }
 
 }  // namespace
+
+TacProviderBase* ProviderOf(TCustomForm* form) {
+  if (form == nullptr) return nullptr;
+  return reinterpret_cast<TacProviderBase*>(
+      form->Perform(SM_SKINCMD, SkinCommandWParam(SKINCMD_GETPROVIDER), 0));
+}
 
 void AddSkinnedForm(TCustomForm* form) { TheSkinnedForms.push_back(form); }
 

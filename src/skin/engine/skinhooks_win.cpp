@@ -7,6 +7,7 @@
 #include "skin/engine/glowform.h"
 #include "skin/engine/previewdata.h"
 #include "skin/engine/skincommands.h"
+#include "skin/engine/skinforms.h"
 #include "skin/engine/skinconstants.h"
 #include "skin/engine/skinmanager.h"
 #include "skin/engine/sysredirect.h"
@@ -33,12 +34,6 @@ constexpr std::uint32_t StateMinimizing = 0x100;
 constexpr UINT WM_TASKBARMENU = 0x0313;
 constexpr UINT WM_MENUITEMDRAWN = 0xBCB3;
 constexpr UINT WM_MENUWINDOWBORDER = 0xBCB4;
-
-TacProviderBase* ProviderOf(TCustomForm* form) {
-  if (form == nullptr || !form->HandleAllocated()) return nullptr;
-  return reinterpret_cast<TacProviderBase*>(
-      form->Perform(SM_SKINCMD, SkinCommandWParam(SKINCMD_GETPROVIDER), 0));
-}
 
 bool IsMenuWindow(HWND wnd) {
   wchar_t name[16] = {};
