@@ -14,6 +14,7 @@
 #include "skin/engine/skinforms.h"
 #include "skin/engine/skinmanager.h"
 #include "manager_fixture.h"
+#include "provider_stub.h"
 #include "skin_manifest.h"
 #include "ui/application.h"
 #include "ui/extctrls.h"
@@ -370,21 +371,6 @@ TEST(SkinLoading, AdjustmentsReloadAndOptionWritesRepaint) {
   delete form;
 }
 
-// A skin provider as far as the form list needs one.
-class TFakeProvider : public TacProviderBase {
- public:
-  LRESULT ProcessMessage(UINT, WPARAM, LPARAM) override { return 0; }
-  void PaintAll() override {}
-  std::int32_t CaptionHeight(bool) override { return 0; }
-  TRect ShadowSize() override { return {}; }
-  std::int32_t OffsetX() override { return 0; }
-  std::int32_t OffsetY() override { return 0; }
-  void BuildRegionRects() override {}
-  void ApplyWindowRegion(bool, bool) override {}
-  void DropSysMenu(std::int32_t, std::int32_t) override {}
-  void SetFormState(std::uint32_t value) override { FFormState = value; }
-};
-
 class TProvidedForm : public TForm {
  public:
   using TForm::TForm;
@@ -404,7 +390,7 @@ TEST(SkinLoading, SkinnedFormsAreLockedAroundARepaintUnlessTheProgramIsMinimized
   TsSkinManager manager(nullptr);
   ASSERT_TRUE(manager.IsDefault());
   TProvidedForm form(nullptr);
-  TFakeProvider provider;
+  TProviderStub provider;
   TsCommonData data(nullptr, false);
   provider.Form = &form;
   provider.FCommonData = &data;
