@@ -15,7 +15,9 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 FORMS = os.path.join(ROOT, "resources", "forms")
 
 BLUE = "clBlue"
-BRANDING = "VELMORA \u2013 Bureau de poste"
+# The footers' branding line: short enough to stand whole on one line of the 142.49-wide footer
+# memos in 12 px bold, under the memo's "APP  VELM".
+BRANDING = "VELMORA \u2013 Guichet"
 # A stored empty script: "begin", an empty line and "end.".
 SCRIPT = ["begin", "", "end."]
 BUTTONS = ("[pbPrint, pbLoad, pbSave, pbExport, pbZoom, pbFind, pbOutline, pbPageSetup, pbTools, "

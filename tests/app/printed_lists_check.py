@@ -25,6 +25,8 @@ TEXTS = {
                               "NOMBRE DES CARNETS :", "1 of 1"],
     "Liste_golden_cards": ["BENSALAH", "1 of 1"] + ARABIC_WORDS,
 }
+# The footers' branding line, on every list.
+BRANDING = "VELMORA \u2013 Guichet"
 LOGO = {"Rapport_Liste_Num_Tel": 0}
 # The user password of the protected export of list 1.
 PASSWORD = "liste1"
@@ -51,7 +53,7 @@ def main():
         if check.returncode != 0:
             problems.append("%s: qpdf --check: %s" % (name, check.stdout + check.stderr))
         text = " ".join(run("pdftotext", "-raw", *password, path, "-").stdout.split())
-        for expected in TEXTS[report]:
+        for expected in TEXTS[report] + [BRANDING]:
             if expected not in text:
                 problems.append("%s: no %r in the text" % (name, expected))
         images = run("pdfimages", "-list", *password, path).stdout.splitlines()[2:]

@@ -236,8 +236,9 @@ TEST_F(AllLists, EachButtonPrintsItsRowsWithTheOfficeAndTheCount) {
   }
 }
 
-// The width `text` takes drawn shaped, right to left, in `face` at the size and weight of `font`.
-int ShapedWidth(const String& face, const TFont& font, const String& text) {
+// The width `text` takes drawn shaped (right to left unless told otherwise) in `face` at the size
+// and weight of `font`.
+int ShapedWidth(const String& face, const TFont& font, const String& text, bool rightToLeft = true) {
   HDC dc = CreateCompatibleDC(nullptr);
   HFONT handle = CreateFontW(-std::abs(font.Height()), 0, 0, 0,
                              font.Style().Contains(fsBold) ? FW_BOLD : FW_NORMAL, 0, 0, 0,
@@ -246,7 +247,7 @@ int ShapedWidth(const String& face, const TFont& font, const String& text) {
   SCRIPT_STRING_ANALYSIS analysis = nullptr;
   int width = -1;
   if (SUCCEEDED(ScriptStringAnalyse(dc, Wide(text), int(text.size()), int(text.size()) * 3 / 2 + 16,
-                                    -1, SSA_GLYPHS | SSA_RTL, 0, nullptr, nullptr, nullptr, nullptr,
+                                    -1, SSA_GLYPHS | (rightToLeft ? SSA_RTL : 0), 0, nullptr, nullptr, nullptr, nullptr,
                                     nullptr, &analysis))) {
     width = ScriptString_pSize(analysis)->cx;
     ScriptStringFree(&analysis);
@@ -284,6 +285,46 @@ TEST_F(AllLists, TheGoldCardListsArabicTextsFitTheirMemos) {
               EXPECT_GE(arabic, 10);  // title, office, code label, column titles, count, names
             });
   Form11->Close();
+}
+
+// The footers' branding memo shows all of its lines whole: the engine wraps none of them, they fit
+// the memo's height, and each, drawn in the memo's font, fits between its gaps.
+TEST_F(AllLists, TheFootersBrandingLineStandsWholeInItsMemo) {
+  const struct {
+    TForm* Window;
+    const char16_t* Button;
+    TfrxReport* Report;
+    const char16_t* Memo;
+  } lists[] = {
+      {Form1, u"SpeedButton6", Form1->Rapport_nbr_carnets_saisies, u"Memo15"},
+      {Form1, u"SpeedButton9", Form1->Rapport_nbr_carnets_livrees, u"Memo7"},
+      {Form1, u"SpeedButton11", Form1->Rapport_carnetsNonLivree, u"Memo5"},
+      {Form1, u"SpeedButton8", Form1->Rapport_Liste_Num_Tel, u"Memo7"},
+      {Form11, u"SpeedButton2", Form11->Liste_golden_cards, u"Memo2"},
+  };
+  for (const auto& list : lists) {
+    SCOPED_TRACE(StringToUtf8(list.Report->Name()));
+    if (list.Window == Form11) Form11->Show();
+    PrintFrom(FindComponentAs<TControl>(list.Window, list.Button), list.Report, [&](TCustomForm*) {
+      auto* store = dynamic_cast<TfrxPreviewPages*>(list.Report->PreviewPages());
+      ASSERT_NE(store, nullptr);
+      TfrxCustomMemoView* memo = nullptr;
+      for (TfrxComponent* obj : store->GetPage(0)->AllObjects())
+        if (obj->Name() == list.Memo) memo = dynamic_cast<TfrxCustomMemoView*>(obj);
+      ASSERT_NE(memo, nullptr);
+      const String text = TrimRight(memo->Memo()->Text());
+      EXPECT_NE(text.find(u"VELMORA \u2013 "), String::npos) << StringToUtf8(text);
+      EXPECT_EQ(TrimRight(memo->WrapText(true)), text);
+      EXPECT_LE(memo->CalcHeight(), memo->Height());
+      for (int i = 0; i < memo->Memo()->Count(); ++i) {
+        const String line = memo->Memo()->Strings(i);
+        EXPECT_LE(ShapedWidth(u"Arial", *memo->Font(), line, false) + 2 * memo->GapX(),
+                  memo->Width())
+            << StringToUtf8(line);
+      }
+    });
+    if (list.Window == Form11) Form11->Close();
+  }
 }
 
 // Each list exported from its preview through the PDF button and its dialogs, with and without
