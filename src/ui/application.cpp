@@ -18,12 +18,13 @@ namespace {
 
 constexpr UINT_PTR kHintTimer = 1;
 constexpr UINT_PTR kHintHideTimer = 2;
-constexpr int kHintShortPause = 50;
 
 }  // namespace
 
 TApplication::TApplication(TComponent* owner)
-    : TComponent(owner), FObjectInstance(TWndMethod(this, &TApplication::WndProc)) {}
+    : TComponent(owner),
+      FObjectInstance(TWndMethod(this, &TApplication::WndProc)),
+      FHintWindowClass(THintWindow::StaticClass()) {}
 
 TApplication::~TApplication() {
   DestroyComponents();
@@ -307,6 +308,16 @@ void TApplication::SetShowHint(bool value) {
 
 THintWindow* TApplication::HintWindow() const { return FHintActive ? FHintWindow : nullptr; }
 
+void TApplication::SetHintWindowClass(TClass value) {
+  if (value == nullptr || !value->InheritsFrom(THintWindow::StaticClass()))
+    throw EInvalidOperation(u"A hint window class must descend from THintWindow");
+  if (FHintWindowClass == value) return;
+  FHintWindowClass = value;
+  if (FHintWindow == nullptr) return;
+  HideHint();
+  delete FHintWindow;  // its free notification clears FHintWindow
+}
+
 namespace {
 
 // The control whose hint shows for a mouse over `control`: the nearest with a hint to show.
@@ -341,7 +352,7 @@ void TApplication::HintMouseMessage(TControl* control, const TMessage& message) 
   FHintCursorRect = RECT{origin.X, origin.Y, origin.X + FHintControl->Width(),
                          origin.Y + FHintControl->Height()};
   if (wasActive) HideHint();
-  StartHintTimer(wasActive ? kHintShortPause : FHintPause);
+  StartHintTimer(wasActive ? FHintShortPause : FHintPause);
 }
 
 void TApplication::StartHintTimer(int interval) {
@@ -377,7 +388,7 @@ void TApplication::ActivateHint(POINT cursorPos) {
     return;
   }
   if (FHintWindow == nullptr) {
-    FHintWindow = new THintWindow(this);
+    FHintWindow = static_cast<THintWindow*>(FHintWindowClass->CreateInstance(this));
     FHintWindow->FreeNotification(this);
   }
   TRect rect = FHintWindow->CalcHintRect(info.HintMaxWidth, info.HintStr);

@@ -107,6 +107,13 @@ class TApplication : public TComponent {
   void SetHintPause(int value) { FHintPause = value; }
   int HintHidePause() const { return FHintHidePause; }
   void SetHintHidePause(int value) { FHintHidePause = value; }
+  // The pause before the next control's hint while one is showing.
+  int HintShortPause() const { return FHintShortPause; }
+  void SetHintShortPause(int value) { FHintShortPause = value; }
+  // The class made for every hint: THintWindow or a descendant. A window of the previous class
+  // is hidden and freed, so that the next hint comes in the new one.
+  TClass HintWindowClass() const { return FHintWindowClass; }
+  void SetHintWindowClass(TClass value);
   // The hint window while one is shown, else nullptr.
   THintWindow* HintWindow() const;
   // Shows the hint of the control under the cursor at once (the hint timer runs this).
@@ -151,6 +158,8 @@ class TApplication : public TComponent {
   bool FShowHint = true;
   int FHintPause = 500;
   int FHintHidePause = 2500;
+  int FHintShortPause = 50;
+  TClass FHintWindowClass = nullptr;  // THintWindow from the constructor on
   TControl* FMouseControl = nullptr;
   TControl* FHintControl = nullptr;
   THintWindow* FHintWindow = nullptr;

@@ -18,7 +18,7 @@ void THintWindow::CreateParams(TCreateParams& params) {
   params.WndParent = nullptr;
 }
 
-TRect THintWindow::CalcHintRect(int maxWidth, const String& hint) {
+TRect THintWindow::CalcHintRect(int maxWidth, const String& hint, const void*) {
   HDC dc = ::GetDC(nullptr);
   HGDIOBJ old = ::SelectObject(dc, FFont->Handle());
   RECT r{0, 0, maxWidth, 0};

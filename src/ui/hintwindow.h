@@ -10,8 +10,9 @@ class THintWindow : public TCustomControl {
  public:
   explicit THintWindow(TComponent* owner);
 
-  // The size the text needs, at most maxWidth wide, at the origin.
-  virtual TRect CalcHintRect(int maxWidth, const String& hint);
+  // The size the text needs, at most maxWidth wide, at the origin. `data` is what the caller
+  // describes the hint with beyond its text; the plain window has no use for it.
+  virtual TRect CalcHintRect(int maxWidth, const String& hint, const void* data = nullptr);
   // Shows the hint in `rect` (screen coordinates) without taking the focus.
   virtual void ActivateHint(TRect rect, const String& hint);
   void ReleaseHandle() { DestroyHandle(); }

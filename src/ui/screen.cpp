@@ -149,3 +149,11 @@ TMonitor TScreen::Monitors(int index) const {
   monitor.WorkareaRect = ToRect(info.rcWork);
   return monitor;
 }
+
+std::optional<TMonitor> TScreen::MonitorFromPoint(TPoint p) const {
+  const HMONITOR nearest = ::MonitorFromPoint(POINT{p.X, p.Y}, MONITOR_DEFAULTTONEAREST);
+  const std::vector<HMONITOR> monitors = EnumMonitors();
+  for (std::size_t i = 0; i < monitors.size(); ++i)
+    if (monitors[i] == nearest) return Monitors(static_cast<int>(i));
+  return std::nullopt;
+}

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "base/component.h"
@@ -52,6 +53,8 @@ class TScreen : public TComponent {
   int WorkAreaHeight() const { return WorkAreaRect().Bottom - WorkAreaRect().Top; }
   int MonitorCount() const;
   TMonitor Monitors(int index) const;
+  // The monitor nearest to p (the one holding it when any does); none without monitors.
+  std::optional<TMonitor> MonitorFromPoint(TPoint p) const;
 
   TFont* HintFont() const { return FHintFont.get(); }
   TFont* MenuFont() const { return FMenuFont.get(); }

@@ -2,10 +2,13 @@
 // message and input dialogs, and hints.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "ui/application.h"
 #include "ui/dialogs.h"
 #include "ui/harness.h"
 #include "ui/hintwindow.h"
+#include "ui/screen.h"
 #include "ui/stdctrls.h"
 
 TEST(DialogsTest, MessageDlgAsksWithItsTypeAndButtonsAndReturnsTheAnswer) {
@@ -119,6 +122,19 @@ class THintHandler : public TObject {
   TControl* Control = nullptr;
 };
 
+// A hint window that remembers what the application measured it with.
+class TMeasuredHintWindow : public THintWindow {
+  VELMORA_CLASS(TMeasuredHintWindow, THintWindow)
+
+ public:
+  explicit TMeasuredHintWindow(TComponent* owner) : THintWindow(owner) {}
+  TRect CalcHintRect(int maxWidth, const String& hint, const void* data) override {
+    MeasuredMaxWidth = maxWidth;
+    return THintWindow::CalcHintRect(maxWidth, hint, data);
+  }
+  int MeasuredMaxWidth = -1;
+};
+
 }  // namespace
 
 TEST(DialogsTest, AHintShowsTheShortPartOfTheControlsHint) {
@@ -145,4 +161,43 @@ TEST(DialogsTest, AHintShowsTheShortPartOfTheControlsHint) {
   Application->ActivateHint(POINT{cursor.X, cursor.Y});
   EXPECT_EQ(Application->HintWindow(), nullptr);
   Application->OnShowHint = TShowHintEvent();
+}
+
+TEST(DialogsTest, TheHintWindowClassIsSettableAndReplacesTheWindowOfTheOldClass) {
+  TUiHarness harness;
+  TForm form(nullptr);
+  auto* label = new TLabel(&form);
+  label->SetParent(&form);
+  label->SetBounds(10, 10, 100, 20);
+  label->SetHint(u"Hint");
+  label->SetShowHint(true);
+  form.Show();
+  const TPoint cursor = label->ClientToScreen(Point(5, 5));
+  Application->HintMouseMessage(label, TMessage{WM_MOUSEMOVE, 0, MAKELPARAM(5, 5), 0});
+  Application->ActivateHint(POINT{cursor.X, cursor.Y});
+  ASSERT_NE(Application->HintWindow(), nullptr);
+  EXPECT_EQ(Application->HintWindow()->ClassType(), THintWindow::StaticClass());
+
+  Application->SetHintWindowClass(TMeasuredHintWindow::StaticClass());
+  EXPECT_EQ(Application->HintWindow(), nullptr);
+  Application->ActivateHint(POINT{cursor.X, cursor.Y});
+  auto* made = dynamic_cast<TMeasuredHintWindow*>(Application->HintWindow());
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->MeasuredMaxWidth, Screen->Width());
+
+  EXPECT_THROW(Application->SetHintWindowClass(TLabel::StaticClass()), EInvalidOperation);
+  Application->SetHintWindowClass(THintWindow::StaticClass());
+  EXPECT_EQ(Application->HintWindow(), nullptr);
+  Application->CancelHint();
+}
+
+TEST(DialogsTest, TheNearestMonitorOfAPointOffEveryScreenIsTheOneBesideIt) {
+  const TMonitor first = Screen->Monitors(0);
+  const std::optional<TMonitor> below =
+      Screen->MonitorFromPoint(Point(first.BoundsRect.Left + 5, first.BoundsRect.Bottom + 5000));
+  ASSERT_TRUE(below.has_value());
+  EXPECT_EQ(below->BoundsRect.Bottom, first.BoundsRect.Bottom);
+  const std::optional<TMonitor> inside = Screen->MonitorFromPoint(Point(first.BoundsRect.Left + 1, first.BoundsRect.Top + 1));
+  ASSERT_TRUE(inside.has_value());
+  EXPECT_EQ(inside->Handle, first.Handle);
 }
