@@ -6,6 +6,7 @@
 
 #include "base/streams.h"
 #include "base/strutils.h"
+#include "skin/engine/hinttemplates_win.h"
 #include "skin/engine/neverskinned.h"
 #include "skin/engine/skinconstants.h"
 #include "skin/engine/skinlabels_win.h"
@@ -155,6 +156,7 @@ void RegisterSkinEngineStartup() {
   AddSkinLibraryUnit(TSkinLibraryPlace::BeforeSystemRoutines, StartManagerGroup,
                      StopManagerGroup);
   RegisterSkinLabelsStartup();
+  RegisterHintTemplatesStartup();
 }
 
 bool ThemesActive() { return ThemeServicesActive(); }
