@@ -122,6 +122,17 @@ class THintHandler : public TObject {
   TControl* Control = nullptr;
 };
 
+// A label with the hint on the form, shown.
+TLabel* ShownHintedLabel(TForm& form, const String& hint) {
+  auto* label = new TLabel(&form);
+  label->SetParent(&form);
+  label->SetBounds(10, 10, 100, 20);
+  label->SetHint(hint);
+  label->SetShowHint(true);
+  form.Show();
+  return label;
+}
+
 // A hint window that remembers what the application measured it with.
 class TMeasuredHintWindow : public THintWindow {
   VELMORA_CLASS(TMeasuredHintWindow, THintWindow)
@@ -141,12 +152,7 @@ TEST(DialogsTest, AHintShowsTheShortPartOfTheControlsHint) {
   TUiHarness harness;
   THintHandler handler;
   TForm form(nullptr);
-  auto* label = new TLabel(&form);
-  label->SetParent(&form);
-  label->SetBounds(10, 10, 100, 20);
-  label->SetHint(u"DOUBLE CLICK POUR MODIFIER LES INFORMATIONS|long");
-  label->SetShowHint(true);
-  form.Show();
+  TLabel* label = ShownHintedLabel(form, u"DOUBLE CLICK POUR MODIFIER LES INFORMATIONS|long");
   Application->OnShowHint = TShowHintEvent(&handler, &THintHandler::OnShowHint);
 
   Application->HintMouseMessage(label, TMessage{WM_MOUSEMOVE, 0, MAKELPARAM(5, 5), 0});
@@ -166,12 +172,7 @@ TEST(DialogsTest, AHintShowsTheShortPartOfTheControlsHint) {
 TEST(DialogsTest, TheHintWindowClassIsSettableAndReplacesTheWindowOfTheOldClass) {
   TUiHarness harness;
   TForm form(nullptr);
-  auto* label = new TLabel(&form);
-  label->SetParent(&form);
-  label->SetBounds(10, 10, 100, 20);
-  label->SetHint(u"Hint");
-  label->SetShowHint(true);
-  form.Show();
+  TLabel* label = ShownHintedLabel(form, u"Hint");
   const TPoint cursor = label->ClientToScreen(Point(5, 5));
   Application->HintMouseMessage(label, TMessage{WM_MOUSEMOVE, 0, MAKELPARAM(5, 5), 0});
   Application->ActivateHint(POINT{cursor.X, cursor.Y});

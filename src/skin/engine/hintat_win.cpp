@@ -1,14 +1,22 @@
-// Plain hints at a point.
+// Hints at a point: the alpha hints' when they serve, else plain ones.
 #include "skin/engine/hintat.h"
 
+#include <algorithm>
+
+#include "skin/engine/hintcomponent_win.h"
 #include "skin/engine/skincommands.h"
 #include "skin/engine/windowroutines.h"
 #include "ui/application.h"
 #include "ui/hintwindow.h"
 
-std::unique_ptr<THintWindow> ShowHintAt(const String& text, const TRect& r) {
+THintWindow* ShowHintAt(const String& text, const TRect& r) {
+  if (DefaultAlphaHints != nullptr && DefaultAlphaHints->Active()) {
+    const int hidePause = std::clamp(Application->HintHidePause(), 0, 0xFFFF);
+    DefaultAlphaHints->ShowHint(Point(r.Left, r.Top), text, static_cast<std::uint16_t>(hidePause));
+    return DefaultAlphaHints->HintWindow.get();
+  }
   if (text.empty()) return nullptr;
-  auto hint = std::make_unique<THintWindow>(nullptr);
+  auto* hint = static_cast<THintWindow*>(Application->HintWindowClass()->CreateInstance(Application));
   hint->SetColor(clInfoBk);
   TRect rect = hint->CalcHintRect(800, text);
   const std::int32_t width = rect.Right - rect.Left, height = rect.Bottom - rect.Top;

@@ -201,7 +201,7 @@ TEST_F(SkinState, ChildrenAlignedAsTheirParent) {
 
 TEST(WindowRoutines, PlainHintBelowRightOfThePointInsideTheWorkArea) {
   EXPECT_EQ(ShowHintAt(u"", Rect(0, 0, 0, 0)), nullptr);
-  std::unique_ptr<THintWindow> hint = ShowHintAt(u"Counter hint", Rect(100, 100, 100, 100));
+  std::unique_ptr<THintWindow> hint(ShowHintAt(u"Counter hint", Rect(100, 100, 100, 100)));
   ASSERT_NE(hint, nullptr);
   RECT r{};
   ::GetWindowRect(hint->Handle(), &r);
@@ -209,7 +209,7 @@ TEST(WindowRoutines, PlainHintBelowRightOfThePointInsideTheWorkArea) {
   EXPECT_EQ(r.top, 116);
   EXPECT_TRUE(::IsWindowVisible(hint->Handle()));
   const TRect work = GetWorkAreaAtPoint(Rect(5, 5, 5, 5));
-  hint = ShowHintAt(u"Counter hint", Rect(work.Right - 3, work.Bottom - 3, 0, 0));
+  hint.reset(ShowHintAt(u"Counter hint", Rect(work.Right - 3, work.Bottom - 3, 0, 0)));
   ::GetWindowRect(hint->Handle(), &r);
   EXPECT_LE(r.right, work.Right);
   EXPECT_LE(r.bottom - 4, work.Bottom);
