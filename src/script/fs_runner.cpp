@@ -19,17 +19,17 @@ void TfsScriptRunner::Prepare(const String& language) {
   // Added last, so it answers before any message box of the same name.
   FScript.AddMethod(u"procedure ShowMessage(Msg: Variant)",
                     TfsCallMethodNewEvent(this, &TfsScriptRunner::CallMethod));
-  FScript.SetOnRunLine(TfsRunLineEvent(this, &TfsScriptRunner::RunLine));
   FScript.SetSyntaxType(language);
 }
 
 int TfsScriptRunner::Execute() {
-  FLastUnit = FLastPos = nullptr;
+  TfsStatement::ForgetLastReported();
   try {
     FScript.Execute();
   } catch (const Exception& e) {
-    return Fail(FLastUnit != nullptr ? *FLastUnit : String(),
-                FLastPos != nullptr ? *FLastPos : String(), e.Message());
+    const TfsStatement* last = TfsStatement::LastReported();
+    return Fail(last != nullptr ? last->UnitName() : String(),
+                last != nullptr ? last->SourcePos() : String(), e.Message());
   }
   return 0;
 }
@@ -61,9 +61,4 @@ int TfsScriptRunner::RunILCode(const String& language, TStream& il) {
 Variant TfsScriptRunner::CallMethod(TObject*, TClass, const String&, TfsMethodHelper* caller) {
   FWrite(VarToStr(caller->GetParam(0)));
   return Null();
-}
-
-void TfsScriptRunner::RunLine(TfsScript*, const String& unitName, const String& sourcePos) {
-  FLastUnit = &unitName;
-  FLastPos = &sourcePos;
 }

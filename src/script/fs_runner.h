@@ -27,15 +27,10 @@ class TfsScriptRunner : public TObject {
  private:
   Variant CallMethod(TObject* instance, TClass classType, const String& methodName,
                      TfsMethodHelper* caller);
-  void RunLine(TfsScript* sender, const String& unitName, const String& sourcePos);
   void Prepare(const String& language);
   int Execute();
   int Fail(const String& unitName, const String& pos, const String& message);
 
   std::function<void(const String&)> FWrite;
   TfsScript FScript{nullptr};
-  // The last position reported: the statement's own texts, which live as long as the compiled
-  // program, so that reporting a position copies nothing.
-  const String* FLastUnit = nullptr;
-  const String* FLastPos = nullptr;
 };

@@ -276,13 +276,13 @@ void TfsScript::SetVariable(const String& name, const Variant& value) {
 // Running
 
 void TfsScript::Execute() {
-  FExitCalled = false;
-  FTerminated = false;
+  FFlags.ExitCalled = false;
+  FFlags.Terminated = false;
   FIsRunning = true;
   FMainProg = true;
   auto reset = [this] {
-    FExitCalled = false;
-    FTerminated = false;
+    FFlags.ExitCalled = false;
+    FFlags.Terminated = false;
     FIsRunning = false;
   };
   try {
@@ -295,8 +295,8 @@ void TfsScript::Execute() {
 }
 
 void TfsScript::Terminate() {
-  FExitCalled = true;
-  FTerminated = true;
+  FFlags.ExitCalled = true;
+  FFlags.Terminated = true;
   for (const TEntry& e : FItems)
     if (auto proc = dynamic_cast<TfsProcVariable*>(e.Item)) proc->Prog()->Terminate();
 }

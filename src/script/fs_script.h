@@ -3,6 +3,8 @@
 // modules that register groups of host entries into every script.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <vector>
@@ -105,14 +107,20 @@ class TfsScript : public TComponent {
   // ---- State
   TfsAddedBy AddedBy() const { return FAddedBy; }
   void SetAddedBy(TfsAddedBy addedBy) { FAddedBy = addedBy; }
-  bool BreakCalled() const { return FBreakCalled; }
-  void SetBreakCalled(bool value) { FBreakCalled = value; }
-  bool ContinueCalled() const { return FContinueCalled; }
-  void SetContinueCalled(bool value) { FContinueCalled = value; }
-  bool ExitCalled() const { return FExitCalled; }
-  void SetExitCalled(bool value) { FExitCalled = value; }
-  bool Terminated() const { return FTerminated; }
-  void SetTerminated(bool value) { FTerminated = value; }
+  bool BreakCalled() const { return FFlags.BreakCalled; }
+  void SetBreakCalled(bool value) { FFlags.BreakCalled = value; }
+  bool ContinueCalled() const { return FFlags.ContinueCalled; }
+  void SetContinueCalled(bool value) { FFlags.ContinueCalled = value; }
+  bool ExitCalled() const { return FFlags.ExitCalled; }
+  void SetExitCalled(bool value) { FFlags.ExitCalled = value; }
+  bool Terminated() const { return FFlags.Terminated; }
+  void SetTerminated(bool value) { FFlags.Terminated = value; }
+  // Break, continue, exit or terminate is set: one test after each statement instead of four.
+  bool Interrupted() const {
+    std::uint32_t any;
+    std::memcpy(&any, &FFlags, sizeof any);
+    return any != 0;
+  }
   const String& ErrorMsg() const { return FErrorMsg; }
   void SetErrorMsg(const String& value) { FErrorMsg = value; }
   const String& ErrorPos() const { return FErrorPos; }
@@ -163,9 +171,13 @@ class TfsScript : public TComponent {
   void AddEnumValues(const String& typ, const String& names, bool asSet);
 
   TfsAddedBy FAddedBy = nullptr;
-  bool FBreakCalled = false;
-  bool FContinueCalled = false;
-  bool FExitCalled = false;
+  struct TRunFlags {
+    bool BreakCalled = false;
+    bool ContinueCalled = false;
+    bool ExitCalled = false;
+    bool Terminated = false;
+  } FFlags;
+  static_assert(sizeof(TRunFlags) == sizeof(std::uint32_t));
   String FErrorMsg;
   String FErrorPos;
   String FErrorUnit;
@@ -184,7 +196,6 @@ class TfsScript : public TComponent {
   bool FRTTIAdded = false;
   std::unique_ptr<TfsStatement> FStatement;
   String FSyntaxType = u"PascalScript";
-  bool FTerminated = false;
   std::map<String, std::vector<int>> FUnitLines;  // sorted line numbers per unit name
   std::unique_ptr<TStringList> FIncludePath;
   bool FUseClassLateBinding = false;

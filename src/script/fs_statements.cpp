@@ -9,22 +9,31 @@ TfsStatement::TfsStatement(TfsScript* program, const String& unitName, const Str
     : FProgram(program), FSourcePos(sourcePos), FUnitName(unitName) {}
 
 void TfsStatement::Execute() {
-  for (int i = 0; i < Count() && !FProgram->Terminated(); ++i) {
+  if (FProgram->Terminated()) return;
+  // After an item, any flag ends the list: break, continue and exit leave it, and a terminated
+  // scope runs nothing more.
+  for (int i = 0; i < Count(); ++i) {
     Items(i)->Execute();
-    if (LeavesList()) break;
+    if (FProgram->Interrupted()) break;
   }
 }
 
+namespace {
+thread_local const TfsStatement* lastReportedStatement = nullptr;
+}  // namespace
+
+const TfsStatement* TfsStatement::LastReported() { return lastReportedStatement; }
+
+void TfsStatement::ForgetLastReported() { lastReportedStatement = nullptr; }
+
 bool TfsStatement::RunLine() {
+  lastReportedStatement = this;
   FProgram->RunLine(FUnitName, FSourcePos);
   return !FProgram->Terminated();
 }
 
-bool TfsStatement::LeavesList() const {
-  return FProgram->BreakCalled() || FProgram->ContinueCalled() || FProgram->ExitCalled();
-}
-
 bool TfsStatement::EndsLoop() const {
+  if (!FProgram->Interrupted()) return false;
   if (FProgram->BreakCalled() || FProgram->ExitCalled()) return true;
   FProgram->SetContinueCalled(false);
   return false;

@@ -24,11 +24,15 @@ class TfsStatement : public TfsItemList {
   const String& SourcePos() const { return FSourcePos; }
   const String& UnitName() const { return FUnitName; }
 
+  // The statement of this thread that reported its position last (what an OnRunLine handler
+  // was last given, recorded whether or not one is attached), or nullptr after
+  // ForgetLastReported: where a run-time error is shown without the cost of a handler.
+  static const TfsStatement* LastReported();
+  static void ForgetLastReported();
+
  protected:
   // Reports the position; false when the scope is terminated afterwards.
   bool RunLine();
-  // Break, continue or exit is set on the scope.
-  bool LeavesList() const;
   // After each pass of a loop body: whether the loop ends (break or exit), clearing continue.
   bool EndsLoop() const;
 
