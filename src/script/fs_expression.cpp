@@ -4,6 +4,7 @@
 #include "base/strutils.h"
 #include "script/fs_script.h"
 #include "script/fs_tools.h"
+#include "script/fs_typed.h"
 
 namespace {
 
@@ -348,7 +349,7 @@ TfsCustomVariable* TfsExpression::SingleItem() const {
 }
 
 bool TfsExpression::CompileNative(TfsNative& out) {
-  FNative = ::CompileNative(FNode);
+  FNative = CompileTyped(FNode, ::CompileNative(FNode));
   FNativeTried = true;
   return FNative != nullptr && FNative->Eval(out);
 }

@@ -337,8 +337,8 @@ std::unique_ptr<TfsNativeExpr> CompileNative(TfsExpressionNode* node) {
   }
 }
 
-std::unique_ptr<TfsNativeExpr> CompileArrayIndex(TfsCustomVariable* designator,
-                                                 TfsCustomVariable*& array) {
+TfsExpressionNode* ArrayElementIndex(TfsCustomVariable* designator, TfsCustomVariable*& array,
+                                     TfsVarType& elementType) {
   if (designator == nullptr || typeid(*designator) != typeid(TfsArrayDesignator)) return nullptr;
   auto element = static_cast<TfsArrayDesignator*>(designator);
   TfsCustomVariable* helper = element->Helper();
@@ -349,7 +349,15 @@ std::unique_ptr<TfsNativeExpr> CompileArrayIndex(TfsCustomVariable* designator,
   auto index = dynamic_cast<TfsExpression*>(indexes->Items(0));
   if (index == nullptr) return nullptr;
   array = element->RefItem();
-  return CompileNative(index->Node());
+  elementType = helper->Typ();
+  return index->Node();
+}
+
+std::unique_ptr<TfsNativeExpr> CompileArrayIndex(TfsCustomVariable* designator,
+                                                 TfsCustomVariable*& array) {
+  TfsVarType elementType;
+  TfsExpressionNode* index = ArrayElementIndex(designator, array, elementType);
+  return index != nullptr ? CompileNative(index) : nullptr;
 }
 
 bool NativeCompound(char16_t op, const TfsNative& target, const TfsNative& value,

@@ -62,6 +62,11 @@ class TfsNativeExpr {
 // take (calls, strings, sets, properties, host entries).
 std::unique_ptr<TfsNativeExpr> CompileNative(TfsExpressionNode* node);
 
+// The index of an element of a one-dimensional array variable, with the variable (`array`) and
+// the declared type of its elements, when `designator` is such an element; else nullptr.
+TfsExpressionNode* ArrayElementIndex(TfsCustomVariable* designator, TfsCustomVariable*& array,
+                                     TfsVarType& elementType);
+
 // The index of an element of a one-dimensional array variable, compiled, with the variable
 // (`array`), when `designator` is such an element and its index compiles; else nullptr.
 std::unique_ptr<TfsNativeExpr> CompileArrayIndex(TfsCustomVariable* designator,

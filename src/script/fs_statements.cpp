@@ -51,11 +51,13 @@ void TfsAssignmentStmt::Optimize() {
   FPlainVar = FVar != nullptr && FVar->ReadsStoredValue();
   FStoreKind = NativeStoreKind(FVar);
   FItemIndex = CompileArrayIndex(FVar, FItemArray);
+  FTyped = CompileTypedAssign(FVar, FStoreKind, CompoundOp(), FExpression->Node());
 }
 
 void TfsAssignmentStmt::Execute() {
   if (!RunLine()) return;
   if (FVar == nullptr) Optimize();
+  if (RunTyped()) return;
   TfsNative value;
   if (FExpression->EvalNative(value))
     Store(value);
@@ -66,28 +68,28 @@ void TfsAssignmentStmt::Execute() {
 void TfsAssignPlusStmt::Execute() {
   if (!RunLine()) return;
   if (FVar == nullptr) Optimize();
-  if (CompoundNative(u'+')) return;
+  if (RunTyped() || CompoundNative(u'+')) return;
   FVar->SetValue(Current() + FExpr->Value());
 }
 
 void TfsAssignMinusStmt::Execute() {
   if (!RunLine()) return;
   if (FVar == nullptr) Optimize();
-  if (CompoundNative(u'-')) return;
+  if (RunTyped() || CompoundNative(u'-')) return;
   FVar->SetValue(Current() - FExpr->Value());
 }
 
 void TfsAssignMulStmt::Execute() {
   if (!RunLine()) return;
   if (FVar == nullptr) Optimize();
-  if (CompoundNative(u'*')) return;
+  if (RunTyped() || CompoundNative(u'*')) return;
   FVar->SetValue(Current() * FExpr->Value());
 }
 
 void TfsAssignDivStmt::Execute() {
   if (!RunLine()) return;
   if (FVar == nullptr) Optimize();
-  if (CompoundNative(u'/')) return;
+  if (RunTyped() || CompoundNative(u'/')) return;
   FVar->SetValue(Current() / FExpr->Value());
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "script/fs_expression.h"
+#include "script/fs_typed.h"
 
 // A plain statement list; every statement's items are its body. Statements own the
 // designators, expressions and lists given to them.
@@ -56,10 +57,15 @@ class TfsAssignmentStmt : public TfsStatement {
   TfsDesignator* Designator() const { return FDesignator.get(); }
   TfsExpression* Expression() const { return FExpression.get(); }
   // Reads and writes the entries themselves where the designator or expression is a lone
-  // variable or constant.
+  // variable or constant, and compiles the typed form where it can.
   void Optimize();
 
  protected:
+  // '+', '-', '*' or '/' for the compound forms; 0 for a plain assignment.
+  virtual char16_t CompoundOp() const { return 0; }
+  // The typed form: true when it ran and stored the value.
+  bool RunTyped() const { return FTyped != nullptr && FTyped->Run(); }
+
   // Stores a value computed natively.
   void Store(const TfsNative& value) {
     if (FItemIndex != nullptr ? StoreItem(value) : NativeStore(FVar, FStoreKind, value)) return;
@@ -100,6 +106,7 @@ class TfsAssignmentStmt : public TfsStatement {
   // For a target that is an element of a one-dimensional array variable.
   std::unique_ptr<TfsNativeExpr> FItemIndex;
   TfsCustomVariable* FItemArray = nullptr;
+  std::unique_ptr<TfsTypedAssign> FTyped;
 };
 
 class TfsAssignPlusStmt : public TfsAssignmentStmt {
@@ -108,6 +115,9 @@ class TfsAssignPlusStmt : public TfsAssignmentStmt {
  public:
   using TfsAssignmentStmt::TfsAssignmentStmt;
   void Execute() override;
+
+ protected:
+  char16_t CompoundOp() const override { return u'+'; }
 };
 
 class TfsAssignMinusStmt : public TfsAssignmentStmt {
@@ -116,6 +126,9 @@ class TfsAssignMinusStmt : public TfsAssignmentStmt {
  public:
   using TfsAssignmentStmt::TfsAssignmentStmt;
   void Execute() override;
+
+ protected:
+  char16_t CompoundOp() const override { return u'-'; }
 };
 
 class TfsAssignMulStmt : public TfsAssignmentStmt {
@@ -124,6 +137,9 @@ class TfsAssignMulStmt : public TfsAssignmentStmt {
  public:
   using TfsAssignmentStmt::TfsAssignmentStmt;
   void Execute() override;
+
+ protected:
+  char16_t CompoundOp() const override { return u'*'; }
 };
 
 class TfsAssignDivStmt : public TfsAssignmentStmt {
@@ -132,6 +148,9 @@ class TfsAssignDivStmt : public TfsAssignmentStmt {
  public:
   using TfsAssignmentStmt::TfsAssignmentStmt;
   void Execute() override;
+
+ protected:
+  char16_t CompoundOp() const override { return u'/'; }
 };
 
 // A designator evaluated for its effect; the modificator "+" or "-" increments or decrements.

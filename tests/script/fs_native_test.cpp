@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "script/fs_script.h"
+#include "script/fs_statements.h"
 #include "script_builder.h"
 #include "test_util.h"
 
@@ -73,6 +74,103 @@ TEST_F(NativeEvaluation, EveryOperatorGivesTheTreesResultOverMixedValues) {
       *a->PValue() = x;
       EXPECT_EQ(Outcome([&] { return e->Value(); }), Outcome([&] { return e->Node()->Fetch(); }))
           << StringToUtf8(op) << " " << StringToUtf8(VarToStr(x));
+    }
+  }
+}
+
+TEST_F(NativeEvaluation, TypedTreesGiveTheTreesResultWhateverTheVariablesHold) {
+  // Operands declared Integer, Extended or Boolean are compiled with their kinds fixed; each
+  // also holds values of the other kinds (written in place, as a host may), which must fail
+  // the typed pass and leave the value to the general way.
+  const Variant values[] = {0,   1,    -1,    7,     INT32_MAX, INT32_MIN, 0.0,  -0.0,
+                            2.5, -0.5, 1e308, -1e308, 3.0,      true,      false, Null(),
+                            u"3", std::int64_t{5}};
+  const char16_t* types[] = {u"Integer", u"Extended", u"Boolean"};
+  const char16_t* binary[] = {u"+",  u"-", u"*",  u"/",  u"div", u"mod", u"shl", u"shr", u"and",
+                              u"or", u"xor", u"<", u">", u"<=",  u">=",  u"=",   u"<>"};
+  int n = 0;
+  for (const char16_t* left : types) {
+    for (const char16_t* right : types) {
+      const String a = u"A" + IntToStr(++n), bn = u"B" + IntToStr(n);
+      TfsVariable* av = b.Var(a, left);
+      TfsVariable* bv = b.Var(bn, right);
+      for (const char16_t* op : binary) {
+        std::unique_ptr<TfsExpression> e(b.Expr({D(b.Of(a)), Op(op), D(b.Of(bn))}));
+        for (const Variant& x : values) {
+          for (const Variant& y : values) {
+            *av->PValue() = x;
+            *bv->PValue() = y;
+            EXPECT_EQ(Outcome([&] { return e->Value(); }), Outcome([&] { return e->Node()->Fetch(); }))
+                << StringToUtf8(left) << " " << StringToUtf8(VarToStr(x)) << " "
+                << StringToUtf8(op) << " " << StringToUtf8(right) << " " << StringToUtf8(VarToStr(y));
+          }
+        }
+      }
+    }
+    for (const char16_t* op : {u"unminus", u"not"}) {
+      const String a = u"U" + IntToStr(++n);
+      TfsVariable* av = b.Var(a, left);
+      std::unique_ptr<TfsExpression> e(b.Expr({Op(op), D(b.Of(a))}));
+      for (const Variant& x : values) {
+        *av->PValue() = x;
+        EXPECT_EQ(Outcome([&] { return e->Value(); }), Outcome([&] { return e->Node()->Fetch(); }))
+            << StringToUtf8(op) << " " << StringToUtf8(left) << " " << StringToUtf8(VarToStr(x));
+      }
+    }
+  }
+}
+
+TEST_F(NativeEvaluation, TypedAssignmentsStoreWhatTheGeneralWayStores) {
+  // target := source and the compound forms, run as statements, against the variant operators
+  // and the target's own WriteValue through a second variable of the same type.
+  const Variant targets[] = {7, INT32_MAX, 2.5, 1e308, true};
+  const Variant sources[] = {0, 3, -1, INT32_MAX, 0.0, 2.5, 1e308, true, Null()};
+  const char16_t* types[] = {u"Integer", u"Extended", u"Boolean", u"Int64", u"Variant"};
+  const char16_t* sourceTypes[] = {u"Integer", u"Extended", u"Boolean"};
+  int n = 0;
+  for (const char16_t* typ : types) {
+    for (const char16_t* sourceType : sourceTypes) {
+      const String target = u"N" + IntToStr(++n), source = u"S" + IntToStr(n);
+      TfsVariable* viaStmt = b.Var(target, typ);
+      TfsVariable* viaTree = b.Var(u"T" + IntToStr(n), typ);
+      TfsVariable* from = b.Var(source, sourceType);
+      for (char16_t op : {u' ', u'+', u'-', u'*', u'/'}) {
+        std::unique_ptr<TfsAssignmentStmt> stmt([&]() -> TfsAssignmentStmt* {
+          switch (op) {
+            case u'+': return b.Stmt<TfsAssignPlusStmt>();
+            case u'-': return b.Stmt<TfsAssignMinusStmt>();
+            case u'*': return b.Stmt<TfsAssignMulStmt>();
+            case u'/': return b.Stmt<TfsAssignDivStmt>();
+            default: return b.Stmt<TfsAssignmentStmt>();
+          }
+        }());
+        stmt->SetDesignator(b.Of(target));
+        stmt->SetExpression(b.Expr({D(b.Of(source))}));
+        stmt->Optimize();
+        for (const Variant& start : targets) {
+          for (const Variant& value : sources) {
+            *viaStmt->PValue() = start;
+            *viaTree->PValue() = start;
+            *from->PValue() = value;
+            const std::string expected = Outcome([&] {
+              const Variant current = *viaTree->PValue();
+              viaTree->SetValue(op == u'+'   ? current + value
+                                : op == u'-' ? current - value
+                                : op == u'*' ? current * value
+                                : op == u'/' ? current / value
+                                             : value);
+              return *viaTree->PValue();
+            });
+            const std::string got = Outcome([&] {
+              stmt->Execute();
+              return *viaStmt->PValue();
+            });
+            EXPECT_EQ(got, expected) << StringToUtf8(typ) << " " << StringToUtf8(VarToStr(start))
+                                     << " " << static_cast<char>(op) << "= "
+                                     << StringToUtf8(sourceType) << " " << StringToUtf8(VarToStr(value));
+          }
+        }
+      }
     }
   }
 }

@@ -1,0 +1,541 @@
+// Typed trees: nodes templated on the operator and their operands' kinds, operands read in
+// place behind one predictable branch on their shape, and every check of a pass gathered in
+// one flag tested at the root. Each operation gives what the variant operator gives for the
+// same operands, or fails the pass.
+#include "script/fs_typed.h"
+
+#include <cfloat>
+#include <cstdint>
+#include <type_traits>
+#include <utility>
+
+#include "base/numbers.h"
+#include "script/fs_expression.h"
+
+namespace {
+
+using TInt = std::int32_t;
+
+// The result of an operation the kinds of its operands do not allow.
+struct TTypedInvalid {};
+
+template <class T>
+class TTypedNode {
+ public:
+  virtual ~TTypedNode() = default;
+  virtual T Eval(bool& failed) const = 0;
+};
+
+// The value of a leaf of kind T, when it holds that kind.
+template <class T>
+[[gnu::always_inline]] inline T TypedRead(const Variant& value, bool& failed) {
+  if constexpr (std::is_same_v<T, TInt>) {
+    if (value.VType() == varInteger) return value.AsInteger();
+  } else if constexpr (std::is_same_v<T, double>) {
+    if (value.VType() == varDouble) {
+      const double d = value.AsDouble();  // an infinity raises here, as in the general way
+      if (d <= DBL_MAX && d >= -DBL_MAX) return d;
+    }
+  } else {
+    if (value.VType() == varBoolean) return value.AsBoolean();
+  }
+  failed = true;
+  return T{};
+}
+
+template <class T>
+struct TTypedOperand {
+  enum TShape : std::uint8_t { osConst, osVar, osNode };
+  TShape Shape = osConst;
+  T Const{};
+  TfsCustomVariable* Entry = nullptr;
+  std::unique_ptr<TTypedNode<T>> Node;
+
+  [[gnu::always_inline]] T Eval(bool& failed) const {
+    if (Shape == osVar) {
+      if (!Entry->OnGetVarValue()) return TypedRead<T>(*Entry->PValue(), failed);
+      failed = true;
+      return T{};
+    }
+    if (Shape == osConst) return Const;
+    return Node->Eval(failed);
+  }
+};
+
+// A compiled subtree: one operand of the kind it gives, or none when it cannot be typed.
+struct TTypedPiece {
+  enum TKind : std::uint8_t { tkNone, tkInt, tkFloat, tkBool };
+  TKind Kind = tkNone;
+  TTypedOperand<TInt> I;
+  TTypedOperand<double> D;
+  TTypedOperand<bool> B;
+};
+
+template <class T>
+TTypedOperand<T>& TypedOperandOf(TTypedPiece& piece) {
+  if constexpr (std::is_same_v<T, TInt>) return piece.I;
+  else if constexpr (std::is_same_v<T, double>) return piece.D;
+  else return piece.B;
+}
+
+template <class T>
+constexpr TTypedPiece::TKind TypedKindOf() {
+  if constexpr (std::is_same_v<T, TInt>) return TTypedPiece::tkInt;
+  else if constexpr (std::is_same_v<T, double>) return TTypedPiece::tkFloat;
+  else return TTypedPiece::tkBool;
+}
+
+template <class T>
+TTypedPiece TypedNodePiece(std::unique_ptr<TTypedNode<T>> node) {
+  TTypedPiece piece;
+  piece.Kind = TypedKindOf<T>();
+  TTypedOperand<T>& operand = TypedOperandOf<T>(piece);
+  operand.Shape = TTypedOperand<T>::osNode;
+  operand.Node = std::move(node);
+  return piece;
+}
+
+// The variant operators' rules, as in fs_native.cpp, with the kinds fixed.
+
+[[gnu::always_inline]] inline TInt TypedInt(std::int64_t value, bool& failed) {
+  failed |= value < INT32_MIN || value > INT32_MAX;  // the variant result is an Int64
+  return static_cast<TInt>(value);
+}
+
+// Doubles are computed in Extended as the variant operators do; NaN and overflow raise there.
+[[gnu::always_inline]] inline double TypedFloat(Extended value, bool& failed) {
+  failed |= !(value <= DBL_MAX && value >= -DBL_MAX);
+  return static_cast<double>(value);
+}
+
+template <class T>
+constexpr bool kTypedNumber = std::is_same_v<T, TInt> || std::is_same_v<T, double>;
+
+template <TfsOperatorType Op, class A, class B>
+[[gnu::always_inline]] inline auto TypedApply(A a, B b, bool& failed) {
+  constexpr bool ints = std::is_same_v<A, TInt> && std::is_same_v<B, TInt>;
+  constexpr bool bools = std::is_same_v<A, bool> && std::is_same_v<B, bool>;
+  constexpr bool numbers = kTypedNumber<A> && kTypedNumber<B>;
+  if constexpr (Op == opPlus || Op == opMinus || Op == opMul) {
+    if constexpr (ints) {
+      const std::int64_t x = a, y = b;
+      return TypedInt(Op == opPlus ? x + y : Op == opMinus ? x - y : x * y, failed);
+    } else if constexpr (numbers) {
+      const Extended x = a, y = b;
+      return TypedFloat(Op == opPlus ? x + y : Op == opMinus ? x - y : x * y, failed);
+    } else {
+      return TTypedInvalid{};
+    }
+  } else if constexpr (Op == opDivFloat) {
+    if constexpr (numbers) {
+      const Extended divisor = b;
+      failed |= divisor == 0;
+      return TypedFloat(static_cast<Extended>(a) / divisor, failed);
+    } else {
+      return TTypedInvalid{};
+    }
+  } else if constexpr (Op == opDivInt || Op == opMod) {
+    if constexpr (ints) {
+      if (b == 0) {  // a branch, not a flag: the division itself would trap
+        failed = true;
+        return TInt{0};
+      }
+      if (b == -1) return Op == opDivInt ? TypedInt(-std::int64_t{a}, failed) : TInt{0};
+      return Op == opDivInt ? a / b : a % b;
+    } else {
+      return TTypedInvalid{};
+    }
+  } else if constexpr (Op == opShl || Op == opShr) {
+    if constexpr (ints) {
+      const auto x = static_cast<std::uint32_t>(a);
+      return static_cast<TInt>(Op == opShl ? x << (b & 31) : x >> (b & 31));
+    } else {
+      return TTypedInvalid{};
+    }
+  } else if constexpr (Op == opAnd || Op == opOr || Op == opXor) {
+    if constexpr (bools) {
+      return Op == opAnd ? a && b : Op == opOr ? a || b : a != b;
+    } else if constexpr (ints) {
+      return static_cast<TInt>(Op == opAnd ? a & b : Op == opOr ? a | b : a ^ b);
+    } else {
+      return TTypedInvalid{};
+    }
+  } else {
+    // Comparisons: Integers with Integers, Booleans with Booleans, any two numbers as Doubles.
+    if constexpr (ints || bools || numbers) {
+      using TCompared = std::conditional_t<ints, TInt, std::conditional_t<bools, bool, double>>;
+      const auto x = static_cast<TCompared>(a), y = static_cast<TCompared>(b);
+      if constexpr (Op == opGreat) return x > y;
+      if constexpr (Op == opLess) return x < y;
+      if constexpr (Op == opLessEq) return x <= y;
+      if constexpr (Op == opGreatEq) return x >= y;
+      if constexpr (Op == opNonEq) return x != y;
+      if constexpr (Op == opEq) return x == y;
+    } else {
+      return TTypedInvalid{};
+    }
+  }
+}
+
+template <TfsOperatorType Op, class A, class B>
+using TTypedResult = decltype(TypedApply<Op>(A{}, B{}, std::declval<bool&>()));
+
+template <TfsOperatorType Op, class A, class B>
+class TTypedBinary final : public TTypedNode<TTypedResult<Op, A, B>> {
+ public:
+  TTypedBinary(TTypedOperand<A> left, TTypedOperand<B> right)
+      : FLeft(std::move(left)), FRight(std::move(right)) {}
+  TTypedResult<Op, A, B> Eval(bool& failed) const override {
+    const A a = FLeft.Eval(failed);
+    const B b = FRight.Eval(failed);
+    return TypedApply<Op>(a, b, failed);
+  }
+
+ private:
+  TTypedOperand<A> FLeft;
+  TTypedOperand<B> FRight;
+};
+
+// and/or between two Booleans, the right one read only when it decides.
+template <bool IsAnd>
+class TTypedShortCircuit final : public TTypedNode<bool> {
+ public:
+  TTypedShortCircuit(TTypedOperand<bool> left, TTypedOperand<bool> right)
+      : FLeft(std::move(left)), FRight(std::move(right)) {}
+  bool Eval(bool& failed) const override {
+    const bool left = FLeft.Eval(failed);
+    if (left != IsAnd) return left;
+    return FRight.Eval(failed);
+  }
+
+ private:
+  TTypedOperand<bool> FLeft, FRight;
+};
+
+// Unary minus (IsNegate) and not.
+template <bool IsNegate, class T>
+class TTypedUnary final : public TTypedNode<T> {
+ public:
+  explicit TTypedUnary(TTypedOperand<T> operand) : FOperand(std::move(operand)) {}
+  T Eval(bool& failed) const override {
+    const T value = FOperand.Eval(failed);
+    if constexpr (IsNegate && std::is_same_v<T, TInt>) return TypedInt(-std::int64_t{value}, failed);
+    else if constexpr (IsNegate) return -value;
+    else if constexpr (std::is_same_v<T, bool>) return !value;
+    else return ~value;
+  }
+
+ private:
+  TTypedOperand<T> FOperand;
+};
+
+// An element of a one-dimensional array variable, read in place.
+template <class T>
+class TTypedArrayItem final : public TTypedNode<T> {
+ public:
+  TTypedArrayItem(TfsCustomVariable* array, TTypedOperand<TInt> index)
+      : FArray(array), FIndex(std::move(index)) {}
+  T Eval(bool& failed) const override {
+    const Variant* item = VarArrayItem(*FArray->PValue(), FIndex.Eval(failed));
+    if (item != nullptr) return TypedRead<T>(*item, failed);
+    failed = true;
+    return T{};
+  }
+
+ private:
+  TfsCustomVariable* FArray;
+  TTypedOperand<TInt> FIndex;
+};
+
+template <TfsOperatorType Op, class A, class B>
+TTypedPiece TypedCombine(TTypedOperand<A>& left, TTypedOperand<B>& right) {
+  using R = TTypedResult<Op, A, B>;
+  if constexpr (std::is_same_v<R, TTypedInvalid>) {
+    return {};
+  } else {
+    return TypedNodePiece<R>(
+        std::make_unique<TTypedBinary<Op, A, B>>(std::move(left), std::move(right)));
+  }
+}
+
+template <TfsOperatorType Op>
+TTypedPiece TypedBinary(TTypedPiece& left, TTypedPiece& right) {
+  auto withLeft = [&](auto& a) -> TTypedPiece {
+    switch (right.Kind) {
+      case TTypedPiece::tkInt: return TypedCombine<Op>(a, right.I);
+      case TTypedPiece::tkFloat: return TypedCombine<Op>(a, right.D);
+      case TTypedPiece::tkBool: return TypedCombine<Op>(a, right.B);
+      default: return {};
+    }
+  };
+  switch (left.Kind) {
+    case TTypedPiece::tkInt: return withLeft(left.I);
+    case TTypedPiece::tkFloat: return withLeft(left.D);
+    case TTypedPiece::tkBool: return withLeft(left.B);
+    default: return {};
+  }
+}
+
+TTypedPiece TypedOperator(TfsOperatorType op, TTypedPiece& left, TTypedPiece& right) {
+  switch (op) {
+    case opAnd: return TypedBinary<opAnd>(left, right);
+    case opOr: return TypedBinary<opOr>(left, right);
+    case opXor: return TypedBinary<opXor>(left, right);
+    case opPlus: return TypedBinary<opPlus>(left, right);
+    case opMinus: return TypedBinary<opMinus>(left, right);
+    case opMul: return TypedBinary<opMul>(left, right);
+    case opDivFloat: return TypedBinary<opDivFloat>(left, right);
+    case opDivInt: return TypedBinary<opDivInt>(left, right);
+    case opMod: return TypedBinary<opMod>(left, right);
+    case opShl: return TypedBinary<opShl>(left, right);
+    case opShr: return TypedBinary<opShr>(left, right);
+    case opGreat: return TypedBinary<opGreat>(left, right);
+    case opLess: return TypedBinary<opLess>(left, right);
+    case opLessEq: return TypedBinary<opLessEq>(left, right);
+    case opGreatEq: return TypedBinary<opGreatEq>(left, right);
+    case opNonEq: return TypedBinary<opNonEq>(left, right);
+    case opEq: return TypedBinary<opEq>(left, right);
+    default: return {};  // in, is
+  }
+}
+
+TTypedPiece TypedUnaryPiece(bool negate, TTypedPiece& operand) {
+  switch (operand.Kind) {
+    case TTypedPiece::tkInt:
+      if (negate) return TypedNodePiece<TInt>(std::make_unique<TTypedUnary<true, TInt>>(std::move(operand.I)));
+      return TypedNodePiece<TInt>(std::make_unique<TTypedUnary<false, TInt>>(std::move(operand.I)));
+    case TTypedPiece::tkFloat:
+      if (!negate) return {};
+      return TypedNodePiece<double>(std::make_unique<TTypedUnary<true, double>>(std::move(operand.D)));
+    case TTypedPiece::tkBool:
+      if (negate) return {};
+      return TypedNodePiece<bool>(std::make_unique<TTypedUnary<false, bool>>(std::move(operand.B)));
+    default: return {};
+  }
+}
+
+// A stored value read in place, of the kind its declared type gives.
+TTypedPiece TypedEntry(TfsCustomVariable* entry, TfsVarType typ) {
+  TTypedPiece piece;
+  auto take = [&](auto& operand, TTypedPiece::TKind kind) {
+    piece.Kind = kind;
+    operand.Shape = std::remove_reference_t<decltype(operand)>::osVar;
+    operand.Entry = entry;
+  };
+  switch (typ) {
+    case fvtInt: take(piece.I, TTypedPiece::tkInt); break;
+    case fvtFloat: take(piece.D, TTypedPiece::tkFloat); break;
+    case fvtBool: take(piece.B, TTypedPiece::tkBool); break;
+    default: break;
+  }
+  return piece;
+}
+
+TTypedPiece TypedCompile(TfsExpressionNode* node);
+
+template <class T>
+TTypedPiece TypedArrayPiece(TfsCustomVariable* array, TTypedPiece& index) {
+  return TypedNodePiece<T>(std::make_unique<TTypedArrayItem<T>>(array, std::move(index.I)));
+}
+
+TTypedPiece TypedLeaf(TfsExpressionNode* node) {
+  if (dynamic_cast<TfsSetNode*>(node) != nullptr) return {};
+  if (auto designatorNode = dynamic_cast<TfsDesignatorNode*>(node)) {
+    TfsCustomVariable* entry = designatorNode->Var();
+    TfsCustomVariable* array = nullptr;
+    TfsVarType elementType = fvtVariant;
+    if (TfsExpressionNode* indexNode = ArrayElementIndex(entry, array, elementType)) {
+      TTypedPiece index = TypedCompile(indexNode);
+      if (index.Kind != TTypedPiece::tkInt) return {};
+      switch (elementType) {
+        case fvtInt: return TypedArrayPiece<TInt>(array, index);
+        case fvtFloat: return TypedArrayPiece<double>(array, index);
+        case fvtBool: return TypedArrayPiece<bool>(array, index);
+        default: return {};
+      }
+    }
+    if (entry == nullptr || !entry->ReadsStoredValue()) return {};
+    return TypedEntry(entry, entry->Typ());
+  }
+  TfsNative value;
+  if (!value.Read(*node->PValue())) return {};
+  TTypedPiece piece;
+  switch (value.Kind) {
+    case TfsNative::nkInt: piece.Kind = TTypedPiece::tkInt; piece.I.Const = value.I; break;
+    case TfsNative::nkFloat: piece.Kind = TTypedPiece::tkFloat; piece.D.Const = value.D; break;
+    default: piece.Kind = TTypedPiece::tkBool; piece.B.Const = value.B; break;
+  }
+  return piece;
+}
+
+TTypedPiece TypedCompile(TfsExpressionNode* node) {
+  if (node == nullptr) return {};
+  auto op = dynamic_cast<TfsOperatorNode*>(node);
+  if (op == nullptr) return TypedLeaf(node);
+  TTypedPiece left = TypedCompile(node->Left());
+  if (left.Kind == TTypedPiece::tkNone) return {};
+  switch (op->Op()) {
+    case opNone: return left;
+    case opUnMinus: return TypedUnaryPiece(true, left);
+    case opNot: return TypedUnaryPiece(false, left);
+    default: break;
+  }
+  TTypedPiece right = TypedCompile(node->Right());
+  if (right.Kind == TTypedPiece::tkNone) return {};
+  if ((op->Op() == opAnd || op->Op() == opOr) && op->OptimizeBool()) {
+    if (left.Kind != TTypedPiece::tkBool || right.Kind != TTypedPiece::tkBool) return {};
+    if (op->Op() == opAnd)
+      return TypedNodePiece<bool>(std::make_unique<TTypedShortCircuit<true>>(std::move(left.B), std::move(right.B)));
+    return TypedNodePiece<bool>(std::make_unique<TTypedShortCircuit<false>>(std::move(left.B), std::move(right.B)));
+  }
+  return TypedOperator(op->Op(), left, right);
+}
+
+// The root: the typed pass, then the general tree when the pass failed.
+template <class T>
+class TTypedRoot final : public TfsNativeExpr {
+ public:
+  TTypedRoot(TTypedOperand<T> value, std::unique_ptr<TfsNativeExpr> general)
+      : FValue(std::move(value)), FGeneral(std::move(general)) {}
+  bool Eval(TfsNative& out) const override {
+    bool failed = false;
+    const T value = FValue.Eval(failed);
+    if (failed) return FGeneral != nullptr && FGeneral->Eval(out);
+    if constexpr (std::is_same_v<T, TInt>) {
+      out.Kind = TfsNative::nkInt;
+      out.I = value;
+    } else if constexpr (std::is_same_v<T, double>) {
+      out.Kind = TfsNative::nkFloat;
+      out.D = value;
+    } else {
+      out.Kind = TfsNative::nkBool;
+      out.B = value;
+    }
+    return true;
+  }
+
+ private:
+  TTypedOperand<T> FValue;
+  std::unique_ptr<TfsNativeExpr> FGeneral;
+};
+
+// Stores the value of kind T as S, as NativeStore does for the target's store kind.
+template <class T, class S>
+class TTypedStore final : public TfsTypedAssign {
+ public:
+  TTypedStore(TfsCustomVariable* target, TTypedOperand<T> value)
+      : FTarget(target), FValue(std::move(value)) {}
+  bool Run() const override {
+    bool failed = false;
+    const T value = FValue.Eval(failed);
+    if (failed || FTarget->IsReadOnly()) return false;
+    *FTarget->PValue() = static_cast<S>(value);
+    return true;
+  }
+
+ private:
+  TfsCustomVariable* FTarget;
+  TTypedOperand<T> FValue;
+};
+
+// Into an element of a one-dimensional array variable, as the array helper puts it.
+template <class T>
+class TTypedItemStore final : public TfsTypedAssign {
+ public:
+  TTypedItemStore(TfsCustomVariable* array, TTypedOperand<TInt> index, TTypedOperand<T> value)
+      : FArray(array), FIndex(std::move(index)), FValue(std::move(value)) {}
+  bool Run() const override {
+    bool failed = false;
+    const T value = FValue.Eval(failed);
+    const TInt index = FIndex.Eval(failed);
+    if (failed) return false;
+    Variant* item = VarArrayItemForWrite(*FArray->PValue(), index);
+    if (item == nullptr) return false;
+    *item = value;
+    return true;
+  }
+
+ private:
+  TfsCustomVariable* FArray;
+  TTypedOperand<TInt> FIndex;
+  TTypedOperand<T> FValue;
+};
+
+template <class T, class S = T>
+std::unique_ptr<TfsTypedAssign> TypedStoreOf(TfsCustomVariable* target, TTypedPiece& value) {
+  return std::make_unique<TTypedStore<T, S>>(target, std::move(TypedOperandOf<T>(value)));
+}
+
+std::unique_ptr<TfsTypedAssign> TypedItemStoreOf(TfsCustomVariable* array, TTypedPiece& index,
+                                                 TTypedPiece& value) {
+  switch (value.Kind) {
+    case TTypedPiece::tkInt:
+      return std::make_unique<TTypedItemStore<TInt>>(array, std::move(index.I), std::move(value.I));
+    case TTypedPiece::tkFloat:
+      return std::make_unique<TTypedItemStore<double>>(array, std::move(index.I), std::move(value.D));
+    default:
+      return std::make_unique<TTypedItemStore<bool>>(array, std::move(index.I), std::move(value.B));
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<TfsNativeExpr> CompileTyped(TfsExpressionNode* node,
+                                            std::unique_ptr<TfsNativeExpr> general) {
+  TTypedPiece piece = TypedCompile(node);
+  switch (piece.Kind) {
+    case TTypedPiece::tkInt:
+      return std::make_unique<TTypedRoot<TInt>>(std::move(piece.I), std::move(general));
+    case TTypedPiece::tkFloat:
+      return std::make_unique<TTypedRoot<double>>(std::move(piece.D), std::move(general));
+    case TTypedPiece::tkBool:
+      return std::make_unique<TTypedRoot<bool>>(std::move(piece.B), std::move(general));
+    default: return general;
+  }
+}
+
+std::unique_ptr<TfsTypedAssign> CompileTypedAssign(TfsCustomVariable* target, TfsStoreKind kind,
+                                                   char16_t op, TfsExpressionNode* value) {
+  if (target == nullptr) return nullptr;
+  TTypedPiece piece = TypedCompile(value);
+  if (piece.Kind == TTypedPiece::tkNone) return nullptr;
+  TfsCustomVariable* array = nullptr;
+  TfsVarType elementType = fvtVariant;
+  if (TfsExpressionNode* indexNode = ArrayElementIndex(target, array, elementType)) {
+    TTypedPiece index = TypedCompile(indexNode);
+    if (op != 0 || index.Kind != TTypedPiece::tkInt) return nullptr;
+    return TypedItemStoreOf(array, index, piece);
+  }
+  if (op != 0) {
+    if (!target->ReadsStoredValue()) return nullptr;
+    TTypedPiece current = TypedEntry(target, target->Typ());
+    if (current.Kind == TTypedPiece::tkNone) return nullptr;
+    const TfsOperatorType compound = op == u'+'   ? opPlus
+                                     : op == u'-' ? opMinus
+                                     : op == u'*' ? opMul
+                                                  : opDivFloat;
+    piece = TypedOperator(compound, current, piece);
+  }
+  switch (kind) {
+    case skInt:
+      if (piece.Kind == TTypedPiece::tkInt) return TypedStoreOf<TInt>(target, piece);
+      return nullptr;
+    case skFloat:
+      if (piece.Kind == TTypedPiece::tkInt) return TypedStoreOf<TInt, double>(target, piece);
+      if (piece.Kind == TTypedPiece::tkFloat) return TypedStoreOf<double>(target, piece);
+      return nullptr;
+    case skBool:
+      if (piece.Kind == TTypedPiece::tkBool) return TypedStoreOf<bool>(target, piece);
+      return nullptr;
+    case skInt64:
+      if (piece.Kind == TTypedPiece::tkInt) return TypedStoreOf<TInt, std::int64_t>(target, piece);
+      return nullptr;
+    case skPlain:
+    case skVariant:
+      if (piece.Kind == TTypedPiece::tkInt) return TypedStoreOf<TInt>(target, piece);
+      if (piece.Kind == TTypedPiece::tkFloat) return TypedStoreOf<double>(target, piece);
+      if (piece.Kind == TTypedPiece::tkBool) return TypedStoreOf<bool>(target, piece);
+      return nullptr;
+    default: return nullptr;
+  }
+}
