@@ -12,10 +12,6 @@ namespace {
 
 const char kRTTIMarker = 0;
 
-// How many scripts have an OnRunLine handler: while none has, statements skip the walk up
-// their scope chain.
-int runLineHandlers = 0;
-
 std::unique_ptr<std::vector<TClass>>& ModuleList() {
   static std::unique_ptr<std::vector<TClass>> modules;
   return modules;
@@ -348,13 +344,12 @@ bool TfsScript::IsExecutableLine(int lineN, const String& unitName) const {
 }
 
 void TfsScript::SetOnRunLine(const TfsRunLineEvent& handler) {
-  runLineHandlers += static_cast<int>(static_cast<bool>(handler)) -
+  FRunLineHandlers += static_cast<int>(static_cast<bool>(handler)) -
                      static_cast<int>(static_cast<bool>(FOnRunLine));
   FOnRunLine = handler;
 }
 
-void TfsScript::RunLine(const String& unitName, const String& sourcePos) {
-  if (runLineHandlers == 0) return;
+void TfsScript::ReportRunLine(const String& unitName, const String& sourcePos) {
   for (TfsScript* scope = this; scope != nullptr; scope = scope->FParent) {
     if (scope->FOnRunLine) {
       scope->FOnRunLine(this, unitName, sourcePos);

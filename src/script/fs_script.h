@@ -102,7 +102,9 @@ class TfsScript : public TComponent {
   void AddCodeLine(const String& unitName, const String& pos);
   bool IsExecutableLine(int lineN, const String& unitName = {}) const;
   // Calls the first OnRunLine handler up the parent chain.
-  void RunLine(const String& unitName, const String& sourcePos);
+  void RunLine(const String& unitName, const String& sourcePos) {
+    if (FRunLineHandlers != 0) ReportRunLine(unitName, sourcePos);
+  }
 
   // ---- State
   TfsAddedBy AddedBy() const { return FAddedBy; }
@@ -168,6 +170,11 @@ class TfsScript : public TComponent {
   std::vector<TEntry>::const_iterator KeyEnd(const String& key) const;
   void FreeEntries(bool (*doomed)(const TObject* item, TfsAddedBy owner), TfsAddedBy owner);
   void ClearRunState();
+  void ReportRunLine(const String& unitName, const String& sourcePos);
+
+  // How many scripts have an OnRunLine handler: while none has, statements skip the walk up
+  // their scope chain.
+  static inline int FRunLineHandlers = 0;
   void AddEnumValues(const String& typ, const String& names, bool asSet);
 
   TfsAddedBy FAddedBy = nullptr;
