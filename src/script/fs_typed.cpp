@@ -185,7 +185,7 @@ class TTypedBinary final : public TTypedNode<TTypedResult<Op, A, B>> {
  public:
   TTypedBinary(TTypedOperand<A> left, TTypedOperand<B> right)
       : FLeft(std::move(left)), FRight(std::move(right)) {}
-  TTypedResult<Op, A, B> Eval(bool& failed) const override {
+  [[gnu::flatten]] TTypedResult<Op, A, B> Eval(bool& failed) const override {
     const A a = FLeft.Eval(failed);
     const B b = FRight.Eval(failed);
     return TypedApply<Op>(a, b, failed);
@@ -202,7 +202,7 @@ class TTypedShortCircuit final : public TTypedNode<bool> {
  public:
   TTypedShortCircuit(TTypedOperand<bool> left, TTypedOperand<bool> right)
       : FLeft(std::move(left)), FRight(std::move(right)) {}
-  bool Eval(bool& failed) const override {
+  [[gnu::flatten]] bool Eval(bool& failed) const override {
     const bool left = FLeft.Eval(failed);
     if (left != IsAnd) return left;
     return FRight.Eval(failed);
@@ -217,7 +217,7 @@ template <bool IsNegate, class T>
 class TTypedUnary final : public TTypedNode<T> {
  public:
   explicit TTypedUnary(TTypedOperand<T> operand) : FOperand(std::move(operand)) {}
-  T Eval(bool& failed) const override {
+  [[gnu::flatten]] T Eval(bool& failed) const override {
     const T value = FOperand.Eval(failed);
     if constexpr (IsNegate && std::is_same_v<T, TInt>) return TypedInt(-std::int64_t{value}, failed);
     else if constexpr (IsNegate) return -value;
@@ -235,7 +235,7 @@ class TTypedArrayItem final : public TTypedNode<T> {
  public:
   TTypedArrayItem(TfsCustomVariable* array, TTypedOperand<TInt> index)
       : FArray(array), FIndex(std::move(index)) {}
-  T Eval(bool& failed) const override {
+  [[gnu::flatten]] T Eval(bool& failed) const override {
     const Variant* item = VarArrayItem(*FArray->PValue(), FIndex.Eval(failed));
     if (item != nullptr) return TypedRead<T>(*item, failed);
     failed = true;
@@ -397,7 +397,7 @@ class TTypedRoot final : public TfsNativeExpr {
  public:
   TTypedRoot(TTypedOperand<T> value, std::unique_ptr<TfsNativeExpr> general)
       : FValue(std::move(value)), FGeneral(std::move(general)) {}
-  bool Eval(TfsNative& out) const override {
+  [[gnu::flatten]] bool Eval(TfsNative& out) const override {
     bool failed = false;
     const T value = FValue.Eval(failed);
     if (failed) return FGeneral != nullptr && FGeneral->Eval(out);
@@ -425,7 +425,7 @@ class TTypedStore final : public TfsTypedAssign {
  public:
   TTypedStore(TfsCustomVariable* target, TTypedOperand<T> value)
       : FTarget(target), FValue(std::move(value)) {}
-  bool Run() const override {
+  [[gnu::flatten]] bool Run() const override {
     bool failed = false;
     const T value = FValue.Eval(failed);
     if (failed || FTarget->IsReadOnly()) return false;
@@ -444,7 +444,7 @@ class TTypedItemStore final : public TfsTypedAssign {
  public:
   TTypedItemStore(TfsCustomVariable* array, TTypedOperand<TInt> index, TTypedOperand<T> value)
       : FArray(array), FIndex(std::move(index)), FValue(std::move(value)) {}
-  bool Run() const override {
+  [[gnu::flatten]] bool Run() const override {
     bool failed = false;
     const T value = FValue.Eval(failed);
     const TInt index = FIndex.Eval(failed);
