@@ -5,14 +5,18 @@
 #include <algorithm>
 
 #include "base/colors.h"
+#include "skin/engine/backgrounds.h"
+#include "skin/engine/commondata.h"
 #include "skin/engine/minihtml_win.h"
 #include "skin/engine/skincommands.h"
 #include "skin/engine/skindispatch.h"
+#include "skin/engine/sectionpainters_win.h"
 #include "skin/engine/skinmanager.h"
 #include "skin/engine/windowroutines.h"
 #include "skin/graphics/bitmaps_win.h"
 #include "skin/graphics/colormath.h"
 #include "skin/graphics/skinlibrary_win.h"
+#include "skin/graphics/utils_win.h"
 #include "ui/application.h"
 #include "ui/bitmap.h"
 #include "ui/canvas.h"
@@ -28,6 +32,10 @@ bool SkinActive(const TsSkinManager* manager) {
   return manager != nullptr && manager->CommonSkinData.Active;
 }
 
+// Set while a label handles a font change, so that the change it makes meanwhile is not handled
+// again.
+bool LabelFontChanging = false;
+
 }  // namespace
 
 TsCustomLabel::TsCustomLabel(TComponent* owner) : TCustomLabel(owner) { SetTransparent(true); }
@@ -42,6 +50,33 @@ void TsCustomLabel::SetSkinManager(TsSkinManager* value) {
   Invalidate();
 }
 
+void TsCustomLabel::SetSkinSection(const String& value) {
+  if (FSkinSection == value) return;
+  FSkinSection = value;
+  FSkinIndex = -1;
+  Invalidate();
+}
+
+std::int32_t TsCustomLabel::ResolveSkinIndex() {
+  TsSkinManager* manager = SkinManager();
+  if (!FSkinSection.empty() && FSkinIndex < 0 && SkinActive(manager)) FSkinIndex = manager->GetSkinIndex(FSkinSection);
+  return FSkinIndex;
+}
+
+void TsCustomLabel::Paint() {
+  if (BeingDestroyed(this)) return;
+  if (ResolveSkinIndex() >= 0) {
+    TacBackgroundQuery query;
+    QueryControlBackground(query, Parent(), false);
+    TCacheInfo ci;
+    BackgroundToCacheInfo(query, ci);
+    RenderSectionToDC(FSkinIndex, ci, 0, Rect(0, 0, Width(), Height()), Point(Left(), Top()), Canvas()->Handle(),
+                      TsSkinManager::DefaultManager());
+  }
+  TCustomLabel::Paint();
+  FSkinIndex = -1;
+}
+
 TColor TsCustomLabel::LabelFontColor() {
   TsSkinManager* manager = SkinManager();
   const TColor color = SkinActive(manager) ? manager->Palette[pcLabelText] : Font()->Color();
@@ -52,9 +87,28 @@ TColor TsCustomLabel::LabelFontColor() {
 }
 
 void TsCustomLabel::WndProc(TMessage& message) {
+  if (message.Msg == CM_FONTCHANGED) {
+    if (ComponentState().Contains(csLoading) || BeingDestroyed(this) || LabelFontChanging) return;
+    LabelFontChanging = true;
+    if (AutoSize()) AdjustBounds();
+    Invalidate();
+    LabelFontChanging = false;
+    return;
+  }
   if (message.Msg == CM_MOUSEENTER) OnMouseEnter(this);
   TCustomLabel::WndProc(message);
   if (message.Msg == CM_MOUSELEAVE) OnMouseLeave(this);
+  const bool live = !BeingDestroyed(this) && !ComponentState().Contains(csDesigning);
+  if (message.Msg == SM_SKINCMD && live && HIWORD(message.WParam) == SKINCMD_SKINREMOVED) {
+    if (FSavedParentFont) SetParentFont(true);
+    FSkinIndex = -1;
+    Invalidate();
+  }
+  if (message.Msg == SM_SKINCMD && live && HIWORD(message.WParam) == SKINCMD_SKINREFRESH) {
+    if (ParentFont()) FSavedParentFont = true;
+    FSkinIndex = -1;
+    Invalidate();
+  }
   // A label has no section of its own for its text: the state query goes to what lies behind.
   if (message.Msg == SM_SKINCMD && HIWORD(message.WParam) == SKINCMD_GETSTATESECTION) {
     TsSkinManager* manager = SkinManager();
@@ -78,7 +132,7 @@ void TsCustomLabel::DoDrawText(HDC dc, RECT& rect, UINT flags) {
 TColor TsLabel::LabelFontColor() {
   TsSkinManager* manager = SkinManager();
   if (UseSkinColor && manager != nullptr && manager->Active())
-    return ResolveControlFontColor(this, -1, manager, 0);
+    return ResolveControlFontColor(this, ResolveSkinIndex(), manager, 0);
   const TColor color = Font()->Color();
   if (Enabled()) return color;
   return MixColorsByWeight(ColorToRGB(color), ColorToRGB(ControlBackgroundColor(Parent())), DisabledTextWeight);

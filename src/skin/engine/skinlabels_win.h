@@ -23,6 +23,10 @@ class TsCustomLabel : public TCustomLabel {
   TsSkinManager* SkinManager() const;
   void SetSkinManager(TsSkinManager* value);
 
+  // A section of the skin painted behind the text; none when empty or not in the skin.
+  const String& SkinSection() const { return FSkinSection; }
+  void SetSkinSection(const String& value);
+
   virtual TFont* LabelFont() { return Font(); }
   virtual TColor LabelFontColor();
 
@@ -31,10 +35,17 @@ class TsCustomLabel : public TCustomLabel {
 
  protected:
   void WndProc(TMessage& message) override;
+  void Paint() override;
   void DoDrawText(HDC dc, RECT& rect, UINT flags) override;
+  // SkinSection's index in the active skin, looked up again at every paint; -1 for none.
+  std::int32_t ResolveSkinIndex();
 
  private:
   TsSkinManager* FSkinManager = nullptr;
+  String FSkinSection;
+  std::int32_t FSkinIndex = -1;
+  // The label took its parent's font when a skin came, and gets it back when the skin goes.
+  bool FSavedParentFont = false;
 };
 
 class TsLabel : public TsCustomLabel {

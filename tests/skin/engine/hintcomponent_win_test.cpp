@@ -304,6 +304,31 @@ TEST_F(AlphaHints, ASkinnedHintFadesToItsSectionsOpacityAndItsKeyColourIsClear) 
   }
 }
 
+TEST_F(AlphaHints, ARecordDrivenHintTakesTheRecordsSizeAndDrawsItsPictureBesideTheCaption) {
+  Serve();
+  hints->Animated = false;
+  auto picture = NewDibBitmap32(16, 16);
+  const TPixelView view = PixelViewOf(*picture);
+  for (std::int32_t y = 0; y < 16; ++y)
+    for (std::int32_t x = 0; x < 16; ++x) view.Pixel(x, y) = 0xFFFF0000;
+  TacShowHintData data;
+  data.Width = 120;
+  data.Height = 40;
+  data.Position = Point(300, 300);
+  data.Caption = u"Caption";
+  data.Image = picture.get();
+  hints->ShowHint(data, 0);
+  EXPECT_EQ(hints->TmpShowData.Width, 0);  // used up
+  // The record's area inside the default template's margins (11, 8, 16, 15).
+  EXPECT_EQ(hints->NewBounds.Right - hints->NewBounds.Left, 120 + 11 + 16);
+  EXPECT_EQ(hints->NewBounds.Bottom - hints->NewBounds.Top, 40 + 8 + 15);
+  ASSERT_TRUE(hints->OldAlphaBmp);
+  // The picture stands at the area's left, centred in its height.
+  const std::uint32_t pixel = PixelViewOf(*hints->OldAlphaBmp).Pixel(11 + 4, 8 + 12 + 4);
+  EXPECT_EQ(pixel & 0xFF00FFFFu, 0xFF000000u);  // opaque, no green or blue
+  EXPECT_GE((pixel >> 16) & 0xFF, 0xF0u);
+}
+
 TEST_F(AlphaHints, WithoutAnimationClosingAHintLeavesTheHintPause) {
   Serve();
   hints->Animated = false;

@@ -71,6 +71,43 @@ TEST_F(SkinState, UnderAnActiveSkinTheTextTakesThePalettesLabelColour) {
   EXPECT_EQ(plain->LabelFontColor(), 0x123456u);
 }
 
+TEST_F(SkinState, ALabelPaintsItsOwnSectionBehindTheTextWhenTheSkinHoldsIt) {
+  TUiHarness harness;
+  form->SetColor(0xFFFFFF);
+  auto* label = new TsLabel(form.get());
+  label->SetParent(form.get());
+  label->SetAutoSize(false);
+  label->SetCaption(u"");
+  label->SetBounds(20, 100, 60, 20);
+  struct TCase {
+    const char16_t* Section;
+    std::uint32_t Behind;
+  } cases[] = {{u"PANEL", 0x303030}, {u"NOSUCHSECTION", 0xFFFFFF}};
+  form->Show();
+  for (const TCase& c : cases) {
+    label->SetSkinSection(c.Section);
+    auto shot = harness.Snapshot(form.get());
+    EXPECT_EQ(PixelViewOf(*shot).Pixel(50, 110) & 0xFFFFFF, c.Behind);
+  }
+}
+
+TEST_F(SkinState, ALabelGetsItsParentsFontBackWhenTheSkinGoes) {
+  auto* label = new TsLabel(form.get());
+  label->SetParent(panelControl);
+  label->SetParentFont(true);
+  label->Perform(SM_SKINCMD, SkinCommandWParam(SKINCMD_SKINREFRESH), 0);
+  label->Font()->SetHeight(-20);
+  EXPECT_FALSE(label->ParentFont());
+  label->Perform(SM_SKINCMD, SkinCommandWParam(SKINCMD_SKINREMOVED), 0);
+  EXPECT_TRUE(label->ParentFont());
+
+  // A font change still re-fits an auto-sized label.
+  label->SetCaption(u"Some words");
+  const int narrow = label->Width();
+  label->Font()->SetHeight(-30);
+  EXPECT_GT(label->Width(), narrow);
+}
+
 struct TLinkHandler : TObject {
   void Handle(TObject*, String& link, bool& defaultAction) {
     if (Decline) defaultAction = false;
