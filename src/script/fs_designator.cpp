@@ -162,7 +162,18 @@ void TfsDesignator::Borrow(TfsDesignator* designator) {
 void TfsDesignator::EvaluateArguments(TfsDesignatorItem* link, TfsCustomVariable* entry,
                                       int params) {
   if (params == 1) {
-    StoreArgument(entry->Params(0), ArgumentValue(link, entry, 0));
+    // A native value goes straight into a plain parameter, without the variant passed up
+    // through the expression's reading.
+    TfsParamItem* param = entry->Params(0);
+    TfsCustomExpression* arg = link->Items(0);
+    TfsNative value;
+    if (!entry->IsMacro() && typeid(*arg) == typeid(TfsExpression) &&
+        typeid(*param) == typeid(TfsParamItem) && !param->IsReadOnly() &&
+        static_cast<TfsExpression*>(arg)->EvalNative(value)) {
+      *param->PValue() = value.ToVariant();
+      return;
+    }
+    StoreArgument(param, ArgumentValue(link, entry, 0));
     return;
   }
   // All arguments are evaluated before the first goes in: one may read a parameter that an

@@ -43,10 +43,6 @@ void TfsItemList::Remove(TObject* item) {
 TfsCustomVariable::TfsCustomVariable(const String& name, TfsVarType typ, const String& typeName)
     : FName(name), FUppercaseName(AnsiUpperCase(name)), FTyp(typ), FTypeName(typeName) {}
 
-TfsParamItem* TfsCustomVariable::Params(int index) const {
-  return static_cast<TfsParamItem*>(FItems[index]);
-}
-
 String TfsCustomVariable::GetFullTypeName() const {
   switch (FTyp) {
     case fvtInt: return u"Integer";
@@ -146,13 +142,7 @@ const std::vector<TfsProcVariable::TLocal>& TfsProcVariable::Locals() {
   return FLocals;
 }
 
-void TfsProcVariable::ResetResult(TfsCustomVariable* result) {
-  // A typed variable stores what its type makes of Unassigned, the same every call: worked out
-  // by its WriteValue once and copied afterwards.
-  if (FResetOf == result && !result->IsReadOnly()) {
-    *result->PValue() = FResetValue;
-    return;
-  }
+void TfsProcVariable::FirstResetResult(TfsCustomVariable* result) {
   result->SetValue(Unassigned());
   if (typeid(*result) == typeid(TfsVariable) && !result->IsReadOnly()) {
     FResetValue = *result->PValue();

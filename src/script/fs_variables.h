@@ -64,7 +64,7 @@ class TfsCustomVariable : public TfsItemList {
  public:
   TfsCustomVariable(const String& name, TfsVarType typ, const String& typeName);
 
-  TfsParamItem* Params(int index) const;
+  inline TfsParamItem* Params(int index) const;
   // The value through the overridable operations.
   Variant Value() { return ReadValue(); }
   void SetValue(const Variant& value) { WriteValue(value); }
@@ -181,6 +181,10 @@ class TfsParamItem : public TfsCustomVariable {
   bool FIsVarParam;
 };
 
+inline TfsParamItem* TfsCustomVariable::Params(int index) const {
+  return static_cast<TfsParamItem*>(FItems[index]);
+}
+
 // A script procedure or function: reading its value runs it in its own scope.
 class TfsProcVariable : public TfsCustomVariable {
   VELMORA_CLASS(TfsProcVariable, TfsCustomVariable)
@@ -207,8 +211,15 @@ class TfsProcVariable : public TfsCustomVariable {
   Variant ReadValue() override;
 
  private:
-  // Result := Unassigned, as a call starts.
-  void ResetResult(TfsCustomVariable* result);
+  // Result := Unassigned, as a call starts. A typed variable stores what its type makes of
+  // Unassigned, the same every call: worked out by its WriteValue once and copied afterwards.
+  void ResetResult(TfsCustomVariable* result) {
+    if (FResetOf == result && !result->IsReadOnly())
+      *result->PValue() = FResetValue;
+    else
+      FirstResetResult(result);
+  }
+  void FirstResetResult(TfsCustomVariable* result);
 
   bool FExecuting = false;
   bool FIsFunc;
