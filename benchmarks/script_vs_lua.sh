@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The script interpreter beside Lua 5.4: five programs in benchmarks/script, each run as a
 # whole process through velmora-script (host, no sanitizers) and through lua5.4, alternately,
-# best of five each. Installs lua5.4 when missing; prints both times and their ratio.
+# five times each; the median CPU time (user + system) of each, so that other work on the
+# machine counts less than in wall time. Installs lua5.4 when missing; prints both times and
+# their ratio. Run it under taskset to keep it off cores that others measure on.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 if ! command -v lua5.4 >/dev/null; then
@@ -14,23 +16,20 @@ cmake -S . -B build/bench -G Ninja -Wno-dev -DCMAKE_BUILD_TYPE=Release \
 cmake --build build/bench --target velmora-script | grep -vE '^\[[0-9]+/[0-9]+\] ' || true
 runner=build/bench/tools/script/velmora-script
 
-seconds() {  # runs a command, prints its output on stderr and its wall time on stdout
-  local start end
-  start=$(date +%s.%N)
-  "$@" >&2
-  end=$(date +%s.%N)
-  echo "$end - $start" | bc -l
+cpu_seconds() {  # runs a command, its output on stderr; prints the CPU time it took
+  ( "$@" >&2; times ) | awk 'NR == 2 {
+    split($1, u, /[ms]/); split($2, s, /[ms]/); print u[1] * 60 + u[2] + s[1] * 60 + s[2] }'
 }
+
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 printf '%-12s %10s %10s %7s\n' program script lua ratio
 for program in int_arith float_arith strings calls arrays; do
-  best_script=999999 best_lua=999999
+  script_times=() lua_times=()
   for run in 1 2 3 4 5; do
-    s=$(seconds "$runner" PascalScript "benchmarks/script/$program.pas" 2>/dev/null)
-    l=$(seconds lua5.4 "benchmarks/script/$program.lua" 2>/dev/null)
-    best_script=$(echo "if ($s < $best_script) $s else $best_script" | bc -l)
-    best_lua=$(echo "if ($l < $best_lua) $l else $best_lua" | bc -l)
+    script_times+=("$(cpu_seconds "$runner" PascalScript "benchmarks/script/$program.pas" 2>/dev/null)")
+    lua_times+=("$(cpu_seconds lua5.4 "benchmarks/script/$program.lua" 2>/dev/null)")
   done
-  printf '%-12s %9.3fs %9.3fs %6.2fx\n' "$program" "$best_script" "$best_lua" \
-    "$(echo "$best_script / $best_lua" | bc -l)"
+  s=$(median "${script_times[@]}") l=$(median "${lua_times[@]}")
+  awk -v p="$program" -v s="$s" -v l="$l" 'BEGIN { printf "%-12s %9.3fs %9.3fs %6.2fx\n", p, s, l, s / l }'
 done
