@@ -3,6 +3,7 @@
 // window by the form animations passes one place that tests can watch.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,6 +14,13 @@
 
 class TBitmap;
 class TacGlowForm;
+class TacProviderBase;
+
+// Alpha levels and image rectangles of the form animations become whole numbers this way:
+// halves go to the even neighbour.
+inline std::int32_t NearestEven(double value) {
+  return static_cast<std::int32_t>(std::nearbyint(value));
+}
 
 // Each frame the form animations put into a layered window: the window, the picture, its
 // constant alpha and the tick it was put in at. Empty in a running program.
@@ -61,3 +69,8 @@ inline TacHideTimer* FormHideTimer = nullptr;
 // alpha; a hide still running is ended first. Below 12 ms both are freed at once.
 void StartHideAnimation(TacGlowForm* wnd, std::unique_ptr<TBitmap> bmp, std::int32_t time,
                         HWND parentWnd, TacAnimType animType, Byte alpha);
+
+// The start of a form's hide: the form's last image is handed to the hide animation in its
+// border window or a snapshot window, and the form itself goes invisible. Nothing for an MDI
+// child or a provider without a rendered image.
+void AnimateFormHide(TacProviderBase* provider);

@@ -3,27 +3,26 @@
 #include "skin/engine/formhide.h"
 
 #include <algorithm>
-#include <cmath>
 
+#include "skin/engine/commondata.h"
+#include "skin/engine/formrender.h"
 #include "skin/engine/glowform.h"
+#include "skin/engine/layeredwindows.h"
 #include "skin/engine/seam.h"
 #include "skin/engine/skincommands.h"
+#include "skin/engine/skinmanager.h"
 #include "skin/engine/windowroutines.h"
+#include "skin/graphics/bitmapops_win.h"
 #include "skin/graphics/bitmaps_win.h"
 #include "skin/graphics/dcroutines_win.h"
+#include "skin/graphics/composition.h"
 #include "skin/graphics/system_win.h"
 #include "skin/graphics/utils_win.h"
 #include "ui/application.h"
 #include "ui/bitmap.h"
 #include "ui/canvas.h"
+#include "ui/forms.h"
 #include "ui/gdi_handles.h"
-
-namespace {
-
-// Halves go to the even neighbour.
-std::int32_t Nearest(double value) { return static_cast<std::int32_t>(std::nearbyint(value)); }
-
-}  // namespace
 
 void PutLayeredFrame(HWND wnd, TBitmap& frame, Byte alpha) {
   const std::uint32_t tick = ::GetTickCount();
@@ -69,7 +68,7 @@ void TacHideTimer::Anim_Init() {
 
 void TacHideTimer::Anim_DoNext() {
   Trans = std::max(0.0, Trans - p);
-  FBlend = static_cast<Byte>(std::clamp(Nearest(Trans), 0, 255));
+  FBlend = static_cast<Byte>(std::clamp(NearestEven(Trans), 0, 255));
   if (!SrcBmp || !DstBmp) return;
   const HDC dst = DstBmp->Canvas()->Handle();
   const HDC src = SrcBmp->Canvas()->Handle();
@@ -84,7 +83,7 @@ void TacHideTimer::Anim_DoNext() {
   if (l >= 0 && t >= 0) {
     ::PatBlt(dst, 0, 0, FBmpSize.cx, FBmpSize.cy, BLACKNESS);
     ::SetStretchBltMode(dst, COLORONCOLOR);
-    ::StretchBlt(dst, Nearest(l), Nearest(t), Nearest(r - l), Nearest(b - t), src, 0, 0,
+    ::StretchBlt(dst, NearestEven(l), NearestEven(t), NearestEven(r - l), NearestEven(b - t), src, 0, 0,
                  SrcBmp->Width(), SrcBmp->Height(), SRCCOPY);
   } else {
     ::BitBlt(dst, 0, 0, FBmpSize.cx, FBmpSize.cy, src, 0, 0, SRCCOPY);
@@ -181,4 +180,73 @@ void StartHideAnimation(TacGlowForm* wnd, std::unique_ptr<TBitmap> bmp, std::int
   timer.i = 0;
   timer.OnTimerProc(&timer);
   timer.SetEnabled(true);
+}
+
+namespace {
+
+constexpr std::uint32_t FormStateHiddenAtEnd = 0x200;
+
+std::unique_ptr<TBitmap> CopyOfFormCache(TBitmap& cache) {
+  std::unique_ptr<TBitmap> image = NewBitmap32Like(cache);
+  ::BitBlt(image->Canvas()->Handle(), 0, 0, cache.Width(), cache.Height(),
+           cache.Canvas()->Handle(), 0, 0, SRCCOPY);
+  return image;
+}
+
+}  // namespace
+
+void AnimateFormHide(TacProviderBase* provider) {
+  TSkinLayerRoutines& layers = SkinLayerRoutines();
+  layers.ClearGlowEffects(true);
+  if (provider == nullptr || provider->Form == nullptr || provider->FCommonData == nullptr) return;
+  TCustomForm& form = *provider->Form;
+  TsCommonData& data = *provider->FCommonData;
+  if (form.FormStyle() == fsMDIChild || !data.FCacheBmp) return;
+  const Byte alpha = form.AlphaBlend() ? static_cast<Byte>(form.AlphaBlendValue()) : 255;
+  FormAnimationRunning = true;
+  // The main form hidden at the program's end shows what it last painted.
+  if ((provider->FFormState & FormStateHiddenAtEnd) == 0) provider->PaintAll();
+  if (!data.FCacheBmp) {
+    FormAnimationRunning = false;
+    return;
+  }
+  const HWND formWnd = form.Handle();
+  TacBorderFormBase* border = provider->BorderForm;
+  TacGlowForm* wnd = nullptr;
+  std::unique_ptr<TBitmap> image = CopyOfFormCache(*data.FCacheBmp);
+  if (border != nullptr) {
+    if (border->AForm == nullptr) border->CreateNewForm();
+    wnd = border->AForm;
+    border->AForm = nullptr;
+    if (wnd != nullptr) {
+      const HWND handle = wnd->Handle();
+      if (border->ParentHandle != nullptr)
+        ::SetWindowLongPtrW(handle, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(border->ParentHandle));
+      if (border->OldBorderProc != nullptr)
+        ::SetWindowLongPtrW(handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(border->OldBorderProc));
+    }
+    if (CompositionEnabled())
+      SetWindowLayered(formWnd, true, 1);
+    else
+      ::SetWindowPos(formWnd, nullptr, 0, 0, 0, 0,
+                     SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  } else {
+    wnd = provider->CoverForm;
+    provider->CoverForm = nullptr;
+    if (wnd == nullptr) wnd = layers.CreateSnapshotForm(formWnd);
+    SetWindowLayered(formWnd, true, 1);
+    ClearRegionRects(provider->Rects, *image);
+  }
+  TsSkinManager* manager = data.ReadSkinManager();
+  const TacFormAnimation* hide = manager != nullptr ? manager->AnimEffects()->FormHide : nullptr;
+  StartHideAnimation(wnd, std::move(image), hide != nullptr ? hide->FTime : 0, formWnd,
+                     hide != nullptr ? hide->FMode : atFading, alpha);
+  SetWindowLayered(formWnd, alpha != 255, alpha);
+  if (border != nullptr && Application != nullptr && Application->Terminated()) {
+    provider->BorderForm = nullptr;
+    delete border;
+  }
+  delete provider->CoverForm;
+  provider->CoverForm = nullptr;
+  FormAnimationRunning = false;
 }

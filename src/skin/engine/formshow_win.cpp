@@ -2,7 +2,6 @@
 #include "skin/engine/formshow.h"
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 
 #include "skin/engine/commondata.h"
@@ -23,8 +22,6 @@
 #include "ui/forms.h"
 
 namespace {
-
-std::int32_t Nearest(double value) { return static_cast<std::int32_t>(std::nearbyint(value)); }
 
 // The ShowWindow command of each window state.
 int FormShowCommand(TWindowState state) {
@@ -78,7 +75,7 @@ void TacFrameGeometry::Draw(TBitmap& frame, TBitmap& image, bool stretch) {
   }
   if (stretch) ::SetStretchBltMode(dst, COLORONCOLOR);
   if (l >= 0 && t >= 0)
-    ::StretchBlt(dst, Nearest(l), Nearest(t), Nearest(r - l), Nearest(b - t), src, 0, 0,
+    ::StretchBlt(dst, NearestEven(l), NearestEven(t), NearestEven(r - l), NearestEven(b - t), src, 0, 0,
                  image.Width(), image.Height(), SRCCOPY);
   else
     ::BitBlt(dst, 0, 0, image.Width(), image.Height(), src, 0, 0, SRCCOPY);
@@ -188,7 +185,7 @@ void AnimateFormShow(TacProviderBase* provider, std::uint16_t time, Byte maxAlph
       double a = 0;
       for (std::int32_t i = 0; i <= steps; ++i) {
         a = std::min<double>(maxAlpha, a + step);
-        blend = static_cast<Byte>(Nearest(a));
+        blend = static_cast<Byte>(NearestEven(a));
         geometry.Draw(*frame, *image, true);
         const std::uint32_t start = ::GetTickCount();
         PutLayeredFrame(shown, *frame, blend);

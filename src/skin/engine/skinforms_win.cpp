@@ -1,15 +1,17 @@
 // The skinned-form list, the form broadcasts and the freezing and release of skinned forms
-// around a skin change. The animated release belongs to the animation layer; here a released
-// form is redrawn at once.
+// around a skin change, released with the skin-change animation when asked.
 #include "skin/engine/skinforms.h"
 
 #include <algorithm>
 
 #include "skin/engine/commondata.h"
+#include "skin/engine/glowform.h"
 #include "skin/engine/seam.h"
+#include "skin/engine/skinchange.h"
 #include "skin/engine/skincommands.h"
 #include "skin/engine/skinmanager.h"
 #include "skin/engine/windowroutines.h"
+#include "skin/graphics/composition.h"
 #include "ui/application.h"
 #include "ui/bitmap.h"
 #include "ui/forms.h"
@@ -30,6 +32,8 @@ bool Busy(const TComponent* c) {
 void SendToForm(TCustomForm* form, TMessage& message) {
   ::SendMessageW(form->Handle(), message.Msg, message.WParam, message.LParam);
   BroadcastToChildControls(form, message);
+  if (form->FormStyle() == fsMDIForm && form->ClientHandle() != nullptr)
+    ::SendMessageW(form->ClientHandle(), message.Msg, message.WParam, message.LParam);
 }
 
 bool ManagerIdle(TsSkinManager* manager) {
@@ -54,6 +58,54 @@ void ForEachProvider(TsSkinManager* manager, TProc proc) {
         provider->FCommonData->ReadSkinManager() != manager)
       continue;
     proc(provider);
+  }
+}
+
+// The caption height of the last form maximized again after a skin change.
+std::int32_t MaximizedCaptionHeight = 0;
+
+// A maximized form with an extended border whose caption height changed is maximized again, so
+// that its frame fits the new caption; the active window stays active.
+void RemaximizeForNewCaption(TacProviderBase& provider) {
+  TCustomForm& form = *provider.Form;
+  const std::int32_t caption = provider.CaptionHeight(true);
+  if (provider.BorderForm == nullptr || provider.BorderForm->AForm == nullptr ||
+      form.WindowState() != wsMaximized || caption == MaximizedCaptionHeight)
+    return;
+  MaximizedCaptionHeight = caption;
+  const HWND wnd = form.Handle();
+  const HWND active = ::GetActiveWindow();
+  ::SetWindowLongPtrW(wnd, GWL_STYLE, ::GetWindowLongPtrW(wnd, GWL_STYLE) & ~WS_VISIBLE);
+  ::ShowWindow(wnd, SW_SHOWMAXIMIZED);
+  ::SetWindowLongPtrW(wnd, GWL_STYLE, ::GetWindowLongPtrW(wnd, GWL_STYLE) | WS_VISIBLE);
+  if (active != nullptr && active != wnd) ::SetActiveWindow(active);
+}
+
+void ReleaseFormAnimated(TsSkinManager* manager, TacProviderBase& provider) {
+  TCustomForm& form = *provider.Form;
+  const TacFormAnimation& changing = *manager->AnimEffects()->SkinChanging;
+  if (changing.FActive) {
+    if (provider.FDrawNonClientArea)
+      AnimateSkinChange(&form, changing.FTime,
+                        form.AlphaBlend() ? static_cast<Byte>(form.AlphaBlendValue()) : 255,
+                        changing.FMode == atAero);
+    else
+      AnimateSkinChange(&form, 0, 255, false);
+  }
+  provider.FFormState &= ~FormStateCovered;
+  RemaximizeForNewCaption(provider);
+  provider.FInAnimation = false;
+  const HWND wnd = form.Handle();
+  if (provider.FDrawNonClientArea) {
+    if (!CompositionEnabled()) ::SetWindowRgn(wnd, nullptr, FALSE);
+    provider.BuildRegionRects();
+    provider.ApplyWindowRegion(true, false);
+  }
+  ::RedrawWindow(wnd, nullptr, nullptr, 0x585);
+  TacBorderFormBase* border = provider.BorderForm;
+  if (provider.FDrawNonClientArea && border != nullptr && border->AForm != nullptr) {
+    ::SetWindowRgn(border->AForm->Handle(), border->MakeRgn(0, 0), TRUE);
+    border->UpdateExBordersPos(false, 255);
   }
 }
 
@@ -139,15 +191,10 @@ void UnlockForms(TsSkinManager* manager, bool animate) {
   });
   ForEachProvider(manager, [&](TacProviderBase* provider) {
     if (!(provider->FFormState & FormStateLocked) || provider->Form->WindowState() == wsMinimized) return;
-    provider->FFormState &= ~FormStateCovered;
-    if (animate) {
-      provider->FInAnimation = false;
-      if (provider->FDrawNonClientArea) {
-        provider->BuildRegionRects();
-        provider->ApplyWindowRegion(true, false);
-      }
-      ::RedrawWindow(provider->Form->Handle(), nullptr, nullptr, 0x585);
-    } else {
+    if (animate)
+      ReleaseFormAnimated(manager, *provider);
+    else {
+      provider->FFormState &= ~FormStateCovered;
       ::SendMessageW(provider->Form->Handle(), WM_SETREDRAW, 1, 0);
     }
     provider->FFormState &= ~FormStateLocked;

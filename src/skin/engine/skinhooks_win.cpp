@@ -4,6 +4,7 @@
 #include "skin/engine/skinhooks.h"
 
 #include "skin/engine/commondata.h"
+#include "skin/engine/formhide.h"
 #include "skin/engine/glowform.h"
 #include "skin/engine/previewdata.h"
 #include "skin/engine/skincommands.h"
@@ -175,8 +176,7 @@ void TsSkinManager::DrawMenuWindowBorder(TObject* item, HWND wnd) {
 void TsSkinManager::HideMainFormAtEnd() {
   if (!LayeredWindowsAvailable() || !FAnimEffects->FormHide->FActive ||
       FAnimEffects->FormHide->FTime == 0 || !FEffects->AllowAnimation ||
-      ::IsIconic(Application->Handle()) || !Application->Terminated() ||
-      !AnimateFormHideRoutine)
+      ::IsIconic(Application->Handle()) || !Application->Terminated())
     return;
   TCustomForm* main = Application->MainForm();
   TacProviderBase* provider = main != nullptr && main->Visible() ? ProviderOf(main) : nullptr;
@@ -195,7 +195,9 @@ void TsSkinManager::HideMainFormAtEnd() {
     if (auto setAttributes = SetLayeredWindowAttributesEntry()) setAttributes(wnd, 0, 254, LWA_ALPHA);
   }
   main->Update();
-  AnimateFormHideRoutine(provider);
+  // A hide still fading keeps its timer; this one runs its frames at once on a timer of its own.
+  FormHideTimer = nullptr;
+  AnimateFormHide(provider);
   while (FormAnimationRunning) Application->ProcessMessages();
 }
 

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "skin/engine/glowform.h"
+#include "skin/engine/skinmanager.h"
+#include "provider_stub.h"
 #include "skin/graphics/bitmaps_win.h"
 #include "ui/bitmap.h"
 #include "ui/canvas.h"
@@ -112,6 +114,81 @@ TEST_F(FormHide, AeroShrinksByOnePixelPerSideAndStep) {
     EXPECT_EQ(frames[k].Corner, RGB(0, 0, 0));
     EXPECT_EQ(frames[k].Inside, RGB(0, 128, 255));
   }
+}
+
+// The start of a hide from a provider: the form's last image in the window it hands over.
+class FormHideStart : public FormHide {
+ protected:
+  void SetUp() override {
+    FormHide::SetUp();
+    manager = std::make_unique<TsSkinManager>(nullptr);
+    manager->AnimEffects()->FormHide->FTime = 60;
+    manager->AnimEffects()->FormHide->FMode = atFading;
+    form = std::make_unique<TProvidedForm>(nullptr);
+    form->SetBorderStyle(bsNone);
+    form->SetBounds(40, 40, 320, 320);
+    form->SetColor(static_cast<TColor>(RGB(0, 128, 255)));
+    provider = std::make_unique<TPaintingProvider>(form.get());
+    provider->OnAfterAnimation = [this](TacAnimEvent event) { events.push_back(event); };
+    form->Provider = provider.get();
+    form->Show();
+  }
+  void TearDown() override {
+    FormHide::TearDown();
+    provider.reset();
+    form.reset();
+    manager.reset();
+  }
+
+  std::unique_ptr<TsSkinManager> manager;
+  std::unique_ptr<TProvidedForm> form;
+  std::unique_ptr<TPaintingProvider> provider;
+  std::vector<TacAnimEvent> events;
+};
+
+TEST_F(FormHideStart, TheCoverWindowFadesTheFormsImageOutWithItsCornersCleared) {
+  TacGlowForm* cover = NewWindow();
+  provider->CoverForm = cover;
+  provider->Rects = {Rect(0, 0, 1, 1)};
+  AnimateFormHide(provider.get());
+  EXPECT_EQ(Alphas(), (std::vector<Byte>{255, 204}));
+  EXPECT_EQ(frames[0].Wnd, cover->Handle());
+  EXPECT_EQ(frames[0].Corner, RGB(0, 0, 0));
+  EXPECT_EQ(frames[0].Inside, RGB(0, 128, 255));
+  EXPECT_EQ(provider->CoverForm, nullptr);
+  EXPECT_EQ(FormHideTimer->Form, cover);
+  EXPECT_EQ(provider->Paints, 1);
+  EXPECT_FALSE(::IsWindowVisible(form->Handle()));
+  EXPECT_FALSE(FormAnimationRunning);
+  for (int i = 0; i < 6; ++i) FormHideTimer->Tick(nullptr);
+  EXPECT_EQ(events, std::vector<TacAnimEvent>{aeHiding});
+  EXPECT_EQ(owner->ComponentCount(), 0);
+}
+
+TEST_F(FormHideStart, AnExtendedBorderHandsItsWindowOver) {
+  TBorderStub border(owner.get());
+  border.CreateNewForm();
+  TacGlowForm* window = border.AForm;
+  provider->BorderForm = &border;
+  // The main form hidden at the program's end shows what it last painted.
+  provider->FFormState = 0x200;
+  AnimateFormHide(provider.get());
+  EXPECT_EQ(border.AForm, nullptr);
+  EXPECT_EQ(FormHideTimer->Form, window);
+  EXPECT_EQ(frames.front().Wnd, window->Handle());
+  EXPECT_EQ(provider->Paints, 0);
+  EXPECT_FALSE(::IsWindowVisible(form->Handle()));
+  provider->BorderForm = nullptr;
+}
+
+TEST_F(FormHideStart, NothingForAFormWithoutImage) {
+  provider->Data.FCacheBmp.reset();
+  AnimateFormHide(provider.get());
+  EXPECT_TRUE(frames.empty());
+  EXPECT_TRUE(::IsWindowVisible(form->Handle()));
+  EXPECT_FALSE(FormAnimationRunning);
+  AnimateFormHide(nullptr);
+  EXPECT_TRUE(frames.empty());
 }
 
 }  // namespace

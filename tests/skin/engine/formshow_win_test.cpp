@@ -12,6 +12,7 @@
 #include "skin/engine/seam.h"
 #include "provider_stub.h"
 #include "skin/graphics/bitmaps_win.h"
+#include "ui/application.h"
 #include "ui/bitmap.h"
 #include "ui/canvas.h"
 #include "ui/forms.h"
@@ -19,22 +20,6 @@
 namespace {
 
 constexpr COLORREF Blue = RGB(0, 128, 255);
-
-// Its cache takes the form's size when it paints; the form's own painting is the picture.
-class TProviderDouble : public TProviderStub {
- public:
-  explicit TProviderDouble(TCustomForm* form) : Data(nullptr, true) {
-    Form = form;
-    FCommonData = &Data;
-  }
-  void PaintAll() override {
-    ++Paints;
-    Data.FCacheBmp->SetSize(Form->Width(), Form->Height());
-  }
-
-  TsCommonData Data;
-  int Paints = 0;
-};
 
 struct TFrame {
   Byte Alpha;
@@ -55,7 +40,7 @@ class FormShow : public testing::Test {
     form->SetBorderStyle(bsNone);
     form->SetBounds(20, 20, 320, 320);
     form->SetColor(static_cast<TColor>(Blue));
-    provider = std::make_unique<TProviderDouble>(form.get());
+    provider = std::make_unique<TPaintingProvider>(form.get());
     provider->OnAfterAnimation = [this](TacAnimEvent event) { events.push_back(event); };
   }
   void TearDown() override {
@@ -73,7 +58,7 @@ class FormShow : public testing::Test {
   }
 
   std::unique_ptr<TForm> form;
-  std::unique_ptr<TProviderDouble> provider;
+  std::unique_ptr<TPaintingProvider> provider;
   std::vector<TFrame> frames;
   std::vector<TacAnimEvent> events;
 };
@@ -124,10 +109,23 @@ TEST_F(FormShow, NoFramesBelowOneStepAndNoAnimationWhenMinimized) {
   form->SetWindowState(wsMinimized);
   AnimateFormShow(provider.get(), 120, 255, atFading);
   EXPECT_TRUE(frames.empty());
-  TProviderDouble bare(form.get());
+  TPaintingProvider bare(form.get());
   bare.FCommonData = nullptr;
   AnimateFormShow(&bare, 120, 255, atFading);
   EXPECT_TRUE(frames.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FormShow, EndsEarlyWithoutCacheFreeingTheWindowItMade) {
+  const int components = Application->ComponentCount();
+  provider->LosesCache = true;
+  AnimateFormShow(provider.get(), 120, 255, atFading);
+  EXPECT_TRUE(frames.empty());
+  EXPECT_EQ(Application->ComponentCount(), components);
+  EXPECT_FALSE(FormAnimationRunning);
 }
 
 }  // namespace

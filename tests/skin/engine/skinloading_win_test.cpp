@@ -371,21 +371,6 @@ TEST(SkinLoading, AdjustmentsReloadAndOptionWritesRepaint) {
   delete form;
 }
 
-class TProvidedForm : public TForm {
- public:
-  using TForm::TForm;
-  TacProviderBase* Provider = nullptr;
-  std::vector<WPARAM> Redraws;
-  void WndProc(TMessage& m) override {
-    if (m.Msg == WM_SETREDRAW) Redraws.push_back(m.WParam);
-    if (m.Msg == SM_SKINCMD && m.WParam >> 16 == SKINCMD_GETPROVIDER) {
-      m.Result = reinterpret_cast<LRESULT>(Provider);
-      return;
-    }
-    TForm::WndProc(m);
-  }
-};
-
 TEST(SkinLoading, SkinnedFormsAreLockedAroundARepaintUnlessTheProgramIsMinimized) {
   TsSkinManager manager(nullptr);
   ASSERT_TRUE(manager.IsDefault());
