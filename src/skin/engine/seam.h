@@ -124,6 +124,24 @@ class TacHandlerBase {
   virtual std::int32_t ScrollBarMetric(bool /*horizontal*/) const { return 0; }
 };
 
+// The handler of a skinned system dialog (skin/dialogs' TacDialogWnd), as the dialog
+// animations see it.
+class TacDialogWndBase : public TacHandlerBase {
+ public:
+  TacBorderFormBase* BorderForm = nullptr;  // owned
+  TacGlowForm* CoverForm = nullptr;
+
+  // Renders the dialog's frame into its cache.
+  virtual void PaintAll() = 0;
+  virtual std::int32_t OffsetX() = 0;
+  virtual std::int32_t OffsetY() = 0;
+  virtual TRect ShadowSize() = 0;
+  virtual std::int32_t CaptionHeight(bool checkSkin) = 0;
+  virtual void UpdateDialogRegion(bool repaint) = 0;
+  // Prints the dialog's child windows into dc at its origin (the automatic skinning's printing).
+  virtual void PrintHwndControls(HDC dc) = 0;
+};
+
 // What the engine's menu look-ups answer about a pop-up menu (the menu painter's cache).
 struct TacMenuInfo {
   TObject* FirstItem = nullptr;
