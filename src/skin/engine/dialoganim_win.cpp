@@ -12,7 +12,6 @@
 #include "skin/engine/seam.h"
 #include "skin/engine/skinmanager.h"
 #include "skin/engine/windowroutines.h"
-#include "skin/graphics/bitmapops_win.h"
 #include "skin/graphics/bitmaps_win.h"
 #include "skin/graphics/composition.h"
 #include "skin/graphics/pixelops.h"
@@ -26,11 +25,7 @@ namespace {
 
 std::unique_ptr<TBitmap> CopyOfDialogCache(TacDialogWndBase& dlg) {
   TBitmap* cache = dlg.SkinData != nullptr ? dlg.SkinData->FCacheBmp.get() : nullptr;
-  if (cache == nullptr) return nullptr;
-  std::unique_ptr<TBitmap> image = NewBitmap32Like(*cache);
-  ::BitBlt(image->Canvas()->Handle(), 0, 0, cache->Width(), cache->Height(),
-           cache->Canvas()->Handle(), 0, 0, SRCCOPY);
-  return image;
+  return cache != nullptr ? CopyOfRenderedImage(*cache) : nullptr;
 }
 
 TRect DialogClientSize(TacDialogWndBase& dlg) {
@@ -179,15 +174,7 @@ void AnimateDialogHide(TacDialogWndBase* dlg) {
   TacBorderFormBase* border = dlg->BorderForm;
   TacGlowForm* window = nullptr;
   if (border != nullptr) {
-    window = border->AForm;
-    border->AForm = nullptr;
-    if (window != nullptr) {
-      const HWND handle = window->Handle();
-      if (border->ParentHandle != nullptr)
-        ::SetWindowLongPtrW(handle, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(border->ParentHandle));
-      if (border->OldBorderProc != nullptr)
-        ::SetWindowLongPtrW(handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(border->OldBorderProc));
-    }
+    window = TakeBorderWindow(*border);
   } else {
     window = dlg->CoverForm;
     dlg->CoverForm = nullptr;

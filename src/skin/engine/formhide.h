@@ -14,6 +14,7 @@
 
 class TBitmap;
 class TacGlowForm;
+class TacBorderFormBase;
 class TacProviderBase;
 
 // Alpha levels and image rectangles of the form animations become whole numbers this way:
@@ -64,6 +65,12 @@ class TacHideTimer : public TacThreadedTimer {
 
 // The one hide timer of the process, made on the first hide animation.
 inline TacHideTimer* FormHideTimer = nullptr;
+
+// A 32-bit copy of a rendered image (a form's or a dialog's cache).
+std::unique_ptr<TBitmap> CopyOfRenderedImage(TBitmap& cache);
+// The border form's window, taken for an animation: it gets its own window procedure back and
+// the border form's owner window, and the border form lets go of it.
+TacGlowForm* TakeBorderWindow(TacBorderFormBase& border);
 
 // Takes wnd and bmp and fades wnd out over time ms (time div 12 steps, the first at once) from
 // alpha; a hide still running is ended first. Below 12 ms both are freed at once.

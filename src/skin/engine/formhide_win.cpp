@@ -186,14 +186,26 @@ namespace {
 
 constexpr std::uint32_t FormStateHiddenAtEnd = 0x200;
 
-std::unique_ptr<TBitmap> CopyOfFormCache(TBitmap& cache) {
+}  // namespace
+
+std::unique_ptr<TBitmap> CopyOfRenderedImage(TBitmap& cache) {
   std::unique_ptr<TBitmap> image = NewBitmap32Like(cache);
   ::BitBlt(image->Canvas()->Handle(), 0, 0, cache.Width(), cache.Height(),
            cache.Canvas()->Handle(), 0, 0, SRCCOPY);
   return image;
 }
 
-}  // namespace
+TacGlowForm* TakeBorderWindow(TacBorderFormBase& border) {
+  TacGlowForm* wnd = border.AForm;
+  border.AForm = nullptr;
+  if (wnd == nullptr) return nullptr;
+  const HWND handle = wnd->Handle();
+  if (border.OldBorderProc != nullptr)
+    ::SetWindowLongPtrW(handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(border.OldBorderProc));
+  if (border.ParentHandle != nullptr)
+    ::SetWindowLongPtrW(handle, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(border.ParentHandle));
+  return wnd;
+}
 
 void AnimateFormHide(TacProviderBase* provider) {
   TSkinLayerRoutines& layers = SkinLayerRoutines();
@@ -213,18 +225,10 @@ void AnimateFormHide(TacProviderBase* provider) {
   const HWND formWnd = form.Handle();
   TacBorderFormBase* border = provider->BorderForm;
   TacGlowForm* wnd = nullptr;
-  std::unique_ptr<TBitmap> image = CopyOfFormCache(*data.FCacheBmp);
+  std::unique_ptr<TBitmap> image = CopyOfRenderedImage(*data.FCacheBmp);
   if (border != nullptr) {
     if (border->AForm == nullptr) border->CreateNewForm();
-    wnd = border->AForm;
-    border->AForm = nullptr;
-    if (wnd != nullptr) {
-      const HWND handle = wnd->Handle();
-      if (border->ParentHandle != nullptr)
-        ::SetWindowLongPtrW(handle, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(border->ParentHandle));
-      if (border->OldBorderProc != nullptr)
-        ::SetWindowLongPtrW(handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(border->OldBorderProc));
-    }
+    wnd = TakeBorderWindow(*border);
     if (CompositionEnabled())
       SetWindowLayered(formWnd, true, 1);
     else

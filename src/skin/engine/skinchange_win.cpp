@@ -85,15 +85,7 @@ void SkinChangeWithBorder(TCustomForm& form, TacProviderBase& provider, TBitmap&
   TSkinLayerRoutines& layers = SkinLayerRoutines();
   if (border.AForm == nullptr) border.CreateNewForm();
   // The border window showing the old look is the animation's until it has faded out.
-  std::unique_ptr<TacGlowForm> oldWindow(border.AForm);
-  border.AForm = nullptr;
-  if (oldWindow != nullptr) {
-    const HWND old = oldWindow->Handle();
-    if (border.OldBorderProc != nullptr)
-      ::SetWindowLongPtrW(old, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(border.OldBorderProc));
-    if (border.ParentHandle != nullptr)
-      ::SetWindowLongPtrW(old, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(border.ParentHandle));
-  }
+  std::unique_ptr<TacGlowForm> oldWindow(TakeBorderWindow(border));
   border.CreateNewForm();
   TacGlowForm* window = border.AForm;
   if (window == nullptr) {
@@ -161,11 +153,7 @@ void AnimateSkinChangeLayered(TCustomForm& form, TacProviderBase* provider, std:
   std::unique_ptr<TBitmap> oldImage;
   if (provider->BorderForm != nullptr) {
     oldImage = std::move(provider->CoverBmp);
-    if (!oldImage && data.FCacheBmp) {
-      oldImage = NewBitmap32Like(*data.FCacheBmp);
-      ::BitBlt(oldImage->Canvas()->Handle(), 0, 0, oldImage->Width(), oldImage->Height(),
-               data.FCacheBmp->Canvas()->Handle(), 0, 0, SRCCOPY);
-    }
+    if (!oldImage && data.FCacheBmp) oldImage = CopyOfRenderedImage(*data.FCacheBmp);
   }
   provider->PaintAll();
   if (!data.FCacheBmp) {
