@@ -324,6 +324,36 @@ TEST(SkinLoading, ANewSkinReachesEveryFormAndControlOnce) {
   delete plain;
 }
 
+// The library messages an MDI client window gets, counted around its own procedure.
+int MDIClientCommands = 0;
+WNDPROC MDIClientProc = nullptr;
+LRESULT CALLBACK CountingMDIClientProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == SM_SKINCMD) ++MDIClientCommands;
+  return ::CallWindowProcW(MDIClientProc, wnd, msg, wParam, lParam);
+}
+
+TEST(SkinLoading, BroadcastsReachAnMDIFormsClientWindow) {
+  for (const bool skinned : {false, true}) {
+    SCOPED_TRACE(skinned);
+    TCountingForm form(Application);
+    form.Skinned = skinned;
+    form.SetFormStyle(fsMDIForm);
+    form.HandleNeeded();
+    ASSERT_NE(form.ClientHandle(), nullptr);
+    if (skinned) AddSkinnedForm(&form);
+    MDIClientCommands = 0;
+    MDIClientProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(
+        form.ClientHandle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountingMDIClientProc)));
+    TMessage m;
+    m.Msg = SM_SKINCMD;
+    m.WParam = SkinCommandWParam(SKINCMD_SKINREFRESH);
+    BroadcastToForms(m);
+    EXPECT_EQ(MDIClientCommands, 1);
+    ::SetWindowLongPtrW(form.ClientHandle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(MDIClientProc));
+    if (skinned) RemoveSkinnedForm(&form);
+  }
+}
+
 TEST(SkinLoading, AdjustmentsReloadAndOptionWritesRepaint) {
   TRecordingDialogs dialogs;
   TDialogServiceOverride guard(dialogs);
