@@ -10,7 +10,7 @@
 #include "ui/picture.h"
 #include "ui/stdctrls.h"
 
-VELMORA_ENUM(TPanelBevel, bvNone, bvLowered, bvRaised, bvSpace);
+using TPanelBevel = TBevelCut;
 VELMORA_ENUM(TBevelShape, bsBox, bsFrame, bsTopLine, bsBottomLine, bsLeftLine, bsRightLine,
              bsSpacer);
 VELMORA_ENUM(TBevelStyle, bsLowered, bsRaised);

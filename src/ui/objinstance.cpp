@@ -15,9 +15,19 @@ struct alignas(16) TInstanceRecord {
   unsigned char Code[22];
   TWndMethod Method;
   TInstanceRecord* Next;  // in the free list
+  WNDPROC PassTo;  // a pass-through's procedure, else nullptr
+  HWND PassWnd;
 };
 
+void ReleaseInstanceRecord(TInstanceRecord* record);
+
 LRESULT CALLBACK StdWndProc(TInstanceRecord* record, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (record->PassTo != nullptr) {
+    const LRESULT result = ::CallWindowProcW(record->PassTo, record->PassWnd, msg, wParam, lParam);
+    // Nothing calls a stub of a window that is gone.
+    if (msg == WM_NCDESTROY) ReleaseInstanceRecord(record);
+    return result;
+  }
   TMessage message{msg, wParam, lParam, 0};
   try {
     record->Method(message);
@@ -39,6 +49,8 @@ class TInstancePool {
   }
   void Release(TInstanceRecord* record) {
     record->Method = TWndMethod();
+    record->PassTo = nullptr;
+    record->PassWnd = nullptr;
     record->Next = FFree;
     FFree = record;
   }
@@ -63,6 +75,8 @@ TInstancePool& Pool() {
   return pool;
 }
 
+void ReleaseInstanceRecord(TInstanceRecord* record) { Pool().Release(record); }
+
 void WriteCode(TInstanceRecord* record) {
   auto recordAddress = reinterpret_cast<std::uint64_t>(record);
   auto target = reinterpret_cast<std::uint64_t>(&StdWndProc);
@@ -85,6 +99,13 @@ WNDPROC MakeObjectInstance(const TWndMethod& method) {
   record->Method = method;
   WriteCode(record);
   return reinterpret_cast<WNDPROC>(record->Code);
+}
+
+void PassObjectInstanceThrough(WNDPROC instance, HWND wnd, WNDPROC proc) {
+  auto* record = reinterpret_cast<TInstanceRecord*>(instance);
+  record->PassWnd = wnd;
+  record->PassTo = proc;
+  record->Method = TWndMethod();
 }
 
 void FreeObjectInstance(WNDPROC instance) {

@@ -10,6 +10,10 @@
 // FreeObjectInstance once no window uses it any more.
 WNDPROC MakeObjectInstance(const TWndMethod& method);
 void FreeObjectInstance(WNDPROC instance);
+// For a stub that someone else's subclass of `wnd` still calls: from now on it passes every
+// message to `proc` instead of its method, and frees itself after the window's WM_NCDESTROY.
+// Its maker gives it up and no longer frees it.
+void PassObjectInstanceThrough(WNDPROC instance, HWND wnd, WNDPROC proc);
 
 // Owns one stub, freed with the owner.
 class TObjectInstance {

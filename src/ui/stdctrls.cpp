@@ -270,13 +270,20 @@ void TCustomEdit::CreateParams(TCreateParams& params) {
   static const DWORD cases[] = {0, ES_UPPERCASE, ES_LOWERCASE};
   params.Style |= ES_AUTOHSCROLL | ES_AUTOVSCROLL | alignments[FAlignment] | cases[FCharCase];
   if (FReadOnly) params.Style |= ES_READONLY;
-  if (FBorderStyle == bsSingle) params.ExStyle |= WS_EX_CLIENTEDGE;
+  if (FBorderStyle == bsSingle) {
+    if (FCtl3D)
+      params.ExStyle |= WS_EX_CLIENTEDGE;
+    else
+      params.Style |= WS_BORDER;
+  }
 }
 
 void TCustomEdit::CreateWindowExtras() {
   ::SendMessageW(FHandle, EM_LIMITTEXT, static_cast<WPARAM>(FMaxLength), 0);
   if (FPasswordChar != 0) ::SendMessageW(FHandle, EM_SETPASSWORDCHAR, FPasswordChar, 0);
   ::SendMessageW(FHandle, EM_SETMODIFY, FModified, 0);
+  if (!FTextHint.empty())
+    ::SendMessageW(FHandle, EM_SETCUEBANNER, FALSE, reinterpret_cast<LPARAM>(FTextHint.c_str()));
   FChangedText = Text();
 }
 
@@ -321,6 +328,19 @@ void TCustomEdit::SetBorderStyle(TBorderStyle value) {
   if (FBorderStyle == value) return;
   FBorderStyle = value;
   RecreateWnd();
+}
+
+void TCustomEdit::SetCtl3D(bool value) {
+  if (FCtl3D == value) return;
+  FCtl3D = value;
+  RecreateWnd();
+}
+
+void TCustomEdit::SetTextHint(const String& value) {
+  if (FTextHint == value) return;
+  FTextHint = value;
+  if (HandleAllocated())
+    ::SendMessageW(FHandle, EM_SETCUEBANNER, FALSE, reinterpret_cast<LPARAM>(FTextHint.c_str()));
 }
 
 bool TCustomEdit::Modified() const {
@@ -391,6 +411,11 @@ void TEdit::Published(TPublished<TEdit>& p) {
   p.Property(u"PasswordChar", &TEdit::PasswordChar, &TEdit::SetPasswordChar).Default(0);
   p.Property(u"BorderStyle", &TEdit::BorderStyle, &TEdit::SetBorderStyle).Default(bsSingle);
   p.Property(u"AutoSelect", &TEdit::AutoSelect, &TEdit::SetAutoSelect).Default(true);
+  p.Property(u"Ctl3D", &TEdit::Ctl3D, &TEdit::SetCtl3D).Default(true);
+  p.Property(u"BevelKind", &TEdit::BevelKind, &TEdit::SetBevelKind).Default(bkNone);
+  p.Property(u"BevelInner", &TEdit::BevelInner, &TEdit::SetBevelInner).Default(bvRaised);
+  p.Property(u"BevelOuter", &TEdit::BevelOuter, &TEdit::SetBevelOuter).Default(bvLowered);
+  p.Property(u"TextHint", &TEdit::TextHint, &TEdit::SetTextHint);
   p.Property(u"OnChange", &TEdit::OnChange);
 }
 
@@ -437,6 +462,10 @@ void TMemo::Published(TPublished<TMemo>& p) {
   p.Property(u"ReadOnly", &TMemo::ReadOnly, &TMemo::SetReadOnly).Default(false);
   p.Property(u"Alignment", &TMemo::Alignment, &TMemo::SetAlignment).Default(taLeftJustify);
   p.Property(u"BorderStyle", &TMemo::BorderStyle, &TMemo::SetBorderStyle).Default(bsSingle);
+  p.Property(u"Ctl3D", &TMemo::Ctl3D, &TMemo::SetCtl3D).Default(true);
+  p.Property(u"BevelKind", &TMemo::BevelKind, &TMemo::SetBevelKind).Default(bkNone);
+  p.Property(u"BevelInner", &TMemo::BevelInner, &TMemo::SetBevelInner).Default(bvRaised);
+  p.Property(u"BevelOuter", &TMemo::BevelOuter, &TMemo::SetBevelOuter).Default(bvLowered);
   p.Property(u"ScrollBars", &TMemo::ScrollBars, &TMemo::SetScrollBars).Default(ssNone);
   p.Property(u"WordWrap", &TMemo::WordWrap, &TMemo::SetWordWrap).Default(true);
   p.Property(u"WantReturns", &TMemo::WantReturns, &TMemo::SetWantReturns).Default(true);

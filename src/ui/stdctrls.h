@@ -9,6 +9,9 @@
 #include "ui/wincontrol.h"
 
 VELMORA_ENUM(TAlignment, taLeftJustify, taRightJustify, taCenter);
+// The edges of a bevel, and how an edit's bevel is drawn.
+VELMORA_ENUM(TBevelCut, bvNone, bvLowered, bvRaised, bvSpace);
+VELMORA_ENUM(TBevelKind, bkNone, bkTile, bkSoft, bkFlat);
 VELMORA_ENUM(TTextLayout, tlTop, tlCenter, tlBottom);
 VELMORA_ENUM(TEditCharCase, ecNormal, ecUpperCase, ecLowerCase);
 VELMORA_ENUM(TScrollStyle, ssNone, ssHorizontal, ssVertical, ssBoth);
@@ -121,6 +124,19 @@ class TCustomEdit : public TWinControl {
   void SetBorderStyle(TBorderStyle value);
   bool AutoSelect() const { return FAutoSelect; }
   void SetAutoSelect(bool value) { FAutoSelect = value; }
+  // False gives a single border of one pixel in place of the sunken client edge.
+  bool Ctl3D() const { return FCtl3D; }
+  void SetCtl3D(bool value);
+  // The bevel a skin's rendering of the edit insets its text by.
+  TBevelKind BevelKind() const { return FBevelKind; }
+  void SetBevelKind(TBevelKind value) { FBevelKind = value; }
+  TBevelCut BevelInner() const { return FBevelInner; }
+  void SetBevelInner(TBevelCut value) { FBevelInner = value; }
+  TBevelCut BevelOuter() const { return FBevelOuter; }
+  void SetBevelOuter(TBevelCut value) { FBevelOuter = value; }
+  // Shown greyed while the edit is empty (the system's cue banner).
+  const String& TextHint() const { return FTextHint; }
+  void SetTextHint(const String& value);
   bool Modified() const;
   void SetModified(bool value);
 
@@ -153,6 +169,11 @@ class TCustomEdit : public TWinControl {
   Char FPasswordChar = 0;
   TBorderStyle FBorderStyle = bsSingle;
   bool FAutoSelect = true;
+  bool FCtl3D = true;
+  TBevelKind FBevelKind = bkNone;
+  TBevelCut FBevelInner = bvRaised;
+  TBevelCut FBevelOuter = bvLowered;
+  String FTextHint;
   bool FModified = false;
   String FChangedText;  // the text OnChange last reported
 };

@@ -9,6 +9,7 @@
 #include "ui/application.h"
 #include "ui/forms.h"
 #include "ui/harness.h"
+#include "ui/objinstance.h"
 #include "ui/wincontrol.h"
 
 namespace {
@@ -208,4 +209,53 @@ TEST(WindowProcTest, AWindowOfAnotherProcessIsNeverTakenForAControl) {
 
   TForm form(nullptr);
   EXPECT_EQ(FindControl(form.Handle()), &form);
+}
+
+namespace {
+
+// A native window's own procedure, counting the pings it gets.
+int NativePings = 0;
+LRESULT CALLBACK NativeCountingProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_PING) ++NativePings;
+  return ::DefWindowProcW(wnd, msg, wParam, lParam);
+}
+
+// Someone else's subclass over a stub, keeping the stub as its previous procedure.
+WNDPROC ProcBelowForeignSubclass = nullptr;
+LRESULT CALLBACK ForeignSubclassProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return ::CallWindowProcW(ProcBelowForeignSubclass, wnd, msg, wParam, lParam);
+}
+
+}  // namespace
+
+TEST(WindowProcTest, AStubUnderAForeignSubclassPassesThroughAndFreesItselfWithTheWindow) {
+  WNDCLASSW c{};
+  c.lpfnWndProc = NativeCountingProc;
+  c.hInstance = ::GetModuleHandleW(nullptr);
+  c.lpszClassName = L"VelmoraPassThroughTest";
+  ::RegisterClassW(&c);
+  HWND wnd = ::CreateWindowExW(0, c.lpszClassName, L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                               c.hInstance, nullptr);
+  ASSERT_NE(wnd, nullptr);
+  struct TSwallower : TObject {
+    int Count = 0;
+    void Proc(TMessage&) { ++Count; }
+  } swallower;
+  WNDPROC stub = MakeObjectInstance(TWndMethod(&swallower, &TSwallower::Proc));
+  ::SetWindowLongPtrW(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(stub));
+  ProcBelowForeignSubclass = stub;
+  ::SetWindowLongPtrW(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ForeignSubclassProc));
+
+  PassObjectInstanceThrough(stub, wnd, NativeCountingProc);
+  NativePings = 0;
+  for (int i = 0; i < 1000; ++i) ::SendMessageW(wnd, WM_PING, 0, 0);
+  EXPECT_EQ(NativePings, 1000);
+  EXPECT_EQ(swallower.Count, 0);
+
+  ::DestroyWindow(wnd);
+  // The pool hands out the record freed last first: the stub went back at WM_NCDESTROY.
+  WNDPROC next = MakeObjectInstance(TWndMethod(&swallower, &TSwallower::Proc));
+  EXPECT_EQ(next, stub);
+  FreeObjectInstance(next);
+  ::UnregisterClassW(c.lpszClassName, c.hInstance);
 }
