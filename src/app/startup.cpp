@@ -19,6 +19,7 @@
 #include "base/files.h"
 #include "report_output/frxOutputStartup.h"
 #include "script/fs_startup.h"
+#include "skin/controls/controlsstartup_win.h"
 #include "skin/engine/enginestartup.h"
 #include "skin/graphics/skinlibrary_win.h"
 #include "ui/application.h"
@@ -44,6 +45,7 @@ void RegisterApplicationClasses() {
   // The skinning library's start-up registers the picture class under which the logos and the
   // splash pictures are stored.
   RegisterSkinEngineStartup();
+  RegisterSkinControlsStartup();
   StartSkinLibrary();
   // The reports' scripts need the compiler messages, languages and binding modules.
   StartScriptEngine();

@@ -36,7 +36,10 @@ namespace {
 bool ClassListHolds(StringView list, StringView className) {
   while (!list.empty()) {
     const std::size_t end = list.find_first_of(u"\r\n");
-    const StringView line = list.substr(0, end);
+    StringView line = list.substr(0, end);
+    // A blank line names no class: the default lists are a single space.
+    while (!line.empty() && line.front() == u' ') line.remove_prefix(1);
+    while (!line.empty() && line.back() == u' ') line.remove_suffix(1);
     if (!line.empty() && SameText(line, className)) return true;
     if (end == StringView::npos) break;
     list.remove_prefix(end + 1);
