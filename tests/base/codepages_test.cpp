@@ -3,11 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-Bytes B(std::string_view s) { return Bytes(s.begin(), s.end()); }
-
-}  // namespace
+#include "text_fixtures.h"
 
 TEST(CodePages, ConvertBothWays) {
   struct Case {

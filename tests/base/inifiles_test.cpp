@@ -8,6 +8,7 @@
 #include "base/streams.h"
 #include "base/stringlist.h"
 #include "scratch_dir.h"
+#include "text_fixtures.h"
 
 namespace {
 
@@ -23,12 +24,6 @@ Bytes ReadBytes(const String& fileName) {
   TMemoryStream stream;
   stream.LoadFromFile(fileName);
   return Bytes(stream.Memory(), stream.Memory() + stream.Size());
-}
-
-std::vector<String> Lines(const TStrings& strings) {
-  std::vector<String> out;
-  for (int i = 0; i < strings.Count(); ++i) out.push_back(strings[i]);
-  return out;
 }
 
 const char kSample[] =

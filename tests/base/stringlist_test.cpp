@@ -5,14 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "scratch_dir.h"
+#include "text_fixtures.h"
 
 namespace {
-
-std::vector<String> Lines(const TStrings& list) {
-  std::vector<String> lines;
-  for (int i = 0; i < list.Count(); ++i) lines.push_back(list[i]);
-  return lines;
-}
 
 void Fill(TStrings& list, const std::vector<String>& lines) {
   list.Clear();
@@ -20,8 +15,6 @@ void Fill(TStrings& list, const std::vector<String>& lines) {
 }
 
 Bytes StreamBytes(TMemoryStream& s) { return Bytes(s.Memory(), static_cast<size_t>(s.Size())); }
-
-Bytes B(std::string_view s) { return Bytes(s.begin(), s.end()); }
 
 // Stand-ins for objects: the list only stores and compares the pointers.
 TObject* Obj(std::uintptr_t n) { return reinterpret_cast<TObject*>(n * 16); }

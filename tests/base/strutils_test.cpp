@@ -3,11 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-int Sign(int value) { return (value > 0) - (value < 0); }
-
-}  // namespace
+#include "text_fixtures.h"
 
 TEST(StrUtils, PositionsAreOneBased) {
   struct Case {

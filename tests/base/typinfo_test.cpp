@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "object_fixtures.h"
+#include "test_util.h"
 
 namespace {
 
@@ -22,16 +23,6 @@ class TTestLeftAligned : public TTestControl {
     p.Property(u"Align", &TTestLeftAligned::FAlign).Default(taLeft);
   }
 };
-
-template <class E, class F>
-String MessageOf(F action) {
-  try {
-    action();
-  } catch (const E& e) {
-    return e.Message();
-  }
-  return u"(no exception)";
-}
 
 }  // namespace
 

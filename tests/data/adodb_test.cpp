@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr char16_t kPassword[] = u"ronq58301946";
+constexpr char16_t kAdoPassword[] = u"ronq58301946";
 
 // The register's connection string, as its data module stores it.
 constexpr char16_t kConnectionString[] =
@@ -54,7 +54,7 @@ struct DataModuleFixture : ::testing::Test {
   TADOQuery* Scratch = Query(u"Query", {});
 
   void SetUp() override {
-    TSQLiteDatabase::Create(Dir / u"VELMORA.mdb", kPassword);
+    TSQLiteDatabase::Create(Dir / u"VELMORA.mdb", kAdoPassword);
     Connection->SetConnectionString(kConnectionString);
     Connection->SetLoginPrompt(false);
     Connection->SetMode(cmShareDenyNone);
@@ -84,7 +84,7 @@ struct DataModuleFixture : ::testing::Test {
 
   // What the file holds, read past every component: one line per row, "|" between values.
   std::vector<String> Rows(StringView sql) {
-    auto db = TSQLiteDatabase::Open(Dir / u"VELMORA.mdb", kPassword);
+    auto db = TSQLiteDatabase::Open(Dir / u"VELMORA.mdb", kAdoPassword);
     TSQLiteStatement s(*db, sql);
     std::vector<String> rows;
     while (s.Step()) {
@@ -99,7 +99,7 @@ struct DataModuleFixture : ::testing::Test {
   }
 
   double DayCount(StringView sql) {
-    auto db = TSQLiteDatabase::Open(Dir / u"VELMORA.mdb", kPassword);
+    auto db = TSQLiteDatabase::Open(Dir / u"VELMORA.mdb", kAdoPassword);
     TSQLiteStatement s(*db, sql);
     EXPECT_TRUE(s.Step());
     EXPECT_EQ(s.Kind(0), TColumnKind::Float);
@@ -247,7 +247,7 @@ TEST_F(DataModuleFixture, SearchesFindNamesWithAccentsAndQuotesAndAccountsByPref
 TEST_F(DataModuleFixture, ReportQueriesReturnTheRowsBetweenTwoDates) {
   // Entries made on the first of each month of 2024, delivered ten days later; every other one
   // still pending.
-  auto db = TSQLiteDatabase::Open(Dir / u"VELMORA.mdb", kPassword);
+  auto db = TSQLiteDatabase::Open(Dir / u"VELMORA.mdb", kAdoPassword);
   for (int month = 1; month <= 12; ++month) {
     TSQLiteStatement s(*db, u"INSERT INTO carnet (n_ccp, nom_prenom, qte_carnet, date_saisi_carnet, "
                             u"date_livrer_carnet, obs, n_tel) VALUES (:A, :N, :Q, :E, :D, :O, :T)");

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr char16_t kPassword[] = u"pw";
+constexpr char16_t kGridPassword[] = u"pw";
 
 // Counts the values it is asked to show: the grid must ask only for the rows in view.
 class TCountingField : public TWideStringField {
@@ -56,7 +56,7 @@ struct GridFixture : ::testing::Test {
   TDBGrid* Grid = new TDBGrid(&Form);
 
   void SetUp() override {
-    TSQLiteDatabase::Create(Dir / u"g.mdb", kPassword);
+    TSQLiteDatabase::Create(Dir / u"g.mdb", kGridPassword);
     Connection->SetConnectionString(u"Provider=Microsoft.ACE.OLEDB.12.0;Data Source=" + Dir / u"g.mdb" +
                                     u";Jet OLEDB:Database Password=pw");
     Query->SetConnection(Connection);
@@ -68,7 +68,7 @@ struct GridFixture : ::testing::Test {
   }
 
   void Fill(int rows) {
-    auto db = TSQLiteDatabase::Open(Dir / u"g.mdb", kPassword);
+    auto db = TSQLiteDatabase::Open(Dir / u"g.mdb", kGridPassword);
     db->Execute(u"BEGIN");
     TSQLiteStatement insert(*db, u"INSERT INTO carnet (n_ccp, nom_prenom, qte_carnet, obs) VALUES (:A, :N, :Q, :O)");
     for (int i = 1; i <= rows; ++i) {

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr char16_t kPassword[] = u"ronq58301946";
+constexpr char16_t kEnginePassword[] = u"ronq58301946";
 
 struct RegisterFixture : ::testing::Test {
   TScratchDir Dir;
@@ -21,8 +21,8 @@ struct RegisterFixture : ::testing::Test {
   std::unique_ptr<TSQLiteDatabase> Db;
 
   void SetUp() override {
-    TSQLiteDatabase::Create(Path, kPassword);
-    Db = TSQLiteDatabase::Open(Path, kPassword);
+    TSQLiteDatabase::Create(Path, kEnginePassword);
+    Db = TSQLiteDatabase::Open(Path, kEnginePassword);
   }
 
   // Runs Access-dialect SQL as the application writes it; returns the rows it touched.
@@ -44,7 +44,7 @@ TEST(RegisterDatabase, OpeningFailsClearlyAndNeverCreatesAFile) {
   TScratchDir dir;
   const String missing = dir / u"VELMORA.mdb";
   try {
-    TSQLiteDatabase::Open(missing, kPassword);
+    TSQLiteDatabase::Open(missing, kEnginePassword);
     FAIL() << "opened a missing file";
   } catch (const EDatabaseError& e) {
     EXPECT_EQ(e.Message(), u"Could not find file '" + missing + u"'.");
@@ -57,22 +57,22 @@ TEST(RegisterDatabase, OpeningFailsClearlyAndNeverCreatesAFile) {
     f.WriteBuffer("plain text, not a database", 26);
   }
   try {
-    TSQLiteDatabase::Open(notOurs, kPassword);
+    TSQLiteDatabase::Open(notOurs, kEnginePassword);
     FAIL() << "opened a text file";
   } catch (const EDatabaseError& e) {
     EXPECT_EQ(e.Message(), u"Unrecognized database format '" + notOurs + u"'.");
   }
 
   const String ours = dir / u"good.mdb";
-  TSQLiteDatabase::Create(ours, kPassword);
+  TSQLiteDatabase::Create(ours, kEnginePassword);
   try {
     TSQLiteDatabase::Open(ours, u"ronq58301947");
     FAIL() << "accepted a wrong password";
   } catch (const EDatabaseError& e) {
     EXPECT_EQ(e.Message(), u"Not a valid password.");
   }
-  EXPECT_NE(TSQLiteDatabase::Open(ours, kPassword), nullptr);
-  EXPECT_THROW(TSQLiteDatabase::Create(ours, kPassword), EDatabaseError);
+  EXPECT_NE(TSQLiteDatabase::Open(ours, kEnginePassword), nullptr);
+  EXPECT_THROW(TSQLiteDatabase::Create(ours, kEnginePassword), EDatabaseError);
 }
 
 TEST_F(RegisterFixture, RegisterStatementsWriteWhatTheRegisterExpects) {
@@ -145,7 +145,7 @@ TEST_F(RegisterFixture, OrderByPutsNamesInDictionaryOrder) {
 }
 
 TEST_F(RegisterFixture, AWriterWaitsForAnotherConnectionInsteadOfFailing) {
-  auto other = TSQLiteDatabase::Open(Path, kPassword);
+  auto other = TSQLiteDatabase::Open(Path, kEnginePassword);
   other->Execute(u"BEGIN IMMEDIATE");
   std::thread release([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));

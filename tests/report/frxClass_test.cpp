@@ -7,7 +7,9 @@
 #include <chrono>
 #include <future>
 
-namespace {
+// A named namespace: the stand-ins carry the names of real report classes, which other test files
+// of a batch see.
+namespace report_tree_test {
 
 class TfrxMemoView : public TfrxReportComponent {
   VELMORA_CLASS(TfrxMemoView, TfrxReportComponent)
@@ -217,4 +219,4 @@ TEST(ReportTree, AThreadSafeReportReadsUnderTheLoadLock) {
   EXPECT_EQ(waiting.get(), 0);
 }
 
-}  // namespace
+}  // namespace report_tree_test

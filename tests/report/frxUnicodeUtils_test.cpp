@@ -6,15 +6,10 @@
 #include "base/codepages.h"
 #include "base/filer.h"
 #include "base/textform.h"
+#include "base/text_fixtures.h"
 #include "test_util.h"
 
 namespace {
-
-std::vector<String> Lines(const TStrings& list) {
-  std::vector<String> lines;
-  for (int i = 0; i < list.Count(); ++i) lines.push_back(list[i]);
-  return lines;
-}
 
 TObject* Tag(std::uintptr_t n) { return reinterpret_cast<TObject*>(n); }
 

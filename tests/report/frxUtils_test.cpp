@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "base/formatsettings.h"
+#include "base/text_fixtures.h"
 
 TEST(RectArea, OverlapNeedsMoreThanTheTolerance) {
   const TfrxRectArea a(0, 0, 10, 10);
@@ -103,16 +104,6 @@ TEST(TextHelpers, SlashesBecomeBackslashes) {
   EXPECT_EQ(SlashesToBackslashes(u"a/b/c.fr3"), u"a\\b\\c.fr3");
   EXPECT_EQ(ReplaceCharInText(u"a.b.c", '.', ','), u"a,b,c");
 }
-
-namespace {
-
-std::vector<String> Lines(const TStrings& list) {
-  std::vector<String> lines;
-  for (int i = 0; i < list.Count(); ++i) lines.push_back(list[i]);
-  return lines;
-}
-
-}  // namespace
 
 TEST(Splitting, ByCharKeepsEmptyFields) {
   struct Case {

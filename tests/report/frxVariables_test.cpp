@@ -6,6 +6,7 @@
 
 #include "base/files.h"
 #include "base/scratch_dir.h"
+#include "base/text_fixtures.h"
 #include "test_util.h"
 
 namespace {
@@ -25,12 +26,6 @@ struct TCategories {
     return names;
   }
 };
-
-std::vector<String> Lines(const TStrings& list) {
-  std::vector<String> lines;
-  for (int i = 0; i < list.Count(); ++i) lines.push_back(list[i]);
-  return lines;
-}
 
 TEST(ReportVariables, CategoriesAreRunsAfterTheirHeaders) {
   TCategories c;

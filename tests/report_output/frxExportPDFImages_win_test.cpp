@@ -66,10 +66,6 @@ TfrxMemoView* AddMemo(TPdfFixture& f, TfrxReportPage* page, Extended left, Exten
   return memo;
 }
 
-bool Has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
 // The page content streams: those whose dictionary holds only their length (images come first
 // in the file, written while their page is drawn).
 std::vector<std::string> PageContents(const std::string& pdf) {
@@ -80,12 +76,6 @@ std::vector<std::string> PageContents(const std::string& pdf) {
     contents.push_back(pdf.substr(start, std::stoul((*it)[1].str())));
   }
   return contents;
-}
-
-int Count(const std::string& text, const std::string& part) {
-  int n = 0;
-  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
 }
 
 }  // namespace

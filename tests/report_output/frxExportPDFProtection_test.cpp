@@ -19,10 +19,6 @@ namespace {
 
 const std::string kScripts = VELMORA_RESOURCES "/../tests/report_output/";
 
-bool Has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
 std::string Quoted(const std::string& s) {
   std::string q = "'";
   for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);

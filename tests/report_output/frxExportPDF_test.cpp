@@ -25,8 +25,6 @@
 
 namespace {
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
 // Every xref entry line is 20 bytes and /Size is one more than the entries after the free one.
 void ExpectSoundXRef(const std::string& pdf) {
   std::size_t xref = pdf.rfind("\r\nxref\r\n") + 2;

@@ -15,8 +15,6 @@
 
 namespace {
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
 TfrxMemoView* AddMemo(TPdfFixture& f, const String& text, const String& fontName, Extended width = 300) {
   auto* memo = f.Add<TfrxMemoView>(f.Pages.empty() ? f.AddPage() : f.Pages[0], 20, 20, width, 40);
   memo->SetText(text);
@@ -142,12 +140,6 @@ std::string ExportMemo(TfrxHAlign align, Extended spacing, const String& text, E
   memo->SetCharSpacing(spacing);
   memo->SetHeight(200);
   return ContentOf(f.Export());
-}
-
-int Count(const std::string& text, const std::string& part) {
-  int n = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ TfrxPDFAMetadata Document() {
   return m;
 }
 
-std::size_t Count(const std::string& text, std::string_view what) {
+std::size_t Occurrences(const std::string& text, std::string_view what) {
   std::size_t n = 0;
   for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
   return n;
@@ -104,24 +104,24 @@ TEST(PDFA, PacketHoldsTheDocumentsValuesOnceEach) {
             0u);
   const std::string end = "<?xpacket end=\"w\"?>\r\n\r\n";
   EXPECT_EQ(packet.substr(packet.size() - end.size()), end);
-  EXPECT_EQ(Count(packet, "\n"), Count(packet, "\r\n"));
-  EXPECT_EQ(Count(packet, "x-default\">R&amp;D &lt;liste&gt; {3}</rdf:li>"), 1u);
-  EXPECT_EQ(Count(packet, "<rdf:li>VELMORA</rdf:li>"), 1u);
-  EXPECT_EQ(Count(packet, "<xmp:CreatorTool>velmora</xmp:CreatorTool>"), 1u);
-  EXPECT_EQ(Count(packet, ">2025-03-14T09:30:05+01:00<"), 3u);
-  EXPECT_EQ(Count(packet, "uuid:00112233445566778899aabbccddeeff<"), 2u);
-  EXPECT_EQ(Count(packet, "<pdfaid:part>2</pdfaid:part>"), 1u);
-  EXPECT_EQ(Count(packet, "<pdfaid:conformance>B</pdfaid:conformance>"), 1u);
-  EXPECT_EQ(Count(packet, "Liste des ch\xC3\xA9quiers"), 1u);
-  EXPECT_EQ(Count(packet, "{"), 1u);  // only the title's own
+  EXPECT_EQ(Occurrences(packet, "\n"), Occurrences(packet, "\r\n"));
+  EXPECT_EQ(Occurrences(packet, "x-default\">R&amp;D &lt;liste&gt; {3}</rdf:li>"), 1u);
+  EXPECT_EQ(Occurrences(packet, "<rdf:li>VELMORA</rdf:li>"), 1u);
+  EXPECT_EQ(Occurrences(packet, "<xmp:CreatorTool>velmora</xmp:CreatorTool>"), 1u);
+  EXPECT_EQ(Occurrences(packet, ">2025-03-14T09:30:05+01:00<"), 3u);
+  EXPECT_EQ(Occurrences(packet, "uuid:00112233445566778899aabbccddeeff<"), 2u);
+  EXPECT_EQ(Occurrences(packet, "<pdfaid:part>2</pdfaid:part>"), 1u);
+  EXPECT_EQ(Occurrences(packet, "<pdfaid:conformance>B</pdfaid:conformance>"), 1u);
+  EXPECT_EQ(Occurrences(packet, "Liste des ch\xC3\xA9quiers"), 1u);
+  EXPECT_EQ(Occurrences(packet, "{"), 1u);  // only the title's own
 }
 
 TEST(PDFA, AnEmptyAuthorLeavesTheCreatorOut) {
   TfrxPDFAMetadata m = Document();
   m.Author.clear();
   const std::string packet = MetadataPacket(m);
-  EXPECT_EQ(Count(packet, "dc:creator"), 0u);
-  EXPECT_EQ(Count(packet, "<xmp:CreatorTool>velmora</xmp:CreatorTool>"), 1u);
+  EXPECT_EQ(Occurrences(packet, "dc:creator"), 0u);
+  EXPECT_EQ(Occurrences(packet, "<xmp:CreatorTool>velmora</xmp:CreatorTool>"), 1u);
 }
 
 TEST(PDFA, TheProfileIsAVersion2SRGBDisplayProfile) {
@@ -139,7 +139,7 @@ TEST(PDFA, CatalogObjectsReferToEachOther) {
             "12 0 obj\r\n<<\r\n/Type /StructTreeRoot\r\n/RoleMap 11 0 R\r\n>>\r\nendobj\r\n");
   const std::string roleMap = RoleMapObject(11);
   EXPECT_EQ(roleMap.rfind("11 0 obj\r\n<<\r\n/Footnote /Note\r\n", 0), 0u);
-  EXPECT_EQ(Count(roleMap, "\r\n/"), 16u);
+  EXPECT_EQ(Occurrences(roleMap, "\r\n/"), 16u);
   const std::string intent = OutputIntentObject(15, 14);
   EXPECT_NE(intent.find("\r\n/S /GTS_PDFA1\r\n"), std::string::npos);
   EXPECT_NE(intent.find("\r\n/DestOutputProfile 14 0 R\r\n>>\r\nendobj\r\n"), std::string::npos);

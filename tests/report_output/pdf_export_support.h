@@ -111,3 +111,13 @@ String ToString16(const std::string& s);
 std::string ToString8(const String& s);
 // The lines of the first content stream (uncompressed) of the text.
 std::string ContentOf(const std::string& pdf, int index = 0);
+// Whether the text holds that part.
+inline bool Has(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+// How many times the text holds that part (overlapping ones included).
+inline int Count(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}

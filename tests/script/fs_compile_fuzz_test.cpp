@@ -11,7 +11,7 @@
 
 namespace {
 
-const String kPrograms = Utf8ToString(std::string(VELMORA_TEST_DATA) + "/../script/programs/");
+const String kFuzzedPrograms = Utf8ToString(std::string(VELMORA_TEST_DATA) + "/../script/programs/");
 
 bool IsWordChar(Char c) { return c == u'_' || c == u'#' || (c >= u'0' && c <= u'9') ||
                                  (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
@@ -83,7 +83,7 @@ TEST(CompilerFuzz, DamagedProgramsCompileOrFailWithAMessage) {
                                 {u"basic_acceptance.bas", u"BasicScript"},
                                 {u"js_acceptance.js", u"JScript"}}) {
     TStringList lines;
-    lines.LoadFromFile(kPrograms + name);
+    lines.LoadFromFile(kFuzzedPrograms + name);
     sources.push_back({language, Tokens(lines.Text())});
   }
   TDeclarations declarations;

@@ -13,7 +13,7 @@
 namespace {
 
 // The host side of the test programs: Show records what it is given.
-class THost : public TObject {
+class TCompileHost : public TObject {
  public:
   Variant Call(TObject*, TClass, const String& name, TfsMethodHelper* caller) {
     if (name == u"SHOW") Lines.push_back(VarToStr(caller->GetParam(0)));
@@ -35,7 +35,7 @@ struct Compile : ::testing::Test {
     script.Add(u"__StringHelper", new TfsStringHelper);
     script.Add(u"__ArrayHelper", new TfsArrayHelper(u"__ArrayHelper", -1, fvtVariant, u""));
     host.Script = &script;
-    TfsCallMethodNewEvent call(&host, &THost::Call);
+    TfsCallMethodNewEvent call(&host, &TCompileHost::Call);
     script.AddMethod(u"procedure Show(V: Variant)", call);
     script.AddMethod(u"function Eval(S: String): Variant", call);
     script.AddMethod(u"function IntToText(N: Integer): String", call);
@@ -55,7 +55,7 @@ struct Compile : ::testing::Test {
   }
 
   TfsScript script{nullptr};
-  THost host;
+  TCompileHost host;
 };
 
 TEST_F(Compile, RunsStatementsAndDeclarations) {
@@ -193,7 +193,7 @@ TEST_F(Compile, UnitsComeAsIntermediateCodeWhenTheHostHasIt) {
 
   TfsScript unit(nullptr);
   unit.AddType(u"Integer", fvtInt);
-  unit.AddMethod(u"procedure Show(V: Variant)", TfsCallMethodNewEvent(&host, &THost::Call));
+  unit.AddMethod(u"procedure Show(V: Variant)", TfsCallMethodNewEvent(&host, &TCompileHost::Call));
   unit.Lines()->SetText(u"function F: Integer; begin Result := 2 end; begin Show('from IL') end.");
   TBytesStream il;
   ASSERT_TRUE(unit.GetILCode(il));

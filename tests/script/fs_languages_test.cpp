@@ -26,7 +26,7 @@ class TCounted : public TComponent {
   static inline int Living = 0;
 };
 
-class THost : public TObject {
+class TLanguagesHost : public TObject {
  public:
   Variant Call(TObject* instance, TClass, const String& name, TfsMethodHelper* caller) {
     if (name == u"SHOWMESSAGE") Lines.push_back(VarToStr(caller->GetParam(0)));
@@ -44,7 +44,7 @@ struct Languages : ::testing::Test {
     script_ = std::make_unique<TfsScript>(nullptr);
     script_->AddRTTI();
     script_->AddMethod(u"procedure ShowMessage(Msg: Variant)",
-                       TfsCallMethodNewEvent(&host, &THost::Call));
+                       TfsCallMethodNewEvent(&host, &TLanguagesHost::Call));
     if (Register) Register(*script_);
     return *script_;
   }
@@ -73,17 +73,17 @@ struct Languages : ::testing::Test {
 
   std::function<void(TfsScript&)> Register;
   std::unique_ptr<TfsScript> script_;
-  THost host;
+  TLanguagesHost host;
 };
 
-struct Case {
+struct OutputCase {
   const char16_t* language;
   const char16_t* source;
   const char16_t* output;
 };
 
-void ExpectOutputs(Languages& test, std::initializer_list<Case> cases) {
-  for (const Case& c : cases)
+void ExpectOutputs(Languages& test, std::initializer_list<OutputCase> cases) {
+  for (const OutputCase& c : cases)
     EXPECT_EQ(test.Run(c.language, c.source), c.output)
         << StringToUtf8(c.language) << ": " << StringToUtf8(c.source);
 }
@@ -217,7 +217,7 @@ TEST_F(Languages, AFirstLineDirectiveChoosesTheLanguage) {
 
 TEST_F(Languages, NewAndDeleteConstructThroughTheFactoryAndFree) {
   Register = [this](TfsScript& script) {
-    TfsCallMethodNewEvent call(&host, &THost::Call);
+    TfsCallMethodNewEvent call(&host, &TLanguagesHost::Call);
     TfsClassVariable* object = script.FindClass(u"TObject");
     if (object == nullptr) object = script.AddClass(TObject::StaticClass(), u"");
     if (object->Find(u"Free") == nullptr) object->AddMethod(u"procedure Free", call);

@@ -36,7 +36,7 @@ void Configure(TfsParser& parser, TLanguage language) {
   if (language == lPascalLines) parser.SetSkipEOL(false);
 }
 
-struct Case {
+struct TokenCase {
   const char* what;
   TLanguage language;
   const char16_t* text;
@@ -48,7 +48,7 @@ struct Case {
 }  // namespace
 
 TEST(Tokenizer, TokensAndWhereTheyLeaveThePosition) {
-  const Case cases[] = {
+  const TokenCase cases[] = {
       {"identifier after blanks and comments", lPascal, u"  { c } (* d *) // e\r\n  abc_1 x",
        rIdent, u"abc_1", 30},
       {"digits do not start a word", lPascal, u"1abc", rWord, u"", 1},
@@ -80,7 +80,7 @@ TEST(Tokenizer, TokensAndWhereTheyLeaveThePosition) {
       {"report expression with nested brackets and quotes", lPascal, u"a<b>['>'] \"]\"]rest",
        rReport, u"a<b>['>'] \"]\"", 14},
   };
-  for (const Case& c : cases) {
+  for (const TokenCase& c : cases) {
     TfsParser parser;
     Configure(parser, c.language);
     parser.SetText(c.text);

@@ -30,7 +30,7 @@ class TInner : public TComponent {
   String FCaption = u"inner";
 };
 
-class THost : public TObject {
+class TResolveHost : public TObject {
  public:
   Variant Call(TObject*, TClass, const String& name, TfsMethodHelper* caller) {
     if (name == u"SHOW") Lines.push_back(VarToStr(caller->GetParam(0)));
@@ -56,7 +56,7 @@ struct Resolve : ::testing::Test {
       script.AddType(name, typ);
     outerClass = script.AddClass(TOuter::StaticClass(), u"TComponent");
     script.AddClass(TInner::StaticClass(), u"TComponent");
-    TfsCallMethodNewEvent call(&host, &THost::Call);
+    TfsCallMethodNewEvent call(&host, &TResolveHost::Call);
     script.AddMethod(u"procedure Show(V: Variant)", call);
     outerClass->AddIndexProperty(u"Items", u"Integer", u"String", call, true);
     child.SetName(u"Child");
@@ -86,7 +86,7 @@ struct Resolve : ::testing::Test {
   TOuter outer{nullptr};
   TInner inner{nullptr};
   TInner child{&outer};
-  THost host;
+  TResolveHost host;
   TfsClassVariable* outerClass = nullptr;
 };
 
@@ -130,7 +130,7 @@ TEST_F(Resolve, MembersMissingWhenCompiledResolveWhenRunWithClassLateBinding) {
   Prepare(true);
   script_->Lines()->SetText(source);
   ASSERT_TRUE(script_->Compile()) << StringToUtf8(script_->ErrorMsg());
-  outerClass->AddProperty(u"Later", u"String", TfsGetValueEvent(&host, &THost::Get));
+  outerClass->AddProperty(u"Later", u"String", TfsGetValueEvent(&host, &TResolveHost::Get));
   EXPECT_EQ(Execute(), u"late LATER");
 }
 

@@ -218,18 +218,18 @@ TEST_F(Script, DebuggingSupport) {
   EXPECT_FALSE(script.IsExecutableLine(10));
   EXPECT_TRUE(script.IsExecutableLine(10, u"unit2"));
 
-  TRunLineListener near, far;
+  TRunLineListener nearer, farther;
   TfsScript middle(nullptr), inner(nullptr);
   middle.SetParent(&script);
   inner.SetParent(&middle);
   inner.SetName(u"Inner");
   inner.RunLine(u"", u"1:1");  // no handler anywhere: nothing happens
-  script.SetOnRunLine(TfsRunLineEvent(&far, &TRunLineListener::RunLine));
+  script.SetOnRunLine(TfsRunLineEvent(&farther, &TRunLineListener::RunLine));
   inner.RunLine(u"U", u"2:1");
-  middle.SetOnRunLine(TfsRunLineEvent(&near, &TRunLineListener::RunLine));
+  middle.SetOnRunLine(TfsRunLineEvent(&nearer, &TRunLineListener::RunLine));
   inner.RunLine(u"U", u"3:1");
-  EXPECT_EQ(far.Calls, std::vector<String>{u"Inner|U|2:1"});
-  EXPECT_EQ(near.Calls, std::vector<String>{u"Inner|U|3:1"});
+  EXPECT_EQ(farther.Calls, std::vector<String>{u"Inner|U|2:1"});
+  EXPECT_EQ(nearer.Calls, std::vector<String>{u"Inner|U|3:1"});
 }
 
 TEST_F(Script, PublishedProperties) {

@@ -32,6 +32,8 @@ inline std::string TestSkinFile(const std::string& skin, const std::string& name
 inline std::string LibraryPictureFile(const std::string& name) {
   return std::string(VELMORA_RESOURCES) + "/skin/" + name;
 }
+// A path of the tests as the skin library's functions take it.
+inline String Native(const std::string& path) { return AsciiToString(path); }
 
 inline TPixelBuffer LoadPng(const std::string& path) {
   Bytes data = ReadFileBytes(path);

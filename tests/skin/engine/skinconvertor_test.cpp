@@ -60,8 +60,6 @@ struct TErrorLog {
   ~TErrorLog() { SkinErrorRoutine() = nullptr; }
 };
 
-String Native(const std::string& path) { return AsciiToString(path); }
-
 TEST(SkinConvertor, PackedSkinsHoldTheirFoldersFiles) {
   for (std::string skin : {"Counter", "Flat"}) {
     SCOPED_TRACE(skin);

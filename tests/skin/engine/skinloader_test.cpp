@@ -18,7 +18,6 @@
 namespace {
 
 std::string SkinsDir() { return std::string(VELMORA_TEST_SKINS) + "/"; }
-String Native(const std::string& path) { return AsciiToString(path); }
 String FileText(const std::string& path) {
   const Bytes data = ReadFileBytes(path);
   return AnsiToString(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));

@@ -39,7 +39,7 @@ class TGlyphForm : public TForm {
   TsAlphaImageList& FList;
 };
 
-String TempFile(const char16_t* name) {
+String ScreenTempFile(const char16_t* name) {
   wchar_t temp[MAX_PATH];
   ::GetTempPathW(MAX_PATH, temp);
   return String(reinterpret_cast<const Char*>(temp)) + name;
@@ -55,7 +55,7 @@ std::int64_t ScreenAgainstReference(TsAlphaImageList& list) {
   for (int i = 0; i < list.Count(); ++i)
     DrawListImageToBitmap(&list, *reference, 4 + i * (list.Width() + 4), 4, i, 0, clNone, 0, 1,
                           false, size);
-  const String expected = TempFile(u"alpha_list_reference.bmp"), shot = TempFile(u"alpha_list_shown.png");
+  const String expected = ScreenTempFile(u"alpha_list_reference.bmp"), shot = ScreenTempFile(u"alpha_list_shown.png");
   TBitmap saved;
   saved.Assign(reference.get());
   saved.SetPixelFormat(pf24bit);

@@ -66,7 +66,7 @@ LRESULT CALLBACK GalleryProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return ::DefWindowProcW(wnd, msg, wParam, lParam);
 }
 
-String TempFile(const char16_t* name) {
+String GalleryTempFile(const char16_t* name) {
   wchar_t temp[MAX_PATH];
   ::GetTempPathW(MAX_PATH, temp);
   return String(reinterpret_cast<const Char*>(temp)) + name;
@@ -89,7 +89,7 @@ TEST(Gallery, WindowOnTheDisplayShowsTheBitmapUnchanged) {
   ASSERT_NE(wnd, nullptr);
   ::SetWindowLongPtrW(wnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(gallery.get()));
   ::ShowWindow(wnd, SW_SHOW);
-  const String shot = TempFile(u"skin_gallery_shown.png"), expected = TempFile(u"skin_gallery.bmp");
+  const String shot = GalleryTempFile(u"skin_gallery_shown.png"), expected = GalleryTempFile(u"skin_gallery.bmp");
   TBitmap reference;
   reference.Assign(gallery.get());
   reference.SetPixelFormat(pf24bit);
@@ -111,7 +111,7 @@ TEST(Gallery, WindowOnTheDisplayShowsTheBitmapUnchanged) {
   EXPECT_EQ(differing, 0);
   // The comparison does see a difference: one pixel changed.
   reference.Canvas()->SetPixels(7, 7, clRed);
-  const String changed = TempFile(u"skin_gallery_changed.bmp");
+  const String changed = GalleryTempFile(u"skin_gallery_changed.bmp");
   reference.SaveToFile(changed);
   EXPECT_EQ(CountDifferentPixels(shot, changed), 1);
   ::DestroyWindow(wnd);
