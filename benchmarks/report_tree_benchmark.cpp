@@ -110,7 +110,8 @@ int main() {
     xml.SetPosition(0);
     TfrxReport fromXml(nullptr);
     xmlRead.push_back(Milliseconds([&] { fromXml.LoadFromStream(xml); }));
-    if (fromXml.AllObjects().size() != 5000 || fromXml.Errors().Count() != 0)
+    // Loading adds the data page every report has, which the built tree lacks.
+    if (fromXml.AllObjects().size() != 5001 || fromXml.Errors().Count() != 0)
       std::printf("XML read back wrong\n");
 
     TMemoryStream binary;
@@ -125,7 +126,7 @@ int main() {
       TReader reader(binary);
       reader.ReadRootComponent(&fromBinary);
     }));
-    if (fromBinary.AllObjects().size() != 5000) std::printf("binary read back wrong\n");
+    if (fromBinary.AllObjects().size() != 5001) std::printf("binary read back wrong\n");
   }
   std::printf("5,000 objects:   report XML write %7.2f ms, read %7.2f ms (%zu bytes)\n",
               Median(xmlWrite), Median(xmlRead), xmlSize);

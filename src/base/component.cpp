@@ -75,9 +75,7 @@ int TComponent::ComponentIndex() const {
 }
 
 TComponent* TComponent::FindComponent(StringView name) const {
-  if (name.empty()) return nullptr;
-  auto found = FNameIndex.find(name);
-  return found != FNameIndex.end() ? *found : nullptr;
+  return name.empty() ? nullptr : FNameIndex.Find(name);
 }
 
 void TComponent::InsertComponent(TComponent* component) {
@@ -96,7 +94,7 @@ void TComponent::RemoveComponent(TComponent* component) {
 void TComponent::Insert(TComponent* component) {
   FComponents.push_back(component);
   component->FOwner = this;
-  if (!component->FName.empty()) FNameIndex.insert(component);
+  if (!component->FName.empty()) FNameIndex.Insert(component);
 }
 
 void TComponent::Remove(TComponent* component) {
@@ -108,21 +106,20 @@ void TComponent::Remove(TComponent* component) {
 }
 
 void TComponent::UnIndexName(TComponent* component) {
-  if (component->FName.empty() || FNameIndex.empty()) return;
-  auto found = FNameIndex.find(StringView(component->FName));
-  if (found != FNameIndex.end() && *found == component) FNameIndex.erase(found);
+  if (!component->FName.empty()) FNameIndex.Erase(component);
 }
 
-size_t TComponent::TNameHash::operator()(StringView name) const {
+std::uint32_t TComponent::TNameIndex::HashOf(StringView name) {
   std::uint64_t hash = 14695981039346656037u;  // FNV-1a over the upper-case letters
   for (Char c : name) {
     if (c >= u'a' && c <= u'z') c = static_cast<Char>(c - 32);
     hash = (hash ^ c) * 1099511628211u;
   }
-  return static_cast<size_t>(hash);
+  // The slot is taken from the low bits, which FNV mixes poorly: fold the high ones in.
+  return static_cast<std::uint32_t>((hash * 0x9E3779B97F4A7C15u) >> 32);
 }
 
-bool TComponent::TNameEqual::Same(StringView a, StringView b) {
+bool TComponent::TNameIndex::SameName(StringView a, StringView b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
     Char x = a[i], y = b[i];
@@ -131,9 +128,84 @@ bool TComponent::TNameEqual::Same(StringView a, StringView b) {
   return true;
 }
 
+TComponent* TComponent::TNameIndex::Find(StringView name) const {
+  if (FLive == 0) return nullptr;
+  const std::uint32_t hash = HashOf(name);
+  const size_t mask = FSlots.size() - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    const TSlot& slot = FSlots[i];
+    if (slot.Component == nullptr) {
+      if (!slot.Removed) return nullptr;
+    } else if (slot.Hash == hash && SameName(slot.Component->FName, name)) {
+      return slot.Component;
+    }
+  }
+}
+
+void TComponent::TNameIndex::Insert(TComponent* component) {
+  if ((FUsed + 1) * 2 > FSlots.size()) Grow();
+  const std::uint32_t hash = HashOf(component->FName);
+  const size_t mask = FSlots.size() - 1;
+  TSlot* reuse = nullptr;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    TSlot& slot = FSlots[i];
+    if (slot.Component == nullptr) {
+      if (slot.Removed) {
+        if (reuse == nullptr) reuse = &slot;
+        continue;
+      }
+      if (reuse == nullptr) {
+        reuse = &slot;
+        ++FUsed;
+      }
+      break;
+    }
+    if (slot.Hash == hash && SameName(slot.Component->FName, component->FName)) return;
+  }
+  *reuse = {component, hash, false};
+  ++FLive;
+}
+
+void TComponent::TNameIndex::Erase(TComponent* component) {
+  if (FLive == 0) return;
+  const size_t mask = FSlots.size() - 1;
+  for (size_t i = HashOf(component->FName) & mask;; i = (i + 1) & mask) {
+    TSlot& slot = FSlots[i];
+    if (slot.Component == component) {
+      slot = {nullptr, 0, true};
+      --FLive;
+      return;
+    }
+    if (slot.Component == nullptr && !slot.Removed) return;
+  }
+}
+
+void TComponent::TNameIndex::Clear() {
+  std::vector<TSlot>().swap(FSlots);
+  FLive = FUsed = 0;
+}
+
+void TComponent::TNameIndex::Grow() {
+  // Room for twice the live names at most a quarter full; removed slots are dropped.
+  size_t size = 16;
+  while (size < (FLive + 1) * 4) size *= 2;
+  std::vector<TSlot> old(size);
+  old.swap(FSlots);
+  FLive = FUsed = 0;
+  const size_t mask = FSlots.size() - 1;
+  for (const TSlot& slot : old) {
+    if (slot.Component == nullptr) continue;
+    size_t i = slot.Hash & mask;
+    while (FSlots[i].Component != nullptr) i = (i + 1) & mask;
+    FSlots[i] = slot;
+    ++FLive;
+    ++FUsed;
+  }
+}
+
 void TComponent::DestroyComponents() {
   // Going away with everything it owns: the names need no unindexing one by one.
-  if (FComponentState.Contains(csDestroying)) FNameIndex.clear();
+  if (FComponentState.Contains(csDestroying)) FNameIndex.Clear();
   while (!FComponents.empty()) {
     TComponent* instance = FComponents.back();
     Remove(instance);
@@ -157,7 +229,7 @@ void TComponent::SetName(const String& newName) {
     ValidateRename(nullptr, FName, newName);
   if (FOwner != nullptr) FOwner->UnIndexName(this);
   FName = newName;
-  if (FOwner != nullptr && !FName.empty()) FOwner->FNameIndex.insert(this);
+  if (FOwner != nullptr && !FName.empty()) FOwner->FNameIndex.Insert(this);
 }
 
 void TComponent::ValidateRename(TComponent* component, const String& curName,

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <unordered_set>
 #include <vector>
 
 #include "base/persistent.h"
@@ -108,19 +107,30 @@ class TComponent : public TPersistent {
   void Insert(TComponent* component);
   void Remove(TComponent* component);
   void UnIndexName(TComponent* component);
-  // The index of owned components by name, ignoring ASCII case, without a copy of the name:
-  // a component is found by its own name, which it must not change while indexed.
-  struct TNameHash {
-    using is_transparent = void;
-    size_t operator()(StringView name) const;
-    size_t operator()(const TComponent* component) const { return (*this)(component->FName); }
-  };
-  struct TNameEqual {
-    using is_transparent = void;
-    static bool Same(StringView a, StringView b);
-    bool operator()(const TComponent* a, const TComponent* b) const { return Same(a->FName, b->FName); }
-    bool operator()(StringView a, const TComponent* b) const { return Same(a, b->FName); }
-    bool operator()(const TComponent* a, StringView b) const { return Same(a->FName, b); }
+  // The owned components by name, ignoring ASCII case: open addressing over one array, so that
+  // indexing a component allocates nothing of its own and an owner frees its index as one block
+  // (a node per name cost more than the components themselves when a large tree was freed). A
+  // component is found by its own name, which it must not change while indexed.
+  class TNameIndex {
+   public:
+    TComponent* Find(StringView name) const;
+    // Does nothing when a component of the same name is indexed already.
+    void Insert(TComponent* component);
+    // Only `component` itself leaves, not another of its name.
+    void Erase(TComponent* component);
+    void Clear();
+
+   private:
+    struct TSlot {
+      TComponent* Component = nullptr;
+      std::uint32_t Hash = 0;
+      bool Removed = false;  // a free slot that lookups pass over
+    };
+    static std::uint32_t HashOf(StringView name);
+    static bool SameName(StringView a, StringView b);
+    void Grow();
+    std::vector<TSlot> FSlots;  // a power of two long, at most half of them live or removed
+    size_t FLive = 0, FUsed = 0;
   };
   void SetStateFlag(TComponentStateFlag flag, bool value, bool owned);
 
@@ -129,7 +139,7 @@ class TComponent : public TPersistent {
   std::intptr_t FTag = 0;
   std::vector<TComponent*> FComponents;
   // The owned components by name, so that finding one does not walk them all.
-  std::unordered_set<TComponent*, TNameHash, TNameEqual> FNameIndex;
+  TNameIndex FNameIndex;
   std::vector<TComponent*> FFreeNotifies;
   TComponentState FComponentState;
   bool FGlobalRoot = false;

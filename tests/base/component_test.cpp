@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/numbers.h"
+#include "base/strutils.h"
 #include "stream_fixtures.h"
 
 namespace {
@@ -116,6 +118,41 @@ TEST(ComponentNames, FindingByNameFollowsRenamesMovesAndFrees) {
   delete a;
   EXPECT_EQ(other.FindComponent(u"Memo3"), nullptr);
   EXPECT_EQ(other.ComponentCount(), 0);
+}
+
+// Many names through growth, renames, frees and names taken again: each live component is found
+// under its name in any case, and no old name finds anything.
+TEST(ComponentNames, ManyNamesStayFoundThroughRenamesAndFrees) {
+  TComponent owner(nullptr);
+  std::vector<TComponent*> live;
+  for (int i = 0; i < 3000; ++i) {
+    live.push_back(new TComponent(&owner));
+    live.back()->SetName(u"Item" + IntToStr(i));
+  }
+  std::vector<String> gone;
+  for (int i = 0; i < 3000; i += 3) {  // every third renamed, the one after it freed
+    gone.push_back(live[i]->Name());
+    live[i]->SetName(u"Renamed" + IntToStr(i));
+    gone.push_back(live[i + 1]->Name());
+    delete live[i + 1];
+    live[i + 1] = nullptr;
+  }
+  for (int i = 0; i < 500; ++i) {  // freed names taken again by new components
+    live.push_back(new TComponent(&owner));
+    live.back()->SetName(gone[static_cast<size_t>(2 * i + 1)]);
+    gone[static_cast<size_t>(2 * i + 1)].clear();
+  }
+  for (TComponent* c : live) {
+    if (c == nullptr) continue;
+    EXPECT_EQ(owner.FindComponent(AnsiUpperCase(c->Name())), c) << StringToUtf8(c->Name());
+    EXPECT_EQ(NameError(new TComponent(&owner), AnsiLowerCase(c->Name())),
+              u"A component named " + AnsiLowerCase(c->Name()) + u" already exists");
+  }
+  for (const String& name : gone) {
+    if (!name.empty()) {
+      EXPECT_EQ(owner.FindComponent(name), nullptr) << StringToUtf8(name);
+    }
+  }
 }
 
 TEST(Notification, OwnerTreeHearsInsertAndRemove) {
