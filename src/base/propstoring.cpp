@@ -39,7 +39,8 @@ void TStoringPolicy::StoreProperty(TPersistent* instance, TPersistent* ancestor,
                                    const TPropInfo* prop, const String& prefix,
                                    TPropertySink& sink) const {
   const bool defaults = FRules.StoreDefaults;
-  const String path = prefix + prop->Name();
+  // Made only for what is stored: most properties hold their defaults.
+  auto path = [&] { return prefix + prop->Name(); };
   switch (prop->Kind()) {
     case tkInt64:
     case tkInteger:
@@ -50,7 +51,7 @@ void TStoringPolicy::StoreProperty(TPersistent* instance, TPersistent* ancestor,
       std::int64_t value = prop->GetOrd(instance);
       bool same = ancestor != nullptr ? value == prop->GetOrd(ancestor)
                                       : prop->HasDefault() && value == prop->Default();
-      if (!same || defaults) sink.StoreOrdinal(path, prop, value);
+      if (!same || defaults) sink.StoreOrdinal(path(), prop, value);
       return;
     }
     case tkFloat: {
@@ -63,20 +64,20 @@ void TStoringPolicy::StoreProperty(TPersistent* instance, TPersistent* ancestor,
       } else {
         same = FRules.ZeroFloatIsDefault && value == 0;
       }
-      if (!same || defaults) sink.StoreFloat(path, prop, value);
+      if (!same || defaults) sink.StoreFloat(path(), prop, value);
       return;
     }
     case tkString: {
       String value = prop->GetStr(instance);
       bool same = ancestor != nullptr ? value == prop->GetStr(ancestor) : value.empty();
-      if (!same || defaults) sink.StoreString(path, prop, value);
+      if (!same || defaults) sink.StoreString(path(), prop, value);
       return;
     }
     case tkVariant: {
       Variant value = prop->GetVariant(instance);
       bool same = ancestor != nullptr ? SameVariant(value, prop->GetVariant(ancestor))
                                       : FRules.EmptyVariantIsDefault && VarIsEmpty(value);
-      if (!same || defaults) sink.StoreVariant(path, prop, value);
+      if (!same || defaults) sink.StoreVariant(path(), prop, value);
       return;
     }
     case tkMethod: {
@@ -87,7 +88,7 @@ void TStoringPolicy::StoreProperty(TPersistent* instance, TPersistent* ancestor,
       String ancestorName =
           ancestor != nullptr ? HandlerName(prop->GetMethod(ancestor), FAncestorHandlerRoot)
                               : String();
-      if (!SameText(name, ancestorName)) sink.StoreMethod(path, prop, name);
+      if (!SameText(name, ancestorName)) sink.StoreMethod(path(), prop, name);
       return;
     }
     case tkClass: {
@@ -95,24 +96,26 @@ void TStoringPolicy::StoreProperty(TPersistent* instance, TPersistent* ancestor,
       TObject* ancestorValue = ancestor != nullptr ? prop->GetObject(ancestor) : nullptr;
       if (prop->PropType()->ClassType()->InheritsFrom(TComponent::StaticClass())) {
         if (!prop->IsWritable()) return;
-        String name = sink.ReferenceName(dynamic_cast<TComponent*>(value), false);
+        String name = sink.ReferenceName(ClassCast<TComponent>(value), false);
         if (value != nullptr && name.empty()) return;  // unnamed: not storable
         bool same;
         if (ancestor != nullptr) {
-          String ancestorName = sink.ReferenceName(dynamic_cast<TComponent*>(ancestorValue), true);
+          String ancestorName = sink.ReferenceName(ClassCast<TComponent>(ancestorValue), true);
           same = (value == nullptr) == (ancestorValue == nullptr) && SameText(name, ancestorName);
         } else {
           same = value == nullptr;
         }
-        if (!same) sink.StoreReference(path, prop, name);
+        if (!same) sink.StoreReference(path(), prop, name);
         return;
       }
-      if (sink.StoreObject(path, prop, value, ancestorValue, ancestor != nullptr)) return;
-      if (auto nested = dynamic_cast<TPersistent*>(value)) {
+      const String objectPath = path();
+      if (sink.StoreObject(objectPath, prop, value, ancestorValue, ancestor != nullptr)) return;
+      if (auto nested = ClassCast<TPersistent>(value)) {
         auto nestedAncestor =
-            ancestor != nullptr ? dynamic_cast<TPersistent*>(ancestorValue) : nullptr;
-        StoreProperties(nested, nestedAncestor, path + u".", sink);
-        sink.NestedObjectDone(path + u".", nested, nestedAncestor);
+            ancestor != nullptr ? ClassCast<TPersistent>(ancestorValue) : nullptr;
+        const String nestedPrefix = objectPath + u".";
+        StoreProperties(nested, nestedAncestor, nestedPrefix, sink);
+        sink.NestedObjectDone(nestedPrefix, nested, nestedAncestor);
       }
       return;
     }

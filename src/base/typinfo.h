@@ -362,6 +362,18 @@ std::int64_t ToOrd(T value) {
     return static_cast<std::int64_t>(value);
 }
 
+// `object` as a T or nullptr: by the class chain where T declares its class information (the
+// accessors run for every property an object stores, and dynamic_cast compares type names on
+// these toolchains), else by dynamic_cast.
+template <class T, class U>
+T* ObjectAs(U* object) {
+  if constexpr (requires { requires std::is_same_v<typename std::remove_const_t<T>::TSelf,
+                                                   std::remove_const_t<T>>; })
+    return ClassCast<T>(object);
+  else
+    return dynamic_cast<T*>(object);
+}
+
 template <class T>
 const TTypeInfo* ClassTypeInfo() {
   static_assert(std::is_same_v<typename T::TSelf, T>,
@@ -508,7 +520,7 @@ class TPropAccess final : public TPropInfo {
   void DoSetObject([[maybe_unused]] TObject* instance,
                    [[maybe_unused]] TObject* value) const override {
     if constexpr (typinfo_detail::ObjectPointer<T>) {
-      auto typed = dynamic_cast<T>(value);
+      auto typed = typinfo_detail::ObjectAs<std::remove_pointer_t<T>>(value);
       if (value != nullptr && typed == nullptr) ValueError();
       Set(instance, typed);
     } else {
@@ -533,7 +545,7 @@ class TPropAccess final : public TPropInfo {
 
  private:
   const C& Instance(const TObject* instance) const {
-    auto typed = dynamic_cast<const C*>(instance);
+    auto typed = typinfo_detail::ObjectAs<const C>(instance);
     if (typed == nullptr) KindError();
     return *typed;
   }
