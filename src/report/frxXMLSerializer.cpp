@@ -36,7 +36,7 @@ String WithoutLastBreak(String text) {
 class TWritingFlags {
  public:
   void Set(TPersistent* obj) {
-    if (auto c = dynamic_cast<TfrxComponent*>(obj)) {
+    if (auto c = ClassCast<TfrxComponent>(obj)) {
       c->SetIsWriting(true);
       FSet.push_back(c);
     }
@@ -66,7 +66,11 @@ TfrxXMLSerializer::~TfrxXMLSerializer() = default;
 
 void TfrxXMLSerializer::Append(const String& path, const String& value) {
   if (value.empty()) return;
-  FResult += u" " + path + u"=\"" + value + u"\"";
+  FResult += u' ';
+  FResult += path;
+  FResult += u"=\"";
+  FResult += value;
+  FResult += u'"';
 }
 
 void TfrxXMLSerializer::StoreOrdinal(const String& path, const TPropInfo* prop,
@@ -102,11 +106,11 @@ String TfrxXMLSerializer::ReferenceName(const TComponent* component, bool ofAnce
 
 bool TfrxXMLSerializer::StoreObject(const String& path, const TPropInfo*, TObject* value,
                                     TObject* ancestorValue, bool hasAncestor) {
-  if (dynamic_cast<TfrxWideStrings*>(value) != nullptr) return true;  // a memo's, as "Text"
-  auto strings = dynamic_cast<TStrings*>(value);
+  if (ClassCast<TfrxWideStrings>(value) != nullptr) return true;  // a memo's, as "Text"
+  auto strings = ClassCast<TStrings>(value);
   if (strings == nullptr) return false;
   String text = WithoutLastBreak(strings->Text());
-  auto ancestorStrings = dynamic_cast<TStrings*>(ancestorValue);
+  auto ancestorStrings = ClassCast<TStrings>(ancestorValue);
   if (hasAncestor && !FSaveAncestorOnly && ancestorStrings != nullptr &&
       text == WithoutLastBreak(ancestorStrings->Text()))
     return true;
@@ -136,7 +140,7 @@ String TfrxXMLSerializer::ObjToXML(TPersistent* obj, const String& prefix,
   TWritingFlags writing;
   writing.Set(obj);
   if (ancestor == nullptr && OnGetAncestor)
-    if (auto component = dynamic_cast<TComponent*>(obj)) OnGetAncestor(component->Name(), ancestor);
+    if (auto component = ClassCast<TComponent>(obj)) OnGetAncestor(component->Name(), ancestor);
   if (ancestor != nullptr) {
     writing.Set(ancestor);
     if (FSaveAncestorOnly) obj = ancestor;
@@ -157,7 +161,7 @@ String TfrxXMLSerializer::ObjToXML(TPersistent* obj, const String& prefix,
       result += u" Text=\"" + EncodeXMLText(text) + u"\"";
   }
 
-  auto component = dynamic_cast<TfrxComponent*>(obj);
+  auto component = ClassCast<TfrxComponent>(obj);
   bool ownElements = FHandleNestedProperties && component != nullptr &&
                      component->ComponentStyle().Contains(csHandlesNestedProperties);
   if (!ownElements) {
@@ -264,7 +268,7 @@ void TfrxXMLSerializer::ReadPropData(TPersistent* obj, StringView hex) {
     // The framework reader names the object and property where it knows them.
     String message = e.Message();
     if (!message.starts_with(u"Error reading ")) {
-      auto component = dynamic_cast<TComponent*>(obj);
+      auto component = ClassCast<TComponent>(obj);
       String name = component != nullptr ? component->Name() : obj->ClassName();
       message = u"Error reading " + name + u".PropData: " + message;
     }
@@ -276,13 +280,13 @@ void TfrxXMLSerializer::ApplyAttribute(TPersistent* obj, StringView name, String
   TObject* target = obj;
   StringView rest;
   const TPropInfo* prop = WalkPropPath(target, name, rest);
-  auto holder = dynamic_cast<TPersistent*>(target);
+  auto holder = ClassCast<TPersistent>(target);
   if (holder == nullptr) return;
   String last(prop != nullptr ? StringView(prop->Name()) : rest);
   // The casts only where a name asks for them: copies of objects apply many attributes each.
   auto memoHolder = [holder] { return dynamic_cast<TfrxMemoTextHolder*>(holder); };
   if (last.size() == 1 && prop == nullptr) {
-    auto component = dynamic_cast<TfrxComponent*>(holder);
+    auto component = ClassCast<TfrxComponent>(holder);
     auto memo = memoHolder();
     switch (last[0]) {
       case u'l':
@@ -308,7 +312,7 @@ void TfrxXMLSerializer::ApplyAttribute(TPersistent* obj, StringView name, String
     }
   }
   if (SameText(last, u"Text")) {
-    if (auto strings = dynamic_cast<TStrings*>(holder)) {
+    if (auto strings = ClassCast<TStrings>(holder)) {
       strings->SetText(DecodeXMLText(value));
       return;
     }
@@ -323,7 +327,7 @@ void TfrxXMLSerializer::ApplyAttribute(TPersistent* obj, StringView name, String
     return;
   }
   if (prop == nullptr || !prop->IsWritable()) return;
-  if (SameText(prop->Name(), u"Name") && dynamic_cast<TfrxReport*>(holder) != nullptr) return;
+  if (SameText(prop->Name(), u"Name") && ClassCast<TfrxReport>(holder) != nullptr) return;
   ApplyProperty(holder, prop, value);
 }
 
@@ -356,7 +360,7 @@ void TfrxXMLSerializer::BeginReading(TComponent* root) {
 }
 
 void TfrxXMLSerializer::FixupReferences(TComponent* root) {
-  auto frxRoot = dynamic_cast<TfrxComponent*>(root);
+  auto frxRoot = ClassCast<TfrxComponent>(root);
   for (const TfrxFixupItem& f : FFixups) {
     TComponent* found = nullptr;
     if (SameText(f.Value, u"nil")) {
@@ -404,7 +408,7 @@ void TfrxXMLSerializer::ReadItem(TfrxXMLItem* item, TfrxComponent* parent, TfrxC
   if (parent != nullptr) {
     TComponent* found = FOwner->FindComponent(item->Prop(u"Name"));
     if (found != nullptr) {
-      obj = dynamic_cast<TfrxComponent*>(found);
+      obj = ClassCast<TfrxComponent>(found);
       if (obj == nullptr) throw EInvalidCast(u"Invalid class typecast");
     } else {
       if (inheritedItem) return;
@@ -445,7 +449,7 @@ void TfrxXMLSerializer::ReadRootComponent(TfrxComponent* root, TfrxXMLItem* xmlI
   }
   for (TfrxComponent* c : read) {
     c->SetIsLoading(false);
-    if (dynamic_cast<TfrxReport*>(c) == nullptr) FReader.BeginLoading(c);
+    if (ClassCast<TfrxReport>(c) == nullptr) FReader.BeginLoading(c);
   }
   FReader.EndLoading();
 }
@@ -460,7 +464,7 @@ TfrxComponent* TfrxXMLSerializer::ReadComponentStr(TfrxComponent* root, const St
   StringView attributes =
       space == String::npos ? StringView() : StringView(trimmed).substr(space + 1);
   TClass objClass = FindClass(className);
-  auto obj = dynamic_cast<TfrxComponent*>(objClass->CreateInstance(root));
+  auto obj = ClassCast<TfrxComponent>(objClass->CreateInstance(root));
   if (obj == nullptr) throw EInvalidCast(u"Invalid class typecast");
   BeginReading(root);
   obj->SetIsLoading(true);
@@ -470,7 +474,7 @@ TfrxComponent* TfrxXMLSerializer::ReadComponentStr(TfrxComponent* root, const St
   else
     FixupReferences(root);
   obj->SetIsLoading(false);
-  if (dynamic_cast<TfrxReport*>(obj) == nullptr) {
+  if (ClassCast<TfrxReport>(obj) == nullptr) {
     FReader.BeginLoading(obj);
     FReader.EndLoading();
   }
