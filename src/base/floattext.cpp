@@ -58,7 +58,49 @@ std::string FractionDigits(const TFloatRec& rec, int count) {
 // coordinate or two for every band).
 void AppendAscii(String& out, std::string_view digits) { out.append(digits.begin(), digits.end()); }
 
+// Values from 1 to under a billion with at most four decimals (coordinates, sizes, most
+// amounts) written straight from the value times 10,000, which has at most 13 digits: that text
+// is the value rounded to `precision` (13 or more) digits when the value lies within a quarter
+// of the last digit's unit of it. False for every other value.
+bool ShortGeneralForm(Extended value, int precision, const TFormatSettings& fs, String& out) {
+  const Extended magnitude = std::fabs(value);
+  if (precision < 13 || !(magnitude >= 1 && magnitude < 1e9L)) return false;
+  const Extended scaled = magnitude * 10000;
+  const Extended rounded = std::nearbyint(scaled);
+  const auto units = static_cast<std::uint64_t>(rounded);
+  const std::uint64_t integer = units / 10000, fraction = units % 10000;
+  // The value's own digits before the point, not those of its rounding (999.99999 has three).
+  const auto whole = static_cast<std::uint64_t>(magnitude);
+  int integerDigits = 1;
+  for (std::uint64_t bound = 10; bound <= whole; bound *= 10) ++integerDigits;
+  // A unit of the last digit kept, in units of the fourth decimal: 10^(digits - precision + 4).
+  static constexpr Extended kUnits[] = {1e-14L, 1e-13L, 1e-12L, 1e-11L, 1e-10L,
+                                        1e-9L,  1e-8L,  1e-7L,  1e-6L,  1e-5L,
+                                        1e-4L,  1e-3L,  1e-2L,  1e-1L,  1};
+  const int unitIndex = integerDigits - precision + 4 + 14;
+  if (unitIndex < 0 || std::fabs(scaled - rounded) >= kUnits[unitIndex] / 4) return false;
+  char buffer[32];
+  char* end = std::to_chars(buffer, buffer + sizeof buffer, integer).ptr;
+  out.clear();
+  if (value < 0) out += u'-';
+  AppendAscii(out, std::string_view(buffer, end - buffer));
+  if (fraction != 0) {
+    out += fs.DecimalSeparator;
+    std::uint64_t rest = fraction;
+    int places = 4;
+    while (rest % 10 == 0) {
+      rest /= 10;
+      --places;
+    }
+    char decimals[4];
+    for (int i = places - 1; i >= 0; --i, rest /= 10) decimals[i] = static_cast<char>('0' + rest % 10);
+    AppendAscii(out, std::string_view(decimals, static_cast<size_t>(places)));
+  }
+  return true;
+}
+
 String GeneralForm(Extended value, int precision, int digits, const TFormatSettings& fs) {
+  if (String out; ShortGeneralForm(value, precision, fs, out)) return out;
   TFloatRec rec = FloatToDecimal(value, precision, INT_MAX / 2);
   if (rec.Digits.empty()) return u"0";
   const std::string_view d = rec.Digits;

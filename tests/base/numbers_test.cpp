@@ -121,6 +121,38 @@ TEST_F(Numbers, FloatToStrGeneralForm) {
   EXPECT_EQ(FloatToStr(-12.25), u"-12,25");
 }
 
+// Values with few decimals are written from the value scaled to an integer; the text must be the
+// one the full digits give, for values near the four decimals and just off them alike.
+TEST_F(Numbers, FloatToStrOfShortDecimalsMatchesTheFullDigits) {
+  auto fromDigits = [](Extended value, int precision) {
+    const TFloatRec rec = FloatToDecimal(value, precision, INT_MAX / 2);
+    std::string digits = rec.Digits;
+    if (static_cast<int>(digits.size()) < rec.Exponent) digits.resize(rec.Exponent, '0');
+    std::string text = digits.substr(0, rec.Exponent);
+    if (static_cast<int>(digits.size()) > rec.Exponent) text += "." + digits.substr(rec.Exponent);
+    return AsciiToString((rec.Negative ? "-" : "") + text);
+  };
+  std::vector<Extended> values = {1,        1.00005,      37.7953,      718.1107,    -2.675,
+                                  0.1 + 29.9, 999999999.9999, 999999999.99995, 123456789.12345,
+                                  1.0 / 3 + 4, 1e9L - 1e-6L,  5.00000000001, 5.0000000000001};
+  Extended top = 167.53L;
+  for (int i = 0; i < 200; ++i) values.push_back(top += 27.86L);
+  std::uint64_t state = 777;
+  for (int i = 0; i < 20000; ++i) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    const auto units = static_cast<Extended>(state % 100000000000ULL + 10000);
+    // Four decimals exactly, as a double holds them, and one part in 10^13 to 10^16 off them.
+    const Extended exact = static_cast<double>(units / 10000);
+    const Extended off = exact * (1 + std::ldexp(1.0L, -43 - static_cast<int>(state % 10)));
+    values.push_back(exact);
+    values.push_back(off);
+  }
+  for (Extended value : values)
+    for (int precision : {15, 13, 18})
+      ASSERT_EQ(FloatToStrF(value, ffGeneral, precision, 0), fromDigits(value, precision))
+          << static_cast<double>(value) << " to " << precision << " digits";
+}
+
 // Coordinates and amounts take their digits by exact integer arithmetic; other values through
 // the library. Both must give the library's correctly rounded 18 digits, ties included.
 TEST_F(Numbers, FloatToDecimalGivesTheLibrarysDigitsForEveryMagnitude) {
