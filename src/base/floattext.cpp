@@ -66,8 +66,9 @@ bool ShortGeneralForm(Extended value, int precision, const TFormatSettings& fs, 
   const Extended magnitude = std::fabs(value);
   if (precision < 13 || !(magnitude >= 1 && magnitude < 1e9L)) return false;
   const Extended scaled = magnitude * 10000;
-  const Extended rounded = std::nearbyint(scaled);
-  const auto units = static_cast<std::uint64_t>(rounded);
+  // llrint rounds in the current mode without nearbyint's saving of the float environment.
+  const auto units = static_cast<std::uint64_t>(std::llrint(scaled));
+  const auto rounded = static_cast<Extended>(units);
   const std::uint64_t integer = units / 10000, fraction = units % 10000;
   // The value's own digits before the point, not those of its rounding (999.99999 has three).
   const auto whole = static_cast<std::uint64_t>(magnitude);
