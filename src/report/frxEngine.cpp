@@ -40,6 +40,7 @@ std::vector<TfrxReportPage*> TfrxEngine::ReportPages() const {
 bool TfrxEngine::Run(bool, bool, TfrxPage* aPage) {
   auto onlyPage = ClassCast<TfrxReportPage>(aPage);
   bool result = false;
+  FMessagesHandledAt = {};
   Guarded([&] { result = Initialize() && RunInitialized(onlyPage); }, [this] { Finalize(); });
   return result;
 }
@@ -191,6 +192,18 @@ void TfrxEngine::RunPage(TfrxReportPage* page) {
     for (int i = 0; i < page->PageCount() && !Report->Terminated; ++i) RunPageInstance();
   }
   Report->DoNotifyEvent(page, page->OnAfterPrint);
+}
+
+void TfrxEngine::ProcessPendingMessages() {
+  if (Report->EngineOptions().EnableThreadSafe) return;
+  // Often enough for the preview and its Cancel button to answer at once.
+  constexpr auto kInterval = std::chrono::milliseconds(10);
+  const auto now = std::chrono::steady_clock::now();
+  if (FMessagesHandledAt != std::chrono::steady_clock::time_point{} &&
+      now - FMessagesHandledAt < kInterval)
+    return;
+  FMessagesHandledAt = now;
+  frxProcessPendingMessages();
 }
 
 void TfrxEngine::RunPageInstance() {

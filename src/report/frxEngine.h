@@ -6,6 +6,7 @@
 // data-band loop, groups and keeping together).
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -100,6 +101,10 @@ class TfrxEngine : public TfrxCustomEngine {
   void RunReportPages(TfrxReportPage* page);
   void RunPage(TfrxReportPage* page);
   void RunPageInstance();
+  // Handles pending window messages (unless the report runs thread-safe): at the first step of
+  // a run, then at most every few milliseconds. Asking the window system at every record cost
+  // more than preparing the record.
+  void ProcessPendingMessages();
   // `step` for every record of the dataset, until its end or until the report is stopped.
   void ForEachRecord(TfrxDataSet* dataSet, const std::function<void()>& step);
   void InitPage();
@@ -181,6 +186,7 @@ class TfrxEngine : public TfrxCustomEngine {
   Extended FPrevFooterHeight = 0;
   bool FIsFirstBand = false, FIsFirstPage = false, FIsLastPage = false, FTitlePrinted = false;
   bool FFirstReportPage = false;
+  std::chrono::steady_clock::time_point FMessagesHandledAt{};
   bool FCallFromAddPage = false, FCallFromEndPage = false, FCallFromPHeader = false;
   bool FDontShowHeaders = false;
   bool FKeeping = false;

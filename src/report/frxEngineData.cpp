@@ -26,7 +26,7 @@ const std::vector<TfrxBand*>& SubBandsOf(TfrxComponent* parent) {
 }  // namespace
 
 void TfrxEngine::ShowDataBands(TfrxComponent* parent) {
-  if (!Report->EngineOptions().EnableThreadSafe) frxProcessPendingMessages();
+  ProcessPendingMessages();
   if (Report->Terminated) return;
   // A copy: scripts run meanwhile may not change what is being walked.
   const std::vector<TfrxBand*> list = SubBandsOf(parent);

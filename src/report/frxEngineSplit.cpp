@@ -201,7 +201,7 @@ void TfrxEngine::SplitBand(TfrxBand* band) {
       [&] {
         DetachObjects(band);
         for (int turn = 0; !split.Parts.empty() && !Report->Terminated; ++turn) {
-          if (!Report->EngineOptions().EnableThreadSafe) frxProcessPendingMessages();
+          ProcessPendingMessages();
           std::map<TfrxReportComponent*, Extended> topsAtStart;
           for (TfrxReportComponent* obj : split.Parts) topsAtStart[obj] = obj->Top();
           std::vector<TfrxReportComponent*> placed = split.FillPart();
