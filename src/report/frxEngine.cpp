@@ -194,18 +194,6 @@ void TfrxEngine::RunPage(TfrxReportPage* page) {
   Report->DoNotifyEvent(page, page->OnAfterPrint);
 }
 
-void TfrxEngine::ProcessPendingMessages() {
-  if (Report->EngineOptions().EnableThreadSafe) return;
-  // Often enough for the preview and its Cancel button to answer at once.
-  constexpr auto kInterval = std::chrono::milliseconds(10);
-  const auto now = std::chrono::steady_clock::now();
-  if (FMessagesHandledAt != std::chrono::steady_clock::time_point{} &&
-      now - FMessagesHandledAt < kInterval)
-    return;
-  FMessagesHandledAt = now;
-  frxProcessPendingMessages();
-}
-
 void TfrxEngine::RunPageInstance() {
   if (!(FPage->PrintIfEmpty && Report->EngineOptions().PrintIfEmpty) &&
       !HasDetailData(FPage, false))

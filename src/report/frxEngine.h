@@ -6,7 +6,6 @@
 // data-band loop, groups and keeping together).
 #pragma once
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -101,10 +100,6 @@ class TfrxEngine : public TfrxCustomEngine {
   void RunReportPages(TfrxReportPage* page);
   void RunPage(TfrxReportPage* page);
   void RunPageInstance();
-  // Handles pending window messages (unless the report runs thread-safe): at the first step of
-  // a run, then at most every few milliseconds. Asking the window system at every record cost
-  // more than preparing the record.
-  void ProcessPendingMessages();
   // `step` for every record of the dataset, until its end or until the report is stopped.
   void ForEachRecord(TfrxDataSet* dataSet, const std::function<void()>& step);
   void InitPage();
@@ -186,7 +181,6 @@ class TfrxEngine : public TfrxCustomEngine {
   Extended FPrevFooterHeight = 0;
   bool FIsFirstBand = false, FIsFirstPage = false, FIsLastPage = false, FTitlePrinted = false;
   bool FFirstReportPage = false;
-  std::chrono::steady_clock::time_point FMessagesHandledAt{};
   bool FCallFromAddPage = false, FCallFromEndPage = false, FCallFromPHeader = false;
   bool FDontShowHeaders = false;
   bool FKeeping = false;
@@ -219,5 +213,3 @@ class TfrxEngine : public TfrxCustomEngine {
 // Shows the report's visible dialog pages in order (through `onRunDialog` when given); false
 // when one of them is cancelled. Dialog pages exist in the win configuration only.
 bool frxShowDialogPages(TfrxReport* report, const std::function<void(TfrxPage*)>& onRunDialog);
-// Handles the window messages waiting in the queue (none on the host).
-void frxProcessPendingMessages();

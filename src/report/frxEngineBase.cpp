@@ -25,3 +25,14 @@ void TfrxCustomEngine::ShowBandByName(const String& bandName) {
 void TfrxCustomEngine::StopReport() { Report->Terminated = true; }
 
 bool TfrxCustomEngine::DoublePass() const { return Report->EngineOptions().DoublePass; }
+
+void TfrxCustomEngine::ProcessPendingMessages() {
+  if (Report->EngineOptions().EnableThreadSafe) return;
+  constexpr auto kInterval = std::chrono::milliseconds(10);
+  const auto now = std::chrono::steady_clock::now();
+  if (FMessagesHandledAt != std::chrono::steady_clock::time_point{} &&
+      now - FMessagesHandledAt < kInterval)
+    return;
+  FMessagesHandledAt = now;
+  frxProcessPendingMessages();
+}

@@ -2,6 +2,7 @@
 // position, the pass flags, the page size and the run's dates. The engine proper derives from it.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <vector>
 
@@ -43,6 +44,11 @@ class TfrxCustomEngine : public TPersistent {
   void StopReport();
   // The report's DoublePass engine option.
   bool DoublePass() const;
+  // Handles pending window messages, unless the report runs thread-safe, at the first call of a
+  // run and then at most every 10 ms: often enough for the preview and its Cancel button to
+  // answer at once, where asking the window system at every record or page cost more than
+  // preparing it.
+  void ProcessPendingMessages();
 
   int CurColumn = 0;
   int CurVColumn = 0;
@@ -66,4 +72,11 @@ class TfrxCustomEngine : public TPersistent {
   bool Running = false;
   // When assigned, shows a dialog page in place of its modal form.
   std::function<void(TfrxPage* page)> OnRunDialog;
+
+ protected:
+  // When pending messages were last handled; cleared at the start of a run.
+  std::chrono::steady_clock::time_point FMessagesHandledAt{};
 };
+
+// Handles the window messages waiting in the queue (none on the host).
+void frxProcessPendingMessages();

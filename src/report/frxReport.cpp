@@ -155,7 +155,11 @@ void TfrxReport::InternalOnProgress(TfrxProgressType progressType, int progress)
     if (FProgress->Terminated()) SetTerminated(true);
   }
   if (progressType == ptRunning) PreviewProgress(psProgress, progressType, progress - 1);
-  ProcessMessages();
+  // A run reports every page it adds; the engine paces the messages handled meanwhile.
+  if (progressType == ptRunning)
+    FEngine->ProcessPendingMessages();
+  else
+    ProcessMessages();
 }
 
 void TfrxReport::InternalOnProgressStop(TfrxProgressType progressType) {
