@@ -13,7 +13,12 @@ void TfsStatement::Execute() {
   // After an item, any flag ends the list: break, continue and exit leave it, and a terminated
   // scope runs nothing more.
   for (int i = 0; i < Count(); ++i) {
-    Items(i)->Execute();
+    TfsStatement* item = Items(i);
+    if (item->FTypedRun == nullptr) {
+      item->Execute();
+    } else if (item->RunLine() && !item->FTypedRun->Run()) {
+      static_cast<TfsAssignmentStmt*>(item)->RunGeneral();
+    }
     if (FProgram->Interrupted()) break;
   }
 }
@@ -52,12 +57,16 @@ void TfsAssignmentStmt::Optimize() {
   FStoreKind = NativeStoreKind(FVar);
   FItemIndex = CompileArrayIndex(FVar, FItemArray);
   FTyped = CompileTypedAssign(FVar, FStoreKind, CompoundOp(), FExpression->Node());
+  FTypedRun = FTyped.get();
 }
 
 void TfsAssignmentStmt::Execute() {
   if (!RunLine()) return;
   if (FVar == nullptr) Optimize();
-  if (RunTyped()) return;
+  if (FTyped == nullptr || !FTyped->Run()) RunGeneral();
+}
+
+void TfsAssignmentStmt::RunGeneral() {
   TfsNative value;
   if (FExpression->EvalNative(value))
     Store(value);
@@ -65,31 +74,23 @@ void TfsAssignmentStmt::Execute() {
     FVar->SetValue(FExpr->Value());
 }
 
-void TfsAssignPlusStmt::Execute() {
-  if (!RunLine()) return;
-  if (FVar == nullptr) Optimize();
-  if (RunTyped() || CompoundNative(u'+')) return;
+void TfsAssignPlusStmt::RunGeneral() {
+  if (CompoundNative(u'+')) return;
   FVar->SetValue(Current() + FExpr->Value());
 }
 
-void TfsAssignMinusStmt::Execute() {
-  if (!RunLine()) return;
-  if (FVar == nullptr) Optimize();
-  if (RunTyped() || CompoundNative(u'-')) return;
+void TfsAssignMinusStmt::RunGeneral() {
+  if (CompoundNative(u'-')) return;
   FVar->SetValue(Current() - FExpr->Value());
 }
 
-void TfsAssignMulStmt::Execute() {
-  if (!RunLine()) return;
-  if (FVar == nullptr) Optimize();
-  if (RunTyped() || CompoundNative(u'*')) return;
+void TfsAssignMulStmt::RunGeneral() {
+  if (CompoundNative(u'*')) return;
   FVar->SetValue(Current() * FExpr->Value());
 }
 
-void TfsAssignDivStmt::Execute() {
-  if (!RunLine()) return;
-  if (FVar == nullptr) Optimize();
-  if (RunTyped() || CompoundNative(u'/')) return;
+void TfsAssignDivStmt::RunGeneral() {
+  if (CompoundNative(u'/')) return;
   FVar->SetValue(Current() / FExpr->Value());
 }
 

@@ -40,6 +40,9 @@ class TfsStatement : public TfsItemList {
   TfsScript* FProgram;
   String FSourcePos;
   String FUnitName;
+  // Set on an assignment that has a typed form: the list runs that form itself, saving two
+  // virtual calls per statement in the loops where it matters.
+  const TfsTypedAssign* FTypedRun = nullptr;
 };
 
 using TfsStatementList = std::unique_ptr<TfsStatement>;
@@ -51,7 +54,7 @@ class TfsAssignmentStmt : public TfsStatement {
  public:
   using TfsStatement::TfsStatement;
   ~TfsAssignmentStmt() override;
-  void Execute() override;
+  void Execute() final;
   void SetDesignator(TfsDesignator* designator) { FDesignator.reset(designator); }
   void SetExpression(TfsExpression* expression) { FExpression.reset(expression); }
   TfsDesignator* Designator() const { return FDesignator.get(); }
@@ -61,10 +64,12 @@ class TfsAssignmentStmt : public TfsStatement {
   void Optimize();
 
  protected:
+  friend class TfsStatement;
+
   // '+', '-', '*' or '/' for the compound forms; 0 for a plain assignment.
   virtual char16_t CompoundOp() const { return 0; }
-  // The typed form: true when it ran and stored the value.
-  bool RunTyped() const { return FTyped != nullptr && FTyped->Run(); }
+  // The assignment without its typed form, after the position is reported.
+  virtual void RunGeneral();
 
   // Stores a value computed natively.
   void Store(const TfsNative& value) {
@@ -114,9 +119,9 @@ class TfsAssignPlusStmt : public TfsAssignmentStmt {
 
  public:
   using TfsAssignmentStmt::TfsAssignmentStmt;
-  void Execute() override;
 
  protected:
+  void RunGeneral() override;
   char16_t CompoundOp() const override { return u'+'; }
 };
 
@@ -125,9 +130,9 @@ class TfsAssignMinusStmt : public TfsAssignmentStmt {
 
  public:
   using TfsAssignmentStmt::TfsAssignmentStmt;
-  void Execute() override;
 
  protected:
+  void RunGeneral() override;
   char16_t CompoundOp() const override { return u'-'; }
 };
 
@@ -136,9 +141,9 @@ class TfsAssignMulStmt : public TfsAssignmentStmt {
 
  public:
   using TfsAssignmentStmt::TfsAssignmentStmt;
-  void Execute() override;
 
  protected:
+  void RunGeneral() override;
   char16_t CompoundOp() const override { return u'*'; }
 };
 
@@ -147,9 +152,9 @@ class TfsAssignDivStmt : public TfsAssignmentStmt {
 
  public:
   using TfsAssignmentStmt::TfsAssignmentStmt;
-  void Execute() override;
 
  protected:
+  void RunGeneral() override;
   char16_t CompoundOp() const override { return u'/'; }
 };
 
