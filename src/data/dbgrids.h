@@ -9,8 +9,8 @@
 #include "base/collection.h"
 #include "data/datasource.h"
 #include "data/fields.h"
+#include "ui/grids.h"
 #include "ui/stdctrls.h"
-#include "ui/wincontrol.h"
 
 class TColumn;
 class TDBGrid;
@@ -126,8 +126,8 @@ class TDBGridColumns : public TCollection {
   TDBGrid* FGrid;
 };
 
-class TDBGrid : public TCustomControl {
-  VELMORA_CLASS(TDBGrid, TCustomControl)
+class TDBGrid : public TCustomGrid {
+  VELMORA_CLASS(TDBGrid, TCustomGrid)
   VELMORA_MESSAGES(VELMORA_ON(WM_VSCROLL, WMVScroll), VELMORA_ON(WM_HSCROLL, WMHScroll),
                    VELMORA_ON(WM_MOUSEWHEEL, WMMouseWheel), VELMORA_ON(WM_GETDLGCODE, WMGetDlgCode),
                    VELMORA_ON(WM_SIZE, WMSize), VELMORA_ON(WM_SETFOCUS, WMFocusChanged),
@@ -153,8 +153,6 @@ class TDBGrid : public TCustomControl {
   void SetReadOnly(bool value) { FReadOnly = value; }
   TFont* TitleFont() const { return FTitleFont.get(); }
   void SetTitleFont(TFont* value) { FTitleFont->Assign(value); }
-  TColor FixedColor() const { return FFixedColor; }
-  void SetFixedColor(TColor value);
 
   // The columns shown, in order, and the fields under them.
   int ColumnCount() const;
@@ -185,6 +183,7 @@ class TDBGrid : public TCustomControl {
  protected:
   void Paint() override;
   void CreateParams(TCreateParams& params) override;
+  void CreateWindowExtras() override;
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
   void KeyDown(WORD& key, TShiftState shift) override;
@@ -210,6 +209,7 @@ class TDBGrid : public TCustomControl {
   int CurrentRecord() const;  // -1 without records
   void MoveTo(int record);
   void DrawCell(TCanvas& canvas, const TRect& rect, const String& text, TAlignment alignment);
+  void DrawTitle(TCanvas& canvas, const TRect& rect, TColumnTitle& title);
   void DrawIndicator(TCanvas& canvas, const TRect& rect);
   int TextHeightOf(TFont* font) const;
 
@@ -229,7 +229,6 @@ class TDBGrid : public TCustomControl {
                           dgRowLines, dgTabs,   dgConfirmDelete, dgCancelOnExit};
   bool FReadOnly = false;
   std::unique_ptr<TFont> FTitleFont;
-  TColor FFixedColor = clBtnFace;
   int FSelectedIndex = 0;
   int FTopRow = 0;
   int FScrollX = 0;

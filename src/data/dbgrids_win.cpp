@@ -278,7 +278,7 @@ void TDBGridColumns::Update(TCollectionItem*) {
 // ---- The grid
 
 TDBGrid::TDBGrid(TComponent* owner)
-    : TCustomControl(owner),
+    : TCustomGrid(owner),
       FDataLink(std::make_unique<TGridDataLink>(*this)),
       FColumns(std::make_unique<TDBGridColumns>(this)),
       FDefaultColumns(std::make_unique<TDBGridColumns>(this)),
@@ -312,11 +312,6 @@ TDataSet* TDBGrid::DataSet() const { return FDataLink->Active() ? FDataLink->Dat
 void TDBGrid::SetOptions(TDBGridOptions value) {
   FOptions = value;
   LayoutChanged();
-}
-
-void TDBGrid::SetFixedColor(TColor value) {
-  FFixedColor = value;
-  Invalidate();
 }
 
 void TDBGrid::TitleFontChanged(TObject*) { LayoutChanged(); }
@@ -489,12 +484,20 @@ TRect TDBGrid::CellRect(int column, int record) const {
 // ---- Painting
 
 void TDBGrid::DrawCell(TCanvas& canvas, const TRect& rect, const String& text, TAlignment alignment) {
-  canvas.FillRect(rect);
+  if (canvas.Brush()->Style() != bsClear) canvas.FillRect(rect);
   const int width = canvas.TextWidth(text);
   int x = rect.Left + 2;
   if (alignment == taRightJustify) x = rect.Right - width - 2;
   if (alignment == taCenter) x = rect.Left + (rect.Right - rect.Left - width) / 2;
   canvas.TextRect(rect, x, rect.Top + 2, text);
+}
+
+void TDBGrid::DrawTitle(TCanvas& canvas, const TRect& rect, TColumnTitle& title) {
+  FillFixedCell(canvas, rect, title.Color());
+  // The text goes over the fill, which a gradient drew row by row.
+  canvas.Brush()->SetStyle(bsClear);
+  DrawCell(canvas, rect, title.Caption(), title.Alignment());
+  canvas.Brush()->SetStyle(bsSolid);
 }
 
 void TDBGrid::DrawIndicator(TCanvas& canvas, const TRect& rect) {
@@ -559,8 +562,7 @@ void TDBGrid::Paint() {
       if (rowLine > 0) canvas.FillRect(Rect(c.Left, bottom, c.Right, bottom + rowLine));
     }
     if (indicator > 0) {
-      canvas.Brush()->SetColor(FFixedColor);
-      canvas.FillRect(Rect(0, top, indicator, bottom + rowLine));
+      FillFixedCell(canvas, Rect(0, top, indicator, bottom + rowLine), FixedColor());
       if (isCurrent) DrawIndicator(canvas, Rect(0, top, kIndicatorWidth, bottom));
     }
   }
@@ -570,16 +572,12 @@ void TDBGrid::Paint() {
     for (const TShown& c : shown) {
       TColumnTitle* title = c.Column->Title();
       canvas.Font()->Assign(title->DrawingFont());
-      canvas.Brush()->SetColor(title->Color());
-      DrawCell(canvas, Rect(c.Left, 0, c.Right, titles - rowLine), title->Caption(), title->Alignment());
+      DrawTitle(canvas, Rect(c.Left, 0, c.Right, titles - rowLine), *title);
       canvas.Brush()->SetColor(clBtnShadow);
       canvas.FillRect(Rect(c.Right, 0, c.Right + colLine, titles));
       canvas.FillRect(Rect(c.Left, titles - rowLine, c.Right + colLine, titles));
     }
-    if (indicator > 0) {
-      canvas.Brush()->SetColor(FFixedColor);
-      canvas.FillRect(Rect(0, 0, indicator, titles));
-    }
+    if (indicator > 0) FillFixedCell(canvas, Rect(0, 0, indicator, titles), FixedColor());
   }
 }
 
@@ -587,8 +585,12 @@ void TDBGrid::Paint() {
 
 void TDBGrid::CreateParams(TCreateParams& params) {
   inherited::CreateParams(params);
-  params.Style |= WS_VSCROLL | WS_HSCROLL;
   params.ExStyle |= WS_EX_CLIENTEDGE;
+}
+
+void TDBGrid::CreateWindowExtras() {
+  inherited::CreateWindowExtras();
+  UpdateScrollBars();
 }
 
 void TDBGrid::UpdateScrollBars() {
@@ -602,14 +604,15 @@ void TDBGrid::UpdateScrollBars() {
   info.nMax = dataSet != nullptr ? std::max(dataSet->RecordCount() - 1, 0) : 0;
   info.nPage = static_cast<UINT>(std::max(VisibleRowCount(), 1));
   info.nPos = FTopRow;
-  ::SetScrollInfo(Handle(), SB_VERT, &info, TRUE);
+  // Setting a range would show a bar the window's style lacks.
+  if (HasScrollBar(true)) ::SetScrollInfo(Handle(), SB_VERT, &info, TRUE);
   const int room = std::max(ClientWidth() - IndicatorWidth(), 1);
   const int width = ColumnsWidth();
   FScrollX = std::clamp(FScrollX, 0, std::max(width - room, 0));
   info.nMax = std::max(width - 1, 0);
   info.nPage = static_cast<UINT>(room);
   info.nPos = FScrollX;
-  ::SetScrollInfo(Handle(), SB_HORZ, &info, TRUE);
+  if (HasScrollBar(false)) ::SetScrollInfo(Handle(), SB_HORZ, &info, TRUE);
 }
 
 void TDBGrid::WMVScroll(TMessage& message) {
@@ -737,7 +740,6 @@ void TDBGrid::KeyDown(WORD& key, TShiftState shift) {
 void TDBGrid::Published(TPublished<TDBGrid>& p) {
   p.Property(u"Columns", &TDBGrid::Columns, &TDBGrid::SetColumns);
   p.Property(u"DataSource", &TDBGrid::DataSource, &TDBGrid::SetDataSource);
-  p.Property(u"FixedColor", &TDBGrid::FixedColor, &TDBGrid::SetFixedColor).Type(ColorTypeInfo());
   p.Property(u"Options", &TDBGrid::Options, &TDBGrid::SetOptions)
       .Default(TDBGridOptions{dgEditing, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs,
                               dgConfirmDelete, dgCancelOnExit});

@@ -330,3 +330,41 @@ TEST_F(GridFixture, TextWiderThanItsCellLeavesTheCellsBesideItUntouched) {
     EXPECT_GT(ink, 0);
   }
 }
+
+TEST_F(GridFixture, TheGradientStyleShadesTheFixedCellsAndTheBarsFollowTheScrollStyle) {
+  Fill(40);
+  OpenRegister();
+  Form.Show();
+  Grid->SetDrawingStyle(gdsGradient);
+  Grid->SetGradientStartColor(clRed);
+  Grid->SetGradientEndColor(clBlue);
+  std::unique_ptr<TBitmap> shot = Harness.Snapshot(Grid);
+  TCanvas& pixels = *shot->Canvas();
+  // Titles and indicator run from the start colour in their top row to the end colour in their
+  // bottom row; a data cell keeps the grid's colour.
+  const TRect title = Grid->CellRect(0, -1);
+  const int titleBottom = Grid->TitleHeight() - 2;
+  EXPECT_EQ(ColorToRGB(pixels.Pixels(title.Left + 1, 0)), ColorToRGB(clRed));
+  EXPECT_EQ(ColorToRGB(pixels.Pixels(title.Left + 1, titleBottom)), ColorToRGB(clBlue));
+  const TRect mark = Grid->CellRect(-1, 2);
+  EXPECT_EQ(ColorToRGB(pixels.Pixels(mark.Left + 1, mark.Top)), ColorToRGB(clRed));
+  EXPECT_EQ(ColorToRGB(pixels.Pixels(mark.Left + 1, mark.Bottom)), ColorToRGB(clBlue));
+  const TRect cell = Grid->CellRect(1, 3);
+  EXPECT_EQ(ColorToRGB(pixels.Pixels(cell.Left + 1, cell.Top + 1)), ColorToRGB(clWindow));
+
+  struct TBarsCase {
+    TScrollStyle Style;
+    bool Vertical, Horizontal;
+  };
+  for (const TBarsCase& c : {TBarsCase{ssVertical, true, false}, TBarsCase{ssNone, false, false},
+                             TBarsCase{ssHorizontal, false, true}, TBarsCase{ssBoth, true, true}}) {
+    Grid->SetScrollBars(c.Style);
+    const LONG style = ::GetWindowLongW(Grid->Handle(), GWL_STYLE);
+    EXPECT_EQ((style & WS_VSCROLL) != 0, c.Vertical) << static_cast<int>(c.Style);
+    EXPECT_EQ((style & WS_HSCROLL) != 0, c.Horizontal) << static_cast<int>(c.Style);
+  }
+  // A remade window still scrolls over the whole register.
+  SCROLLINFO info{sizeof(info), SIF_RANGE};
+  ::GetScrollInfo(Grid->Handle(), SB_VERT, &info);
+  EXPECT_EQ(info.nMax, 39);
+}
