@@ -13,32 +13,37 @@ namespace {
 
 // The values of a recursively called procedure's scope, restored when the inner call is done
 // so that the caller's locals survive it. Calls nest, so the saved values of all levels share
-// one stack that grows once instead of allocating per call; texts, which only string
-// variables have, go on a stack of their own.
+// one stack on this thread that grows once instead of allocating per call; texts, which only
+// string variables have, go on a stack of their own. Every call of a recursion passes here, so
+// the stack is plain storage without a container's bookkeeping per value.
 class TScopeValues {
  public:
-  explicit TScopeValues(TfsProcVariable* proc)
-      : FBase(Values().size()) {
-    std::vector<TSaved>& values = Values();
-    for (const TfsProcVariable::TLocal& local : proc->Locals()) {
-      values.emplace_back(local, *local.Entry->PValue());
-      if (local.Text != nullptr) Texts().push_back(local.Text->Str());
+  [[gnu::always_inline]] explicit TScopeValues(TfsProcVariable* proc) : FStack(Stack()) {
+    const std::vector<TfsProcVariable::TLocal>& locals = proc->Locals(proc->Prog()->Count());
+    TSavedStack& stack = FStack;
+    FBase = stack.Size;
+    if (stack.Capacity - stack.Size < locals.size()) stack.Grow(locals.size());
+    for (const TfsProcVariable::TLocal& local : locals) {
+      ::new (stack.Data + stack.Size) TSaved{local, *local.Entry->PValue()};
+      ++stack.Size;
+      if (local.Text != nullptr) stack.Texts.push_back(local.Text->Str());
     }
   }
   TScopeValues(const TScopeValues&) = delete;
   TScopeValues& operator=(const TScopeValues&) = delete;
-  ~TScopeValues() {
-    std::vector<TSaved>& values = Values();
-    std::vector<String>& texts = Texts();
-    for (std::size_t i = values.size(); i > FBase; --i) {
-      TSaved& s = values.back();
-      *s.Local.Entry->PValue() = std::move(s.Value);
-      if (s.Local.Text != nullptr) {
-        s.Local.Text->Str() = std::move(texts.back());
-        texts.pop_back();
+  [[gnu::always_inline]] ~TScopeValues() {
+    TSavedStack& stack = FStack;
+    TSaved* const first = stack.Data + FBase;
+    for (TSaved* s = stack.Data + stack.Size; s != first;) {
+      --s;
+      *s->Local.Entry->PValue() = std::move(s->Value);
+      if (s->Local.Text != nullptr) {
+        s->Local.Text->Str() = std::move(stack.Texts.back());
+        stack.Texts.pop_back();
       }
-      values.pop_back();
+      s->~TSaved();
     }
+    stack.Size = FBase;
   }
 
  private:
@@ -46,14 +51,35 @@ class TScopeValues {
     TfsProcVariable::TLocal Local;
     Variant Value;
   };
-  static std::vector<TSaved>& Values() {
-    thread_local std::vector<TSaved> values;
-    return values;
+  struct TSavedStack {
+    TSaved* Data = nullptr;
+    std::size_t Size = 0;
+    std::size_t Capacity = 0;
+    std::vector<String> Texts;
+
+    TSavedStack() = default;
+    TSavedStack(const TSavedStack&) = delete;
+    TSavedStack& operator=(const TSavedStack&) = delete;
+    ~TSavedStack() {
+      std::destroy_n(Data, Size);
+      ::operator delete(Data);
+    }
+    // Room for `more` values beyond Size, moving what is saved.
+    [[gnu::noinline]] void Grow(std::size_t more) {
+      const std::size_t capacity = std::max<std::size_t>(64, 2 * (Size + more));
+      auto data = static_cast<TSaved*>(::operator new(capacity * sizeof(TSaved)));
+      std::uninitialized_move_n(Data, Size, data);
+      std::destroy_n(Data, Size);
+      ::operator delete(Data);
+      Data = data;
+      Capacity = capacity;
+    }
+  };
+  static TSavedStack& Stack() {
+    thread_local TSavedStack stack;
+    return stack;
   }
-  static std::vector<String>& Texts() {
-    thread_local std::vector<String> texts;
-    return texts;
-  }
+  TSavedStack& FStack;
   std::size_t FBase;
 };
 
@@ -162,14 +188,23 @@ void TfsDesignator::Borrow(TfsDesignator* designator) {
 void TfsDesignator::EvaluateArguments(TfsDesignatorItem* link, TfsCustomVariable* entry,
                                       int params) {
   if (params == 1) {
+    if (link->FArgumentStore != nullptr && link->FArgumentStore->Run()) return;
     // A native value goes straight into a plain parameter, without the variant passed up
     // through the expression's reading.
     TfsParamItem* param = entry->Params(0);
     TfsCustomExpression* arg = link->Items(0);
+    const bool plain = !entry->IsMacro() && typeid(*arg) == typeid(TfsExpression) &&
+                       typeid(*param) == typeid(TfsParamItem);
+    if (!link->FArgumentStoreTried) {
+      link->FArgumentStoreTried = true;
+      if (plain) {
+        link->FArgumentStore = CompileTypedAssign(param, NativeStoreKind(param), 0,
+                                                  static_cast<TfsExpression*>(arg)->Node());
+        if (link->FArgumentStore != nullptr && link->FArgumentStore->Run()) return;
+      }
+    }
     TfsNative value;
-    if (!entry->IsMacro() && typeid(*arg) == typeid(TfsExpression) &&
-        typeid(*param) == typeid(TfsParamItem) && !param->IsReadOnly() &&
-        static_cast<TfsExpression*>(arg)->EvalNative(value)) {
+    if (plain && !param->IsReadOnly() && static_cast<TfsExpression*>(arg)->EvalNative(value)) {
       *param->PValue() = value.ToVariant();
       return;
     }
@@ -186,11 +221,18 @@ void TfsDesignator::EvaluateArguments(TfsDesignatorItem* link, TfsCustomVariable
 Variant TfsDesignator::CallProc(TfsDesignatorItem* link, TfsProcVariable* proc,
                                 bool needResult) {
   const int params = std::min(proc->Count(), link->Count());
-  bool varParams = false;
-  for (int k = 0; k < params; ++k) varParams = varParams || proc->Params(k)->IsVarParam();
-  if (!varParams) {
-    std::optional<TScopeValues> saved;
-    if (proc->Executing()) saved.emplace(proc);
+  if (link->FParamKind == TfsDesignatorItem::pkUnknown) {
+    bool varParams = false;
+    for (int k = 0; k < params; ++k) varParams = varParams || proc->Params(k)->IsVarParam();
+    link->FParamKind = varParams ? TfsDesignatorItem::pkVar : TfsDesignatorItem::pkValues;
+  }
+  if (link->FParamKind == TfsDesignatorItem::pkValues) {
+    if (!proc->Executing()) {
+      if (params > 0) EvaluateArguments(link, proc, params);
+      proc->SetNeedResult(needResult);
+      return proc->Value();
+    }
+    TScopeValues saved(proc);
     if (params > 0) EvaluateArguments(link, proc, params);
     proc->SetNeedResult(needResult);
     return proc->Value();

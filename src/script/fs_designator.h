@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "script/fs_typed.h"
 #include "script/fs_variables.h"
 #include "script/fs_xml.h"
 
@@ -37,6 +38,11 @@ class TfsDesignatorItem : public TfsItemList {
   TfsCustomVariable* FRef = nullptr;
   // What FRef is, found once here rather than by a cast on every walk of the chain.
   enum TRefKind : std::uint8_t { rkEntry, rkDesignator, rkProc, rkHelper } FRefKind = rkEntry;
+  // Whether the parameters given arguments include a var parameter, found at the first call.
+  enum TParamKind : std::uint8_t { pkUnknown, pkValues, pkVar } FParamKind = pkUnknown;
+  // A lone argument compiled as a typed store into its plain parameter, when it can be.
+  bool FArgumentStoreTried = false;
+  std::unique_ptr<TfsTypedAssign> FArgumentStore;
   String FSourcePos;
 };
 

@@ -348,10 +348,9 @@ TfsCustomVariable* TfsExpression::SingleItem() const {
   return nullptr;
 }
 
-bool TfsExpression::CompileNative(TfsNative& out) {
+void TfsExpression::CompileNative() {
   FNative = CompileTyped(FNode, ::CompileNative(FNode));
   FNativeTried = true;
-  return FNative != nullptr && FNative->Eval(out);
 }
 
 Variant TfsExpression::ReadValue() {
@@ -361,8 +360,11 @@ Variant TfsExpression::ReadValue() {
 }
 
 bool TfsExpression::IsTrue() {
-  TfsNative value;
-  if (EvalNative(value)) return value.Kind == TfsNative::nkBool ? value.B : value.ToVariant().AsBoolean();
+  if (!FNativeTried) CompileNative();
+  if (FNative != nullptr) {
+    const int truth = FNative->Truth();
+    if (truth >= 0) return truth != 0;
+  }
   return FNode->Fetch().AsBoolean();
 }
 

@@ -157,8 +157,8 @@ class TfsExpression : public TfsCustomExpression {
   // The value over native numbers and Booleans (fs_native.h), when the expression is built of
   // them alone and its operands hold such values; else false, having run nothing.
   bool EvalNative(TfsNative& out) {
-    if (FNativeTried) return FNative != nullptr && FNative->Eval(out);
-    return CompileNative(out);
+    if (!FNativeTried) CompileNative();
+    return FNative != nullptr && FNative->Eval(out);
   }
   // The value as a Boolean, as Value().AsBoolean() gives it.
   bool IsTrue();
@@ -171,7 +171,7 @@ class TfsExpression : public TfsCustomExpression {
   void AddOperand(TfsExpressionNode* node);
   TfsTypeRec TypeNode(TfsExpressionNode* node, String& errorPos);
 
-  bool CompileNative(TfsNative& out);
+  void CompileNative();
   // Compiled on first use, when the tree is final; nullptr when the tree cannot be.
   std::unique_ptr<TfsNativeExpr> FNative;
   bool FNativeTried = false;

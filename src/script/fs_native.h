@@ -56,6 +56,12 @@ class TfsNativeExpr {
   // operation needs the variant rules' rarer paths (a result that leaves 32 bits, division by
   // zero, an index out of range...).
   virtual bool Eval(TfsNative& out) const = 0;
+  // The value as a Boolean, as the variant's AsBoolean gives it: 1 or 0, or -1 when declined.
+  virtual int Truth() const {
+    TfsNative value;
+    if (!Eval(value)) return -1;
+    return value.Kind == TfsNative::nkBool ? value.B : value.ToVariant().AsBoolean();
+  }
 };
 
 // The compiled form of `node`, or nullptr when it holds anything native evaluation cannot

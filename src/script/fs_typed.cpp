@@ -413,6 +413,16 @@ class TTypedRoot final : public TfsNativeExpr {
     }
     return true;
   }
+  [[gnu::flatten]] int Truth() const override {
+    if constexpr (std::is_same_v<T, bool>) {
+      bool failed = false;
+      const bool value = FValue.Eval(failed);
+      if (!failed) return value;
+      return FGeneral != nullptr ? FGeneral->Truth() : -1;
+    } else {
+      return TfsNativeExpr::Truth();
+    }
+  }
 
  private:
   TTypedOperand<T> FValue;

@@ -130,8 +130,7 @@ TfsProcVariable::~TfsProcVariable() {
   delete FProgram;
 }
 
-const std::vector<TfsProcVariable::TLocal>& TfsProcVariable::Locals() {
-  if (FLocalsOf == FProgram->Count()) return FLocals;
+const std::vector<TfsProcVariable::TLocal>& TfsProcVariable::GatherLocals() {
   FLocals.clear();
   for (int i = 0; i < FProgram->Count(); ++i) {
     auto entry = dynamic_cast<TfsCustomVariable*>(FProgram->Items(i));

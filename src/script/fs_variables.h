@@ -204,8 +204,11 @@ class TfsProcVariable : public TfsCustomVariable {
     TfsCustomVariable* Entry;
     TfsStringVariable* Text;
   };
-  // Every entry of the scope but nested procedures; gathered again when the scope has grown.
-  const std::vector<TLocal>& Locals();
+  // Every entry of the scope but nested procedures, for the scope's current count of entries;
+  // gathered again when the scope has grown.
+  const std::vector<TLocal>& Locals(int scopeCount) {
+    return FLocalsOf == scopeCount ? FLocals : GatherLocals();
+  }
 
  protected:
   Variant ReadValue() override;
@@ -220,6 +223,7 @@ class TfsProcVariable : public TfsCustomVariable {
       FirstResetResult(result);
   }
   void FirstResetResult(TfsCustomVariable* result);
+  const std::vector<TLocal>& GatherLocals();
 
   bool FExecuting = false;
   bool FIsFunc;
