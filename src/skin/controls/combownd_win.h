@@ -1,0 +1,81 @@
+// The combo box handlers: TacComboBoxWnd paints the frame, the drop-down button and the text
+// (or the owner-drawn selected item); TacComboListWnd skins the list it drops down, with its own
+// one-pixel frame and skinned bars.
+#pragma once
+
+#include <memory>
+
+#include "skin/controls/combogeometry.h"
+#include "skin/controls/editwnd_win.h"
+#include "ui/gdi_handles.h"
+#include "ui/stdctrls.h"
+
+class TacComboListWnd : public TacEditWnd {
+  VELMORA_CLASS(TacComboListWnd, TacEditWnd)
+
+ public:
+  // The list window of a combo box; simplyBox: it stays shown inside a simple combo.
+  static std::unique_ptr<TacMainWnd> CreateEx(HWND handle, bool simplyBox, bool repaint,
+                                              const String& skinSection, TsSkinManager* manager);
+
+  bool Showed = false;  // dropped down
+  bool DBScroll = false;
+  bool SimplyBox = false;
+
+  void AfterCreation() override;
+  void SetSkinParams() override;
+  void acWndProc(TMessage& message) override;
+
+ protected:
+  friend class TacMainWnd;
+  TacComboListWnd() = default;
+
+ private:
+  // The cache: a rectangle of the list colour in the frame colour.
+  void PrepareListCache();
+};
+
+class TacComboBoxWnd : public TacEditWnd {
+  VELMORA_CLASS(TacComboBoxWnd, TacEditWnd)
+
+ public:
+  ~TacComboBoxWnd() override;
+
+  HWND FListHandle = nullptr;
+  bool LBoxOpening = false;
+  std::unique_ptr<TacMainWnd> ListSW;
+
+  void AfterCreation() override;
+  void acWndProc(TMessage& message) override;
+
+  // The drop-down button in window coordinates.
+  virtual TRect ButtonRect() const;
+  // The ComboBtn glyph's height, 16 without one.
+  std::int32_t ButtonHeight() const;
+  // The brush the list's colour message answers; one per colour, kept until the colour changes.
+  HBRUSH ListBrush(TColor color);
+  void PaintButton(HDC dc);
+  void RepaintButton();
+  // The text of the closed box (the selected item or the window text) into the cache.
+  void PaintText();
+  void DrawItem(int index, const TRect& rect, HDC dc, TOwnerDrawState state);
+
+ protected:
+  friend class TacMainWnd;
+  TacComboBoxWnd() = default;
+  TacComboBoxGeometry Geometry() const;
+
+ private:
+  void Invalidate();
+  void CloseListHandler();
+  void HandleListColor(TMessage& message);
+  void HandlePaint(TMessage& message);
+  void HandlePrint(TMessage& message);
+  bool EasyComboBox() const { return dynamic_cast<TCustomComboBox*>(OwnerControl()) != nullptr; }
+
+  TBrushHandle FListBrush;
+  TColor FListBrushColor = clNone;
+};
+
+// The text of the selected item, whatever its length; empty when the box answers CB_ERR.
+String ComboItemText(HWND combo, int index);

@@ -1,0 +1,152 @@
+// The combo box handler: its button, a selected item of any length, the one brush per colour it
+// answers for its list, and the list's plain frame once skinning ends.
+#include "skin/controls/combownd_win.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "base/colors.h"
+#include "skin/engine/commondata.h"
+#include "skin/engine/skincommands.h"
+#include "skin/engine/skinmanager.h"
+#include "ui/bitmap.h"
+#include "ui/forms.h"
+
+namespace {
+
+constexpr TColor kListColor = 0xF0E0D0, kArrowColor = 0x2040C0;
+
+class ComboHandlers : public testing::Test {
+ protected:
+  void SetUp() override {
+    manager = std::make_unique<TsSkinManager>(nullptr);
+    editSection = manager->AddNewSection(u"EDIT", -1, 0x101010, kListColor, 0, 2);
+    manager->AddNewSection(u"COMBOBOX", -1, 0x101010, 0xFFFFFF, 0, 2);
+    manager->ConstData.ComboBtn.SkinIndex = manager->AddNewSection(u"COMBOBTN", -1, kArrowColor, 0xC0C0C0, 0, 2);
+    manager->CommonSkinData.ComboBoxMargin = 2;
+    manager->ScrollsOptions()->SetScrollSize(18);
+    manager->CommonSkinData.Active = true;
+    form = std::make_unique<TForm>(nullptr);
+    form->SetBounds(10, 10, 400, 260);
+    form->Show();
+  }
+  void TearDown() override {
+    if (handler && !handler->Destroyed) UnhookScrollHandler(handler->CtrlHandle, true, false, handler);
+    handler.reset();
+    form.reset();
+    manager.reset();
+  }
+
+  TComboBox* AddCombo(TComboBoxStyle style) {
+    auto* c = new TComboBox(form.get());
+    c->SetParent(form.get());
+    c->SetBounds(10, 10, 145, 24);
+    c->SetStyle(style);
+    return c;
+  }
+  TacComboBoxWnd& Attach(TComboBox* combo) {
+    TacSkinParams params;
+    params.Control = combo;
+    params.SkinSection = u"COMBOBOX";
+    handler = TacMainWnd::Create<TacComboBoxWnd>(combo->Handle(), nullptr, manager.get(), params, true);
+    ::RedrawWindow(combo->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_UPDATENOW);
+    return static_cast<TacComboBoxWnd&>(*handler);
+  }
+  static HWND ListOf(HWND combo) {
+    COMBOBOXINFO info{sizeof(info)};
+    ::GetComboBoxInfo(combo, &info);
+    return info.hwndList;
+  }
+  static HBRUSH AskListColor(HWND combo, HWND list, HDC dc) {
+    return reinterpret_cast<HBRUSH>(
+        ::SendMessageW(combo, WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(list)));
+  }
+
+  std::unique_ptr<TsSkinManager> manager;
+  std::unique_ptr<TForm> form;
+  std::unique_ptr<TacMainWnd> handler;
+  std::int32_t editSection = -1;
+};
+
+TEST_F(ComboHandlers, TheButtonSitsAtTheSideOfTheScrollBarsWithASolidArrowWithoutAGlyph) {
+  TComboBox* combo = AddCombo(csDropDownList);
+  TacComboBoxWnd& h = Attach(combo);
+  RECT w{};
+  ::GetWindowRect(combo->Handle(), &w);
+  const int width = w.right - w.left, height = w.bottom - w.top;
+  EXPECT_EQ(h.ButtonRect(), (TRect{width - 22, 2, width - 2, height - 2}));
+  EXPECT_EQ(h.ButtonHeight(), 16);
+  // The arrow in the button's font colour, at the button's centre row.
+  const TRect b = h.ButtonRect();
+  HDC dc = ::GetWindowDC(combo->Handle());
+  int arrowPixels = 0;
+  for (int y = b.Top; y < b.Bottom; ++y)
+    for (int x = b.Left; x < b.Right; ++x) arrowPixels += ::GetPixel(dc, x, y) == kArrowColor ? 1 : 0;
+  ::ReleaseDC(combo->Handle(), dc);
+  EXPECT_GT(arrowPixels, 4);
+
+  ::SetWindowLongPtrW(combo->Handle(), GWL_EXSTYLE,
+                      ::GetWindowLongPtrW(combo->Handle(), GWL_EXSTYLE) | WS_EX_LEFTSCROLLBAR);
+  EXPECT_EQ(h.ButtonRect(), (TRect{2, 2, 22, height - 2}));
+}
+
+TEST_F(ComboHandlers, ASelectedItemOfAnyLengthIsDrawnWithoutOverrun) {
+  TComboBox* combo = AddCombo(csDropDownList);
+  const String longItem(5000, u'W');
+  combo->Items()->Add(u"short");
+  combo->Items()->Add(longItem);
+  combo->SetItemIndex(1);
+  TacComboBoxWnd& h = Attach(combo);
+  EXPECT_EQ(ComboItemText(combo->Handle(), 1), longItem);
+  EXPECT_EQ(ComboItemText(combo->Handle(), 7), u"");
+  h.PaintText();
+  TBitmap printed;
+  printed.SetPixelFormat(pf32bit);
+  printed.SetSize(145, 40);
+  ::SendMessageW(combo->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(printed.Canvas()->Handle()),
+                 PRF_CLIENT | PRF_NONCLIENT);
+}
+
+TEST_F(ComboHandlers, TheListIsAnsweredOneBrushPerColourAndNoneOutlivesTheHandler) {
+  TComboBox* combo = AddCombo(csDropDown);
+  combo->Items()->Add(u"one");
+  Attach(combo);
+  HWND list = ListOf(combo->Handle());
+  ASSERT_NE(list, nullptr);
+  HDC dc = ::GetDC(list);
+  HBRUSH first = AskListColor(combo->Handle(), list, dc);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(AskListColor(combo->Handle(), list, dc), first);
+  EXPECT_EQ(::GetBkColor(dc), kListColor);
+
+  manager->gd[static_cast<std::size_t>(editSection)].Props[0].Color = 0x00FF80;
+  HBRUSH second = AskListColor(combo->Handle(), list, dc);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(::GetObjectType(first), 0u);
+  ::ReleaseDC(list, dc);
+
+  UnhookScrollHandler(combo->Handle(), true, false, handler);
+  EXPECT_EQ(::GetObjectType(second), 0u);
+}
+
+TEST_F(ComboHandlers, WhenSkinningEndsTheListGetsAPlainBorder) {
+  TComboBox* combo = AddCombo(csDropDown);
+  combo->Items()->Add(u"one");
+  TacComboBoxWnd& h = Attach(combo);
+  HWND list = ListOf(combo->Handle());
+  HDC dc = ::GetDC(list);
+  AskListColor(combo->Handle(), list, dc);
+  ::ReleaseDC(list, dc);
+  ASSERT_TRUE(h.ListSW != nullptr);
+  ::SetWindowLongPtrW(list, GWL_STYLE, ::GetWindowLongPtrW(list, GWL_STYLE) | WS_THICKFRAME);
+  ::SendMessageW(combo->Handle(), SM_SKINCMD, SkinCommandWParam(SKINCMD_SKINREMOVED),
+                 reinterpret_cast<LPARAM>(manager.get()));
+  const LONG_PTR style = ::GetWindowLongPtrW(list, GWL_STYLE);
+  EXPECT_EQ(style & WS_THICKFRAME, 0);
+  EXPECT_NE(style & WS_BORDER, 0);
+  EXPECT_TRUE(h.ListSW == nullptr);
+  EXPECT_EQ(h.FListHandle, nullptr);
+}
+
+}  // namespace
