@@ -83,12 +83,7 @@ void TacComboListWnd::SetSkinParams() {
   SkinData->FUpdating = true;
   TsSkinManager* manager = SkinData->ReadSkinManager();
   if (manager != nullptr && manager->IsValidSkinIndex(SkinData->SkinIndex)) {
-    if (!SkinData->FCustomColor)
-      Color = DlgMode ? ColorToRGB(clWindow)
-                      : manager->gd[static_cast<std::size_t>(SkinData->SkinIndex)]
-                            .Props[IsControlHot(SkinData) != 0 ? 1 : 0]
-                            .Color;
-    FrameColor = manager->Palette[pcBorder];
+    TakeBareWindowColors(IsControlHot(SkinData) != 0 ? 1 : 0);
     SkinData->BGChanged = true;
   } else {
     FrameColor = 0;

@@ -165,10 +165,7 @@ void TacEditWnd::SetSkinParams() {
       ApplyOwnerColors(*owner);
       if (!TacHandlerBase::IsLive(this)) return;
     } else {
-      const TsGeneralData* section = EditSectionOf(*SkinData);
-      if (!SkinData->FCustomColor)
-        Color = DlgMode || section == nullptr ? ColorToRGB(clWindow) : section->Props[0].Color;
-      FrameColor = manager->Palette[pcBorder];
+      TakeBareWindowColors(0);
     }
     SkinData->BGChanged = true;
   } else {
@@ -176,6 +173,13 @@ void TacEditWnd::SetSkinParams() {
   }
   SkinData->FUpdating = false;
   bPreventStyleChange = false;
+}
+
+void TacEditWnd::TakeBareWindowColors(std::int32_t state) {
+  const TsGeneralData* section = EditSectionOf(*SkinData);
+  if (!SkinData->FCustomColor)
+    Color = DlgMode || section == nullptr ? ColorToRGB(clWindow) : section->Props[state].Color;
+  FrameColor = SkinData->ReadSkinManager()->Palette[pcBorder];
 }
 
 void TacEditWnd::RestoreStdParams() {

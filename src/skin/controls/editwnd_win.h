@@ -60,6 +60,8 @@ class TacEditWnd : public TacBaseWnd {
   void Print(TMessage& message);
   // The client area of the control painted over the cache into a printing DC.
   void PrintClient(HDC dc, bool clientOnly);
+  // A window without an owner control keeps the skin's colours itself.
+  void TakeBareWindowColors(std::int32_t state);
   std::int32_t FrameWidth() const { return cxLeftEdge < 0 ? 0 : cxLeftEdge; }
   std::int32_t ShownBarThickness(bool horizontal) const {
     return ScrollVisible(horizontal) ? ScrollBarMetric(horizontal) : 0;
