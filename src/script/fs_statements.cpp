@@ -8,21 +8,6 @@
 TfsStatement::TfsStatement(TfsScript* program, const String& unitName, const String& sourcePos)
     : FProgram(program), FSourcePos(sourcePos), FUnitName(unitName) {}
 
-void TfsStatement::Execute() {
-  if (FProgram->Terminated()) return;
-  // After an item, any flag ends the list: break, continue and exit leave it, and a terminated
-  // scope runs nothing more.
-  for (int i = 0; i < Count(); ++i) {
-    TfsStatement* item = Items(i);
-    if (item->FTypedRun == nullptr) {
-      item->Execute();
-    } else if (item->RunLine() && !item->FTypedRun->Run()) {
-      static_cast<TfsAssignmentStmt*>(item)->RunGeneral();
-    }
-    if (FProgram->Interrupted()) break;
-  }
-}
-
 namespace {
 thread_local const TfsStatement* lastReportedStatement = nullptr;
 }  // namespace
@@ -35,6 +20,26 @@ bool TfsStatement::RunLine() {
   lastReportedStatement = this;
   FProgram->RunLine(FUnitName, FSourcePos);
   return !FProgram->Terminated();
+}
+
+// After an item, any flag ends the list: break, continue and exit leave it, and a terminated
+// scope runs nothing more.
+[[gnu::always_inline]] inline void TfsStatement::RunItems() {
+  // The list does not change while it runs.
+  const int count = Count();
+  for (int i = 0; i < count; ++i) {
+    TfsStatement* item = Items(i);
+    if (item->FTypedRun == nullptr) {
+      item->Execute();
+    } else if (item->RunLine() && !item->FTypedRun->Run()) {
+      static_cast<TfsAssignmentStmt*>(item)->RunGeneral();
+    }
+    if (FProgram->Interrupted()) break;
+  }
+}
+
+void TfsStatement::Execute() {
+  if (!FProgram->Terminated()) RunItems();
 }
 
 bool TfsStatement::EndsLoop() const {
@@ -151,7 +156,7 @@ TfsRepeatStmt::~TfsRepeatStmt() = default;
 void TfsRepeatStmt::Execute() {
   if (!RunLine()) return;
   for (;;) {
-    TfsStatement::Execute();
+    if (!FProgram->Terminated()) RunItems();
     if (EndsLoop()) break;
     if (FCondition->IsTrue() != FInverseCondition) break;
   }
@@ -163,7 +168,7 @@ TfsWhileStmt::~TfsWhileStmt() = default;
 void TfsWhileStmt::Execute() {
   if (!RunLine()) return;
   while (FCondition->IsTrue()) {
-    TfsStatement::Execute();
+    if (!FProgram->Terminated()) RunItems();
     if (EndsLoop()) break;
   }
   FProgram->SetBreakCalled(false);
@@ -193,7 +198,7 @@ void TfsForStmt::Execute() {
   std::int64_t value = first;
   for (std::int64_t pass = 0; pass < passes; ++pass, value += step) {
     *FVariable->PValue() = static_cast<std::int32_t>(value);
-    TfsStatement::Execute();
+    if (!FProgram->Terminated()) RunItems();
     if (EndsLoop()) break;
   }
   FProgram->SetBreakCalled(false);
@@ -216,7 +221,7 @@ void TfsVbForStmt::Execute() {
   const bool down = step < 0;
   while (down ? value >= last : value <= last) {
     *FVariable->PValue() = value;
-    TfsStatement::Execute();
+    if (!FProgram->Terminated()) RunItems();
     if (EndsLoop()) break;
     value = value + step;
   }
@@ -235,7 +240,7 @@ void TfsCppForStmt::Execute() {
   FFirstStmt->Execute();
   if (FProgram->Terminated()) return;
   while (FExpression->IsTrue()) {
-    TfsStatement::Execute();
+    if (!FProgram->Terminated()) RunItems();
     if (EndsLoop()) break;
     FSecondStmt->Execute();
   }

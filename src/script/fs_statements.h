@@ -34,6 +34,8 @@ class TfsStatement : public TfsItemList {
  protected:
   // Reports the position; false when the scope is terminated afterwards.
   bool RunLine();
+  // Execute without the test for a terminated scope first: what loops run for each pass.
+  void RunItems();
   // After each pass of a loop body: whether the loop ends (break or exit), clearing continue.
   bool EndsLoop() const;
 
