@@ -5,6 +5,7 @@
 #include "script/fs_typed.h"
 
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <type_traits>
 #include <utility>
@@ -34,7 +35,7 @@ template <class T>
   } else if constexpr (std::is_same_v<T, double>) {
     if (value.VType() == varDouble) {
       const double d = value.AsDouble();  // an infinity raises here, as in the general way
-      if (d <= DBL_MAX && d >= -DBL_MAX) return d;
+      if (!std::isnan(d)) return d;
     }
   } else {
     if (value.VType() == varBoolean) return value.AsBoolean();
@@ -45,6 +46,7 @@ template <class T>
 
 template <class T>
 struct TTypedOperand {
+  using TValue = T;
   enum TShape : std::uint8_t { osConst, osVar, osNode };
   TShape Shape = osConst;
   T Const{};
@@ -103,9 +105,12 @@ TTypedPiece TypedNodePiece(std::unique_ptr<TTypedNode<T>> node) {
 }
 
 // Doubles are computed in Extended as the variant operators do; NaN and overflow raise there.
+// Tested on the rounded Double, which is cheaper than on the Extended: a value beyond DBL_MAX
+// rounds to DBL_MAX or an infinity, so DBL_MAX itself goes the general way too.
 [[gnu::always_inline]] inline double TypedFloat(Extended value, bool& failed) {
-  failed |= !(value <= DBL_MAX && value >= -DBL_MAX);
-  return static_cast<double>(value);
+  const double rounded = static_cast<double>(value);
+  failed |= !(std::fabs(rounded) < DBL_MAX);
+  return rounded;
 }
 
 template <class T>
@@ -128,9 +133,8 @@ template <TfsOperatorType Op, class A, class B>
     }
   } else if constexpr (Op == opDivFloat) {
     if constexpr (numbers) {
-      const Extended divisor = b;
-      failed |= divisor == 0;
-      return TypedFloat(static_cast<Extended>(a) / divisor, failed);
+      failed |= b == 0;
+      return TypedFloat(static_cast<Extended>(a) / static_cast<Extended>(b), failed);
     } else {
       return TTypedInvalid{};
     }
@@ -471,6 +475,101 @@ class TTypedItemStore final : public TfsTypedAssign {
   TTypedOperand<T> FValue;
 };
 
+// A store whose value comes from a node held in place rather than behind a virtual call: the
+// root of the statement's tree runs inside the store.
+template <class N, class S>
+class TTypedNodeStore final : public TfsTypedAssign {
+ public:
+  TTypedNodeStore(TfsCustomVariable* target, N node) : FTarget(target), FNode(std::move(node)) {}
+  [[gnu::flatten]] bool Run() const override {
+    bool failed = false;
+    const auto value = FNode.N::Eval(failed);
+    if (failed || FTarget->IsReadOnly()) return false;
+    *FTarget->PValue() = static_cast<S>(value);
+    return true;
+  }
+
+ private:
+  TfsCustomVariable* FTarget;
+  N FNode;
+};
+
+template <class S, class N>
+std::unique_ptr<TfsTypedAssign> TypedNodeStoreOf(TfsCustomVariable* target, N& node) {
+  return std::make_unique<TTypedNodeStore<N, S>>(target, std::move(node));
+}
+
+// The store of `kind` for what `node` gives, by the table CompileTypedAssign uses for a
+// compiled piece; nullptr where that refuses.
+template <class N>
+std::unique_ptr<TfsTypedAssign> TypedFusedStore(TfsCustomVariable* target, TfsStoreKind kind,
+                                                N node) {
+  using R = decltype(node.Eval(std::declval<bool&>()));
+  if constexpr (std::is_same_v<R, TInt>) {
+    switch (kind) {
+      case skInt:
+      case skPlain:
+      case skVariant: return TypedNodeStoreOf<TInt>(target, node);
+      case skFloat: return TypedNodeStoreOf<double>(target, node);
+      case skInt64: return TypedNodeStoreOf<std::int64_t>(target, node);
+      default: return nullptr;
+    }
+  } else if constexpr (std::is_same_v<R, double>) {
+    if (kind == skFloat || kind == skPlain || kind == skVariant)
+      return TypedNodeStoreOf<double>(target, node);
+    return nullptr;
+  } else {
+    if (kind == skBool || kind == skPlain || kind == skVariant)
+      return TypedNodeStoreOf<bool>(target, node);
+    return nullptr;
+  }
+}
+
+// `left Op right` stored by `kind`, for two numbers.
+template <TfsOperatorType Op>
+std::unique_ptr<TfsTypedAssign> TypedFusedBinary(TfsCustomVariable* target, TfsStoreKind kind,
+                                                 TTypedPiece& left, TTypedPiece& right) {
+  auto withLeft = [&](auto& a) -> std::unique_ptr<TfsTypedAssign> {
+    auto withRight = [&](auto& b) -> std::unique_ptr<TfsTypedAssign> {
+      using A = typename std::remove_reference_t<decltype(a)>::TValue;
+      using B = typename std::remove_reference_t<decltype(b)>::TValue;
+      if constexpr (std::is_same_v<TTypedResult<Op, A, B>, TTypedInvalid>) {
+        return nullptr;
+      } else {
+        return TypedFusedStore(target, kind, TTypedBinary<Op, A, B>(std::move(a), std::move(b)));
+      }
+    };
+    switch (right.Kind) {
+      case TTypedPiece::tkInt: return withRight(right.I);
+      case TTypedPiece::tkFloat: return withRight(right.D);
+      default: return nullptr;
+    }
+  };
+  switch (left.Kind) {
+    case TTypedPiece::tkInt: return withLeft(left.I);
+    case TTypedPiece::tkFloat: return withLeft(left.D);
+    default: return nullptr;
+  }
+}
+
+// The arithmetic a store can hold in place: `left op right` stored by `kind`. Sets `fused` when
+// `op` is one of them, whatever the outcome.
+std::unique_ptr<TfsTypedAssign> TypedFusedArithmetic(TfsCustomVariable* target,
+                                                     TfsStoreKind kind, TfsOperatorType op,
+                                                     TTypedPiece& left, TTypedPiece& right,
+                                                     bool& fused) {
+  fused = true;
+  switch (op) {
+    case opPlus: return TypedFusedBinary<opPlus>(target, kind, left, right);
+    case opMinus: return TypedFusedBinary<opMinus>(target, kind, left, right);
+    case opMul: return TypedFusedBinary<opMul>(target, kind, left, right);
+    case opDivFloat: return TypedFusedBinary<opDivFloat>(target, kind, left, right);
+    case opDivInt: return TypedFusedBinary<opDivInt>(target, kind, left, right);
+    case opMod: return TypedFusedBinary<opMod>(target, kind, left, right);
+    default: fused = false; return nullptr;
+  }
+}
+
 template <class T, class S = T>
 std::unique_ptr<TfsTypedAssign> TypedStoreOf(TfsCustomVariable* target, TTypedPiece& value) {
   return std::make_unique<TTypedStore<T, S>>(target, std::move(TypedOperandOf<T>(value)));
@@ -507,10 +606,41 @@ std::unique_ptr<TfsNativeExpr> CompileTyped(TfsExpressionNode* node,
 std::unique_ptr<TfsTypedAssign> CompileTypedAssign(TfsCustomVariable* target, TfsStoreKind kind,
                                                    char16_t op, TfsExpressionNode* value) {
   if (target == nullptr) return nullptr;
-  TTypedPiece piece = TypedCompile(value);
-  if (piece.Kind == TTypedPiece::tkNone) return nullptr;
   TfsCustomVariable* array = nullptr;
   TfsVarType elementType = fvtVariant;
+  const bool toElement = ArrayElementIndex(target, array, elementType) != nullptr;
+  // A root of plain arithmetic, or a compound form, runs inside the store.
+  auto rootOp = dynamic_cast<TfsOperatorNode*>(value);
+  if (!toElement && op != 0 && target->ReadsStoredValue()) {
+    TTypedPiece current = TypedEntry(target, target->Typ());
+    TTypedPiece right = TypedCompile(value);
+    const TfsOperatorType compound = op == u'+'   ? opPlus
+                                     : op == u'-' ? opMinus
+                                     : op == u'*' ? opMul
+                                                  : opDivFloat;
+    bool fused = false;
+    return TypedFusedArithmetic(target, kind, compound, current, right, fused);
+  }
+  if (!toElement && op == 0 && rootOp != nullptr && value->Right() != nullptr) {
+    TTypedPiece left = TypedCompile(value->Left());
+    if (left.Kind == TTypedPiece::tkNone) return nullptr;
+    TTypedPiece right = TypedCompile(value->Right());
+    if (right.Kind == TTypedPiece::tkNone) return nullptr;
+    bool fused = false;
+    std::unique_ptr<TfsTypedAssign> store =
+        TypedFusedArithmetic(target, kind, rootOp->Op(), left, right, fused);
+    if (fused) return store;
+  }
+  if (!toElement && op == 0 && rootOp != nullptr && rootOp->Op() == opUnMinus) {
+    TTypedPiece operand = TypedCompile(value->Left());
+    if (operand.Kind == TTypedPiece::tkInt)
+      return TypedFusedStore(target, kind, TTypedUnary<true, TInt>(std::move(operand.I)));
+    if (operand.Kind == TTypedPiece::tkFloat)
+      return TypedFusedStore(target, kind, TTypedUnary<true, double>(std::move(operand.D)));
+    return nullptr;
+  }
+  TTypedPiece piece = TypedCompile(value);
+  if (piece.Kind == TTypedPiece::tkNone) return nullptr;
   if (TfsExpressionNode* indexNode = ArrayElementIndex(target, array, elementType)) {
     TTypedPiece index = TypedCompile(indexNode);
     if (op != 0 || index.Kind != TTypedPiece::tkInt) return nullptr;

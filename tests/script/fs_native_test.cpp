@@ -175,6 +175,62 @@ TEST_F(NativeEvaluation, TypedAssignmentsStoreWhatTheGeneralWayStores) {
   }
 }
 
+TEST_F(NativeEvaluation, ArithmeticRootsStoreWhatTheGeneralWayStores) {
+  // target := a op b and target := -a, whose root runs inside the store, against the variant
+  // tree and the target's own WriteValue through a second variable of the same type.
+  const Variant values[] = {0, 3, -1, INT32_MAX, INT32_MIN, 0.0, 2.5, 1e308, true, Null()};
+  const char16_t* types[] = {u"Integer", u"Extended", u"Boolean", u"Int64", u"Variant"};
+  const char16_t* sourceTypes[] = {u"Integer", u"Extended"};
+  const char16_t* ops[] = {u"+", u"-", u"*", u"/", u"div", u"mod", u"unminus"};
+  TfsVariable* a[2];
+  TfsVariable* bs[2];
+  for (int k = 0; k < 2; ++k) {
+    a[k] = b.Var(u"A" + IntToStr(k), sourceTypes[k]);
+    bs[k] = b.Var(u"B" + IntToStr(k), sourceTypes[k]);
+  }
+  int n = 0;
+  for (const char16_t* typ : types) {
+    for (const char16_t* op : ops) {
+      for (int left = 0; left < 2; ++left) {
+        for (int right = 0; right < 2; ++right) {
+          const String target = u"N" + IntToStr(++n);
+          TfsVariable* viaStmt = b.Var(target, typ);
+          TfsVariable* viaTree = b.Var(u"T" + IntToStr(n), typ);
+          const bool unary = String(op) == u"unminus";
+          auto expression = [&] {
+            if (unary) return b.Expr({Op(op), D(b.Of(a[left]->Name()))});
+            return b.Expr({D(b.Of(a[left]->Name())), Op(op), D(b.Of(bs[right]->Name()))});
+          };
+          std::unique_ptr<TfsAssignmentStmt> stmt(b.Stmt<TfsAssignmentStmt>());
+          stmt->SetDesignator(b.Of(target));
+          stmt->SetExpression(expression());
+          stmt->Optimize();
+          std::unique_ptr<TfsExpression> tree(expression());
+          for (const Variant& x : values) {
+            for (const Variant& y : values) {
+              *a[left]->PValue() = x;
+              *bs[right]->PValue() = y;
+              *viaStmt->PValue() = 7;
+              *viaTree->PValue() = 7;
+              const std::string expected = Outcome([&] {
+                viaTree->SetValue(tree->Node()->Fetch());
+                return *viaTree->PValue();
+              });
+              const std::string got = Outcome([&] {
+                stmt->Execute();
+                return *viaStmt->PValue();
+              });
+              EXPECT_EQ(got, expected) << StringToUtf8(typ) << " := " << StringToUtf8(VarToStr(x))
+                                       << " " << StringToUtf8(op) << " " << StringToUtf8(VarToStr(y));
+            }
+          }
+          if (unary) break;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(NativeEvaluation, TypedStoresConvertAsTheVariablesDo) {
   // Each target kind beside a value computed natively; the reference is the variable's own
   // WriteValue, through a second variable of the same type.
