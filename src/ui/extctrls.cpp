@@ -77,6 +77,17 @@ void TCustomPanel::SetAlignment(TAlignment value) {
   Invalidate();
 }
 
+void TCustomPanel::SetBorderStyle(TBorderStyle value) {
+  if (FBorderStyle == value) return;
+  FBorderStyle = value;
+  RecreateWnd();
+}
+
+void TCustomPanel::CreateParams(TCreateParams& params) {
+  TCustomControl::CreateParams(params);
+  if (FBorderStyle == bsSingle) params.ExStyle |= WS_EX_CLIENTEDGE;
+}
+
 void TCustomPanel::AdjustClientRect(TRect& rect) {
   int inset = FBorderWidth;
   if (FBevelOuter != bvNone) inset += FBevelWidth;
@@ -128,6 +139,7 @@ void TPanel::Published(TPublished<TPanel>& p) {
   p.Property(u"BevelInner", &TPanel::BevelInner, &TPanel::SetBevelInner).Default(bvNone);
   p.Property(u"BevelWidth", &TPanel::BevelWidth, &TPanel::SetBevelWidth).Default(1);
   p.Property(u"BorderWidth", &TPanel::BorderWidth, &TPanel::SetBorderWidth).Default(0);
+  p.Property(u"BorderStyle", &TPanel::BorderStyle, &TPanel::SetBorderStyle).Default(bsNone);
   p.Property(u"ParentBackground", &TPanel::ParentBackground, &TPanel::SetParentBackground)
       .Default(true);
 }

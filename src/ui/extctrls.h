@@ -36,8 +36,12 @@ class TCustomPanel : public TCustomControl {
   // here draws no themes, so the panel paints its colour either way.
   bool ParentBackground() const { return FParentBackground; }
   void SetParentBackground(bool value) { FParentBackground = value; }
+  // bsSingle adds a sunken edge around the window.
+  TBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TBorderStyle value);
 
  protected:
+  void CreateParams(TCreateParams& params) override;
   void AdjustClientRect(TRect& rect) override;
   void Paint() override;
 
@@ -50,6 +54,7 @@ class TCustomPanel : public TCustomControl {
   int FBorderWidth = 0;
   TAlignment FAlignment = taCenter;
   bool FParentBackground = true;
+  TBorderStyle FBorderStyle = bsNone;
 };
 
 class TPanel : public TCustomPanel {

@@ -57,6 +57,7 @@ using TRegionHandle = TGdiObject<HRGN>;
 // A device context made by CreateCompatibleDC or CreateDC.
 using TDCHandle = TOwnedHandle<HDC, &::DeleteDC>;
 using TIconHandle = TOwnedHandle<HICON, &::DestroyIcon>;
+using TImageListHandle = TOwnedHandle<HIMAGELIST, &::ImageList_Destroy>;
 using TEnhMetaFileHandle = TOwnedHandle<HENHMETAFILE, &::DeleteEnhMetaFile>;
 
 // The screen's device context, released at the end of the scope.

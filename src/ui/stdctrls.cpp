@@ -6,6 +6,7 @@
 
 #include "base/numbers.h"
 #include "ui/forms.h"
+#include "ui/imagelist.h"
 
 namespace {
 
@@ -476,6 +477,39 @@ void TMemo::Published(TPublished<TMemo>& p) {
 // ---------------------------------------------------------------------------------------------
 // TButton, TCheckBox, TRadioButton
 
+TStaticText::TStaticText(TComponent* owner) : TWinControl(owner) {
+  FControlStyle = {csCaptureMouse, csClickEvents, csSetCaption, csReplicatable,
+                   csDoubleClicks};
+  FWidth = 65;
+  FHeight = 17;
+}
+
+void TStaticText::CreateParams(TCreateParams& params) {
+  TWinControl::CreateParams(params);
+  CreateSubClass(params, L"STATIC");
+  static constexpr DWORD alignments[] = {SS_LEFT, SS_RIGHT, SS_CENTER};
+  params.Style |= SS_NOTIFY | alignments[FAlignment];
+}
+
+void TStaticText::SetAlignment(TAlignment value) {
+  if (FAlignment == value) return;
+  FAlignment = value;
+  RecreateWnd();
+}
+
+void TStaticText::CMTextChanged(TMessage&) { Invalidate(); }
+
+void TStaticText::Published(TPublished<TStaticText>& p) {
+  p.Property(u"Caption", &TStaticText::Caption, &TStaticText::SetCaption);
+  p.Property(u"Alignment", &TStaticText::Alignment, &TStaticText::SetAlignment)
+      .Default(taLeftJustify);
+  p.Property(u"BevelKind", &TStaticText::BevelKind, &TStaticText::SetBevelKind).Default(bkNone);
+  p.Property(u"BevelInner", &TStaticText::BevelInner, &TStaticText::SetBevelInner)
+      .Default(bvRaised);
+  p.Property(u"BevelOuter", &TStaticText::BevelOuter, &TStaticText::SetBevelOuter)
+      .Default(bvLowered);
+}
+
 TButton::TButton(TComponent* owner) : TWinControl(owner) {
   FControlStyle = {csSetCaption, csDoubleClicks};
   FWidth = 75;
@@ -529,11 +563,88 @@ void TButton::CMFocusChanged(TMessage& message) {
   Inherited(message);
 }
 
+void TButton::CreateWindowExtras() { UpdateImages(); }
+
+void TButton::Notification(TComponent* component, TOperation operation) {
+  TWinControl::Notification(component, operation);
+  if (operation == opRemove && component == FImages) {
+    FImages = nullptr;
+    UpdateImages();
+  }
+}
+
+void TButton::SetImages(TCustomImageList* value) {
+  if (FImages == value) return;
+  if (FImages != nullptr) FImages->RemoveFreeNotification(this);
+  FImages = value;
+  if (value != nullptr) value->FreeNotification(this);
+  UpdateImages();
+}
+
+void TButton::SetImageIndexOf(int& field, int value) {
+  if (field == value) return;
+  field = value;
+  UpdateImages();
+}
+
+void TButton::SetImageAlignment(TImageAlignment value) {
+  if (FImageAlignment == value) return;
+  FImageAlignment = value;
+  UpdateImages();
+}
+
+void TButton::SetImageMargins(const TImageMargins& value) {
+  FImageMargins = value;
+  UpdateImages();
+}
+
+void TButton::UpdateImages() {
+  if (!HandleAllocated()) return;
+  BUTTON_IMAGELIST info{};
+  info.himl = nullptr;
+  const int count = FImages != nullptr ? FImages->Count() : 0;
+  if (FImageIndex >= 0 && FImageIndex < count) {
+    // The system list takes one image per drawing state: normal, hot, pressed, disabled,
+    // default, and hot again for a stylus.
+    const int byState[] = {FImageIndex,         FHotImageIndex,     FPressedImageIndex,
+                           FDisabledImageIndex, FSelectedImageIndex, FHotImageIndex};
+    TImageListHandle list(::ImageList_Create(FImages->Width(), FImages->Height(),
+                                             ILC_COLOR32 | ILC_MASK, 6, 0));
+    for (int index : byState) {
+      const int shown = index >= 0 && index < count ? index : FImageIndex;
+      TIconHandle icon(::ImageList_GetIcon(FImages->Handle(), shown, ILD_NORMAL));
+      ::ImageList_ReplaceIcon(list.Get(), -1, icon.Get());
+    }
+    info.himl = list.Get();
+    info.margin = RECT{FImageMargins.Left, FImageMargins.Top, FImageMargins.Right,
+                       FImageMargins.Bottom};
+    info.uAlign = static_cast<UINT>(FImageAlignment);
+    ::SendMessageW(FHandle, BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&info));
+    FStateImages = std::move(list);
+  } else {
+    ::SendMessageW(FHandle, BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&info));
+    FStateImages.Reset();
+  }
+  Invalidate();
+}
+
 void TButton::Published(TPublished<TButton>& p) {
   p.Property(u"Caption", &TButton::Caption, &TButton::SetCaption);
   p.Property(u"Default", &TButton::Default, &TButton::SetDefault).Default(false);
   p.Property(u"Cancel", &TButton::Cancel, &TButton::SetCancel).Default(false);
   p.Property(u"ModalResult", &TButton::ModalResult, &TButton::SetModalResult).Default(0);
+  p.Property(u"ImageIndex", &TButton::ImageIndex, &TButton::SetImageIndex).Default(-1);
+  p.Property(u"HotImageIndex", &TButton::HotImageIndex, &TButton::SetHotImageIndex).Default(-1);
+  p.Property(u"PressedImageIndex", &TButton::PressedImageIndex, &TButton::SetPressedImageIndex)
+      .Default(-1);
+  p.Property(u"SelectedImageIndex", &TButton::SelectedImageIndex,
+             &TButton::SetSelectedImageIndex)
+      .Default(-1);
+  p.Property(u"DisabledImageIndex", &TButton::DisabledImageIndex,
+             &TButton::SetDisabledImageIndex)
+      .Default(-1);
+  p.Property(u"ImageAlignment", &TButton::ImageAlignment, &TButton::SetImageAlignment)
+      .Default(iaLeft);
 }
 
 TCheckBox::TCheckBox(TComponent* owner) : TWinControl(owner) {

@@ -6,12 +6,25 @@
 #include <memory>
 
 #include "base/stringlist.h"
+#include "ui/gdi_handles.h"
 #include "ui/wincontrol.h"
 
 VELMORA_ENUM(TAlignment, taLeftJustify, taRightJustify, taCenter);
 // The edges of a bevel, and how an edit's bevel is drawn.
 VELMORA_ENUM(TBevelCut, bvNone, bvLowered, bvRaised, bvSpace);
 VELMORA_ENUM(TBevelKind, bkNone, bkTile, bkSoft, bkFlat);
+// Where a push button puts its image beside the caption.
+VELMORA_ENUM(TImageAlignment, iaLeft, iaRight, iaTop, iaBottom, iaCenter);
+
+class TCustomImageList;
+
+// The room kept free around a push button's image.
+struct TImageMargins {
+  int Left = 0;
+  int Top = 0;
+  int Right = 0;
+  int Bottom = 0;
+};
 VELMORA_ENUM(TTextLayout, tlTop, tlCenter, tlBottom);
 VELMORA_ENUM(TEditCharCase, ecNormal, ecUpperCase, ecLowerCase);
 VELMORA_ENUM(TScrollStyle, ssNone, ssHorizontal, ssVertical, ssBoth);
@@ -222,6 +235,38 @@ class TMemo : public TCustomEdit {
   bool FWantTabs = false;
 };
 
+// A caption in a window of its own (a static control), with the edit-like bevel settings.
+class TStaticText : public TWinControl {
+  VELMORA_CLASS(TStaticText, TWinControl)
+  VELMORA_MESSAGES(VELMORA_ON(CM_TEXTCHANGED, CMTextChanged))
+
+ public:
+  explicit TStaticText(TComponent* owner);
+
+  TAlignment Alignment() const { return FAlignment; }
+  void SetAlignment(TAlignment value);
+  // Kept for a skin to choose its look by; the system static draws no bevel.
+  TBevelKind BevelKind() const { return FBevelKind; }
+  void SetBevelKind(TBevelKind value) { FBevelKind = value; }
+  TBevelCut BevelInner() const { return FBevelInner; }
+  void SetBevelInner(TBevelCut value) { FBevelInner = value; }
+  TBevelCut BevelOuter() const { return FBevelOuter; }
+  void SetBevelOuter(TBevelCut value) { FBevelOuter = value; }
+
+  static void Published(TPublished<TStaticText>& p);
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+
+ private:
+  void CMTextChanged(TMessage& message);
+
+  TAlignment FAlignment = taLeftJustify;
+  TBevelKind FBevelKind = bkNone;
+  TBevelCut FBevelInner = bvRaised;
+  TBevelCut FBevelOuter = bvLowered;
+};
+
 class TButton : public TWinControl {
   VELMORA_CLASS(TButton, TWinControl)
   VELMORA_MESSAGES(VELMORA_ON(CN_COMMAND, CNCommand), VELMORA_ON(CM_DIALOGKEY, CMDialogKey),
@@ -240,21 +285,58 @@ class TButton : public TWinControl {
   void SetModalResult(int value) { FModalResult = value; }
   void Click() override;
 
+  // The image shown beside the caption: ImageIndex of Images, and for each state its own index
+  // (-1 or out of range shows ImageIndex).
+  TCustomImageList* Images() const { return FImages; }
+  void SetImages(TCustomImageList* value);
+  int ImageIndex() const { return FImageIndex; }
+  void SetImageIndex(int value) { SetImageIndexOf(FImageIndex, value); }
+  int HotImageIndex() const { return FHotImageIndex; }
+  void SetHotImageIndex(int value) { SetImageIndexOf(FHotImageIndex, value); }
+  int PressedImageIndex() const { return FPressedImageIndex; }
+  void SetPressedImageIndex(int value) { SetImageIndexOf(FPressedImageIndex, value); }
+  // Shown while the button has the focus.
+  int SelectedImageIndex() const { return FSelectedImageIndex; }
+  void SetSelectedImageIndex(int value) { SetImageIndexOf(FSelectedImageIndex, value); }
+  int DisabledImageIndex() const { return FDisabledImageIndex; }
+  void SetDisabledImageIndex(int value) { SetImageIndexOf(FDisabledImageIndex, value); }
+  TImageAlignment ImageAlignment() const { return FImageAlignment; }
+  void SetImageAlignment(TImageAlignment value);
+  const TImageMargins& ImageMargins() const { return FImageMargins; }
+  void SetImageMargins(const TImageMargins& value);
+
   static void Published(TPublished<TButton>& p);
 
  protected:
   void CreateParams(TCreateParams& params) override;
+  void CreateWindowExtras() override;
+  void Notification(TComponent* component, TOperation operation) override;
+  // The window shows the default-button look, or not (an owner-drawn button repaints instead).
+  virtual void SetButtonStyle(bool isDefault);
+  // Draws as the default button now.
+  bool Active() const { return FActive; }
 
  private:
-  void SetButtonStyle(bool isDefault);
+  void SetImageIndexOf(int& field, int value);
+  // Hands the window the images of its states (the system button draws them).
+  void UpdateImages();
   void CNCommand(TMessage& message);
   void CMDialogKey(TMessage& message);
   void CMFocusChanged(TMessage& message);
 
   bool FDefault = false;
   bool FCancel = false;
-  bool FActive = false;  // draws as the default button now
+  bool FActive = false;
   int FModalResult = 0;
+  TCustomImageList* FImages = nullptr;
+  int FImageIndex = -1;
+  int FHotImageIndex = -1;
+  int FPressedImageIndex = -1;
+  int FSelectedImageIndex = -1;
+  int FDisabledImageIndex = -1;
+  TImageAlignment FImageAlignment = iaLeft;
+  TImageMargins FImageMargins;
+  TImageListHandle FStateImages;
 };
 
 class TCheckBox : public TWinControl {

@@ -27,6 +27,7 @@ void RegisterUiClasses() {
                      TProgressBar::StaticClass(), TUpDown::StaticClass(),
                      TOpenDialog::StaticClass(), TSaveDialog::StaticClass(),
                      TPageControl::StaticClass(), TTabSheet::StaticClass(),
-                     TPaintBox::StaticClass(), TFrame::StaticClass()});
+                     TPaintBox::StaticClass(), TFrame::StaticClass(),
+                     TStaticText::StaticClass(), TBitBtn::StaticClass()});
   });
 }

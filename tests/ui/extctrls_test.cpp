@@ -259,3 +259,44 @@ TEST(ExtCtrlsTest, ADisabledTimerStaysQuiet) {
   while (!done) Application->HandleMessage();
   EXPECT_EQ(ticks.Fired, 0);
 }
+
+TEST(ExtCtrlsTest, ABitButtonDrawsTheGlyphOfItsState) {
+  TUiHarness harness;
+  TForm form(nullptr);
+  auto* button = Add<TBitBtn>(&form, &form, 10, 10, 80, 30);
+  // Two 8 x 8 images, red (up) and blue (disabled); each one's bottom-left pixel is transparent.
+  TBitmap strip;
+  strip.SetPixelFormat(pf24bit);
+  strip.SetSize(16, 8);
+  strip.Canvas()->Brush()->SetColor(clRed);
+  strip.Canvas()->FillRect(Rect(0, 0, 8, 8));
+  strip.Canvas()->Brush()->SetColor(clBlue);
+  strip.Canvas()->FillRect(Rect(8, 0, 16, 8));
+  strip.Canvas()->SetPixels(0, 7, clLime);
+  strip.Canvas()->SetPixels(8, 7, clLime);
+  button->SetGlyph(&strip);
+  button->SetNumGlyphs(2);
+  button->SetMargin(6);
+  form.Show();
+  EXPECT_EQ(::GetWindowLongW(button->Handle(), GWL_STYLE) & BS_TYPEMASK, BS_OWNERDRAW);
+
+  // The frame takes 2 pixels; the glyph stands Margin further in, vertically centred.
+  auto up = harness.Snapshot(button);
+  EXPECT_EQ(At(*up, 2 + 6 + 3, 15), clRed);
+  EXPECT_NE(At(*up, 2 + 6, 18), clLime);  // the transparent corner shows the face
+  button->SetEnabled(false);
+  auto disabled = harness.Snapshot(button);
+  EXPECT_EQ(At(*disabled, 2 + 6 + 3, 15), clBlue);
+}
+
+TEST(ExtCtrlsTest, APanelWithASingleBorderHasASunkenEdge) {
+  TUiHarness harness;
+  TForm form(nullptr);
+  auto* panel = Add<TPanel>(&form, &form, 10, 10, 100, 50);
+  form.Show();
+  EXPECT_EQ(panel->BorderStyle(), bsNone);
+  EXPECT_EQ(panel->ClientWidth(), 100);
+  panel->SetBorderStyle(bsSingle);
+  EXPECT_NE(::GetWindowLongW(panel->Handle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
+  EXPECT_EQ(panel->ClientWidth(), 96);
+}

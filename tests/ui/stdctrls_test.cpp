@@ -319,3 +319,16 @@ TEST(StdCtrlsTest, UpDownHoldsItsAssociatesNumberWithinItsRange) {
   EXPECT_EQ(edit->Text(), u"8");
   EXPECT_EQ(upDown->Position(), 8);
 }
+TEST(StdCtrlsTest, AStaticTextIsAlignedAsAskedAndShowsItsNewCaption) {
+  TUiHarness harness;
+  TForm form(nullptr);
+  auto* text = Add<TStaticText>(form);
+  text->SetCaption(u"Total");
+  text->SetAlignment(taRightJustify);
+  form.Show();
+  EXPECT_EQ(::GetWindowLongW(text->Handle(), GWL_STYLE) & SS_TYPEMASK, SS_RIGHT);
+  text->SetCaption(u"Sum");
+  wchar_t shown[16] = {};
+  ::GetWindowTextW(text->Handle(), shown, 16);
+  EXPECT_STREQ(shown, L"Sum");
+}
