@@ -1,0 +1,70 @@
+// A default manager with an active skin built in memory, a borderless parent window that
+// answers only a colour (the manager's main colour), and what the painted-control tests share:
+// native child windows with a handler attached, and a window printed into a 32-bit bitmap.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "skin/controls/mainwnd_win.h"
+#include "skin/engine/commondata.h"
+#include "skin/engine/skinmanager.h"
+#include "ui/bitmap.h"
+#include "ui/forms.h"
+
+class PaintedControls : public testing::Test {
+ protected:
+  static constexpr TColor ParentColor = 0x336699;
+
+  void SetUp() override {
+    manager = std::make_unique<TsSkinManager>(nullptr);
+    manager->Palette[pcMainColor] = ParentColor;
+    manager->CommonSkinData.Active = true;
+    form = std::make_unique<TForm>(nullptr);
+    form->SetBorderStyle(bsNone);
+    form->SetBounds(20, 20, 320, 200);
+    form->Show();
+  }
+  void TearDown() override {
+    handlers.clear();
+    form.reset();
+    manager.reset();
+  }
+
+  // A section of one colour, font colour and number of states.
+  std::int32_t Section(const char16_t* name, TColor color, TColor fontColor = 0,
+                       std::int32_t states = 1, std::int32_t transparency = 0) {
+    return manager->AddNewSection(name, -1, fontColor, color, transparency, states);
+  }
+  HWND Native(const wchar_t* className, DWORD style, const wchar_t* text, int x, int y, int w,
+              int h, DWORD exStyle = 0) {
+    return ::CreateWindowExW(exStyle, className, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h,
+                             form->Handle(), nullptr, ::GetModuleHandleW(nullptr), nullptr);
+  }
+  template <class T>
+  T& Attach(HWND wnd, const char16_t* section = u"", TControl* control = nullptr) {
+    TacSkinParams params;
+    params.Control = control;
+    params.SkinSection = section;
+    handlers.push_back(TacMainWnd::Create<T>(wnd, nullptr, manager.get(), params, false));
+    return *static_cast<T*>(handlers.back().get());
+  }
+  // What the window paints when asked to print itself.
+  static std::unique_ptr<TBitmap> Printed(HWND wnd) {
+    RECT r{};
+    ::GetWindowRect(wnd, &r);
+    auto bmp = std::make_unique<TBitmap>();
+    bmp->SetPixelFormat(pf32bit);
+    bmp->SetSize(r.right - r.left, r.bottom - r.top);
+    ::SendMessageW(wnd, WM_PRINT, reinterpret_cast<WPARAM>(bmp->Canvas()->Handle()),
+                   PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND);
+    return bmp;
+  }
+  static TColor At(TBitmap& bmp, int x, int y) { return bmp.Canvas()->Pixels(x, y); }
+
+  std::unique_ptr<TsSkinManager> manager;
+  std::unique_ptr<TForm> form;
+  std::vector<std::unique_ptr<TacMainWnd>> handlers;
+};
