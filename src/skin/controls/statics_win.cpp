@@ -71,7 +71,7 @@ std::unique_ptr<TBitmap> CopyOfStaticBitmap(HBITMAP shown) {
   return copy;
 }
 
-TacBevel BevelOf(TBevelCut cut) { return static_cast<TacBevel>(cut); }
+TacBevel StaticBevelOf(TBevelCut cut) { return static_cast<TacBevel>(cut); }
 
 }  // namespace
 
@@ -291,8 +291,8 @@ void TacStaticTextWnd::AfterCreation() {
       StringView section = u"TRANSPARENT";
       if (auto* text = dynamic_cast<TStaticText*>(owner))
         section = StaticTextSectionForBevels(text->BevelKind() != bkNone,
-                                             BevelOf(text->BevelOuter()),
-                                             BevelOf(text->BevelInner()));
+                                             StaticBevelOf(text->BevelOuter()),
+                                             StaticBevelOf(text->BevelInner()));
       SkinData->WriteSkinSection(String(section));
     }
     SkinData->FUpdating = updating;

@@ -1,0 +1,75 @@
+// The check-box handler: the mark element of each check state (an indeterminate radio button
+// shows a cleared one), the frame of the control state, repainting after the space bar, and an
+// owner-drawn box that gets only its parent's background.
+#include "skin/controls/checkbox_win.h"
+
+#include "painted_fixture.h"
+
+namespace {
+
+class CheckBoxes : public PaintedControls {
+ protected:
+  void SetUp() override {
+    PaintedControls::SetUp();
+    Section(u"CHECKBOX", 0xF0F0F0, 0x000000, 2);
+    // Element numbers stand for the skin's mark elements.
+    manager->ConstData.CheckBox = {10, 11, 12};
+    manager->ConstData.RadioButton = {20, 21};
+  }
+};
+
+TEST_F(CheckBoxes, EachCheckStateShowsItsMark) {
+  HWND box = Native(L"BUTTON", BS_3STATE, L"Gold", 10, 10, 100, 20);
+  HWND radio = Native(L"BUTTON", BS_RADIOBUTTON, L"Silver", 10, 40, 100, 20);
+  auto& boxHandler = Attach<TacCheckBoxWnd>(box);
+  auto& radioHandler = Attach<TacCheckBoxWnd>(radio);
+  const struct {
+    WPARAM check;
+    std::int32_t boxMark, radioMark;
+  } cases[] = {{BST_UNCHECKED, 10, 20}, {BST_CHECKED, 11, 21}, {BST_INDETERMINATE, 12, 20}};
+  for (const auto& c : cases) {
+    ::SendMessageW(box, BM_SETCHECK, c.check, 0);
+    EXPECT_EQ(boxHandler.GlyphMaskIndex(boxHandler.State()), c.boxMark) << c.check;
+    // The system keeps no indeterminate radio button: the state is asked for directly.
+    EXPECT_EQ(radioHandler.GlyphMaskIndex(static_cast<std::int32_t>(c.check)), c.radioMark)
+        << c.check;
+  }
+}
+
+TEST_F(CheckBoxes, PressedShowsFrameTwoAndNoHoverKeepsAFocusedBoxNormal) {
+  HWND box = Native(L"BUTTON", BS_CHECKBOX | WS_TABSTOP, L"Gold", 10, 10, 100, 20);
+  auto& handler = Attach<TacCheckBoxWnd>(box);
+  ::SetFocus(box);
+  EXPECT_EQ(handler.CtlState(), 1);
+  ::SendMessageW(box, BM_SETSTATE, TRUE, 0);
+  EXPECT_EQ(handler.CtlState(), 2);
+  ::SendMessageW(box, BM_SETSTATE, FALSE, 0);
+  manager->Options()->SetBoolOption(TacOptions::NoMouseHover, true);
+  EXPECT_EQ(handler.CtlState(), 0);
+}
+
+TEST_F(CheckBoxes, TheSpaceBarRepaintsAfterEachKeyMessage) {
+  HWND box = Native(L"BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP, L"Gold", 10, 10, 100, 20);
+  auto& handler = Attach<TacCheckBoxWnd>(box);
+  ::SetFocus(box);
+  for (UINT key : {WM_KEYDOWN, WM_KEYUP}) {
+    handler.SkinData->EmptyCache();
+    ::SendMessageW(box, key, VK_SPACE, 0);
+    EXPECT_EQ(handler.SkinData->FCacheBmp->Width(), 100) << key;
+  }
+}
+
+TEST_F(CheckBoxes, AnOwnerDrawnBoxGetsOnlyItsParentsBackground) {
+  HWND box = Native(L"BUTTON", BS_OWNERDRAW, L"Gold", 10, 10, 100, 20);
+  auto& handler = Attach<TacCheckBoxWnd>(box);
+  EXPECT_TRUE(handler.OwnerDraw);
+  TBitmap erased;
+  erased.SetPixelFormat(pf32bit);
+  erased.SetSize(100, 20);
+  ::SendMessageW(box, WM_ERASEBKGND, reinterpret_cast<WPARAM>(erased.Canvas()->Handle()), 0);
+  EXPECT_EQ(At(erased, 50, 10), ParentColor);
+  ::SendMessageW(box, WM_PAINT, 0, 0);
+  EXPECT_EQ(handler.SkinData->FCacheBmp->Width(), 0);
+}
+
+}  // namespace
