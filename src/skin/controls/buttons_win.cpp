@@ -228,10 +228,7 @@ void TacBtnWnd::acWndProc(TMessage& message) {
           if (SkinData->FMouseAbove || own == nullptr || own->ActiveControl() != CtrlHandle ||
               ButtonNoMouseHover(own))
             break;
-          RECT wr{};
-          ::GetWindowRect(CtrlHandle, &wr);
-          const TPoint p = GetMousePosition();
-          if (!::PtInRect(&wr, POINT{p.X, p.Y})) return;
+          if (!CursorInWindow(CtrlHandle)) return;
           SkinData->BGChanged = false;
           SkinData->FUpdating = false;
           SkinData->FMouseAbove = true;
@@ -261,10 +258,7 @@ void TacBtnWnd::TrackMouse() {
   if (def == nullptr || ButtonManagerDesigning(def) || !::IsWindowEnabled(CtrlHandle) ||
       ButtonNoMouseHover(HandlerSkinManager(*this)))
     return;
-  RECT wr{};
-  ::GetWindowRect(CtrlHandle, &wr);
-  const TPoint p = GetMousePosition();
-  const bool inside = ::PtInRect(&wr, POINT{p.X, p.Y}) != FALSE;
+  const bool inside = CursorInWindow(CtrlHandle);
   if (inside && def->ActiveControl() != CtrlHandle)
     def->SetActiveControl(CtrlHandle);
   else if (!inside && def->ActiveControl() == CtrlHandle)
@@ -428,24 +422,8 @@ TRect TacBitBtnWnd::GlyphRect() {
 void TacBitBtnWnd::DrawGlyph() {
   TBitBtn* btn = BitBtn();
   if (btn == nullptr || btn->Glyph()->Empty()) return;
-  if (btn->Glyph()->PixelFormat() == pfDevice) btn->Glyph()->SetHandleType(bmDIB);
-  TsSkinManager* manager = HandlerSkinManager(*this);
-  const std::int32_t state = CurrentState();
-  TacGlyphPaintParams p;
-  p.SrcBmp = btn->Glyph();
-  p.ImageIndex = 0;
-  p.NumGlyphs = btn->NumGlyphs();
-  p.DstBmp = SkinData->FCacheBmp.get();
-  p.R = GlyphRect();
-  p.State = state;
-  p.Down = Down();
-  p.Enabled = btn->Enabled();
-  p.SkinIndex = SkinData->SkinIndex;
-  p.Manager = manager;
-  p.Grayed = state == 0 && manager != nullptr && manager->Effects()->DiscoloredGlyphs() &&
-             Skinned();
-  if (p.Grayed) p.BlendColor = manager->gd[SkinData->SkinIndex].Props[0].Color;
-  DrawListGlyph(p);
+  DrawButtonGlyphStrip(*btn->Glyph(), btn->NumGlyphs(), *SkinData, HandlerSkinManager(*this),
+                       GlyphRect(), CurrentState(), Down(), btn->Enabled());
 }
 
 // ---------------------------------------------------------------------------------------------

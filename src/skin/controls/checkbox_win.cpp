@@ -224,10 +224,7 @@ void TacCheckBoxWnd::acWndProc(TMessage& message) {
               (manager != nullptr &&
                manager->Options()->GetBoolOption(TacOptions::NoMouseHover)))
             break;
-          RECT wr{};
-          ::GetWindowRect(CtrlHandle, &wr);
-          const TPoint p = GetMousePosition();
-          if (!::PtInRect(&wr, POINT{p.X, p.Y})) return;
+          if (!CursorInWindow(CtrlHandle)) return;
           SkinData->FMouseAbove = true;
           SkinData->BGChanged = false;
           SkinData->FUpdating = false;

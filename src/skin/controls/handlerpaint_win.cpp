@@ -3,7 +3,12 @@
 
 #include "skin/controls/mainwnd_win.h"
 #include "skin/controls/scrollwnd_win.h"
+#include "skin/engine/backgrounds.h"
+#include "skin/engine/glyphpaint.h"
+#include "skin/engine/graphicchildren.h"
 #include "skin/engine/seam.h"
+#include "skin/engine/windowroutines.h"
+#include "skin/engine/skincommands.h"
 #include "skin/engine/skinmanager.h"
 #include "skin/graphics/alphablend.h"
 #include "skin/graphics/bitmaps_win.h"
@@ -57,4 +62,73 @@ bool ButtonContentShifts(const TacMainWnd& handler, bool skinned) {
   if (!skinned) return true;
   TsSkinManager* manager = HandlerSkinManager(handler);
   return manager != nullptr && manager->ButtonsOptions()->ShiftContentOnClick;
+}
+
+void BroadcastSkinChangeAndRefresh(TControl* control, HWND wnd, TsSkinManager* manager) {
+  for (std::uint32_t command : {SKINCMD_SKINCHANGED, SKINCMD_SKINREFRESH}) {
+    TMessage m{SM_SKINCMD, SkinCommandWParam(command), reinterpret_cast<LPARAM>(manager), 0};
+    BroadcastSkinMessage(control, wnd, m);
+  }
+}
+
+bool SectionShowsParent(const TacMainWnd& handler) {
+  TsSkinManager* manager = HandlerSkinManager(handler);
+  const std::int32_t index = handler.SkinData->SkinIndex;
+  return manager != nullptr && manager->IsValidSkinIndex(index) &&
+         manager->gd[index].Props[0].Transparency != 0;
+}
+
+void PaintOnEraseStep(HWND wnd) {
+  ::InvalidateRect(wnd, nullptr, TRUE);
+  PAINTSTRUCT ps;
+  ::BeginPaint(wnd, &ps);
+  ::EndPaint(wnd, &ps);
+}
+
+void DropOpaqueStyle(TControl* control) {
+  if (control == nullptr) return;
+  TControlStyle style = control->ControlStyle();
+  style.Exclude(csOpaque);
+  control->SetControlStyle(style);
+}
+
+bool ClipDiffersFromControl(HDC dc, const TControl& control) {
+  RECT clip{};
+  ::GetClipBox(dc, &clip);
+  return clip.right - clip.left != control.Width() || clip.bottom - clip.top != control.Height();
+}
+
+void ShowContainerCache(TWinControl& control, TsCommonData& data, HDC dc, std::int32_t border) {
+  CopyControlCache(&control, data, {border, border}, 0, 0, false, dc,
+                   {0, 0, control.Width() - 2 * border, control.Height() - 2 * border});
+  PaintGraphicChildren(dc, &control, true, {0, 0});
+  NotifyChildrenParentUpdated(&control);
+}
+
+bool CursorInWindow(HWND wnd) {
+  RECT wr{};
+  ::GetWindowRect(wnd, &wr);
+  const TPoint p = GetMousePosition();
+  return ::PtInRect(&wr, POINT{p.X, p.Y}) != FALSE;
+}
+
+void DrawButtonGlyphStrip(TBitmap& glyph, std::int32_t numGlyphs, TsCommonData& data,
+                          TsSkinManager* manager, const TRect& r, std::int32_t state, bool down,
+                          bool enabled) {
+  if (glyph.PixelFormat() == pfDevice) glyph.SetHandleType(bmDIB);
+  TacGlyphPaintParams p;
+  p.SrcBmp = &glyph;
+  p.ImageIndex = 0;
+  p.NumGlyphs = numGlyphs;
+  p.DstBmp = data.FCacheBmp.get();
+  p.R = r;
+  p.State = state;
+  p.Down = down;
+  p.Enabled = enabled;
+  p.SkinIndex = data.SkinIndex;
+  p.Manager = manager;
+  p.Grayed = state == 0 && manager != nullptr && manager->Effects()->DiscoloredGlyphs() &&
+             data.Skinned(false) && manager->IsValidSkinIndex(data.SkinIndex);
+  if (p.Grayed) p.BlendColor = manager->gd[data.SkinIndex].Props[0].Color;
+  DrawListGlyph(p);
 }

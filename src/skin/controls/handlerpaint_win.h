@@ -10,6 +10,9 @@
 
 class TBitmap;
 class TCanvas;
+class TControl;
+class TWinControl;
+class TsCommonData;
 class TacHandlerBase;
 class TacMainWnd;
 class TsSkinManager;
@@ -27,5 +30,26 @@ void ShowHandlerCache(HDC dc, TBitmap& cache);
 // offset) blended into the cache with DisabledBlendWeight, or its fill colour when the parent
 // answers only a colour.
 void ApplyDisabledFade(TBitmap& cache, const TCacheInfo& background, TPoint wndPos);
+// SKINCMD_SKINCHANGED and then SKINCMD_SKINREFRESH of the manager to the children of a
+// container that shows again.
+void BroadcastSkinChangeAndRefresh(TControl* control, HWND wnd, TsSkinManager* manager);
+// Whether the section's normal state lets the parent show through (a move changes the look).
+bool SectionShowsParent(const TacMainWnd& handler);
+// A WM_PAINT finished by invalidating the whole window with erasing: the erase step paints.
+void PaintOnEraseStep(HWND wnd);
+// A skinned control drops the opaque style when the skin goes: its parent paints under it again.
+void DropOpaqueStyle(TControl* control);
+// Whether the DC's clip box is not the whole control (a partly covered paint).
+bool ClipDiffersFromControl(HDC dc, const TControl& control);
+// A container's client area from its cache at (border, border), its visible child controls
+// left out, its graphic children over it; then its children learn their parent is ready.
+void ShowContainerCache(TWinControl& control, TsCommonData& data, HDC dc, std::int32_t border);
+// Whether the cursor lies in the window's rectangle.
+bool CursorInWindow(HWND wnd);
+// A glyph strip of numGlyphs images drawn into the cache at r by the button's state; a faded
+// look in the normal state when the manager discolours glyphs.
+void DrawButtonGlyphStrip(TBitmap& glyph, std::int32_t numGlyphs, TsCommonData& data,
+                          TsSkinManager* manager, const TRect& r, std::int32_t state, bool down,
+                          bool enabled);
 // Whether pressed content moves one pixel: unskinned, or the manager asks for it.
 bool ButtonContentShifts(const TacMainWnd& handler, bool skinned);

@@ -6,7 +6,6 @@
 #include "skin/controls/handlerpaint_win.h"
 #include "skin/engine/backgrounds.h"
 #include "skin/engine/commondata.h"
-#include "skin/engine/glyphpaint.h"
 #include "skin/engine/sectionpainters_win.h"
 #include "skin/engine/sectiontext_win.h"
 #include "skin/engine/skincommands.h"
@@ -214,23 +213,8 @@ void TacSpeedButtonHandler::DrawCaption() {
 void TacSpeedButtonHandler::DrawGlyph() {
   auto* btn = dynamic_cast<TSpeedButton*>(Ctrl);
   if (btn == nullptr || btn->Glyph()->Empty()) return;
-  if (btn->Glyph()->PixelFormat() == pfDevice) btn->Glyph()->SetHandleType(bmDIB);
-  const std::int32_t state = CurrentState();
-  TacGlyphPaintParams p;
-  p.SrcBmp = btn->Glyph();
-  p.ImageIndex = 0;
-  p.NumGlyphs = btn->NumGlyphs();
-  p.DstBmp = SkinData->FCacheBmp.get();
-  p.R = ImgRect();
-  p.State = state;
-  p.Down = btn->Down();
-  p.Enabled = btn->Enabled();
-  p.SkinIndex = SkinData->SkinIndex;
-  p.Manager = SkinManager;
-  p.Grayed = state == 0 && SkinManager != nullptr && SkinManager->Effects()->DiscoloredGlyphs() &&
-             SkinData->Skinned(false);
-  if (p.Grayed) p.BlendColor = SkinManager->gd[SkinData->SkinIndex].Props[0].Color;
-  DrawListGlyph(p);
+  DrawButtonGlyphStrip(*btn->Glyph(), btn->NumGlyphs(), *SkinData, SkinManager, ImgRect(),
+                       CurrentState(), btn->Down(), btn->Enabled());
 }
 
 bool TacSpeedButtonHandler::PrepareCache() {

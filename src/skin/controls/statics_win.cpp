@@ -314,13 +314,10 @@ void TacStaticTextWnd::acWndProc(TMessage& message) {
         TacMainWnd::acWndProc(message);
         BroadcastSkinMessage(Control, CtrlHandle, message);
         return;
-      case SKINCMD_SKINREMOVED: {
+      case SKINCMD_SKINREMOVED:
         SkinData->SkinIndex = -1;
-        TControlStyle style = Control->ControlStyle();
-        style.Exclude(csOpaque);
-        Control->SetControlStyle(style);
+        DropOpaqueStyle(Control);
         break;
-      }
       case SKINCMD_ISSKINNED:
         message.Result = 1;
         return;
@@ -349,28 +346,19 @@ void TacStaticTextWnd::acWndProc(TMessage& message) {
       SkinData->BGChanged = true;
       ::SendMessageW(CtrlHandle, WM_PAINT, 0, 0);
       return;
-    case WM_PAINT: {
-      // The erase step paints the control.
-      ::InvalidateRect(CtrlHandle, nullptr, TRUE);
-      PAINTSTRUCT ps;
-      ::BeginPaint(CtrlHandle, &ps);
-      ::EndPaint(CtrlHandle, &ps);
+    case WM_PAINT:
+      PaintOnEraseStep(CtrlHandle);
       return;
-    }
     case WM_ERASEBKGND:
       AC_WMPaint(reinterpret_cast<HDC>(message.WParam));
       message.Result = 1;
       return;
     case WM_WINDOWPOSCHANGING:
-    case WM_WINDOWPOSCHANGED: {
-      TsSkinManager* manager = HandlerSkinManager(*this);
-      if (manager != nullptr && manager->IsValidSkinIndex(SkinData->SkinIndex) &&
-          manager->gd[SkinData->SkinIndex].Props[0].Transparency != 0)
-        SkinData->BGChanged = true;
+    case WM_WINDOWPOSCHANGED:
+      if (SectionShowsParent(*this)) SkinData->BGChanged = true;
       TacMainWnd::acWndProc(message);
       if (message.Msg == WM_WINDOWPOSCHANGING) ::SendMessageW(CtrlHandle, WM_NCPAINT, 0, 0);
       return;
-    }
     case WM_NCPAINT:
       AC_WMNCPaint(nullptr);
       message.Result = 0;
@@ -398,12 +386,7 @@ void TacStaticTextWnd::acWndProc(TMessage& message) {
     case CM_SHOWINGCHANGED:
       if (Control->Visible()) {
         RequestControlAdoption(Control);
-        TsSkinManager* manager = HandlerSkinManager(*this);
-        for (std::uint32_t command : {SKINCMD_SKINCHANGED, SKINCMD_SKINREFRESH}) {
-          TMessage m{SM_SKINCMD, SkinCommandWParam(command),
-                     reinterpret_cast<LPARAM>(manager), 0};
-          BroadcastSkinMessage(Control, CtrlHandle, m);
-        }
+        BroadcastSkinChangeAndRefresh(Control, CtrlHandle, HandlerSkinManager(*this));
       }
       break;
     default:
@@ -455,16 +438,9 @@ void TacStaticTextWnd::AC_WMPaint(HDC given) {
   RefreshHandlerRects(*this);
   TStaticPaintDC dc(CtrlHandle, given);
   const bool repaint = FHalfVisible || SkinData->BGChanged;
-  RECT clip{};
-  ::GetClipBox(dc.Get(), &clip);
-  FHalfVisible = SkinData->RepaintIfMoved() && (clip.right - clip.left != Control->Width() ||
-                                                clip.bottom - clip.top != Control->Height());
+  FHalfVisible = SkinData->RepaintIfMoved() && ClipDiffersFromControl(dc.Get(), *Control);
   if (repaint && !PrepareCache()) return;
-  const std::int32_t b = (Control->Width() - Control->ClientWidth()) / 2;
-  CopyControlCache(Control, *SkinData, {b, b}, 0, 0, false, dc.Get(),
-                   {0, 0, Control->Width() - 2 * b, Control->Height() - 2 * b});
-  PaintGraphicChildren(dc.Get(), Control, true, {0, 0});
-  NotifyChildrenParentUpdated(Control);
+  ShowContainerCache(*Control, *SkinData, dc.Get(), (Control->Width() - Control->ClientWidth()) / 2);
 }
 
 void TacStaticTextWnd::AC_WMNCPaint(HDC given) {
