@@ -359,11 +359,10 @@ Variant TfsExpression::ReadValue() {
   return FNode->Fetch();
 }
 
-bool TfsExpression::IsTrue() {
-  if (!FNativeTried) CompileNative();
-  if (FNative != nullptr) {
-    const int truth = FNative->Truth();
-    if (truth >= 0) return truth != 0;
+bool TfsExpression::IsTrueUntyped() {
+  if (!FNativeTried) {
+    CompileNative();
+    if (FNative != nullptr) return IsTrue();
   }
   return FNode->Fetch().AsBoolean();
 }

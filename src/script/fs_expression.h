@@ -161,7 +161,13 @@ class TfsExpression : public TfsCustomExpression {
     return FNative != nullptr && FNative->Eval(out);
   }
   // The value as a Boolean, as Value().AsBoolean() gives it.
-  bool IsTrue();
+  bool IsTrue() {
+    if (FNative != nullptr) {
+      const int truth = FNative->Truth();
+      if (truth >= 0) return truth != 0;
+    }
+    return IsTrueUntyped();
+  }
 
  protected:
   void WriteValue(const Variant& value) override;
@@ -172,6 +178,8 @@ class TfsExpression : public TfsCustomExpression {
   TfsTypeRec TypeNode(TfsExpressionNode* node, String& errorPos);
 
   void CompileNative();
+  // IsTrue when the native form declined or is not compiled yet.
+  bool IsTrueUntyped();
   // Compiled on first use, when the tree is final; nullptr when the tree cannot be.
   std::unique_ptr<TfsNativeExpr> FNative;
   bool FNativeTried = false;

@@ -587,10 +587,83 @@ std::unique_ptr<TfsTypedAssign> TypedItemStoreOf(TfsCustomVariable* array, TType
   }
 }
 
+// A comparison at the root, held in place: the condition of an if or a loop is one call.
+template <class N>
+class TTypedComparisonRoot final : public TfsNativeExpr {
+ public:
+  TTypedComparisonRoot(N node, std::unique_ptr<TfsNativeExpr> general)
+      : FNode(std::move(node)), FGeneral(std::move(general)) {}
+  [[gnu::flatten]] bool Eval(TfsNative& out) const override {
+    bool failed = false;
+    const bool value = FNode.N::Eval(failed);
+    if (failed) return FGeneral != nullptr && FGeneral->Eval(out);
+    out.Kind = TfsNative::nkBool;
+    out.B = value;
+    return true;
+  }
+  [[gnu::flatten]] int Truth() const override {
+    bool failed = false;
+    const bool value = FNode.N::Eval(failed);
+    if (!failed) return value;
+    return FGeneral != nullptr ? FGeneral->Truth() : -1;
+  }
+
+ private:
+  N FNode;
+  std::unique_ptr<TfsNativeExpr> FGeneral;
+};
+
+template <TfsOperatorType Op>
+std::unique_ptr<TfsNativeExpr> TypedComparisonRoot(TTypedPiece& left, TTypedPiece& right,
+                                                   std::unique_ptr<TfsNativeExpr>& general) {
+  auto withLeft = [&](auto& a) -> std::unique_ptr<TfsNativeExpr> {
+    auto withRight = [&](auto& b) -> std::unique_ptr<TfsNativeExpr> {
+      using A = typename std::remove_reference_t<decltype(a)>::TValue;
+      using B = typename std::remove_reference_t<decltype(b)>::TValue;
+      if constexpr (std::is_same_v<TTypedResult<Op, A, B>, TTypedInvalid>) {
+        return std::move(general);
+      } else {
+        return std::make_unique<TTypedComparisonRoot<TTypedBinary<Op, A, B>>>(
+            TTypedBinary<Op, A, B>(std::move(a), std::move(b)), std::move(general));
+      }
+    };
+    switch (right.Kind) {
+      case TTypedPiece::tkInt: return withRight(right.I);
+      case TTypedPiece::tkFloat: return withRight(right.D);
+      case TTypedPiece::tkBool: return withRight(right.B);
+      default: return std::move(general);
+    }
+  };
+  switch (left.Kind) {
+    case TTypedPiece::tkInt: return withLeft(left.I);
+    case TTypedPiece::tkFloat: return withLeft(left.D);
+    case TTypedPiece::tkBool: return withLeft(left.B);
+    default: return std::move(general);
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<TfsNativeExpr> CompileTyped(TfsExpressionNode* node,
                                             std::unique_ptr<TfsNativeExpr> general) {
+  if (auto op = dynamic_cast<TfsOperatorNode*>(node); op != nullptr && node->Right() != nullptr) {
+    auto comparison = [&](auto compile) {
+      TTypedPiece left = TypedCompile(node->Left());
+      if (left.Kind == TTypedPiece::tkNone) return std::move(general);
+      TTypedPiece right = TypedCompile(node->Right());
+      if (right.Kind == TTypedPiece::tkNone) return std::move(general);
+      return compile(left, right);
+    };
+    switch (op->Op()) {
+      case opGreat: return comparison([&](auto& l, auto& r) { return TypedComparisonRoot<opGreat>(l, r, general); });
+      case opLess: return comparison([&](auto& l, auto& r) { return TypedComparisonRoot<opLess>(l, r, general); });
+      case opLessEq: return comparison([&](auto& l, auto& r) { return TypedComparisonRoot<opLessEq>(l, r, general); });
+      case opGreatEq: return comparison([&](auto& l, auto& r) { return TypedComparisonRoot<opGreatEq>(l, r, general); });
+      case opNonEq: return comparison([&](auto& l, auto& r) { return TypedComparisonRoot<opNonEq>(l, r, general); });
+      case opEq: return comparison([&](auto& l, auto& r) { return TypedComparisonRoot<opEq>(l, r, general); });
+      default: break;
+    }
+  }
   TTypedPiece piece = TypedCompile(node);
   switch (piece.Kind) {
     case TTypedPiece::tkInt:

@@ -103,6 +103,11 @@ TEST_F(NativeEvaluation, TypedTreesGiveTheTreesResultWhateverTheVariablesHold) {
             EXPECT_EQ(Outcome([&] { return e->Value(); }), Outcome([&] { return e->Node()->Fetch(); }))
                 << StringToUtf8(left) << " " << StringToUtf8(VarToStr(x)) << " "
                 << StringToUtf8(op) << " " << StringToUtf8(right) << " " << StringToUtf8(VarToStr(y));
+            // As the condition of an if or a loop reads it.
+            EXPECT_EQ(Outcome([&] { return Variant(e->IsTrue()); }),
+                      Outcome([&] { return Variant(e->Node()->Fetch().AsBoolean()); }))
+                << StringToUtf8(left) << " " << StringToUtf8(VarToStr(x)) << " "
+                << StringToUtf8(op) << " " << StringToUtf8(right) << " " << StringToUtf8(VarToStr(y));
           }
         }
       }
