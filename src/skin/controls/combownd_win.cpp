@@ -500,3 +500,65 @@ void TacComboBoxWnd::acWndProc(TMessage& message) {
   }
   TacEditWnd::acWndProc(message);
 }
+
+// ---- TacWWComboBoxWnd
+
+TacWWComboBoxWnd::~TacWWComboBoxWnd() {
+  for (TChildList& list : FLists)
+    if (list.Handler && !list.Handler->Destroyed) UnhookScrollHandler(list.Handler->CtrlHandle, true, false, list.Handler);
+  FLists.clear();
+}
+
+bool TacWWComboBoxWnd::HasButton(const TControl* control) {
+  auto combo = dynamic_cast<const TComboBox*>(control);
+  return combo == nullptr || combo->Style() == csDropDown || combo->Style() == csDropDownList;
+}
+
+void TacWWComboBoxWnd::AfterCreation() {
+  if (TControl* owner = OwnerControl()) FShowButton = HasButton(owner);
+  TacComboBoxWnd::AfterCreation();
+}
+
+TRect TacWWComboBoxWnd::ButtonRect() const {
+  const TSize size = ComboWindowSize(CtrlHandle);
+  return ChildListComboButtonRect(size.cx, size.cy, ::GetSystemMetrics(SM_CXVSCROLL), FShowButton,
+                                  (::GetWindowLongPtrW(CtrlHandle, GWL_EXSTYLE) & WS_EX_LEFTSCROLLBAR) != 0);
+}
+
+void TacWWComboBoxWnd::AdoptListBoxes() {
+  auto owner = dynamic_cast<TWinControl*>(OwnerControl());
+  if (owner == nullptr) return;
+  for (int i = 0; i < owner->ControlCount(); ++i) {
+    auto list = dynamic_cast<TCustomListBox*>(owner->Controls(i));
+    if (list == nullptr || !list->HandleAllocated()) continue;
+    TChildList* known = nullptr;
+    for (TChildList& l : FLists)
+      if (l.ListBox == list) known = &l;
+    if (known != nullptr && known->Handler && !known->Handler->Destroyed) continue;
+    if (known == nullptr) {
+      FLists.push_back({list, nullptr, nullptr});
+      known = &FLists.back();
+    }
+    // A handler its window let go of is made anew.
+    if (known->Handler) known->Handler.reset();
+    known->SkinData = std::make_unique<TsScrollWndData>(list, true);
+    known->SkinData->WriteSkinSection(u"EDIT");
+    known->SkinData->FOwnerControl = list;
+    TacSkinParams params;
+    params.Control = list;
+    params.SkinSection = u"EDIT";
+    known->Handler = TacMainWnd::Create<TacEditWnd>(list->Handle(), known->SkinData.get(),
+                                                    SkinData->ReadSkinManager(), params, true);
+  }
+}
+
+void TacWWComboBoxWnd::acWndProc(TMessage& message) {
+  if (message.Msg == WM_CTLCOLORLISTBOX) {
+    PassOn(message);
+    return;
+  }
+  TacComboBoxWnd::acWndProc(message);
+  if (message.Msg == WM_PARENTNOTIFY && LOWORD(message.WParam) == WM_CREATE && TacHandlerBase::IsLive(this) &&
+      !Destroyed)
+    AdoptListBoxes();
+}

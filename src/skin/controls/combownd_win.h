@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "skin/controls/combogeometry.h"
 #include "skin/controls/editwnd_win.h"
@@ -75,6 +76,38 @@ class TacComboBoxWnd : public TacEditWnd {
 
   TBrushHandle FListBrush;
   TColor FListBrushColor = clNone;
+};
+
+// Combo controls whose list is a list-box child control of their own ("wwEdit" kind) and whose
+// button may be absent. Each list box the control makes gets its own skin data and edit
+// handler, all freed with this handler.
+class TacWWComboBoxWnd : public TacComboBoxWnd {
+  VELMORA_CLASS(TacWWComboBoxWnd, TacComboBoxWnd)
+
+ public:
+  ~TacWWComboBoxWnd() override;
+
+  bool FShowButton = true;
+
+  void AfterCreation() override;
+  void acWndProc(TMessage& message) override;
+  TRect ButtonRect() const override;
+  // False for a combo box whose style has no drop-down button.
+  static bool HasButton(const TControl* control);
+
+ protected:
+  friend class TacMainWnd;
+  TacWWComboBoxWnd() = default;
+
+ private:
+  void AdoptListBoxes();
+
+  struct TChildList {
+    TCustomListBox* ListBox;
+    std::unique_ptr<TsCommonData> SkinData;
+    std::unique_ptr<TacMainWnd> Handler;
+  };
+  std::vector<TChildList> FLists;
 };
 
 // The text of the selected item, whatever its length; empty when the box answers CB_ERR.

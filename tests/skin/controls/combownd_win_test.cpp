@@ -10,6 +10,7 @@
 #include "skin/engine/commondata.h"
 #include "skin/engine/skincommands.h"
 #include "skin/engine/skinmanager.h"
+#include "skin/engine/windowroutines.h"
 #include "ui/bitmap.h"
 #include "ui/forms.h"
 
@@ -147,6 +148,44 @@ TEST_F(ComboHandlers, WhenSkinningEndsTheListGetsAPlainBorder) {
   EXPECT_NE(style & WS_BORDER, 0);
   EXPECT_TRUE(h.ListSW == nullptr);
   EXPECT_EQ(h.FListHandle, nullptr);
+}
+
+// A combo control of the kind whose list is a list-box child it makes itself.
+class TChildListCombo : public TCustomControl {
+ public:
+  explicit TChildListCombo(TComponent* owner) : TCustomControl(owner) {}
+  TListBox* MakeList(int top) {
+    auto* list = new TListBox(this);
+    list->SetParent(this);
+    list->SetBounds(0, top, 60, 10);
+    list->HandleNeeded();
+    return list;
+  }
+};
+
+TEST_F(ComboHandlers, EachListBoxOfAChildListComboGetsItsOwnHandlerFreedWithTheCombos) {
+  auto* combo = new TChildListCombo(form.get());
+  combo->SetParent(form.get());
+  combo->SetBounds(10, 100, 145, 24);
+  TacSkinParams params;
+  params.Control = combo;
+  params.SkinSection = u"COMBOBOX";
+  handler = TacMainWnd::Create<TacWWComboBoxWnd>(combo->Handle(), nullptr, manager.get(), params, true);
+  auto& h = static_cast<TacWWComboBoxWnd&>(*handler);
+  EXPECT_EQ(h.ButtonRect(), (TRect{145 - 2 - ::GetSystemMetrics(SM_CXVSCROLL), 2, 143, 22}));
+  TListBox* first = combo->MakeList(0);
+  TListBox* second = combo->MakeList(12);
+  TacHandlerBase* firstHandler = HandlerOfWindow(first->Handle());
+  TacHandlerBase* secondHandler = HandlerOfWindow(second->Handle());
+  ASSERT_NE(firstHandler, nullptr);
+  ASSERT_NE(secondHandler, nullptr);
+  EXPECT_NE(firstHandler, secondHandler);
+  EXPECT_NE(GetWindowSkinData(first->Handle()), GetWindowSkinData(second->Handle()));
+  UnhookScrollHandler(combo->Handle(), true, false, handler);
+  EXPECT_EQ(HandlerOfWindow(first->Handle()), nullptr);
+  EXPECT_EQ(HandlerOfWindow(second->Handle()), nullptr);
+  EXPECT_FALSE(TacHandlerBase::IsLive(firstHandler));
+  EXPECT_FALSE(TacHandlerBase::IsLive(secondHandler));
 }
 
 }  // namespace
