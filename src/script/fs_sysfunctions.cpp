@@ -1,8 +1,10 @@
 // The standard types, constants, helpers and functions of every script.
 #include "script/fs_sysfunctions.h"
 
+#include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <random>
 #include <unordered_map>
@@ -348,8 +350,31 @@ TfsSysFunctions::TfsSysFunctions(TfsScript* script) : TfsRTTIModule(script) {
   script->AddVariable(u"ExceptionMessage", u"String", u"");
 }
 
+namespace {
+
+// The handler a caller reached last, by the caller's address: a call site names the same
+// function every time, so a comparison of the name replaces hashing it. Per thread, as scripts
+// of several threads share these functions.
+struct TSysFunctionBinding {
+  const TfsMethodHelper* Caller = nullptr;
+  const std::pair<const String, THandler>* Entry = nullptr;
+};
+
+const std::pair<const String, THandler>* BoundSysFunction(const String& methodName,
+                                                          const TfsMethodHelper* caller) {
+  thread_local std::array<TSysFunctionBinding, 64> bindings;
+  TSysFunctionBinding& slot = bindings[(reinterpret_cast<std::uintptr_t>(caller) >> 4) % 64];
+  if (slot.Caller == caller && slot.Entry->first == methodName) return slot.Entry;
+  auto it = Handlers().find(methodName);
+  if (it == Handlers().end()) return nullptr;
+  slot = {caller, &*it};
+  return slot.Entry;
+}
+
+}  // namespace
+
 Variant TfsSysFunctions::CallMethod(TObject*, TClass, const String& methodName,
                                     TfsMethodHelper* caller) {
-  auto it = Handlers().find(methodName);
-  return it != Handlers().end() ? it->second(caller) : Variant(0);
+  const std::pair<const String, THandler>* entry = BoundSysFunction(methodName, caller);
+  return entry != nullptr ? entry->second(caller) : Variant(0);
 }
