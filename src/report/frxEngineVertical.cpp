@@ -165,7 +165,7 @@ void TfrxEngine::ShowVerticalBand(TfrxBand* band) {
         for (TfrxBand* header : std::vector<TfrxBand*>(FVHeaderList)) ShowBand(header);
       }
     }
-    // Copies take the object's attributes directly, without a document around them.
+    // Copies take the object's stored properties directly, without a text between.
     TfrxXMLSerializer serializer(nullptr);
     serializer.SetOwner(Report);
     for (TfrxComponent* c : std::vector<TfrxComponent*>(band->Objects())) {
@@ -179,7 +179,7 @@ void TfrxEngine::ShowVerticalBand(TfrxBand* band) {
       // Not owned by the report: freeing a copy then tells no other object of the report.
       auto copy = static_cast<TfrxComponent*>(obj->ClassType()->CreateInstance(nullptr));
       copy->SetParent(master);
-      serializer.XMLToObj(serializer.ObjToXML(obj), copy);
+      serializer.CopyObject(obj, copy);
       copy->SetAliasName(obj->AliasName());
       copy->FOriginalComponent = obj->FOriginalComponent;
       copy->SetLeft(copy->Left() + CurX);

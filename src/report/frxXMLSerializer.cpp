@@ -127,12 +127,16 @@ void TfrxXMLSerializer::NestedObjectDone(const String& path, TPersistent* nested
   FResult += u" " + path + u"PropData=\"" + data + u"\"";
 }
 
-String TfrxXMLSerializer::PropDataOf(TPersistent* obj) {
-  TMemoryStream data;
+bool TfrxXMLSerializer::WritePropData(TPersistent* obj, TMemoryStream& data) {
   TWriter writer(data);
   writer.SetRoot(FOwner);
   obj->DefineProperties(writer);
-  return data.Size() > 0 ? StreamToHexText(data) : String();
+  return data.Size() > 0;
+}
+
+String TfrxXMLSerializer::PropDataOf(TPersistent* obj) {
+  TMemoryStream data;
+  return WritePropData(obj, data) ? StreamToHexText(data) : String();
 }
 
 String TfrxXMLSerializer::ObjToXML(TPersistent* obj, const String& prefix,
@@ -179,6 +183,151 @@ String TfrxXMLSerializer::ObjToXML(TPersistent* obj, const String& prefix,
     if (!data.empty()) result += u" PropData=\"" + data + u"\"";
   }
   return result;
+}
+
+// ---- Copying
+
+// Hands each value the storing policy passes over straight to the same property of the copy.
+// Each level pairs an object being walked with its counterpart in the copy (nullptr where the
+// copy has none, which the text would not reach either). Where the two differ in class, or a
+// name means more to the reader than its property ("Text"), the value goes through the text.
+class TfrxXMLSerializer::TCopySink final : public TPropertySink {
+ public:
+  TCopySink(TfrxXMLSerializer& serializer, TPersistent* source, TPersistent* target)
+      : FSerializer(serializer) {
+    Push(source, target);
+  }
+
+  void StoreOrdinal(const String&, const TPropInfo* prop, std::int64_t value) override {
+    if (prop->Kind() == tkEnumeration) {
+      // The text of a value without a name is empty, and empty attributes are not written.
+      const size_t names = prop->PropType()->EnumNames().size();
+      if (value < 0 || static_cast<std::uint64_t>(value) >= names) return;
+    }
+    Apply(prop, [&](TPersistent* to, const TPropInfo* p) { p->SetOrd(to, value); },
+          [&] {
+            return prop->Kind() == tkEnumeration
+                       ? GetEnumName(prop->PropType(), static_cast<int>(value))
+                       : IntToStr(value);
+          });
+  }
+  void StoreFloat(const String&, const TPropInfo* prop, long double value) override {
+    Apply(prop, [&](TPersistent* to, const TPropInfo* p) { p->SetFloat(to, value); },
+          [&] { return FloatToStr(value); });
+  }
+  void StoreString(const String&, const TPropInfo* prop, const String& value) override {
+    Apply(prop, [&](TPersistent* to, const TPropInfo* p) { p->SetStr(to, value); },
+          [&] { return EncodeXMLText(value); });
+  }
+  void StoreVariant(const String&, const TPropInfo* prop, const Variant& value) override {
+    const String text = VarToStr(value);
+    if (text.empty()) return;
+    Apply(prop, [&](TPersistent* to, const TPropInfo* p) { p->SetVariant(to, Variant(text)); },
+          [&] { return EncodeXMLText(text); });
+  }
+  void StoreMethod(const String&, const TPropInfo*, const String&) override {}
+  void StoreReference(const String&, const TPropInfo* prop, const String& name) override {
+    const String text = name.empty() ? String(u"nil") : name;
+    Apply(prop,
+          [&](TPersistent* to, const TPropInfo* p) {
+            if (p->Kind() == tkClass &&
+                p->PropType()->ClassType()->InheritsFrom(TComponent::StaticClass()))
+              FSerializer.FFixups.push_back({to, p, text});
+          },
+          [&] { return text; });
+  }
+  String ReferenceName(const TComponent* component, bool ofAncestor) override {
+    return FSerializer.ReferenceName(component, ofAncestor);
+  }
+  bool StoreObject(const String&, const TPropInfo* prop, TObject* value, TObject*,
+                   bool) override {
+    if (ClassCast<TfrxWideStrings>(value) != nullptr) return true;  // the memo's text
+    TLevel& level = FLevels.back();
+    TObject* counterpart = nullptr;
+    if (level.Target != nullptr)
+      if (const TPropInfo* p = TargetProperty(level, prop); p != nullptr && p->Kind() == tkClass)
+        counterpart = p->GetObject(level.Target);
+    if (auto strings = ClassCast<TStrings>(value)) {
+      if (counterpart == nullptr) return true;
+      const String text = WithoutLastBreak(strings->Text());
+      if (auto to = ClassCast<TStrings>(counterpart))
+        Guard([&] { to->SetText(text); });
+      else
+        Guard([&] {
+          FSerializer.ApplyAttribute(level.Target, prop->Name() + u".Text", EncodeXMLText(text));
+        });
+      return true;
+    }
+    if (auto nested = ClassCast<TPersistent>(value)) Push(nested, ClassCast<TPersistent>(counterpart));
+    return false;
+  }
+  void NestedObjectDone(const String&, TPersistent* nested, TPersistent*) override {
+    TPersistent* target = FLevels.back().Target;
+    FLevels.pop_back();
+    if (target != nullptr) FSerializer.CopyPropData(nested, target);
+  }
+
+  // Errors are collected as the reader of the text collects them.
+  template <class F>
+  void Guard(F&& step) {
+    try {
+      step();
+    } catch (const Exception& e) {
+      FSerializer.FErrors.Add(e.Message());
+    }
+  }
+
+ private:
+  struct TLevel {
+    TPersistent* Target;
+    bool SameClass;
+  };
+
+  void Push(TPersistent* source, TPersistent* target) {
+    FLevels.push_back({target, target != nullptr && target->ClassType() == source->ClassType()});
+  }
+  // The copy's property for `prop` of the walked object, found by its name as the text is.
+  static const TPropInfo* TargetProperty(const TLevel& level, const TPropInfo* prop) {
+    return level.SameClass ? prop : level.Target->ClassType()->FindProperty(prop->Name());
+  }
+  template <class Set, class Text>
+  void Apply(const TPropInfo* prop, Set&& set, Text&& text) {
+    const TLevel& level = FLevels.back();
+    if (level.Target == nullptr) return;
+    if (!level.SameClass || SameText(prop->Name(), u"Text")) {
+      const String value = text();
+      if (!value.empty()) Guard([&] { FSerializer.ApplyAttribute(level.Target, prop->Name(), value); });
+      return;
+    }
+    if (!prop->IsWritable()) return;
+    if (ClassCast<TfrxReport>(level.Target) != nullptr && SameText(prop->Name(), u"Name")) return;
+    Guard([&] { set(level.Target, prop); });
+  }
+
+  TfrxXMLSerializer& FSerializer;
+  std::vector<TLevel> FLevels;
+};
+
+void TfrxXMLSerializer::CopyPropData(TPersistent* source, TPersistent* target) {
+  FReaderStream.Clear();
+  if (WritePropData(source, FReaderStream)) ReadPropStream(target);
+}
+
+void TfrxXMLSerializer::CopyObject(TPersistent* source, TPersistent* target) {
+  TWritingFlags writing;
+  writing.Set(source);
+  TCopySink sink(*this, source, target);
+  FPolicy.StoreProperties(source, nullptr, {}, sink);
+  if (auto memo = dynamic_cast<TfrxMemoTextHolder*>(source)) {
+    String text = WithoutLastBreak(memo->MemoText());
+    if (!text.empty())
+      if (auto to = dynamic_cast<TfrxMemoTextHolder*>(target))
+        sink.Guard([&] { to->SetMemoText(text); });
+  }
+  auto component = ClassCast<TfrxComponent>(source);
+  if (!(FHandleNestedProperties && component != nullptr &&
+        component->ComponentStyle().Contains(csHandlesNestedProperties)))
+    CopyPropData(source, target);
 }
 
 void TfrxXMLSerializer::WriteItem(TfrxXMLItem* item, TfrxComponent* obj, bool isRoot,
@@ -261,6 +410,10 @@ void TfrxXMLSerializer::ApplyProperty(TPersistent* obj, const TPropInfo* prop, S
 void TfrxXMLSerializer::ReadPropData(TPersistent* obj, StringView hex) {
   FReaderStream.Clear();
   HexTextToStream(hex, FReaderStream);
+  ReadPropStream(obj);
+}
+
+void TfrxXMLSerializer::ReadPropStream(TPersistent* obj) {
   FReaderStream.SetPosition(0);
   try {
     while (FReaderStream.Position() < FReaderStream.Size()) FReader.ReadProperty(obj);

@@ -62,6 +62,10 @@ class TfrxXMLSerializer : private TPropertySink {
   String ObjToXML(TPersistent* obj, const String& prefix = {}, TPersistent* ancestor = nullptr);
   // Applies an attribute text to one object.
   void XMLToObj(StringView text, TPersistent* obj);
+  // Gives `target`, a fresh object of the class of `source`, what XMLToObj(ObjToXML(source))
+  // would, without the text between: values keep every digit; references wait in the fixups as
+  // read ones do.
+  void CopyObject(TPersistent* source, TPersistent* target);
 
   // The class name followed by the attribute text: one object of a prepared page.
   String WriteComponentStr(TfrxComponent* component);
@@ -105,10 +109,19 @@ class TfrxXMLSerializer : private TPropertySink {
   void ApplyAttribute(TPersistent* obj, StringView name, StringView value);
   void ApplyProperty(TPersistent* obj, const TPropInfo* prop, StringView value);
   void ReadPropData(TPersistent* obj, StringView hex);
+  // Reads the defined properties waiting in FReaderStream into `obj`.
+  void ReadPropStream(TPersistent* obj);
   String PropDataOf(TPersistent* obj);
+  // Writes the defined properties of `obj` into `data`; false when it defines none to store.
+  bool WritePropData(TPersistent* obj, TMemoryStream& data);
+  // The defined properties of `source` read into `target`, as "PropData" would carry them.
+  void CopyPropData(TPersistent* source, TPersistent* target);
   void BeginReading(TComponent* root);
   // Resolves the pending references by name within `root`, then by component path.
   void FixupReferences(TComponent* root);
+
+  class TCopySink;
+  friend class TCopySink;
 
   // The encoding of what the storing policy hands over: one attribute each.
   void Append(const String& path, const String& value);

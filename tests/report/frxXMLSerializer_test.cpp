@@ -11,6 +11,8 @@
 
 #include "base/formatsettings.h"
 #include "base/numbers.h"
+#include "report/frxFill.h"
+#include "report/frxMemoView.h"
 #include "report/frxPages.h"
 #include "report_test_objects.h"
 #include "test_util.h"
@@ -311,6 +313,69 @@ TEST(ReportXML, AssignCopiesPropertiesAndAssignAllTheSubtree) {
             u"Tag=\"3\" Left=\"0\" Top=\"0\" Width=\"0\" Height=\"0\" Lines.Text=\"\""
             u" Frame.Width=\"1\"  Tag=\"3\"");
   EXPECT_EQ(sample.View2->Diff(&reference), u" Tag=\"3\"");
+}
+
+// The engine copies objects with CopyObject where it once wrote and read their text; the copies
+// must come out as the text made them, also where the copy's class differs and names decide.
+TEST(ReportXML, CopyObjectGivesWhatTheTextGives) {
+  TSampleReport sample;
+  auto memo = MakeNamed<TfrxMemoView>(sample.Page1, u"Memo1");
+  memo->SetText(u"a \"quoted\" & <tagged>\r\nsecond line");
+  memo->SetFillType(ftGradient);
+  static_cast<TfrxGradientFill*>(memo->Fill())->SetEndColor(clRed);
+  memo->Frame()->LeftLine()->SetWidth(0.1 + 0.2);  // digits the text would round
+  memo->Frame()->BottomLine()->SetColor(clBlue);
+  memo->Highlights()->Add()->SetCondition(u"Value > 1");
+  memo->Highlights()->Add()->SetCondition(u"Value > 2");  // two or more: defined data
+  memo->DisplayFormat()->SetFormatStr(u"%2.2f");
+  memo->Hyperlink()->SetValue(u"[x]");
+  memo->SetTagStr(u"tag");
+  memo->SetFlowTo(memo);
+
+  struct TCopyCase {
+    const char* what;
+    TfrxComponent* source;
+    TClass targetClass;
+  };
+  const TCopyCase cases[] = {
+      {"test view: lines, reference, defined data", sample.View1, TfrxTestView::StaticClass()},
+      {"memo: fill, frame lines, highlights, format", memo, TfrxMemoView::StaticClass()},
+      {"memo into a test view", memo, TfrxTestView::StaticClass()},
+      {"test view into a memo", sample.View1, TfrxMemoView::StaticClass()},
+  };
+  for (const TCopyCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TfrxXMLSerializer byText(nullptr), direct(nullptr);
+    byText.SetOwner(&sample.Report);
+    direct.SetOwner(&sample.Report);
+    std::unique_ptr<TfrxComponent> viaText(
+        static_cast<TfrxComponent*>(c.targetClass->CreateInstance(nullptr)));
+    std::unique_ptr<TfrxComponent> copied(
+        static_cast<TfrxComponent*>(c.targetClass->CreateInstance(nullptr)));
+    byText.XMLToObj(byText.ObjToXML(c.source), viaText.get());
+    direct.CopyObject(c.source, copied.get());
+
+    EXPECT_EQ(direct.ObjToXML(copied.get()), byText.ObjToXML(viaText.get()));
+    EXPECT_EQ(Joined(direct.Errors()), Joined(byText.Errors()));
+    std::vector<TfrxFixupItem> waitingText, waitingDirect;
+    byText.CopyFixupList(&waitingText);
+    direct.CopyFixupList(&waitingDirect);
+    ASSERT_EQ(waitingDirect.size(), waitingText.size());
+    for (size_t i = 0; i < waitingText.size(); ++i) {
+      EXPECT_EQ(waitingDirect[i].Obj, copied.get());
+      EXPECT_EQ(waitingDirect[i].PropInfo, waitingText[i].PropInfo);
+      EXPECT_EQ(waitingDirect[i].Value, waitingText[i].Value);
+    }
+  }
+  // Nothing was left out of the copy by both ways alike.
+  TfrxMemoView copy(nullptr);
+  TfrxXMLSerializer serializer(nullptr);
+  serializer.CopyObject(memo, &copy);
+  EXPECT_EQ(copy.Highlights()->Count(), 2);
+  EXPECT_EQ(copy.Frame()->LeftLine()->Width(), memo->Frame()->LeftLine()->Width());
+  EXPECT_EQ(copy.Text(), memo->Text());
+  ASSERT_NE(ClassCast<TfrxGradientFill>(copy.Fill()), nullptr);
+  EXPECT_EQ(static_cast<TfrxGradientFill*>(copy.Fill())->EndColor(), clRed);
 }
 
 }  // namespace
