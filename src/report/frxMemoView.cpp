@@ -229,13 +229,18 @@ String TfrxCustomMemoView::Diff(TfrxComponent* component) {
     result += DiffAttribute(u"LineSpacing", FloatToStr(FLineSpacing));
   if (FUseDefaultCharset != memo->FUseDefaultCharset)
     result += DiffAttribute(u"UseDefaultCharset", BoolText(FUseDefaultCharset));
-  result += u" u=\"";
+  // The text written in one block: prepared pages take this text for every memo they hold.
+  StringView text;
+  String lines;
   if (FMemo->Count() == 1) {
-    AppendXMLText(result, FMemo->Strings(0));
+    text = FMemo->Line(0);
   } else if (FMemo->Count() > 1) {
-    const String text = FMemo->Text();
-    AppendXMLText(result, StringView(text).substr(0, text.size() - 2));  // the final line break
+    lines = FMemo->Text();
+    text = StringView(lines).substr(0, lines.size() - 2);  // the final line break
   }
+  result.reserve(result.size() + text.size() + 5);
+  result += u" u=\"";
+  AppendXMLText(result, text);
   result += u'"';
   if (DiffersBy(FParagraphGap, memo->FParagraphGap))
     result += DiffAttribute(u"ParagraphGap", FloatToStr(FParagraphGap));

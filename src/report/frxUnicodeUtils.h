@@ -26,6 +26,8 @@ class TfrxWideStrings : public TStrings {
   void Clear() override;
   // Exact, case-sensitive comparison.
   int IndexOf(const String& s) const override;
+  // The line at `index` (below Count) without a copy.
+  const String& Line(int index) const { return FWideStringList[static_cast<size_t>(index)].FString; }
 
   // Every line followed by CR LF.
   String Text() const { return TStrings::Text(); }
