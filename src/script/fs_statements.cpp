@@ -75,6 +75,8 @@ void TfsAssignmentStmt::RunGeneral() {
   TfsNative value;
   if (FExpression->EvalNative(value))
     Store(value);
+  else if (FExpr == FExpression.get())  // its reading would only try the native form again
+    FVar->SetValue(FExpression->Node()->Fetch());
   else
     FVar->SetValue(FExpr->Value());
 }
