@@ -1,11 +1,13 @@
 // Push-button handlers: the logical state of default buttons with and without an owner control,
 // the pressed shift only while pressed and only when the manager asks for it, an empty caption
 // without text or focus frame, a push button's image by its state, the split button's arrow
-// zone, and the disabled fade toward a parent that answers only a colour.
+// zone, the disabled fade toward a parent that answers only a colour, and the fade to the hot
+// image when the mouse enters and back when it leaves.
 #include "skin/controls/buttons_win.h"
 
 #include "painted_fixture.h"
 #include "skin/controls/buttonlayout.h"
+#include "skin/engine/animtimer.h"
 #include "ui/imagelist.h"
 #include "ui/stdctrls.h"
 
@@ -106,6 +108,34 @@ TEST_F(Buttons, ADisabledButtonFadesTowardAParentThatAnswersOnlyAColour) {
   handler.PrepareCache();
   // (200 x 100 + 0 x 155) div 256 in each channel.
   EXPECT_TRUE(Uniform(*handler.SkinData->FCacheBmp, 0x4E4E4E));
+}
+
+TEST_F(Buttons, HoverFadesToTheHotImageAndLeavingFadesBack) {
+  manager->gd[button].Props[1].Color = 0x00FFFF;
+  auto* owned = new TButton(form.get());
+  owned->SetParent(form.get());
+  owned->SetBounds(10, 50, 75, 25);
+  auto& handler = Attach<TacButtonWnd>(owned->Handle(), u"", owned);
+  handler.PrepareCache();
+  RECT r{};
+  ::GetWindowRect(owned->Handle(), &r);
+  ::SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  TsCommonData& data = *handler.SkinData;
+  const auto runFade = [&data] {
+    ASSERT_NE(data.AnimTimer, nullptr);
+    for (int i = 0; i < 50 && data.AnimTimer->Enabled(); ++i) data.AnimTimer->Tick(nullptr);
+    EXPECT_FALSE(data.AnimTimer->Enabled());
+  };
+
+  manager->SetActiveControl(owned->Handle());  // the manager's hot tracking: mouse entered
+  EXPECT_TRUE(data.FMouseAbove);
+  runFade();
+  EXPECT_EQ(At(*data.FCacheBmp, 37, 12), TColor(0x00FFFF));
+  ::SetCursorPos(r.right + 50, r.bottom + 50);
+  manager->SetActiveControl(nullptr);
+  EXPECT_FALSE(data.FMouseAbove);
+  runFade();
+  EXPECT_EQ(At(*data.FCacheBmp, 37, 2), TColor(0xC8C8C8));
 }
 
 }  // namespace
