@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <unordered_map>
@@ -364,7 +365,12 @@ const std::pair<const String, THandler>* BoundSysFunction(const String& methodNa
                                                           const TfsMethodHelper* caller) {
   thread_local std::array<TSysFunctionBinding, 64> bindings;
   TSysFunctionBinding& slot = bindings[(reinterpret_cast<std::uintptr_t>(caller) >> 4) % 64];
-  if (slot.Caller == caller && slot.Entry->first == methodName) return slot.Entry;
+  if (slot.Caller == caller) {
+    const String& bound = slot.Entry->first;
+    if (bound.size() == methodName.size() &&
+        std::memcmp(bound.data(), methodName.data(), bound.size() * sizeof(char16_t)) == 0)
+      return slot.Entry;
+  }
   auto it = Handlers().find(methodName);
   if (it == Handlers().end()) return nullptr;
   slot = {caller, &*it};
