@@ -330,6 +330,16 @@ void TacGroupBoxWnd::AC_WMPaint(HDC given, bool fromPrint) {
   if (!SkinData->RefreshUpdating(false)) {
     HDC dc = fromPrint ? given : ::GetDC(CtrlHandle);
     PrepareCache();
+    if (DlgMode) {
+      // The dialog paints the inside of the frame itself.
+      TsSkinManager* manager = HandlerSkinManager(*this);
+      if (manager != nullptr && manager->IsValidImgIndex(SkinData->BorderIndex)) {
+        const TsMaskData& border = manager->ma[SkinData->BorderIndex];
+        const TRect caption = CaptionRect();
+        ::ExcludeClipRect(dc, border.WL, caption.Bottom - caption.Top, WndSize.X - border.WR,
+                          WndSize.Y - border.WB);
+      }
+    }
     const TRect whole{0, 0, WndSize.X, WndSize.Y};
     if (auto* owner = dynamic_cast<TWinControl*>(OwnerControl())) {
       CopyControlCache(owner, *SkinData, {0, 0}, 0, 0, false, dc, whole);

@@ -1,6 +1,7 @@
 // Container handlers: a panel's bevels and border choose its section, Tag 999 hides its caption,
 // a group box's frame starts below the top of its caption with the parent's background above
-// it, and a scroll box's client area shows its section.
+// it (in a dialog it leaves the inside of its frame to the dialog), and a scroll box's client
+// area shows its section.
 #include "skin/controls/panels_win.h"
 
 #include "painted_fixture.h"
@@ -78,6 +79,28 @@ TEST_F(Containers, AGroupBoxFrameStartsBelowTheTopOfItsCaption) {
   EXPECT_EQ(At(cache, 140, 0), ParentColor);
   EXPECT_EQ(At(cache, caption.Left + 1, caption.Bottom / 2 + 1), ParentColor);
   EXPECT_EQ(At(cache, 140, 70), TColor(0x60C060));
+}
+
+TEST_F(Containers, ADialogsGroupBoxLeavesTheInsideOfItsFrameToTheDialog) {
+  DialogControlsMode = true;
+  HWND box = Native(L"BUTTON", BS_GROUPBOX, L"Mode", 10, 10, 150, 80);
+  auto& handler = Attach<TacGroupBoxWnd>(box);
+  DialogControlsMode = false;
+  // A border element 3 pixels wide on each side (its picture does not matter here).
+  TsMaskData border;
+  border.Width = border.Height = 9;
+  border.WL = border.WT = border.WR = border.WB = 3;
+  manager->ma.push_back(border);
+  handler.SkinData->BorderIndex = static_cast<std::int32_t>(manager->ma.size()) - 1;
+  TBitmap printed;
+  printed.SetPixelFormat(pf32bit);
+  printed.SetSize(150, 80);
+  printed.Canvas()->Brush()->SetColor(clFuchsia);
+  printed.Canvas()->FillRect(Rect(0, 0, 150, 80));
+  ::SendMessageW(box, WM_PRINT, reinterpret_cast<WPARAM>(printed.Canvas()->Handle()), 0);
+  EXPECT_EQ(At(printed, 75, 50), clFuchsia);
+  EXPECT_NE(At(printed, 1, 50), clFuchsia);
+  EXPECT_NE(At(printed, 75, 78), clFuchsia);
 }
 
 TEST_F(Containers, AScrollBoxShowsItsSectionInItsClientArea) {
