@@ -108,14 +108,18 @@ void TStoringPolicy::StoreProperty(TPersistent* instance, TPersistent* ancestor,
         if (!same) sink.StoreReference(path(), prop, name);
         return;
       }
-      const String objectPath = path();
+      // One string is the object's path and, with a dot, its properties' prefix.
+      String objectPath;
+      objectPath.reserve(prefix.size() + prop->Name().size() + 1);
+      objectPath += prefix;
+      objectPath += prop->Name();
       if (sink.StoreObject(objectPath, prop, value, ancestorValue, ancestor != nullptr)) return;
       if (auto nested = ClassCast<TPersistent>(value)) {
         auto nestedAncestor =
             ancestor != nullptr ? ClassCast<TPersistent>(ancestorValue) : nullptr;
-        const String nestedPrefix = objectPath + u".";
-        StoreProperties(nested, nestedAncestor, nestedPrefix, sink);
-        sink.NestedObjectDone(nestedPrefix, nested, nestedAncestor);
+        objectPath += u'.';
+        StoreProperties(nested, nestedAncestor, objectPath, sink);
+        sink.NestedObjectDone(objectPath, nested, nestedAncestor);
       }
       return;
     }
