@@ -272,6 +272,43 @@ int TApplication::MessageBox(const String& text, const String& caption, UINT fla
   return DialogService().MessageBox(request);
 }
 
+bool TApplication::Active() const {
+  HWND foreground = ::GetForegroundWindow();
+  if (foreground == nullptr) return false;
+  DWORD process = 0;
+  ::GetWindowThreadProcessId(foreground, &process);
+  return process == ::GetCurrentProcessId();
+}
+
+HWND TApplication::ActiveFormHandle() const {
+  TCustomForm* form = Screen != nullptr ? Screen->ActiveForm() : nullptr;
+  if (form != nullptr && form->HandleAllocated()) return form->Handle();
+  return ::GetActiveWindow();
+}
+
+bool TApplication::HelpContext(int context) { return OnHelp(context); }
+
+namespace {
+BOOL CALLBACK CollectTaskWindow(HWND window, LPARAM list) {
+  if (::IsWindowVisible(window) && ::IsWindowEnabled(window))
+    reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+  return TRUE;
+}
+}  // namespace
+
+std::vector<HWND> DisableTaskWindows() {
+  std::vector<HWND> windows;
+  ::EnumThreadWindows(::GetCurrentThreadId(), &CollectTaskWindow,
+                      reinterpret_cast<LPARAM>(&windows));
+  for (HWND window : windows) ::EnableWindow(window, FALSE);
+  return windows;
+}
+
+void EnableTaskWindows(const std::vector<HWND>& windows) {
+  for (HWND window : windows)
+    if (::IsWindow(window)) ::EnableWindow(window, TRUE);
+}
+
 void TApplication::Minimize() {
   if (FMainFormOnTaskBar && FMainForm != nullptr)
     FMainForm->SetWindowState(wsMinimized);

@@ -32,6 +32,8 @@ struct THintInfo {
 
 VELMORA_EVENT(TShowHintEvent,
               void(String& HintStr, bool& CanShow, THintInfo& HintInfo));
+// Help asked for a context number; True when it was shown.
+VELMORA_EVENT(THelpEvent, bool(int Context));
 
 // A procedure that sees the application window's messages first; True answers the message.
 using TWindowHook = std::function<bool(TMessage& message)>;
@@ -89,6 +91,14 @@ class TApplication : public TComponent {
 
   void Minimize();
   void Restore();
+
+  // One of the application's windows is the foreground window.
+  bool Active() const;
+  // The window of the active form, else the application's active window (nullptr when neither).
+  HWND ActiveFormHandle() const;
+  // Help for a context number, through OnHelp; False when nothing answered.
+  bool HelpContext(int context);
+  THelpEvent OnHelp;
 
   // Hooks of the application window, asked in the order they were added until one answers.
   // HookMainWindow returns the key that UnhookMainWindow takes.
@@ -172,6 +182,11 @@ class TApplication : public TComponent {
 
 // The application object, created at start-up and living until the process ends.
 extern TApplication* Application;
+
+// What a modal window does to the thread's other windows: disables the visible, enabled
+// top-level ones and returns them; EnableTaskWindows gives back those still alive.
+std::vector<HWND> DisableTaskWindows();
+void EnableTaskWindows(const std::vector<HWND>& windows);
 
 template <class T>
 void TApplication::CreateForm(T*& reference) {

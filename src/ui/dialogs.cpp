@@ -14,7 +14,15 @@ namespace {
 class TSystemDialogs : public TDialogService {
  public:
   int MessageBox(const TMessageBoxRequest& request) override {
-    return ::MessageBoxW(request.Owner, Wide(request.Text), Wide(request.Caption), request.Flags);
+    MSGBOXPARAMSW params{};
+    params.cbSize = sizeof(params);
+    params.hwndOwner = request.Owner;
+    params.lpszText = Wide(request.Text);
+    params.lpszCaption = Wide(request.Caption);
+    params.dwStyle = request.Flags;
+    params.dwContextHelpId = static_cast<DWORD_PTR>(request.HelpContext);
+    params.lpfnMsgBoxCallback = request.HelpCallback;
+    return ::MessageBoxIndirectW(&params);
   }
 
   TModalResult MessageDlg(const TMessageDlgRequest& request) override {
@@ -65,6 +73,16 @@ class TSystemDialogs : public TDialogService {
 
   INT_PTR ShellExecute(const TShellExecuteRequest& request) override {
     auto optional = [](const String& s) { return s.empty() ? nullptr : Wide(s); };
+    if (request.IDList != nullptr) {
+      SHELLEXECUTEINFOW info{};
+      info.cbSize = sizeof(info);
+      info.fMask = request.Mask;
+      info.hwnd = request.Owner;
+      info.lpVerb = optional(request.Operation);
+      info.lpIDList = const_cast<void*>(request.IDList);
+      info.nShow = request.ShowCmd;
+      return ::ShellExecuteExW(&info);
+    }
     return reinterpret_cast<INT_PTR>(::ShellExecuteW(
         request.Owner, optional(request.Operation), Wide(request.File),
         optional(request.Parameters), optional(request.Directory), request.ShowCmd));

@@ -27,6 +27,9 @@ struct TMessageBoxRequest {
   String Text;
   String Caption;
   UINT Flags = MB_OK;
+  // With MB_HELP: the context the Help button passes to the callback.
+  int HelpContext = 0;
+  MSGBOXCALLBACK HelpCallback = nullptr;
 };
 
 struct TMessageDlgRequest {
@@ -68,6 +71,10 @@ struct TShellExecuteRequest {
   String Parameters;
   String Directory;
   int ShowCmd = SW_SHOWNORMAL;
+  // An item of the shell's namespace instead of File, run by ShellExecuteExW with this mask
+  // (SEE_MASK_INVOKEIDLIST and any further bits).
+  const void* IDList = nullptr;
+  ULONG Mask = 0;
 };
 
 // Everything that waits for a person or leaves the process. The system's service shows real
@@ -81,7 +88,8 @@ class TDialogService {
   // False when the person cancels.
   virtual bool InputQuery(TInputQueryRequest& request) = 0;
   virtual bool FileDialog(TFileDialogRequest& request) = 0;
-  // Greater than 32 on success, as ShellExecuteW answers.
+  // Greater than 32 on success, as ShellExecuteW answers; for an item list nonzero on success,
+  // as ShellExecuteExW.
   virtual INT_PTR ShellExecute(const TShellExecuteRequest& request) = 0;
   // The colour, font, print and printer-setup dialogs (ui/commondialogs.h): true when the person
   // confirms, the request then holding the choice. A service that does not answer them cancels.

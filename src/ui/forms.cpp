@@ -17,24 +17,12 @@ namespace {
 // them again on every path.
 class TTaskWindowsDisabled {
  public:
-  TTaskWindowsDisabled() {
-    ::EnumThreadWindows(::GetCurrentThreadId(), &Collect, reinterpret_cast<LPARAM>(&FWindows));
-    for (HWND window : FWindows) ::EnableWindow(window, FALSE);
-  }
-  ~TTaskWindowsDisabled() {
-    for (HWND window : FWindows)
-      if (::IsWindow(window)) ::EnableWindow(window, TRUE);
-  }
+  TTaskWindowsDisabled() : FWindows(DisableTaskWindows()) {}
+  ~TTaskWindowsDisabled() { EnableTaskWindows(FWindows); }
   TTaskWindowsDisabled(const TTaskWindowsDisabled&) = delete;
   TTaskWindowsDisabled& operator=(const TTaskWindowsDisabled&) = delete;
 
  private:
-  static BOOL CALLBACK Collect(HWND window, LPARAM list) {
-    if (::IsWindowVisible(window) && ::IsWindowEnabled(window))
-      reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
-    return TRUE;
-  }
-
   std::vector<HWND> FWindows;
 };
 

@@ -62,6 +62,9 @@ int TUiHarness::MessageBox(const TMessageBoxRequest& request) {
   shown.Caption = request.Caption;
   shown.Text = request.Text;
   shown.Flags = request.Flags;
+  shown.Owner = request.Owner;
+  shown.HelpContext = request.HelpContext;
+  shown.HelpCallback = request.HelpCallback;
   FDialogs.push_back(shown);
   if (FMessageBoxAnswers.empty()) return DefaultMessageBoxAnswer(request.Flags);
   int answer = FMessageBoxAnswers.front();
@@ -115,6 +118,9 @@ INT_PTR TUiHarness::ShellExecute(const TShellExecuteRequest& request) {
   shown.Operation = request.Operation;
   shown.Text = request.File;
   shown.Flags = static_cast<UINT>(request.ShowCmd);
+  shown.Owner = request.Owner;
+  shown.IDList = request.IDList;
+  shown.Mask = request.Mask;
   FDialogs.push_back(shown);
   return 33;
 }

@@ -26,6 +26,11 @@ struct TShownDialog {
   TMsgDlgType DlgType = mtCustom;
   TMsgDlgButtons Buttons;
   String Operation;  // the shell's operation
+  HWND Owner = nullptr;  // message boxes and shell requests
+  int HelpContext = 0;   // message boxes
+  MSGBOXCALLBACK HelpCallback = nullptr;
+  const void* IDList = nullptr;  // a shell request for an item of the namespace, with its mask
+  ULONG Mask = 0;
 };
 
 class TUiHarness : public TObject, private TDialogService {

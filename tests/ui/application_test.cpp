@@ -2,7 +2,9 @@
 // going on after them, modal forms and their results, and the main form ending the loop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 #include "ui/application.h"
 #include "ui/forms.h"
@@ -46,6 +48,11 @@ class THandlers : public TObject {
   void Count(TObject*) { ++Clicks; }
   void Close(TObject*, TCloseAction&) { ++Closes; }
   void Abort(TObject*) { throw EAbort(u"silent"); }
+  std::vector<int> HelpAsked;
+  bool Help(int context) {
+    HelpAsked.push_back(context);
+    return true;
+  }
 };
 
 }  // namespace
@@ -191,4 +198,36 @@ TEST(ApplicationTest, ShowModalRefusesAVisibleForm) {
   TTwoButtonForm form(nullptr);
   form.Show();
   EXPECT_THROW(form.ShowModal(), EInvalidOperation);
+}
+
+TEST(ApplicationTest, ActivityActiveFormAndHelpFollowTheApplicationsWindows) {
+  TUiHarness harness;
+  THandlers handlers;
+  TTwoButtonForm form(nullptr);
+  form.Show();
+  ::SetForegroundWindow(form.Handle());
+  harness.ProcessMessages();
+  EXPECT_TRUE(Application->Active());
+  EXPECT_EQ(Application->ActiveFormHandle(), form.Handle());
+
+  EXPECT_FALSE(Application->HelpContext(7));
+  Application->OnHelp = THelpEvent(&handlers, &THandlers::Help);
+  EXPECT_TRUE(Application->HelpContext(7));
+  Application->OnHelp = nullptr;
+  EXPECT_EQ(handlers.HelpAsked, std::vector<int>{7});
+}
+
+TEST(ApplicationTest, TaskWindowsDisabledAreTheEnabledVisibleOnesAndComeBackEnabled) {
+  TTwoButtonForm shown(nullptr), disabled(nullptr), hidden(nullptr);
+  shown.Show();
+  disabled.Show();
+  disabled.SetEnabled(false);
+  const std::vector<HWND> windows = DisableTaskWindows();
+  EXPECT_NE(std::find(windows.begin(), windows.end(), shown.Handle()), windows.end());
+  EXPECT_EQ(std::find(windows.begin(), windows.end(), disabled.Handle()), windows.end());
+  EXPECT_EQ(std::find(windows.begin(), windows.end(), hidden.Handle()), windows.end());
+  EXPECT_FALSE(::IsWindowEnabled(shown.Handle()));
+  EnableTaskWindows(windows);
+  EXPECT_TRUE(::IsWindowEnabled(shown.Handle()));
+  EXPECT_FALSE(::IsWindowEnabled(disabled.Handle()));
 }

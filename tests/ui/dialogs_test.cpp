@@ -68,6 +68,18 @@ TEST(DialogsTest, ShellRequestsAreRecordedInsteadOfRun) {
   EXPECT_EQ(harness.Dialogs()[0].Operation, u"open");
   EXPECT_EQ(harness.Dialogs()[0].Text, u"https://");
   EXPECT_EQ(harness.Dialogs()[0].Flags, static_cast<UINT>(SW_HIDE));
+
+  const unsigned char item[] = {0, 0};
+  TShellExecuteRequest request;
+  request.Owner = Application->Handle();
+  request.IDList = item;
+  request.Mask = SEE_MASK_INVOKEIDLIST;
+  request.ShowCmd = SW_SHOW;
+  EXPECT_NE(DialogService().ShellExecute(request), 0);
+  ASSERT_EQ(harness.Dialogs().size(), 2u);
+  EXPECT_EQ(harness.Dialogs()[1].IDList, item);
+  EXPECT_EQ(harness.Dialogs()[1].Mask, 12u);
+  EXPECT_EQ(harness.Dialogs()[1].Owner, Application->Handle());
 }
 
 TEST(DialogsTest, TheMessageDialogHasAButtonPerAnswerWithYesAsDefaultAndNoAsCancel) {
