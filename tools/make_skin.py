@@ -3,7 +3,8 @@
 
   make_skin.py skins OUTDIR     the skins "Counter" and "Flat" as folders, packed files and a stored
                                 description of internal skins, their manifests and damaged inputs
-  make_skin.py pictures OUTDIR  acSHDA.png, acSHDI.png, ACHINT.png and BLUR5.bmp
+  make_skin.py pictures OUTDIR  acSHDA.png, acSHDI.png, ACHINT.png, BLUR5.bmp, the standard glyphs
+                                SF.png, SR.png, SD.png, SE.png, SC.png and CRASPIPETTE.cur
 
 Under OUTDIR the skins command writes Counter/ and Flat/ (Options.dat and pictures), Counter.asz and
 Flat.asz, internal_skins.form (a data module whose skin manager holds both as internal skins),

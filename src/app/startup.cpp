@@ -22,6 +22,7 @@
 #include "skin/controls/controlsstartup_win.h"
 #include "skin/engine/enginestartup.h"
 #include "skin/graphics/skinlibrary_win.h"
+#include "skin/windows/startupunits_win.h"
 #include "ui/application.h"
 #include "ui/uiclasses.h"
 
@@ -46,6 +47,7 @@ void RegisterApplicationClasses() {
   // splash pictures are stored.
   RegisterSkinEngineStartup();
   RegisterSkinControlsStartup();
+  RegisterSkinWindowsStartup();
   StartSkinLibrary();
   // The reports' scripts need the compiler messages, languages and binding modules.
   StartScriptEngine();

@@ -348,8 +348,38 @@ class LibraryPictures(unittest.TestCase):
         active, inactive = (decode_png(os.path.join(ROOT, "resources", "skin", n))
                             for n in ("acSHDA.png", "acSHDI.png"))
         self.assertEqual((len(active), len(active[0]), len(inactive), len(inactive[0])), (33, 33, 33, 33))
-        alpha = lambda rows: sum(px[3] for row in rows for px in row)  # noqa: E731
-        self.assertGreater(alpha(active), alpha(inactive))
+        # Just outside the window's left edge (the margin is 9 pixels).
+        self.assertGreater(active[16][8][3], inactive[16][8][3])
+
+    def test_the_popup_shadow_rises_from_each_edge_and_falls_one_pixel_lower(self):
+        shadow = decode_png(os.path.join(ROOT, "resources", "skin", "acSHDI.png"))
+        ramp = [0, 1, 3, 6, 10, 16, 24, 33, 43, 55, 76]
+        self.assertEqual([shadow[16][x][3] for x in range(11)], ramp)
+        self.assertEqual([shadow[16][32 - x][3] for x in range(11)], ramp)
+        self.assertEqual([shadow[y + 1][16][3] for y in range(11)], ramp)
+        self.assertEqual(shadow[0][16][3], 0)
+        self.assertTrue(all(px[:3] == (0, 0, 0) for row in shadow for px in row))
+        self.assertTrue(all(76 <= shadow[y][x][3] <= 77 for y in range(11, 23) for x in range(10, 23)))
+
+    def test_standard_glyphs_are_two_24_square_glyphs_with_alpha(self):
+        for name in ("SF", "SR", "SD", "SE", "SC"):
+            rows = decode_png(os.path.join(ROOT, "resources", "skin", name + ".png"))
+            self.assertEqual((len(rows[0]), len(rows)), (48, 24), name)
+            for half in (range(24), range(24, 48)):
+                alphas = [rows[y][x][3] for y in range(24) for x in half]
+                self.assertIn(0, alphas, name)
+                self.assertIn(255, alphas, name)
+
+    def test_the_pipette_cursor_has_its_hot_spot_on_an_opaque_tip(self):
+        with open(os.path.join(ROOT, "resources", "skin", "CRASPIPETTE.cur"), "rb") as f:
+            data = f.read()
+        reserved, kind, count = struct.unpack_from("<HHH", data)
+        width, height, _, _, hot_x, hot_y, size, offset = struct.unpack_from("<BBBBHHII", data, 6)
+        self.assertEqual((reserved, kind, count, width, height), (0, 2, 1, 32, 32))
+        self.assertEqual(offset + size, len(data))
+        row = 31 - hot_y  # bottom-up, 32-bit pixels after the 40-byte header
+        alpha = data[offset + 40 + (row * 32 + hot_x) * 4 + 3]
+        self.assertEqual(alpha, 255)
 
 
 def decode_png(path):

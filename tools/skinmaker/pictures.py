@@ -1,8 +1,10 @@
-"""The skinning library's own pictures: the two window shadows, the default hint picture and the
-blur mask of generated outer effects."""
+"""The skinning library's own pictures: the two window shadows (the lighter one also the pop-up
+forms' shadow), the default hint picture, the blur mask of generated outer effects, and the
+program's standard glyphs and pipette cursor."""
 import math
 
 from .images import Picture, bmp_bytes, png_bytes
+from .stdglyphs import pipette_cursor_bytes, standard_glyphs
 
 BLUR5_WIDTH = 20
 SHADOW_SIZE, SHADOW_MARGIN = 33, 9
@@ -32,6 +34,26 @@ def window_shadow(darkest):
                 continue
             fade = max(0.0, 1.0 - d / inner) ** 2
             pic.put(x, y, (0, 0, 0, round(darkest * fade)))
+    return pic
+
+
+# Alpha from the outer edge inward; the rest of the middle stays at the last value.
+POPUP_SHADOW_RAMP = (0, 1, 3, 6, 10, 16, 24, 33, 43, 55, 76)
+
+
+def popup_shadow():
+    """A 33 x 33 black shadow whose alpha rises along POPUP_SHADOW_RAMP from each edge, the vertical
+    profile one pixel lower than the horizontal one so that the shadow falls slightly downward."""
+    pic = Picture(SHADOW_SIZE, SHADOW_SIZE)
+    last, top = len(POPUP_SHADOW_RAMP) - 1, POPUP_SHADOW_RAMP[-1]
+
+    def profile(i):
+        edge = min(i, SHADOW_SIZE - 1 - i)
+        return 0 if edge < 0 else POPUP_SHADOW_RAMP[min(edge, last)]
+
+    for y in range(SHADOW_SIZE):
+        for x in range(SHADOW_SIZE):
+            pic.put(x, y, (0, 0, 0, round(profile(x) * profile(y - 1) / top)))
     return pic
 
 
@@ -72,5 +94,7 @@ def blur_mask():
 
 def library_pictures():
     """File names and bytes, as the program's resource script takes them."""
-    return [("acSHDA.png", png_bytes(window_shadow(96))), ("acSHDI.png", png_bytes(window_shadow(48))),
-            ("ACHINT.png", png_bytes(hint_picture())), ("BLUR5.bmp", bmp_bytes(blur_mask()))]
+    return ([("acSHDA.png", png_bytes(window_shadow(96))), ("acSHDI.png", png_bytes(popup_shadow())),
+             ("ACHINT.png", png_bytes(hint_picture())), ("BLUR5.bmp", bmp_bytes(blur_mask())),
+             ("CRASPIPETTE.cur", pipette_cursor_bytes())]
+            + [(name + ".png", png_bytes(picture)) for name, picture in standard_glyphs()])

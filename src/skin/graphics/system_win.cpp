@@ -159,6 +159,8 @@ void LoadShellFileInfo() {
   if (e.Shell32 != nullptr && e.SHGetFileInfo == nullptr) LookUpEntry(e.Shell32, "SHGetFileInfoW", e.SHGetFileInfo);
 }
 
+TShellFileInfoEntry ShellFileInfoEntry() { return SystemEntries().SHGetFileInfo; }
+
 std::unique_ptr<TIcon> IconOfFile(const String& fileName, std::uint32_t flags) {
   auto shGetFileInfo = SystemEntries().SHGetFileInfo;
   if (shGetFileInfo == nullptr || !(FileExists(fileName) || DirectoryExists(fileName))) return nullptr;

@@ -46,6 +46,9 @@ String ExecutableFolder();
 
 // Loads shell32 and looks up its file-information entry once; IconOfFile answers nil before.
 void LoadShellFileInfo();
+// That entry (SHGetFileInfoW), nil until found; callers skip the call then.
+using TShellFileInfoEntry = DWORD_PTR(WINAPI*)(LPCWSTR, DWORD, SHFILEINFOW*, UINT, UINT);
+TShellFileInfoEntry ShellFileInfoEntry();
 // Flags 1 (small) or 0 (large); nil for a missing file or when the shell gives no icon.
 std::unique_ptr<TIcon> IconOfFile(const String& fileName, std::uint32_t flags);
 
