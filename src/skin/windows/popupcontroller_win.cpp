@@ -25,11 +25,6 @@ constexpr UINT PopupShowFlags = 0x65B;  // no size, move, redraw, activation, ow
 constexpr UINT PopupBehindFlags = 0x61B;
 constexpr UINT PopupAnimFlags = 0x718;
 
-void PopupFollowFrontOfChain(TForm* form) {
-  if (form == nullptr || !form->HandleAllocated()) return;
-  if (TsCommonData* data = GetWindowSkinData(form->Handle())) data->WndProc = form->WindowProc();
-}
-
 void ForgetOpenDropDown(TCustomForm* form) {
   if (OpenDropDownForm == form) OpenDropDownForm = nullptr;
 }
@@ -59,7 +54,7 @@ void TacFormHandler::Attach(TForm* form, TWinControl* control) {
   PopupForm = form;
   PopupCtrl = control;
   FFormHook = std::make_unique<TWindowProcHook>(form, TWndMethod(this, &TacFormHandler::NewFormProc));
-  PopupFollowFrontOfChain(form);
+  SkinDataFollowsWindowProc(form);
   if (control != nullptr) {
     FCtrlHook =
         std::make_unique<TWindowProcHook>(control, TWndMethod(this, &TacFormHandler::NewCtrlProc));
@@ -90,7 +85,7 @@ void TacFormHandler::Detach() {
   FFormHook.reset();
   FCtrlHook.reset();
   if (form != nullptr) {
-    PopupFollowFrontOfChain(form);
+    SkinDataFollowsWindowProc(form);
     // The form's own handlers come back; an event still pointing here is cleared, so that a
     // freed controller is never called.
     form->OnDeactivate = OldOnDeactivate;

@@ -17,20 +17,19 @@ std::unique_ptr<TBitmap>& PopupShadowTemplate() {
   return bitmap;
 }
 
-// Skin data that calls the form's procedure directly must call its front, hooks included.
-void FollowFrontOfChain(TForm* form) {
+}  // namespace
+
+void SkinDataFollowsWindowProc(TForm* form) {
   if (form == nullptr || !form->HandleAllocated()) return;
   if (TsCommonData* data = GetWindowSkinData(form->Handle())) data->WndProc = form->WindowProc();
 }
-
-}  // namespace
 
 TacShadowForm::TacShadowForm(TComponent* ownerForm)
     : TacGlowForm(ownerForm), FOwnerForm(dynamic_cast<TForm*>(ownerForm)) {
   if (FOwnerForm == nullptr) return;
   FHook = std::make_unique<TWindowProcHook>(FOwnerForm,
                                             TWndMethod(this, &TacShadowForm::NewWndProc));
-  FollowFrontOfChain(FOwnerForm);
+  SkinDataFollowsWindowProc(FOwnerForm);
 }
 
 TacShadowForm::~TacShadowForm() { Unhook(); }
@@ -38,7 +37,7 @@ TacShadowForm::~TacShadowForm() { Unhook(); }
 void TacShadowForm::Unhook() {
   if (!FHook) return;
   FHook.reset();
-  FollowFrontOfChain(FOwnerForm);
+  SkinDataFollowsWindowProc(FOwnerForm);
 }
 
 TBitmap* TacShadowForm::ShadowTemplate() { return PopupShadowTemplate().get(); }

@@ -58,6 +58,10 @@ class TacShadowForm : public TacGlowForm {
   std::unique_ptr<TWindowProcHook> FHook;
 };
 
+// Skin data that calls the form's procedure directly must call the front of its chain, hooks
+// included: set after every hook put in or taken out.
+void SkinDataFollowsWindowProc(TForm* form);
+
 // The controller's shadows start locked (unlocked False).
 TacShadowForm* CreateShadowForm(TForm* form, bool unlocked);
 
