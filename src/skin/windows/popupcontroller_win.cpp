@@ -334,8 +334,9 @@ void TsPopupController::ShowAt(TForm* form, TWinControl* ownerControl, std::uint
   handler.CheckTimer->SetEnabled(true);
 
   const HWND wnd = form->Handle();
-  ::SetWindowLongW(wnd, GWL_STYLE, ::GetWindowLongW(wnd, GWL_STYLE) | WS_POPUP | WS_CLIPSIBLINGS);
-  ::SetWindowLongW(wnd, GWL_EXSTYLE, ::GetWindowLongW(wnd, GWL_EXSTYLE) | WS_EX_TOOLWINDOW);
+  ::SetWindowLongPtrW(wnd, GWL_STYLE,
+                      ::GetWindowLongPtrW(wnd, GWL_STYLE) | WS_POPUP | WS_CLIPSIBLINGS);
+  ::SetWindowLongPtrW(wnd, GWL_EXSTYLE, ::GetWindowLongPtrW(wnd, GWL_EXSTYLE) | WS_EX_TOOLWINDOW);
   SetWindowLayered(wnd, true, 1);
   if (TsSkinManager* manager = TsSkinManager::DefaultManager()) manager->UpdateScale(form, 100);
 
@@ -400,6 +401,9 @@ void TsPopupController::AnimShowPopup(TForm* form, std::uint16_t time, Byte blen
     RECT formRect{};
     ::GetWindowRect(wnd, &formRect);
     const HWND animWnd = anim->Handle();
+    const LONG_PTR animStyle = ::GetWindowLongPtrW(animWnd, GWL_EXSTYLE);
+    if (!(animStyle & WS_EX_LAYERED))
+      ::SetWindowLongPtrW(animWnd, GWL_EXSTYLE, animStyle | WS_EX_LAYERED);
     PutLayeredFrame(animWnd, *img, frames.empty() ? finalAlpha : 0);
     anim->SetBounds(formRect.left, formRect.top, w, h);
     ::SetWindowPos(animWnd, HWND_TOPMOST, formRect.left, formRect.top, w, h, PopupAnimFlags);

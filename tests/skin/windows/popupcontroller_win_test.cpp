@@ -202,3 +202,21 @@ TEST_F(PopupController, AFreedControllerLeavesTheFormsOwnHandlersAndIsNeverCalle
   EXPECT_EQ(handlers.Closes, 1);
   EXPECT_FALSE(Shown());
 }
+
+TEST_F(PopupController, AtAPointWithoutOwnerControlAndOnePixelFurtherLeftAtTheEdge) {
+  TMessageLog log(owner);
+  controller->ShowFormPos(popup.get(), {200, 150});
+  EXPECT_TRUE(Shown());
+  EXPECT_EQ(popup->Left(), 200);
+  EXPECT_EQ(popup->Top(), 148);
+  EXPECT_EQ(Handler().PopupCtrl, nullptr);
+  harness.Click(owner);
+  EXPECT_TRUE(Shown()) << "no owner control to close it";
+  EXPECT_EQ(log.Entries, (std::vector<std::string>{"down"}));
+  popup->Close();
+
+  const TRect work = Screen->WorkAreaRect();
+  controller->ShowFormPos(popup.get(), {work.Right - 10, 150});
+  EXPECT_EQ(popup->Left(), work.Right - 1 - popup->ClientWidth());
+  EXPECT_EQ(controller->AnimDirection, PopupPushedLeft);
+}
