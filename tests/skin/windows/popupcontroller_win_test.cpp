@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "skin/engine/animtimer.h"
 #include "skin/engine/formhide.h"
 #include "skin/engine/skincommands.h"
 #include "skin/engine/skinmanager.h"
@@ -78,6 +79,11 @@ class PopupController : public ::testing::Test {
   }
   bool Shown() const { return ::IsWindowVisible(popup->Handle()) != FALSE; }
   TacFormHandler& Handler() { return *controller->FormHandlers.at(0); }
+  // The 100 ms check is driven by the tests: another program in front would close the pop-up.
+  void StopChecks() {
+    for (const auto& handler : controller->FormHandlers)
+      if (handler->CheckTimer) handler->CheckTimer->SetEnabled(false);
+  }
 
   TUiHarness harness;
   std::unique_ptr<TForm> parent;
@@ -90,6 +96,7 @@ class PopupController : public ::testing::Test {
 
 TEST_F(PopupController, OpensUnderItsControlOrAboveItWithoutRoomBelow) {
   controller->ShowForm(popup.get(), owner);
+  StopChecks();
   EXPECT_TRUE(Shown());
   EXPECT_EQ(popup->Left(), OwnerRect().Left);
   EXPECT_EQ(popup->Top(), OwnerRect().Bottom - 2);
@@ -102,6 +109,7 @@ TEST_F(PopupController, OpensUnderItsControlOrAboveItWithoutRoomBelow) {
   const TRect work = Screen->WorkAreaRect();
   parent->SetTop(work.Bottom - 80);
   controller->ShowForm(popup.get(), owner);
+  StopChecks();
   EXPECT_EQ(popup->Top() + popup->Height(), OwnerRect().Top - 1);
   EXPECT_EQ(controller->AnimDirection, PopupAbove);
 }
@@ -115,6 +123,7 @@ TEST_F(PopupController, TheRevealSendsItsBoundsAfterEachFrame) {
   };
   TsSkinManager manager(nullptr);
   controller->ShowForm(popup.get(), owner, 120);
+  StopChecks();
   LayeredFrameObserver = nullptr;
 
   const int alphas[] = {26, 51, 76, 102, 128, 153, 178, 204, 230, 255, 255};
@@ -135,6 +144,7 @@ TEST_F(PopupController, TheRevealSendsItsBoundsAfterEachFrame) {
     log.Entries.push_back("frame " + std::to_string(alpha));
   };
   controller->ShowForm(popup.get(), owner, 11);
+  StopChecks();
   LayeredFrameObserver = nullptr;
   EXPECT_EQ(log.Entries, (std::vector<std::string>{"frame 255", "frame 255"}));
 }
@@ -142,6 +152,7 @@ TEST_F(PopupController, TheRevealSendsItsBoundsAfterEachFrame) {
 TEST_F(PopupController, AClickOnTheOwnerClosesThePopupUnseenAndTheNextReachesIt) {
   TMessageLog log(owner);  // behind the handler's hook: what the control itself gets
   controller->ShowForm(popup.get(), owner);
+  StopChecks();
   harness.Click(owner);
   EXPECT_FALSE(Shown());
   EXPECT_EQ(log.Entries, (std::vector<std::string>{"closed"}));
@@ -151,6 +162,7 @@ TEST_F(PopupController, AClickOnTheOwnerClosesThePopupUnseenAndTheNextReachesIt)
 
 TEST_F(PopupController, ForbiddenClosingAndANoneActionKeepItOpen) {
   controller->ShowForm(popup.get(), owner);
+  StopChecks();
   controller->ClosingForbide(popup.get());
   harness.Click(owner);
   EXPECT_TRUE(Shown());
@@ -164,6 +176,7 @@ TEST_F(PopupController, ForbiddenClosingAndANoneActionKeepItOpen) {
   refusing.SetBounds(0, 0, 100, 50);
   refusing.OnClose = TCloseEvent(&handlers, &TCloseHandlers::Close);
   controller->ShowForm(&refusing, owner);
+  StopChecks();
   harness.Click(owner);
   EXPECT_TRUE(::IsWindowVisible(refusing.Handle()));
   EXPECT_EQ(handlers.Closes, 1);
@@ -174,6 +187,8 @@ TEST_F(PopupController, AForeignCaptureClosesItAtTheNextCheck) {
   foreign.Show();
   ::SetForegroundWindow(parent->Handle());
   controller->ShowForm(popup.get(), owner);
+  StopChecks();
+  ::SetForegroundWindow(parent->Handle());
   Handler().CheckTimerTick(nullptr);
   EXPECT_TRUE(Shown()) << "no capture";
   ::SetCapture(foreign.Handle());
@@ -191,7 +206,9 @@ TEST_F(PopupController, AFreedControllerLeavesTheFormsOwnHandlersAndIsNeverCalle
   TForm bare(nullptr);
   bare.SetBounds(0, 0, 100, 50);
   controller->ShowForm(popup.get(), owner);
+  StopChecks();
   controller->ShowForm(&bare, owner);
+  StopChecks();
   controller.reset();
   EXPECT_EQ(popup->OnClose, ownClose);
   EXPECT_EQ(popup->OnDeactivate, ownDeactivate);
@@ -206,6 +223,7 @@ TEST_F(PopupController, AFreedControllerLeavesTheFormsOwnHandlersAndIsNeverCalle
 TEST_F(PopupController, AtAPointWithoutOwnerControlAndOnePixelFurtherLeftAtTheEdge) {
   TMessageLog log(owner);
   controller->ShowFormPos(popup.get(), {200, 150});
+  StopChecks();
   EXPECT_TRUE(Shown());
   EXPECT_EQ(popup->Left(), 200);
   EXPECT_EQ(popup->Top(), 148);
@@ -217,6 +235,7 @@ TEST_F(PopupController, AtAPointWithoutOwnerControlAndOnePixelFurtherLeftAtTheEd
 
   const TRect work = Screen->WorkAreaRect();
   controller->ShowFormPos(popup.get(), {work.Right - 10, 150});
+  StopChecks();
   EXPECT_EQ(popup->Left(), work.Right - 1 - popup->ClientWidth());
   EXPECT_EQ(controller->AnimDirection, PopupPushedLeft);
 }
