@@ -20,11 +20,11 @@
 
 namespace {
 
-constexpr char16_t kDelivered[] = u"LIVR\u00C9";
+constexpr char16_t kCheckbookDelivered[] = u"LIVR\u00C9";
 constexpr char16_t kRegisterSql[] = u"select * from carnet\r\n";
 
 // ids 1 .. 5; three pending checkbooks.
-std::vector<TCarnetRow> Rows() {
+std::vector<TCarnetRow> CheckbookRows() {
   return {
       Pending(1111111, u"O'BRIEN ANNE"),     // 1: entered once, pending
       Delivered(2222222, u"BENALI AHMED"),   // 2: entered once, delivered
@@ -36,7 +36,7 @@ std::vector<TCarnetRow> Rows() {
 
 class CheckbookDialogs : public RegisterWindows {
  protected:
-  CheckbookDialogs() : RegisterWindows(Rows()) {}
+  CheckbookDialogs() : RegisterWindows(CheckbookRows()) {}
 
   void SetUp() override {
     RegisterWindows::SetUp();
@@ -210,7 +210,7 @@ TEST_F(CheckbookDialogs, DeliveringTheSelectedEntry) {
   Harness.Click(Form1->SpeedButton2);
 
   EXPECT_EQ(OnlyDialog(), std::make_pair(String(u"VELMORA"), String(u"Carnet Livr\u00E9 ")));
-  EXPECT_EQ(Carnet(5, u"obs"), kDelivered);
+  EXPECT_EQ(Carnet(5, u"obs"), kCheckbookDelivered);
   EXPECT_EQ(Carnet(5, u"qte_carnet"), u"0");
   EXPECT_TRUE(IsNow(Carnet(5, u"date_livrer_carnet")));
   EXPECT_FALSE(Form4->Visible());
@@ -270,14 +270,14 @@ TEST_F(CheckbookDialogs, DeliveringByNumberTakesTheFirstMatchingEntry) {
     EXPECT_EQ(registration, IntToStr(c.Id));
     EXPECT_EQ(account, u"4444444");
     EXPECT_EQ(OnlyDialog(), std::make_pair(String(u"VELMORA"), String(u"Carnet Livr\u00E9 ")));
-    EXPECT_EQ(Carnet(c.Id, u"obs"), kDelivered);
+    EXPECT_EQ(Carnet(c.Id, u"obs"), kCheckbookDelivered);
     EXPECT_EQ(Carnet(c.Id, u"qte_carnet"), u"0");
     EXPECT_TRUE(IsNow(Carnet(c.Id, u"date_livrer_carnet")));
     EXPECT_FALSE(Form10->Visible());
     EXPECT_EQ(Form1->Edit6->Text(), u"");
     EXPECT_EQ(DataModule3->carnet->SQL().Text(), kRegisterSql);
   }
-  EXPECT_EQ(Carnet(4, u"obs"), kDelivered);  // by number first, then again by account
+  EXPECT_EQ(Carnet(4, u"obs"), kCheckbookDelivered);  // by number first, then again by account
   EXPECT_EQ(Form1->Edit9->Text(), u"2");
 }
 

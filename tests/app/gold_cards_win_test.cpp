@@ -13,7 +13,7 @@
 namespace {
 
 constexpr char16_t kPending[] = u"NON LIVR\u00C9E";
-constexpr char16_t kDelivered[] = u"LIVR\u00C9E";
+constexpr char16_t kCardDelivered[] = u"LIVR\u00C9E";
 constexpr char16_t kMissingCardFields[] =
     u"Saisie le Nom , le Pr\u00E9nom et Le num\u00E9ro de carte d'OR ";
 
@@ -166,7 +166,7 @@ TEST_F(GoldCards, LivrerDeliversTheCardFoundAndClearsTheSearch) {
   ASSERT_TRUE(DeliveryShown());
   Harness.Click(Form11->SpeedButton4);
   ExpectOneNotice(u"Carte d'OR Livr\u00E9e       ");
-  EXPECT_EQ(Card(3, u"Status"), kDelivered);
+  EXPECT_EQ(Card(3, u"Status"), kCardDelivered);
   EXPECT_TRUE(IsNow(Card(3, u"Delivry_D")));
   EXPECT_EQ(Card(1, u"Status"), kPending);
   EXPECT_EQ(Form11->Edit3->Text(), u"");
@@ -180,12 +180,12 @@ TEST_F(GoldCards, ClicksOnRowsShowOrHideTheDelivery) {
   EXPECT_EQ(Form11->Edit10->Text(), kPending);
   ClickGridRow(1);  // BENALI, delivered
   EXPECT_FALSE(DeliveryShown());
-  EXPECT_EQ(Form11->Edit10->Text(), kDelivered);
+  EXPECT_EQ(Form11->Edit10->Text(), kCardDelivered);
 
   // Delivered with the search box empty: the grid keeps showing the old status until refreshed.
   ClickGridRow(3);  // HADDAD
   Harness.Click(Form11->SpeedButton4);
-  EXPECT_EQ(Card(1, u"Status"), kDelivered);
+  EXPECT_EQ(Card(1, u"Status"), kCardDelivered);
   EXPECT_TRUE(DeliveryShown());
   EXPECT_EQ(Grid()->FieldByName(u"Status")->AsString(), kPending);
 }

@@ -21,10 +21,10 @@
 
 namespace {
 
-constexpr char16_t kDelivered[] = u"LIVR\u00C9";
+constexpr char16_t kRowDelivered[] = u"LIVR\u00C9";
 
 // ids 1 .. 7; the grid starts with id 7 on top.
-std::vector<TCarnetRow> Rows() {
+std::vector<TCarnetRow> MainWindowRows() {
   TCarnetRow requestedAgain = Pending(6666666, u"KACI LEILA");
   requestedAgain.Obs = String();  // empty text after a further request: pending too
   return {
@@ -40,7 +40,7 @@ std::vector<TCarnetRow> Rows() {
 
 class MainWindow : public RegisterWindows {
  protected:
-  MainWindow() : RegisterWindows(Rows()) {}
+  MainWindow() : RegisterWindows(MainWindowRows()) {}
 
   void SetUp() override {
     RegisterWindows::SetUp();
@@ -224,7 +224,7 @@ TEST_F(MainWindow, SearchWhoseFirstRowIsDeliveredHidesThePanelAndShowsTheWholeRe
   ASSERT_TRUE(DeliveryPanelShown());
   Search(1, u"BENALI");
   EXPECT_FALSE(DeliveryPanelShown());
-  EXPECT_EQ(Form1->Edit10->Text(), kDelivered);
+  EXPECT_EQ(Form1->Edit10->Text(), kRowDelivered);
   EXPECT_EQ(GridSql(), u"select * from carnet\r\n");
   EXPECT_EQ(GridIds().size(), 7u);
 }
@@ -253,7 +253,7 @@ TEST_F(MainWindow, ClickOnAPendingRowShowsThePanelUntilTheFifteenSecondTimer) {
   ASSERT_EQ(GridIds(), (std::vector<int>{3, 2}));
   ClickGridRow(2);
   EXPECT_FALSE(DeliveryPanelShown());
-  EXPECT_EQ(Form1->Edit10->Text(), kDelivered);
+  EXPECT_EQ(Form1->Edit10->Text(), kRowDelivered);
   EXPECT_TRUE(Form1->Timer1->Enabled());
 
   ClickGridRow(1);

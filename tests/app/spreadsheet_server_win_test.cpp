@@ -81,7 +81,7 @@ class TLateBound {
   IDispatch* FObject;
 };
 
-VARIANT Int(LONG v) { VARIANT r; VariantInit(&r); r.vt = VT_I4; r.lVal = v; return r; }
+VARIANT IntVariant(LONG v) { VARIANT r; VariantInit(&r); r.vt = VT_I4; r.lVal = v; return r; }
 VARIANT Date(double v) { VARIANT r; VariantInit(&r); r.vt = VT_DATE; r.date = v; return r; }
 VARIANT Bool(bool v) { VARIANT r; VariantInit(&r); r.vt = VT_BOOL; r.boolVal = v ? VARIANT_TRUE : VARIANT_FALSE; return r; }
 VARIANT OleNull() { VARIANT r; VariantInit(&r); r.vt = VT_NULL; return r; }
@@ -122,25 +122,25 @@ TEST(SpreadsheetServer, ExportCallsFillTheSheetAndVisibleWritesTheWorkbook) {
     TLateBound books(app.GetObject(L"WORKBOOKS"));
     VARIANT added;
     VariantInit(&added);
-    EXPECT_EQ(books.Call(L"add", DISPATCH_METHOD, {Int(1)}, &added), S_OK);
+    EXPECT_EQ(books.Call(L"add", DISPATCH_METHOD, {IntVariant(1)}, &added), S_OK);
     VariantClear(&added);
   }
   VARIANT header = Text(L"ID");
-  EXPECT_EQ(app.Put(L"cells", {Int(1), Int(1), header}), S_OK);
+  EXPECT_EQ(app.Put(L"cells", {IntVariant(1), IntVariant(1), header}), S_OK);
   VariantClear(&header);
   LONG row = 2;
   VARIANT name = Text(L"\u00C9LISE & fils <ok>");
-  EXPECT_EQ(app.Put(L"cells", {RefTo(&row), Int(1), Int(17)}), S_OK);
-  EXPECT_EQ(app.Put(L"cells", {RefTo(&row), Int(2), name}), S_OK);
-  EXPECT_EQ(app.Put(L"cells", {RefTo(&row), Int(3), Date(46000.5)}), S_OK);
-  EXPECT_EQ(app.Put(L"cells", {RefTo(&row), Int(4), OleNull()}), S_OK);
+  EXPECT_EQ(app.Put(L"cells", {RefTo(&row), IntVariant(1), IntVariant(17)}), S_OK);
+  EXPECT_EQ(app.Put(L"cells", {RefTo(&row), IntVariant(2), name}), S_OK);
+  EXPECT_EQ(app.Put(L"cells", {RefTo(&row), IntVariant(3), Date(46000.5)}), S_OK);
+  EXPECT_EQ(app.Put(L"cells", {RefTo(&row), IntVariant(4), OleNull()}), S_OK);
   VariantClear(&name);
-  EXPECT_EQ(app.Put(L"cells", {Int(0), Int(1), Int(1)}), DISP_E_EXCEPTION);
-  EXPECT_EQ(app.Put(L"nosuchmember", {Int(1)}), DISP_E_UNKNOWNNAME);
+  EXPECT_EQ(app.Put(L"cells", {IntVariant(0), IntVariant(1), IntVariant(1)}), DISP_E_EXCEPTION);
+  EXPECT_EQ(app.Put(L"nosuchmember", {IntVariant(1)}), DISP_E_UNKNOWNNAME);
 
   VARIANT read;
   VariantInit(&read);
-  ASSERT_EQ(app.Call(L"cells", DISPATCH_PROPERTYGET, {Int(2), Int(3)}, &read), S_OK);
+  ASSERT_EQ(app.Call(L"cells", DISPATCH_PROPERTYGET, {IntVariant(2), IntVariant(3)}, &read), S_OK);
   EXPECT_EQ(read.vt, VT_DATE);
   EXPECT_EQ(read.date, 46000.5);
   {
@@ -157,7 +157,7 @@ TEST(SpreadsheetServer, CellsBeforeAnyWorkbookIsAnError) {
   IDispatch* raw = CreateServerApplication();
   ASSERT_NE(raw, nullptr);
   TLateBound app(raw);
-  EXPECT_EQ(app.Put(L"cells", {Int(1), Int(1), Int(1)}), DISP_E_EXCEPTION);
+  EXPECT_EQ(app.Put(L"cells", {IntVariant(1), IntVariant(1), IntVariant(1)}), DISP_E_EXCEPTION);
 }
 
 TEST(SpreadsheetServer, RegisteredServerAnswersTheProgrammaticIdentifier) {

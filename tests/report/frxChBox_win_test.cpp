@@ -10,14 +10,14 @@
 
 namespace {
 
-constexpr TColor kPaper = TColor(0x00F0E0D0);
+constexpr TColor kChBoxPaper = TColor(0x00F0E0D0);
 
-struct TSheet {
+struct TChBoxSheet {
   TBitmap Bitmap;
-  TSheet(int width, int height) {
+  TChBoxSheet(int width, int height) {
     Bitmap.SetPixelFormat(pf24bit);
     Bitmap.SetSize(width, height);
-    Canvas()->Brush()->SetColor(kPaper);
+    Canvas()->Brush()->SetColor(kChBoxPaper);
     Canvas()->FillRect(Rect(0, 0, width, height));
   }
   TCanvas* Canvas() { return Bitmap.Canvas(); }
@@ -41,7 +41,7 @@ struct TBox {
 };
 
 TEST(CheckBoxDrawing, ThePlusDrawsItsBarsInsideTheBox) {
-  TSheet sheet(40, 40);
+  TChBoxSheet sheet(40, 40);
   TBox box;
   box.View.CheckStyle = csPlus;
   box.View.Draw(sheet.Canvas(), 1, 1, 0, 0);
@@ -58,7 +58,7 @@ TEST(CheckBoxDrawing, ThePlusDrawsItsBarsInsideTheBox) {
 }
 
 TEST(CheckBoxDrawing, LineMarksAreDrawnOnePixelWideWithoutAFrameWidth) {
-  TSheet sheet(40, 40);
+  TChBoxSheet sheet(40, 40);
   TBox box;
   box.View.Frame()->SetWidth(0);
   box.View.CheckStyle = csLineCross;
@@ -69,7 +69,7 @@ TEST(CheckBoxDrawing, LineMarksAreDrawnOnePixelWideWithoutAFrameWidth) {
   EXPECT_NE(sheet.At(21, 20), clRed) << "one pixel wide";
   EXPECT_EQ(sheet.At(11, 28), clRed);
 
-  TSheet minus(40, 40);
+  TChBoxSheet minus(40, 40);
   box.View.Checked = false;
   box.View.UncheckStyle = usMinus;
   box.View.Draw(minus.Canvas(), 1, 1, 0, 0);
@@ -78,13 +78,13 @@ TEST(CheckBoxDrawing, LineMarksAreDrawnOnePixelWideWithoutAFrameWidth) {
 
 TEST(CheckBoxDrawing, TheCheckMarkIsAWingdingsGlyphInsideTheBox) {
   // Glyphs may be smoothed: a pixel counts as marked when it is far more red than the paper.
-  auto marked = [](TSheet& sheet, int x0, int y0, int x1, int y1) {
+  auto marked = [](TChBoxSheet& sheet, int x0, int y0, int x1, int y1) {
     int n = 0;
     for (int y = y0; y < y1; ++y)
       for (int x = x0; x < x1; ++x) n += GetGValue(sheet.At(x, y)) < 0x80;
     return n;
   };
-  TSheet check(40, 40);
+  TChBoxSheet check(40, 40);
   TBox box;
   box.View.CheckStyle = csCheck;
   box.View.Draw(check.Canvas(), 1, 1, 0, 0);
@@ -92,7 +92,7 @@ TEST(CheckBoxDrawing, TheCheckMarkIsAWingdingsGlyphInsideTheBox) {
   EXPECT_GT(inside, 15);
   EXPECT_EQ(marked(check, 0, 0, 40, 40), inside) << "clipped to the box";
   // Unchecked with usEmpty, the box stays empty.
-  TSheet empty(40, 40);
+  TChBoxSheet empty(40, 40);
   box.View.Checked = false;
   box.View.Draw(empty.Canvas(), 1, 1, 0, 0);
   EXPECT_EQ(marked(empty, 0, 0, 40, 40), 0);

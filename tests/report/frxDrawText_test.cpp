@@ -8,18 +8,9 @@
 
 #include "base/textmeasure.h"
 #include "report/frxTextWrap.h"
+#include "text_layout_fixture.h"
 
 namespace {
-
-const String kFox = u"The quick brown fox jumps over the lazy dog";
-
-// The layout font: 10 pt at 600 dpi.
-TFont& LayoutFont() {
-  static TFont font;
-  font.SetName(u"Courier New");
-  font.SetHeight(-83);
-  return font;
-}
 
 // A rectangle width in pixels into which the first `chars` characters of `text` fit, and not one
 // more.
@@ -28,8 +19,6 @@ int FitWidth(const String& text, size_t chars) {
   MeasureTextExtents(LayoutFont(), text, extents);
   return static_cast<int>(Round((extents[chars - 1] + extents[chars]) / 2.0L / 6.25L));
 }
-
-int Advance() { return MeasureText(LayoutFont(), u"x").cx; }
 
 struct TLayout {
   TfrxDrawText Engine;

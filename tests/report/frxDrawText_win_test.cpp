@@ -6,12 +6,11 @@
 
 #include "base/textmeasure.h"
 #include "report/frxPrinterCanvas_win.h"
+#include "text_layout_fixture.h"
 #include "ui/bitmap.h"
 #include "ui/canvas.h"
 
 namespace {
-
-const String kFox = u"The quick brown fox jumps over the lazy dog";
 
 int R2(Extended x) { return static_cast<int>(Round(x)); }
 
@@ -42,9 +41,9 @@ std::vector<String> LinesOf(const TfrxDrawText& engine) {
   return lines;
 }
 
-struct TSheet {
+struct TDrawTextSheet {
   TBitmap Bitmap;
-  explicit TSheet(int width, int height) {
+  explicit TDrawTextSheet(int width, int height) {
     Bitmap.SetPixelFormat(pf24bit);
     Bitmap.SetSize(width, height);
     Bitmap.Canvas()->Brush()->SetColor(clWhite);
@@ -122,7 +121,7 @@ TEST(DrawTextWin, AWrappedTextKeepsItsBreaksAndScalesItsWidthWithTheZoom) {
   int span[3] = {};
   for (int zoom = 1; zoom <= 2; ++zoom) {
     Prepare(engine, text, u"I I I I I", 100, zoom);
-    TSheet sheet(400, 100);
+    TDrawTextSheet sheet(400, 100);
     engine.DrawText(sheet.Bitmap.Canvas(), haLeft, vaTop);
     std::vector<int> starts = sheet.InkRunStarts(0, 14 * zoom);
     ASSERT_EQ(starts.size(), 5u) << zoom;
@@ -135,7 +134,7 @@ TEST(DrawTextWin, AWrappedTextKeepsItsBreaksAndScalesItsWidthWithTheZoom) {
 TEST(DrawTextWin, AJustifiedLineWithoutSpacesIsDrawnLeftAligned) {
   TfrxDrawText engine;
   TStringList text;
-  TSheet justified(200, 100), left(200, 100);
+  TDrawTextSheet justified(200, 100), left(200, 100);
   Prepare(engine, text, u"ABCDEFGHIJKLMNOPQRSTUVWXYZ", 150);
   engine.DrawText(justified.Bitmap.Canvas(), haBlock, vaTop);
   Prepare(engine, text, u"ABCDEFGHIJKLMNOPQRSTUVWXYZ", 150);
@@ -143,7 +142,7 @@ TEST(DrawTextWin, AJustifiedLineWithoutSpacesIsDrawnLeftAligned) {
   EXPECT_EQ(justified.InkColumns(0, 16), left.InkColumns(0, 16));
 
   // A line with spaces reaches the right edge of the rectangle.
-  TSheet spread(200, 100);
+  TDrawTextSheet spread(200, 100);
   Prepare(engine, text, kFox, 150);
   engine.DrawText(spread.Bitmap.Canvas(), haBlock, vaTop);
   EXPECT_NEAR(spread.InkColumns(0, 14).second, 149, 3);
@@ -160,7 +159,7 @@ TEST(DrawTextWin, RotatedTextRunsUpTheRectangle) {
   text.SetText(u"ABCDEFGHIJ");
   engine.SetText(text);
   ASSERT_EQ(LinesOf(engine), (std::vector<String>{u"ABCDEFGHIJ"}));  // laid out along the height
-  TSheet sheet(60, 200);
+  TDrawTextSheet sheet(60, 200);
   engine.DrawText(sheet.Bitmap.Canvas(), haLeft, vaTop);
   int top = 200, bottom = -1;
   for (int y = 0; y < 200; ++y)
@@ -176,14 +175,14 @@ TEST(DrawTextWin, RotatedTextRunsUpTheRectangle) {
 }
 
 // A printer of 600 dots per inch whose sheet is a bitmap.
-class TPrinterAt600 : public TfrxCustomPrinter {
+class TDrawTextPrinter : public TfrxCustomPrinter {
  public:
-  TPrinterAt600() : TfrxCustomPrinter(u"Test", u"FILE:") { FDPI = {600, 600}; }
+  TDrawTextPrinter() : TfrxCustomPrinter(u"Test", u"FILE:") { FDPI = {600, 600}; }
 };
 
 TEST(DrawTextWin, OneLineOnAPrinterCanvasAndNegativeLineSpacingDraw) {
-  TPrinterAt600 printer;
-  TSheet sheet(700, 200);
+  TDrawTextPrinter printer;
+  TDrawTextSheet sheet(700, 200);
   TfrxPrinterCanvas canvas(&printer);
   canvas.SetHandle(sheet.Bitmap.Canvas()->Handle());
   TfrxDrawText engine;
@@ -198,7 +197,7 @@ TEST(DrawTextWin, OneLineOnAPrinterCanvasAndNegativeLineSpacingDraw) {
   // Five characters of 50 units at 600 dpi: the line is about 250 pixels wide.
   EXPECT_NEAR(ink.second - ink.first, 250, 30);
 
-  TSheet overlapping(200, 200);
+  TDrawTextSheet overlapping(200, 200);
   Prepare(engine, text, kFox, 100, 1, -13.28);
   engine.DrawText(overlapping.Bitmap.Canvas(), haLeft, vaCenter);
   EXPECT_GE(overlapping.InkColumns(0, 200).first, 0);
@@ -211,7 +210,7 @@ TEST(DrawTextWin, ASourceLineOfFortyThousandCharactersDraws) {
   TStringList text;
   Prepare(engine, text, source, 100);
   EXPECT_EQ(LinesOf(engine).front(), u"xxxxxxx");
-  TSheet sheet(120, 60);
+  TDrawTextSheet sheet(120, 60);
   engine.DrawText(sheet.Bitmap.Canvas(), haBlock, vaTop);
   EXPECT_GE(sheet.InkColumns(0, 14).first, 0);
 }

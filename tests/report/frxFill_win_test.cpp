@@ -9,14 +9,14 @@
 
 namespace {
 
-constexpr TColor kPaper = TColor(0x00F0E0D0);
+constexpr TColor kFillPaper = TColor(0x00F0E0D0);
 
-struct TSheet {
+struct TFillSheet {
   TBitmap Bitmap;
-  TSheet(int width = 60, int height = 40) {
+  TFillSheet(int width = 60, int height = 40) {
     Bitmap.SetPixelFormat(pf24bit);
     Bitmap.SetSize(width, height);
-    Canvas()->Brush()->SetColor(kPaper);
+    Canvas()->Brush()->SetColor(kFillPaper);
     Canvas()->FillRect(Rect(0, 0, width, height));
   }
   TCanvas* Canvas() { return Bitmap.Canvas(); }
@@ -24,7 +24,7 @@ struct TSheet {
   bool Untouched() {
     for (int y = 0; y < Bitmap.Height(); ++y)
       for (int x = 0; x < Bitmap.Width(); ++x)
-        if (At(x, y) != kPaper) return false;
+        if (At(x, y) != kFillPaper) return false;
     return true;
   }
   // The columns (rows) with a pixel of `color` in row y (column x).
@@ -49,7 +49,7 @@ struct TSheet {
 };
 
 TEST(FillDrawing, AClearBrushWithoutColourPaintsNothing) {
-  TSheet sheet;
+  TFillSheet sheet;
   TfrxBrushFill fill;
   fill.SetStyle(bsClear);
   fill.Draw(sheet.Canvas(), 5, 5, 50, 30, 1, 1);
@@ -61,36 +61,36 @@ TEST(FillDrawing, AClearBrushWithoutColourPaintsNothing) {
 }
 
 TEST(FillDrawing, GradientsRunFromTheStartToTheEndColour) {
-  TSheet sheet(300, 40);  // one column per colour step
+  TFillSheet sheet(300, 40);  // one column per colour step
   TfrxGradientFill fill;
   fill.SetStartColor(clRed);
   fill.SetEndColor(clBlue);
   fill.Draw(sheet.Canvas(), 0, 0, 256, 40, 1, 1);
   EXPECT_EQ(sheet.At(0, 20), clRed);
   EXPECT_EQ(sheet.At(255, 20), clBlue);
-  EXPECT_EQ(sheet.At(256, 20), kPaper);
+  EXPECT_EQ(sheet.At(256, 20), kFillPaper);
 
-  TSheet centred;
+  TFillSheet centred;
   fill.SetGradientStyle(gsVertCenter);
   fill.Draw(centred.Canvas(), 0, 0, 60, 10, 1, 1);
   EXPECT_EQ(centred.At(5, 0), clRed);
   EXPECT_EQ(centred.At(5, 9), clRed);
   EXPECT_EQ(centred.At(5, 4), clBlue);
   EXPECT_EQ(centred.At(5, 5), clBlue);
-  TSheet thin;  // one row: no steps to divide
+  TFillSheet thin;  // one row: no steps to divide
   fill.Draw(thin.Canvas(), 0, 0, 60, 1, 1, 1);
   EXPECT_EQ(thin.At(5, 0), clRed);
 }
 
 TEST(FillDrawing, GlassHasALightHalfAndAHatch) {
-  TSheet sheet;
+  TFillSheet sheet;
   TfrxGlassFill fill;
   fill.SetColor(TColor(0x404040));
   fill.Draw(sheet.Canvas(), 0, 0, 60, 40, 1, 1);
   EXPECT_EQ(sheet.At(10, 5), TColor(0xA0A0A0));
   EXPECT_EQ(sheet.At(10, 30), TColor(0x404040));
 
-  TSheet hatched;
+  TFillSheet hatched;
   fill.SetColor(clBlack);
   fill.SetBlend(0);
   fill.SetHatch(true);
@@ -100,7 +100,7 @@ TEST(FillDrawing, GlassHasALightHalfAndAHatch) {
 }
 
 TEST(FrameDrawing, ASideEndsShortWhereNoSideMeetsIt) {
-  TSheet sheet;
+  TFillSheet sheet;
   TfrxFrame frame;
   frame.SetTyp({ftLeft, ftTop});
   frame.SetWidth(3);
@@ -113,13 +113,13 @@ TEST(FrameDrawing, ASideEndsShortWhereNoSideMeetsIt) {
   TfrxFrame closed;
   closed.SetTyp({ftLeft, ftTop, ftRight, ftBottom});
   closed.SetWidth(3);
-  TSheet box;
+  TFillSheet box;
   closed.Draw(box.Canvas(), 10, 10, 40, 30, 1, 1);
   EXPECT_EQ(box.Span(10, clBlack), std::make_pair(9, 41));  // the right side's width reaches past X1
 }
 
 TEST(FrameDrawing, AFrameWithoutColourStillCastsItsShadow) {
-  TSheet sheet;
+  TFillSheet sheet;
   TfrxFrame frame;
   frame.SetTyp({ftLeft, ftTop, ftRight, ftBottom});
   frame.SetColor(clNone);
@@ -128,7 +128,7 @@ TEST(FrameDrawing, AFrameWithoutColourStillCastsItsShadow) {
   frame.Draw(sheet.Canvas(), 10, 10, 40, 30, 1, 1);
   EXPECT_EQ(sheet.At(42, 20), clRed);   // right strip
   EXPECT_EQ(sheet.At(25, 32), clRed);   // bottom strip
-  EXPECT_EQ(sheet.At(10, 20), kPaper);  // no left line
+  EXPECT_EQ(sheet.At(10, 20), kFillPaper);  // no left line
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ namespace {
 
 // One row: "pi" 3.14159, "zero" 0, "zerotext" "0", "flag" true, "day" 2024-03-05, "bracket" a
 // text holding brackets, "arabic" an Arabic word, "n" the running record number.
-class TRowDataSet : public TfrxUserDataSet {
+class TMemoRowDataSet : public TfrxUserDataSet {
  public:
   using TfrxUserDataSet::TfrxUserDataSet;
   Variant Value(const String& field) override {
@@ -64,7 +64,7 @@ struct MemoData : ::testing::Test {
   }
 
   TfrxReport Report{nullptr};
-  TRowDataSet* DS = new TRowDataSet(&Report);
+  TMemoRowDataSet* DS = new TMemoRowDataSet(&Report);
   TfrxMemoView* Memo = new TfrxMemoView(&Report);
 };
 

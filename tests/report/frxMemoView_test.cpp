@@ -7,19 +7,9 @@
 
 #include "base/streams.h"
 #include "base/textmeasure.h"
+#include "text_layout_fixture.h"
 
 namespace {
-
-const String kFox = u"The quick brown fox jumps over the lazy dog";
-
-TFont& LayoutFont() {
-  static TFont font;
-  font.SetName(u"Courier New");
-  font.SetHeight(-83);
-  return font;
-}
-
-int Advance() { return MeasureText(LayoutFont(), u"x").cx; }
 
 // A memo width (gaps of 2 included) whose text rectangle holds `chars` characters and not one
 // more.

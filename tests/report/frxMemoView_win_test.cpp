@@ -5,12 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "report/frxPrinterCanvas_win.h"
+#include "text_layout_fixture.h"
 #include "ui/bitmap.h"
 #include "ui/canvas.h"
 
 namespace {
-
-const String kFox = u"The quick brown fox jumps over the lazy dog";
 
 struct TMemo {
   TfrxReport Report{nullptr};
@@ -79,13 +78,13 @@ TEST(MemoViewWin, UnderlinesRuleEveryLineUnlessRotated) {
   }
 }
 
-class TPrinterAt600 : public TfrxCustomPrinter {
+class TMemoPrinter : public TfrxCustomPrinter {
  public:
-  TPrinterAt600() : TfrxCustomPrinter(u"Test", u"FILE:") { FDPI = {600, 600}; }
+  TMemoPrinter() : TfrxCustomPrinter(u"Test", u"FILE:") { FDPI = {600, 600}; }
 };
 
 TEST(MemoViewWin, OneLineMemosPrintAt600Dpi) {
-  TPrinterAt600 printer;
+  TMemoPrinter printer;
   TBitmap sheet;
   sheet.SetPixelFormat(pf24bit);
   sheet.SetSize(700, 200);

@@ -11,20 +11,12 @@
 #include <fstream>
 
 #include "base/scratch_dir.h"
+#include "file_text_fixture.h"
 #include "report/frxDMPClass.h"
 #include "report/frxXML.h"
 #include "preview_pages_fixture.h"
 
 namespace {
-
-std::string FileText(const String& name) {
-  std::ifstream in(std::filesystem::path(StringToUtf8(name)), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteText(const String& name, const std::string& text) {
-  std::ofstream(std::filesystem::path(StringToUtf8(name)), std::ios::binary) << text;
-}
 
 size_t CountOf(const std::string& text, const std::string& part) {
   size_t n = 0;

@@ -12,6 +12,7 @@
 #include "base/filer.h"
 #include "base/scratch_dir.h"
 #include "base/textform.h"
+#include "file_text_fixture.h"
 #include "data/adodb.h"
 #include "report/frxClass.h"
 #include "report/frxDBSet.h"
@@ -47,11 +48,6 @@ struct ReportFileFixture : ::testing::Test {
     SetErrorBoxHandler([](const String&) {});
   }
 };
-
-std::string FileText(const String& fileName) {
-  std::ifstream in(std::filesystem::path(StringToUtf8(fileName)), std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // A report with a data page, a page and a memo, a dataset item, two categories of variables, a
 // style, engine and preview options and a password.

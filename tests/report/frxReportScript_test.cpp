@@ -11,7 +11,7 @@
 namespace {
 
 // One row whose fields answer by name; "q" is numeric, "s" text, "b" Boolean, "n*" null.
-class TRowDataSet : public TfrxUserDataSet {
+class TScriptRowDataSet : public TfrxUserDataSet {
  public:
   using TfrxUserDataSet::TfrxUserDataSet;
   Variant Value(const String& field) override {
@@ -48,7 +48,7 @@ struct ReportCalc : ::testing::Test {
   }
 
   TfrxReport Report{nullptr};
-  TRowDataSet* DS = new TRowDataSet(&Report);
+  TScriptRowDataSet* DS = new TScriptRowDataSet(&Report);
   TfrxMemoView* Memo = new TfrxMemoView(&Report);
 };
 

@@ -8,6 +8,7 @@
 
 #include "base/files.h"
 #include "base/scratch_dir.h"
+#include "file_text_fixture.h"
 #include "report/frxBands.h"
 #include "report/frxClass.h"
 #include "report/frxMemoView.h"
@@ -16,11 +17,6 @@
 #include "report/frxUtils.h"
 
 namespace {
-
-std::string FileText(const String& fileName) {
-  std::ifstream in(std::filesystem::path(StringToUtf8(fileName)), std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 template <class T>
 T* Make(TfrxComponent* parent, const String& name) {

@@ -17,24 +17,24 @@
 
 namespace {
 
-constexpr TColor kPaper = TColor(0x00F0E0D0);
+constexpr TColor kShapesPaper = TColor(0x00F0E0D0);
 
-struct TSheet {
+struct TShapesSheet {
   TBitmap Bitmap;
-  TSheet(int width, int height) {
+  TShapesSheet(int width, int height) {
     Bitmap.SetPixelFormat(pf24bit);
     Bitmap.SetSize(width, height);
-    Canvas()->Brush()->SetColor(kPaper);
+    Canvas()->Brush()->SetColor(kShapesPaper);
     Canvas()->FillRect(Rect(0, 0, width, height));
   }
   TCanvas* Canvas() { return Bitmap.Canvas(); }
   TColor At(int x, int y) { return Canvas()->Pixels(x, y); }
-  bool Paper(int x, int y) { return At(x, y) == kPaper; }
+  bool Paper(int x, int y) { return At(x, y) == kShapesPaper; }
 };
 
 TEST(ShapeDrawing, RoundedCornersFollowCurve) {
   for (int curve : {0, 2}) {
-    TSheet sheet(120, 60);
+    TShapesSheet sheet(120, 60);
     TfrxShapeView shape(nullptr);
     shape.Shape = skRoundRectangle;
     shape.Curve = curve;
@@ -43,7 +43,7 @@ TEST(ShapeDrawing, RoundedCornersFollowCurve) {
     shape.Draw(sheet.Canvas(), 1, 1, 0, 0);
     EXPECT_EQ(shape.CornerSize(1), curve == 0 ? 10 : 20);
     // (2, 2) lies inside a corner of 10 × 10 and outside one of 20 × 20.
-    EXPECT_EQ(sheet.At(2, 2), curve == 0 ? clRed : kPaper) << curve;
+    EXPECT_EQ(sheet.At(2, 2), curve == 0 ? clRed : kShapesPaper) << curve;
     EXPECT_TRUE(sheet.Paper(0, 0));
     EXPECT_EQ(sheet.At(50, 20), clRed);
   }
@@ -51,7 +51,7 @@ TEST(ShapeDrawing, RoundedCornersFollowCurve) {
 
 TEST(ShapeDrawing, GradientsStayInsideEllipsesAndTriangles) {
   for (TfrxShapeKind kind : {skEllipse, skTriangle}) {
-    TSheet sheet(120, 80);
+    TShapesSheet sheet(120, 80);
     TfrxShapeView shape(nullptr);
     shape.Shape = kind;
     shape.SetFillType(ftGradient);
@@ -67,7 +67,7 @@ TEST(ShapeDrawing, GradientsStayInsideEllipsesAndTriangles) {
 }
 
 TEST(ShapeDrawing, DoubleFramesDrawTheInnerOutlineTwoWidthsInside) {
-  TSheet sheet(120, 80);
+  TShapesSheet sheet(120, 80);
   TfrxShapeView shape(nullptr);
   shape.Frame()->SetStyle(fsDouble);
   shape.Frame()->SetWidth(2);
@@ -84,7 +84,7 @@ TEST(ShapeDrawing, DoubleFramesDrawTheInnerOutlineTwoWidthsInside) {
 }
 
 TEST(LineDrawing, DiagonalsAndFrameSides) {
-  TSheet sheet(760, 40);
+  TShapesSheet sheet(760, 40);
   TfrxLineView line(nullptr);
   line.Diagonal = true;
   line.Frame()->SetWidth(3);
@@ -103,14 +103,14 @@ TEST(LineDrawing, DiagonalsAndFrameSides) {
 
 TEST(LineDrawing, SolidAndOpenArrowHeads) {
   for (bool solid : {true, false}) {
-    TSheet sheet(140, 40);
+    TShapesSheet sheet(140, 40);
     TfrxLineView line(nullptr);
     line.ArrowEnd = true;
     line.ArrowSolid = solid;
     line.SetBounds(10, 20, 100, 0);
     line.Draw(sheet.Canvas(), 1, 1, 0, 0);
     // Inside the head (110, 20), (90, 15), (90, 25), off the line and the wings.
-    EXPECT_EQ(sheet.At(96, 22), solid ? clBlack : kPaper) << solid;
+    EXPECT_EQ(sheet.At(96, 22), solid ? clBlack : kShapesPaper) << solid;
     // The wing's back corner.
     EXPECT_EQ(sheet.At(90, 15), clBlack) << solid;
     EXPECT_TRUE(sheet.Paper(85, 10));
@@ -179,7 +179,7 @@ TEST(PictureLoading, PngBlobsAreTheEnginesPngPicturesAndSaveTheirOwnBytes) {
 }
 
 TEST(PictureDrawing, StretchedWithItsAspectAndCentred) {
-  TSheet sheet(120, 120);
+  TShapesSheet sheet(120, 120);
   TfrxPictureView view(nullptr);
   ASSERT_EQ(LoadInto(view, RedBitmapFile(200, 100)), frxPictureLoaded);
   view.Center = true;
@@ -212,7 +212,7 @@ TEST(PictureLoading, FileLinksExpandTheirExpressions) {
 }
 
 TEST(PageDrawing, TheBackgroundFillsThePrintableArea) {
-  TSheet sheet(120, 120);
+  TShapesSheet sheet(120, 120);
   TfrxReportPage page(nullptr);
   page.SetSizeAndDimensions(256, 100 / frxPixelsPerMM, 100 / frxPixelsPerMM);
   page.LeftMargin = page.TopMargin = 10 / frxPixelsPerMM;
@@ -229,7 +229,7 @@ TEST(PageDrawing, TheBackgroundFillsThePrintableArea) {
   EXPECT_EQ(sheet.At(78, 78), clRed);
   EXPECT_TRUE(sheet.Paper(82, 50));
   // Printing leaves out a background that is not printable.
-  TSheet printed(120, 120);
+  TShapesSheet printed(120, 120);
   page.BackPicturePrintable = false;
   page.SetIsPrinting(true);
   page.Draw(printed.Canvas(), 1, 1, 0, 0);

@@ -4,7 +4,9 @@
 #include "report/frxUtils.h"
 #include "test_util.h"
 
-namespace {
+// A named namespace: the stand-ins carry the names of real classes, which other test files of a
+// batch see.
+namespace report_paths_test {
 
 // Stand-ins for the report, form, data module and frame classes, recognised by their class names
 // as the real ones are.
@@ -119,4 +121,4 @@ TEST_F(ComponentPaths, PathsLeadBackToTheirComponents) {
             u"Missing Query1");
 }
 
-}  // namespace
+}  // namespace report_paths_test

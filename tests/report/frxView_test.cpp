@@ -214,14 +214,14 @@ TEST(AlignChildren, CentreBottomAndClient) {
 TEST(AlignChildren, NegativeLeftsComeFirstByTheirDistanceFromZero) {
   TPage page;
   page.Page->SetBounds(0, 0, 300, 100);
-  TfrxView* far = page.Add(-10, 0, 5, 10, baRight);
-  TfrxView* near = page.Add(-5, 0, 5, 10, baRight);
+  TfrxView* farther = page.Add(-10, 0, 5, 10, baRight);
+  TfrxView* nearer = page.Add(-5, 0, 5, 10, baRight);
   TfrxView* positive = page.Add(20, 0, 5, 10, baRight);
   page.Page->AlignChildren();
-  // Order near, far, positive: each right-aligned view stops at the one after it.
+  // Order nearer, farther, positive: each right-aligned view stops at the one after it.
   EXPECT_EQ(positive->Left(), 295);
-  EXPECT_EQ(far->Left(), 290);
-  EXPECT_EQ(near->Left(), 285);
+  EXPECT_EQ(farther->Left(), 290);
+  EXPECT_EQ(nearer->Left(), 285);
 }
 
 }  // namespace

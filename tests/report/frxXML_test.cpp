@@ -377,14 +377,14 @@ TEST(XMLDocument, SwappedItemsComeBackWhole) {
 
 namespace {
 
-std::string FileText(const String& fileName) {
+std::string StoredText(const String& fileName) {
   TFileStream file(fileName, fmOpenRead | fmShareDenyNone);
   std::string text(static_cast<size_t>(file.Size()), '\0');
   file.ReadBuffer(text.data(), file.Size());
   return text;
 }
 
-void WriteText(const String& fileName, std::string_view text) {
+void StoreText(const String& fileName, std::string_view text) {
   TFileStream file(fileName, fmCreate);
   file.WriteBuffer(text.data(), static_cast<std::int64_t>(text.size()));
 }
@@ -395,7 +395,7 @@ TEST(XMLDocument, SavingOverItsOwnSourceReplacesTheFile) {
   TScratchDir dir;
   const String fileName = dir / u"report.fp3";
   const std::string pages = FivePages();
-  WriteText(fileName, pages);
+  StoreText(fileName, pages);
   TfrxXMLDocument doc;
   doc.SetAutoIndent(true);
   doc.LoadFromFile(fileName);
@@ -404,7 +404,7 @@ TEST(XMLDocument, SavingOverItsOwnSourceReplacesTheFile) {
 
   std::string expected = pages;
   expected.replace(expected.find("\"first\""), 7, "\"second\"");
-  EXPECT_EQ(FileText(fileName), expected);
+  EXPECT_EQ(StoredText(fileName), expected);
   EXPECT_EQ(ListDirectory(dir.Path(), u"*"), std::vector<String>{u"report.fp3"});
   // The saved file is the source now.
   EXPECT_FALSE(doc.Root()[3]->Loaded());
@@ -415,12 +415,12 @@ TEST(XMLDocument, SavingOverItsOwnSourceReplacesTheFile) {
 TEST(XMLDocument, AFailedSaveLeavesTheOldFileWhole) {
   TScratchDir dir;
   const String fileName = dir / u"report.fp3";
-  WriteText(fileName, "old contents");
+  StoreText(fileName, "old contents");
   TfrxXMLDocument doc;
   doc.LoadFromStream(StreamOf(FivePages()), true);
   doc.Root()[2]->SetOffset(0);  // its body can no longer be read back
   EXPECT_THROW(doc.SaveToFile(fileName), TfrxInvalidXMLException);
-  EXPECT_EQ(FileText(fileName), "old contents");
+  EXPECT_EQ(StoredText(fileName), "old contents");
   EXPECT_EQ(ListDirectory(dir.Path(), u"*"), std::vector<String>{u"report.fp3"});
 
   doc.Root()[2]->SetOffset(static_cast<std::int64_t>(FivePages().size()) - 3);  // past the last tag

@@ -10,14 +10,14 @@
 
 namespace {
 
-const std::map<TColor, char> kLegend = {
+const std::map<TColor, char> kCanvasLegend = {
     {clWhite, '.'}, {clBlack, '#'}, {clRed, 'r'}, {clBlue, 'b'}, {clLime, 'g'}, {clYellow, 'y'}};
 
 TEST(Canvas, RectangleOutlinesWithThePenAndFillsWithTheBrush) {
   TDibSurface s(7, 6);
   s.Canvas().Brush()->SetColor(clRed);
   s.Canvas().Rectangle(1, 1, 6, 5);
-  EXPECT_EQ(s.Picture(kLegend), Rows({".......",
+  EXPECT_EQ(s.Picture(kCanvasLegend), Rows({".......",
                                       ".#####.",
                                       ".#rrr#.",
                                       ".#rrr#.",
@@ -32,7 +32,7 @@ TEST(Canvas, FillAndFrameUseTheBrushOnly) {
   s.Canvas().FillRect(Rect(0, 0, 3, 2));
   s.Canvas().Brush()->SetColor(clLime);
   s.Canvas().FrameRect(Rect(2, 1, 6, 5));
-  EXPECT_EQ(s.Picture(kLegend), Rows({"bbb...",
+  EXPECT_EQ(s.Picture(kCanvasLegend), Rows({"bbb...",
                                       "bbgggg",
                                       "..g..g",
                                       "..g..g",
@@ -47,7 +47,7 @@ TEST(Canvas, LinesExcludeTheirEndPointAndMoveThePen) {
   EXPECT_EQ(c.PenPos(), Point(5, 1));
   c.Pen()->SetColor(clRed);  // a changed pen is selected again before the next line
   c.LineTo(5, 3);
-  EXPECT_EQ(s.Picture(kLegend), Rows({"......",
+  EXPECT_EQ(s.Picture(kCanvasLegend), Rows({"......",
                                       ".####r",  // the second line starts on the first's end
                                       ".....r",
                                       "......"}));
@@ -67,7 +67,7 @@ TEST(Canvas, PenStylesWidthsAndModes) {
   c.Pen()->SetStyle(psClear);
   c.Brush()->SetColor(clRed);
   c.Rectangle(0, 6, 4, 10);  // no outline: the fill stops a pixel short of the edges
-  EXPECT_EQ(s.Picture(Rect(0, 6, 5, 10), kLegend), Rows({"rrr..",
+  EXPECT_EQ(s.Picture(Rect(0, 6, 5, 10), kCanvasLegend), Rows({"rrr..",
                                                           "rrr..",
                                                           "rrr..",
                                                           "....."}));
@@ -77,10 +77,10 @@ TEST(Canvas, PenStylesWidthsAndModes) {
   c.Pen()->SetColor(clWhite);
   c.MoveTo(6, 8);
   c.LineTo(12, 8);
-  EXPECT_EQ(s.Picture(Rect(6, 8, 12, 9), kLegend), "######");
+  EXPECT_EQ(s.Picture(Rect(6, 8, 12, 9), kCanvasLegend), "######");
   c.MoveTo(6, 8);
   c.LineTo(12, 8);  // xor twice gives the background back
-  EXPECT_EQ(s.Picture(Rect(6, 8, 12, 9), kLegend), "......");
+  EXPECT_EQ(s.Picture(Rect(6, 8, 12, 9), kCanvasLegend), "......");
 }
 
 TEST(Canvas, EllipseAndRoundRectStayInsideTheirBox) {
@@ -165,7 +165,7 @@ TEST(Canvas, ClippingKeepsDrawingInsideTheClipRegion) {
   EXPECT_EQ(c.ClipRect(), Rect(2, 1, 7, 4));
   c.Brush()->SetColor(clBlue);
   c.FillRect(Rect(0, 0, 10, 6));
-  EXPECT_EQ(s.Picture(kLegend), Rows({"..........",
+  EXPECT_EQ(s.Picture(kCanvasLegend), Rows({"..........",
                                       "..bbbbb...",
                                       "..bbbbb...",
                                       "..bbbbb...",
@@ -307,7 +307,7 @@ TEST(Canvas, DrawAndStretchDrawABitmap) {
   s.Canvas().Draw(0, 0, &bitmap);
   s.Canvas().StretchDraw(Rect(2, 0, 6, 4), &bitmap);
   s.Canvas().Draw(0, 2, nullptr);
-  EXPECT_EQ(s.Picture(kLegend), Rows({"r.rr....",
+  EXPECT_EQ(s.Picture(kCanvasLegend), Rows({"r.rr....",
                                       ".brr....",
                                       "....bb..",
                                       "....bb.."}));
@@ -320,7 +320,7 @@ TEST(Canvas, DrawAndStretchDrawABitmap) {
   strip.Canvas()->SetPixels(1, 0, clBlue);
   TDibSurface m(12, 1);
   m.Canvas().StretchDraw(Rect(8, 0, 4, 1), &strip);
-  std::string row = m.Picture(kLegend);
+  std::string row = m.Picture(kCanvasLegend);
   EXPECT_NE(row.find("bbrr"), std::string::npos) << row;
 }
 

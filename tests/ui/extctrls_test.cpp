@@ -12,7 +12,7 @@
 
 namespace {
 
-class TCounter : public TObject {
+class TClickCounter : public TObject {
  public:
   int Count = 0;
   int LastIndex = -2;
@@ -36,12 +36,12 @@ TColor At(TBitmap& bitmap, int x, int y) { return bitmap.Canvas()->Pixels(x, y);
 
 TEST(ExtCtrlsTest, SettingTheItemIndexOfARadioGroupRunsItsClick) {
   TUiHarness harness;
-  TCounter counter;
+  TClickCounter counter;
   TForm form(nullptr);
   auto* group = Add<TRadioGroup>(&form, &form, 8, 8, 201, 91);
   group->Items()->Add(u"N° CCP");
   group->Items()->Add(u"NOM ET PRENOM");
-  group->OnClick = TNotifyEvent(&counter, &TCounter::Clicked);
+  group->OnClick = TNotifyEvent(&counter, &TClickCounter::Clicked);
   form.Show();
 
   group->SetItemIndex(0);
@@ -76,12 +76,12 @@ TEST(ExtCtrlsTest, ARadioGroupBuildsAButtonPerItem) {
 
 TEST(ExtCtrlsTest, ASpeedButtonClicksWhenReleasedOverItAndGroupsStayExclusive) {
   TUiHarness harness;
-  TCounter counter;
+  TClickCounter counter;
   TForm form(nullptr);
   auto* save = Add<TSpeedButton>(&form, &form, 10, 10, 115, 28);
   save->SetCaption(u"SAVE");
   save->SetFlat(true);
-  save->OnClick = TNotifyEvent(&counter, &TCounter::Clicked);
+  save->OnClick = TNotifyEvent(&counter, &TClickCounter::Clicked);
   auto* left = Add<TSpeedButton>(&form, &form, 10, 50, 23, 22);
   auto* right = Add<TSpeedButton>(&form, &form, 40, 50, 23, 22);
   left->SetGroupIndex(1);
@@ -159,10 +159,10 @@ TEST(ExtCtrlsTest, AStretchedImageFillsItsControl) {
 
 TEST(ExtCtrlsTest, ADatePickerKeepsItsTimeOfDay) {
   TUiHarness harness;
-  TCounter counter;
+  TClickCounter counter;
   TForm form(nullptr);
   auto* picker = Add<TDateTimePicker>(&form, &form, 10, 10, 186, 21);
-  picker->OnChange = TNotifyEvent(&counter, &TCounter::Clicked);
+  picker->OnChange = TNotifyEvent(&counter, &TClickCounter::Clicked);
   const TDateTime afternoon = EncodeDate(2024, 3, 15) + EncodeTime(14, 30, 0, 0);
   picker->SetDateTime(afternoon);
   picker->SetDate(EncodeDate(2024, 2, 14));

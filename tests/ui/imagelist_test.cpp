@@ -9,7 +9,7 @@
 
 namespace {
 
-const std::map<TColor, char> kLegend = {{clWhite, '.'}, {clRed, 'r'}, {clBlue, 'b'}, {clLime, 'g'}};
+const std::map<TColor, char> kImageListLegend = {{clWhite, '.'}, {clRed, 'r'}, {clBlue, 'b'}, {clLime, 'g'}};
 
 // Two 4 x 4 pictures side by side on white: a red square in the first, a green one in the second.
 void PaintStrip(TBitmap& strip) {
@@ -40,7 +40,7 @@ TEST(ImageList, AddMaskedCutsTheImageAndLeavesTheMaskColourOut) {
   TDibSurface s(6, 4);
   FillBlue(s);
   list.Draw(s.Canvas(), 1, 0, 1);
-  EXPECT_EQ(s.Picture(kLegend), Rows({"bbggbb",
+  EXPECT_EQ(s.Picture(kImageListLegend), Rows({"bbggbb",
                                       "bbggbb",
                                       "bbbbbb",
                                       "bbbbbb"}));
@@ -66,12 +66,12 @@ TEST(ImageList, AddTakesAnExplicitMaskOrNone) {
   TDibSurface s(4, 4);
   FillBlue(s);
   list.Draw(s.Canvas(), 0, 0, 0);
-  EXPECT_EQ(s.Picture(kLegend), Rows({"..bb",
+  EXPECT_EQ(s.Picture(kImageListLegend), Rows({"..bb",
                                       ".rbb",
                                       ".rbb",
                                       "..bb"}));
   list.Draw(s.Canvas(), 0, 0, 2);
-  EXPECT_EQ(s.Picture(kLegend), Rows({"....",
+  EXPECT_EQ(s.Picture(kImageListLegend), Rows({"....",
                                       ".rr.",
                                       ".rr.",
                                       "...."}));
@@ -88,7 +88,7 @@ TEST(ImageList, MovesAndStoredPicturesKeepEachPicture) {
     TDibSurface moved(4, 4);
     FillBlue(moved);
     list.Draw(moved.Canvas(), 0, 0, 0);
-    EXPECT_EQ(moved.Picture(kLegend), Rows({".gg.",
+    EXPECT_EQ(moved.Picture(kImageListLegend), Rows({".gg.",
                                             ".gg.",
                                             "....",
                                             "...."}));
@@ -105,7 +105,7 @@ TEST(ImageList, MovesAndStoredPicturesKeepEachPicture) {
   TDibSurface s(4, 4);
   FillBlue(s);
   again.Draw(s.Canvas(), 0, 0, 0);
-  EXPECT_EQ(s.Picture(kLegend), Rows({".gg.",
+  EXPECT_EQ(s.Picture(kImageListLegend), Rows({".gg.",
                                       ".gg.",
                                       "....",
                                       "...."}));

@@ -20,7 +20,7 @@ bool Near(TColor a, TColor b, int tolerance = 12) {
 }
 
 // 16x8: red on the left, blue on the right.
-void Paint(TBitmap& bitmap) {
+void PaintHalves(TBitmap& bitmap) {
   bitmap.SetPixelFormat(pf24bit);
   bitmap.SetSize(16, 8);
   bitmap.Canvas()->Brush()->SetColor(clRed);
@@ -31,7 +31,7 @@ void Paint(TBitmap& bitmap) {
 
 Bytes Encoded(int quality) {
   TBitmap bitmap;
-  Paint(bitmap);
+  PaintHalves(bitmap);
   TJPEGImage jpeg;
   jpeg.SetCompressionQuality(quality);
   jpeg.Assign(&bitmap);

@@ -30,7 +30,7 @@ class TRecorder : public TObject {
 };
 
 template <class T>
-T* Add(TForm& form, TAlign align = alNone) {
+T* AddAligned(TForm& form, TAlign align = alNone) {
   auto* control = new T(&form);
   control->SetParent(&form);
   control->SetAlign(align);
@@ -44,7 +44,7 @@ TEST(TreeView, NodesSurviveTheWindowAndClicksSelectTheNodeFirst) {
   TRecorder recorder;
   TForm form(nullptr);
   form.SetBounds(0, 0, 300, 300);
-  auto* tree = Add<TTreeView>(form, alClient);
+  auto* tree = AddAligned<TTreeView>(form, alClient);
   tree->OnClick = TNotifyEvent(&recorder, &TRecorder::Clicked);
   TTreeNode* chapter = tree->AddChild(nullptr, u"Chapter");
   chapter->SetImageIndex(3);
@@ -87,7 +87,7 @@ TEST(TabControl, TabsCarryObjectsAndAClickChangesTheTab) {
   TRecorder recorder;
   TForm form(nullptr);
   form.SetBounds(0, 0, 400, 200);
-  auto* tabs = Add<TTabControl>(form, alTop);
+  auto* tabs = AddAligned<TTabControl>(form, alTop);
   tabs->SetHeight(22);
   tabs->OnChange = TNotifyEvent(&recorder, &TRecorder::Changed);
   tabs->Tabs()->AddObject(u"First report", &recorder);
@@ -112,12 +112,12 @@ TEST(Splitter, DraggingResizesTheNeighbourNotBelowItsMinimum) {
   TRecorder recorder;
   TForm form(nullptr);
   form.SetBounds(0, 0, 500, 300);
-  auto* left = Add<TPanel>(form, alLeft);
+  auto* left = AddAligned<TPanel>(form, alLeft);
   left->SetWidth(120);
-  auto* splitter = Add<TSplitter>(form, alLeft);
+  auto* splitter = AddAligned<TSplitter>(form, alLeft);
   splitter->SetLeft(200);
   splitter->OnMoved = TNotifyEvent(&recorder, &TRecorder::Moved);
-  Add<TPanel>(form, alClient);
+  AddAligned<TPanel>(form, alClient);
   form.Show();
   ASSERT_EQ(splitter->Left(), 120);
   HWND window = form.Handle();
@@ -137,7 +137,7 @@ TEST(PopupMenu, ARightClickShowsTheVisibleItemsAndClicksTheOneChosen) {
   TRecorder recorder;
   TForm form(nullptr);
   form.SetBounds(0, 0, 300, 200);
-  auto* panel = Add<TPanel>(form, alClient);
+  auto* panel = AddAligned<TPanel>(form, alClient);
   TPopupMenu menu(&form);
   const auto item = [&](const String& caption, bool visible = true) {
     auto it = std::make_unique<TMenuItem>(nullptr);
@@ -196,7 +196,7 @@ TEST(MouseWheel, AnUnhandledTurnGoesOnToTheParent) {
   TRecorder recorder;
   TForm form(nullptr);
   form.SetBounds(0, 0, 300, 200);
-  auto* outer = Add<TPanel>(form, alClient);
+  auto* outer = AddAligned<TPanel>(form, alClient);
   auto* inner = new TPanel(&form);
   inner->SetParent(outer);
   inner->SetBounds(10, 10, 100, 100);
@@ -211,7 +211,7 @@ TEST(DoubleBuffered, APaintMessageShowsTheSamePixels) {
   TUiHarness harness;
   TForm form(nullptr);
   form.SetBounds(0, 0, 300, 200);
-  auto* panel = Add<TPanel>(form, alClient);
+  auto* panel = AddAligned<TPanel>(form, alClient);
   panel->SetColor(0x123456);
   panel->SetDoubleBuffered(true);
   form.Show();
@@ -226,9 +226,9 @@ TEST(FlipChildren, ChildrenTakeTheirMirroredPlacesAndSides) {
   TForm form(nullptr);
   form.SetClientWidth(400);
   form.SetClientHeight(200);
-  auto* left = Add<TPanel>(form, alLeft);
+  auto* left = AddAligned<TPanel>(form, alLeft);
   left->SetWidth(100);
-  auto* free = Add<TPanel>(form);
+  auto* free = AddAligned<TPanel>(form);
   free->SetBounds(150, 10, 50, 20);
   auto* inner = new TPanel(&form);
   inner->SetParent(free);

@@ -11,7 +11,7 @@
 
 namespace {
 
-class TCounter : public TObject {
+class TEditEventCounter : public TObject {
  public:
   int Count = 0;
   std::vector<String> Texts;
@@ -40,7 +40,7 @@ class TItemPainter : public TObject {
 };
 
 template <class T>
-T* Add(TForm& form, int left = 10, int top = 10) {
+T* AddAt(TForm& form, int left = 10, int top = 10) {
   auto* control = new T(&form);
   control->SetParent(&form);
   control->SetLeft(left);
@@ -52,10 +52,10 @@ T* Add(TForm& form, int left = 10, int top = 10) {
 
 TEST(StdCtrlsTest, EditChangesAreReportedOnlyWhenTheTextChanges) {
   TUiHarness harness;
-  TCounter counter;
+  TEditEventCounter counter;
   TForm form(nullptr);
-  auto* edit = Add<TEdit>(form);
-  edit->OnChange = TNotifyEvent(&counter, &TCounter::Changed);
+  auto* edit = AddAt<TEdit>(form);
+  edit->OnChange = TNotifyEvent(&counter, &TEditEventCounter::Changed);
 
   // Without a window yet, as when code fills a form before it shows.
   edit->SetText(u"");
@@ -78,9 +78,9 @@ TEST(StdCtrlsTest, EditChangesAreReportedOnlyWhenTheTextChanges) {
 TEST(StdCtrlsTest, TypingRespectsMaxLengthAndCharCase) {
   TUiHarness harness;
   TForm form(nullptr);
-  auto* account = Add<TEdit>(form);
+  auto* account = AddAt<TEdit>(form);
   account->SetMaxLength(10);
-  auto* name = Add<TEdit>(form, 10, 40);
+  auto* name = AddAt<TEdit>(form, 10, 40);
   name->SetCharCase(ecUpperCase);
   form.Show();
   account->SetFocus();
@@ -93,7 +93,7 @@ TEST(StdCtrlsTest, TypingRespectsMaxLengthAndCharCase) {
 
 TEST(StdCtrlsTest, EditPropertiesSurviveTheWindowBeingMadeAgain) {
   TForm form(nullptr);
-  auto* edit = Add<TEdit>(form);
+  auto* edit = AddAt<TEdit>(form);
   edit->SetText(u"0612");
   edit->SetMaxLength(4);
   edit->SetReadOnly(true);
@@ -107,7 +107,7 @@ TEST(StdCtrlsTest, EditPropertiesSurviveTheWindowBeingMadeAgain) {
 
 TEST(StdCtrlsTest, EditBorderFollowsCtl3DAndTheHintSurvivesTheWindow) {
   TForm form(nullptr);
-  auto* edit = Add<TEdit>(form);
+  auto* edit = AddAt<TEdit>(form);
   edit->SetTextHint(u"Numero");
   form.Show();
   EXPECT_TRUE(::GetWindowLongPtrW(edit->Handle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
@@ -121,10 +121,10 @@ TEST(StdCtrlsTest, EditBorderFollowsCtl3DAndTheHintSurvivesTheWindow) {
 
 TEST(StdCtrlsTest, CheckBoxTogglesOnClickAndReportsIt) {
   TUiHarness harness;
-  TCounter counter;
+  TEditEventCounter counter;
   TForm form(nullptr);
-  auto* box = Add<TCheckBox>(form);
-  box->OnClick = TNotifyEvent(&counter, &TCounter::Clicked);
+  auto* box = AddAt<TCheckBox>(form);
+  box->OnClick = TNotifyEvent(&counter, &TEditEventCounter::Clicked);
   form.Show();
   harness.Click(box);
   EXPECT_TRUE(box->Checked());
@@ -137,11 +137,11 @@ TEST(StdCtrlsTest, CheckBoxTogglesOnClickAndReportsIt) {
 
 TEST(StdCtrlsTest, CheckingARadioButtonClearsItsSiblingsAndRunsItsClick) {
   TUiHarness harness;
-  TCounter counter;
+  TEditEventCounter counter;
   TForm form(nullptr);
-  auto* first = Add<TRadioButton>(form, 10, 10);
-  auto* second = Add<TRadioButton>(form, 10, 40);
-  second->OnClick = TNotifyEvent(&counter, &TCounter::Clicked);
+  auto* first = AddAt<TRadioButton>(form, 10, 10);
+  auto* second = AddAt<TRadioButton>(form, 10, 40);
+  second->OnClick = TNotifyEvent(&counter, &TEditEventCounter::Clicked);
   first->SetChecked(true);
   form.Show();
   harness.Click(second);
@@ -154,16 +154,16 @@ TEST(StdCtrlsTest, CheckingARadioButtonClearsItsSiblingsAndRunsItsClick) {
 
 TEST(StdCtrlsTest, ComboBoxKeepsItsItemsAndSelectionAcrossItsWindow) {
   TUiHarness harness;
-  TCounter counter;
+  TEditEventCounter counter;
   TForm form(nullptr);
-  auto* combo = Add<TComboBox>(form);
+  auto* combo = AddAt<TComboBox>(form);
   combo->SetStyle(csDropDownList);
   combo->Items()->Add(u"ALGER CENTRE");
   combo->Items()->Add(u"ORAN");
   combo->SetItemIndex(1);
   EXPECT_EQ(combo->Text(), u"ORAN");  // read from a form that never shows
 
-  combo->OnClick = TNotifyEvent(&counter, &TCounter::Changed);
+  combo->OnClick = TNotifyEvent(&counter, &TEditEventCounter::Changed);
   form.Show();
   EXPECT_EQ(::SendMessageW(combo->Handle(), CB_GETCOUNT, 0, 0), 2);
   EXPECT_EQ(combo->ItemIndex(), 1);
@@ -184,13 +184,13 @@ TEST(StdCtrlsTest, ComboBoxKeepsItsItemsAndSelectionAcrossItsWindow) {
 
 TEST(StdCtrlsTest, ListBoxReportsClicksAndDoubleClicks) {
   TUiHarness harness;
-  TCounter clicks, doubles;
+  TEditEventCounter clicks, doubles;
   TForm form(nullptr);
-  auto* list = Add<TListBox>(form);
+  auto* list = AddAt<TListBox>(form);
   list->Items()->Add(u"un");
   list->Items()->Add(u"deux");
-  list->OnClick = TNotifyEvent(&clicks, &TCounter::Clicked);
-  list->OnDblClick = TNotifyEvent(&doubles, &TCounter::Clicked);
+  list->OnClick = TNotifyEvent(&clicks, &TEditEventCounter::Clicked);
+  list->OnDblClick = TNotifyEvent(&doubles, &TEditEventCounter::Clicked);
   form.Show();
   int itemHeight = static_cast<int>(::SendMessageW(list->Handle(), LB_GETITEMHEIGHT, 0, 0));
   harness.Click(list, 5, itemHeight + itemHeight / 2);
@@ -203,7 +203,7 @@ TEST(StdCtrlsTest, ListBoxReportsClicksAndDoubleClicks) {
 
 TEST(StdCtrlsTest, MemoLinesAreTheLinesOfItsText) {
   TForm form(nullptr);
-  auto* memo = Add<TMemo>(form);
+  auto* memo = AddAt<TMemo>(form);
   memo->Lines()->Add(u"APP  VELM");
   memo->Lines()->Add(u"seconde ligne");
   EXPECT_EQ(memo->Text(), u"APP  VELM\r\nseconde ligne");
@@ -217,14 +217,14 @@ TEST(StdCtrlsTest, MemoLinesAreTheLinesOfItsText) {
 
 TEST(StdCtrlsTest, LabelSizesItselfToItsCaption) {
   TForm form(nullptr);
-  auto* label = Add<TLabel>(form, 100, 10);
+  auto* label = AddAt<TLabel>(form, 100, 10);
   label->SetCaption(u"N° CCP");
   int width = label->Width();
   EXPECT_GT(width, 0);
   label->SetCaption(u"N° CCP N° CCP");
   EXPECT_GT(label->Width(), width);
 
-  auto* right = Add<TLabel>(form, 100, 40);
+  auto* right = AddAt<TLabel>(form, 100, 40);
   right->SetAlignment(taRightJustify);
   right->SetCaption(u"Quantité");
   int rightEdge = right->Left() + right->Width();
@@ -270,7 +270,7 @@ TEST(StdCtrlsTest, OwnerDrawnComboBoxItemsAreDrawnByTheHandlerAtTheirHeight) {
   TUiHarness harness;
   TItemPainter painter;
   TForm form(nullptr);
-  auto* combo = Add<TComboBox>(form);
+  auto* combo = AddAt<TComboBox>(form);
   combo->SetStyle(csOwnerDrawFixed);
   combo->SetItemHeight(34);
   combo->Items()->Add(u"Default");
@@ -292,8 +292,8 @@ TEST(StdCtrlsTest, OwnerDrawnComboBoxItemsAreDrawnByTheHandlerAtTheirHeight) {
 TEST(StdCtrlsTest, UpDownHoldsItsAssociatesNumberWithinItsRange) {
   TUiHarness harness;
   TForm form(nullptr);
-  auto* edit = Add<TEdit>(form);
-  auto* upDown = Add<TUpDown>(form);
+  auto* edit = AddAt<TEdit>(form);
+  auto* upDown = AddAt<TUpDown>(form);
   upDown->SetMin(1);
   upDown->SetMax(1000);
   upDown->SetPosition(3);

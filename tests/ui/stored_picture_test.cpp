@@ -53,7 +53,7 @@ void Read(TTestImage& image, const Bytes& binary) {
   TReader(stream).ReadRootComponent(&image);
 }
 
-void Paint(TBitmap& bitmap) {
+void PaintTwoPixels(TBitmap& bitmap) {
   bitmap.SetPixelFormat(pf24bit);
   bitmap.SetSize(2, 1);
   bitmap.Canvas()->SetPixels(0, 0, clRed);
@@ -63,8 +63,8 @@ void Paint(TBitmap& bitmap) {
 TEST(PictureStreaming, PicturesAndBitmapsTravelThroughStoredDescriptions) {
   TTestImage image(nullptr);
   image.SetName(u"Image1");
-  Paint(*image.Picture()->Bitmap());
-  Paint(*image.Glyph());
+  PaintTwoPixels(*image.Picture()->Bitmap());
+  PaintTwoPixels(*image.Glyph());
   Bytes stored = Write(image);
   String text = AsText(stored);
   // The picture's data starts with its class name: 07 "TBitmap".
@@ -87,7 +87,7 @@ TEST(PictureStreaming, AnUnregisteredClassFailsByNameUntilItIsRegistered) {
   TTestImage image(nullptr);
   image.SetName(u"Image1");
   auto graphic = std::make_unique<TStoredGraphic>();
-  Paint(*graphic);
+  PaintTwoPixels(*graphic);
   image.Picture()->SetGraphic(graphic.get());
   Bytes stored = Write(image);
   TPicture::UnregisterGraphicClass(TStoredGraphic::StaticClass());

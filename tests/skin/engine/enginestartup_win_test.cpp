@@ -41,7 +41,7 @@ TEST(SkinEngineStartup, BuiltInShadowsComeFromTheProgram) {
   EXPECT_NE(BuiltInActiveShadow.Pixels(), BuiltInInactiveShadow.Pixels());
 }
 
-class TRecordingDialogs : public TDialogService {
+class TStartupDialogs : public TDialogService {
  public:
   int MessageBox(const TMessageBoxRequest&) override { return IDOK; }
   TModalResult MessageDlg(const TMessageDlgRequest& request) override {
@@ -64,7 +64,7 @@ TEST(SkinEngineStartup, VersionSwitch) {
                         {{u"/acver"}, 0},  // the program's own name is no argument
                         {{u"velmora.exe", u"x", u"/AcVer"}, 1}};
   for (const Case& c : cases) {
-    TRecordingDialogs dialogs;
+    TStartupDialogs dialogs;
     TDialogServiceOverride guard(dialogs);
     AnswerVersionSwitch(c.Arguments);
     ASSERT_EQ(dialogs.Messages.size(), c.Shown) << StringToUtf8(c.Arguments.back());

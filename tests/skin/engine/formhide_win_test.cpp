@@ -16,7 +16,7 @@
 
 namespace {
 
-struct TFrame {
+struct THideFrame {
   HWND Wnd;
   Byte Alpha;
   COLORREF Corner;  // at (k, k) for the frame's number k
@@ -54,12 +54,12 @@ class FormHide : public testing::Test {
   }
   std::vector<Byte> Alphas() const {
     std::vector<Byte> result;
-    for (const TFrame& f : frames) result.push_back(f.Alpha);
+    for (const THideFrame& f : frames) result.push_back(f.Alpha);
     return result;
   }
 
   std::unique_ptr<TComponent> owner;
-  std::vector<TFrame> frames;
+  std::vector<THideFrame> frames;
 };
 
 TEST_F(FormHide, FadesOutFromAFirstFrameAtOnceAndEndsOnTheTickAfterTheLast) {
@@ -73,7 +73,7 @@ TEST_F(FormHide, FadesOutFromAFirstFrameAtOnceAndEndsOnTheTickAfterTheLast) {
   frames.clear();
   for (int i = 0; i < 5; ++i) FormHideTimer->Tick(nullptr);
   EXPECT_EQ(Alphas(), (std::vector<Byte>{153, 102, 51, 0, 0}));
-  for (const TFrame& f : frames) {
+  for (const THideFrame& f : frames) {
     EXPECT_EQ(f.Wnd, handle);
     EXPECT_EQ(f.Inside, RGB(0, 128, 255));
   }

@@ -21,7 +21,7 @@ namespace {
 
 constexpr COLORREF Blue = RGB(0, 128, 255);
 
-struct TFrame {
+struct TShowFrame {
   Byte Alpha;
   std::uint32_t Tick;
   std::unique_ptr<TBitmap> Picture;
@@ -50,7 +50,7 @@ class FormShow : public testing::Test {
   }
   std::vector<Byte> Alphas() const {
     std::vector<Byte> result;
-    for (const TFrame& f : frames) result.push_back(f.Alpha);
+    for (const TShowFrame& f : frames) result.push_back(f.Alpha);
     return result;
   }
   COLORREF At(std::size_t frame, int x, int y) const {
@@ -59,7 +59,7 @@ class FormShow : public testing::Test {
 
   std::unique_ptr<TForm> form;
   std::unique_ptr<TPaintingProvider> provider;
-  std::vector<TFrame> frames;
+  std::vector<TShowFrame> frames;
   std::vector<TacAnimEvent> events;
 };
 

@@ -22,7 +22,7 @@ std::unique_ptr<TBitmap> MonoBitmap() {
   return bmp;
 }
 
-std::vector<std::uint32_t> PixelsOf(TBitmap& bmp) {
+std::vector<std::uint32_t> HtmlPixelsOf(TBitmap& bmp) {
   TPixelView v = PixelViewOf(bmp);
   std::vector<std::uint32_t> out;
   for (std::int32_t y = 0; y < v.Height; ++y)
@@ -56,8 +56,8 @@ TEST(MiniHtmlDrawing, MarkupDrawsExactlyAsItsPlainText) {
     auto plain = MonoBitmap();
     plain->Canvas()->Brush()->SetStyle(bsClear);
     plain->Canvas()->TextOut(0, 0, c.plain);
-    EXPECT_EQ(PixelsOf(*html), PixelsOf(*plain)) << StringToUtf8(c.html);
-    EXPECT_NE(PixelsOf(*html), PixelsOf(*MonoBitmap()));
+    EXPECT_EQ(HtmlPixelsOf(*html), HtmlPixelsOf(*plain)) << StringToUtf8(c.html);
+    EXPECT_NE(HtmlPixelsOf(*html), HtmlPixelsOf(*MonoBitmap()));
   }
 }
 

@@ -27,7 +27,7 @@ std::unique_ptr<TBitmap> TextBitmap() {
   return bmp;
 }
 
-std::vector<std::uint32_t> PixelsOf(TBitmap& bmp) {
+std::vector<std::uint32_t> SectionPixelsOf(TBitmap& bmp) {
   TPixelView v = PixelViewOf(bmp);
   std::vector<std::uint32_t> out;
   for (std::int32_t y = 0; y < v.Height; ++y)
@@ -43,28 +43,28 @@ std::vector<std::uint32_t> PlainText(TColor color) {
   ::SetTextColor(dc, color);
   RECT rc{2, 2, 78, 22};
   ::DrawTextW(dc, L"Skin", 4, &rc, DT_LEFT);
-  return PixelsOf(*bmp);
+  return SectionPixelsOf(*bmp);
 }
 
 TEST_F(SkinState, SectionTextColours) {
   TRect r{2, 2, 78, 22};
   auto none = TextBitmap();
   DrawTextBySection(*none->Canvas(), u"Skin", true, r, DT_LEFT, -1, 0, manager.get());
-  EXPECT_EQ(PixelsOf(*none), PlainText(0x000000));
-  EXPECT_NE(PixelsOf(*none), PixelsOf(*TextBitmap())) << "the text shows";
+  EXPECT_EQ(SectionPixelsOf(*none), PlainText(0x000000));
+  EXPECT_NE(SectionPixelsOf(*none), SectionPixelsOf(*TextBitmap())) << "the text shows";
 
   TsGeneralData& g = manager->gd[button];
   g.Props[0].FontColor = TsFontColor{0x0000C0, TColor(-1), TColor(-1), TColor(-1), TColor(-1)};
   g.Props[1].FontColor = TsFontColor{0xC00000, TColor(-1), TColor(-1), TColor(-1), TColor(-1)};
   auto hot = TextBitmap();
   DrawTextBySection(*hot->Canvas(), u"Skin", true, r, DT_LEFT, button, 1, manager.get());
-  EXPECT_EQ(PixelsOf(*hot), PlainText(0xC00000)) << "contours of -1 draw nothing";
+  EXPECT_EQ(SectionPixelsOf(*hot), PlainText(0xC00000)) << "contours of -1 draw nothing";
 
   auto disabled = TextBitmap();
   DrawTextBySection(*disabled->Canvas(), u"Skin", false, r, DT_LEFT, button, 1, manager.get());
   const TColor muted = MixColorsByWeight(0x0000C0, g.Props[0].Color, DisabledBlendValue);
   EXPECT_EQ(disabled->Canvas()->Font()->Color(), muted);
-  EXPECT_EQ(PixelsOf(*disabled), PlainText(muted));
+  EXPECT_EQ(SectionPixelsOf(*disabled), PlainText(muted));
   EXPECT_EQ(r, (TRect{2, 2, 78, 22}));
 }
 
@@ -90,12 +90,12 @@ TEST_F(SkinState, BitmapTextDrawsItsContoursFirst) {
   DrawTextMasked32(*contourFirst, u"Skin", true, r, DT_LEFT, 0x0000FF);
   DrawTextMasked32(*textFirst, u"Skin", true, r, DT_LEFT, 0x0000FF);
   DrawTextMasked32(*textFirst, u"Skin", true, TRect{3, 2, 77, 22}, DT_LEFT, 0x00FF00);
-  EXPECT_EQ(PixelsOf(*got), PixelsOf(*contourFirst));
-  EXPECT_NE(PixelsOf(*got), PixelsOf(*textFirst));
+  EXPECT_EQ(SectionPixelsOf(*got), SectionPixelsOf(*contourFirst));
+  EXPECT_NE(SectionPixelsOf(*got), SectionPixelsOf(*textFirst));
   auto empty = TextBitmap();
   DrawSectionText(*empty, u"", true, r, DT_LEFT, button, 0, manager.get());
   DrawSectionText(*empty, u"Skin", true, TRect{4, 2, 4, 22}, DT_LEFT, button, 0, manager.get());
-  EXPECT_EQ(PixelsOf(*empty), PixelsOf(*TextBitmap()));
+  EXPECT_EQ(SectionPixelsOf(*empty), SectionPixelsOf(*TextBitmap()));
 }
 
 }  // namespace
