@@ -322,7 +322,7 @@ TEST(StdCtrlsTest, UpDownHoldsItsAssociatesNumberWithinItsRange) {
 TEST(StdCtrlsTest, AStaticTextIsAlignedAsAskedAndShowsItsNewCaption) {
   TUiHarness harness;
   TForm form(nullptr);
-  auto* text = Add<TStaticText>(form);
+  auto* text = AddAt<TStaticText>(form);
   text->SetCaption(u"Total");
   text->SetAlignment(taRightJustify);
   form.Show();
