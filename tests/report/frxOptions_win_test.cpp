@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+// Windows through the GUI layer first: its macro clean-up must come before our headers.
+#include "ui/win32.h"
+
 #include "base/registry_win.h"
 #include "report/frxClass.h"
 

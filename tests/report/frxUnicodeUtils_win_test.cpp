@@ -1,9 +1,8 @@
 // The character-set table against the system's own translation.
-#include <windows.h>
-
 #include <gtest/gtest.h>
 
 #include "report/frxUnicodeUtils.h"
+#include "ui/win32.h"
 
 TEST(CharSetsWin, TableMatchesTranslateCharsetInfo) {
   for (unsigned charset = 0; charset < 256; ++charset) {
