@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -323,6 +324,11 @@ void ShowErrorBox(const String& text) {
 }
 
 void SetErrorBoxHandler(TErrorBoxHandler handler) { ErrorBoxHandler() = std::move(handler); }
+
+TErrorBoxOverride::TErrorBoxOverride(TErrorBoxHandler handler)
+    : FPrevious(std::exchange(ErrorBoxHandler(), std::move(handler))) {}
+
+TErrorBoxOverride::~TErrorBoxOverride() { ErrorBoxHandler() = std::move(FPrevious); }
 
 String ReplaceCharInText(StringView text, Char from, Char to) {
   String out(text);

@@ -104,6 +104,18 @@ String GetModuleFolder();
 void ShowErrorBox(const String& text);
 using TErrorBoxHandler = std::function<void(const String& text)>;
 void SetErrorBoxHandler(TErrorBoxHandler handler);
+// Replaces the handler for its lifetime and then gives the previous one back, so that a test's
+// own handler never leaves the platform's modal box to the tests after it.
+class TErrorBoxOverride {
+ public:
+  explicit TErrorBoxOverride(TErrorBoxHandler handler);
+  ~TErrorBoxOverride();
+  TErrorBoxOverride(const TErrorBoxOverride&) = delete;
+  TErrorBoxOverride& operator=(const TErrorBoxOverride&) = delete;
+
+ private:
+  TErrorBoxHandler FPrevious;
+};
 void ShowPlatformErrorBox(const String& text, const String& caption);
 
 String ReplaceCharInText(StringView text, Char from, Char to);

@@ -144,10 +144,11 @@ TEST_F(ReportRun, ErrorsAreReportedOnceByTheSilentMode) {
   item->SetDataSetName(u"X");
   const String text = u"The following error(s) have occured:\r\nDataset \"X\" does not exist\r\n";
   std::vector<String> boxes;
-  SetErrorBoxHandler([&boxes](const String& box) { boxes.push_back(box); });
-  Report.EngineOptions().NewSilentMode = simMessageBoxes;
-  EXPECT_FALSE(Report.PrepareReport());
-  SetErrorBoxHandler(nullptr);
+  {
+    TErrorBoxOverride errorBoxes([&boxes](const String& box) { boxes.push_back(box); });
+    Report.EngineOptions().NewSilentMode = simMessageBoxes;
+    EXPECT_FALSE(Report.PrepareReport());
+  }
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0], text);
   Report.EngineOptions().NewSilentMode = simReThrow;

@@ -165,11 +165,9 @@ struct TPrintFixture {
       if (!DialogAnswer) Report.PrintOptions().Copies = 99;
       return DialogAnswer;
     };
-    SetErrorBoxHandler([this](const String& text) { ErrorBoxes.push_back(text); });
     Report.PrintOptions().ShowDialog = false;
   }
   ~TPrintFixture() {
-    SetErrorBoxHandler(nullptr);
     OutputServices().Printers = nullptr;
     OutputServices().ExecutePrintDialog = nullptr;
   }
@@ -218,4 +216,5 @@ struct TPrintFixture {
   TfrxDuplexMode DialogDuplex = dmNone;
   int DialogsShown = 0;
   std::vector<String> ErrorBoxes;
+  TErrorBoxOverride ErrorBoxOverride{[this](const String& text) { ErrorBoxes.push_back(text); }};
 };

@@ -53,9 +53,11 @@ void ExportForTools(const std::string& name, int pages,
   if (options) options(*filter);
   // The export loop reports errors in a box; the test shows them instead.
   String errors;
-  SetErrorBoxHandler([&](const String& text) { errors += text; });
-  bool exported = store.Pages.Export(filter.get());
-  SetErrorBoxHandler(nullptr);
+  bool exported;
+  {
+    TErrorBoxOverride errorBoxes([&](const String& text) { errors += text; });
+    exported = store.Pages.Export(filter.get());
+  }
   ASSERT_TRUE(exported) << StringToUtf8(errors);
   std::ofstream(dir + "/" + name + ".txt", std::ios::binary) << expect;
 }

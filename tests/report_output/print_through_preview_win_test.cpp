@@ -147,9 +147,10 @@ TEST(PrintWithoutPrinters, TheListHoldsTheVirtualPrinterAndPrintingIsRefused) {
   fixture.AddPages({{u"1", u"a"}});
   fixture.Show();
   std::vector<String> boxes;
-  SetErrorBoxHandler([&](const String& text) { boxes.push_back(text); });
-  fixture.Preview->Print();
-  SetErrorBoxHandler(nullptr);
+  {
+    TErrorBoxOverride errorBoxes([&](const String& text) { boxes.push_back(text); });
+    fixture.Preview->Print();
+  }
   EXPECT_EQ(boxes, std::vector<String>{u"No printers installed on your system"});
   EXPECT_FALSE(ReportPrinters().HasPhysicalPrinters());
   EXPECT_EQ(ReportPrinters().Printers()[0], u"Virtual");

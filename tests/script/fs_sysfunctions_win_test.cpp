@@ -40,6 +40,7 @@ TEST(StandardFunctionsOnWindows, ShowMessageGoesThroughTheDialogService) {
   TDialogServiceOverride guard(dialogs);
   CallOne(script, u"ShowMessage", 42);
   EXPECT_EQ(dialogs.Messages, std::vector<String>{u"42"});
-  // No spreadsheet application is registered under Wine.
-  EXPECT_THROW(CallOne(script, u"CreateOleObject", u"Excel.Application"), Exception);
+  // Not "Excel.Application": the application's tests register their own server under it in the
+  // same Wine prefix, and that registration outlives their run.
+  EXPECT_THROW(CallOne(script, u"CreateOleObject", u"Velmora.NoSuchServer"), Exception);
 }
