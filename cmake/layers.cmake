@@ -55,6 +55,12 @@ function(velmora_layer name)
 
   if(tests)
     add_executable(test_${name} ${tests} ${test_support})
+    velmora_unity_batches(test_${name} ${tests} ${test_support})
+    if(VELMORA_UNITY)
+      # A fixture in a test file's unnamed namespace is the base of the classes TEST_F makes; GCC
+      # warns about that in any file a batch includes, yet each test file is included once only.
+      target_compile_options(test_${name} PRIVATE -Wno-subobject-linkage)
+    endif()
     target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src
       ${PROJECT_SOURCE_DIR}/resources)
     target_compile_options(test_${name} PRIVATE ${VELMORA_WARNINGS} ${VELMORA_TEST_OPTIONS})
@@ -74,10 +80,10 @@ endfunction()
 
 # velmora_unity_batches(<target> <sources...>)
 #
-# With VELMORA_UNITY on (the default), a library is compiled in batches of eight
+# With VELMORA_UNITY on (the default), a library or a test program is compiled in batches of eight
 # files, which share the parsing of the standard library's headers. Files that include Windows
-# headers (*_win.cpp) batch apart from portable ones, so that its macros (GetObject...) never reach
-# portable code.
+# headers (*_win.cpp, *_win_test.cpp, *_win_support.cpp) batch apart from portable ones, so that
+# its macros (GetObject...) never reach portable code.
 option(VELMORA_UNITY "Compile the libraries in batches of files" ON)
 function(velmora_unity_batches target)
   if(NOT VELMORA_UNITY)
@@ -86,7 +92,9 @@ function(velmora_unity_batches target)
   set(portable 0)
   set(windows 0)
   foreach(src IN LISTS ARGN)
-    if(src MATCHES "_win\\.cpp$")
+    if(NOT src MATCHES "\\.cpp$")
+      continue()
+    elseif(src MATCHES "_win(_test|_support)?\\.cpp$")
       math(EXPR batch "${windows} / 8")
       math(EXPR windows "${windows} + 1")
       set(group win${batch})
