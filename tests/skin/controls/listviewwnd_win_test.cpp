@@ -15,7 +15,7 @@
 namespace {
 
 constexpr TColor kHeaderColors[3] = {0xD0D0D0, 0x80FFFF, 0x4080FF};
-constexpr TColor kListColor = 0xF8F0E8, kTreeColor = 0xE8F8F0;
+constexpr TColor kListViewColor = 0xF8F0E8, kTreeColor = 0xE8F8F0;
 
 int HeaderPaintsBelow = 0;
 WNDPROC HeaderProcBelow = nullptr;
@@ -37,7 +37,7 @@ class ListViewHandlers : public testing::Test {
     INITCOMMONCONTROLSEX init{sizeof(init), ICC_LISTVIEW_CLASSES | ICC_TREEVIEW_CLASSES};
     ::InitCommonControlsEx(&init);
     manager = std::make_unique<TsSkinManager>(nullptr);
-    manager->AddNewSection(u"EDIT", -1, 0x101010, kListColor, 0, 2);
+    manager->AddNewSection(u"EDIT", -1, 0x101010, kListViewColor, 0, 2);
     const std::int32_t header = manager->AddNewSection(u"COLHEADER", -1, 0x000000, kHeaderColors[0], 0, 3);
     for (int s = 0; s < 3; ++s) manager->gd[static_cast<std::size_t>(header)].Props[s].Color = kHeaderColors[s];
     manager->ConstData.Sections[ssColHeader] = header;
@@ -117,7 +117,7 @@ TEST_F(ListViewHandlers, TheHeaderShowsTheHotAndPressedColumnsFromTheSkin) {
     EXPECT_EQ(HeaderPixel(header, 300, 2), c.Rest) << c.Hover << c.Pressed;
   }
   // The list itself in the skin's colour.
-  EXPECT_EQ(static_cast<TColor>(::SendMessageW(list, LVM_GETBKCOLOR, 0, 0)), kListColor);
+  EXPECT_EQ(static_cast<TColor>(::SendMessageW(list, LVM_GETBKCOLOR, 0, 0)), kListViewColor);
 }
 
 TEST_F(ListViewHandlers, ThumbTrackingMovesByWholeItems) {
