@@ -2,7 +2,7 @@
 // the build tree's Unix paths as Wine sees them.
 #pragma once
 
-#include <windows.h>
+#include "ui/win32.h"
 
 #include <string>
 

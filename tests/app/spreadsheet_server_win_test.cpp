@@ -1,6 +1,6 @@
 // The automation server driven exactly as the register's export drives it, through the DLL's
 // own class factory (no registration needed), writing its workbook into a scratch folder.
-#include <windows.h>
+#include "ui/win32.h"
 #include <oleauto.h>
 
 #include <gtest/gtest.h>
