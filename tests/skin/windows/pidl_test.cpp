@@ -31,7 +31,7 @@ struct TFreeList {
 };
 using TOwned = std::unique_ptr<void, TFreeList>;
 
-TList Bytes(const TOwned& list) {
+TList PidlBytes(const TOwned& list) {
   const auto* p = static_cast<const std::uint8_t*>(list.get());
   return TList(p, p + PidlByteSize(p));
 }
@@ -50,19 +50,19 @@ TEST(Pidl, ByteSizeCountsTheItemsAndTheTerminator) {
 
 TEST(Pidl, JoinsKeepBothListsItemsWithOneTerminator) {
   const TList first = Items({10, 6}), second = Items({4}), empty = Items({});
-  const TList duplicate = Bytes(TOwned(PidlDuplicateWith(second.data(), Allocate)));
+  const TList duplicate = PidlBytes(TOwned(PidlDuplicateWith(second.data(), Allocate)));
   EXPECT_EQ(duplicate, second);
-  EXPECT_EQ(Bytes(TOwned(PidlJoinWith(nullptr, second.data(), Allocate))), duplicate);
-  EXPECT_EQ(Bytes(TOwned(PidlJoinWith(empty.data(), second.data(), Allocate))), duplicate);
+  EXPECT_EQ(PidlBytes(TOwned(PidlJoinWith(nullptr, second.data(), Allocate))), duplicate);
+  EXPECT_EQ(PidlBytes(TOwned(PidlJoinWith(empty.data(), second.data(), Allocate))), duplicate);
   TList both(first.begin(), first.end() - 2);
   both.insert(both.end(), second.begin(), second.end());
-  EXPECT_EQ(Bytes(TOwned(PidlJoinWith(first.data(), second.data(), Allocate))), both);
+  EXPECT_EQ(PidlBytes(TOwned(PidlJoinWith(first.data(), second.data(), Allocate))), both);
 }
 
 TEST(Pidl, AMissingSecondListJoinsAsTheEmptyList) {
   const TList first = Items({10, 6});
-  EXPECT_EQ(Bytes(TOwned(PidlJoinWith(first.data(), nullptr, Allocate))), first);
-  EXPECT_EQ(Bytes(TOwned(PidlJoinWith(nullptr, nullptr, Allocate))), Items({}));
+  EXPECT_EQ(PidlBytes(TOwned(PidlJoinWith(first.data(), nullptr, Allocate))), first);
+  EXPECT_EQ(PidlBytes(TOwned(PidlJoinWith(nullptr, nullptr, Allocate))), Items({}));
 }
 
 TEST(Pidl, AnAllocatorWithNothingGivesNothing) {
