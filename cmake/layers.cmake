@@ -115,10 +115,24 @@ endfunction()
 # the output and the others still run. A test that needs a process of its own (it crashes on
 # purpose, leaves a modal loop open, changes state for good) gets one when its suite or its name
 # begins with OwnProcess_. GTEST_SHUFFLE=1 GTEST_RANDOM_SEED=<n> in the environment shuffles them.
+# VELMORA_TEST_LAUNCHER, when set, is a command the runner is started under.
 find_program(VELMORA_SYSTEM_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 function(velmora_batch_test name target)
-  add_test(NAME ${name} COMMAND ${VELMORA_SYSTEM_PYTHON3} ${PROJECT_SOURCE_DIR}/tools/gtest_batch.py
+  add_test(NAME ${name} COMMAND ${VELMORA_TEST_LAUNCHER}
+    ${VELMORA_SYSTEM_PYTHON3} ${PROJECT_SOURCE_DIR}/tools/gtest_batch.py
     --name ${name} --results ${CMAKE_BINARY_DIR}/test-results/${name}.txt --
     ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${target}> ${ARGN})
   set_tests_properties(${name} PROPERTIES TIMEOUT 3600)
+endfunction()
+
+# velmora_composited_tests(<layer>): the layer's tests of suites named Composited* read partial
+# alpha back from the screen, which needs a compositing manager on the display. They run in a
+# CTest test of their own (<layer>_composited) under tools/with-compositor, alone on the display;
+# the layer's own test leaves them out and sees the display as every other test does.
+function(velmora_composited_tests name)
+  set(VELMORA_TEST_LAUNCHER ${PROJECT_SOURCE_DIR}/tools/with-compositor)
+  velmora_batch_test(${name}_composited test_${name})
+  set_tests_properties(${name}_composited PROPERTIES RUN_SERIAL TRUE LABELS ${name}
+    ENVIRONMENT GTEST_FILTER=Composited*)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT GTEST_FILTER=-Composited*)
 endfunction()

@@ -92,6 +92,16 @@ bool CaptureWindowImage(HWND wnd, const String& fileName) {
   return RunHostShellCommand("import -window " + std::to_string(xid) + " " + Quoted("png:" + target)) == 0;
 }
 
+bool CaptureScreenImage(const RECT& area, const String& fileName) {
+  const std::string target = HostPathOf(fileName);
+  if (target.empty() || area.right <= area.left || area.bottom <= area.top) return false;
+  ::GdiFlush();
+  // Wine's screen coordinates are the X root window's.
+  const std::string crop = std::to_string(area.right - area.left) + "x" + std::to_string(area.bottom - area.top) +
+                           "+" + std::to_string(area.left) + "+" + std::to_string(area.top);
+  return RunHostShellCommand("import -window root -crop " + crop + " +repage " + Quoted("png:" + target)) == 0;
+}
+
 std::int64_t CountDifferentPixels(const String& fileA, const String& fileB) {
   const std::string a = HostPathOf(fileA), b = HostPathOf(fileB);
   if (a.empty() || b.empty()) return -1;

@@ -19,6 +19,9 @@ std::string HostPathOf(const String& fileName);
 // The window's X window, frame included, written to fileName as PNG; false when it could not
 // be read.
 bool CaptureWindowImage(HWND wnd, const String& fileName);
+// The screen's area, as the display shows it after compositing (what lies under see-through
+// windows included), written to fileName as PNG; false when it could not be read.
+bool CaptureScreenImage(const RECT& area, const String& fileName);
 // The number of pixels in which two pictures differ; -1 when they cannot be compared (missing
 // files, different sizes).
 std::int64_t CountDifferentPixels(const String& fileA, const String& fileB);
