@@ -9,14 +9,16 @@
 Under OUTDIR the skins command writes Counter/ and Flat/ (Options.dat and pictures), Counter.asz and
 Flat.asz, internal_skins.form (a data module whose skin manager holds both as internal skins),
 Counter.manifest.json and Flat.manifest.json (what loading must give at 100, 125, 150 and 200 %) and
-damaged/ with index.json naming each damaged input and what a reader must do with it.
+damaged/ with index.json naming each damaged input and what a reader must do with it, and
+captures/: the folder skin "Captures" and expected/, the images screen captures of controls
+painted from it must equal.
 The output depends only on the table: two runs write the same bytes."""
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from skinmaker import art, table  # noqa: E402
+from skinmaker import art, captures, table  # noqa: E402
 from skinmaker.build import build  # noqa: E402
 from skinmaker.damaged import damaged_files  # noqa: E402
 from skinmaker.images import png_bytes  # noqa: E402
@@ -47,6 +49,11 @@ def write_skins(out):
     write(os.path.join(out, "internal_skins.form"), internal_skins_form(packed))
     for name, data in damaged_files().items():
         write(os.path.join(out, "damaged", name), data)
+    shown = build("Captures", captures.captures_table())
+    for name, data in shown.folder_files():
+        write(os.path.join(out, "captures", shown.name, name), data)
+    for name, data in captures.expected_files(shown):
+        write(os.path.join(out, "captures", "expected", name), data)
 
 
 def write_pictures(out):

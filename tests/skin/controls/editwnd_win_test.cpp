@@ -14,6 +14,7 @@
 #include "ui/bitmap.h"
 #include "ui/forms.h"
 #include "ui/stdctrls.h"
+#include "painted_fixture.h"
 
 namespace {
 
@@ -59,10 +60,7 @@ class EditHandlers : public testing::Test {
 
   template <class T>
   T* Add(int left, int top, int width, int height) {
-    auto* c = new T(form.get());
-    c->SetParent(form.get());
-    c->SetBounds(left, top, width, height);
-    return c;
+    return AddControl<T>(form.get(), left, top, width, height);
   }
   TacEditWnd& Attach(HWND wnd, TControl* control, const String& section = u"EDIT") {
     TacSkinParams params;

@@ -25,10 +25,10 @@ LRESULT CALLBACK CountingHeaderProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lP
 }
 
 int LaterSubclassCalls = 0;
-WNDPROC BelowLaterSubclass = nullptr;
-LRESULT CALLBACK LaterSubclassProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+WNDPROC BelowHeaderSubclass = nullptr;
+LRESULT CALLBACK LaterHeaderSubclassProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   ++LaterSubclassCalls;
-  return ::CallWindowProcW(BelowLaterSubclass, wnd, msg, wParam, lParam);
+  return ::CallWindowProcW(BelowHeaderSubclass, wnd, msg, wParam, lParam);
 }
 
 class ListViewHandlers : public testing::Test {
@@ -159,11 +159,11 @@ TEST_F(ListViewHandlers, AHeaderSubclassedAfterTheHandlerKeepsWorkingWhenSkinnin
   HWND list = MakeList(LVS_REPORT);
   Attach<TacListViewWnd>(list, u"EDIT");
   HWND header = HeaderOf(list);
-  BelowLaterSubclass = reinterpret_cast<WNDPROC>(
-      ::SetWindowLongPtrW(header, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(LaterSubclassProc)));
+  BelowHeaderSubclass = reinterpret_cast<WNDPROC>(
+      ::SetWindowLongPtrW(header, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(LaterHeaderSubclassProc)));
   UnhookScrollHandler(list, true, false, handler);
   // The later subclass still calls the stub, which now only passes the header's messages on.
-  EXPECT_EQ(reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(header, GWLP_WNDPROC)), LaterSubclassProc);
+  EXPECT_EQ(reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(header, GWLP_WNDPROC)), LaterHeaderSubclassProc);
   LaterSubclassCalls = 0;
   for (int i = 0; i < 200; ++i) ::SendMessageW(header, WM_NCHITTEST, 0, MAKELPARAM(60, 60));
   ::RedrawWindow(header, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);

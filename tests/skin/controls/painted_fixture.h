@@ -14,6 +14,15 @@
 #include "ui/bitmap.h"
 #include "ui/forms.h"
 
+// A control of the given kind placed on `parent`, which owns it.
+template <class T>
+T* AddControl(TWinControl* parent, int left, int top, int width, int height) {
+  auto* c = new T(parent);
+  c->SetParent(parent);
+  c->SetBounds(left, top, width, height);
+  return c;
+}
+
 class PaintedControls : public testing::Test {
  protected:
   static constexpr TColor ParentColor = 0x336699;
