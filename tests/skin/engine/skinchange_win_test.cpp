@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr COLORREF Blue = RGB(0, 128, 255);
+constexpr COLORREF ChangeBlue = RGB(0, 128, 255);
 
 // Tells when it is freed.
 class TWatchedBitmap : public TBitmap {
@@ -54,7 +54,7 @@ class SkinChange : public testing::Test {
     form = std::make_unique<TProvidedForm>(nullptr);
     form->SetBorderStyle(bsNone);
     form->SetBounds(40, 40, 320, 320);
-    form->SetColor(static_cast<TColor>(Blue));
+    form->SetColor(static_cast<TColor>(ChangeBlue));
     provider = std::make_unique<TPaintingProvider>(form.get());
     provider->FDrawNonClientArea = true;
     form->Provider = provider.get();
@@ -117,7 +117,7 @@ TEST_F(SkinChange, AnExtendedBorderFadesItsOldWindowOutOnlyAsTheNewOneArrives) {
     }
   }
   EXPECT_EQ(frames[frames.size() - 2].Wnd, newWnd);
-  EXPECT_EQ(frames[frames.size() - 2].Middle, Blue);
+  EXPECT_EQ(frames[frames.size() - 2].Middle, ChangeBlue);
   // The old window and the cover picture are gone, the new window stays the border window.
   EXPECT_TRUE(coverFreed);
   EXPECT_FALSE(provider->CoverBmp);
@@ -135,7 +135,7 @@ TEST_F(SkinChange, WithoutABorderTheNewLookGrowsInAWindowOfItsOwnThatGoesAfterwa
   EXPECT_EQ(AlphasOf(overlay).size(), 12u);
   EXPECT_FALSE(::IsWindow(overlay));
   EXPECT_EQ(AnimationOverlay, nullptr);
-  EXPECT_EQ(frames.back().Middle, Blue);
+  EXPECT_EQ(frames.back().Middle, ChangeBlue);
   EXPECT_EQ(form->Redraws, std::vector<WPARAM>{1});
 
   // Time 0: the new image at once at full alpha.
@@ -143,7 +143,7 @@ TEST_F(SkinChange, WithoutABorderTheNewLookGrowsInAWindowOfItsOwnThatGoesAfterwa
   AnimateSkinChange(form.get(), 0, 255, false);
   ASSERT_EQ(frames.size(), 1u);
   EXPECT_EQ(frames[0].Alpha, 255);
-  EXPECT_EQ(frames[0].Middle, Blue);
+  EXPECT_EQ(frames[0].Middle, ChangeBlue);
 }
 
 TEST_F(SkinChange, EndsEarlyWithoutCacheFreeingTheCoverItTook) {
@@ -174,7 +174,7 @@ TEST_F(SkinChange, WithoutLayeredWindowsTheScreenImageIsCrossFadedIntoTheNewOne)
   for (const TFrame& f : mixes) weights.push_back(f.Alpha);
   EXPECT_EQ(weights, (std::vector<Byte>{255, 230, 204, 178, 153, 128, 102, 76, 51, 26, 0}));
   for (std::size_t i = 1; i + 1 < ticks.size(); ++i) EXPECT_GE(ticks[i] - ticks[i - 1], 24u);
-  EXPECT_EQ(mixes.back().Middle, Blue);
+  EXPECT_EQ(mixes.back().Middle, ChangeBlue);
   EXPECT_FALSE(::IsWindow(mixes.front().Wnd));
   EXPECT_EQ(AnimationOverlay, nullptr);
   EXPECT_FALSE(ScreenSnapshot);
