@@ -10,37 +10,13 @@
 #include "skin/engine/formshow.h"
 #include "skin/engine/glowform.h"
 #include "provider_stub.h"
+#include "skin/composited_screen.h"
 #include "skin/graphics/bitmaps_win.h"
 #include "skin/graphics/pixelops.h"
 #include "ui/bitmap.h"
 #include "ui/canvas.h"
-#include "ui/harness.h"
-#include "ui/windowcapture.h"
 
 namespace {
-
-String AnimShotFile(const char16_t* name) {
-  wchar_t temp[MAX_PATH];
-  ::GetTempPathW(MAX_PATH, temp);
-  return String(reinterpret_cast<const Char*>(temp)) + name;
-}
-
-// The screen's area read until it equals the picture (the compositing manager paints what
-// changed a moment later); the number of pixels that still differ.
-std::int64_t AnimScreenDifference(TUiHarness& harness, const RECT& area, TBitmap& picture) {
-  const String shot = AnimShotFile(u"form_anim_shown.png"), reference = AnimShotFile(u"form_anim.bmp");
-  picture.SetPixelFormat(pf24bit);
-  picture.SaveToFile(reference);
-  std::int64_t differing = -1;
-  for (int attempt = 0; attempt < 20 && differing != 0; ++attempt) {
-    harness.ProcessMessages();
-    ::Sleep(50);
-    if (!CaptureScreenImage(area, shot)) return -1;
-    differing = CountDifferentPixels(shot, reference);
-  }
-  for (const String& file : {shot, reference}) ::DeleteFileW(reinterpret_cast<LPCWSTR>(file.c_str()));
-  return differing;
-}
 
 constexpr TColor AnimBackdropColour = 0x4080C0;  // 0x00BBGGRR
 
@@ -74,7 +50,7 @@ TEST_F(CompositedFormAnimation, AShownFormEndsAsTheImageItsProviderRendered) {
   LayeredFrameObserver = nullptr;
   ASSERT_TRUE(rendered);
   ASSERT_EQ(rendered->Width(), 240);
-  EXPECT_EQ(AnimScreenDifference(harness, {140, 150, 380, 350}, *rendered), 0);
+  EXPECT_EQ(CompositedScreenDifference(harness, {140, 150, 380, 350}, *rendered), 0);
 }
 
 TEST_F(CompositedFormAnimation, AHidingFormsFirstStepShowsItsImageAt153OverTheBackdrop) {
@@ -92,15 +68,7 @@ TEST_F(CompositedFormAnimation, AHidingFormsFirstStepShowsItsImageAt153OverTheBa
                   BLENDFUNCTION{AC_SRC_OVER, 0, 153, AC_SRC_ALPHA});
   const std::uint32_t below = ColorToArgbOrder(AnimBackdropColour);
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const std::uint32_t s = GetPixel32(expectedView, x, y), inverse = 255 - (s >> 24);
-      std::uint32_t out = 0xFF000000;
-      for (int shift = 0; shift < 24; shift += 8) {
-        const std::uint32_t t = ((below >> shift) & 0xFF) * inverse + 0x80;
-        out |= std::min<std::uint32_t>(255, ((s >> shift) & 0xFF) + ((t + (t >> 8)) >> 8)) << shift;
-      }
-      PutPixel32(expectedView, x, y, out);
-    }
+    for (int x = 0; x < w; ++x) PutPixel32(expectedView, x, y, CompositedOver(GetPixel32(expectedView, x, y), below));
 
   TComponent owner(nullptr);
   auto* wnd = new TacGlowForm(&owner);
@@ -110,7 +78,7 @@ TEST_F(CompositedFormAnimation, AHidingFormsFirstStepShowsItsImageAt153OverTheBa
   ASSERT_NE(FormHideTimer, nullptr);
   FormHideTimer->Tick(nullptr);
   FormHideTimer->SetEnabled(false);  // the screen is read at this step, the test's own
-  EXPECT_EQ(AnimScreenDifference(harness, {160, 170, 160 + w, 170 + h}, *expected), 0);
+  EXPECT_EQ(CompositedScreenDifference(harness, {160, 170, 160 + w, 170 + h}, *expected), 0);
   delete FormHideTimer;
 }
 

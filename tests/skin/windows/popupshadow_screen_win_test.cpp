@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "skin/composited_screen.h"
 #include "skin/engine/formhide.h"
 #include "skin/engine/texturelayout.h"
 #include "skin/graphics/bitmaps_win.h"
@@ -13,29 +14,8 @@
 #include "skin/windows/popupcontroller_win.h"
 #include "skin/windows/popupshadow_win.h"
 #include "ui/bitmap.h"
-#include "ui/harness.h"
-#include "ui/windowcapture.h"
 
 namespace {
-
-String ShadowShotFile(const char16_t* name) {
-  wchar_t temp[MAX_PATH];
-  ::GetTempPathW(MAX_PATH, temp);
-  return String(reinterpret_cast<const Char*>(temp)) + name;
-}
-
-// The screen's "over" of a premultiplied pixel on an opaque one, channel by channel, rounded as
-// the X server's renderer rounds x / 255.
-std::uint32_t ShadowOverColour(std::uint32_t source, std::uint32_t below) {
-  const std::uint32_t inverse = 255 - (source >> 24);
-  std::uint32_t out = 0xFF000000;
-  for (int shift = 0; shift < 24; shift += 8) {
-    const std::uint32_t t = ((below >> shift) & 0xFF) * inverse + 0x80;
-    const std::uint32_t c = ((source >> shift) & 0xFF) + ((t + (t >> 8)) >> 8);
-    out |= (c > 255 ? 255 : c) << shift;
-  }
-  return out;
-}
 
 TEST(CompositedPopup, ShowsItsImageWithItsShadowOverWhatLiesBehind) {
   ASSERT_NE(TacShadowForm::ShadowTemplate(), nullptr) << "the program's shadow picture";
@@ -94,26 +74,12 @@ TEST(CompositedPopup, ShowsItsImageWithItsShadowOverWhatLiesBehind) {
       const bool onForm = fx >= 0 && fy >= 0 && fx < rendered->Width() && fy < rendered->Height();
       seeThrough |= !onForm && (s >> 24) != 0 && (s >> 24) != 255;
       PutPixel32(expectedView, x, y,
-                 onForm ? GetPixel32(renderedView, fx, fy) | 0xFF000000 : ShadowOverColour(s, below));
+                 onForm ? GetPixel32(renderedView, fx, fy) | 0xFF000000 : CompositedOver(s, below));
     }
   ASSERT_TRUE(seeThrough) << "a shadow with partial alpha shows the compositing";
-  expected->SetPixelFormat(pf24bit);
-  const String shot = ShadowShotFile(u"popup_shadow_shown.png");
-  const String reference = ShadowShotFile(u"popup_shadow.bmp");
-  expected->SaveToFile(reference);
-
-  // The compositing manager paints what changed a moment later: read until it has.
   const RECT area{r.left - margin.Left, r.top - margin.Top, r.right + margin.Right, r.bottom + margin.Bottom};
-  std::int64_t differing = -1;
-  for (int attempt = 0; attempt < 20 && differing != 0; ++attempt) {
-    harness.ProcessMessages();
-    ::Sleep(50);
-    ASSERT_TRUE(CaptureScreenImage(area, shot));
-    differing = CountDifferentPixels(shot, reference);
-  }
-  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(CompositedScreenDifference(harness, area, *expected), 0);
   popup.Close();
-  for (const String& file : {shot, reference}) ::DeleteFileW(reinterpret_cast<LPCWSTR>(file.c_str()));
 }
 
 }  // namespace

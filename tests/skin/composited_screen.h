@@ -1,0 +1,51 @@
+// For the tests that read partial alpha back from a composited screen (suites named Composited*,
+// run under tools/with-compositor): what the screen shows of a see-through pixel, and an area of
+// the screen compared with a picture once the compositing manager has caught up.
+#pragma once
+
+#include "ui/win32.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "base/ustring.h"
+#include "ui/bitmap.h"
+#include "ui/harness.h"
+#include "ui/windowcapture.h"
+
+// A premultiplied pixel (0xAARRGGBB) "over" an opaque one, channel by channel, rounded as the
+// X server's renderer rounds x / 255.
+inline std::uint32_t CompositedOver(std::uint32_t source, std::uint32_t below) {
+  const std::uint32_t inverse = 255 - (source >> 24);
+  std::uint32_t out = 0xFF000000;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const std::uint32_t t = ((below >> shift) & 0xFF) * inverse + 0x80;
+    out |= std::min<std::uint32_t>(255, ((source >> shift) & 0xFF) + ((t + (t >> 8)) >> 8)) << shift;
+  }
+  return out;
+}
+
+inline String CompositedShotFile(const char16_t* name) {
+  wchar_t temp[MAX_PATH];
+  ::GetTempPathW(MAX_PATH, temp);
+  return String(reinterpret_cast<const Char*>(temp)) + name;
+}
+
+// The number of pixels in which the screen's area differs from the picture (its colours; -1 when
+// the screen cannot be read). The compositing manager paints what changed a moment later: the
+// area is read again until they agree, a second at most.
+inline std::int64_t CompositedScreenDifference(TUiHarness& harness, const RECT& area, TBitmap& picture) {
+  const String shot = CompositedShotFile(u"composited_shown.png");
+  const String reference = CompositedShotFile(u"composited_expected.bmp");
+  picture.SetPixelFormat(pf24bit);
+  picture.SaveToFile(reference);
+  std::int64_t differing = -1;
+  for (int attempt = 0; attempt < 20 && differing != 0; ++attempt) {
+    harness.ProcessMessages();
+    ::Sleep(50);
+    if (!CaptureScreenImage(area, shot)) break;
+    differing = CountDifferentPixels(shot, reference);
+  }
+  for (const String& file : {shot, reference}) ::DeleteFileW(reinterpret_cast<LPCWSTR>(file.c_str()));
+  return differing;
+}
