@@ -1,0 +1,25 @@
+// A test program for the batch runner's own check (gtest_batch_check.py): with
+// VELMORA_BATCH_PROBE_FAULTS set, one test fails an assertion and one crashes, between tests that
+// pass, all in the one shared process.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+bool FaultsWanted() { return std::getenv("VELMORA_BATCH_PROBE_FAULTS") != nullptr; }
+
+}  // namespace
+
+TEST(BatchProbe, PassesBefore) { EXPECT_EQ(2, 1 + 1); }
+
+TEST(BatchProbe, FailsAnAssertion) { EXPECT_EQ(FaultsWanted() ? 3 : 2, 1 + 1); }
+
+TEST(BatchProbe, Crashes) {
+  if (!FaultsWanted()) return;
+  // Volatile, so that no compiler proves the write away or rejects it.
+  int* volatile nowhere = nullptr;
+  *nowhere = 1;
+}
+
+TEST(BatchProbe, PassesAfter) { EXPECT_EQ(4, 2 + 2); }
