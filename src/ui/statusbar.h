@@ -1,37 +1,71 @@
-// TStatusBar over the system's status bar: panels with a width and a text, kept by the control
-// and written into its window, and a settable height.
+// TStatusBar over the system's status bar: panels with a width, a text, an alignment and a
+// style (text, or drawn by the application through OnDrawPanel), kept by the control and
+// written into its window; or one simple panel over the whole bar; a settable height.
 #pragma once
 
+#include <memory>
 #include <vector>
 
+#include "ui/stdctrls.h"
 #include "ui/wincontrol.h"
 
+class TCanvas;
 class TStatusBar;
+
+VELMORA_ENUM(TStatusPanelStyle, psText, psOwnerDraw);
 
 class TStatusPanel {
  public:
   TStatusPanel(TStatusBar* bar, int index) : FBar(bar), FIndex(index) {}
 
+  int Index() const { return FIndex; }
   int Width() const;
   void SetWidth(int value);
   const String& Text() const;
   void SetText(const String& value);
+  TAlignment Alignment() const;
+  void SetAlignment(TAlignment value);
+  TStatusPanelStyle Style() const;
+  void SetStyle(TStatusPanelStyle value);
 
  private:
   TStatusBar* FBar;
   int FIndex;
 };
 
+// The panel's rectangle in the bar's client area; Canvas draws on the bar meanwhile.
+VELMORA_EVENT(TDrawPanelEvent,
+              void(TStatusBar* StatusBar, TStatusPanel Panel, const TRect& Rect));
+
 class TStatusBar : public TWinControl {
   VELMORA_CLASS(TStatusBar, TWinControl)
+  VELMORA_MESSAGES(VELMORA_ON(CN_DRAWITEM, CNDrawItem),
+                   VELMORA_ON(WM_NCCALCSIZE, WMNCCalcSize), VELMORA_ON(WM_NCPAINT, WMNCPaint))
 
  public:
   explicit TStatusBar(TComponent* owner);
+  ~TStatusBar() override;
 
   // Adds a panel of that width at the right.
   void AddPanel(int width);
   int PanelCount() const { return static_cast<int>(FPanels.size()); }
   TStatusPanel Panels(int index) { return TStatusPanel(this, index); }
+  // One panel over the whole bar showing SimpleText, in place of the panels.
+  bool SimplePanel() const { return FSimplePanel; }
+  void SetSimplePanel(bool value);
+  const String& SimpleText() const { return FSimpleText; }
+  void SetSimpleText(const String& value);
+  // The grip at the right end with which the person sizes the form.
+  bool SizeGrip() const { return FSizeGrip; }
+  void SetSizeGrip(bool value);
+  int BorderWidth() const { return FBorderWidth; }
+  void SetBorderWidth(int value);
+  // Draws on the bar while OnDrawPanel runs.
+  TCanvas* Canvas() const { return FCanvas.get(); }
+
+  TDrawPanelEvent OnDrawPanel;
+
+  static void Published(TPublished<TStatusBar>& p);
 
  protected:
   void CreateParams(TCreateParams& params) override;
@@ -41,11 +75,23 @@ class TStatusBar : public TWinControl {
   struct TPanelData {
     int Width = 50;
     String Text;
+    TAlignment Alignment = taLeftJustify;
+    TStatusPanelStyle Style = psText;
   };
   void WriteParts();
   void WriteText(int index);
+  void WriteSimple();
+  void CNDrawItem(TMessage& message);
+  // BorderWidth pixels around the client area, outside the bar's own drawing.
+  void WMNCCalcSize(TMessage& message);
+  void WMNCPaint(TMessage& message);
 
   std::vector<TPanelData> FPanels;
+  std::unique_ptr<TCanvas> FCanvas;
+  bool FSimplePanel = false;
+  String FSimpleText;
+  bool FSizeGrip = true;
+  int FBorderWidth = 0;
 
   friend class TStatusPanel;
 };

@@ -2,6 +2,7 @@
 #include "ui/toolbar.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "ui/imagelist.h"
 #include "ui/menus.h"
@@ -38,13 +39,44 @@ void TToolButton::SetDown(bool value) {
   Invalidate();
 }
 
+void TToolButton::SetMarked(bool value) {
+  if (FMarked == value) return;
+  FMarked = value;
+  Invalidate();
+}
+
+void TToolButton::SetIndeterminate(bool value) {
+  if (FIndeterminate == value) return;
+  FIndeterminate = value;
+  Invalidate();
+}
+
+int TToolButton::Index() const {
+  TToolBar* bar = Bar();
+  if (bar == nullptr) return -1;
+  for (int i = 0; i < bar->ButtonCount(); ++i)
+    if (bar->Buttons(i) == this) return i;
+  return -1;
+}
+
+TCustomDrawState TToolButton::DrawState() const {
+  TCustomDrawState state;
+  if (FPressed) state.Include(cdsSelected);
+  if (FDown) state.Include(cdsChecked);
+  if (!Enabled()) state.Include(cdsDisabled);
+  if (FMarked) state.Include(cdsMarked);
+  if (FIndeterminate) state.Include(cdsIndeterminate);
+  return state;
+}
+
 void TToolButton::Click() {
-  if (FStyle == tbsSeparator) return;
+  if (FStyle == tbsSeparator || FStyle == tbsDivider) return;
   if (FStyle == tbsCheck) SetDown(!FDown);
   if (FStyle == tbsDropDown && FDropdownMenu != nullptr && !OnClick) {
     const TPoint at = ClientToScreen({0, Height()});
     FDropdownMenu->SetPopupComponent(this);
     FDropdownMenu->Popup(at.X, at.Y);
+    if (TToolBar* bar = Bar()) bar->Perform(CM_TOOLBARMENUCLOSED, 0, 0);
     return;
   }
   TGraphicControl::Click();
@@ -52,7 +84,7 @@ void TToolButton::Click() {
 
 void TToolButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   TGraphicControl::MouseDown(button, shift, x, y);
-  if (button == mbLeft && Enabled() && FStyle != tbsSeparator) {
+  if (button == mbLeft && Enabled() && FStyle != tbsSeparator && FStyle != tbsDivider) {
     FPressed = true;
     Invalidate();
   }
@@ -67,12 +99,13 @@ void TToolButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) 
 }
 
 void TToolButton::Paint() {
+  if (std::exchange(FCustomDrawn, false)) return;
   TCanvas* canvas = Canvas();
   const TRect r = ClientRect();
   canvas->Brush()->SetColor(clBtnFace);
   canvas->Brush()->SetStyle(bsSolid);
   canvas->FillRect(r);
-  if (FStyle == tbsSeparator) {
+  if (FStyle == tbsSeparator || FStyle == tbsDivider) {
     const int x = r.Right / 2 - 1;
     canvas->Pen()->SetColor(clBtnShadow);
     canvas->MoveTo(x, r.Top + 2);
@@ -120,6 +153,34 @@ void TToolBar::Add(TControl* control) {
   control->FreeNotification(this);
   control->SetParent(this);
   Relayout();
+}
+
+int TToolBar::ButtonCount() const {
+  return static_cast<int>(std::count_if(FItems.begin(), FItems.end(), [](TControl* c) {
+    return dynamic_cast<TToolButton*>(c) != nullptr;
+  }));
+}
+
+TToolButton* TToolBar::Buttons(int index) const {
+  for (TControl* c : FItems)
+    if (auto* button = dynamic_cast<TToolButton*>(c); button != nullptr && index-- == 0)
+      return button;
+  return nullptr;
+}
+
+void TToolBar::SetEdgeBorders(TEdgeBorders value) {
+  FEdgeBorders = value;
+  Invalidate();
+}
+
+void TToolBar::SetEdgeInner(TEdgeStyle value) {
+  FEdgeInner = value;
+  Invalidate();
+}
+
+void TToolBar::SetEdgeOuter(TEdgeStyle value) {
+  FEdgeOuter = value;
+  Invalidate();
 }
 
 void TToolBar::Notification(TComponent* component, TOperation operation) {
@@ -200,6 +261,40 @@ void TToolBar::AlignControls(TControl*, TRect&) {
 }
 
 void TToolBar::Paint() {
-  Canvas()->Brush()->SetColor(Color());
-  Canvas()->FillRect(ClientRect());
+  for (TControl* c : FItems)
+    if (auto* button = dynamic_cast<TToolButton*>(c)) button->FCustomDrawn = false;
+  bool defaultDraw = true;
+  if (OnAdvancedCustomDraw) OnAdvancedCustomDraw(this, ClientRect(), cdPrePaint, defaultDraw);
+  if (defaultDraw) {
+    Canvas()->Brush()->SetColor(Color());
+    Canvas()->FillRect(ClientRect());
+    PaintEdges();
+  }
+  if (!OnAdvancedCustomDrawButton) return;
+  // A button the event drew skips its own painting in this paint.
+  for (TControl* c : FItems) {
+    auto* button = dynamic_cast<TToolButton*>(c);
+    if (button == nullptr || !button->Visible()) continue;
+    TTBCustomDrawFlags flags;
+    bool drawIt = true;
+    OnAdvancedCustomDrawButton(this, button, button->DrawState(), cdPrePaint, flags, drawIt);
+    button->FCustomDrawn = !drawIt;
+  }
+}
+
+void TToolBar::PaintEdges() {
+  UINT edge = 0;
+  if (FEdgeOuter == esRaised) edge |= BDR_RAISEDOUTER;
+  if (FEdgeOuter == esLowered) edge |= BDR_SUNKENOUTER;
+  if (FEdgeInner == esRaised) edge |= BDR_RAISEDINNER;
+  if (FEdgeInner == esLowered) edge |= BDR_SUNKENINNER;
+  UINT sides = 0;
+  if (FEdgeBorders.Contains(ebLeft)) sides |= BF_LEFT;
+  if (FEdgeBorders.Contains(ebTop)) sides |= BF_TOP;
+  if (FEdgeBorders.Contains(ebRight)) sides |= BF_RIGHT;
+  if (FEdgeBorders.Contains(ebBottom)) sides |= BF_BOTTOM;
+  if (edge == 0 || sides == 0) return;
+  const TRect c = ClientRect();
+  RECT r{c.Left, c.Top, c.Right, c.Bottom};
+  ::DrawEdge(Canvas()->Handle(), &r, edge, sides);
 }

@@ -1,6 +1,8 @@
 // TToolBar and TToolButton: a bar that lines its buttons and other controls up left to right in
 // the order they were added, and flat buttons with a picture of the bar's image list and an
-// optional caption; kinds: button, check button, button with a drop-down menu, separator.
+// optional caption; kinds: button, check button, button with a drop-down menu, separator,
+// divider, text button. The bar raises custom-draw events: first one for its background at the
+// start of each paint, then one per visible button, each of which may take over the drawing.
 #pragma once
 
 #include <vector>
@@ -11,12 +13,30 @@
 class TCustomImageList;
 class TPopupMenu;
 class TToolBar;
+class TToolButton;
 
-VELMORA_ENUM(TToolButtonStyle, tbsButton, tbsCheck, tbsDropDown, tbsSeparator);
+VELMORA_ENUM(TToolButtonStyle, tbsButton, tbsCheck, tbsDropDown, tbsSeparator, tbsDivider,
+             tbsTextButton);
 // The state a button is drawn in.
 VELMORA_ENUM(TCustomDrawStateFlag, cdsSelected, cdsGrayed, cdsDisabled, cdsChecked, cdsFocused,
              cdsDefault, cdsHot, cdsMarked, cdsIndeterminate);
 VELMORA_SET(TCustomDrawState, TCustomDrawStateFlag);
+VELMORA_ENUM(TCustomDrawStage, cdPrePaint, cdPostPaint, cdPreErase, cdPostErase);
+// Parts of a button's default look that a custom drawing turns off.
+VELMORA_ENUM(TTBCustomDrawFlag, tbNoEdges, tbNoEtchedEffect);
+VELMORA_SET(TTBCustomDrawFlags, TTBCustomDrawFlag);
+VELMORA_ENUM(TEdgeBorder, ebLeft, ebTop, ebRight, ebBottom);
+VELMORA_SET(TEdgeBorders, TEdgeBorder);
+VELMORA_ENUM(TEdgeStyle, esNone, esRaised, esLowered);
+// DefaultDraw False: the handler drew, the bar leaves that part alone.
+VELMORA_EVENT(TTBAdvancedCustomDrawEvent,
+              void(TToolBar* Sender, const TRect& ARect, TCustomDrawStage Stage,
+                   bool& DefaultDraw));
+VELMORA_EVENT(TTBAdvancedCustomDrawBtnEvent,
+              void(TToolBar* Sender, TToolButton* Button, TCustomDrawState State,
+                   TCustomDrawStage Stage, TTBCustomDrawFlags& Flags, bool& DefaultDraw));
+// Sent to the bar when a button's drop-down menu has closed.
+constexpr UINT CM_TOOLBARMENUCLOSED = WM_USER + 0x1000;
 
 class TToolButton : public TGraphicControl {
   VELMORA_CLASS(TToolButton, TGraphicControl)
@@ -34,6 +54,15 @@ class TToolButton : public TGraphicControl {
   // Opened below the button when it is clicked.
   TPopupMenu* DropdownMenu() const { return FDropdownMenu; }
   void SetDropdownMenu(TPopupMenu* value) { FDropdownMenu = value; }
+  // Highlighted, and shown in a third state; both are drawn like a pressed button.
+  bool Marked() const { return FMarked; }
+  void SetMarked(bool value);
+  bool Indeterminate() const { return FIndeterminate; }
+  void SetIndeterminate(bool value);
+  // The position among the bar's buttons; -1 off a bar.
+  int Index() const;
+  // The state the bar reports to its button drawing event.
+  TCustomDrawState DrawState() const;
   // A check button's click turns it down or up first; a drop-down button opens its menu.
   void Click() override;
 
@@ -43,12 +72,17 @@ class TToolButton : public TGraphicControl {
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
 
  private:
+  friend class TToolBar;
   TToolBar* Bar() const;
 
   TToolButtonStyle FStyle = tbsButton;
   int FImageIndex = -1;
   bool FDown = false;
   bool FPressed = false;
+  bool FMarked = false;
+  bool FIndeterminate = false;
+  // Set by the bar for one paint when its drawing event drew the button.
+  bool FCustomDrawn = false;
   TPopupMenu* FDropdownMenu = nullptr;
 };
 
@@ -62,6 +96,9 @@ class TToolBar : public TCustomControl {
   void Add(TControl* control);
   int ItemCount() const { return static_cast<int>(FItems.size()); }
   TControl* Items(int index) const { return FItems[static_cast<size_t>(index)]; }
+  // The tool buttons among the items, in their order.
+  int ButtonCount() const;
+  TToolButton* Buttons(int index) const;
   TCustomImageList* Images() const { return FImages; }
   void SetImages(TCustomImageList* value);
   // Shown for the button under the mouse and for disabled buttons; Images where missing.
@@ -83,6 +120,16 @@ class TToolBar : public TCustomControl {
   void SetFlat(bool value) { FFlat = value; }
   int BorderWidth() const { return FBorderWidth; }
   void SetBorderWidth(int value);
+  // Edges drawn along the bar's sides.
+  TEdgeBorders EdgeBorders() const { return FEdgeBorders; }
+  void SetEdgeBorders(TEdgeBorders value);
+  TEdgeStyle EdgeInner() const { return FEdgeInner; }
+  void SetEdgeInner(TEdgeStyle value);
+  TEdgeStyle EdgeOuter() const { return FEdgeOuter; }
+  void SetEdgeOuter(TEdgeStyle value);
+
+  TTBAdvancedCustomDrawEvent OnAdvancedCustomDraw;
+  TTBAdvancedCustomDrawBtnEvent OnAdvancedCustomDrawButton;
 
  protected:
   void AlignControls(TControl* control, TRect& rect) override;
@@ -91,6 +138,7 @@ class TToolBar : public TCustomControl {
 
  private:
   void Relayout();
+  void PaintEdges();
 
   std::vector<TControl*> FItems;
   TCustomImageList* FImages = nullptr;
@@ -102,4 +150,7 @@ class TToolBar : public TCustomControl {
   bool FShowCaptions = false;
   bool FFlat = true;
   int FBorderWidth = 0;
+  TEdgeBorders FEdgeBorders;
+  TEdgeStyle FEdgeInner = esRaised;
+  TEdgeStyle FEdgeOuter = esLowered;
 };

@@ -12,6 +12,7 @@
 #include "ui/frames.h"
 #include "ui/pagecontrol.h"
 #include "ui/paintbox.h"
+#include "ui/scrollbar.h"
 #include "ui/stdctrls.h"
 
 void RegisterUiClasses() {
@@ -28,6 +29,7 @@ void RegisterUiClasses() {
                      TOpenDialog::StaticClass(), TSaveDialog::StaticClass(),
                      TPageControl::StaticClass(), TTabSheet::StaticClass(),
                      TPaintBox::StaticClass(), TFrame::StaticClass(),
-                     TStaticText::StaticClass(), TBitBtn::StaticClass()});
+                     TStaticText::StaticClass(), TBitBtn::StaticClass(),
+                     TScrollBar::StaticClass()});
   });
 }
