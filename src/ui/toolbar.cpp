@@ -263,18 +263,22 @@ void TToolBar::AlignControls(TControl*, TRect&) {
 void TToolBar::Paint() {
   for (TControl* c : FItems)
     if (auto* button = dynamic_cast<TToolButton*>(c)) button->FCustomDrawn = false;
+  Canvas()->Brush()->SetColor(Color());
+  Canvas()->FillRect(ClientRect());
+  PaintEdges();
+  // The background event draws over the bar's own background; DefaultDraw False there leaves
+  // the buttons undrawn too.
   bool defaultDraw = true;
   if (OnAdvancedCustomDraw) OnAdvancedCustomDraw(this, ClientRect(), cdPrePaint, defaultDraw);
-  if (defaultDraw) {
-    Canvas()->Brush()->SetColor(Color());
-    Canvas()->FillRect(ClientRect());
-    PaintEdges();
-  }
-  if (!OnAdvancedCustomDrawButton) return;
-  // A button the event drew skips its own painting in this paint.
   for (TControl* c : FItems) {
     auto* button = dynamic_cast<TToolButton*>(c);
     if (button == nullptr || !button->Visible()) continue;
+    if (!defaultDraw) {
+      button->FCustomDrawn = true;
+      continue;
+    }
+    if (!OnAdvancedCustomDrawButton) continue;
+    // A button the event drew skips its own painting in this paint.
     TTBCustomDrawFlags flags;
     bool drawIt = true;
     OnAdvancedCustomDrawButton(this, button, button->DrawState(), cdPrePaint, flags, drawIt);

@@ -71,50 +71,6 @@ void PaintCenteredGlyph(TBitmap& b, std::int32_t glyphIndex, std::int32_t state,
   PaintMaskGlyph(PixelViewOf(b), p, state, 1, glyph, EmptyCacheView, &manager);
 }
 
-// An arrow button over the bar's image at r, side asLeft/asTop/asRight/asBottom.
-void PaintScrollArrow(const TRect& r, std::int32_t state, TBitmap& b, std::int32_t side,
-                      TsSkinManager& manager) {
-  const std::int32_t w = r.Right - r.Left, h = r.Bottom - r.Top;
-  if (w <= 0 || h <= 0) return;
-  const TacConstElementData& element = manager.ConstData.ScrollBtns[side];
-  auto button = NewDibBitmap32(w, h);
-  RenderSectionWithBorder(element.SkinIndex, element.MaskIndex, element.BGIndex[0],
-                          CacheViewFor(PixelViewOf(b), 0, 0), state, TRect{0, 0, w, h},
-                          {r.Left, r.Top}, PixelViewOf(*button), &manager);
-  if (element.GlyphIndex < 0) {
-    if (manager.IsValidSkinIndex(element.SkinIndex)) {
-      const TColor color =
-          manager.gd[element.SkinIndex].Props[std::min(state, 2)].FontColor.Color;
-      TRect glyph{0, 0, w, h};
-      if (state > 1 && manager.ButtonsOptions()->ShiftContentOnClick) {
-        glyph.Left += 1;
-        glyph.Top += 1;
-        glyph.Right += 1;
-        glyph.Bottom += 1;
-      }
-      DrawSmoothArrow(*button, color, static_cast<TColor>(0x1FFFFFFF), glyph,
-                      static_cast<Byte>(side), manager.CommonSkinData.ArrowLineWidth, 0,
-                      manager.ScaleInt(ScrollArrowSize, 0));
-    }
-  } else {
-    PaintCenteredGlyph(*button, element.GlyphIndex, state, TRect{0, 0, w, h}, manager);
-  }
-  CopyPixelsInto(PixelViewOf(b), PixelViewOf(*button), {r.Left, r.Top});
-}
-
-void PaintScrollThumb(const TRect& r, std::int32_t state, TBitmap& b, bool vertical,
-                      TsSkinManager& manager) {
-  const std::int32_t w = r.Right - r.Left, h = r.Bottom - r.Top;
-  if (w <= 0 || h <= 0) return;
-  const TacConstElementData& element = manager.ConstData.Sliders[vertical ? 1 : 0];
-  auto thumb = NewDibBitmap32(w, h);
-  RenderSectionWithBorder(element.SkinIndex, element.MaskIndex, element.BGIndex[0],
-                          CacheViewFor(PixelViewOf(b), r.Left, r.Top), state, TRect{0, 0, w, h},
-                          {0, 0}, PixelViewOf(*thumb), &manager);
-  PaintCenteredGlyph(*thumb, element.GlyphIndex, state, TRect{0, 0, w, h}, manager);
-  CopyPixelsInto(PixelViewOf(b), PixelViewOf(*thumb), {r.Left, r.Top});
-}
-
 // The bar's image: the sides of the track elements, arrows and thumb are those of its
 // orientation. barRect is in window coordinates.
 std::unique_ptr<TBitmap> PaintBarImage(const TacScrollBar& bar, HWND wnd, const TRect& barRect,
@@ -232,6 +188,49 @@ void PaintScrollCorner(const TacScrollWnd& handler, HWND wnd, HDC dc) {
 }
 
 }  // namespace
+
+void PaintScrollArrow(const TRect& r, std::int32_t state, TBitmap& b, std::int32_t side,
+                      TsSkinManager& manager) {
+  const std::int32_t w = r.Right - r.Left, h = r.Bottom - r.Top;
+  if (w <= 0 || h <= 0) return;
+  const TacConstElementData& element = manager.ConstData.ScrollBtns[side];
+  auto button = NewDibBitmap32(w, h);
+  RenderSectionWithBorder(element.SkinIndex, element.MaskIndex, element.BGIndex[0],
+                          CacheViewFor(PixelViewOf(b), 0, 0), state, TRect{0, 0, w, h},
+                          {r.Left, r.Top}, PixelViewOf(*button), &manager);
+  if (element.GlyphIndex < 0) {
+    if (manager.IsValidSkinIndex(element.SkinIndex)) {
+      const TColor color =
+          manager.gd[element.SkinIndex].Props[std::min(state, 2)].FontColor.Color;
+      TRect glyph{0, 0, w, h};
+      if (state > 1 && manager.ButtonsOptions()->ShiftContentOnClick) {
+        glyph.Left += 1;
+        glyph.Top += 1;
+        glyph.Right += 1;
+        glyph.Bottom += 1;
+      }
+      DrawSmoothArrow(*button, color, static_cast<TColor>(0x1FFFFFFF), glyph,
+                      static_cast<Byte>(side), manager.CommonSkinData.ArrowLineWidth, 0,
+                      manager.ScaleInt(ScrollArrowSize, 0));
+    }
+  } else {
+    PaintCenteredGlyph(*button, element.GlyphIndex, state, TRect{0, 0, w, h}, manager);
+  }
+  CopyPixelsInto(PixelViewOf(b), PixelViewOf(*button), {r.Left, r.Top});
+}
+
+void PaintScrollThumb(const TRect& r, std::int32_t state, TBitmap& b, bool vertical,
+                      TsSkinManager& manager) {
+  const std::int32_t w = r.Right - r.Left, h = r.Bottom - r.Top;
+  if (w <= 0 || h <= 0) return;
+  const TacConstElementData& element = manager.ConstData.Sliders[vertical ? 1 : 0];
+  auto thumb = NewDibBitmap32(w, h);
+  RenderSectionWithBorder(element.SkinIndex, element.MaskIndex, element.BGIndex[0],
+                          CacheViewFor(PixelViewOf(b), r.Left, r.Top), state, TRect{0, 0, w, h},
+                          {0, 0}, PixelViewOf(*thumb), &manager);
+  PaintCenteredGlyph(*thumb, element.GlyphIndex, state, TRect{0, 0, w, h}, manager);
+  CopyPixelsInto(PixelViewOf(b), PixelViewOf(*thumb), {r.Left, r.Top});
+}
 
 bool DrawScrollBar(TacScrollBar& bar, HWND wnd, HDC dc, std::int32_t thumbPos,
                    std::int32_t pressedPart, const TRect& barRect) {

@@ -12,6 +12,7 @@
 #include "skin/controls/mainwnd_win.h"
 #include "skin/controls/scrollgeometry.h"
 
+class TBitmap;
 class TacScrollWnd;
 
 constexpr std::int32_t DefaultMinThumbSize = 16;
@@ -103,6 +104,12 @@ bool IsScrollBarShown(const TacScrollBar& bar);
 bool ScrollCornerIsSizeGrip(const TacScrollWnd& handler, const TRect& corner);
 // Paints both bars and their corner; dc nullptr means the window DC, thumbPos -1 computed.
 void DrawNCScrollBars(TacScrollWnd* handler, HWND wnd, std::int32_t thumbPos, HDC dc);
+// An arrow button of side asLeft/asTop/asRight/asBottom and a thumb, painted into b at r over
+// what b shows there.
+void PaintScrollArrow(const TRect& r, std::int32_t state, TBitmap& b, std::int32_t side,
+                      TsSkinManager& manager);
+void PaintScrollThumb(const TRect& r, std::int32_t state, TBitmap& b, bool vertical,
+                      TsSkinManager& manager);
 // One bar at barRect (window coordinates); False when nothing was painted.
 bool DrawScrollBar(TacScrollBar& bar, HWND wnd, HDC dc, std::int32_t thumbPos,
                    std::int32_t pressedPart, const TRect& barRect);

@@ -1,0 +1,155 @@
+// Tool-bar and status-bar handlers: the bar's drawing events answered from the skin and never
+// left pointing at a freed handler, hot tracking of a bar that is not flat, and status-bar
+// panels with dividers between them (none after the last, none in simple mode), drawn by the
+// application where it asks.
+#include "skin/controls/bars_win.h"
+
+#include <commctrl.h>
+
+#include "painted_fixture.h"
+#include "skin/controls/handlerpaint_win.h"
+#include "ui/statusbar.h"
+
+namespace {
+
+class TAppToolBarDrawing : public TObject {
+ public:
+  void Background(TToolBar*, const TRect&, TCustomDrawStage, bool&) {}
+};
+
+class TStatusPanelPainter : public TObject {
+ public:
+  void Draw(TStatusBar* bar, TStatusPanel, const TRect& r) {
+    bar->Canvas()->Brush()->SetColor(clLime);
+    bar->Canvas()->FillRect(r);
+  }
+};
+
+class Bars : public PaintedControls {
+ protected:
+  static constexpr TColor BarColor = 0xB0B0B0, ButtonColor = 0x20A020, StatusColor = 0xC8C8C8,
+                          DividerColor = 0x2020C0;
+  void SetUp() override {
+    PaintedControls::SetUp();
+    Section(u"TOOLBAR", BarColor);
+    Section(u"TOOLBUTTON", ButtonColor, 0, 3);
+    Section(u"STATUSBAR", StatusColor);
+    // A divider two pixels wide: its frame element's sides are one pixel each.
+    const std::int32_t divider = Section(u"DIVIDER", DividerColor);
+    TsMaskData frame;
+    frame.SkinIndex = divider;
+    frame.ClassName = u"DIVIDER";
+    frame.PropertyName = u"BORDERSMASK";
+    frame.WL = frame.WR = 1;
+    manager->ma.push_back(frame);
+    manager->InitConstantIndexes();
+  }
+  TToolBar* AddToolBar(bool flat) {
+    auto* bar = new TToolBar(form.get());
+    bar->SetParent(form.get());
+    bar->SetFlat(flat);
+    for (int i = 0; i < 4; ++i) {
+      buttons[i] = new TToolButton(form.get());
+      bar->Add(buttons[i]);
+    }
+    buttons[1]->SetEnabled(false);
+    buttons[2]->SetStyle(tbsSeparator);
+    return bar;
+  }
+  static LPARAM Over(TToolButton* b) {
+    return MAKELPARAM(b->Left() + b->Width() / 2, b->Top() + b->Height() / 2);
+  }
+  TStatusBar* AddStatusBar(int panels) {
+    auto* bar = new TStatusBar(form.get());
+    bar->SetParent(form.get());
+    for (int i = 0; i < panels; ++i) bar->AddPanel(80);
+    return bar;
+  }
+  TToolButton* buttons[4] = {};
+};
+
+TEST_F(Bars, TheToolBarDrawsFromTheSkinAndPlainlyOnceItsHandlerIsFreed) {
+  TToolBar* bar = AddToolBar(true);
+  TAppToolBarDrawing app;
+  bar->OnAdvancedCustomDraw = TTBAdvancedCustomDrawEvent(&app, &TAppToolBarDrawing::Background);
+  auto& handler = Attach<TacToolBarVCLWnd>(bar->Handle(), u"", bar);
+  // The application's event is replaced, not chained.
+  EXPECT_EQ(bar->OnAdvancedCustomDraw.Method().Data, &handler);
+  EXPECT_EQ(handler.SkinData->SkinSection(), u"TOOLBAR");
+  auto shot = Printed(bar->Handle());
+  const TRect b0 = buttons[0]->BoundsRect();
+  EXPECT_EQ(At(*shot, bar->Width() - 3, 3), BarColor);
+  EXPECT_EQ(At(*shot, b0.Left + 5, b0.Top + 5), ButtonColor);
+
+  handlers.clear();
+  EXPECT_FALSE(bar->OnAdvancedCustomDraw);
+  EXPECT_FALSE(bar->OnAdvancedCustomDrawButton);
+  shot = Printed(bar->Handle());
+  EXPECT_EQ(At(*shot, bar->Width() - 3, 3), ColorToRGB(clBtnFace));
+  EXPECT_EQ(At(*shot, b0.Left + 5, b0.Top + 5), ColorToRGB(clBtnFace));
+}
+
+TEST_F(Bars, OnlyABarThatIsNotFlatTracksItsHotButtonAndOnlyOverEnabledButtons) {
+  TToolBar* bar = AddToolBar(false);
+  auto& handler = Attach<TacToolBarVCLWnd>(bar->Handle(), u"", bar);
+  const struct {
+    TToolButton* Over;
+    int Hot;
+  } moves[] = {{buttons[0], 0}, {buttons[1], 0}, {buttons[3], 3}, {buttons[2], -1}};
+  for (const auto& m : moves) {
+    ::SendMessageW(bar->Handle(), WM_MOUSEMOVE, 0, Over(m.Over));
+    EXPECT_EQ(handler.HotButtonIndex, m.Hot) << m.Over->Index();
+  }
+  ::SendMessageW(bar->Handle(), WM_MOUSEMOVE, 0, Over(buttons[0]));
+  bar->Perform(CM_MOUSELEAVE, 0, 0);
+  EXPECT_EQ(handler.HotButtonIndex, -1);
+
+  TToolBar* flat = AddToolBar(true);
+  auto& flatHandler = Attach<TacToolBarVCLWnd>(flat->Handle(), u"", flat);
+  ::SendMessageW(flat->Handle(), WM_MOUSEMOVE, 0, Over(buttons[0]));
+  EXPECT_EQ(flatHandler.HotButtonIndex, -1);
+}
+
+TEST_F(Bars, PanelsGetDividersExceptTheLastAndTheSimplePanelNone) {
+  TStatusBar* bar = AddStatusBar(3);
+  auto& handler = Attach<TacStatusBarWnd>(bar->Handle(), u"", bar);
+  RefreshHandlerRects(handler);
+  handler.PrepareCache();
+  TBitmap& cache = *handler.SkinData->FCacheBmp;
+  const int y = bar->Height() / 2;
+  for (int i = 0; i < 2; ++i) {
+    const TRect r = handler.PartRect(i);
+    EXPECT_EQ(At(cache, r.Right - 2, y), DividerColor) << i;
+  }
+  const TRect last = handler.PartRect(2);
+  EXPECT_EQ(At(cache, last.Right - 2, y), StatusColor);
+
+  bar->SetSimplePanel(true);
+  handler.PrepareCache();
+  EXPECT_EQ(At(cache, handler.PartRect(0).Right - 2, y), StatusColor);
+}
+
+TEST_F(Bars, AnOwnerDrawnPanelIsTheApplicationsAndWithoutAHandlerShowsItsText) {
+  TStatusBar* bar = AddStatusBar(2);
+  bar->Panels(0).SetStyle(psOwnerDraw);
+  bar->Panels(0).SetText(u"WWWWWWW");
+  auto& handler = Attach<TacStatusBarWnd>(bar->Handle(), u"", bar);
+  RefreshHandlerRects(handler);
+  auto panelShows = [&](TColor color) {
+    handler.PrepareCache();
+    TBitmap& cache = *handler.SkinData->FCacheBmp;
+    const TRect r = handler.PartRect(0);
+    for (int x = r.Left + 4; x < r.Right - 6; ++x)
+      for (int y = r.Top + 3; y < r.Bottom - 3; ++y)
+        if (At(cache, x, y) == color) return true;
+    return false;
+  };
+  // Without OnDrawPanel the text is drawn as for any panel.
+  EXPECT_TRUE(panelShows(TColor(0)));
+  TStatusPanelPainter painter;
+  bar->OnDrawPanel = TDrawPanelEvent(&painter, &TStatusPanelPainter::Draw);
+  EXPECT_TRUE(panelShows(clLime));
+  EXPECT_FALSE(panelShows(TColor(0)));
+}
+
+}  // namespace
