@@ -167,6 +167,41 @@ void TCustomLabel::SetShowAccelChar(bool value) {
   Invalidate();
 }
 
+void TCustomLabel::SetEllipsisPosition(TEllipsisPosition value) {
+  if (FEllipsisPosition == value) return;
+  FEllipsisPosition = value;
+  Invalidate();
+}
+
+String TCustomLabel::EllipsisText(HDC dc, const String& text, const RECT& rect, UINT& flags, int fontHeight,
+                                  int (*measure)(HDC dc, const String& text, RECT& rect, UINT flags)) {
+  if (FEllipsisPosition == epNone || FAutoSize) return text;
+  static const UINT ellipsisFlags[] = {0, DT_PATH_ELLIPSIS, DT_END_ELLIPSIS, DT_WORD_ELLIPSIS};
+  flags = (flags & ~static_cast<UINT>(DT_EXPANDTABS)) | ellipsisFlags[FEllipsisPosition];
+  if (!FWordWrap || FEllipsisPosition == epPathEllipsis) return text;
+  // DrawTextW puts "..." only at the end of a single line: a wrapped text is cut by words here.
+  SIZE dots{};
+  ::GetTextExtentPoint32W(dc, L"...", 3, &dots);
+  String kept = text, drawn = text;
+  while (!kept.empty()) {
+    RECT measured = rect;
+    measured.right -= dots.cx;
+    measure(dc, drawn, measured, flags | DT_CALCRECT);
+    const int height = measured.bottom - measured.top;
+    if (ClientHeight() >= height || fontHeight >= height) break;
+    const std::size_t cut = kept.find_last_of(u" \t");
+    if (cut != String::npos) {
+      kept.resize(cut);
+    } else {
+      kept.pop_back();
+      // Never half a surrogate pair.
+      if (!kept.empty() && kept.back() >= 0xD800 && kept.back() <= 0xDBFF) kept.pop_back();
+    }
+    drawn = kept + u"...";
+  }
+  return kept.empty() ? text : drawn;
+}
+
 UINT TCustomLabel::DrawTextFlags() const {
   static const UINT alignments[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
   UINT flags = DT_EXPANDTABS | alignments[FAlignment];
@@ -182,6 +217,9 @@ void TCustomLabel::DoDrawText(HDC dc, RECT& rect, UINT flags) {
   if ((flags & DT_CALCRECT) != 0 && (text.empty() || (FShowAccelChar && text == u"&")))
     text += u' ';
   HGDIOBJ oldFont = ::SelectObject(dc, FFont->Handle());
+  text = EllipsisText(dc, text, rect, flags, FFont->Height(), [](HDC d, const String& t, RECT& r, UINT f) {
+    return ::DrawTextW(d, Wide(t), static_cast<int>(t.size()), &r, f);
+  });
   ::SetBkMode(dc, TRANSPARENT);
   if (!FEnabled && (flags & DT_CALCRECT) == 0) {
     RECT shifted = rect;
@@ -249,6 +287,7 @@ void TLabel::Published(TPublished<TLabel>& p) {
   p.Property(u"WordWrap", &TLabel::WordWrap, &TLabel::SetWordWrap).Default(false);
   p.Property(u"Transparent", &TLabel::Transparent, &TLabel::SetTransparent).Default(false);
   p.Property(u"ShowAccelChar", &TLabel::ShowAccelChar, &TLabel::SetShowAccelChar).Default(true);
+  p.Property(u"EllipsisPosition", &TLabel::EllipsisPosition, &TLabel::SetEllipsisPosition).Default(epNone);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -26,6 +26,7 @@ struct TImageMargins {
   int Bottom = 0;
 };
 VELMORA_ENUM(TTextLayout, tlTop, tlCenter, tlBottom);
+VELMORA_ENUM(TEllipsisPosition, epNone, epPathEllipsis, epEndEllipsis, epWordEllipsis);
 VELMORA_ENUM(TEditCharCase, ecNormal, ecUpperCase, ecLowerCase);
 VELMORA_ENUM(TScrollStyle, ssNone, ssHorizontal, ssVertical, ssBoth);
 VELMORA_ENUM(TCheckBoxState, cbUnchecked, cbChecked, cbGrayed);
@@ -85,9 +86,18 @@ class TCustomLabel : public TGraphicControl {
   void SetTransparent(bool value);
   bool ShowAccelChar() const { return FShowAccelChar; }
   void SetShowAccelChar(bool value);
+  // Where a text that does not fit is cut for "..."; only a label without AutoSize is cut.
+  TEllipsisPosition EllipsisPosition() const { return FEllipsisPosition; }
+  void SetEllipsisPosition(TEllipsisPosition value);
 
  protected:
   void Paint() override;
+  // What DoDrawText draws of `text` in `rect`: with an ellipsis position (and AutoSize off) the
+  // flags get the ellipsis in place of tab expansion, and a wrapped text with an end or word
+  // ellipsis loses its last words (or characters) until it fits the client height with "..."
+  // after it. `measure` measures like DrawTextW with DT_CALCRECT; the font is selected in dc.
+  String EllipsisText(HDC dc, const String& text, const RECT& rect, UINT& flags, int fontHeight,
+                      int (*measure)(HDC dc, const String& text, RECT& rect, UINT flags));
   void Loaded() override;
   // Fits the bounds to the text when AutoSize, keeping the edge the alignment holds.
   void AdjustBounds();
@@ -104,6 +114,7 @@ class TCustomLabel : public TGraphicControl {
   bool FAutoSize = true;
   bool FWordWrap = false;
   bool FShowAccelChar = true;
+  TEllipsisPosition FEllipsisPosition = epNone;
 };
 
 class TLabel : public TCustomLabel {

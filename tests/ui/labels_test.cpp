@@ -132,3 +132,82 @@ end
   EXPECT_EQ(right->Left() + right->Width(), 500);
   EXPECT_EQ(FindComponentAs<TLabel>(form.get(), u"Label4")->BoundsRect(), Rect(16, 80, 56, 120));
 }
+
+namespace {
+
+class TEllipsisLabel : public TLabel {
+ public:
+  using TLabel::TLabel;
+  using TCustomLabel::EllipsisText;
+};
+
+int MeasureLabelText(HDC dc, const String& text, RECT& rect, UINT flags) {
+  return ::DrawTextW(dc, reinterpret_cast<LPCWSTR>(text.c_str()), static_cast<int>(text.size()), &rect, flags);
+}
+
+// The text's height wrapped in `width` with the label's font selected in dc.
+int WrappedHeight(HDC dc, const String& text, int width) {
+  RECT r{0, 0, width, 0};
+  MeasureLabelText(dc, text, r, DT_WORDBREAK | DT_CALCRECT);
+  return r.bottom;
+}
+
+}  // namespace
+
+TEST(LabelsTest, AnEllipsisOnlyCutsALabelWithoutAutoSizeAndAWrappedOneByWordsToItsHeight) {
+  TForm form(nullptr);
+  auto* label = new TEllipsisLabel(&form);
+  label->SetParent(&form);
+  label->Font()->SetName(u"Arial");
+  label->Font()->SetHeight(-13);
+  label->SetAutoSize(false);
+  label->SetBounds(0, 0, 120, 16);  // one row
+  HDC dc = ::CreateCompatibleDC(nullptr);
+  HGDIOBJ old = ::SelectObject(dc, label->Font()->Handle());
+  const String words = u"alpha beta gamma delta epsilon zeta eta theta";
+  const RECT rect{0, 0, 120, 16};
+  struct TCase {
+    TEllipsisPosition Position;
+    bool AutoSize, WordWrap;
+    UINT Added;  // the flag in place of DT_EXPANDTABS, 0 for none
+  } cases[] = {{epNone, false, true, 0},
+               {epEndEllipsis, true, true, 0},
+               {epPathEllipsis, false, true, DT_PATH_ELLIPSIS},
+               {epEndEllipsis, false, false, DT_END_ELLIPSIS},
+               {epWordEllipsis, false, false, DT_WORD_ELLIPSIS}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.Position));
+    label->SetEllipsisPosition(c.Position);
+    label->SetWordWrap(c.WordWrap);
+    label->SetAutoSize(c.AutoSize);
+    label->SetBounds(0, 0, 120, 16);
+    UINT flags = DT_EXPANDTABS | DT_WORDBREAK;
+    EXPECT_EQ(label->EllipsisText(dc, words, rect, flags, -13, MeasureLabelText), words);
+    EXPECT_EQ(flags, c.Added == 0 ? UINT(DT_EXPANDTABS | DT_WORDBREAK) : (DT_WORDBREAK | c.Added));
+  }
+
+  // Wrapped with an end ellipsis: the most words that fit one row with "..." after them.
+  label->SetAutoSize(false);
+  label->SetWordWrap(true);
+  label->SetEllipsisPosition(epEndEllipsis);
+  label->SetBounds(0, 0, 120, 16);
+  UINT flags = DT_WORDBREAK;
+  const String cut = label->EllipsisText(dc, words, rect, flags, -13, MeasureLabelText);
+  SIZE dots{};
+  ::GetTextExtentPoint32W(dc, L"...", 3, &dots);
+  const int row = WrappedHeight(dc, u"alpha", 120);
+  ASSERT_GE(cut.size(), 4u);
+  ASSERT_EQ(cut.substr(cut.size() - 3), u"...");
+  const String kept = cut.substr(0, cut.size() - 3);
+  ASSERT_EQ(words.substr(0, kept.size()), kept);
+  EXPECT_EQ(words[kept.size()], u' ') << "cut at a space";
+  EXPECT_LE(WrappedHeight(dc, cut, 120 - dots.cx), row);
+  const String longer = words.substr(0, words.find(u' ', kept.size() + 1)) + u"...";
+  EXPECT_GT(WrappedHeight(dc, longer, 120 - dots.cx), row) << "one word more does not fit";
+
+  // Without a space or tab it loses characters from its end, rows included.
+  const String noSpaces = u"a\U0001D11Ec\r\nd\U0001D11Ef";
+  EXPECT_EQ(label->EllipsisText(dc, noSpaces, rect, flags, -13, MeasureLabelText), u"a\U0001D11Ec...");
+  ::SelectObject(dc, old);
+  ::DeleteDC(dc);
+}

@@ -16,6 +16,7 @@
 #include "skin/graphics/bitmaps_win.h"
 #include "skin/graphics/colormath.h"
 #include "skin/graphics/skinlibrary_win.h"
+#include "skin/graphics/textdraw_win.h"
 #include "skin/graphics/utils_win.h"
 #include "ui/application.h"
 #include "ui/bitmap.h"
@@ -122,6 +123,12 @@ void TsCustomLabel::DoDrawText(HDC dc, RECT& rect, UINT flags) {
   if ((flags & DT_CALCRECT) != 0 && (text.empty() || (ShowAccelChar() && text == u"&"))) text += u' ';
   if (!ShowAccelChar()) flags |= DT_NOPREFIX;
   HGDIOBJ oldFont = ::SelectObject(dc, LabelFont()->Handle());
+  text = EllipsisText(dc, text, rect, flags, LabelFont()->Height(), [](HDC d, const String& t, RECT& r, UINT f) {
+    TRect measured{r.left, r.top, r.right, r.bottom};
+    const int height = DrawTextCapped(d, t, measured, f);
+    r = {measured.Left, measured.Top, measured.Right, measured.Bottom};
+    return height;
+  });
   ::SetBkMode(dc, TRANSPARENT);
   // A disabled label is drawn in its mixed colour, not embossed.
   ::SetTextColor(dc, ColorToRGB(LabelFontColor()));

@@ -210,6 +210,35 @@ TEST(SkinLabels, AlignedHtmlTextEndsAtTheRightEdgeOrCentresOnTheRectanglesWidth)
   EXPECT_LT(centre.first, 45);
 }
 
+TEST(SkinLabels, AWrappedLabelWithAnEndEllipsisKeepsToItsHeight) {
+  auto form = WhiteForm();
+  auto* label = new TDrawnLabel(form.get());
+  UseMono(label);
+  label->SetUseHTML(false);
+  label->SetAutoSize(false);
+  label->SetWordWrap(true);
+  label->SetBounds(0, 0, 100, 16);
+  label->SetCaption(u"one two three four five six seven");
+  auto lowestInk = [&](TEllipsisPosition position) {
+    label->SetEllipsisPosition(position);
+    auto bmp = NewDibBitmap32(100, 60);
+    bmp->Canvas()->Brush()->SetColor(0xFFFFFF);
+    bmp->Canvas()->FillRect(TRect{0, 0, 100, 60});
+    RECT rect{0, 0, 100, 60};
+    label->DoDrawText(bmp->Canvas()->Handle(), rect, DT_LEFT | DT_WORDBREAK);
+    TPixelView v = PixelViewOf(*bmp);
+    std::int32_t lowest = -1;
+    for (std::int32_t y = 0; y < 60; ++y)
+      for (std::int32_t x = 0; x < 100; ++x)
+        if ((v.Pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) lowest = y;
+    return lowest;
+  };
+  EXPECT_GE(lowestInk(epNone), 16);
+  const std::int32_t cut = lowestInk(epEndEllipsis);
+  EXPECT_GE(cut, 0);
+  EXPECT_LT(cut, 16);
+}
+
 TEST(SkinLabels, TheEditLabelIsKnownByNameAfterStartUp) {
   EXPECT_EQ(FindClass(u"TsEditLabel"), TsEditLabel::StaticClass());
 }
