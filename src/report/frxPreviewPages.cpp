@@ -316,23 +316,33 @@ void TfrxPreviewPages::WriteObject(TfrxComponent* obj, TfrxXMLItem* parent, bool
   if (!obj->Visible() || !obj->ComponentStyle().Contains(csPreviewVisible)) return;
   if (auto picture = ClassCast<TfrxPictureView>(obj); picture != nullptr && picture->PictureChanged())
     AddPictureView(picture);
-  TfrxXMLItem* item;
   TfrxComponent* source = obj->FOriginalComponent;
+  String name;
+  String text;
   if (source == nullptr || wholePage) {
-    item = parent->Add(obj->ClassName());
-    item->SetText(obj->AllDiff(nullptr));
+    name = obj->ClassName();
+    text = obj->AllDiff(nullptr);
   } else {
-    item = parent->Add(obj->AliasName());
+    name = obj->AliasName();
     const bool finalPass = FEngine == nullptr || FEngine->FinalPass;
     if (!finalPass)
-      item->SetText(obj->TfrxComponent::Diff(source));
+      text = obj->TfrxComponent::Diff(source);
     else if (obj->ComponentStyle().Contains(csDefaultDiff))
-      item->SetText(obj->AllDiff(source));
+      text = obj->AllDiff(source);
     else
-      item->SetText(obj->Diff(source));
+      text = obj->Diff(source);
   }
-  FXMLSize += static_cast<std::int64_t>(item->Name().size() + item->Text().size() +
-                                        sizeof(TfrxXMLItem) + 16);
+  FXMLSize += static_cast<std::int64_t>(name.size() + text.size() + 16);
+  if (parent->PacksChildren()) {
+    parent->OpenPacked(name, text);
+    for (TfrxComponent* child : obj->Objects()) WriteObject(child, parent, wholePage);
+    parent->ClosePacked(name);
+    return;
+  }
+  // A page whose objects were read as items (cut and pasted, or read back) keeps items.
+  TfrxXMLItem* item = parent->Add(name);
+  item->SetText(std::move(text));
+  FXMLSize += static_cast<std::int64_t>(sizeof(TfrxXMLItem));
   for (TfrxComponent* child : obj->Objects()) WriteObject(child, item, wholePage);
 }
 
@@ -382,7 +392,7 @@ bool TfrxPreviewPages::BandExists(TfrxComponent* band) {
   TfrxXMLItem* page = CurPageItem();
   if (page == nullptr) return false;
   for (int i = 0; i < page->Count(); ++i) {
-    TfrxComponent* copy = FDictionary.GetObject(page->Items(i)->Name());
+    TfrxComponent* copy = FDictionary.GetObject(page->ChildName(i));
     if (copy == nullptr) continue;
     if (copy->FOriginalComponent == band) return true;
     if ((ClassCast<TfrxPageFooter>(band) && ClassCast<TfrxPageFooter>(copy)) ||

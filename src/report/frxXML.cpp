@@ -192,6 +192,7 @@ TfrxXMLItem::~TfrxXMLItem() {
 }
 
 void TfrxXMLItem::Clear() {
+  FPacked.reset();
   // Frees the subtree through a work list: deep documents must not exhaust the stack.
   std::vector<TfrxXMLItem*> pending;
   pending.swap(FItems);
@@ -217,7 +218,89 @@ void TfrxXMLItem::Detach() {
 TfrxXMLItem* TfrxXMLItem::Items(int index) const {
   if (index < 0 || index >= Count())
     IndexError(index);
+  Unpack();
   return FItems[index];
+}
+
+String TfrxXMLItem::ChildName(int index) const {
+  if (!FPacked) return Items(index)->FName;
+  if (index < 0 || index >= Count()) IndexError(index);
+  const std::string_view text = FPacked->Text;
+  const size_t start = FPacked->Starts[static_cast<size_t>(index)] + 1;
+  return AnsiToString(text.substr(start, text.find_first_of(" />", start) - start));
+}
+
+namespace {
+
+// Element text as UTF-8; attribute texts are ASCII but for the letters of memo texts.
+void AppendPackedUtf8(std::string& out, StringView text) {
+  const size_t at = out.size();
+  out.resize(at + text.size());
+  char* ascii = out.data() + at;
+  size_t i = 0;
+  for (; i < text.size() && text[i] < 0x80; ++i) ascii[i] = static_cast<char>(text[i]);
+  if (i == text.size()) return;
+  out.resize(at + i);
+  out += StringToUtf8(text.substr(i));
+}
+
+}  // namespace
+
+void TfrxXMLItem::OpenPacked(StringView name, StringView text) {
+  if (!FItems.empty()) throw EInvalidOperation(u"Packed children beside child items");
+  if (!FPacked) FPacked = std::make_unique<TfrxPackedChildren>();
+  std::string& out = FPacked->Text;
+  if (FPacked->Open.empty()) FPacked->Starts.push_back(static_cast<std::uint32_t>(out.size()));
+  // As the writer writes a start tag, so that packed and written elements read back alike.
+  out.push_back('<');
+  AppendPackedUtf8(out, name);
+  if (!text.empty()) {
+    if (text[0] != ' ') out.push_back(' ');
+    AppendPackedUtf8(out, text);
+  }
+  FPacked->Open.push_back(out.size());
+  out.push_back('>');
+}
+
+void TfrxXMLItem::ClosePacked(StringView name) {
+  std::string& out = FPacked->Text;
+  const size_t mark = FPacked->Open.back();
+  FPacked->Open.pop_back();
+  if (out.size() == mark + 1) {
+    out.back() = '/';
+    out.push_back('>');
+    return;
+  }
+  out += "</";
+  AppendPackedUtf8(out, name);
+  out.push_back('>');
+}
+
+const std::string& TfrxXMLItem::PackedText() const {
+  static const std::string kNone;
+  return FPacked ? FPacked->Text : kNone;
+}
+
+void TfrxXMLItem::Unpack() const {
+  if (!FPacked) return;
+  std::unique_ptr<TfrxPackedChildren> packed = std::move(FPacked);
+  auto self = const_cast<TfrxXMLItem*>(this);
+  try {
+    TMemoryStream stream;
+    stream.WriteBuffer(packed->Text.data(), static_cast<std::int64_t>(packed->Text.size()));
+    stream.SetPosition(0);
+    TfrxXMLReader reader(stream);
+    for (;;) {
+      auto child = std::make_unique<TfrxXMLItem>();
+      if (!reader.ReadRootItem(*child)) break;
+      self->AddItem(child.release());
+    }
+  } catch (...) {
+    // Children that cannot be read as items stay packed: nothing of them is lost.
+    self->Clear();
+    FPacked = std::move(packed);
+    throw;
+  }
 }
 
 TfrxXMLItem* TfrxXMLItem::Add() {
@@ -233,6 +316,7 @@ TfrxXMLItem* TfrxXMLItem::Add(const String& name) {
 }
 
 void TfrxXMLItem::AddItem(TfrxXMLItem* item) {
+  Unpack();
   item->Detach();
   FItems.push_back(item);
   item->FParent = this;
@@ -246,6 +330,7 @@ void TfrxXMLItem::InsertItem(int index, TfrxXMLItem* item) {
 }
 
 int TfrxXMLItem::Find(StringView name) const {
+  Unpack();
   for (int i = 0; i < Count(); ++i)
     if (SameText(FItems[i]->FName, name)) return i;
   return -1;
@@ -257,6 +342,7 @@ TfrxXMLItem* TfrxXMLItem::FindItem(const String& name) {
 }
 
 int TfrxXMLItem::IndexOf(const TfrxXMLItem* item) const {
+  Unpack();
   auto it = std::find(FItems.begin(), FItems.end(), item);
   return it == FItems.end() ? -1 : static_cast<int>(it - FItems.begin());
 }
@@ -564,7 +650,12 @@ void TfrxXMLWriter::WriteRootItem(TfrxXMLItem& item) {
   auto enter = [&](TfrxXMLItem* it, int level) {
     const bool readBack = ReadItemBack(*it, FSourceStream, FTempStream, FSourceOldFormat);
     WriteLine(StartTag(*it, level));
-    stack.push_back({it, level, 0, readBack});
+    int next = 0;
+    if (!it->PackedText().empty()) {
+      WriteLine(it->PackedText());
+      next = it->Count();
+    }
+    stack.push_back({it, level, next, readBack});
   };
   enter(&item, 0);
   while (!stack.empty()) {

@@ -28,8 +28,21 @@ String DecodeXMLText(StringView text);
 // "1" and "0"; values of any other kind give the empty text.
 String VariantToXMLText(const Variant& value);
 
+// Children kept as the UTF-8 text of their elements, with where each top-level one starts.
+struct TfrxPackedChildren {
+  std::string Text;
+  std::vector<std::uint32_t> Starts;
+  // Where the ">" of each element still open stands.
+  std::vector<size_t> Open;
+};
+
 // One element. It owns its children; deleting an item takes it out of its parent's list.
 // Attributes live in one raw text (name="escaped value" pairs separated by spaces).
+// An item without child items may hold its children packed instead, as the text of their
+// elements: prepared pages write thousands of small elements that are seldom read back one by
+// one, and a block of text costs far less to make and free than an item per element. Count and
+// ChildName read packed children where they are; anything else that reaches a child turns them
+// into items first.
 class TfrxXMLItem {
  public:
   TfrxXMLItem() = default;
@@ -40,7 +53,9 @@ class TfrxXMLItem {
 
   // Frees the children; an unloadable item then counts as not loaded.
   void Clear();
-  int Count() const { return static_cast<int>(FItems.size()); }
+  int Count() const {
+    return static_cast<int>(FPacked ? FPacked->Starts.size() : FItems.size());
+  }
   TfrxXMLItem* Items(int index) const;
   TfrxXMLItem* operator[](int index) const { return Items(index); }
   TfrxXMLItem* Add();
@@ -54,6 +69,17 @@ class TfrxXMLItem {
   TfrxXMLItem* FindItem(const String& name);
   int IndexOf(const TfrxXMLItem* item) const;
   TfrxXMLItem* Root();
+  // The name of child `index`, packed or not.
+  String ChildName(int index) const;
+
+  // True while no child is an item: children may then be appended packed.
+  bool PacksChildren() const { return FItems.empty(); }
+  // Appends a packed child element named `name` with the attribute text `text` (escaped); the
+  // children packed until the matching ClosePacked are its children.
+  void OpenPacked(StringView name, StringView text);
+  void ClosePacked(StringView name);
+  // The packed children's text, empty when there are none.
+  const std::string& PackedText() const;
 
   // Attributes by name, ignoring case; a missing one reads as empty.
   String Prop(StringView name) const;
@@ -88,9 +114,13 @@ class TfrxXMLItem {
   // Start of the attribute named `name` in FText, or npos.
   size_t FindProp(StringView name) const;
   void Detach();
+  // Turns packed children into items.
+  void Unpack() const;
 
   void* FData = nullptr;
-  std::vector<TfrxXMLItem*> FItems;
+  // Both change when packed children become items, which any reading of a child may do.
+  mutable std::vector<TfrxXMLItem*> FItems;
+  mutable std::unique_ptr<TfrxPackedChildren> FPacked;
   TfrxXMLItem* FParent = nullptr;
   std::int64_t FOffset = 0;
   String FName;

@@ -165,6 +165,61 @@ TEST(XMLItem, ChildrenMoveBetweenParentsAndLeaveWhenDeleted) {
   EXPECT_TRUE(root.Loaded());
 }
 
+TEST(XMLItem, PackedChildrenReadAndWriteAsItemsDo) {
+  const String band1 = u" l=\"0\" t=\"5\"";
+  const String memo1 = u" u=\"\u00E9t\u00E9 &#60;1&#62;\"";
+  const String band2 = u"t=\"9\"";
+  auto pack = [&](TfrxXMLItem& page) {
+    page.OpenPacked(u"b1", band1);
+    page.OpenPacked(u"m1", memo1);
+    page.ClosePacked(u"m1");
+    page.OpenPacked(u"m2", u"");
+    page.ClosePacked(u"m2");
+    page.ClosePacked(u"b1");
+    page.OpenPacked(u"b2", band2);
+    page.ClosePacked(u"b2");
+  };
+  TfrxXMLDocument packedDoc, itemDoc;
+  packedDoc.Root().SetName(u"preparedreport");
+  itemDoc.Root().SetName(u"preparedreport");
+  TfrxXMLItem* page = packedDoc.Root().Add(u"page0");
+  pack(*page);
+  TfrxXMLItem* items = itemDoc.Root().Add(u"page0");
+  TfrxXMLItem* band = items->Add(u"b1");
+  band->SetText(band1);
+  band->Add(u"m1")->SetText(memo1);
+  band->Add(u"m2");
+  items->Add(u"b2")->SetText(band2);
+  EXPECT_EQ(page->Count(), 2);
+  EXPECT_EQ(page->ChildName(1), u"b2");
+  EXPECT_THROW(page->ChildName(2), EListError);
+  const std::string expected = ToUtf8(Saved(itemDoc));
+  EXPECT_NE(expected.find("<m2/></b1><b2 t=\"9\"/>"), std::string::npos);
+  EXPECT_EQ(ToUtf8(Saved(packedDoc)), expected);
+
+  // Swapped out and read back, the children come back as items.
+  TScratchDir dir;
+  packedDoc.SetTempDir(dir.Path());
+  page->SetUnloadable(true);
+  packedDoc.UnloadItem(*page);
+  EXPECT_EQ(page->Count(), 0);
+  packedDoc.LoadItem(*page);
+  page->SetUnloadable(false);
+  EXPECT_EQ(ToUtf8(Saved(packedDoc)), expected);
+
+  // Reaching a child turns the packed children into items, with their texts decoded alike.
+  TfrxXMLItem unpacked(u"page0");
+  pack(unpacked);
+  band = unpacked.Items(0);
+  EXPECT_EQ(unpacked.Count(), 2);
+  EXPECT_EQ(band->Prop(u"t"), u"5");
+  ASSERT_EQ(band->Count(), 2);
+  EXPECT_EQ(band->Items(0)->Prop(u"u"), u"\u00E9t\u00E9 <1>");
+  EXPECT_EQ(unpacked.ChildName(1), u"b2");
+  EXPECT_TRUE(unpacked.PackedText().empty());
+  EXPECT_THROW(unpacked.OpenPacked(u"b3", u""), EInvalidOperation);
+}
+
 TEST(XMLDocument, RoundTripKeepsCommentsOutAndEscapesEverything) {
   // The committed expectation was checked with xmllint and ElementTree by the fixture script.
   TfrxXMLDocument doc;
