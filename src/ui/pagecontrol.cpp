@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "ui/canvas.h"
+#include "ui/imagelist.h"
 #include "ui/win32.h"
 
 // ---- TTabSheet
@@ -40,6 +42,11 @@ int TTabSheet::PageIndex() const {
   return static_cast<int>(std::find(pages.begin(), pages.end(), this) - pages.begin());
 }
 
+void TTabSheet::SetImageIndex(int value) {
+  FImageIndex = value;
+  if (FPageControl != nullptr) FPageControl->UpdateTab(this);
+}
+
 void TTabSheet::CMTextChanged(TMessage& message) {
   DefaultHandler(message);
   if (FPageControl != nullptr) FPageControl->UpdateTab(this);
@@ -47,11 +54,13 @@ void TTabSheet::CMTextChanged(TMessage& message) {
 
 void TTabSheet::Published(TPublished<TTabSheet>& p) {
   p.Property(u"Caption", &TTabSheet::Caption, &TTabSheet::SetCaption);
+  p.Property(u"ImageIndex", &TTabSheet::ImageIndex, &TTabSheet::SetImageIndex).Default(-1);
 }
 
 // ---- TPageControl
 
-TPageControl::TPageControl(TComponent* owner) : TWinControl(owner) {
+TPageControl::TPageControl(TComponent* owner)
+    : TWinControl(owner), FCanvas(std::make_unique<TCanvas>()) {
   FControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csDoubleClicks};
   FWidth = 289;
   FHeight = 193;
@@ -67,9 +76,12 @@ void TPageControl::CreateParams(TCreateParams& params) {
   CreateSubClass(params, WC_TABCONTROLW);
   params.Style |= WS_CLIPCHILDREN;
   if (FMultiLine) params.Style |= TCS_MULTILINE;
+  if (FOwnerDraw) params.Style |= TCS_OWNERDRAWFIXED;
 }
 
 void TPageControl::CreateWindowExtras() {
+  ::SendMessageW(FHandle, TCM_SETIMAGELIST, 0,
+                 reinterpret_cast<LPARAM>(FImages != nullptr ? FImages->Handle() : nullptr));
   WriteTabsToWindow();
   Realign();
 }
@@ -80,8 +92,9 @@ void TPageControl::WriteTabsToWindow() {
   for (std::size_t i = 0; i < FPages.size(); ++i) {
     String text = FPages[i]->Caption();
     TCITEMW item{};
-    item.mask = TCIF_TEXT;
+    item.mask = TCIF_TEXT | TCIF_IMAGE;
     item.pszText = reinterpret_cast<LPWSTR>(text.data());
+    item.iImage = FPages[i]->ImageIndex();
     ::SendMessageW(FHandle, TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
   }
   ::SendMessageW(FHandle, TCM_SETCURSEL, static_cast<WPARAM>(ActivePageIndex()), 0);
@@ -119,8 +132,9 @@ void TPageControl::UpdateTab(TTabSheet* page) {
   if (!HandleAllocated() || index < 0) return;
   String text = page->Caption();
   TCITEMW item{};
-  item.mask = TCIF_TEXT;
+  item.mask = TCIF_TEXT | TCIF_IMAGE;
   item.pszText = reinterpret_cast<LPWSTR>(text.data());
+  item.iImage = page->ImageIndex();
   ::SendMessageW(FHandle, TCM_SETITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
   Realign();
 }
@@ -149,6 +163,37 @@ void TPageControl::SetMultiLine(bool value) {
   if (HandleAllocated()) RecreateWnd();
 }
 
+void TPageControl::SetOwnerDraw(bool value) {
+  if (FOwnerDraw == value) return;
+  FOwnerDraw = value;
+  if (HandleAllocated()) RecreateWnd();
+}
+
+void TPageControl::SetImages(TCustomImageList* value) {
+  if (FImages != nullptr) FImages->RemoveFreeNotification(this);
+  FImages = value;
+  if (FImages != nullptr) FImages->FreeNotification(this);
+  if (HandleAllocated())
+    ::SendMessageW(FHandle, TCM_SETIMAGELIST, 0,
+                   reinterpret_cast<LPARAM>(FImages != nullptr ? FImages->Handle() : nullptr));
+}
+
+void TPageControl::CNDrawItem(TMessage& message) {
+  const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(message.LParam);
+  message.Result = 1;
+  if (!OnDrawTab) return;
+  const TRect r(item->rcItem.left, item->rcItem.top, item->rcItem.right, item->rcItem.bottom);
+  FCanvas->SetHandle(item->hDC);
+  FCanvas->Font()->Assign(Font());
+  try {
+    OnDrawTab(this, static_cast<int>(item->itemID), r, (item->itemState & ODS_SELECTED) != 0);
+  } catch (...) {
+    FCanvas->SetHandle(nullptr);
+    throw;
+  }
+  FCanvas->SetHandle(nullptr);
+}
+
 void TPageControl::Loaded() {
   TWinControl::Loaded();
   ShowActivePage();
@@ -156,6 +201,7 @@ void TPageControl::Loaded() {
 
 void TPageControl::Notification(TComponent* component, TOperation operation) {
   TWinControl::Notification(component, operation);
+  if (operation == opRemove && component == FImages) SetImages(nullptr);
   if (operation == opRemove) {
     auto* page = dynamic_cast<TTabSheet*>(component);
     if (page != nullptr && std::find(FPages.begin(), FPages.end(), page) != FPages.end()) {
@@ -179,5 +225,8 @@ void TPageControl::CNNotify(TMessage& message) {
 void TPageControl::Published(TPublished<TPageControl>& p) {
   p.Property(u"ActivePage", &TPageControl::ActivePage, &TPageControl::SetActivePage);
   p.Property(u"MultiLine", &TPageControl::MultiLine, &TPageControl::SetMultiLine).Default(false);
+  p.Property(u"OwnerDraw", &TPageControl::OwnerDraw, &TPageControl::SetOwnerDraw).Default(false);
+  p.Property(u"Images", &TPageControl::Images, &TPageControl::SetImages);
   p.Property(u"OnChange", &TPageControl::OnChange);
+  p.Property(u"OnDrawTab", &TPageControl::OnDrawTab);
 }

@@ -2,11 +2,18 @@
 // order the pages were added, and the active page shown in the control's display area.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "ui/wincontrol.h"
 
+class TCanvas;
+class TCustomImageList;
 class TPageControl;
+
+// Rect: the tab's rectangle in the control's client area; Canvas draws on the control meanwhile.
+VELMORA_EVENT(TDrawTabEvent,
+              void(TPageControl* Control, int TabIndex, const TRect& Rect, bool Active));
 
 // A page of a page control: its caption is the tab's text; it fills the display area and shows
 // only while it is the active page.
@@ -22,6 +29,9 @@ class TTabSheet : public TWinControl {
   void SetPageControl(TPageControl* value);
   // The position among the pages; -1 without a page control.
   int PageIndex() const;
+  // The picture of the page control's Images its tab shows; -1 none.
+  int ImageIndex() const { return FImageIndex; }
+  void SetImageIndex(int value);
 
   void SetParent(TWinControl* parent) override;
 
@@ -32,11 +42,12 @@ class TTabSheet : public TWinControl {
   void CMTextChanged(TMessage& message);
 
   TPageControl* FPageControl = nullptr;
+  int FImageIndex = -1;
 };
 
 class TPageControl : public TWinControl {
   VELMORA_CLASS(TPageControl, TWinControl)
-  VELMORA_MESSAGES(VELMORA_ON(CN_NOTIFY, CNNotify))
+  VELMORA_MESSAGES(VELMORA_ON(CN_NOTIFY, CNNotify), VELMORA_ON(CN_DRAWITEM, CNDrawItem))
 
  public:
   explicit TPageControl(TComponent* owner);
@@ -51,9 +62,17 @@ class TPageControl : public TWinControl {
   void SetActivePageIndex(int index);
   bool MultiLine() const { return FMultiLine; }
   void SetMultiLine(bool value);
+  // The tabs are drawn by OnDrawTab.
+  bool OwnerDraw() const { return FOwnerDraw; }
+  void SetOwnerDraw(bool value);
+  TCustomImageList* Images() const { return FImages; }
+  void SetImages(TCustomImageList* value);
+  // Draws on the control while OnDrawTab runs.
+  TCanvas* Canvas() const { return FCanvas.get(); }
 
   // The person selected another tab.
   TNotifyEvent OnChange;
+  TDrawTabEvent OnDrawTab;
 
   static void Published(TPublished<TPageControl>& p);
 
@@ -73,8 +92,12 @@ class TPageControl : public TWinControl {
   void WriteTabsToWindow();
   void ShowActivePage();
   void CNNotify(TMessage& message);
+  void CNDrawItem(TMessage& message);
 
   std::vector<TTabSheet*> FPages;
   TTabSheet* FActivePage = nullptr;
   bool FMultiLine = false;
+  bool FOwnerDraw = false;
+  TCustomImageList* FImages = nullptr;
+  std::unique_ptr<TCanvas> FCanvas;
 };

@@ -2,7 +2,9 @@
 // and a click on a tab showing its sheet.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "ui/forms.h"
 #include "ui/harness.h"
@@ -25,6 +27,17 @@ class TChanges : public TObject {
   void Changed(TObject*) { ++Count; }
 };
 
+// Records each tab it is asked to draw and fills it.
+class TTabDrawing : public TObject {
+ public:
+  std::vector<std::pair<int, bool>> Drawn;
+  void Draw(TPageControl* control, int index, const TRect& r, bool active) {
+    Drawn.push_back({index, active});
+    control->Canvas()->Brush()->SetColor(clLime);
+    control->Canvas()->FillRect(r);
+  }
+};
+
 const char16_t* const kPagesForm = uR"(object PagesForm: TPagesForm
   ClientHeight = 300
   ClientWidth = 300
@@ -35,6 +48,7 @@ const char16_t* const kPagesForm = uR"(object PagesForm: TPagesForm
     Height = 250
     ActivePage = Second
     MultiLine = True
+    OwnerDraw = False
     object First: TTabSheet
       Caption = 'Export'
       object Box1: TCheckBox
@@ -50,6 +64,7 @@ const char16_t* const kPagesForm = uR"(object PagesForm: TPagesForm
     end
     object Third: TTabSheet
       Caption = 'Security'
+      ImageIndex = 2
     end
   end
 end
@@ -95,4 +110,28 @@ TEST(PageControlTest, SheetsBecomeTabsAndTheActiveOneIsShown) {
   item.cchTextMax = 32;
   ::SendMessageW(pages->Handle(), TCM_GETITEMW, 2, reinterpret_cast<LPARAM>(&item));
   EXPECT_EQ(String(reinterpret_cast<const char16_t*>(text)), u"Viewer");
+}
+
+TEST(PageControlTest, OwnerDrawnTabsAreDrawnByTheApplicationAndCarryTheirImages) {
+  TUiHarness harness;
+  String description = kPagesForm;
+  description.replace(description.find(u"OwnerDraw = False"), 17, u"OwnerDraw = True");
+  std::unique_ptr<TPagesForm> form(harness.Build<TPagesForm>(description));
+  auto* pages = dynamic_cast<TPageControl*>(form->FindComponent(u"PageControl1"));
+  ASSERT_TRUE(pages->OwnerDraw());
+  TTabDrawing drawing;
+  pages->OnDrawTab = TDrawTabEvent(&drawing, &TTabDrawing::Draw);
+  form->Show();
+  auto shot = harness.Snapshot(pages);
+  // Every tab once, the active one told so.
+  std::sort(drawing.Drawn.begin(), drawing.Drawn.end());
+  drawing.Drawn.erase(std::unique(drawing.Drawn.begin(), drawing.Drawn.end()), drawing.Drawn.end());
+  EXPECT_EQ(drawing.Drawn, (std::vector<std::pair<int, bool>>{{0, false}, {1, true}, {2, false}}));
+  RECT tab{};
+  ::SendMessageW(pages->Handle(), TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&tab));
+  EXPECT_EQ(shot->Canvas()->Pixels((tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2), clLime);
+  TCITEMW item{};
+  item.mask = TCIF_IMAGE;
+  ::SendMessageW(pages->Handle(), TCM_GETITEMW, 2, reinterpret_cast<LPARAM>(&item));
+  EXPECT_EQ(item.iImage, 2);
 }

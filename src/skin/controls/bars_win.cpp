@@ -46,6 +46,20 @@ void CopyBitmapPart(TBitmap& dst, std::int32_t x, std::int32_t y, TBitmap& src,
   ::BitBlt(dst.Canvas()->Handle(), x, y, w, h, src.Canvas()->Handle(), srcX, srcY, SRCCOPY);
 }
 
+// The bar's section in its normal state over the parent's background: the whole window.
+void RenderBarSectionCache(TacMainWnd& h) {
+  TsCommonData& data = *h.SkinData;
+  data.PrepareCacheBitmap();
+  TBitmap& cache = *data.FCacheBmp;
+  cache.SetPixelFormat(pf32bit);
+  cache.SetSize(h.WndSize.X, h.WndSize.Y);
+  TCacheInfo bg;
+  data.GetParentCacheInfo(bg);
+  RenderControlSkin(ControlSkinLookOf(data), CacheViewOf(bg), 0,
+                    TRect{0, 0, h.WndSize.X, h.WndSize.Y}, h.WndPos, PixelViewOf(cache), false,
+                    HandlerSkinManager(h));
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -88,15 +102,7 @@ void TacToolBarVCLWnd::AfterCreation() {
 
 void TacToolBarVCLWnd::PrepareCache() {
   RefreshHandlerRects(*this);
-  SkinData->PrepareCacheBitmap();
-  TBitmap& cache = *SkinData->FCacheBmp;
-  cache.SetPixelFormat(pf32bit);
-  cache.SetSize(WndSize.X, WndSize.Y);
-  TCacheInfo bg;
-  SkinData->GetParentCacheInfo(bg);
-  RenderControlSkin(ControlSkinLookOf(*SkinData), CacheViewOf(bg), 0,
-                    TRect{0, 0, WndSize.X, WndSize.Y}, WndPos, PixelViewOf(cache), false,
-                    HandlerSkinManager(*this));
+  RenderBarSectionCache(*this);
   SkinData->BGChanged = false;
 }
 
@@ -404,15 +410,7 @@ String TacStatusBarWnd::PartText(std::int32_t index) {
 }
 
 void TacStatusBarWnd::PrepareCache() {
-  SkinData->PrepareCacheBitmap();
-  TBitmap& cache = *SkinData->FCacheBmp;
-  cache.SetPixelFormat(pf32bit);
-  cache.SetSize(WndSize.X, WndSize.Y);
-  TCacheInfo bg;
-  SkinData->GetParentCacheInfo(bg);
-  RenderControlSkin(ControlSkinLookOf(*SkinData), CacheViewOf(bg), 0,
-                    TRect{0, 0, WndSize.X, WndSize.Y}, WndPos, PixelViewOf(cache), false,
-                    HandlerSkinManager(*this));
+  RenderBarSectionCache(*this);
   PaintPanels();
   PaintGrip();
   SkinData->BGChanged = false;

@@ -23,6 +23,17 @@ T* AddControl(TWinControl* parent, int left, int top, int width, int height) {
   return c;
 }
 
+// A window procedure a test puts over a control's own, to answer some messages itself; it
+// passes the rest on with CallWindowProcW(SubclassedBelow(), ...).
+inline WNDPROC& SubclassedBelow() {
+  static WNDPROC below = nullptr;
+  return below;
+}
+inline void SubclassForTest(HWND wnd, WNDPROC proc) {
+  SubclassedBelow() = reinterpret_cast<WNDPROC>(
+      ::SetWindowLongPtrW(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc)));
+}
+
 class PaintedControls : public testing::Test {
  protected:
   static constexpr TColor ParentColor = 0x336699;

@@ -11,13 +11,8 @@
 namespace {
 
 LRESULT CALLBACK OneTickTrackProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  static WNDPROC previous = nullptr;
-  if (msg == WM_NULL && wParam == 0x53) {
-    previous = reinterpret_cast<WNDPROC>(lParam);
-    return 0;
-  }
   if (msg == TBM_GETNUMTICS) return 1;
-  return ::CallWindowProcW(previous, wnd, msg, wParam, lParam);
+  return ::CallWindowProcW(SubclassedBelow(), wnd, msg, wParam, lParam);
 }
 
 class RangeControls : public PaintedControls {
@@ -95,9 +90,7 @@ TEST_F(RangeControls, TicksWithoutAnElementAreSunkenAndATicklessBarHasNone) {
 
 TEST_F(RangeControls, ABarReportingOneTickDrawsItAtTheChannelStartPlusHalfTheThumb) {
   HWND wnd = TrackBar(TBS_AUTOTICKS, 10);
-  const auto previous = reinterpret_cast<WNDPROC>(
-      ::SetWindowLongPtrW(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&OneTickTrackProc)));
-  OneTickTrackProc(wnd, WM_NULL, 0x53, reinterpret_cast<LPARAM>(previous));
+  SubclassForTest(wnd, &OneTickTrackProc);
   Attach<TacTrackWnd>(wnd);
   auto shot = Printed(wnd);
   const TPoint p = Parts(wnd).FirstTickBelow();

@@ -1,0 +1,148 @@
+// Tab and page-control handlers: the page area's section by the tabs' side, tabs painted row by
+// row from the farthest with the active one last, a tab the control cannot place, the caption
+// colour an owner-draw handler chooses, and a page showing the control's page area.
+#include "skin/controls/tabctl_win.h"
+
+#include <commctrl.h>
+
+#include "painted_fixture.h"
+#include "ui/pagecontrol.h"
+
+namespace {
+
+// A tab control whose first tab has no rectangle (as for a tab not shown).
+LRESULT CALLBACK TabWithoutRectProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == TCM_GETITEMRECT && wParam == 0) {
+    *reinterpret_cast<RECT*>(lParam) = RECT{};
+    return FALSE;
+  }
+  return ::CallWindowProcW(SubclassedBelow(), wnd, msg, wParam, lParam);
+}
+
+class TRedCaptions : public TObject {
+ public:
+  bool Change = true;
+  void Draw(TPageControl* control, int, const TRect&, bool) {
+    if (Change) control->Canvas()->Font()->SetColor(clRed);
+  }
+};
+
+class TabControls : public PaintedControls {
+ protected:
+  static constexpr TColor PageColor = 0x40A040, TabColor = 0xD0D0D0, TabFont = 0x0000F0;
+  void SetUp() override {
+    PaintedControls::SetUp();
+    Section(u"PANEL", 0x808080);
+    Section(u"TRANSPARENT", 0xFFFFFF, 0, 1, 100);
+    Section(u"PAGECONTROL", PageColor);
+    Section(u"PAGECONTROLBOTTOM", 0x2020A0);
+    const std::int32_t tab = Section(u"TABTOP", TabColor, TabFont, 3);
+    manager->gd[static_cast<std::size_t>(tab)].Props[2].FontColor.Color = TabFont;
+    TsMaskData frame;
+    frame.SkinIndex = tab;
+    frame.ClassName = u"TABTOP";
+    frame.PropertyName = u"BORDERSMASK";
+    manager->ma.push_back(frame);
+    manager->InitConstantIndexes();
+  }
+  HWND Tabs(DWORD style, int count, int width = 280) {
+    HWND wnd = Native(WC_TABCONTROLW, style, L"", 10, 10, width, 120);
+    for (int i = 0; i < count; ++i) {
+      std::wstring text = L"Register " + std::to_wstring(i);
+      TCITEMW item{};
+      item.mask = TCIF_TEXT;
+      item.pszText = text.data();
+      ::SendMessageW(wnd, TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
+    }
+    return wnd;
+  }
+};
+
+TEST_F(TabControls, ThePageAreaTakesTheSectionTheTabsSideChooses) {
+  const struct {
+    DWORD Style;
+    int Tabs;
+    const char16_t* Given;
+    const char16_t* Used;
+  } cases[] = {
+      {0, 0, u"", u"TRANSPARENT"},
+      {0, 2, u"", u"PAGECONTROL"},
+      {TCS_BOTTOM, 2, u"", u"PAGECONTROLBOTTOM"},
+      {TCS_BOTTOM, 2, u"PANEL", u"PANEL"},
+  };
+  for (const auto& c : cases) {
+    HWND wnd = Tabs(c.Style, c.Tabs);
+    auto& handler = Attach<TacTabControlWnd>(wnd, c.Given);
+    Printed(wnd);
+    EXPECT_EQ(handler.SkinData->SkinIndex, manager->GetSkinIndex(c.Used))
+        << StringToUtf8(String(c.Used));
+    ::DestroyWindow(wnd);
+  }
+}
+
+TEST_F(TabControls, OuterRowsArePaintedFirstAndTheActiveTabLast) {
+  HWND wnd = Tabs(TCS_MULTILINE, 5, 200);
+  ::SendMessageW(wnd, TCM_SETCURSEL, 1, 0);
+  ASSERT_GE(::SendMessageW(wnd, TCM_GETROWCOUNT, 0, 0), 2);
+  auto& handler = Attach<TacTabControlWnd>(wnd);
+  auto shot = Printed(wnd);
+  ASSERT_EQ(handler.PaintedTabs.size(), 5u);
+  EXPECT_EQ(handler.PaintedTabs.back(), handler.ActiveTabIndex());
+  for (std::size_t i = 1; i + 1 < handler.PaintedTabs.size(); ++i)
+    EXPECT_LE(handler.TabRow(handler.PaintedTabs[i - 1]), handler.TabRow(handler.PaintedTabs[i]));
+  // The active tab stands over the page area's edge in the tab colour.
+  const TRect active = handler.SkinTabRect(handler.ActiveTabIndex(), true);
+  EXPECT_EQ(At(*shot, active.Left + 3, active.Bottom - 2), TabColor);
+}
+
+TEST_F(TabControls, ATwoRowControlWithATabWithoutRectanglePaints) {
+  HWND wnd = Tabs(TCS_MULTILINE, 5, 200);
+  SubclassForTest(wnd, &TabWithoutRectProc);
+  ::SendMessageW(wnd, TCM_SETCURSEL, 3, 0);
+  auto& handler = Attach<TacTabControlWnd>(wnd);
+  Printed(wnd);
+  EXPECT_EQ(handler.TabRow(0), 1);
+  EXPECT_EQ(handler.PaintedTabs.front(), 0);
+}
+
+TEST_F(TabControls, AnOwnerDrawHandlerThatChangesTheColourGetsItsCaptions) {
+  auto* control = new TPageControl(form.get());
+  control->SetParent(form.get());
+  control->SetBounds(10, 10, 280, 150);
+  control->SetOwnerDraw(true);
+  auto* sheet = new TTabSheet(form.get());
+  sheet->SetPageControl(control);
+  sheet->SetCaption(u"WWWWWW");
+  TRedCaptions red;
+  control->OnDrawTab = TDrawTabEvent(&red, &TRedCaptions::Draw);
+  auto& handler = Attach<TacPageControlWnd>(control->Handle(), u"", control);
+  auto countIn = [&](TColor color) {
+    auto shot = Printed(control->Handle());
+    const TRect r = handler.SkinTabRect(0, true);
+    int n = 0;
+    for (int y = r.Top; y < r.Bottom; ++y)
+      for (int x = r.Left; x < r.Right; ++x) n += At(*shot, x, y) == color ? 1 : 0;
+    return n;
+  };
+  EXPECT_GT(countIn(clRed), 0);
+  red.Change = false;
+  EXPECT_EQ(countIn(clRed), 0);
+  EXPECT_GT(countIn(TabFont), 0);
+}
+
+TEST_F(TabControls, APageShowsThePageAreaOfItsControl) {
+  auto* control = new TPageControl(form.get());
+  control->SetParent(form.get());
+  control->SetBounds(10, 10, 280, 150);
+  auto* sheet = new TTabSheet(form.get());
+  sheet->SetPageControl(control);
+  sheet->SetCaption(u"Checkbooks");
+  sheet->HandleNeeded();
+  auto& handler = Attach<TacPageControlWnd>(control->Handle(), u"", control);
+  ASSERT_EQ(handler.PageHandlers.size(), 1u);
+  Printed(control->Handle());
+  auto page = Printed(sheet->Handle());
+  EXPECT_EQ(At(*page, page->Width() / 2, page->Height() / 2), PageColor);
+}
+
+}  // namespace
