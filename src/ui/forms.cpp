@@ -594,6 +594,15 @@ void TCustomForm::PaintWindow(HDC dc) {
 
 void TCustomForm::Paint() { OnPaint(this); }
 
+TFormState TCustomForm::FormState() const {
+  TFormState state;
+  if (FCreating) state.Include(fsCreating);
+  if (FShowingNow) state.Include(fsShowing);
+  if (FModal) state.Include(fsModal);
+  if (FFormStyle == fsMDIChild && HandleAllocated()) state.Include(fsCreatedMDIChild);
+  return state;
+}
+
 // ---------------------------------------------------------------------------------------------
 // TForm
 

@@ -18,6 +18,10 @@ VELMORA_SET(TBorderIcons, TBorderIcon);
 VELMORA_ENUM(TFormStyle, fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop);
 VELMORA_ENUM(TWindowState, wsNormal, wsMinimized, wsMaximized);
 VELMORA_ENUM(TCloseAction, caNone, caHide, caFree, caMinimize);
+// What a form is going through: being built from its description, OnShow or OnHide running, shown
+// modally, an MDI child whose window exists.
+VELMORA_ENUM(TFormStateFlag, fsCreating, fsShowing, fsModal, fsCreatedMDIChild);
+VELMORA_SET(TFormState, TFormStateFlag);
 using TFormBorderStyle = TBorderStyle;
 
 using TModalResult = int;
@@ -69,6 +73,7 @@ class TCustomForm : public TScrollingWinControl {
   TModalResult ModalResult() const { return FModalResult; }
   void SetModalResult(TModalResult value) { FModalResult = value; }
   bool Modal() const { return FModal; }
+  TFormState FormState() const;
   bool Active() const { return FActive; }
 
   TPosition Position() const { return FPosition; }

@@ -65,8 +65,13 @@ void Build(HMENU menu, const TMenuItem* item, TBuiltMenu& built) {
       ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
       continue;
     }
-    const UINT state = sub->Enabled() ? MF_ENABLED : MF_GRAYED;
-    const auto* text = reinterpret_cast<const wchar_t*>(sub->Caption().c_str());
+    UINT state = sub->Enabled() ? MF_ENABLED : MF_GRAYED;
+    if (sub->Checked()) state |= MF_CHECKED;
+    if (sub->Break() == mbBreak) state |= MF_MENUBREAK;
+    if (sub->Break() == mbBarBreak) state |= MF_MENUBARBREAK;
+    String caption = sub->Caption();
+    if (sub->ShortCut() != scNone) caption += u"\t" + ShortCutToText(sub->ShortCut());
+    const auto* text = reinterpret_cast<const wchar_t*>(caption.c_str());
     if (sub->Count() > 0) {
       HMENU popup = ::CreatePopupMenu();
       Build(popup, sub, built);
@@ -75,7 +80,10 @@ void Build(HMENU menu, const TMenuItem* item, TBuiltMenu& built) {
       built.Commands.push_back(sub);
       ::AppendMenuW(menu, MF_STRING | state, built.Commands.size(), text);
     }
-    SetPicture(menu, static_cast<UINT>(::GetMenuItemCount(menu) - 1), sub, built);
+    const auto position = static_cast<UINT>(::GetMenuItemCount(menu) - 1);
+    if (sub->Checked() && sub->RadioItem())
+      ::CheckMenuRadioItem(menu, position, position, position, MF_BYPOSITION);
+    SetPicture(menu, position, sub, built);
   }
 }
 
@@ -101,6 +109,12 @@ std::unique_ptr<TMenuItem> TMenuItem::Remove(TMenuItem* item) {
   return removed;
 }
 
+int TMenuItem::IndexOf(const TMenuItem* item) const {
+  for (std::size_t i = 0; i < FItems.size(); ++i)
+    if (FItems[i].get() == item) return static_cast<int>(i);
+  return -1;
+}
+
 void TMenuItem::Click() {
   if (FEnabled) OnClick(this);
 }
@@ -118,6 +132,14 @@ void TPopupMenu::Popup(int x, int y) {
   Build(menu.Get(), FItems.get(), built);
   const UINT chosen = Tracker() ? Tracker()(menu.Get(), x, y) : SystemTrack(menu.Get(), x, y);
   if (chosen >= 1 && chosen <= built.Commands.size()) built.Commands[chosen - 1]->Click();
+}
+
+void TPopupMenu::InsertNewLineAfter(TMenuItem* item) {
+  TMenuItem* parent = item != nullptr ? item->Parent() : nullptr;
+  if (parent == nullptr) return;
+  auto line = std::make_unique<TMenuItem>(nullptr);
+  line->SetCaption(u"-");
+  parent->Insert(parent->IndexOf(item) + 1, std::move(line));
 }
 
 TPopupTrackerOverride::TPopupTrackerOverride(TPopupTracker tracker)

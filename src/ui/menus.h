@@ -1,6 +1,7 @@
 // Pop-up menus: TMenuItem (a caption, "-" for a separator, an image index, a tag, visibility,
-// enabling, OnClick and sub-items it owns) and TPopupMenu, shown at a screen point by the
-// system's menu loop, or by the tracker a test puts in its place.
+// enabling, a check mark, a shortcut, a column break, OnClick and sub-items it owns) and
+// TPopupMenu, shown at a screen point by the system's menu loop, or by the tracker a test puts in
+// its place.
 #pragma once
 
 #include <functional>
@@ -8,9 +9,13 @@
 #include <vector>
 
 #include "base/component.h"
+#include "ui/shortcuts.h"
 #include "ui/win32.h"
 
 class TImageList;
+
+// Where an item starts a new column: mbBarBreak with a line between the columns.
+VELMORA_ENUM(TMenuBreak, mbNone, mbBreak, mbBarBreak);
 
 class TMenuItem : public TComponent {
   VELMORA_CLASS(TMenuItem, TComponent)
@@ -28,6 +33,18 @@ class TMenuItem : public TComponent {
   void SetVisible(bool value) { FVisible = value; }
   bool Enabled() const { return FEnabled; }
   void SetEnabled(bool value) { FEnabled = value; }
+  bool Checked() const { return FChecked; }
+  void SetChecked(bool value) { FChecked = value; }
+  // A checked radio item shows a dot instead of a check mark.
+  bool RadioItem() const { return FRadioItem; }
+  void SetRadioItem(bool value) { FRadioItem = value; }
+  TMenuBreak Break() const { return FBreak; }
+  void SetBreak(TMenuBreak value) { FBreak = value; }
+  // Shown after the caption; the menu does not answer the keys itself.
+  TShortCut ShortCut() const { return FShortCut; }
+  void SetShortCut(TShortCut value) { FShortCut = value; }
+  int HelpContext() const { return FHelpContext; }
+  void SetHelpContext(int value) { FHelpContext = value; }
 
   // Sub-items, owned by this item from Add until Remove.
   int Count() const { return static_cast<int>(FItems.size()); }
@@ -36,6 +53,8 @@ class TMenuItem : public TComponent {
   void Insert(int index, std::unique_ptr<TMenuItem> item);
   std::unique_ptr<TMenuItem> Remove(TMenuItem* item);
   void Clear() { FItems.clear(); }
+  // The place of a sub-item; -1 when it is not one.
+  int IndexOf(const TMenuItem* item) const;
   TMenuItem* Parent() const { return FParent; }
 
   // Runs OnClick, as choosing the item does.
@@ -48,6 +67,11 @@ class TMenuItem : public TComponent {
   int FImageIndex = -1;
   bool FVisible = true;
   bool FEnabled = true;
+  bool FChecked = false;
+  bool FRadioItem = false;
+  TMenuBreak FBreak = mbNone;
+  TShortCut FShortCut = scNone;
+  int FHelpContext = 0;
   TMenuItem* FParent = nullptr;
   std::vector<std::unique_ptr<TMenuItem>> FItems;
 };
@@ -72,6 +96,9 @@ class TPopupMenu : public TComponent {
 
   // Shows the visible items at (x, y) in screen coordinates and clicks the one chosen.
   void Popup(int x, int y);
+  // Puts a separator line right after `item` among its parent's items; nothing for an item
+  // without a parent.
+  void InsertNewLineAfter(TMenuItem* item);
 
   TNotifyEvent OnPopup;
 
