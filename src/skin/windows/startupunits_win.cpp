@@ -8,6 +8,7 @@
 #include "skin/windows/messagebox_win.h"
 #include "skin/windows/popupcontroller_win.h"
 #include "skin/windows/shellfolder_win.h"
+#include "skin/windows/skinprovider_win.h"
 #include "ui/screen.h"
 
 namespace {
@@ -105,4 +106,5 @@ void RegisterSkinWindowsStartup() {
   AddSkinLibraryUnit(place, StartColorDialogDefaults, StopColorDialogDefaults);
   AddSkinLibraryUnit(place, StartMessageBoxUnit, StopMessageBoxUnit);
   AddSkinLibraryUnit(place, StartPopupControllerUnit, StopPopupControllerUnit);
+  AddSkinLibraryUnit(place, StartSkinProviderUnit, StopSkinProviderUnit);
 }

@@ -1,0 +1,218 @@
+// The skin provider's window procedure: per message, the reduced path of a form that is not
+// skinned (or is going) or the skinned path; every message the provider does not own reaches the
+// form's own procedure exactly once. Handlers of the skinned path that are not built yet leave
+// their messages to the form unchanged.
+#include <algorithm>
+
+#include "base/colors.h"
+#include "skin/engine/commondata.h"
+#include "skin/engine/formhide.h"
+#include "skin/engine/glowform.h"
+#include "skin/engine/skincommands.h"
+#include "skin/engine/skinmanager.h"
+#include "skin/engine/windowroutines.h"
+#include "skin/windows/framemetrics_win.h"
+#include "skin/windows/skinprovider_win.h"
+#include "ui/application.h"
+#include "ui/gdi_handles.h"
+
+namespace {
+
+// The system's request to pop up the window menu.
+constexpr UINT ProviderPopupWindowMenu = 0x0313;
+
+}  // namespace
+
+LRESULT TsSkinProvider::ProcessMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  TMessage message{msg, wParam, lParam, 0};
+  NewWndProc(message);
+  return message.Result;
+}
+
+void TsSkinProvider::CallPrevious(TMessage& message) {
+  if (FHook != nullptr) FHook->CallPrevious(message);
+}
+
+void TsSkinProvider::NewWndProc(TMessage& message) {
+  const bool going = Form->ComponentState().Contains(csDestroying);
+  // A run-time provider prepares its form the first time the form is hit, framed or shown.
+  if (RTInit && !going &&
+      (message.Msg == WM_NCHITTEST || message.Msg == WM_NCPAINT ||
+       (message.Msg == CM_VISIBLECHANGED && message.WParam == 1))) {
+    RTInit = false;
+    LoadInit();
+  }
+  if (message.Msg == SM_SKINCMD && PreHandleSkinCommand(message)) return;
+  if (going || !FCommonData->Skinned())
+    ReducedWndProc(message);
+  else
+    SkinnedWndProc(message);
+}
+
+void TsSkinProvider::ReducedWndProc(TMessage& message) {
+  switch (message.Msg) {
+    case SM_SKINCMD:
+      if (HandleSkinCommandUnskinned(message)) return;
+      break;
+    case WM_PRINT:
+      ReducedPrint(message);
+      return;
+    case CM_SYSFONTCHANGED:
+      DoReinit = true;
+      break;
+    default:
+      break;
+  }
+  CallPrevious(message);
+  if (message.Msg == WM_NCDESTROY) AC_WMNCDestroy();
+}
+
+// The form's background first, so that a form painting only part of itself prints whole.
+void TsSkinProvider::ReducedPrint(TMessage& message) {
+  if (auto dc = reinterpret_cast<HDC>(message.WParam)) {
+    RECT r{0, 0, Form->Width(), Form->Height()};
+    TBrushHandle brush(::CreateSolidBrush(ColorToRGB(Form->Color())));
+    ::FillRect(dc, &r, brush.Get());
+  }
+  Form->Perform(WM_PAINT, message.WParam, message.LParam);
+}
+
+void TsSkinProvider::AC_WMNCDestroy() {
+  if (CoverForm == nullptr) return;
+  const bool hidingThis = FormHideTimer != nullptr && FormHideTimer->Enabled() &&
+                          Form->HandleAllocated() && FormHideTimer->ParentWnd == Form->Handle();
+  if (hidingThis) return;
+  delete CoverForm;
+  CoverForm = nullptr;
+}
+
+void TsSkinProvider::SkinnedWndProc(TMessage& message) {
+  switch (message.Msg) {
+    case WM_CREATE:
+    case WM_NCCREATE:
+      CallPrevious(message);
+      if (Form->FormStyle() != fsMDIChild) PrepareForm();
+      return;
+    case WM_MOVE:
+      KillAnimations();
+      SkinLayerRoutines().ClearGlowEffects(false);
+      CallPrevious(message);
+      return;
+    case WM_SETREDRAW:
+      LockCount = message.WParam == 1 ? std::max(0, LockCount - 1) : LockCount + 1;
+      CallPrevious(message);
+      return;
+    case WM_ENTERIDLE:
+      if (message.WParam != 0) {  // a menu is idle
+        message.Result = 0;
+        return;
+      }
+      break;
+    case WM_MDIDESTROY:
+    case WM_MDIACTIVATE:
+      CallPrevious(message);
+      AC_WMMDIActivate();
+      return;
+    case WM_PRINTCLIENT:
+    case CM_COLORCHANGED:
+      return;
+    case ProviderPopupWindowMenu: {
+      POINT p{};
+      ::GetCursorPos(&p);
+      DropSysMenu(p.x, p.y);
+      return;
+    }
+    case SM_SKINCMD:
+      HandleLibraryCommand(message);
+      return;
+    case CM_MENUCHANGED:
+      AC_CMMenuChanged(message);
+      return;
+    case CM_SYSFONTCHANGED:
+      DoReinit = true;
+      return;
+    case CM_FLOAT:
+      CallPrevious(message);
+      if (Form->HandleAllocated())
+        SendSkinCommand(Form->Handle(), SKINCMD_SKINREFRESH,
+                        reinterpret_cast<LPARAM>(FCommonData->ReadSkinManager()));
+      return;
+    case ProviderOwnedMessage1:
+    case ProviderOwnedMessage2:
+      message.Result = 0;
+      return;
+    default:
+      break;
+  }
+  CallPrevious(message);
+}
+
+void TsSkinProvider::AC_WMMDIActivate() {
+  if (Form->FormStyle() != fsMDIChild) return;
+  if (MDIParentProvider != nullptr && MDIParentProvider->FCommonData != nullptr) {
+    MDIParentProvider->FCommonData->BGChanged = true;
+    MDIParentProvider->ProcessMessage(WM_NCPAINT, 0, 0);
+  }
+  MDIChildProvider = this;
+}
+
+void TsSkinProvider::AC_CMMenuChanged(TMessage& message) {
+  if (!Form->FormState().Contains(fsCreating) && Form->Visible() && !FInAnimation &&
+      (FCommonData->CtrlSkinState & 0x800) == 0) {
+    FLinesCount = -1;
+    MenuChanged = true;
+    FCommonData->BGChanged = true;
+  }
+  CallPrevious(message);
+}
+
+// Library commands
+
+bool TsSkinProvider::PreHandleSkinCommand(TMessage& message) {
+  const std::uint32_t command = HIWORD(message.WParam);
+  switch (command) {
+    case SKINCMD_ISSKINNED:
+      message.Result = 1;
+      return true;
+    case SKINCMD_GETAPPLICATION:
+      message.Result = reinterpret_cast<LRESULT>(Application);
+      return true;
+    case SKINCMD_GETCLIENTOFFSET:
+      message.Result = MAKELONG(OffsetX(), OffsetY());
+      return true;
+    case SKINCMD_GETSCALE:
+      message.Result = FCommonData->ScalePercent;
+      return true;
+    default:
+      break;
+  }
+  // Notifications the provider sends its own form (76 to 81): the form's code receives them.
+  if (command >= 76 && command <= 81) {
+    CallPrevious(message);
+    return true;
+  }
+  return false;
+}
+
+bool TsSkinProvider::HandleSkinCommandUnskinned(TMessage& message) {
+  if (HIWORD(message.WParam) != SKINCMD_GETPROVIDER) return false;
+  message.Result = reinterpret_cast<LRESULT>(static_cast<TacProviderBase*>(this));
+  return true;
+}
+
+// On the skinned path a command goes no further, answered or not.
+void TsSkinProvider::HandleLibraryCommand(TMessage& message) {
+  switch (HIWORD(message.WParam)) {
+    case SKINCMD_GETPROVIDER:
+      message.Result = reinterpret_cast<LRESULT>(static_cast<TacProviderBase*>(this));
+      break;
+    case SKINCMD_GETBORDERWIDTH: {
+      HWND wnd = Form->Handle();
+      message.Result = BorderWidthAnswer(0, WndRectWidth(wnd), WndClientWidth(wnd), 0,
+                                         static_cast<std::int32_t>(message.LParam));
+      break;
+    }
+    default:
+      break;
+  }
+}

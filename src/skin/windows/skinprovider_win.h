@@ -1,0 +1,213 @@
+// TsSkinProvider: the component that makes one form skinned. It joins the form's window
+// procedure chain (NewWndProc), keeps the skin state of the whole window (section "FORM"), owns
+// the skinned system menu and the caption additions, and prepares the form when a skin is active.
+// One provider serves a form: a second one made at design time is refused, one made at run time
+// over a design-time provider stays inert, and a run-time provider is replaced by a newer one.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "base/component.h"
+#include "base/stringlist.h"
+#include "skin/engine/seam.h"
+#include "skin/engine/skinoptions.h"
+#include "skin/windows/captionadditions_win.h"
+#include "skin/windows/framemetrics.h"
+#include "skin/windows/systemmenu_win.h"
+#include "ui/forms.h"
+#include "ui/stdctrls.h"
+
+class TsScrollWndData;
+
+VELMORA_ENUM(TsGripMode, gmNone, gmRightBottom);
+VELMORA_ENUM(TsResizeMode, rmStandard, rmBorder);
+
+// FormStateFlags: bits of FFormState.
+constexpr std::uint32_t FS_SIZING = 0x1;
+constexpr std::uint32_t FS_BLENDMOVING = 0x80;
+constexpr std::uint32_t FS_ANIMMINIMIZING = 0x100;
+constexpr std::uint32_t FS_ANIMCLOSING = 0x200;
+constexpr std::uint32_t FS_ANIMRESTORING = 0x400;
+constexpr std::uint32_t FS_THUMBNAIL = 0x800;
+constexpr std::uint32_t FS_CHANGING = 0x1000;
+constexpr std::uint32_t FS_ANIMSHOWING = 0x2000;
+constexpr std::uint32_t FS_MAXHEIGHT = 0x4000;
+constexpr std::uint32_t FS_MAXWIDTH = 0x8000;
+constexpr std::uint32_t FS_SCROLLSCHANGING = 0x20000;
+constexpr std::uint32_t FS_GLUEDMOVING = 0x40000;
+constexpr std::uint32_t FS_MAXIMIZING = 0x80000;
+constexpr std::uint32_t FS_DISABLED = 0x100000;
+constexpr std::uint32_t FS_ACTIVATING = 0x200000;
+constexpr std::uint32_t FS_RESTORING = 0x400000;
+
+// Messages of the library the provider owns outright on its skinned path.
+constexpr UINT ProviderOwnedMessage1 = 0xB04C;
+constexpr UINT ProviderOwnedMessage2 = 0xBC4D;
+
+class TsSkinProvider : public TComponent, public TacProviderBase {
+  VELMORA_CLASS(TsSkinProvider, TComponent)
+
+ public:
+  explicit TsSkinProvider(TComponent* owner);
+  // The provider automatic skinning makes: it joins the window procedure at once and prepares
+  // the form on its first hit test, frame paint or showing.
+  static TsSkinProvider* CreateRT(TComponent* owner, bool initRT);
+  ~TsSkinProvider() override;
+  void AfterConstruction() override;
+
+  void NewWndProc(TMessage& message);
+  LRESULT ProcessMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+  void PrepareForm();
+  void LoadInit();
+  void KillAnimations();
+  TColor FormColor();
+  void InitSectionIndexes();
+  bool HeaderHasStates() const;
+  void SetFormState(std::uint32_t value) override;
+  // Repaints the frame of a visible skinned form that draws its non-client area.
+  void RepaintFormFrame();
+
+  // The frame geometry of the form as it stands now.
+  TacFrameInputs FrameInputs();
+  std::int32_t CaptionHeight(bool checkSkin) override;
+  std::int32_t BorderWidth(bool checkSkin);
+  std::int32_t BorderHeight(bool checkSkin);
+  std::int32_t HeaderHeight();
+  std::int32_t CaptionWidth();
+  std::int32_t OffsetX() override;
+  std::int32_t OffsetY() override;
+  TRect ShadowSize() override;
+  std::int32_t TitleIconWidth();
+  std::int32_t TitleIconHeight();
+  std::int32_t CaptionButtonsWidth();
+  std::int32_t SysButtonsCount();
+  bool HasSystemMenu() const;
+
+  // Painting and the window region come with the frame painter.
+  void PaintAll() override {}
+  void BuildRegionRects() override {}
+  void ApplyWindowRegion(bool, bool) override {}
+  void DropSysMenu(std::int32_t x, std::int32_t y) override;
+
+  // Published properties.
+  bool AllowAnimation() const { return FAllowAnimation; }
+  void SetAllowAnimation(bool value) { FAllowAnimation = value; }
+  bool AllowBlendOnMoving() const { return FAllowBlendOnMoving; }
+  void SetAllowBlendOnMoving(bool value) { FAllowBlendOnMoving = value; }
+  bool AllowSkin3rdParty() const { return FAllowSkin3rdParty; }
+  void SetAllowSkin3rdParty(bool value) { FAllowSkin3rdParty = value; }
+  bool DrawClientArea() const { return FDrawClientArea; }
+  void SetDrawClientArea(bool value) { FDrawClientArea = value; }
+  bool ScreenSnap() const { return FScreenSnap; }
+  void SetScreenSnap(bool value) { FScreenSnap = value; }
+  // Index 0 AllowExtBorders, 1 DrawNonClientArea, 2 ShowAppIcon, 3 UseGlobalColor.
+  bool BoolOption(int index) const;
+  void SetBoolOption(int index, bool value);
+  // Index 0 TitleSkin, 1 MenuLineSkin.
+  const String& SectionName(int index) const { return index == 0 ? FTitleSkin : FMenuLineSkin; }
+  void SetSectionName(int index, const String& value);
+  TAlignment CaptionAlignment() const { return FCaptionAlignment; }
+  void WriteCaptionAlignment(TAlignment value);
+  Byte DisabledBlendValue() const { return FDisabledBlendValue; }
+  void WriteDisabledBlendValue(Byte value) { FDisabledBlendValue = value; }
+  TColor DisabledBlendColor() const { return FDisabledBlendColor; }
+  void WriteDisabledBlendColor(TColor value) { FDisabledBlendColor = value; }
+  TsGripMode GripMode() const { return FGripMode; }
+  void SetGripMode(TsGripMode value) { FGripMode = value; }
+  TsResizeMode ResizeMode() const { return FResizeMode; }
+  // Only the standard resizing is offered: whatever is assigned, rmStandard is stored.
+  void WriteResizeMode(TsResizeMode) { FResizeMode = rmStandard; }
+  std::int32_t SnapBuffer() const { return FSnapBuffer; }
+  void SetSnapBuffer(std::int32_t value) { FSnapBuffer = value; }
+  TacAddedTitle* AddedTitle() const { return FAddedTitle.get(); }
+  TacFormHeader* FormHeader() const { return FFormHeader.get(); }
+  TStringList* GluedForms() const { return FGluedForms.get(); }
+  TsScrollWndData* SkinData() const;
+  TacSysSubMenu* SysSubMenu() const { return FSysSubMenu.get(); }
+  TsTitleButtons* TitleButtons() const { return FTitleButtons.get(); }
+  void WriteTitleButtons(TsTitleButtons* value);
+  TsTitleIcon* TitleIcon() const { return FTitleIcon.get(); }
+  TsThirdPartyList* ThirdParty() const { return FThirdParty.get(); }
+
+  static void Published(TPublished<TsSkinProvider>& p);
+
+  bool DoReinit = false;
+  std::int32_t LockCount = 0;
+  std::int32_t FLinesCount = -1;
+  std::int32_t FHeaderIndex = -1;
+  std::int32_t FTitleSkinIndex = -1;
+  std::int32_t FCaptionSkinIndex = -1;
+  bool RTInit = false;
+  bool RTEmpty = false;
+  bool FormActive = false;
+  bool ClearButtons = false;
+  bool MenuChanged = true;
+  bool RgnChanged = true;
+  bool FMenuOwnerDraw = false;
+  bool MenusInitialized = false;
+  bool FAllowExtBorders = true;
+  bool FShowAppIcon = true;
+  bool InAero = false;
+  TsSystemMenu* SystemMenu = nullptr;  // owned (a component of the provider)
+  TsCaptionButton ButtonMin, ButtonMax, ButtonHelp, ButtonClose;
+
+ protected:
+  void Loaded() override;
+  void Notification(TComponent* component, TOperation operation) override;
+
+ private:
+  TsSkinProvider(TComponent* owner, bool runTime);
+  // The checks before the provider joins its form; false leaves it inert without a form.
+  bool AcceptOwner(TComponent* owner);
+  void ReadThirdParty();
+  void WriteThirdParty();
+  // Where the skinned path ends; the reduced path's steps.
+  void ReducedWndProc(TMessage& message);
+  void SkinnedWndProc(TMessage& message);
+  bool PreHandleSkinCommand(TMessage& message);
+  bool HandleSkinCommandUnskinned(TMessage& message);
+  void HandleLibraryCommand(TMessage& message);
+  void CallPrevious(TMessage& message);
+  void ReducedPrint(TMessage& message);
+  void AC_WMNCDestroy();
+  void AC_WMMDIActivate();
+  void AC_CMMenuChanged(TMessage& message);
+  bool Designing() const { return ComponentState().Contains(csDesigning); }
+
+  bool FAllowBlendOnMoving = true;
+  bool FAllowSkin3rdParty = true;
+  bool FDrawClientArea = true;
+  bool FScreenSnap = false;
+  String FTitleSkin;
+  String FMenuLineSkin;
+  TAlignment FCaptionAlignment = taLeftJustify;
+  Byte FDisabledBlendValue = 255;
+  TColor FDisabledBlendColor = 0;
+  TsGripMode FGripMode = gmNone;
+  TsResizeMode FResizeMode = rmStandard;
+  std::int32_t FSnapBuffer = 10;
+  bool OwnThirdLists = false;
+  bool FAddedTitleMade = false;  // the destructor undoes only what the constructor did
+
+  std::unique_ptr<TsThirdPartyList> FThirdParty;
+  std::vector<std::unique_ptr<TStringList>> ThirdLists;
+  std::unique_ptr<TsScrollWndData> FSkinData;
+  std::unique_ptr<TacAddedTitle> FAddedTitle;
+  std::unique_ptr<TacFormHeader> FFormHeader;
+  std::unique_ptr<TsTitleIcon> FTitleIcon;
+  std::unique_ptr<TsTitleButtons> FTitleButtons;
+  std::unique_ptr<TacSysSubMenu> FSysSubMenu;
+  std::unique_ptr<TStringList> FGluedForms;
+  // The provider's place in the form's WindowProc chain.
+  std::unique_ptr<TWindowProcHook> FHook;
+};
+
+// The provider of the active MDI child, and the skin-preview switch of the command line.
+inline TsSkinProvider* MDIChildProvider = nullptr;
+inline bool PreviewMode = false;
+
+// Fills the engine's table with the provider's routines; the start-up unit of the provider.
+void StartSkinProviderUnit();
+void StopSkinProviderUnit();

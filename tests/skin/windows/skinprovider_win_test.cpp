@@ -1,0 +1,368 @@
+// The skin provider on a form under a manager holding the "Counter" skin: its life cycle in the
+// form's window procedure chain, the messages it owns and the ones it passes on once, the
+// system menu it copies, its caption additions and the desktop-manager access.
+#include "skin/windows/skinprovider_win.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/numbers.h"
+#include "skin/engine/commondata.h"
+#include "skin/engine/skincommands.h"
+#include "skin/engine/skinmanager.h"
+#include "skin/windows/dwmaccess_win.h"
+#include "ui/datamodule.h"
+#include "ui/dialogs.h"
+#include "ui/harness.h"
+
+namespace {
+
+// Records the library's message boxes instead of showing them.
+class TProviderBoxes : public TDialogService {
+ public:
+  int MessageBox(const TMessageBoxRequest& request) override {
+    Texts.push_back(request.Text);
+    return IDOK;
+  }
+  TModalResult MessageDlg(const TMessageDlgRequest& request) override {
+    Texts.push_back(request.Message);
+    return mrOk;
+  }
+  bool InputQuery(TInputQueryRequest&) override { return false; }
+  bool FileDialog(TFileDialogRequest&) override { return false; }
+  INT_PTR ShellExecute(const TShellExecuteRequest&) override { return 0; }
+  std::vector<String> Texts;
+};
+
+// A link of the form's chain that counts what passes it.
+class TProviderLink : public TObject {
+ public:
+  explicit TProviderLink(TControl* control) : Hook(control, TWndMethod(this, &TProviderLink::See)) {}
+  void See(TMessage& message) {
+    Seen.push_back(message.Msg);
+    Hook.CallPrevious(message);
+  }
+  int Count(UINT msg) const { return static_cast<int>(std::count(Seen.begin(), Seen.end(), msg)); }
+  std::vector<UINT> Seen;
+  TWindowProcHook Hook;
+};
+
+String CounterSkins() { return ExpandFileName(AsciiToString(std::string(VELMORA_TEST_SKINS))); }
+
+class SkinProvider : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    manager = std::make_unique<TsSkinManager>(nullptr);
+    manager->SetSkinDirectory(CounterSkins());
+    manager->SetSkinName(u"Counter");
+    ASSERT_TRUE(manager->CommonSkinData.Active);
+    form = std::make_unique<TForm>(nullptr);
+    form->SetBounds(40, 40, 300, 200);
+    form->HandleNeeded();
+  }
+  void TearDown() override {
+    form.reset();
+    manager.reset();
+  }
+  TsSkinProvider* NewProvider() {
+    auto* provider = new TsSkinProvider(form.get());
+    provider->AfterConstruction();
+    return provider;
+  }
+  TsSkinProvider* ProviderOf(TCustomForm& f) {
+    return dynamic_cast<TsSkinProvider*>(reinterpret_cast<TacProviderBase*>(
+        f.Perform(SM_SKINCMD, SkinCommandWParam(SKINCMD_GETPROVIDER), 0)));
+  }
+
+  TUiHarness harness;
+  std::unique_ptr<TsSkinManager> manager;
+  std::unique_ptr<TForm> form;
+};
+
+}  // namespace
+
+TEST_F(SkinProvider, OnlyFormsTakeOneAndADesignedFormOnlyOne) {
+  TProviderBoxes boxes;
+  TDialogServiceOverride guard(boxes);
+  {
+    TDataModule module(nullptr);
+    const TWndMethod before = form->WindowProc();
+    std::unique_ptr<TsSkinProvider> stray(new TsSkinProvider(&module));
+    EXPECT_EQ(stray->Form, nullptr);
+    EXPECT_EQ(stray->Owner(), nullptr);
+    stray.reset();
+    EXPECT_EQ(form->WindowProc(), before);
+  }
+  ASSERT_EQ(boxes.Texts.size(), 1u);
+  EXPECT_EQ(boxes.Texts[0], u"TsSkinProvider component may be used with forms only!");
+
+  TForm designed(nullptr);
+  designed.SetDesigning(true);
+  auto* first = new TsSkinProvider(&designed);
+  first->AfterConstruction();
+  std::unique_ptr<TsSkinProvider> second(new TsSkinProvider(&designed));
+  EXPECT_EQ(second->Form, nullptr);
+  ASSERT_EQ(boxes.Texts.size(), 2u);
+  EXPECT_EQ(boxes.Texts[1], u"Only one instance of the TsSkinProvider component is allowed!");
+  EXPECT_EQ(first->Owner(), &designed);
+}
+
+TEST_F(SkinProvider, ARunTimeProviderIsReplacedADesignedOneKeepsTheForm) {
+  TsSkinProvider* first = TsSkinProvider::CreateRT(form.get(), true);
+  EXPECT_EQ(ProviderOf(*form), first);
+  TsSkinProvider* second = TsSkinProvider::CreateRT(form.get(), true);
+  EXPECT_EQ(ProviderOf(*form), second);
+  EXPECT_EQ(form->ComponentCount(), 1) << "the first one was freed";
+
+  TForm other(nullptr);
+  other.HandleNeeded();
+  auto* placed = new TsSkinProvider(&other);
+  placed->AfterConstruction();
+  const TWndMethod chain = other.WindowProc();
+  TsSkinProvider* inert = TsSkinProvider::CreateRT(&other, true);
+  EXPECT_TRUE(inert->RTEmpty);
+  EXPECT_EQ(other.WindowProc(), chain) << "an inert provider hooks nothing";
+  EXPECT_EQ(ProviderOf(other), placed);
+}
+
+TEST_F(SkinProvider, ARunTimeProviderPreparesOnTheFirstHitTest) {
+  TsSkinProvider* provider = TsSkinProvider::CreateRT(form.get(), true);
+  EXPECT_EQ(provider->SystemMenu, nullptr);
+  ::SendMessageW(form->Handle(), WM_NCHITTEST, 0, MAKELPARAM(50, 50));
+  EXPECT_FALSE(provider->RTInit);
+  ASSERT_NE(provider->SystemMenu, nullptr);
+  EXPECT_EQ(provider->SystemMenu->Name().substr(0, 9), u"acSysMenu");
+}
+
+TEST_F(SkinProvider, LeavingGivesTheChainBackAndKeepsALaterHook) {
+  const TWndMethod before = form->WindowProc();
+  TsSkinProvider* provider = NewProvider();
+  EXPECT_EQ(provider->FCommonData->WndProc, form->WindowProc());
+  auto later = std::make_unique<TProviderLink>(form.get());
+  delete provider;
+  form->Perform(WM_USER + 7, 0, 0);
+  EXPECT_EQ(later->Count(WM_USER + 7), 1);
+  later.reset();
+  EXPECT_EQ(form->WindowProc(), before);
+}
+
+TEST_F(SkinProvider, OwnedRowsStopAtTheProviderAndEverythingElsePassesOnce) {
+  TProviderLink link(form.get());  // behind the provider: the form's own procedure side
+  TsSkinProvider* provider = NewProvider();
+  ASSERT_TRUE(provider->FCommonData->Skinned());
+  const std::vector<UINT> owned = {WM_PRINTCLIENT, CM_COLORCHANGED, ProviderOwnedMessage1,
+                                   ProviderOwnedMessage2};
+  const std::vector<UINT> passed = {WM_USER + 1, WM_TIMER, WM_KEYDOWN, WM_SETTEXT + 0,
+                                    CM_MOUSEENTER, WM_CHAR};
+  const auto send = [&] {
+    link.Seen.clear();
+    for (UINT msg : owned) form->Perform(msg, 0, 0);
+    form->Perform(WM_ENTERIDLE, 2, 0);
+    form->Perform(WM_ENTERIDLE, 0, 0);
+    for (UINT msg : passed) form->Perform(msg, 0, 0);
+  };
+  send();
+  for (UINT msg : owned) EXPECT_EQ(link.Count(msg), 0) << msg;
+  EXPECT_EQ(link.Count(WM_ENTERIDLE), 1) << "only the one without a menu";
+  for (UINT msg : passed) EXPECT_EQ(link.Count(msg), 1) << msg;
+
+  provider->FCommonData->WriteSkinManager(nullptr);
+  manager.reset();  // without a skin the reduced path passes everything
+  ASSERT_FALSE(provider->FCommonData->Skinned());
+  send();
+  for (UINT msg : owned) EXPECT_EQ(link.Count(msg), 1) << msg;
+  EXPECT_EQ(link.Count(WM_ENTERIDLE), 2);
+}
+
+TEST_F(SkinProvider, FontChangesCommandsAndRedrawLocks) {
+  TProviderLink link(form.get());
+  TsSkinProvider* provider = NewProvider();
+  form->Perform(CM_SYSFONTCHANGED, 0, 0);
+  EXPECT_TRUE(provider->DoReinit);
+  EXPECT_EQ(link.Count(CM_SYSFONTCHANGED), 0);
+
+  link.Seen.clear();
+  form->Perform(SM_SKINCMD, SkinCommandWParam(78), 0);
+  EXPECT_EQ(link.Count(SM_SKINCMD), 1);
+  link.Seen.clear();
+  EXPECT_EQ(form->Perform(SM_SKINCMD, SkinCommandWParam(SKINCMD_GETPROVIDER), 0),
+            reinterpret_cast<LRESULT>(static_cast<TacProviderBase*>(provider)));
+  EXPECT_EQ(form->Perform(SM_SKINCMD, SkinCommandWParam(9), 0), 0);
+  EXPECT_EQ(link.Count(SM_SKINCMD), 0);
+
+  std::vector<int> counts;
+  for (WPARAM flag : {0, 0, 1, 1, 1}) {
+    form->Perform(WM_SETREDRAW, flag, 0);
+    counts.push_back(provider->LockCount);
+  }
+  EXPECT_EQ(counts, (std::vector<int>{1, 2, 1, 0, 0}));
+
+  provider->DoReinit = false;
+  provider->FCommonData->WriteSkinManager(nullptr);
+  manager.reset();
+  link.Seen.clear();
+  form->Perform(CM_SYSFONTCHANGED, 0, 0);
+  EXPECT_TRUE(provider->DoReinit);
+  EXPECT_EQ(link.Count(CM_SYSFONTCHANGED), 1);
+}
+
+TEST_F(SkinProvider, AnUnskinnedPrintFillsTheFormsColourBeforeItPaints) {
+  class TPainter : public TObject {
+   public:
+    TForm* Form = nullptr;
+    void Paint(TObject*) {
+      Form->Canvas()->Brush()->SetColor(0x0000FF);
+      Form->Canvas()->FillRect(Rect(0, 0, 10, 10));
+    }
+  } painter;
+  painter.Form = form.get();
+  form->OnPaint = TNotifyEvent(&painter, &TPainter::Paint);
+  TsSkinProvider* provider = NewProvider();
+  provider->FCommonData->WriteSkinManager(nullptr);
+  manager.reset();
+  form->SetColor(0x00FF00);
+  HDC screen = ::GetDC(nullptr);
+  HDC dc = ::CreateCompatibleDC(screen);
+  HBITMAP bitmap = ::CreateCompatibleBitmap(screen, form->Width(), form->Height());
+  ::ReleaseDC(nullptr, screen);
+  HGDIOBJ old = ::SelectObject(dc, bitmap);
+  form->Perform(WM_PRINT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+  EXPECT_EQ(::GetPixel(dc, 5, 5), 0x0000FFu);
+  EXPECT_EQ(::GetPixel(dc, 50, 50), 0x00FF00u);
+  EXPECT_EQ(::GetPixel(dc, form->Width() - 1, form->Height() - 1), 0x00FF00u);
+  ::SelectObject(dc, old);
+  ::DeleteObject(bitmap);
+  ::DeleteDC(dc);
+}
+
+TEST_F(SkinProvider, TheSystemMenuCopiesTheWindowsOwnAndItsExtraItems) {
+  HMENU system = ::GetSystemMenu(form->Handle(), FALSE);
+  ASSERT_NE(system, nullptr);
+  ::AppendMenuW(system, MF_STRING, 0x100, L"Extra\tCtrl+E");
+  ::AppendMenuW(system, MF_STRING, 0xF100, L"Never");
+  TsSkinProvider* provider = NewProvider();
+  ASSERT_NE(provider->SystemMenu, nullptr);
+  TsSystemMenu& menu = *provider->SystemMenu;
+  std::vector<String> names;
+  TMenuItem* root = menu.Items();
+  for (int i = 0; i < root->Count(); ++i)
+    names.push_back(root->Items(i)->Name().empty() ? root->Items(i)->Caption()
+                                                   : root->Items(i)->Name());
+  EXPECT_EQ(names, (std::vector<String>{u"acIR", u"acIM", u"acIS", u"acIN", u"acIX", u"-",
+                                        u"Extra", u"-", u"acIC"}));
+  EXPECT_EQ(menu.ItemRestore->Tag(), SC_RESTORE);
+  EXPECT_EQ(menu.ItemMove->Tag(), SC_MOVE);
+  EXPECT_EQ(menu.ItemSize->Tag(), SC_SIZE);
+  EXPECT_EQ(menu.ItemMinimize->Tag(), SC_MINIMIZE);
+  EXPECT_EQ(menu.ItemMaximize->Tag(), SC_MAXIMIZE);
+  EXPECT_EQ(menu.ItemClose->Tag(), SC_CLOSE);
+  TMenuItem* extra = root->Items(6);
+  EXPECT_EQ(extra->Tag(), 0x100);
+  EXPECT_EQ(extra->ShortCut(), ShortCut('E', scCtrl));
+  EXPECT_EQ(menu.ExtItemsCount, 1);
+
+  TProviderLink link(form.get());
+  extra->Click();
+  harness.ProcessMessages();
+  EXPECT_EQ(link.Count(WM_SYSCOMMAND), 1) << "posted";
+}
+
+TEST_F(SkinProvider, TheSystemMenuRules) {
+  struct TCase {
+    const char* Name;
+    TFormBorderStyle Style;
+    TBorderIcons Icons;
+    bool Restore, Max, Min, Size, SizeEnabled, MaxEnabled;
+  };
+  const TBorderIcons all{biSystemMenu, biMinimize, biMaximize};
+  const TCase cases[] = {
+      {"sizeable", bsSizeable, all, true, true, true, true, true, true},
+      {"dialog", bsDialog, all, false, false, false, false, true, false},
+      {"single without maximize", bsSingle, {biSystemMenu, biMinimize}, true, false, true, true,
+       false, false},
+      {"tool window", bsToolWindow, all, false, false, false, false, true, false},
+      {"no system menu", bsSizeable, {biMinimize, biMaximize}, false, false, false, true, true,
+       true},
+  };
+  TsSkinProvider* provider = NewProvider();
+  TsSystemMenu& menu = *provider->SystemMenu;
+  for (const TCase& c : cases) {
+    form->SetBorderStyle(c.Style);
+    form->SetBorderIcons(c.Icons);
+    EXPECT_EQ(menu.VisibleRestore(), c.Restore) << c.Name;
+    EXPECT_EQ(menu.VisibleMax(), c.Max) << c.Name;
+    EXPECT_EQ(menu.VisibleMin(), c.Min) << c.Name;
+    EXPECT_EQ(menu.VisibleSize(), c.Size) << c.Name;
+    EXPECT_EQ(menu.EnabledSize(), c.SizeEnabled) << c.Name;
+    EXPECT_EQ(menu.EnabledMax(), c.MaxEnabled) << c.Name;
+    EXPECT_TRUE(menu.EnabledMove()) << c.Name;
+  }
+}
+
+TEST_F(SkinProvider, TheFormsFrameMeasuresAsItsWindow) {
+  form->SetBorderStyle(bsSingle);
+  form->SetClientWidth(588);
+  form->SetClientHeight(128);
+  TsSkinProvider* provider = NewProvider();
+  RECT r{};
+  ::GetWindowRect(form->Handle(), &r);
+  const std::int32_t frameWidth = (r.right - r.left) - 588;
+  const std::int32_t frameHeight = (r.bottom - r.top) - 128;
+  EXPECT_EQ(provider->CaptionHeight(true), ::GetSystemMetrics(SM_CYCAPTION));
+  EXPECT_EQ(provider->BorderWidth(true), frameWidth / 2);
+  EXPECT_EQ(provider->HeaderHeight(), frameHeight - frameWidth / 2);
+  EXPECT_EQ(provider->OffsetX(), frameWidth / 2);
+  EXPECT_EQ(provider->CaptionWidth(), r.right - r.left);
+  EXPECT_EQ(form->Perform(SM_SKINCMD, SkinCommandWParam(SKINCMD_GETCLIENTOFFSET), 0),
+            MAKELONG(provider->OffsetX(), provider->OffsetY()));
+}
+
+TEST_F(SkinProvider, CaptionAdditionsKeepTheirDefaultsAndRepaintOnlyOnChange) {
+  TsSkinProvider* provider = NewProvider();
+  auto* button = static_cast<TsTitleButton*>(provider->TitleButtons()->Add());
+  EXPECT_EQ(button->Name(), u"TsTitleButton");
+  button->SetName(u"Pin");
+  button->SetHint(u"Pin it");
+  button->SetEnabled(false);
+  button->SetUseSkinData(false);
+  auto* copy = static_cast<TsTitleButton*>(provider->TitleButtons()->Add());
+  button->SetVisible(false);
+  copy->Assign(button);
+  EXPECT_EQ(copy->Name(), u"Pin");
+  EXPECT_EQ(copy->Hint(), u"Pin it");
+  EXPECT_FALSE(copy->Enabled());
+  EXPECT_FALSE(copy->UseSkinData());
+  EXPECT_TRUE(copy->Visible()) << "Visible is not copied";
+
+  TacAddedTitle* added = provider->AddedTitle();
+  EXPECT_FALSE(added->IsFontStored());
+  added->Font()->SetSize(added->Font()->Size() + 1);
+  EXPECT_TRUE(added->IsFontStored());
+
+  form->Show();
+  harness.ProcessMessages();
+  provider->FCommonData->BGChanged = false;
+  provider->FormHeader()->SetAdditionalHeight(0);
+  EXPECT_FALSE(provider->FCommonData->BGChanged);
+  provider->FormHeader()->SetAdditionalHeight(6);
+  EXPECT_TRUE(provider->FCommonData->BGChanged);
+
+  provider->FCommonData->BGChanged = false;
+  provider->WriteResizeMode(rmBorder);
+  EXPECT_EQ(provider->ResizeMode(), rmStandard);
+}
+
+TEST(DwmAccess, WithoutTheLibraryNothingIsAskedAndAttributesAreNotImplemented) {
+  TDwmLoaderOverride none([]() -> HMODULE { return nullptr; });
+  TForm form(nullptr);
+  form.HandleNeeded();
+  const DWORD value = 0;
+  EXPECT_EQ(CallDwmSetWindowAttribute(form.Handle(), 3, &value, sizeof value), E_NOTIMPL);
+  HRGN region = ::CreateRectRgn(0, 0, 10, 10);
+  EnableBlurBehind(form.Handle(), true, region);  // nothing looked up: only the region goes
+  EXPECT_EQ(::GetObjectType(region), 0u);
+  SetDwmTransitionsDisabled(form.Handle(), true);
+}
