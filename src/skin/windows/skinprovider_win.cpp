@@ -128,7 +128,8 @@ TsSkinProvider::~TsSkinProvider() {
     FAddedTitle.reset();
     if (!Designing()) {
       KillAnimations();
-      if (Form != nullptr) {
+      // Only a provider that joined the form gives anything back (an inert one never did).
+      if (FHook != nullptr) {
         RemoveSkinnedForm(Form);
         FHook.reset();
         if (formAlive && Form->HandleAllocated())

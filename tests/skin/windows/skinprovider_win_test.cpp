@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,11 +13,14 @@
 #include "base/numbers.h"
 #include "skin/engine/commondata.h"
 #include "skin/engine/skincommands.h"
+#include "skin/engine/skinforms.h"
 #include "skin/engine/skinmanager.h"
+#include "skin/graphics/composition.h"
 #include "skin/windows/dwmaccess_win.h"
 #include "ui/datamodule.h"
 #include "ui/dialogs.h"
 #include "ui/harness.h"
+#include "ui/windowcapture.h"
 
 namespace {
 
@@ -126,6 +130,10 @@ TEST_F(SkinProvider, ARunTimeProviderIsReplacedADesignedOneKeepsTheForm) {
   EXPECT_TRUE(inert->RTEmpty);
   EXPECT_EQ(other.WindowProc(), chain) << "an inert provider hooks nothing";
   EXPECT_EQ(ProviderOf(other), placed);
+  delete inert;
+  const std::vector<TCustomForm*>& skinned = SkinnedForms();
+  EXPECT_NE(std::find(skinned.begin(), skinned.end(), &other), skinned.end())
+      << "the inert one leaves the placed one's registration alone";
 }
 
 TEST_F(SkinProvider, ARunTimeProviderPreparesOnTheFirstHitTest) {
@@ -353,6 +361,103 @@ TEST_F(SkinProvider, CaptionAdditionsKeepTheirDefaultsAndRepaintOnlyOnChange) {
   provider->FCommonData->BGChanged = false;
   provider->WriteResizeMode(rmBorder);
   EXPECT_EQ(provider->ResizeMode(), rmStandard);
+}
+
+namespace {
+
+String ProviderTempFile(const char16_t* name) {
+  wchar_t temp[MAX_PATH];
+  ::GetTempPathW(MAX_PATH, temp);
+  return String(reinterpret_cast<const Char*>(temp)) + name;
+}
+
+// The form shown topmost, painted, and its whole window read back from the display.
+bool CaptureShownForm(TForm& form, const String& file) {
+  form.Show();
+  ::SetWindowPos(form.Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+  ::RedrawWindow(form.Handle(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  MSG msg;
+  for (int i = 0; i < 10; ++i) {
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
+    ::Sleep(10);
+  }
+  const bool captured = CaptureWindowImage(form.Handle(), file);
+  form.Hide();
+  return captured;
+}
+
+}  // namespace
+
+TEST(SkinProviderScreen, WithoutAnActiveSkinTheFormLooksAsItsTwinWithoutAProvider) {
+  TUiHarness harness;
+  TsSkinManager manager(nullptr);  // no skin loaded
+  ASSERT_FALSE(manager.CommonSkinData.Active);
+  const auto makeForm = [] {
+    auto form = std::make_unique<TForm>(nullptr);
+    form->SetBounds(60, 60, 320, 200);
+    form->SetCaption(u"Register");
+    return form;
+  };
+  auto plain = makeForm();
+  auto provided = makeForm();
+  auto* provider = new TsSkinProvider(provided.get());
+  provider->AfterConstruction();
+  const String plainShot = ProviderTempFile(u"provider_plain.png");
+  const String providedShot = ProviderTempFile(u"provider_provided.png");
+  // Another test process's window may cover ours for a moment: read again before it counts.
+  std::int64_t differing = -1;
+  for (int attempt = 0; attempt < 5 && differing != 0; ++attempt) {
+    ASSERT_TRUE(CaptureShownForm(*plain, plainShot));
+    ASSERT_TRUE(CaptureShownForm(*provided, providedShot));
+    differing = CountDifferentPixels(plainShot, providedShot);
+  }
+  EXPECT_EQ(differing, 0);
+}
+
+// The test program stands in for dwmapi: its loader answers this module, which exports the two
+// routines the access reaches, so that what they are asked is recorded.
+namespace {
+struct TDwmCall {
+  DWORD Attribute;
+  DWORD Value;
+};
+std::vector<TDwmCall> DwmAttributeCalls;
+int DwmBlurCalls = 0;
+}  // namespace
+
+extern "C" __declspec(dllexport) HRESULT WINAPI DwmSetWindowAttribute(HWND, DWORD attribute,
+                                                                      LPCVOID value, DWORD) {
+  DwmAttributeCalls.push_back({attribute, *static_cast<const DWORD*>(value)});
+  return S_OK;
+}
+
+extern "C" __declspec(dllexport) HRESULT WINAPI DwmEnableBlurBehindWindow(HWND, const void*) {
+  ++DwmBlurCalls;
+  return S_OK;
+}
+
+TEST(DwmAccess, TransitionsAreAskedOfTheLibraryAndBlurWaitsForTheFirstAttribute) {
+  TDwmLoaderOverride self([]() -> HMODULE { return ::GetModuleHandleW(nullptr); });
+  SetCompositionEnabledForTesting(true);
+  TForm form(nullptr);
+  form.HandleNeeded();
+  DwmAttributeCalls.clear();
+  DwmBlurCalls = 0;
+  LoadDwmApi();
+  EnableBlurBehind(form.Handle(), true, nullptr);
+  EXPECT_EQ(DwmBlurCalls, 0) << "not looked up before the first attribute";
+  SetDwmTransitionsDisabled(form.Handle(), true);
+  EnableBlurBehind(form.Handle(), true, nullptr);
+  EXPECT_EQ(DwmBlurCalls, 1);
+  SetCompositionEnabledForTesting(false);  // as under Wine: the fallback value is asked for
+  SetDwmTransitionsDisabled(form.Handle(), true);
+  ASSERT_EQ(DwmAttributeCalls.size(), 2u);
+  EXPECT_EQ(DwmAttributeCalls[0].Attribute, 3u);
+  EXPECT_EQ(DwmAttributeCalls[0].Value, 1u);
+  EXPECT_EQ(DwmAttributeCalls[1].Attribute, 3u);
+  EXPECT_EQ(DwmAttributeCalls[1].Value, 0u);
+  SetCompositionEnabledForTesting(std::nullopt);
 }
 
 TEST(DwmAccess, WithoutTheLibraryNothingIsAskedAndAttributesAreNotImplemented) {
