@@ -278,6 +278,50 @@ TEST_F(SkinProvider, TheSystemMenuCopiesTheWindowsOwnAndItsExtraItems) {
   EXPECT_EQ(link.Count(WM_SYSCOMMAND), 1) << "posted";
 }
 
+TEST_F(SkinProvider, TheUserSubmenuTheSkinChoiceAndAWindowWithoutSystemMenu) {
+  TPopupMenu user(nullptr);
+  for (const char16_t* name : {u"Pin", u"Dock", u"Float"}) {
+    auto item = std::make_unique<TMenuItem>(nullptr);
+    item->SetCaption(name);
+    item->SetName(name);
+    user.Items()->Add(std::move(item));
+  }
+  TsSkinProvider* provider = NewProvider();
+  provider->SysSubMenu()->SetCaption(u"Window");
+  provider->SysSubMenu()->SetPopupMenu(&user);
+  provider->SysSubMenu()->SetPosition(ipBottom);
+  TsSystemMenu& menu = *provider->SystemMenu;
+  menu.UpdateItems(true);
+  TMenuItem* root = menu.Items();
+  ASSERT_GE(root->Count(), 3);
+  EXPECT_EQ(root->Items(root->Count() - 3)->Name(), u"acIC");
+  EXPECT_EQ(root->Items(root->Count() - 2)->Name(), u"ac_BtmDiv");
+  TMenuItem* sub = root->Items(root->Count() - 1);
+  EXPECT_EQ(sub->Name(), u"ac_SubMenu");
+  EXPECT_EQ(menu.SubMenu, sub);
+  ASSERT_EQ(sub->Count(), 3);
+  EXPECT_EQ(sub->Items(0)->Name(), u"PinCopy");
+  EXPECT_EQ(sub->Items(2)->Name(), u"FloatCopy");
+  provider->SysSubMenu()->SetCaption(u"");
+  menu.UpdateItems(true);
+  EXPECT_EQ(menu.SubMenu, nullptr) << "without a caption no submenu";
+
+  for (auto [caption, loaded] : {std::pair{u"Sk&y", u"Sky"},
+                                 std::pair{u"Blue (internal) x", u"Blue (internal)"}}) {
+    TMenuItem choice(nullptr);
+    choice.SetCaption(caption);
+    menu.SkinSelect(&choice);
+    EXPECT_EQ(manager->SkinName(), loaded);
+  }
+
+  TForm bare(nullptr);  // no window yet, so no system menu to copy
+  auto* bareProvider = new TsSkinProvider(&bare);
+  bareProvider->AfterConstruction();
+  TsSystemMenu bareMenu(bareProvider);
+  EXPECT_EQ(bareMenu.Items()->Count(), 0);
+  EXPECT_EQ(bareMenu.ItemClose, nullptr);
+}
+
 TEST_F(SkinProvider, TheSystemMenuRules) {
   struct TCase {
     const char* Name;
