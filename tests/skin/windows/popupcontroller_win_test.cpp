@@ -26,6 +26,7 @@ class TMessageLog : public TObject {
   TMessageLog(TControl* control) : Hook(control, TWndMethod(this, &TMessageLog::Seen)) {}
   void Seen(TMessage& message) {
     if (message.Msg == WM_LBUTTONDOWN) Entries.push_back("down");
+    if (message.Msg == WM_NCACTIVATE) Entries.push_back("ncactivate " + std::to_string(message.WParam));
     if (message.Msg == SM_SKINCMD && HIWORD(message.WParam) == SKINCMD_POPUPCLOSED)
       Entries.push_back("closed");
     if (message.Msg == SM_SKINCMD && HIWORD(message.WParam) == SKINCMD_POPUPBOUNDS) {
@@ -195,6 +196,20 @@ TEST_F(PopupController, AForeignCaptureClosesItAtTheNextCheck) {
   Handler().CheckTimerTick(nullptr);
   ::ReleaseCapture();
   EXPECT_FALSE(Shown());
+}
+
+TEST_F(PopupController, DeactivatingTheApplicationClosesItAndDrawsTheParentInactive) {
+  controller->ShowForm(popup.get(), owner);
+  StopChecks();
+  // The desktop window belongs to another process: in front, it deactivates this application.
+  ::SetForegroundWindow(::GetDesktopWindow());
+  harness.ProcessMessages();
+  ASSERT_FALSE(Application->Active());
+  TMessageLog log(parent.get());
+  Handler().CheckTimerTick(nullptr);
+  EXPECT_FALSE(Shown());
+  EXPECT_EQ(OpenDropDownForm, nullptr);
+  EXPECT_EQ(log.Entries, (std::vector<std::string>{"ncactivate 0"}));
 }
 
 TEST_F(PopupController, AFreedControllerLeavesTheFormsOwnHandlersAndIsNeverCalled) {
