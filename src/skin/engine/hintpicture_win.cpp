@@ -3,12 +3,16 @@
 #include <algorithm>
 
 #include "skin/engine/hintcomponent_win.h"
+#include "skin/engine/commondata.h"
 #include "skin/engine/elementpainters.h"
 #include "skin/engine/hintwindows_win.h"
 #include "skin/engine/minihtml_win.h"
 #include "skin/engine/sectionpainters.h"
 #include "skin/engine/sectiontext_win.h"
+#include "skin/engine/skincommands.h"
+#include "skin/engine/skindispatch.h"
 #include "skin/engine/skinmanager.h"
+#include "skin/engine/windowroutines.h"
 #include "skin/engine/texturelayout.h"
 #include "skin/graphics/alphablend.h"
 #include "skin/graphics/bitmaps32.h"
@@ -19,6 +23,7 @@
 #include "skin/graphics/textdraw_win.h"
 #include "ui/bitmap.h"
 #include "ui/canvas.h"
+#include "ui/frames.h"
 #include "ui/screen.h"
 
 namespace {
@@ -227,14 +232,63 @@ void TacCustomHintWindow::PaintRecordContent(TBitmap& bmp, TRect a) {
   }
 }
 
+void TacCustomHintWindow::FrameWndProc(TMessage& message) {
+  if (message.Msg == SM_SKINCMD && static_cast<std::uint32_t>(message.WParam) >> 16 == SKINCMD_GETBACKGROUND &&
+      AlphaBmp) {
+    auto* query = reinterpret_cast<TacBackgroundQuery*>(message.LParam);
+    query->Bmp = AlphaBmp.get();
+    query->OffsetX = query->OffsetY = 0;
+    query->BgType = 2;
+    return;
+  }
+  FFrameHook->CallPrevious(message);
+}
+
+void TacCustomHintWindow::PaintFrameContent(TBitmap& bmp, const TRect& a) {
+  TCustomFrame& frame = *DefaultAlphaHints->HintFrame;
+  frame.Hide();
+  frame.SetBounds(a.Left, a.Top, frame.Width(), frame.Height());
+  frame.SetParent(this);
+  frame.Show();
+  frame.HandleNeeded();
+  TsCommonData* data = GetWindowSkinData(frame.Handle());
+  const TWndMethod dataProc = data != nullptr ? data->WndProc : TWndMethod();
+  {
+    TWindowProcHook hook(&frame, TWndMethod(this, &TacCustomHintWindow::FrameWndProc));
+    FFrameHook = &hook;
+    if (data != nullptr) data->WndProc = frame.WindowProc();
+    TCanvas& canvas = *bmp.Canvas();
+    canvas.Lock();
+    const HDC dc = canvas.Handle();
+    const int savedDC = ::SaveDC(dc);
+    for (int i = 0; i < frame.ControlCount(); ++i) {
+      TControl* child = frame.Controls(i);
+      if (!child->Visible()) continue;
+      POINT origin{};
+      ::OffsetWindowOrgEx(dc, -(child->Left() + a.Left), -(child->Top() + a.Top), &origin);
+      child->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+      ::SetWindowOrgEx(dc, origin.x, origin.y, nullptr);
+      // Controls paint without alpha: what they cover is opaque.
+      SetAlphaInRect(PixelViewOf(bmp), a, 255, clNone);
+    }
+    ::RestoreDC(dc, savedDC);
+    canvas.Unlock();
+    if (data != nullptr) data->WndProc = dataProc;
+    FFrameHook = nullptr;
+  }
+  bmp.SetPixelFormat(pf32bit);
+}
+
 void TacCustomHintWindow::PaintTextContent(TBitmap& bmp, TRect a) {
   TsAlphaHints& def = *DefaultAlphaHints;
   const String text = !Text.empty() ? Text : Caption();
   bool defaultDraw = true;
   if (def.OnPaint) def.OnPaint(text, def.CurrentHintInfo, a, &bmp, defaultDraw);
-  // A frame handed over by OnShowHint keeps the picture's body: its controls are not painted
-  // into hints.
-  if (!defaultDraw || def.HintFrame != nullptr) return;
+  if (!defaultDraw) return;
+  if (def.HintFrame != nullptr) {
+    PaintFrameContent(bmp, a);
+    return;
+  }
   a.Left -= 1;
   a.Right -= 1;
   TCanvas& canvas = *bmp.Canvas();

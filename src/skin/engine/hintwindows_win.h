@@ -68,6 +68,12 @@ class TacCustomHintWindow : public THintWindow {
   std::unique_ptr<TBitmap> MakeBodyBitmap();
   void PaintRecordContent(TBitmap& bmp, TRect a);
   void PaintTextContent(TBitmap& bmp, TRect a);
+  // The controls of the frame handed over by OnShowHint, painted into bmp at a, opaque.
+  void PaintFrameContent(TBitmap& bmp, const TRect& a);
+  // The frame's procedure while its controls paint: its background is the hint's picture.
+  void FrameWndProc(TMessage& message);
+
+  TWindowProcHook* FFrameHook = nullptr;
 
   // DoDestroy has run since the window last showed a hint (its window may be made again).
   bool FDestroyed = false;

@@ -17,6 +17,7 @@
 #include "skin/graphics/bitmaps_win.h"
 #include "ui/bitmap.h"
 #include "ui/forms.h"
+#include "ui/frames.h"
 #include "ui/extctrls.h"
 #include "ui/harness.h"
 #include "ui/screen.h"
@@ -276,6 +277,53 @@ TEST_F(AlphaHints, TheShowAnimationFadesInAtOnePlaceAndSlidesByFifthsToAnother) 
   ASSERT_TRUE(hints->CheckTimer);
   Tick(*hints->CheckTimer);
   EXPECT_EQ(Application->HintPause(), savedPause);
+}
+
+TEST_F(AlphaHints, AFrameHandedOverPaintsItsControlsIntoThePictureOpaque) {
+  Serve();
+  hints->Animated = false;
+  constexpr TColor panelColour = 0x2060A0;  // 0x00BBGGRR
+  struct TFrameGiver : TObject {
+    TCustomFrame* Frame = nullptr;
+    TWndMethod ProcBefore;
+    void Show(String&, bool&, THintInfo&, TCustomFrame*& frame) {
+      Frame = new TCustomFrame(nullptr);
+      Frame->SetBounds(0, 0, 80, 40);
+      auto* panel = new TPanel(Frame);
+      panel->SetParent(Frame);
+      panel->SetBevelOuter(bvNone);
+      panel->SetParentBackground(false);
+      panel->SetColor(panelColour);
+      panel->SetBounds(10, 5, 30, 20);
+      ProcBefore = Frame->WindowProc();
+      frame = Frame;
+    }
+  } giver;
+  hints->OnShowHint = TacShowHintEvent(&giver, &TFrameGiver::Show);
+  std::unique_ptr<TBitmap> picture;
+  LayeredFrameObserver = [&](HWND, TBitmap& frame, Byte, std::uint32_t) {
+    picture = NewDibBitmap32(frame.Width(), frame.Height());
+    ::BitBlt(picture->Canvas()->Handle(), 0, 0, frame.Width(), frame.Height(), frame.Canvas()->Handle(), 0, 0, SRCCOPY);
+  };
+  hints->ShowHint(Point(300, 300), u"Frame", 0);
+  ASSERT_NE(giver.Frame, nullptr);
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(giver.Frame->WindowProc(), giver.ProcBefore) << "the frame's own procedure is back";
+  // The panel's pixels, opaque (premultiplied at 255 as the whole picture is: channel * 255 >> 8),
+  // and nothing else of that colour.
+  const TPixelView body = PixelViewOf(*picture);
+  const std::uint32_t panelPixel = 0xFF000000u | (0xA0u * 255 >> 8) << 16 | (0x60u * 255 >> 8) << 8 | (0x20u * 255 >> 8);
+  int panelPixels = 0;
+  TPoint first{-1, -1};
+  for (std::int32_t y = 0; y < body.Height; ++y)
+    for (std::int32_t x = 0; x < body.Width; ++x)
+      if (body.Pixel(x, y) == panelPixel) {
+        if (panelPixels++ == 0) first = {x, y};
+      }
+  EXPECT_EQ(panelPixels, 30 * 20);
+  EXPECT_EQ(giver.Frame->Left() + 10, first.X);
+  EXPECT_EQ(giver.Frame->Top() + 5, first.Y);
+  hints->OnShowHint = TacShowHintEvent();
 }
 
 TEST_F(AlphaHints, ASkinnedHintFadesToItsSectionsOpacityAndItsKeyColourIsClear) {

@@ -1,6 +1,7 @@
 // Skinned labels: the disabled colour mixed toward the parent, the palette's text colour under a
 // skin, HTML links lit, pressed and opened through the shell service, the HTML text's alignment
-// in its rectangle, and TsEditLabel known by name after start-up.
+// in its rectangle and on the screen, a wrapped label cut with an ellipsis, and TsEditLabel known
+// by name after start-up.
 #include "skin/engine/skinlabels_win.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "ui/bitmap.h"
 #include "ui/canvas.h"
 #include "ui/harness.h"
+#include "ui/windowcapture.h"
 #include "ui/messages.h"
 
 namespace {
@@ -237,6 +239,47 @@ TEST(SkinLabels, AWrappedLabelWithAnEndEllipsisKeepsToItsHeight) {
   const std::int32_t cut = lowestInk(epEndEllipsis);
   EXPECT_GE(cut, 0);
   EXPECT_LT(cut, 16);
+}
+
+TEST(SkinLabels, AnHtmlLabelReachesTheScreenAsItsTextRendersIt) {
+  TUiHarness harness;
+  auto form = WhiteForm();
+  form->SetBorderStyle(bsNone);
+  // In the screen's bottom-left corner, away from where other tests' windows appear.
+  form->SetBounds(8, ::GetSystemMetrics(SM_CYSCREEN) - 60, 240, 40);
+  auto* label = new TDrawnLabel(form.get());
+  label->SetParent(form.get());
+  UseMono(label);
+  label->SetAutoSize(false);
+  label->SetBounds(10, 10, 220, 20);
+  label->SetCaption(u"<b>Bold</b>, <font color=red>red</font> &amp; <a href=\"x\">link</a>");
+  form->Show();
+  auto expected = NewDibBitmap32(240, 40);
+  expected->Canvas()->Brush()->SetColor(0xFFFFFF);
+  expected->Canvas()->FillRect(TRect{0, 0, 240, 40});
+  // The label paints in its own coordinates, as its Paint calls DoDrawText.
+  auto text = NewDibBitmap32(220, 20);
+  text->Canvas()->Brush()->SetColor(0xFFFFFF);
+  text->Canvas()->FillRect(TRect{0, 0, 220, 20});
+  RECT rect{0, 0, 220, 20};
+  label->DoDrawText(text->Canvas()->Handle(), rect, DT_LEFT);
+  ::BitBlt(expected->Canvas()->Handle(), 10, 10, 220, 20, text->Canvas()->Handle(), 0, 0, SRCCOPY);
+  expected->SetPixelFormat(pf24bit);
+  wchar_t temp[MAX_PATH];
+  ::GetTempPathW(MAX_PATH, temp);
+  const String dir(reinterpret_cast<const Char*>(temp));
+  const String shot = dir + u"html_label_shown.png", reference = dir + u"html_label.bmp";
+  expected->SaveToFile(reference);
+  std::int64_t differing = -1;
+  for (int attempt = 0; attempt < 5 && differing != 0; ++attempt) {
+    ::SetWindowPos(form->Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    ::RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    harness.ProcessMessages();
+    ASSERT_TRUE(CaptureWindowImage(form->Handle(), shot));
+    differing = CountDifferentPixels(shot, reference);
+  }
+  EXPECT_EQ(differing, 0);
+  for (const String& file : {shot, reference}) ::DeleteFileW(reinterpret_cast<LPCWSTR>(file.c_str()));
 }
 
 TEST(SkinLabels, TheEditLabelIsKnownByNameAfterStartUp) {
