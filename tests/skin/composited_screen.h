@@ -10,6 +10,7 @@
 
 #include "base/ustring.h"
 #include "ui/bitmap.h"
+#include "ui/forms.h"
 #include "ui/harness.h"
 #include "ui/windowcapture.h"
 
@@ -24,6 +25,18 @@ inline std::uint32_t CompositedOver(std::uint32_t source, std::uint32_t below) {
   }
   return out;
 }
+
+// What lies behind the see-through windows: a borderless form of one colour (0x00BBGGRR), shown.
+inline constexpr TColor CompositedBackdropColour = 0x4080C0;
+class TCompositedBackdrop : public TForm {
+ public:
+  explicit TCompositedBackdrop(const TRect& bounds) : TForm(nullptr) {
+    SetBorderStyle(bsNone);
+    SetColor(CompositedBackdropColour);
+    SetBounds(bounds.Left, bounds.Top, bounds.Right - bounds.Left, bounds.Bottom - bounds.Top);
+    Show();
+  }
+};
 
 inline String CompositedShotFile(const char16_t* name) {
   wchar_t temp[MAX_PATH];

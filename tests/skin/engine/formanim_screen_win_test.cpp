@@ -18,21 +18,13 @@
 
 namespace {
 
-constexpr TColor AnimBackdropColour = 0x4080C0;  // 0x00BBGGRR
-
 class CompositedFormAnimation : public testing::Test {
  protected:
-  void SetUp() override {
-    backdrop.SetBorderStyle(bsNone);
-    backdrop.SetColor(AnimBackdropColour);
-    backdrop.SetBounds(100, 100, 400, 400);
-    backdrop.Show();
-    harness.ProcessMessages();
-  }
+  void SetUp() override { harness.ProcessMessages(); }
   void TearDown() override { LayeredFrameObserver = nullptr; }
 
   TUiHarness harness;
-  TForm backdrop{nullptr};
+  TCompositedBackdrop backdrop{{100, 100, 500, 500}};
 };
 
 TEST_F(CompositedFormAnimation, AShownFormEndsAsTheImageItsProviderRendered) {
@@ -66,7 +58,7 @@ TEST_F(CompositedFormAnimation, AHidingFormsFirstStepShowsItsImageAt153OverTheBa
   FillRectArgb(expectedView, {0, 0, w, h}, 0, 0);
   ::GdiAlphaBlend(expected->Canvas()->Handle(), 0, 0, w, h, image->Canvas()->Handle(), 0, 0, w, h,
                   BLENDFUNCTION{AC_SRC_OVER, 0, 153, AC_SRC_ALPHA});
-  const std::uint32_t below = ColorToArgbOrder(AnimBackdropColour);
+  const std::uint32_t below = ColorToArgbOrder(CompositedBackdropColour);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) PutPixel32(expectedView, x, y, CompositedOver(GetPixel32(expectedView, x, y), below));
 

@@ -32,12 +32,7 @@ class TScreenHints : public TsAlphaHints {
 
 TEST(CompositedHint, ATemplatedHintShowsItsPictureOverTheFormBehindIt) {
   TUiHarness harness;
-  constexpr TColor backdropColour = 0x4080C0;  // 0x00BBGGRR
-  TForm backdrop(nullptr);
-  backdrop.SetBorderStyle(bsNone);
-  backdrop.SetColor(backdropColour);
-  backdrop.SetBounds(100, 100, 500, 400);
-  backdrop.Show();
+  TCompositedBackdrop backdrop({100, 100, 600, 500});
   harness.ProcessMessages();
   const int savedPause = Application->HintPause();
 
@@ -61,7 +56,7 @@ TEST(CompositedHint, ATemplatedHintShowsItsPictureOverTheFormBehindIt) {
   EXPECT_EQ(shownAlpha, 255);
 
   const TPixelView view = PixelViewOf(*shown);
-  const std::uint32_t below = ColorToArgbOrder(backdropColour);
+  const std::uint32_t below = ColorToArgbOrder(CompositedBackdropColour);
   bool seeThrough = false;
   for (std::int32_t y = 0; y < view.Height; ++y)
     for (std::int32_t x = 0; x < view.Width; ++x) {

@@ -20,12 +20,7 @@ namespace {
 TEST(CompositedPopup, ShowsItsImageWithItsShadowOverWhatLiesBehind) {
   ASSERT_NE(TacShadowForm::ShadowTemplate(), nullptr) << "the program's shadow picture";
   TUiHarness harness;
-  constexpr TColor backdropColour = 0x4080C0;  // 0x00BBGGRR
-  TForm backdrop(nullptr);
-  backdrop.SetBorderStyle(bsNone);
-  backdrop.SetColor(backdropColour);
-  backdrop.SetBounds(200, 200, 420, 320);
-  backdrop.Show();
+  TCompositedBackdrop backdrop({200, 200, 620, 520});
   ::SetForegroundWindow(backdrop.Handle());
   TForm popup(nullptr);
   popup.SetBorderStyle(bsNone);
@@ -65,7 +60,7 @@ TEST(CompositedPopup, ShowsItsImageWithItsShadowOverWhatLiesBehind) {
   std::unique_ptr<TBitmap> expected = NewDibBitmap32(w, h);
   const TPixelView expectedView = PixelViewOf(*expected);
   const TPixelView renderedView = PixelViewOf(*rendered);
-  const std::uint32_t below = ColorToArgbOrder(backdropColour);
+  const std::uint32_t below = ColorToArgbOrder(CompositedBackdropColour);
   bool seeThrough = false;
   for (std::int32_t y = 0; y < h; ++y)
     for (std::int32_t x = 0; x < w; ++x) {
