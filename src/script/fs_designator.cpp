@@ -21,20 +21,28 @@ class TScopeValues {
   [[gnu::always_inline]] explicit TScopeValues(TfsProcVariable* proc) : FStack(Stack()) {
     const std::vector<TfsProcVariable::TLocal>& locals = proc->Locals(proc->Prog()->Count());
     TSavedStack& stack = FStack;
-    FBase = stack.Size;
-    if (stack.Capacity - stack.Size < locals.size()) stack.Grow(locals.size());
+    const std::size_t base = stack.Size;
+    FBase = base;
+    if (stack.Capacity - base < locals.size()) stack.Grow(locals.size());
+    // Size and Data kept in registers: the stores below could alias them.
+    TSaved* saved = stack.Data + base;
     for (const TfsProcVariable::TLocal& local : locals) {
-      ::new (stack.Data + stack.Size) TSaved{local, *local.Entry->PValue()};
-      ++stack.Size;
-      if (local.Text != nullptr) stack.Texts.push_back(local.Text->Str());
+      ::new (saved) TSaved{local, *local.Entry->PValue()};
+      ++saved;
     }
+    stack.Size = base + locals.size();
+    if (proc->LocalsHaveText())
+      for (const TfsProcVariable::TLocal& local : locals)
+        if (local.Text != nullptr) stack.Texts.push_back(local.Text->Str());
   }
   TScopeValues(const TScopeValues&) = delete;
   TScopeValues& operator=(const TScopeValues&) = delete;
   [[gnu::always_inline]] ~TScopeValues() {
     TSavedStack& stack = FStack;
     TSaved* const first = stack.Data + FBase;
-    for (TSaved* s = stack.Data + stack.Size; s != first;) {
+    TSaved* s = stack.Data + stack.Size;
+    stack.Size = FBase;
+    while (s != first) {
       --s;
       *s->Local.Entry->PValue() = std::move(s->Value);
       if (s->Local.Text != nullptr) {
@@ -43,7 +51,6 @@ class TScopeValues {
       }
       s->~TSaved();
     }
-    stack.Size = FBase;
   }
 
  private:
@@ -253,6 +260,24 @@ Variant TfsDesignator::CallProc(TfsDesignatorItem* link, TfsProcVariable* proc,
   for (int k = 0; k < params; ++k)
     if (proc->Params(k)->IsVarParam()) link->Items(k)->SetValue(back[k]);
   return result;
+}
+
+Variant CallProcWithValues(TfsProcVariable* proc, bool needResult, const TfsNative* args,
+                           int count) {
+  auto give = [&] {
+    for (int k = 0; k < count; ++k) {
+      TfsParamItem* param = proc->Params(k);
+      if (!param->IsReadOnly()) *param->PValue() = args[k].ToVariant();
+    }
+    proc->SetNeedResult(needResult);
+  };
+  if (!proc->Executing()) {
+    give();
+    return proc->Value();
+  }
+  TScopeValues saved(proc);
+  give();
+  return proc->Value();
 }
 
 Variant TfsDesignator::DoCalc(const Variant* written) {

@@ -172,7 +172,10 @@ Variant TfsOperatorNode::ReadValue() {
     case opIs: return Is(left);
     default: break;
   }
-  Variant right = FRight->Fetch();
+  return Combine(left, FRight->Fetch());
+}
+
+Variant TfsOperatorNode::Combine(const Variant& left, const Variant& right) const {
   switch (FOp) {
     case opGreat: return left > right;
     case opLess: return left < right;

@@ -55,7 +55,7 @@ class TfsExpressionNode : public TfsCustomVariable {
   // The node's value. A constant's or a plain variable's is copied from where it is stored,
   // without the calls of Value(), while no host callback supplies it.
   Variant Fetch() {
-    if (FDirect != nullptr && !FDirect->OnGetVarValue()) return *FDirect->PValue();
+    if (FDirect != nullptr && !FDirect->HasSupplier()) return *FDirect->PValue();
     return Value();
   }
 
@@ -119,6 +119,9 @@ class TfsOperatorNode : public TfsExpressionNode {
   TfsOperatorType Op() const { return FOp; }
   bool OptimizeBool() const { return FOptimizeBool; }
   void SetOptimizeBool(bool value) { FOptimizeBool = value; }
+  // The value of a comparison or an arithmetic, shift or xor node for operand values already
+  // read.
+  Variant Combine(const Variant& left, const Variant& right) const;
 
  protected:
   Variant ReadValue() override;

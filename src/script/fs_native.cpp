@@ -147,7 +147,7 @@ template <TfsOperatorType Op>
 struct TVarOperand {
   TfsCustomVariable* Entry;
   bool Eval(TfsNative& out) const {
-    return !Entry->OnGetVarValue() && out.Read(*Entry->PValue());
+    return !Entry->HasSupplier() && out.Read(*Entry->PValue());
   }
 };
 

@@ -91,7 +91,7 @@ class TfsAssignmentStmt : public TfsStatement {
   // operation is not native, with nothing run or written.
   bool CompoundNative(char16_t op) {
     TfsNative current, value, result;
-    if (!FPlainVar || FVar->OnGetVarValue() || !current.Read(*FVar->PValue()) ||
+    if (!FPlainVar || FVar->HasSupplier() || !current.Read(*FVar->PValue()) ||
         !FExpression->EvalNative(value) || !NativeCompound(op, current, value, result))
       return false;
     Store(result);
@@ -102,7 +102,7 @@ class TfsAssignmentStmt : public TfsStatement {
   std::unique_ptr<TfsExpression> FExpression;
   // The target's current value, for the compound forms.
   Variant Current() {
-    if (FPlainVar && !FVar->OnGetVarValue()) return *FVar->PValue();
+    if (FPlainVar && !FVar->HasSupplier()) return *FVar->PValue();
     return FVar->Value();
   }
 

@@ -4,13 +4,17 @@
 // same operands, or fails the pass.
 #include "script/fs_typed.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
+#include <vector>
 
 #include "base/numbers.h"
+#include "script/fs_designator.h"
 #include "script/fs_expression.h"
 
 namespace {
@@ -20,11 +24,29 @@ using TInt = std::int32_t;
 // The result of an operation the kinds of its operands do not allow.
 struct TTypedInvalid {};
 
+// A value with the failure of its pass, returned in registers rather than through memory.
+template <class T>
+struct TTypedOut {
+  T Value;
+  bool Failed;
+};
+
 template <class T>
 class TTypedNode {
  public:
   virtual ~TTypedNode() = default;
-  virtual T Eval(bool& failed) const = 0;
+  virtual TTypedOut<T> Run() const = 0;
+};
+
+// A node's Run: its inline Eval, with the failure kept in a register.
+template <class T, class Self>
+class TTypedNodeOf : public TTypedNode<T> {
+ public:
+  [[gnu::flatten]] TTypedOut<T> Run() const final {
+    bool failed = false;
+    const T value = static_cast<const Self*>(this)->Eval(failed);
+    return {value, failed};
+  }
 };
 
 // The value of a leaf of kind T, when it holds that kind.
@@ -55,33 +77,40 @@ struct TTypedOperand {
 
   [[gnu::always_inline]] T Eval(bool& failed) const {
     if (Shape == osVar) {
-      if (!Entry->OnGetVarValue()) return TypedRead<T>(*Entry->PValue(), failed);
+      if (!Entry->HasSupplier()) return TypedRead<T>(*Entry->PValue(), failed);
       failed = true;
       return T{};
     }
     if (Shape == osConst) return Const;
-    return Node->Eval(failed);
+    const TTypedOut<T> out = Node->Run();
+    failed |= out.Failed;
+    return out.Value;
   }
 };
 
 // A compiled subtree: one operand of the kind it gives, or none when it cannot be typed.
-struct TTypedPiece {
+struct TTypedKinds {
   enum TKind : std::uint8_t { tkNone, tkInt, tkFloat, tkBool };
-  TKind Kind = tkNone;
-  TTypedOperand<TInt> I;
-  TTypedOperand<double> D;
-  TTypedOperand<bool> B;
 };
 
-template <class T>
-TTypedOperand<T>& TypedOperandOf(TTypedPiece& piece) {
+template <template <class> class O>
+struct TTypedPieceOf : TTypedKinds {
+  TKind Kind = tkNone;
+  O<TInt> I;
+  O<double> D;
+  O<bool> B;
+};
+using TTypedPiece = TTypedPieceOf<TTypedOperand>;
+
+template <class T, class P>
+auto& TypedOperandOf(P& piece) {
   if constexpr (std::is_same_v<T, TInt>) return piece.I;
   else if constexpr (std::is_same_v<T, double>) return piece.D;
   else return piece.B;
 }
 
 template <class T>
-constexpr TTypedPiece::TKind TypedKindOf() {
+constexpr TTypedKinds::TKind TypedKindOf() {
   if constexpr (std::is_same_v<T, TInt>) return TTypedPiece::tkInt;
   else if constexpr (std::is_same_v<T, double>) return TTypedPiece::tkFloat;
   else return TTypedPiece::tkBool;
@@ -185,11 +214,11 @@ template <TfsOperatorType Op, class A, class B>
 using TTypedResult = decltype(TypedApply<Op>(A{}, B{}, std::declval<bool&>()));
 
 template <TfsOperatorType Op, class A, class B>
-class TTypedBinary final : public TTypedNode<TTypedResult<Op, A, B>> {
+class TTypedBinary final : public TTypedNodeOf<TTypedResult<Op, A, B>, TTypedBinary<Op, A, B>> {
  public:
   TTypedBinary(TTypedOperand<A> left, TTypedOperand<B> right)
       : FLeft(std::move(left)), FRight(std::move(right)) {}
-  [[gnu::flatten]] TTypedResult<Op, A, B> Eval(bool& failed) const override {
+  [[gnu::always_inline]] TTypedResult<Op, A, B> Eval(bool& failed) const {
     const A a = FLeft.Eval(failed);
     const B b = FRight.Eval(failed);
     return TypedApply<Op>(a, b, failed);
@@ -202,11 +231,11 @@ class TTypedBinary final : public TTypedNode<TTypedResult<Op, A, B>> {
 
 // and/or between two Booleans, the right one read only when it decides.
 template <bool IsAnd>
-class TTypedShortCircuit final : public TTypedNode<bool> {
+class TTypedShortCircuit final : public TTypedNodeOf<bool, TTypedShortCircuit<IsAnd>> {
  public:
   TTypedShortCircuit(TTypedOperand<bool> left, TTypedOperand<bool> right)
       : FLeft(std::move(left)), FRight(std::move(right)) {}
-  [[gnu::flatten]] bool Eval(bool& failed) const override {
+  [[gnu::always_inline]] bool Eval(bool& failed) const {
     const bool left = FLeft.Eval(failed);
     if (left != IsAnd) return left;
     return FRight.Eval(failed);
@@ -218,10 +247,10 @@ class TTypedShortCircuit final : public TTypedNode<bool> {
 
 // Unary minus (IsNegate) and not.
 template <bool IsNegate, class T>
-class TTypedUnary final : public TTypedNode<T> {
+class TTypedUnary final : public TTypedNodeOf<T, TTypedUnary<IsNegate, T>> {
  public:
   explicit TTypedUnary(TTypedOperand<T> operand) : FOperand(std::move(operand)) {}
-  [[gnu::flatten]] T Eval(bool& failed) const override {
+  [[gnu::always_inline]] T Eval(bool& failed) const {
     const T value = FOperand.Eval(failed);
     if constexpr (IsNegate && std::is_same_v<T, TInt>) return TypedInt(-std::int64_t{value}, failed);
     else if constexpr (IsNegate) return -value;
@@ -235,11 +264,11 @@ class TTypedUnary final : public TTypedNode<T> {
 
 // An element of a one-dimensional array variable, read in place.
 template <class T>
-class TTypedArrayItem final : public TTypedNode<T> {
+class TTypedArrayItem final : public TTypedNodeOf<T, TTypedArrayItem<T>> {
  public:
   TTypedArrayItem(TfsCustomVariable* array, TTypedOperand<TInt> index)
       : FArray(array), FIndex(std::move(index)) {}
-  [[gnu::flatten]] T Eval(bool& failed) const override {
+  [[gnu::always_inline]] T Eval(bool& failed) const {
     const Variant* item = VarArrayItem(*FArray->PValue(), FIndex.Eval(failed));
     if (item != nullptr) return TypedRead<T>(*item, failed);
     failed = true;
@@ -570,9 +599,33 @@ std::unique_ptr<TfsTypedAssign> TypedFusedArithmetic(TfsCustomVariable* target,
   }
 }
 
-template <class T, class S = T>
-std::unique_ptr<TfsTypedAssign> TypedStoreOf(TfsCustomVariable* target, TTypedPiece& value) {
-  return std::make_unique<TTypedStore<T, S>>(target, std::move(TypedOperandOf<T>(value)));
+// The store of `kind` for a value of kind `piece`: make<T, S>() for a value of type T stored
+// as S, where the target's WriteValue would store that; nullptr where a conversion could fail.
+template <class Make>
+std::unique_ptr<TfsTypedAssign> TypedStoreByKind(TfsStoreKind kind, TTypedKinds::TKind piece,
+                                                 Make make) {
+  switch (kind) {
+    case skInt:
+      if (piece == TTypedKinds::tkInt) return make.template operator()<TInt, TInt>();
+      return nullptr;
+    case skFloat:
+      if (piece == TTypedKinds::tkInt) return make.template operator()<TInt, double>();
+      if (piece == TTypedKinds::tkFloat) return make.template operator()<double, double>();
+      return nullptr;
+    case skBool:
+      if (piece == TTypedKinds::tkBool) return make.template operator()<bool, bool>();
+      return nullptr;
+    case skInt64:
+      if (piece == TTypedKinds::tkInt) return make.template operator()<TInt, std::int64_t>();
+      return nullptr;
+    case skPlain:
+    case skVariant:
+      if (piece == TTypedKinds::tkInt) return make.template operator()<TInt, TInt>();
+      if (piece == TTypedKinds::tkFloat) return make.template operator()<double, double>();
+      if (piece == TTypedKinds::tkBool) return make.template operator()<bool, bool>();
+      return nullptr;
+    default: return nullptr;
+  }
 }
 
 std::unique_ptr<TfsTypedAssign> TypedItemStoreOf(TfsCustomVariable* array, TTypedPiece& index,
@@ -642,6 +695,258 @@ std::unique_ptr<TfsNativeExpr> TypedComparisonRoot(TTypedPiece& left, TTypedPiec
   }
 }
 
+// Trees that hold calls of script functions. A call must not run twice, so such a tree never
+// fails as a whole: a node that cannot give its kind gives the general way's value instead,
+// from the values already read, and its parent goes on from there by the variant operators.
+template <class T>
+class TTypedSafeNode {
+ public:
+  virtual ~TTypedSafeNode() = default;
+  // True with `out` set; false with `general` holding what the general way gives.
+  virtual bool Eval(T& out, Variant& general) const = 0;
+};
+
+// A subtree without calls (Safe empty), whose failed pass reads its general form in its place,
+// or a node holding calls.
+template <class T>
+struct TTypedSafeOperand {
+  using TValue = T;
+  TTypedOperand<T> Plain;
+  TfsExpressionNode* General = nullptr;
+  std::unique_ptr<TTypedSafeNode<T>> Safe;
+
+  [[gnu::always_inline]] bool Eval(T& out, Variant& general) const {
+    if (Safe != nullptr) return Safe->Eval(out, general);
+    bool failed = false;
+    out = Plain.Eval(failed);
+    if (!failed) return true;
+    general = General->Fetch();
+    return false;
+  }
+};
+
+using TTypedSafePiece = TTypedPieceOf<TTypedSafeOperand>;
+
+template <class T>
+TTypedSafePiece TypedSafeNodePiece(std::unique_ptr<TTypedSafeNode<T>> node) {
+  TTypedSafePiece piece;
+  piece.Kind = TypedKindOf<T>();
+  TypedOperandOf<T>(piece).Safe = std::move(node);
+  return piece;
+}
+
+TTypedSafePiece TypedSafePlain(TTypedPiece& plain, TfsExpressionNode* node) {
+  TTypedSafePiece piece;
+  piece.Kind = plain.Kind;
+  piece.I.Plain = std::move(plain.I);
+  piece.D.Plain = std::move(plain.D);
+  piece.B.Plain = std::move(plain.B);
+  piece.I.General = piece.D.General = piece.B.General = node;
+  return piece;
+}
+
+template <TfsOperatorType Op, class A, class B>
+class TTypedSafeBinary final : public TTypedSafeNode<TTypedResult<Op, A, B>> {
+ public:
+  TTypedSafeBinary(TfsOperatorNode* node, TTypedSafeOperand<A> left, TTypedSafeOperand<B> right)
+      : FNode(node), FLeft(std::move(left)), FRight(std::move(right)) {}
+  bool Eval(TTypedResult<Op, A, B>& out, Variant& general) const override {
+    A a{};
+    B b{};
+    Variant left, right;
+    const bool typedLeft = FLeft.Eval(a, left);
+    const bool typedRight = FRight.Eval(b, right);
+    if (typedLeft && typedRight) {
+      bool failed = false;
+      out = TypedApply<Op>(a, b, failed);
+      if (!failed) return true;
+    }
+    general = FNode->Combine(typedLeft ? Variant(a) : left, typedRight ? Variant(b) : right);
+    return false;
+  }
+
+ private:
+  TfsOperatorNode* FNode;
+  TTypedSafeOperand<A> FLeft;
+  TTypedSafeOperand<B> FRight;
+};
+
+// The value of a compiled subtree without calls, as a native value.
+bool TypedPieceValue(const TTypedPiece& piece, TfsNative& out) {
+  bool failed = false;
+  switch (piece.Kind) {
+    case TTypedKinds::tkInt: out.Kind = TfsNative::nkInt; out.I = piece.I.Eval(failed); break;
+    case TTypedKinds::tkFloat: out.Kind = TfsNative::nkFloat; out.D = piece.D.Eval(failed); break;
+    default: out.Kind = TfsNative::nkBool; out.B = piece.B.Eval(failed); break;
+  }
+  return !failed;
+}
+
+constexpr int kTypedCallArgs = 4;
+
+// A call of a script function whose arguments compile typed, its Result read as kind T.
+template <class T>
+class TTypedCall final : public TTypedSafeNode<T> {
+ public:
+  TTypedCall(TfsDesignatorNode* node, TfsProcVariable* proc, std::vector<TTypedPiece> args)
+      : FNode(node), FProc(proc), FArgs(std::move(args)) {}
+  bool Eval(T& out, Variant& general) const override {
+    TfsNative values[kTypedCallArgs];
+    const int count = static_cast<int>(FArgs.size());
+    for (int k = 0; k < count; ++k) {
+      if (!TypedPieceValue(FArgs[k], values[k])) {  // nothing has run yet
+        general = FNode->Fetch();
+        return false;
+      }
+    }
+    Variant result = CallProcWithValues(FProc, FNode->Designator()->NeedResult(), values, count);
+    bool failed = false;
+    out = TypedRead<T>(result, failed);
+    if (!failed) return true;
+    general = std::move(result);
+    return false;
+  }
+
+ private:
+  TfsDesignatorNode* FNode;
+  TfsProcVariable* FProc;
+  std::vector<TTypedPiece> FArgs;
+};
+
+// A call of a script function with plain value parameters only, given arguments that compile
+// typed, and a Result of a typed kind.
+TTypedSafePiece TypedCallPiece(TfsExpressionNode* node) {
+  auto designatorNode = dynamic_cast<TfsDesignatorNode*>(node);
+  if (designatorNode == nullptr) return {};
+  TfsDesignator* designator = designatorNode->Designator();
+  if (typeid(*designator) != typeid(TfsCallDesignator) || designator->LateBindingXmlSource())
+    return {};
+  TfsDesignatorItem* link = designator->Items(0);
+  auto proc = dynamic_cast<TfsProcVariable*>(link->Ref());
+  if (proc == nullptr || !proc->IsFunc() || proc->IsMacro() || proc->RefItem() == nullptr)
+    return {};
+  const int params = std::min(proc->Count(), link->Count());
+  if (params > kTypedCallArgs) return {};
+  std::vector<TTypedPiece> args;
+  for (int k = 0; k < params; ++k) {
+    TfsParamItem* param = proc->Params(k);
+    TfsCustomExpression* arg = link->Items(k);
+    if (typeid(*param) != typeid(TfsParamItem) || param->IsVarParam() ||
+        typeid(*arg) != typeid(TfsExpression))
+      return {};
+    args.push_back(TypedCompile(static_cast<TfsExpression*>(arg)->Node()));
+    if (args.back().Kind == TTypedKinds::tkNone) return {};
+  }
+  auto make = [&]<class T>() {
+    return TypedSafeNodePiece<T>(std::make_unique<TTypedCall<T>>(designatorNode, proc, std::move(args)));
+  };
+  switch (proc->RefItem()->Typ()) {
+    case fvtInt: return make.template operator()<TInt>();
+    case fvtFloat: return make.template operator()<double>();
+    case fvtBool: return make.template operator()<bool>();
+    default: return {};
+  }
+}
+
+template <TfsOperatorType Op>
+TTypedSafePiece TypedSafeBinaryPiece(TfsOperatorNode* node, TTypedSafePiece& left,
+                                     TTypedSafePiece& right) {
+  auto withLeft = [&](auto& a) -> TTypedSafePiece {
+    auto withRight = [&](auto& b) -> TTypedSafePiece {
+      using A = typename std::remove_reference_t<decltype(a)>::TValue;
+      using B = typename std::remove_reference_t<decltype(b)>::TValue;
+      using R = TTypedResult<Op, A, B>;
+      if constexpr (std::is_same_v<R, TTypedInvalid>) {
+        return {};
+      } else {
+        return TypedSafeNodePiece<R>(
+            std::make_unique<TTypedSafeBinary<Op, A, B>>(node, std::move(a), std::move(b)));
+      }
+    };
+    switch (right.Kind) {
+      case TTypedKinds::tkInt: return withRight(right.I);
+      case TTypedKinds::tkFloat: return withRight(right.D);
+      case TTypedKinds::tkBool: return withRight(right.B);
+      default: return {};
+    }
+  };
+  switch (left.Kind) {
+    case TTypedKinds::tkInt: return withLeft(left.I);
+    case TTypedKinds::tkFloat: return withLeft(left.D);
+    case TTypedKinds::tkBool: return withLeft(left.B);
+    default: return {};
+  }
+}
+
+// `node` compiled for a tree that may hold calls: the operators whose general form reads both
+// operands, left first, and then combines them.
+TTypedSafePiece TypedSafeCompile(TfsExpressionNode* node) {
+  if (node == nullptr) return {};
+  TTypedPiece plain = TypedCompile(node);
+  if (plain.Kind != TTypedKinds::tkNone) return TypedSafePlain(plain, node);
+  auto op = dynamic_cast<TfsOperatorNode*>(node);
+  if (op == nullptr) return TypedCallPiece(node);
+  if (op->Op() == opNone) return TypedSafeCompile(node->Left());
+  TTypedSafePiece left = TypedSafeCompile(node->Left());
+  if (left.Kind == TTypedKinds::tkNone) return {};
+  TTypedSafePiece right = TypedSafeCompile(node->Right());
+  if (right.Kind == TTypedKinds::tkNone) return {};
+  switch (op->Op()) {
+    case opPlus: return TypedSafeBinaryPiece<opPlus>(op, left, right);
+    case opMinus: return TypedSafeBinaryPiece<opMinus>(op, left, right);
+    case opMul: return TypedSafeBinaryPiece<opMul>(op, left, right);
+    case opDivFloat: return TypedSafeBinaryPiece<opDivFloat>(op, left, right);
+    case opDivInt: return TypedSafeBinaryPiece<opDivInt>(op, left, right);
+    case opMod: return TypedSafeBinaryPiece<opMod>(op, left, right);
+    case opGreat: return TypedSafeBinaryPiece<opGreat>(op, left, right);
+    case opLess: return TypedSafeBinaryPiece<opLess>(op, left, right);
+    case opLessEq: return TypedSafeBinaryPiece<opLessEq>(op, left, right);
+    case opGreatEq: return TypedSafeBinaryPiece<opGreatEq>(op, left, right);
+    case opNonEq: return TypedSafeBinaryPiece<opNonEq>(op, left, right);
+    case opEq: return TypedSafeBinaryPiece<opEq>(op, left, right);
+    default: return {};  // and, or may leave the right side unread: the general way's
+  }
+}
+
+// An assignment whose value holds calls: it always completes, through the target's WriteValue
+// when the typed way cannot give the value.
+template <class T, class S>
+class TTypedSafeStore final : public TfsTypedAssign {
+ public:
+  TTypedSafeStore(TfsCustomVariable* target, TTypedSafeOperand<T> value)
+      : FTarget(target), FValue(std::move(value)) {}
+  bool Run() const override {
+    T value{};
+    Variant general;
+    if (!FValue.Eval(value, general))
+      FTarget->SetValue(general);
+    else if (FTarget->IsReadOnly())
+      FTarget->SetValue(Variant(value));
+    else
+      *FTarget->PValue() = static_cast<S>(value);
+    return true;
+  }
+
+ private:
+  TfsCustomVariable* FTarget;
+  TTypedSafeOperand<T> FValue;
+};
+
+bool TypedHoldsCall(TfsExpressionNode* node) {
+  if (node == nullptr) return false;
+  if (auto designatorNode = dynamic_cast<TfsDesignatorNode*>(node))
+    return typeid(*designatorNode->Designator()) == typeid(TfsCallDesignator);
+  return TypedHoldsCall(node->Left()) || TypedHoldsCall(node->Right());
+}
+
+std::unique_ptr<TfsTypedAssign> TypedSafeAssign(TfsCustomVariable* target, TfsStoreKind kind,
+                                                TfsExpressionNode* value) {
+  TTypedSafePiece piece = TypedSafeCompile(value);
+  return TypedStoreByKind(kind, piece.Kind, [&]<class T, class S>() -> std::unique_ptr<TfsTypedAssign> {
+    return std::make_unique<TTypedSafeStore<T, S>>(target, std::move(TypedOperandOf<T>(piece)));
+  });
+}
+
 }  // namespace
 
 std::unique_ptr<TfsNativeExpr> CompileTyped(TfsExpressionNode* node,
@@ -682,6 +987,7 @@ std::unique_ptr<TfsTypedAssign> CompileTypedAssign(TfsCustomVariable* target, Tf
   TfsCustomVariable* array = nullptr;
   TfsVarType elementType = fvtVariant;
   const bool toElement = ArrayElementIndex(target, array, elementType) != nullptr;
+  if (!toElement && op == 0 && TypedHoldsCall(value)) return TypedSafeAssign(target, kind, value);
   // A root of plain arithmetic, or a compound form, runs inside the store.
   auto rootOp = dynamic_cast<TfsOperatorNode*>(value);
   if (!toElement && op != 0 && target->ReadsStoredValue()) {
@@ -729,26 +1035,7 @@ std::unique_ptr<TfsTypedAssign> CompileTypedAssign(TfsCustomVariable* target, Tf
                                                   : opDivFloat;
     piece = TypedOperator(compound, current, piece);
   }
-  switch (kind) {
-    case skInt:
-      if (piece.Kind == TTypedPiece::tkInt) return TypedStoreOf<TInt>(target, piece);
-      return nullptr;
-    case skFloat:
-      if (piece.Kind == TTypedPiece::tkInt) return TypedStoreOf<TInt, double>(target, piece);
-      if (piece.Kind == TTypedPiece::tkFloat) return TypedStoreOf<double>(target, piece);
-      return nullptr;
-    case skBool:
-      if (piece.Kind == TTypedPiece::tkBool) return TypedStoreOf<bool>(target, piece);
-      return nullptr;
-    case skInt64:
-      if (piece.Kind == TTypedPiece::tkInt) return TypedStoreOf<TInt, std::int64_t>(target, piece);
-      return nullptr;
-    case skPlain:
-    case skVariant:
-      if (piece.Kind == TTypedPiece::tkInt) return TypedStoreOf<TInt>(target, piece);
-      if (piece.Kind == TTypedPiece::tkFloat) return TypedStoreOf<double>(target, piece);
-      if (piece.Kind == TTypedPiece::tkBool) return TypedStoreOf<bool>(target, piece);
-      return nullptr;
-    default: return nullptr;
-  }
+  return TypedStoreByKind(kind, piece.Kind, [&]<class T, class S>() -> std::unique_ptr<TfsTypedAssign> {
+    return std::make_unique<TTypedStore<T, S>>(target, std::move(TypedOperandOf<T>(piece)));
+  });
 }

@@ -2,7 +2,9 @@
 // type (or is such a constant) is compiled with the kind of each node fixed, so that no node
 // asks what its operands hold. The leaves check as they run that they hold the kind their type
 // says; such a miss, or an operation that needs the variant rules' rarer paths, fails the whole
-// pass, with nothing written, and the caller takes the general way.
+// pass, with nothing written, and the caller takes the general way. An assignment whose value
+// calls script functions is typed too, but a call must not run twice: there a node that cannot
+// give its kind goes on by the variant operators from the values already read.
 #pragma once
 
 #include <memory>
@@ -26,6 +28,7 @@ class TfsTypedAssign {
 
 // `target := value`, or with `op` ('+', '-', '*', '/') `target := target op value`, for a
 // target that stores by `kind` (a plain variable or parameter), or an element of a
-// one-dimensional array variable; nullptr when it cannot be typed.
+// one-dimensional array variable; nullptr when it cannot be typed. The form of a value that
+// calls script functions always completes the assignment.
 std::unique_ptr<TfsTypedAssign> CompileTypedAssign(TfsCustomVariable* target, TfsStoreKind kind,
                                                    char16_t op, TfsExpressionNode* value);

@@ -132,10 +132,12 @@ TfsProcVariable::~TfsProcVariable() {
 
 const std::vector<TfsProcVariable::TLocal>& TfsProcVariable::GatherLocals() {
   FLocals.clear();
+  FLocalsHaveText = false;
   for (int i = 0; i < FProgram->Count(); ++i) {
     auto entry = dynamic_cast<TfsCustomVariable*>(FProgram->Items(i));
     if (entry == nullptr || dynamic_cast<TfsProcVariable*>(entry) != nullptr) continue;
     FLocals.push_back({entry, dynamic_cast<TfsStringVariable*>(entry)});
+    FLocalsHaveText = FLocalsHaveText || FLocals.back().Text != nullptr;
   }
   FLocalsOf = FProgram->Count();
   return FLocals;
@@ -180,6 +182,6 @@ Variant TfsProcVariable::ReadValue() {
   restore();
   if (result == nullptr) return Null();
   // A plain typed Result without a host callback is its stored value.
-  if (FResetOf == result && !result->OnGetVarValue()) return *result->PValue();
+  if (FResetOf == result && !result->HasSupplier()) return *result->PValue();
   return result->Value();
 }

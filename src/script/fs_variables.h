@@ -101,7 +101,12 @@ class TfsCustomVariable : public TfsItemList {
   const String& TypeName() const { return FTypeName; }
   void SetTypeName(const String& typeName) { FTypeName = typeName; }
   const TfsGetVariableValueEvent& OnGetVarValue() const { return FOnGetVarValue; }
-  void SetOnGetVarValue(const TfsGetVariableValueEvent& handler) { FOnGetVarValue = handler; }
+  void SetOnGetVarValue(const TfsGetVariableValueEvent& handler) {
+    FOnGetVarValue = handler;
+    FHasSupplier = static_cast<bool>(handler);
+  }
+  // Whether OnGetVarValue is set: what every read of a stored value tests, kept in one byte.
+  bool HasSupplier() const { return FHasSupplier; }
 
  protected:
   // Base forms: a copy of the stored value; a write stores a copy unless read-only.
@@ -111,6 +116,7 @@ class TfsCustomVariable : public TfsItemList {
   TfsAddedBy FAddedBy = nullptr;
   bool FIsMacro = false;
   bool FIsReadOnly = false;
+  bool FHasSupplier = false;
   String FName;
   String FUppercaseName;
   bool FNeedResult = true;
@@ -209,6 +215,8 @@ class TfsProcVariable : public TfsCustomVariable {
   const std::vector<TLocal>& Locals(int scopeCount) {
     return FLocalsOf == scopeCount ? FLocals : GatherLocals();
   }
+  // Whether a local of the last Locals is a string variable.
+  bool LocalsHaveText() const { return FLocalsHaveText; }
 
  protected:
   Variant ReadValue() override;
@@ -233,6 +241,7 @@ class TfsProcVariable : public TfsCustomVariable {
   TfsScript* FProgram;  // owned
   std::vector<TLocal> FLocals;
   int FLocalsOf = -1;  // the scope's count when FLocals was gathered
+  bool FLocalsHaveText = false;
 };
 
 // The base of expressions: an expression knows its source text, which macro functions receive
