@@ -273,11 +273,11 @@ Variant CallProcWithValues(TfsProcVariable* proc, bool needResult, const TfsNati
   };
   if (!proc->Executing()) {
     give();
-    return proc->Value();
+    return proc->Run();
   }
   TScopeValues saved(proc);
   give();
-  return proc->Value();
+  return proc->Run();
 }
 
 Variant TfsDesignator::DoCalc(const Variant* written) {

@@ -128,10 +128,11 @@ TfsBranchStmt::~TfsBranchStmt() = default;
 
 void TfsIfStmt::Execute() {
   if (!RunLine()) return;
+  // Both branches are plain lists, run in place.
   if (FCondition->IsTrue())
     TfsStatement::Execute();
   else
-    FElseStmt->Execute();
+    FElseStmt->TfsStatement::Execute();
 }
 
 TfsCaseSelector::~TfsCaseSelector() = default;

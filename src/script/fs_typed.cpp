@@ -748,6 +748,7 @@ TTypedSafePiece TypedSafePlain(TTypedPiece& plain, TfsExpressionNode* node) {
 template <TfsOperatorType Op, class A, class B>
 class TTypedSafeBinary final : public TTypedSafeNode<TTypedResult<Op, A, B>> {
  public:
+  using TValue = TTypedResult<Op, A, B>;
   TTypedSafeBinary(TfsOperatorNode* node, TTypedSafeOperand<A> left, TTypedSafeOperand<B> right)
       : FNode(node), FLeft(std::move(left)), FRight(std::move(right)) {}
   bool Eval(TTypedResult<Op, A, B>& out, Variant& general) const override {
@@ -772,7 +773,7 @@ class TTypedSafeBinary final : public TTypedSafeNode<TTypedResult<Op, A, B>> {
 };
 
 // The value of a compiled subtree without calls, as a native value.
-bool TypedPieceValue(const TTypedPiece& piece, TfsNative& out) {
+[[gnu::always_inline]] inline bool TypedPieceValue(const TTypedPiece& piece, TfsNative& out) {
   bool failed = false;
   switch (piece.Kind) {
     case TTypedKinds::tkInt: out.Kind = TfsNative::nkInt; out.I = piece.I.Eval(failed); break;
@@ -848,38 +849,63 @@ TTypedSafePiece TypedCallPiece(TfsExpressionNode* node) {
   }
 }
 
-template <TfsOperatorType Op>
-TTypedSafePiece TypedSafeBinaryPiece(TfsOperatorNode* node, TTypedSafePiece& left,
-                                     TTypedSafePiece& right) {
-  auto withLeft = [&](auto& a) -> TTypedSafePiece {
-    auto withRight = [&](auto& b) -> TTypedSafePiece {
+// make(node) for the node of `left Op right`; Result{} when the operator does not take them.
+template <TfsOperatorType Op, class Result, class Make>
+Result TypedSafeBinaryWith(TfsOperatorNode* node, TTypedSafePiece& left, TTypedSafePiece& right,
+                           Make& make) {
+  auto withLeft = [&](auto& a) -> Result {
+    auto withRight = [&](auto& b) -> Result {
       using A = typename std::remove_reference_t<decltype(a)>::TValue;
       using B = typename std::remove_reference_t<decltype(b)>::TValue;
-      using R = TTypedResult<Op, A, B>;
-      if constexpr (std::is_same_v<R, TTypedInvalid>) {
-        return {};
+      if constexpr (std::is_same_v<TTypedResult<Op, A, B>, TTypedInvalid>) {
+        return Result{};
       } else {
-        return TypedSafeNodePiece<R>(
-            std::make_unique<TTypedSafeBinary<Op, A, B>>(node, std::move(a), std::move(b)));
+        return make(TTypedSafeBinary<Op, A, B>(node, std::move(a), std::move(b)));
       }
     };
     switch (right.Kind) {
       case TTypedKinds::tkInt: return withRight(right.I);
       case TTypedKinds::tkFloat: return withRight(right.D);
       case TTypedKinds::tkBool: return withRight(right.B);
-      default: return {};
+      default: return Result{};
     }
   };
   switch (left.Kind) {
     case TTypedKinds::tkInt: return withLeft(left.I);
     case TTypedKinds::tkFloat: return withLeft(left.D);
     case TTypedKinds::tkBool: return withLeft(left.B);
-    default: return {};
+    default: return Result{};
   }
 }
 
-// `node` compiled for a tree that may hold calls: the operators whose general form reads both
-// operands, left first, and then combines them.
+TTypedSafePiece TypedSafeCompile(TfsExpressionNode* node);
+
+// make(node) for the operator node `op` over its compiled operands: the operators whose general
+// form reads both operands, left first, and then combines them. Result{} for any other.
+template <class Result, class Make>
+Result TypedSafeOperatorWith(TfsOperatorNode* op, Make make) {
+  TTypedSafePiece left = TypedSafeCompile(op->Left());
+  if (left.Kind == TTypedKinds::tkNone) return Result{};
+  TTypedSafePiece right = TypedSafeCompile(op->Right());
+  if (right.Kind == TTypedKinds::tkNone) return Result{};
+  switch (op->Op()) {
+    case opPlus: return TypedSafeBinaryWith<opPlus, Result>(op, left, right, make);
+    case opMinus: return TypedSafeBinaryWith<opMinus, Result>(op, left, right, make);
+    case opMul: return TypedSafeBinaryWith<opMul, Result>(op, left, right, make);
+    case opDivFloat: return TypedSafeBinaryWith<opDivFloat, Result>(op, left, right, make);
+    case opDivInt: return TypedSafeBinaryWith<opDivInt, Result>(op, left, right, make);
+    case opMod: return TypedSafeBinaryWith<opMod, Result>(op, left, right, make);
+    case opGreat: return TypedSafeBinaryWith<opGreat, Result>(op, left, right, make);
+    case opLess: return TypedSafeBinaryWith<opLess, Result>(op, left, right, make);
+    case opLessEq: return TypedSafeBinaryWith<opLessEq, Result>(op, left, right, make);
+    case opGreatEq: return TypedSafeBinaryWith<opGreatEq, Result>(op, left, right, make);
+    case opNonEq: return TypedSafeBinaryWith<opNonEq, Result>(op, left, right, make);
+    case opEq: return TypedSafeBinaryWith<opEq, Result>(op, left, right, make);
+    default: return Result{};  // and, or may leave the right side unread: the general way's
+  }
+}
+
+// `node` compiled for a tree that may hold calls.
 TTypedSafePiece TypedSafeCompile(TfsExpressionNode* node) {
   if (node == nullptr) return {};
   TTypedPiece plain = TypedCompile(node);
@@ -887,36 +913,21 @@ TTypedSafePiece TypedSafeCompile(TfsExpressionNode* node) {
   auto op = dynamic_cast<TfsOperatorNode*>(node);
   if (op == nullptr) return TypedCallPiece(node);
   if (op->Op() == opNone) return TypedSafeCompile(node->Left());
-  TTypedSafePiece left = TypedSafeCompile(node->Left());
-  if (left.Kind == TTypedKinds::tkNone) return {};
-  TTypedSafePiece right = TypedSafeCompile(node->Right());
-  if (right.Kind == TTypedKinds::tkNone) return {};
-  switch (op->Op()) {
-    case opPlus: return TypedSafeBinaryPiece<opPlus>(op, left, right);
-    case opMinus: return TypedSafeBinaryPiece<opMinus>(op, left, right);
-    case opMul: return TypedSafeBinaryPiece<opMul>(op, left, right);
-    case opDivFloat: return TypedSafeBinaryPiece<opDivFloat>(op, left, right);
-    case opDivInt: return TypedSafeBinaryPiece<opDivInt>(op, left, right);
-    case opMod: return TypedSafeBinaryPiece<opMod>(op, left, right);
-    case opGreat: return TypedSafeBinaryPiece<opGreat>(op, left, right);
-    case opLess: return TypedSafeBinaryPiece<opLess>(op, left, right);
-    case opLessEq: return TypedSafeBinaryPiece<opLessEq>(op, left, right);
-    case opGreatEq: return TypedSafeBinaryPiece<opGreatEq>(op, left, right);
-    case opNonEq: return TypedSafeBinaryPiece<opNonEq>(op, left, right);
-    case opEq: return TypedSafeBinaryPiece<opEq>(op, left, right);
-    default: return {};  // and, or may leave the right side unread: the general way's
-  }
+  return TypedSafeOperatorWith<TTypedSafePiece>(op, [](auto binary) {
+    using N = decltype(binary);
+    return TypedSafeNodePiece<typename N::TValue>(std::make_unique<N>(std::move(binary)));
+  });
 }
 
 // An assignment whose value holds calls: it always completes, through the target's WriteValue
-// when the typed way cannot give the value.
-template <class T, class S>
+// when the typed way cannot give the value. V is the value's operand, or its root node held in
+// place.
+template <class V, class S>
 class TTypedSafeStore final : public TfsTypedAssign {
  public:
-  TTypedSafeStore(TfsCustomVariable* target, TTypedSafeOperand<T> value)
-      : FTarget(target), FValue(std::move(value)) {}
-  bool Run() const override {
-    T value{};
+  TTypedSafeStore(TfsCustomVariable* target, V value) : FTarget(target), FValue(std::move(value)) {}
+  [[gnu::flatten]] bool Run() const override {
+    typename V::TValue value{};
     Variant general;
     if (!FValue.Eval(value, general))
       FTarget->SetValue(general);
@@ -929,7 +940,7 @@ class TTypedSafeStore final : public TfsTypedAssign {
 
  private:
   TfsCustomVariable* FTarget;
-  TTypedSafeOperand<T> FValue;
+  V FValue;
 };
 
 bool TypedHoldsCall(TfsExpressionNode* node) {
@@ -941,10 +952,26 @@ bool TypedHoldsCall(TfsExpressionNode* node) {
 
 std::unique_ptr<TfsTypedAssign> TypedSafeAssign(TfsCustomVariable* target, TfsStoreKind kind,
                                                 TfsExpressionNode* value) {
+  auto store = [&](auto holder) -> std::unique_ptr<TfsTypedAssign> {
+    using V = std::remove_cvref_t<decltype(holder)>;
+    using R = typename V::TValue;
+    return TypedStoreByKind(kind, TypedKindOf<R>(), [&]<class T, class S>() -> std::unique_ptr<TfsTypedAssign> {
+      if constexpr (std::is_same_v<T, R>)
+        return std::make_unique<TTypedSafeStore<V, S>>(target, std::move(holder));
+      else
+        return nullptr;
+    });
+  };
+  auto op = dynamic_cast<TfsOperatorNode*>(value);
+  if (op != nullptr && op->Op() != opNone && value->Right() != nullptr)
+    return TypedSafeOperatorWith<std::unique_ptr<TfsTypedAssign>>(op, store);
   TTypedSafePiece piece = TypedSafeCompile(value);
-  return TypedStoreByKind(kind, piece.Kind, [&]<class T, class S>() -> std::unique_ptr<TfsTypedAssign> {
-    return std::make_unique<TTypedSafeStore<T, S>>(target, std::move(TypedOperandOf<T>(piece)));
-  });
+  switch (piece.Kind) {
+    case TTypedKinds::tkInt: return store(std::move(piece.I));
+    case TTypedKinds::tkFloat: return store(std::move(piece.D));
+    case TTypedKinds::tkBool: return store(std::move(piece.B));
+    default: return nullptr;
+  }
 }
 
 }  // namespace

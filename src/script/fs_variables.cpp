@@ -151,7 +151,7 @@ void TfsProcVariable::FirstResetResult(TfsCustomVariable* result) {
   }
 }
 
-Variant TfsProcVariable::ReadValue() {
+Variant TfsProcVariable::Run() {
   if (callDepth >= kMaxCallDepth) throw Exception(u"Stack overflow");
   ++callDepth;
   const bool wasExecuting = FExecuting;
@@ -174,7 +174,7 @@ Variant TfsProcVariable::ReadValue() {
   FProgram->SetTerminated(false);
   FProgram->SetIsRunning(true);
   try {
-    FProgram->Statement()->Execute();
+    FProgram->Statement()->TfsStatement::Execute();  // the body is a plain list
   } catch (...) {
     restore();
     throw;

@@ -212,6 +212,9 @@ class TfsProcVariable : public TfsCustomVariable {
   };
   // Every entry of the scope but nested procedures, for the scope's current count of entries;
   // gathered again when the scope has grown.
+  // Runs the body with the parameters as they are set: what reading the value does.
+  Variant Run();
+
   const std::vector<TLocal>& Locals(int scopeCount) {
     return FLocalsOf == scopeCount ? FLocals : GatherLocals();
   }
@@ -219,7 +222,7 @@ class TfsProcVariable : public TfsCustomVariable {
   bool LocalsHaveText() const { return FLocalsHaveText; }
 
  protected:
-  Variant ReadValue() override;
+  Variant ReadValue() override { return Run(); }
 
  private:
   // Result := Unassigned, as a call starts. A typed variable stores what its type makes of
