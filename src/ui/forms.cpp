@@ -594,6 +594,36 @@ void TCustomForm::PaintWindow(HDC dc) {
 
 void TCustomForm::Paint() { OnPaint(this); }
 
+void TSizeConstraints::Assign(const TPersistent* source) {
+  auto* other = dynamic_cast<const TSizeConstraints*>(source);
+  if (other == nullptr) {
+    TPersistent::Assign(source);
+    return;
+  }
+  FMinWidth = other->FMinWidth;
+  FMinHeight = other->FMinHeight;
+  FMaxWidth = other->FMaxWidth;
+  FMaxHeight = other->FMaxHeight;
+}
+
+void TSizeConstraints::Published(TPublished<TSizeConstraints>& p) {
+  using C = TSizeConstraints;
+  p.Property(u"MaxHeight", &C::MaxHeight, &C::SetMaxHeight).Default(0);
+  p.Property(u"MaxWidth", &C::MaxWidth, &C::SetMaxWidth).Default(0);
+  p.Property(u"MinHeight", &C::MinHeight, &C::SetMinHeight).Default(0);
+  p.Property(u"MinWidth", &C::MinWidth, &C::SetMinWidth).Default(0);
+}
+
+// The system's limits first, then the form's own where it sets one.
+void TCustomForm::WMGetMinMaxInfo(TMessage& message) {
+  Inherited(message);
+  auto& info = *reinterpret_cast<MINMAXINFO*>(message.LParam);
+  if (FConstraints->MinWidth() > 0) info.ptMinTrackSize.x = FConstraints->MinWidth();
+  if (FConstraints->MinHeight() > 0) info.ptMinTrackSize.y = FConstraints->MinHeight();
+  if (FConstraints->MaxWidth() > 0) info.ptMaxTrackSize.x = FConstraints->MaxWidth();
+  if (FConstraints->MaxHeight() > 0) info.ptMaxTrackSize.y = FConstraints->MaxHeight();
+}
+
 TFormState TCustomForm::FormState() const {
   TFormState state;
   if (FCreating) state.Include(fsCreating);
@@ -625,6 +655,9 @@ void TForm::Published(TPublished<TForm>& p) {
   p.Property(u"AutoScroll", &TForm::AutoScroll, &TForm::SetAutoScroll)
       .Stored(&TForm::IsAutoScrollStored);
   p.Property(u"KeyPreview", &TForm::KeyPreview, &TForm::SetKeyPreview).Default(false);
+  p.Property(u"Constraints", &TForm::Constraints, [](TForm& form, TSizeConstraints* value) {
+    if (value != nullptr) form.SetConstraints(value);
+  });
   p.Property(u"AlphaBlend", &TForm::AlphaBlend, &TForm::SetAlphaBlend).Default(false);
   p.Property(u"AlphaBlendValue", &TForm::AlphaBlendValue, &TForm::SetAlphaBlendValue)
       .Default(255);

@@ -39,6 +39,30 @@ constexpr TModalResult mrYesToAll = mrNoToAll + 1;
 constexpr TModalResult mrClose = mrYesToAll + 1;
 
 VELMORA_EVENT(TCloseEvent, void(TObject* Sender, TCloseAction& Action));
+
+// Limits of a form's outer size that sizing it with the mouse keeps to; 0 sets no limit.
+class TSizeConstraints : public TPersistent {
+  VELMORA_CLASS(TSizeConstraints, TPersistent)
+
+ public:
+  int MinWidth() const { return FMinWidth; }
+  void SetMinWidth(int value) { FMinWidth = value; }
+  int MinHeight() const { return FMinHeight; }
+  void SetMinHeight(int value) { FMinHeight = value; }
+  int MaxWidth() const { return FMaxWidth; }
+  void SetMaxWidth(int value) { FMaxWidth = value; }
+  int MaxHeight() const { return FMaxHeight; }
+  void SetMaxHeight(int value) { FMaxHeight = value; }
+  void Assign(const TPersistent* source) override;
+
+  static void Published(TPublished<TSizeConstraints>& p);
+
+ private:
+  int FMinWidth = 0;
+  int FMinHeight = 0;
+  int FMaxWidth = 0;
+  int FMaxHeight = 0;
+};
 VELMORA_EVENT(TCloseQueryEvent, void(TObject* Sender, bool& CanClose));
 
 class TCustomForm : public TScrollingWinControl {
@@ -48,7 +72,8 @@ class TCustomForm : public TScrollingWinControl {
                    VELMORA_ON(CM_SHOWINGCHANGED, CMShowingChanged),
                    VELMORA_ON(CM_DIALOGKEY, CMDialogKey), VELMORA_ON(CM_RELEASE, CMRelease),
                    VELMORA_ON(CM_ICONCHANGED, CMIconChanged), VELMORA_ON(WM_SIZE, WMSize),
-                   VELMORA_ON(WM_MDIACTIVATE, WMMDIActivate))
+                   VELMORA_ON(WM_MDIACTIVATE, WMMDIActivate),
+                   VELMORA_ON(WM_GETMINMAXINFO, WMGetMinMaxInfo))
 
  public:
   // A form without controls; AfterConstruction builds it from its stored description.
@@ -114,6 +139,8 @@ class TCustomForm : public TScrollingWinControl {
   void SetAlphaBlend(bool value);
   int AlphaBlendValue() const { return FAlphaBlendValue; }
   void SetAlphaBlendValue(int value);
+  TSizeConstraints* Constraints() const { return FConstraints.get(); }
+  void SetConstraints(const TSizeConstraints* value) { FConstraints->Assign(value); }
   TIcon* Icon() const { return FIcon.get(); }
   void SetIcon(const TIcon* value);
   // Before the window exists the client size follows from the bounds and the border style.
@@ -192,6 +219,7 @@ class TCustomForm : public TScrollingWinControl {
   void CMIconChanged(TMessage& message);
   void WMSize(TMessage& message);
   void WMMDIActivate(TMessage& message);
+  void WMGetMinMaxInfo(TMessage& message);
 
   TPosition FPosition = poDesigned;
   TFormBorderStyle FBorderStyle = bsSizeable;
@@ -205,6 +233,7 @@ class TCustomForm : public TScrollingWinControl {
   bool FOldCreateOrder = false;
   bool FAlphaBlend = false;
   int FAlphaBlendValue = 255;
+  std::unique_ptr<TSizeConstraints> FConstraints = std::make_unique<TSizeConstraints>();
   std::unique_ptr<TIcon> FIcon;
   std::unique_ptr<TControlCanvas> FCanvas;
   TModalResult FModalResult = mrNone;

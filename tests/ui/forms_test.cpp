@@ -187,6 +187,22 @@ TEST(FormsTest, ClientSizeHoldsBeforeAndAfterTheWindowExists) {
   EXPECT_EQ(client.bottom, 671);
 }
 
+TEST(FormsTest, ConstraintsLimitTheSizeTheSystemOffersAndZeroLeavesItsOwn) {
+  TForm form(nullptr);
+  form.Constraints()->SetMinWidth(200);
+  form.Constraints()->SetMinHeight(150);
+  form.Constraints()->SetMaxWidth(400);
+  form.HandleNeeded();
+  MINMAXINFO info{};
+  info.ptMinTrackSize = {100, 100};
+  info.ptMaxTrackSize = {2000, 2000};
+  ::SendMessageW(form.Handle(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+  EXPECT_EQ(info.ptMinTrackSize.x, 200);
+  EXPECT_EQ(info.ptMinTrackSize.y, 150);
+  EXPECT_EQ(info.ptMaxTrackSize.x, 400);
+  EXPECT_EQ(info.ptMaxTrackSize.y, 2000) << "no maximum height set";
+}
+
 TEST(FormsTest, BorderPropertiesGiveTheWindowItsStyles) {
   TForm form(nullptr);
   form.SetBorderStyle(bsSingle);
