@@ -40,7 +40,7 @@ void TStoringPolicy::StoreProperty(TPersistent* instance, TPersistent* ancestor,
                                    TPropertySink& sink) const {
   const bool defaults = FRules.StoreDefaults;
   // Made only for what is stored: most properties hold their defaults.
-  auto path = [&] { return prefix + prop->Name(); };
+  auto path = [&] { return sink.WantsPaths() ? prefix + prop->Name() : String(); };
   switch (prop->Kind()) {
     case tkInt64:
     case tkInteger:
@@ -109,15 +109,18 @@ void TStoringPolicy::StoreProperty(TPersistent* instance, TPersistent* ancestor,
         return;
       }
       // One string is the object's path and, with a dot, its properties' prefix.
+      const bool wantsPaths = sink.WantsPaths();
       String objectPath;
-      objectPath.reserve(prefix.size() + prop->Name().size() + 1);
-      objectPath += prefix;
-      objectPath += prop->Name();
+      if (wantsPaths) {
+        objectPath.reserve(prefix.size() + prop->Name().size() + 1);
+        objectPath += prefix;
+        objectPath += prop->Name();
+      }
       if (sink.StoreObject(objectPath, prop, value, ancestorValue, ancestor != nullptr)) return;
       if (auto nested = ClassCast<TPersistent>(value)) {
         auto nestedAncestor =
             ancestor != nullptr ? ClassCast<TPersistent>(ancestorValue) : nullptr;
-        objectPath += u'.';
+        if (wantsPaths) objectPath += u'.';
         StoreProperties(nested, nestedAncestor, objectPath, sink);
         sink.NestedObjectDone(objectPath, nested, nestedAncestor);
       }

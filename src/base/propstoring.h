@@ -27,6 +27,10 @@ class TPropertySink {
  public:
   virtual ~TPropertySink() = default;
 
+  // False when the sink never reads the paths: it is then handed empty ones, and the walk
+  // builds none (a copy stores few values but passes many nested objects).
+  virtual bool WantsPaths() const { return true; }
+
   // Integers, characters, enumerations, sets (as their mask) and 64-bit integers.
   virtual void StoreOrdinal(const String& path, const TPropInfo* prop, std::int64_t value) = 0;
   virtual void StoreFloat(const String& path, const TPropInfo* prop, long double value) = 0;

@@ -133,10 +133,6 @@ const TTypeInfo* typinfo_detail::BuiltinTypeInfo(TTypeKind kind, int size, bool 
 
 // TPropInfo
 
-bool TPropInfo::IsStored(const TObject* instance) const {
-  return FStored && (!FStoredIf || FStoredIf(instance));
-}
-
 void TPropInfo::KindError() const { throw EPropertyError(u"Invalid property type: " + FName); }
 
 void TPropInfo::ValueError() const { throw EPropertyError(u"Invalid value for property " + FName); }
@@ -145,35 +141,25 @@ void TPropInfo::CheckWritable() const {
   if (!IsWritable()) throw EPropertyError(u"Property " + FName + u" is read-only");
 }
 
-std::int64_t TPropInfo::GetOrd(const TObject* instance) const { return DoGetOrd(instance); }
-
 void TPropInfo::SetOrd(TObject* instance, std::int64_t value) const {
   CheckWritable();
   DoSetOrd(instance, value);
 }
-
-long double TPropInfo::GetFloat(const TObject* instance) const { return DoGetFloat(instance); }
 
 void TPropInfo::SetFloat(TObject* instance, long double value) const {
   CheckWritable();
   DoSetFloat(instance, value);
 }
 
-String TPropInfo::GetStr(const TObject* instance) const { return DoGetStr(instance); }
-
 void TPropInfo::SetStr(TObject* instance, const String& value) const {
   CheckWritable();
   DoSetStr(instance, value);
 }
 
-Variant TPropInfo::GetVariant(const TObject* instance) const { return DoGetVariant(instance); }
-
 void TPropInfo::SetVariant(TObject* instance, const Variant& value) const {
   CheckWritable();
   DoSetVariant(instance, value);
 }
-
-TObject* TPropInfo::GetObject(const TObject* instance) const { return DoGetObject(instance); }
 
 void TPropInfo::SetObject(TObject* instance, TObject* value) const {
   CheckWritable();
@@ -185,8 +171,6 @@ void TPropInfo::SetObject(TObject* instance, TObject* value) const {
     holder = holder->GetOwner();
   if (holder != nullptr) target->FreeNotification(static_cast<TComponent*>(holder));
 }
-
-TMethod TPropInfo::GetMethod(const TObject* instance) const { return DoGetMethod(instance); }
 
 void TPropInfo::SetMethod(TObject* instance, const TMethod& value) const {
   CheckWritable();

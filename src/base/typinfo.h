@@ -276,7 +276,8 @@ VELMORA_EVENT(TNotifyEvent, void(TObject* Sender));
 // variants, objects and methods. Each access goes through the class's own getter and setter.
 class TPropInfo {
  public:
-  TPropInfo(String name, const TTypeInfo* type) : FName(std::move(name)), FType(type) {}
+  TPropInfo(String name, const TTypeInfo* type, bool writable)
+      : FName(std::move(name)), FType(type), FWritable(writable) {}
   virtual ~TPropInfo() = default;
   TPropInfo(const TPropInfo&) = delete;
   TPropInfo& operator=(const TPropInfo&) = delete;
@@ -287,26 +288,29 @@ class TPropInfo {
   // The declared default of an ordinal property; values equal to it are not stored.
   bool HasDefault() const { return FDefault.has_value(); }
   std::int64_t Default() const { return FDefault.value_or(0); }
-  // Whether the property is stored for this instance (its stored specifier).
-  bool IsStored(const TObject* instance) const;
-  virtual bool IsWritable() const = 0;
+  // Whether the property is stored for this instance (its stored specifier). Inline with the
+  // getters below: the filers ask every published property of every object they store.
+  bool IsStored(const TObject* instance) const {
+    return FStored && (!FStoredIf || FStoredIf(instance));
+  }
+  bool IsWritable() const { return FWritable; }
 
   // Each raises EPropertyError when the property's kind does not fit the call, the property is
   // read-only, the value is out of range or the instance is not of the property's class.
-  std::int64_t GetOrd(const TObject* instance) const;
+  std::int64_t GetOrd(const TObject* instance) const { return DoGetOrd(instance); }
   void SetOrd(TObject* instance, std::int64_t value) const;
-  long double GetFloat(const TObject* instance) const;
+  long double GetFloat(const TObject* instance) const { return DoGetFloat(instance); }
   void SetFloat(TObject* instance, long double value) const;
-  String GetStr(const TObject* instance) const;
+  String GetStr(const TObject* instance) const { return DoGetStr(instance); }
   void SetStr(TObject* instance, const String& value) const;
-  Variant GetVariant(const TObject* instance) const;
+  Variant GetVariant(const TObject* instance) const { return DoGetVariant(instance); }
   void SetVariant(TObject* instance, const Variant& value) const;
-  TObject* GetObject(const TObject* instance) const;
+  TObject* GetObject(const TObject* instance) const { return DoGetObject(instance); }
   // A component set this way is linked by free notification with the component that holds the
   // property (the instance, or the owner of a nested object or item: see
   // TComponent::Notification).
   void SetObject(TObject* instance, TObject* value) const;
-  TMethod GetMethod(const TObject* instance) const;
+  TMethod GetMethod(const TObject* instance) const { return DoGetMethod(instance); }
   void SetMethod(TObject* instance, const TMethod& value) const;
 
  protected:
@@ -330,6 +334,7 @@ class TPropInfo {
   String FName;
   const TTypeInfo* FType;
   std::optional<std::int64_t> FDefault;
+  bool FWritable;
   bool FStored = true;
   std::function<bool(const TObject*)> FStoredIf;
 };
@@ -422,9 +427,9 @@ class TPropAccess final : public TPropInfo {
   using T = std::remove_cvref_t<std::invoke_result_t<const G&, const C&>>;
 
   TPropAccess(const char16_t* name, G getter, S setter)
-      : TPropInfo(name, TypeInfoOf<T>()), FGet(std::move(getter)), FSet(std::move(setter)) {}
-
-  bool IsWritable() const override { return !std::is_same_v<S, std::nullptr_t>; }
+      : TPropInfo(name, TypeInfoOf<T>(), !std::is_same_v<S, std::nullptr_t>),
+        FGet(std::move(getter)),
+        FSet(std::move(setter)) {}
 
   // The declared default of an ordinal property.
   TPropAccess& Default(T value) requires typinfo_detail::Ordinal<T> {

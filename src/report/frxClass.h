@@ -24,6 +24,7 @@ class TfrxPage;
 class TfrxReport;
 class TfrxXMLItem;
 class TfrxXMLSerializer;
+class TfrxMemoTextHolder;
 class TfrxReportDataSets;
 class TfrxStyles;
 class TfrxExpressionCache;
@@ -156,6 +157,9 @@ class TfrxComponent : public TComponent {
   virtual void WriteNestedProperties(TfrxXMLItem*) {}
   // Offered each child element; true when the object took it.
   virtual bool ReadNestedProperty(TfrxXMLItem*) { return false; }
+  // The memo text the serializer stores as "Text", for objects that hold one; asked of every
+  // object written, read or copied, so answered without a cross cast.
+  virtual TfrxMemoTextHolder* MemoTextHolder() { return nullptr; }
   // The dataset named `name` as this object's report resolves it: the report's own list, or the
   // process-wide list when the report uses that (or when there is no report). `dataSet` is what
   // the process-wide lookup gives when nothing matches.

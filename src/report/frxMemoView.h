@@ -80,6 +80,7 @@ class TfrxCustomMemoView : public TfrxStretcheable, public TfrxMemoTextHolder {
 
   // The text as one string with line breaks; report XML stores it so.
   String Text() const { return FMemo->Text(); }
+  TfrxMemoTextHolder* MemoTextHolder() override { return this; }
   String MemoText() const override { return FMemo->Text(); }
   void SetMemoText(const String& text) override { FMemo->SetText(text); }
   void SetText(const String& value) { FMemo->SetText(value); }

@@ -49,6 +49,12 @@ class TWritingFlags {
   std::vector<TfrxComponent*> FSet;
 };
 
+// The memo text of an object that holds one; nullptr for any other object.
+TfrxMemoTextHolder* MemoTextOf(TPersistent* obj) {
+  auto component = ClassCast<TfrxComponent>(obj);
+  return component != nullptr ? component->MemoTextHolder() : nullptr;
+}
+
 // The old format held memo texts as UTF-8 bytes in 8-bit characters.
 String FromOldFormatText(const String& text) { return Utf8ToString(StringToAnsi(text)); }
 
@@ -156,9 +162,9 @@ String TfrxXMLSerializer::ObjToXML(TPersistent* obj, const String& prefix,
   String result = std::move(FResult);
   FResult = std::move(saved);
 
-  if (auto memo = dynamic_cast<TfrxMemoTextHolder*>(obj)) {
+  if (auto memo = MemoTextOf(obj)) {
     String text = WithoutLastBreak(memo->MemoText());
-    auto ancestorMemo = dynamic_cast<TfrxMemoTextHolder*>(ancestor);
+    auto ancestorMemo = MemoTextOf(ancestor);
     bool same = ancestorMemo != nullptr && !FSaveAncestorOnly &&
                 text == WithoutLastBreak(ancestorMemo->MemoText());
     if (!same && (ancestor != nullptr || !text.empty()))
@@ -226,6 +232,7 @@ class TfrxXMLSerializer::TCopySink final : public TPropertySink {
           [&] { return EncodeXMLText(text); });
   }
   void StoreMethod(const String&, const TPropInfo*, const String&) override {}
+  bool WantsPaths() const override { return false; }
   void StoreReference(const String&, const TPropInfo* prop, const String& name) override {
     const String text = name.empty() ? String(u"nil") : name;
     Apply(prop,
@@ -318,10 +325,10 @@ void TfrxXMLSerializer::CopyObject(TPersistent* source, TPersistent* target) {
   writing.Set(source);
   TCopySink sink(*this, source, target);
   FPolicy.StoreProperties(source, nullptr, {}, sink);
-  if (auto memo = dynamic_cast<TfrxMemoTextHolder*>(source)) {
+  if (auto memo = MemoTextOf(source)) {
     String text = WithoutLastBreak(memo->MemoText());
     if (!text.empty())
-      if (auto to = dynamic_cast<TfrxMemoTextHolder*>(target))
+      if (auto to = MemoTextOf(target))
         sink.Guard([&] { to->SetMemoText(text); });
   }
   auto component = ClassCast<TfrxComponent>(source);
@@ -436,11 +443,9 @@ void TfrxXMLSerializer::ApplyAttribute(TPersistent* obj, StringView name, String
   auto holder = ClassCast<TPersistent>(target);
   if (holder == nullptr) return;
   String last(prop != nullptr ? StringView(prop->Name()) : rest);
-  // The casts only where a name asks for them: copies of objects apply many attributes each.
-  auto memoHolder = [holder] { return dynamic_cast<TfrxMemoTextHolder*>(holder); };
   if (last.size() == 1 && prop == nullptr) {
     auto component = ClassCast<TfrxComponent>(holder);
-    auto memo = memoHolder();
+    auto memo = MemoTextOf(holder);
     switch (last[0]) {
       case u'l':
       case u't':
@@ -469,7 +474,7 @@ void TfrxXMLSerializer::ApplyAttribute(TPersistent* obj, StringView name, String
       strings->SetText(DecodeXMLText(value));
       return;
     }
-    if (auto memo = memoHolder()) {
+    if (auto memo = MemoTextOf(holder)) {
       String text = DecodeXMLText(value);
       memo->SetMemoText(FOldFormat ? FromOldFormatText(text) : text);
       return;

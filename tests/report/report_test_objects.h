@@ -51,6 +51,7 @@ class TfrxTestView : public TfrxReportComponent, public TfrxMemoTextHolder {
  public:
   explicit TfrxTestView(TComponent* owner) : TfrxReportComponent(owner) {}
 
+  TfrxMemoTextHolder* MemoTextHolder() override { return this; }
   String MemoText() const override { return FMemo.Text(); }
   void SetMemoText(const String& text) override { FMemo.SetText(text); }
 
