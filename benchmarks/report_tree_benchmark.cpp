@@ -1,7 +1,8 @@
 // Report object trees: freeing reports of 5,000 and 50,000 objects (the larger should cost about
-// ten times the smaller, not a hundred), renaming and finding each object by name, and a tree of
-// 5,000 objects written and read as report XML beside the same tree written and read as a stored
-// description by the binary filer, in one run. Figures are medians of several runs.
+// ten times the smaller, not a hundred), freeing memos one at a time, renaming and finding each
+// object by name, and a tree of 5,000 objects written and read as report XML beside the same
+// tree written and read as a stored description by the binary filer, in one run. Figures are
+// medians of several runs.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -12,6 +13,8 @@
 #include "base/filer.h"
 #include "base/numbers.h"
 #include "report/frxClass.h"
+#include "report/frxMemoView.h"
+#include "report/frxPages.h"
 #include "report/frxStartup.h"
 #include "report/frxXMLSerializer.h"
 #include "script/fs_startup.h"
@@ -70,6 +73,26 @@ double FreeTime(int objects) {
   return Median(times);
 }
 
+// Memos freed one at a time, last made first, while their report lives. Memos link what they
+// refer to, so the report's other objects are not told of each one.
+double RemoveOneByOneTime(int objects) {
+  std::vector<double> times;
+  for (int run = 0; run < 3; ++run) {
+    TfrxReport report(nullptr);
+    auto page = new TfrxReportPage(&report);
+    page->SetName(u"Page1");
+    std::vector<TfrxMemoView*> memos;
+    for (int i = 0; i < objects; ++i) {
+      memos.push_back(new TfrxMemoView(page));
+      memos.back()->SetName(u"Memo" + IntToStr(i + 1));
+    }
+    times.push_back(Milliseconds([&] {
+      for (size_t i = memos.size(); i-- > 0;) delete memos[i];
+    }));
+  }
+  return Median(times);
+}
+
 double RenameAndFindTime(int objects) {
   std::vector<double> times;
   for (int run = 0; run < 3; ++run) {
@@ -95,6 +118,9 @@ int main() {
   const double free5k = FreeTime(5000), free50k = FreeTime(50000);
   std::printf("free a report:   5,000 objects %8.2f ms, 50,000 objects %8.2f ms, ratio %.1f (goal <= 12)\n",
               free5k, free50k, free50k / free5k);
+  const double remove5k = RemoveOneByOneTime(5000), remove50k = RemoveOneByOneTime(50000);
+  std::printf("free one by one: 5,000 memos   %8.2f ms, 50,000 memos   %8.2f ms, ratio %.1f\n",
+              remove5k, remove50k, remove50k / remove5k);
   const double names5k = RenameAndFindTime(5000), names50k = RenameAndFindTime(50000);
   std::printf("rename + find:   5,000 objects %8.2f ms, 50,000 objects %8.2f ms, ratio %.1f\n",
               names5k, names50k, names50k / names5k);

@@ -95,12 +95,28 @@ void TComponent::Insert(TComponent* component) {
   FComponents.push_back(component);
   component->FOwner = this;
   if (!component->FName.empty()) FNameIndex.Insert(component);
+  if (FFreeListeners != nullptr) {
+    FFreeListeners->push_back(component);
+    component->FInFreeListeners = true;
+  }
+  // Owning one now, this component passes word of frees on to it again.
+  if (FComponents.size() == 1 && FOwner != nullptr && FOwner->FFreeListeners != nullptr &&
+      !FInFreeListeners) {
+    FOwner->FFreeListeners->push_back(this);
+    FInFreeListeners = true;
+  }
 }
 
 void TComponent::Remove(TComponent* component) {
   // From the end: trees are mostly freed in the reverse of the order they were built.
   auto found = std::find(FComponents.rbegin(), FComponents.rend(), component);
   if (found != FComponents.rend()) FComponents.erase(std::next(found).base());
+  if (component->FInFreeListeners) {
+    auto& listeners = *FFreeListeners;
+    auto listed = std::find(listeners.rbegin(), listeners.rend(), component);
+    if (listed != listeners.rend()) listeners.erase(std::next(listed).base());
+    component->FInFreeListeners = false;
+  }
   UnIndexName(component);
   component->FOwner = nullptr;
 }
@@ -204,8 +220,13 @@ void TComponent::TNameIndex::Grow() {
 }
 
 void TComponent::DestroyComponents() {
-  // Going away with everything it owns: the names need no unindexing one by one.
-  if (FComponentState.Contains(csDestroying)) FNameIndex.Clear();
+  // Going away with everything it owns: the names and listeners need no unlisting one by one.
+  if (FComponentState.Contains(csDestroying)) {
+    FNameIndex.Clear();
+    if (FFreeListeners != nullptr)
+      for (TComponent* c : *FFreeListeners) c->FInFreeListeners = false;
+    FFreeListeners.reset();
+  }
   while (!FComponents.empty()) {
     TComponent* instance = FComponents.back();
     Remove(instance);
@@ -256,11 +277,47 @@ void TComponent::Notification(TComponent* component, TOperation operation) {
   if (operation == opRemove && component != nullptr) {
     RemoveFreeNotification(component);
     ClearReferences(this, component, 0);
+    // Those that linked their references heard of a freed component from it; one that only
+    // leaves for another owner is still told to every component.
+    if (component->FComponentState.Contains(csDestroying)) {
+      TellFreed(component);
+      return;
+    }
   }
   // Walk down by index: a notified component may free others of this owner.
   for (size_t i = FComponents.size(); i-- > 0;) {
     if (i >= FComponents.size()) continue;
     FComponents[i]->Notification(component, operation);
+  }
+}
+
+void TComponent::TellFreed(TComponent* component) {
+  if (FFreeListeners == nullptr) {
+    FFreeListeners = std::make_unique<std::vector<TComponent*>>(FComponents);
+    for (TComponent* c : FComponents) c->FInFreeListeners = true;
+  }
+  auto& listeners = *FFreeListeners;
+  auto needless = [](const TComponent* c) {
+    return c->FComponents.empty() && c->ReferencesLinked();
+  };
+  // Unlisted only outside a walk of the list, which goes on by index.
+  if (!FTellingFreed)
+    std::erase_if(listeners, [&](TComponent* c) {
+      if (!needless(c)) return false;
+      c->FInFreeListeners = false;
+      return true;
+    });
+  struct TWalk {
+    bool& Flag;
+    bool Was;
+    ~TWalk() { Flag = Was; }
+  } walk{FTellingFreed, FTellingFreed};
+  FTellingFreed = true;
+  // Walk down by index: a notified component may free others of this owner.
+  for (size_t i = listeners.size(); i-- > 0;) {
+    if (i >= listeners.size()) continue;
+    TComponent* c = listeners[i];
+    if (!needless(c)) c->Notification(component, opRemove);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "base/persistent.h"
@@ -102,11 +103,21 @@ class TComponent : public TPersistent {
   // reader finds first and which leave these at 0, so they are never written twice.
   void DefineProperties(TFiler& filer) override;
   virtual void ValidateRename(TComponent* component, const String& curName, const String& newName);
+  // True where every reference to another component that this object holds (its own, its
+  // nested objects' and its collection items', published or not) is linked by
+  // FreeNotification, and its Notification has nothing to do for other components. Its owner
+  // then leaves it out when telling its tree of a component being freed, so that freeing
+  // objects one at a time does not visit all their siblings. Answer for the exact class
+  // (ClassType() == StaticClass()): a derived class may hold references of its own.
+  virtual bool ReferencesLinked() const { return false; }
 
  private:
   void Insert(TComponent* component);
   void Remove(TComponent* component);
   void UnIndexName(TComponent* component);
+  // Tells the owned components that may hold an unlinked reference that `component` is being
+  // freed.
+  void TellFreed(TComponent* component);
   // The owned components by name, ignoring ASCII case: open addressing over one array, so that
   // indexing a component allocates nothing of its own and an owner frees its index as one block
   // (a node per name cost more than the components themselves when a large tree was freed). A
@@ -140,6 +151,11 @@ class TComponent : public TPersistent {
   std::vector<TComponent*> FComponents;
   // The owned components by name, so that finding one does not walk them all.
   TNameIndex FNameIndex;
+  // The owned components TellFreed reaches: made from FComponents on the first component
+  // freed, then kept, leaving out those that need not hear (ReferencesLinked, owning none).
+  std::unique_ptr<std::vector<TComponent*>> FFreeListeners;
+  bool FInFreeListeners = false;  // listed in the owner's FFreeListeners
+  bool FTellingFreed = false;     // TellFreed is walking FFreeListeners
   std::vector<TComponent*> FFreeNotifies;
   TComponentState FComponentState;
   bool FGlobalRoot = false;

@@ -218,6 +218,11 @@ class TfrxMemoView : public TfrxCustomMemoView {
   using TfrxCustomMemoView::TfrxCustomMemoView;
 
   static void Published(TPublished<TfrxMemoView>& p);
+
+ protected:
+  // Its dataset and the memo its text flows into are linked by free notification; its nested
+  // objects, formats and highlights hold no components.
+  bool ReferencesLinked() const override { return ClassType() == StaticClass(); }
 };
 
 class TfrxSysMemoView : public TfrxCustomMemoView {

@@ -37,6 +37,26 @@ class TTestListener : public TComponent {
   }
 };
 
+// A link whose one reference is linked by free notification when set as a property: its owner
+// may leave it out when telling of frees.
+class TTestLinkedLink : public TTestLink {
+  VELMORA_CLASS(TTestLinkedLink, TTestLink)
+
+ public:
+  using TTestLink::TTestLink;
+
+ protected:
+  bool ReferencesLinked() const override { return ClassType() == StaticClass(); }
+};
+
+// The same class one level down answers for itself: not linked.
+class TTestLinkedLinkChild : public TTestLinkedLink {
+  VELMORA_CLASS(TTestLinkedLinkChild, TTestLinkedLink)
+
+ public:
+  using TTestLinkedLink::TTestLinkedLink;
+};
+
 String NameError(TComponent* c, const String& name) {
   try {
     c->SetName(name);
@@ -163,6 +183,51 @@ TEST(Notification, OwnerTreeHearsInsertAndRemove) {
   ASSERT_EQ(listener->Heard.size(), 2u);
   EXPECT_EQ(listener->Heard[0], std::make_pair(c, opInsert));
   EXPECT_EQ(listener->Heard[1], std::make_pair(c, opRemove));
+}
+
+TEST(FreeNotification, LinkedComponentsHearOnlyOfWhatTheyReference) {
+  TComponent form(nullptr);
+  auto listener = new TTestListener(&form);
+  auto linked = new TTestLinkedLink(&form);
+  auto derived = new TTestLinkedLinkChild(&form);
+  auto owning = new TTestLinkedLink(&form);
+  auto ownedListener = new TTestListener(owning);  // owned by a linked one
+  auto target = new TComponent(&form);
+  auto other = new TComponent(&form);
+  SetObjectProp(linked, u"Target", target);
+
+  delete other;
+  EXPECT_TRUE(linked->Removed.empty());  // left out: it holds no reference to it
+  EXPECT_EQ(derived->Removed, std::vector<TComponent*>{other});
+  EXPECT_EQ(ownedListener->Heard.back(), std::make_pair(other, opRemove));
+  EXPECT_EQ(listener->Heard.back(), std::make_pair(other, opRemove));
+
+  delete target;  // heard through the link, reference cleared
+  EXPECT_EQ(linked->Removed, std::vector<TComponent*>{target});
+  EXPECT_EQ(linked->Target, nullptr);
+  EXPECT_EQ(listener->Heard.back(), std::make_pair(target, opRemove));
+
+  // Components joining after the first free are told too, unless linked.
+  auto late = new TTestListener(&form);
+  auto lateLinked = new TTestLinkedLink(&form);
+  auto third = new TComponent(&form);
+  delete third;
+  EXPECT_EQ(late->Heard.back(), std::make_pair(third, opRemove));
+  EXPECT_TRUE(lateLinked->Removed.empty());
+
+  // Leaving for another owner is no free: every component still hears of it.
+  auto moving = new TComponent(&form);
+  SetObjectProp(lateLinked, u"Target", moving);
+  TComponent elsewhere(nullptr);
+  elsewhere.InsertComponent(moving);
+  EXPECT_EQ(lateLinked->Removed, std::vector<TComponent*>{moving});
+  EXPECT_EQ(lateLinked->Target, nullptr);
+
+  // A linked component that comes to own one passes frees on to it again.
+  auto fourth = new TComponent(&form);
+  auto nowOwned = new TTestListener(lateLinked);
+  delete fourth;
+  EXPECT_EQ(nowOwned->Heard.back(), std::make_pair(fourth, opRemove));
 }
 
 TEST(FreeNotification, DestroyingAnOwnerNotifiesEveryComponentThatAsked) {
