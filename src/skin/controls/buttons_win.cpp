@@ -229,19 +229,13 @@ void TacBtnWnd::acWndProc(TMessage& message) {
               ButtonNoMouseHover(own))
             break;
           if (!CursorInWindow(CtrlHandle)) return;
-          SkinData->BGChanged = false;
-          SkinData->FUpdating = false;
-          SkinData->FMouseAbove = true;
-          StartStateAnimation(SkinData, 1, StateFadeStep, true, false, true);
+          StartHoverFade(*SkinData, true, true);
           return;
         }
         case SKINCMD_MOUSELEAVE:
           if (!SkinData->FMouseAbove) break;
           if (OwnerControl() != nullptr && IsMouseOverControl(OwnerControl())) return;
-          SkinData->FUpdating = false;
-          SkinData->BGChanged = false;
-          SkinData->FMouseAbove = false;
-          StartStateAnimation(SkinData, 0, StateFadeStep, false, false, true);
+          StartHoverFade(*SkinData, false, false);
           return;
         default:
           break;

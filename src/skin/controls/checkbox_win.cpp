@@ -13,7 +13,6 @@
 #include "skin/engine/skincommands.h"
 #include "skin/engine/skindispatch.h"
 #include "skin/engine/skinmanager.h"
-#include "skin/engine/statefade.h"
 #include "skin/engine/windowroutines.h"
 #include "skin/graphics/alphablend.h"
 #include "skin/graphics/bitmapops_win.h"
@@ -225,18 +224,12 @@ void TacCheckBoxWnd::acWndProc(TMessage& message) {
                manager->Options()->GetBoolOption(TacOptions::NoMouseHover)))
             break;
           if (!CursorInWindow(CtrlHandle)) return;
-          SkinData->FMouseAbove = true;
-          SkinData->BGChanged = false;
-          SkinData->FUpdating = false;
-          StartStateAnimation(SkinData, 1, StateFadeStep, true, false, true);
+          StartHoverFade(*SkinData, true, true);
           return;
         }
         case SKINCMD_MOUSELEAVE:
           if (!SkinData->FMouseAbove) break;
-          SkinData->FMouseAbove = false;
-          SkinData->FUpdating = false;
-          SkinData->BGChanged = false;
-          StartStateAnimation(SkinData, 0, StateFadeStep, true, false, true);
+          StartHoverFade(*SkinData, false, true);
           return;
         default:
           break;

@@ -10,9 +10,11 @@
 #include "skin/engine/windowroutines.h"
 #include "skin/engine/skincommands.h"
 #include "skin/engine/skinmanager.h"
+#include "skin/engine/statefade.h"
 #include "skin/graphics/alphablend.h"
 #include "skin/graphics/bitmaps_win.h"
 #include "skin/graphics/utils_win.h"
+#include "ui/application.h"
 #include "ui/bitmap.h"
 
 void RefreshHandlerRects(TacHandlerBase& handler) {
@@ -90,6 +92,37 @@ void DropOpaqueStyle(TControl* control) {
   TControlStyle style = control->ControlStyle();
   style.Exclude(csOpaque);
   control->SetControlStyle(style);
+}
+
+bool HandleContainerSkinCommand(TacMainWnd& handler, TControl* owner, TMessage& message,
+                                const std::function<void(TMessage&)>& own) {
+  switch (HIWORD(message.WParam)) {
+    case SKINCMD_SKINCHANGED:
+    case SKINCMD_SKINREFRESH:
+      own(message);
+      BroadcastSkinMessage(owner, handler.CtrlHandle, message);
+      return true;
+    case SKINCMD_SKINREMOVED:
+      handler.SkinData->SkinIndex = -1;
+      DropOpaqueStyle(owner);
+      own(message);
+      return true;
+    case SKINCMD_ISSKINNED:
+      message.Result = 1;
+      return true;
+    case SKINCMD_GETAPPLICATION:
+      message.Result = reinterpret_cast<LRESULT>(Application);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void StartHoverFade(TsCommonData& data, bool entering, bool showGlow) {
+  data.FMouseAbove = entering;
+  data.BGChanged = false;
+  data.FUpdating = false;
+  StartStateAnimation(&data, entering ? 1 : 0, StateFadeStep, showGlow, false, true);
 }
 
 bool ClipDiffersFromControl(HDC dc, const TControl& control) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "base/graphtypes.h"
 #include "ui/win32.h"
@@ -17,6 +18,7 @@ class TacHandlerBase;
 class TacMainWnd;
 class TsSkinManager;
 struct TCacheInfo;
+struct TMessage;
 
 // The handler's WndRect, WndPos, WndSize and parent rectangles read again from its window.
 void RefreshHandlerRects(TacHandlerBase& handler);
@@ -39,6 +41,15 @@ bool SectionShowsParent(const TacMainWnd& handler);
 void PaintOnEraseStep(HWND wnd);
 // A skinned control drops the opaque style when the skin goes: its parent paints under it again.
 void DropOpaqueStyle(TControl* control);
+// The skin commands panels, statics and scroll boxes answer alike. A skin change or refresh: the
+// family's own handling, then the command passed on to the owner's child controls. The skin's
+// removal: no section and no opaque style any more, then the family's own handling. Whether the
+// handler is skinned and the application are answered. False for any other command.
+bool HandleContainerSkinCommand(TacMainWnd& handler, TControl* owner, TMessage& message,
+                                const std::function<void(TMessage&)>& own);
+// The hover look of a button or a box fading in (entering) or out: the mouse flag follows, the
+// cache is kept as it is, and the fade runs from the look shown now.
+void StartHoverFade(TsCommonData& data, bool entering, bool showGlow);
 // Whether the DC's clip box is not the whole control (a partly covered paint).
 bool ClipDiffersFromControl(HDC dc, const TControl& control);
 // A container's client area from its cache at (border, border), its visible child controls

@@ -18,7 +18,6 @@
 #include "skin/graphics/bitmaps_win.h"
 #include "skin/graphics/dcroutines_win.h"
 #include "skin/graphics/textdraw_win.h"
-#include "ui/application.h"
 #include "ui/bitmap.h"
 #include "ui/extctrls.h"
 
@@ -82,17 +81,9 @@ void TacPanelWnd::acWndProc(TMessage& message) {
   }
   auto* owner = static_cast<TWinControl*>(OwnerControl());
   if (message.Msg == SM_SKINCMD) {
+    if (HandleContainerSkinCommand(*this, owner, message, [this](TMessage& m) { TacMainWnd::acWndProc(m); }))
+      return;
     switch (HIWORD(message.WParam)) {
-      case SKINCMD_SKINCHANGED:
-      case SKINCMD_SKINREFRESH:
-        TacMainWnd::acWndProc(message);
-        BroadcastSkinMessage(owner, CtrlHandle, message);
-        return;
-      case SKINCMD_SKINREMOVED:
-        SkinData->SkinIndex = -1;
-        DropOpaqueStyle(owner);
-        TacMainWnd::acWndProc(message);
-        return;
       case SKINCMD_PARENTUPDATED:
         if (SkinData->FUpdating) {
           SkinData->FUpdating = false;
@@ -100,14 +91,8 @@ void TacPanelWnd::acWndProc(TMessage& message) {
         }
         NotifyChildrenParentUpdated(owner);
         return;
-      case SKINCMD_ISSKINNED:
-        message.Result = 1;
-        return;
       case SKINCMD_PREPARECACHE:
         PrepareCache();
-        return;
-      case SKINCMD_GETAPPLICATION:
-        message.Result = reinterpret_cast<LRESULT>(Application);
         return;
       default:
         break;

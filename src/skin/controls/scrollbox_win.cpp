@@ -12,7 +12,6 @@
 #include "skin/engine/skinmanager.h"
 #include "skin/engine/windowroutines.h"
 #include "skin/graphics/dcroutines_win.h"
-#include "ui/application.h"
 #include "ui/bitmap.h"
 #include "ui/wincontrol.h"
 
@@ -87,30 +86,20 @@ void TacScrollBoxWnd::acWndProc(TMessage& message) {
   TControl* owner = OwnerControl();
   auto* win = dynamic_cast<TWinControl*>(owner);
   if (message.Msg == SM_SKINCMD) {
+    // The scroll family's own handling stays out of the skin's removal.
+    const auto own = [this](TMessage& m) {
+      if (HIWORD(m.WParam) != SKINCMD_SKINREMOVED) TacScrollWnd::acWndProc(m);
+      DispatchSkinCommand(m, SkinData);
+    };
+    if (HandleContainerSkinCommand(*this, win, message, own)) {
+      if (HIWORD(message.WParam) != SKINCMD_SKINCHANGED) RecalcScrollBoxFrame(CtrlHandle);
+      return;
+    }
     switch (HIWORD(message.WParam)) {
-      case SKINCMD_SKINCHANGED:
-      case SKINCMD_SKINREFRESH:
-        TacScrollWnd::acWndProc(message);
-        DispatchSkinCommand(message, SkinData);
-        BroadcastSkinMessage(win, CtrlHandle, message);
-        if (HIWORD(message.WParam) == SKINCMD_SKINREFRESH) RecalcScrollBoxFrame(CtrlHandle);
-        return;
-      case SKINCMD_SKINREMOVED:
-        SkinData->SkinIndex = -1;
-        DropOpaqueStyle(owner);
-        DispatchSkinCommand(message, SkinData);
-        RecalcScrollBoxFrame(CtrlHandle);
-        return;
       case SKINCMD_PARENTUPDATED:
         TacScrollWnd::acWndProc(message);
         return;
-      case SKINCMD_ISSKINNED:
-        message.Result = 1;
-        return;
       case SKINCMD_PREPARECACHE:
-        return;
-      case SKINCMD_GETAPPLICATION:
-        message.Result = reinterpret_cast<LRESULT>(Application);
         return;
       default:
         InheritedWndProc(message);

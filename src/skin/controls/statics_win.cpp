@@ -308,28 +308,9 @@ void TacStaticTextWnd::acWndProc(TMessage& message) {
     return;
   }
   if (message.Msg == SM_SKINCMD) {
-    switch (HIWORD(message.WParam)) {
-      case SKINCMD_SKINCHANGED:
-      case SKINCMD_SKINREFRESH:
-        TacMainWnd::acWndProc(message);
-        BroadcastSkinMessage(Control, CtrlHandle, message);
-        return;
-      case SKINCMD_SKINREMOVED:
-        SkinData->SkinIndex = -1;
-        DropOpaqueStyle(Control);
-        break;
-      case SKINCMD_ISSKINNED:
-        message.Result = 1;
-        return;
-      case SKINCMD_PREPARECACHE:
-        PrepareCache();
-        break;
-      case SKINCMD_GETAPPLICATION:
-        message.Result = reinterpret_cast<LRESULT>(Application);
-        return;
-      default:
-        break;
-    }
+    if (HandleContainerSkinCommand(*this, Control, message, [this](TMessage& m) { TacMainWnd::acWndProc(m); }))
+      return;
+    if (HIWORD(message.WParam) == SKINCMD_PREPARECACHE) PrepareCache();
     TacMainWnd::acWndProc(message);
     return;
   }
