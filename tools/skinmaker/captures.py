@@ -8,7 +8,7 @@ import json
 
 from . import art
 from .drawings import Bordered, Glyph
-from .images import Picture, png_bytes
+from .images import FUCHSIA, Picture, png_bytes
 from .loader import LoadedSkin
 from .pictures import BLUR5_WIDTH
 
@@ -68,14 +68,24 @@ def captures_table():
     return sections
 
 
-# What the capture tests show: name, section, state, window size, and the width of the frame strips
-# that are compared (0: the whole image).
-SCENES = (
-    ("edit_tedit", "EDIT", 0, 120, 24, 2),
-    ("edit_native", "EDIT", 0, 120, 24, 2),
-    ("edit_focused", "EDIT", 1, 120, 24, 2),
-    ("memo", "EDIT", 0, 120, 60, 2),
-)
+# What the capture tests show, by the test program that takes them ("controls", "register"): the
+# window size, what is drawn, and what is compared: "strips" of that width along the edges, or
+# the first "columns" (0 and 0: the whole image). What is drawn: a section and its state, the grip
+# image, or a check mark element beside its caption, over the parent's main colour.
+SCENES = {
+    "edit_tedit": dict(group="controls", size=(120, 24), section=("EDIT", 0), strips=2),
+    "edit_native": dict(group="controls", size=(120, 24), section=("EDIT", 0), strips=2),
+    "edit_focused": dict(group="controls", size=(120, 24), section=("EDIT", 1), strips=2),
+    "memo": dict(group="controls", size=(120, 60), section=("EDIT", 0), strips=2),
+    "grip": dict(group="controls", size=(20, 20), element="GRIPIMAGE"),
+    # The main window's entry panel (raised and lowered bevels) and its edit.
+    "register_panel1": dict(group="register", size=(425, 115), section=("GROUPBOX", 0), strips=2),
+    "register_edit1": dict(group="register", size=(185, 27), section=("EDIT", 0), strips=2),
+    # The delivery window's radio buttons as it shows them (the second checked): the mark left of
+    # the caption.
+    "register_radiobutton1": dict(group="register", size=(120, 17), element="RADIOUNCHECKED", columns=13),
+    "register_radiobutton2": dict(group="register", size=(180, 17), element="RADIOCHECKED", columns=13),
+}
 
 
 def section_image(loaded, pictures, name, state, width, height):
@@ -107,12 +117,40 @@ def section_image(loaded, pictures, name, state, width, height):
     return out
 
 
+def _global_element(loaded, key):
+    return next(e for e in loaded.ma if e["ClassName"] == "GLOBALINFO" and e["PropertyName"] == key)
+
+
+def element_image(loaded, pictures, key, width, height):
+    """An element's first frame over the parent's main colour, its key colour left out: a grip
+    image in the bottom right corner (at the top left when it is larger than the window), a check
+    mark at the left edge, centred from top to bottom."""
+    out = Picture(width, height, art.rgb(loaded.palette["pcMainColor"]))
+    e = _global_element(loaded, key)
+    source = pictures["MASTER.BMP"]
+    if key == "GRIPIMAGE":
+        at_x, at_y = max(width - e["Width"], 0), max(height - e["Height"], 0)
+    else:
+        at_x, at_y = 0, (height - e["Height"]) // 2
+    for y in range(e["Height"]):
+        for x in range(e["Width"]):
+            px = source.get(e["R"][0] + x, e["R"][1] + y)
+            if px[:3] != FUCHSIA[:3]:
+                out.put(at_x + x, at_y + y, px)
+    return out
+
+
 def expected_files(skin):
-    """The expected image of every scene, and index.json naming each one's compared strips."""
+    """The expected image of every scene, and index.json with each one's group and compared part."""
     loaded = LoadedSkin(skin.options, skin.pictures, 0, BLUR5_WIDTH)
     files, index = [], {}
-    for name, section, state, width, height, strips in SCENES:
-        files.append((name + ".png", png_bytes(section_image(loaded, skin.pictures, section, state, width, height))))
-        index[name] = {"strips": strips}
+    for name, scene in SCENES.items():
+        width, height = scene["size"]
+        if "section" in scene:
+            picture = section_image(loaded, skin.pictures, *scene["section"], width, height)
+        else:
+            picture = element_image(loaded, skin.pictures, scene["element"], width, height)
+        files.append((name + ".png", png_bytes(picture)))
+        index[name] = {"group": scene["group"], "strips": scene.get("strips", 0), "columns": scene.get("columns", 0)}
     files.append(("index.json", json.dumps(index, indent=1, sort_keys=True).encode()))
     return files

@@ -86,8 +86,7 @@ void TacCheckBoxWnd::DrawSkinGlyph(std::int32_t element) {
       !manager->IsValidImgIndex(element))
     return;
   const TRect r = SkinCheckRect(element);
-  PaintMaskGlyph(PixelViewOf(cache), {r.Left, r.Top}, CtlState(), 1, manager->ma[element],
-                 EmptyCacheView, manager);
+  PaintGlyphOver(PixelViewOf(cache), {r.Left, r.Top}, CtlState(), manager->ma[element], manager);
 }
 
 void TacCheckBoxWnd::DrawCheckText() {

@@ -6,6 +6,7 @@
 
 #include "base/colors.h"
 #include "skin/controls/handlercache_win.h"
+#include "skin/controls/handlerpaint_win.h"
 #include "skin/engine/commondata.h"
 #include "skin/engine/elementpainters.h"
 #include "skin/engine/layeredwindows.h"
@@ -240,8 +241,8 @@ void TacComboBoxWnd::PaintButton(HDC dc) {
   if (manager->IsValidImgIndex(button.GlyphIndex)) {
     const TsMaskData& glyph = manager->ma[static_cast<std::size_t>(button.GlyphIndex)];
     const TSize size = ComboWindowSize(CtrlHandle);
-    PaintMaskGlyph(PixelViewOf(*work), {r.Left + (r.Right - r.Left - glyph.Width) / 2, (size.cy - ButtonHeight()) / 2},
-                   state, 1, glyph, EmptyCacheView, manager);
+    PaintGlyphOver(PixelViewOf(*work), {r.Left + (r.Right - r.Left - glyph.Width) / 2, (size.cy - ButtonHeight()) / 2},
+                   state, glyph, manager);
   } else {
     TColor arrow = clBlack;
     if (manager->IsValidSkinIndex(button.SkinIndex))

@@ -4,6 +4,7 @@
 #include "skin/controls/mainwnd_win.h"
 #include "skin/controls/scrollwnd_win.h"
 #include "skin/engine/backgrounds.h"
+#include "skin/engine/elementpainters.h"
 #include "skin/engine/glyphpaint.h"
 #include "skin/engine/graphicchildren.h"
 #include "skin/engine/seam.h"
@@ -116,6 +117,11 @@ bool HandleContainerSkinCommand(TacMainWnd& handler, TControl* owner, TMessage& 
     default:
       return false;
   }
+}
+
+void PaintGlyphOver(const TPixelView& bmp, TPoint at, std::int32_t state, const TsMaskData& glyph,
+                    TsSkinManager* manager) {
+  PaintMaskGlyph(bmp, at, state, 1, glyph, CacheViewFor(bmp, 0, 0), manager);
 }
 
 void StartHoverFade(TsCommonData& data, bool entering, bool showGlow) {

@@ -19,6 +19,8 @@ class TacMainWnd;
 class TsSkinManager;
 struct TCacheInfo;
 struct TMessage;
+struct TPixelView;
+struct TsMaskData;
 
 // The handler's WndRect, WndPos, WndSize and parent rectangles read again from its window.
 void RefreshHandlerRects(TacHandlerBase& handler);
@@ -62,5 +64,9 @@ bool CursorInWindow(HWND wnd);
 void DrawButtonGlyphStrip(TBitmap& glyph, std::int32_t numGlyphs, TsCommonData& data,
                           TsSkinManager* manager, const TRect& r, std::int32_t state, bool down,
                           bool enabled);
+// A glyph element's frame for state painted into bmp at `at`: its key colour keeps what bmp
+// holds there (with no background given, the painter would write the key colour itself).
+void PaintGlyphOver(const TPixelView& bmp, TPoint at, std::int32_t state, const TsMaskData& glyph,
+                    TsSkinManager* manager);
 // Whether pressed content moves one pixel: unskinned, or the manager asks for it.
 bool ButtonContentShifts(const TacMainWnd& handler, bool skinned);

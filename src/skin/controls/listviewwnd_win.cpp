@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "base/colors.h"
+#include "base/typinfo.h"
 #include "skin/controls/handlercache_win.h"
+#include "skin/controls/handlerpaint_win.h"
 #include "skin/controls/headergeometry.h"
 #include "skin/engine/commondata.h"
 #include "skin/engine/elementpainters.h"
@@ -23,6 +25,7 @@
 #include "skin/graphics/utils_win.h"
 #include "ui/application.h"
 #include "ui/bitmap.h"
+#include "ui/imagelist.h"
 #include "ui/objinstance.h"
 
 namespace {
@@ -200,6 +203,16 @@ void TacListViewWnd::PaintHeader(HDC dc) {
   if (painting) ::EndPaint(FhWndHeader, &ps);
 }
 
+namespace {
+
+// The owner control's small images, which its header items show: its published "SmallImages".
+TCustomImageList* HeaderImagesOf(TControl* owner) {
+  if (owner == nullptr || !IsPublishedProp(owner, u"SmallImages")) return nullptr;
+  return dynamic_cast<TCustomImageList*>(GetObjectProp(owner, u"SmallImages"));
+}
+
+}  // namespace
+
 void TacListViewWnd::ColumnSkinPaint(const TRect& r, std::int32_t index, HDC dc) {
   TsSkinManager* manager = SkinData->ReadSkinManager();
   if (manager == nullptr) return;
@@ -233,6 +246,9 @@ void TacListViewWnd::ColumnSkinPaint(const TRect& r, std::int32_t index, HDC dc)
       input.ItemSize = {width, height};
       input.Format = static_cast<std::uint32_t>(item.fmt);
       input.TextWidth = canvas.TextWidth(caption);
+      TCustomImageList* images = HeaderImagesOf(OwnerControl());
+      if (images != nullptr && item.iImage >= 0 && item.iImage < images->Count())
+        input.ImageSize = {images->Width(), images->Height()};
       input.Pressed = state == 2;
       input.ShiftContent = !SkinData->Skinned(false) || manager->ButtonsOptions()->ShiftContentOnClick;
       const std::int32_t side = (item.fmt & HDF_SORTDOWN) != 0 ? 3 : (item.fmt & HDF_SORTUP) != 0 ? 1 : 0;
@@ -244,8 +260,7 @@ void TacListViewWnd::ColumnSkinPaint(const TRect& r, std::int32_t index, HDC dc)
       const TacHeaderItemLayout layout = LayoutHeaderItem(input);
       if (layout.ArrowSide != 0) {
         if (manager->IsValidImgIndex(glyph)) {
-          PaintMaskGlyph(PixelViewOf(*bmp), layout.Arrow, state, 1, manager->ma[static_cast<std::size_t>(glyph)],
-                         EmptyCacheView, manager);
+          PaintGlyphOver(PixelViewOf(*bmp), layout.Arrow, state, manager->ma[static_cast<std::size_t>(glyph)], manager);
         } else {
           const TColor arrow = manager->IsValidSkinIndex(section)
                                    ? manager->gd[static_cast<std::size_t>(section)].Props[std::min(state, 2)].FontColor.Color
@@ -254,6 +269,7 @@ void TacListViewWnd::ColumnSkinPaint(const TRect& r, std::int32_t index, HDC dc)
                          static_cast<Byte>(layout.ArrowSide));
         }
       }
+      if (layout.HasImage) images->Draw(canvas, layout.Image.X, layout.Image.Y, item.iImage, true);
       TRect text = layout.Text;
       DrawTextBySection(canvas, caption, true, text, DT_END_ELLIPSIS | DT_EXPANDTABS | DT_SINGLELINE | DT_VCENTER,
                         section, state > 0 ? 1 : 0, manager);

@@ -473,9 +473,14 @@ void TacSizerWnd::AC_WMPaint() {
     query.DrawDC = bmp.Canvas()->Handle();
     ::SendMessageW(::GetParent(CtrlHandle), SM_SKINCMD, SkinCommandWParam(SKINCMD_GETBACKGROUND),
                    reinterpret_cast<LPARAM>(&query));
+    // A parent that draws nothing shows the skin's main colour, as under other controls.
+    if (query.BgType == 0) {
+      bmp.Canvas()->Brush()->SetColor(manager->GetGlobalColor());
+      bmp.Canvas()->FillRect(Rect(0, 0, WndSize.X, WndSize.Y));
+    }
     const TsMaskData& grip = manager->ma[manager->ConstData.GripRightBottom];
     const TPoint at = GripImagePosition(WndSize, {grip.Width, grip.Height});
-    PaintMaskGlyph(PixelViewOf(bmp), at, 0, 1, grip, EmptyCacheView, manager);
+    PaintGlyphOver(PixelViewOf(bmp), at, 0, grip, manager);
     ::BitBlt(dc, 0, 0, WndSize.X, WndSize.Y, bmp.Canvas()->Handle(), 0, 0, SRCCOPY);
   }
   ::ReleaseDC(CtrlHandle, dc);

@@ -5,33 +5,24 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
-#include "base/files.h"
-#include "base/ustring.h"
 #include "skin/controls/editwnd_win.h"
+#include "skin/controls/panels_win.h"
 #include "skin/controls/scrollwnd_win.h"
-#include "skin/engine/skinmanager.h"
 #include "ui/bitmap.h"
 #include "ui/forms.h"
 #include "ui/stdctrls.h"
 #include "painted_fixture.h"
+#include "screen_capture.h"
 
 namespace {
 
 class SkinCapturesForTheChecker : public PaintedControls {
  protected:
   void SetUp() override {
-    const char* dir = std::getenv("VELMORA_SKIN_CAPTURES_DIR");
-    if (dir == nullptr) GTEST_SKIP() << "captures are taken for captures_check.py only";
-    captures = IncludeTrailingPathDelimiter(AsciiToString(dir));
-    ForceDirectories(captures);
+    captures = SkinCapturesFolder();
+    if (captures.empty()) GTEST_SKIP() << "captures are taken for captures_check.py only";
     PaintedControls::SetUp();
-    // No cross-fade: the controls paint nothing while one runs.
-    manager->AnimEffects()->SkinChanging->FActive = false;
-    manager->SetSkinDirectory(ExpandFileName(AsciiToString(VELMORA_TEST_SKINS "/captures")));
-    manager->SetSkinName(u"Captures");
-    ASSERT_TRUE(manager->CommonSkinData.Active);
+    ASSERT_TRUE(LoadCapturesSkin(*manager));
   }
   void TearDown() override {
     for (auto& h : handlers)
@@ -43,18 +34,7 @@ class SkinCapturesForTheChecker : public PaintedControls {
     Attach<TacEditWnd>(wnd, u"EDIT", control);
     ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_UPDATENOW);
   }
-  // The window as the screen shows it, frame included, as a 24-bit picture named after its scene.
-  void Capture(HWND wnd, const char16_t* scene) {
-    RECT r{};
-    ::GetWindowRect(wnd, &r);
-    TBitmap bmp;
-    bmp.SetPixelFormat(pf24bit);
-    bmp.SetSize(r.right - r.left, r.bottom - r.top);
-    HDC dc = ::GetWindowDC(wnd);
-    ::BitBlt(bmp.Canvas()->Handle(), 0, 0, bmp.Width(), bmp.Height(), dc, 0, 0, SRCCOPY);
-    ::ReleaseDC(wnd, dc);
-    bmp.SaveToFile(captures + scene + u".bmp");
-  }
+  void Capture(HWND wnd, const char16_t* scene) { SaveSkinCapture(wnd, captures, scene); }
 
   String captures;
 };
@@ -74,6 +54,13 @@ TEST_F(SkinCapturesForTheChecker, EditFrames) {
   edit->SetFocus();
   ::UpdateWindow(edit->Handle());
   Capture(edit->Handle(), u"edit_focused");
+}
+
+TEST_F(SkinCapturesForTheChecker, SizeGrip) {
+  const HWND grip = Native(L"SCROLLBAR", SBS_SIZEGRIP, L"", 200, 150, 20, 20);
+  Attach<TacSizerWnd>(grip);
+  ::RedrawWindow(grip, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  Capture(grip, u"grip");
 }
 
 }  // namespace

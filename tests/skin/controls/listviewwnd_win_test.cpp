@@ -11,6 +11,9 @@
 #include "base/colors.h"
 #include "skin/engine/commondata.h"
 #include "skin/engine/skinmanager.h"
+#include "ui/bitmap.h"
+#include "ui/forms.h"
+#include "ui/imagelist.h"
 
 namespace {
 
@@ -30,6 +33,30 @@ LRESULT CALLBACK LaterHeaderSubclassProc(HWND wnd, UINT msg, WPARAM wParam, LPAR
   ++LaterSubclassCalls;
   return ::CallWindowProcW(BelowHeaderSubclass, wnd, msg, wParam, lParam);
 }
+
+// A class-library list view as far as the handler can tell: a report-view window whose control
+// publishes the small images its header items show.
+class TSkinTestListView : public TWinControl {
+  VELMORA_CLASS(TSkinTestListView, TWinControl)
+
+ public:
+  explicit TSkinTestListView(TComponent* owner) : TWinControl(owner) {}
+  TCustomImageList* SmallImages() const { return FSmallImages; }
+  void SetSmallImages(TCustomImageList* value) { FSmallImages = value; }
+  static void Published(TPublished<TSkinTestListView>& p) {
+    p.Property(u"SmallImages", &TSkinTestListView::SmallImages, &TSkinTestListView::SetSmallImages);
+  }
+
+ protected:
+  void CreateParams(TCreateParams& params) override {
+    TWinControl::CreateParams(params);
+    CreateSubClass(params, WC_LISTVIEWW);
+    params.Style |= LVS_REPORT;
+  }
+
+ private:
+  TCustomImageList* FSmallImages = nullptr;
+};
 
 class ListViewHandlers : public testing::Test {
  protected:
@@ -179,6 +206,53 @@ TEST_F(ListViewHandlers, ATreeViewTakesTheSkinsBackgroundAndKeepsItsTextColour) 
   Attach<TacTreeViewWnd>(tree, u"TREE");
   EXPECT_EQ(static_cast<TColor>(::SendMessageW(tree, TVM_GETBKCOLOR, 0, 0)), kTreeColor);
   EXPECT_EQ(::SendMessageW(tree, TVM_GETTEXTCOLOR, 0, 0), text);
+}
+
+TEST_F(ListViewHandlers, AHeaderItemWithAnImageShowsTheOwnersSmallImageBeforeItsText) {
+  constexpr TColor kImageColor = 0x00C000;
+  TForm form(nullptr);
+  form.SetBounds(40, 40, 400, 300);
+  form.Show();
+  TCustomImageList images(nullptr);
+  images.SetWidth(16);
+  images.SetHeight(16);
+  TBitmap picture;
+  picture.SetPixelFormat(pf24bit);
+  picture.SetSize(16, 16);
+  picture.Canvas()->Brush()->SetColor(kImageColor);
+  picture.Canvas()->FillRect(Rect(0, 0, 16, 16));
+  images.Add(&picture, nullptr);
+  auto* list = new TSkinTestListView(&form);
+  list->SetParent(&form);
+  list->SetBounds(10, 10, 360, 200);
+  list->SetSmallImages(&images);
+  for (int c = 0; c < 2; ++c) {
+    wchar_t title[] = L"Title";
+    LVCOLUMNW column{LVCF_TEXT | LVCF_WIDTH | LVCF_FMT, c == 0 ? LVCFMT_IMAGE : 0, 120, title};
+    column.mask |= c == 0 ? LVCF_IMAGE : 0;
+    column.iImage = 0;
+    ::SendMessageW(list->Handle(), LVM_INSERTCOLUMNW, c, reinterpret_cast<LPARAM>(&column));
+  }
+  TacSkinParams params;
+  params.Control = list;
+  params.SkinSection = u"EDIT";
+  handler = TacMainWnd::Create<TacListViewWnd>(list->Handle(), nullptr, manager.get(), params, true);
+  ::RedrawWindow(list->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  const HWND header = HeaderOf(list->Handle());
+  auto imagePixels = [&](int column) {
+    RECT item{};
+    ::SendMessageW(header, HDM_GETITEMRECT, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
+    HDC dc = ::GetDC(header);
+    int count = 0;
+    for (int y = item.top; y < item.bottom; ++y)
+      for (int x = item.left; x < item.right; ++x) count += ::GetPixel(dc, x, y) == kImageColor ? 1 : 0;
+    ::ReleaseDC(header, dc);
+    return count;
+  };
+  EXPECT_EQ(imagePixels(0), 16 * 16);
+  EXPECT_EQ(imagePixels(1), 0) << "an item without the image format shows none";
+  if (handler && !handler->Destroyed) UnhookScrollHandler(handler->CtrlHandle, true, false, handler);
+  handler.reset();
 }
 
 }  // namespace

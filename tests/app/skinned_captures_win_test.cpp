@@ -1,0 +1,93 @@
+// The register's windows under the skin maker's "Captures" skin, each control given the handler
+// its kind names: the main window's entry panel and its edit, and the radio buttons of the
+// delivery window, read back from the screen for captures_check.py.
+#include "app/register_windows.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "app/unit7_deliver_by_number.h"
+#include "skin/controls/controlkinds.h"
+#include "skin/controls/handlerkinds_win.h"
+#include "skin/controls/scrollwnd_win.h"
+#include "skin/controls/screen_capture.h"
+
+namespace {
+
+// The register's classes in the class lists of the kinds that skin them.
+std::array<StringView, ThirdPartyKindCount> RegisterClassLists() {
+  std::array<StringView, ThirdPartyKindCount> lists{};
+  for (std::size_t kind = 0; kind < lists.size(); ++kind) {
+    const StringView name = ControlKinds[kind].Name;
+    if (name == u"Edit") lists[kind] = u"TEdit";
+    if (name == u"Panel") lists[kind] = u"TPanel";
+    if (name == u"GroupBox") lists[kind] = u"TRadioGroup";
+    if (name == u"CheckBox") lists[kind] = u"TRadioButton";
+  }
+  return lists;
+}
+
+class SkinCapturesForTheChecker : public RegisterWindows {
+ protected:
+  void SetUp() override {
+    captures = SkinCapturesFolder();
+    if (captures.empty()) GTEST_SKIP() << "captures are taken for captures_check.py only";
+    RegisterWindows::SetUp();
+    ShowMainWindow();
+    manager = std::make_unique<TsSkinManager>(nullptr);
+    ASSERT_TRUE(LoadCapturesSkin(*manager));
+  }
+  void TearDown() override {
+    for (auto& h : handlers)
+      if (h && !h->Destroyed && dynamic_cast<TacScrollWnd*>(h.get()) != nullptr)
+        UnhookScrollHandler(h->CtrlHandle, true, false, h);
+    handlers.clear();
+    RegisterWindows::TearDown();
+    manager.reset();
+  }
+
+  // Every windowed control under parent gets the handler of its kind, parents first.
+  void AttachByKind(TWinControl* parent) {
+    static const std::array<StringView, ThirdPartyKindCount> lists = RegisterClassLists();
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+      auto* win = dynamic_cast<TWinControl*>(parent->Controls(i));
+      if (win == nullptr) continue;
+      if (const TacHandlerClass make = HandlerClassOfKind(ControlKindOfClass(win->ClassName(), lists))) {
+        TacSkinParams params;
+        params.Control = win;
+        handlers.push_back(make(win->Handle(), nullptr, manager.get(), params, true));
+      }
+      AttachByKind(win);
+    }
+  }
+  static void Repaint(TWinControl* window) {
+    ::RedrawWindow(window->Handle(), nullptr, nullptr,
+                   RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  }
+  void Capture(TWinControl* control, const char16_t* scene) { SaveSkinCapture(control->Handle(), captures, scene); }
+
+  String captures;
+  std::unique_ptr<TsSkinManager> manager;
+  std::vector<std::unique_ptr<TacMainWnd>> handlers;
+};
+
+TEST_F(SkinCapturesForTheChecker, EntryPanel) {
+  AttachByKind(Form1);
+  ::SetFocus(Form1->Handle());
+  Repaint(Form1);
+  Capture(static_cast<TWinControl*>(Form1->FindComponent(u"Panel1")), u"register_panel1");
+  Capture(Form1->Edit1, u"register_edit1");
+}
+
+TEST_F(SkinCapturesForTheChecker, DeliveryRadioButtons) {
+  Form7->Show();  // checks RadioButton2
+  AttachByKind(Form7);
+  Form7->Edit5->SetFocus();
+  Repaint(Form7);
+  Capture(Form7->RadioButton1, u"register_radiobutton1");
+  Capture(Form7->RadioButton2, u"register_radiobutton2");
+  Form7->Hide();
+}
+
+}  // namespace
