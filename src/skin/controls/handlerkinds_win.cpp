@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "skin/controls/bars_win.h"
 #include "skin/controls/buttons_win.h"
 #include "skin/controls/checkbox_win.h"
 #include "skin/controls/combownd_win.h"
@@ -11,7 +12,9 @@
 #include "skin/controls/gridwnd_win.h"
 #include "skin/controls/listviewwnd_win.h"
 #include "skin/controls/panels_win.h"
+#include "skin/controls/rangectl_win.h"
 #include "skin/controls/scrollbox_win.h"
+#include "skin/controls/scrollctl_win.h"
 #include "skin/controls/statics_win.h"
 
 namespace {
@@ -32,12 +35,12 @@ const std::array<TacHandlerClass, ThirdPartyKindCount> KindHandlerMakers = {{
     nullptr,  // VirtualTree
     nullptr,  // PageControl
     nullptr,  // TabControl
-    nullptr,  // ToolBar
-    nullptr,  // StatusBar
+    &TacMainWnd::Create<TacToolBarVCLWnd>,
+    &TacMainWnd::Create<TacStatusBarWnd>,
     nullptr,  // SpeedButton: no window
     &TacMainWnd::Create<TacScrollBoxWnd>,
-    nullptr,  // UpDownBtn
-    nullptr,  // ScrollBar
+    &TacMainWnd::Create<TacSpinWnd>,
+    &TacMainWnd::Create<TacSBWnd>,
     &TacMainWnd::Create<TacStaticTextWnd>,
     &TacMainWnd::Create<TacNativePaint>,
 }};

@@ -1,13 +1,18 @@
 // Each control kind's window gets the handler class the kind table names for it.
 #include "skin/controls/handlerkinds_win.h"
 
+#include <commctrl.h>
+
 #include <functional>
 
 #include "skin/controls/controlkinds.h"
 #include "skin/controls/scrollwnd_win.h"
 #include "ui/extctrls.h"
 #include "ui/grids.h"
+#include "ui/scrollbar.h"
 #include "ui/scrollbox.h"
+#include "ui/statusbar.h"
+#include "ui/toolbar.h"
 #include "painted_fixture.h"
 
 namespace {
@@ -42,7 +47,11 @@ TEST_F(HandlerKinds, EachKindsWindowGetsTheHandlerClassTheTableNames) {
       {u"TreeView", [&] { return Native(L"SysTreeView32", 0, L"", 10, 10, 100, 60); }},
       {u"wwEdit", [&] { return Native(L"COMBOBOX", CBS_DROPDOWN, L"", 10, 10, 100, 120); }},
       {u"GridEh", [&] { return control(new TCustomGrid(form.get())); }},
+      {u"ToolBar", [&] { return control(new TToolBar(form.get())); }},
+      {u"StatusBar", [&] { return control(new TStatusBar(form.get())); }},
       {u"ScrollControl", [&] { return control(new TScrollBox(form.get())); }},
+      {u"UpDownBtn", [&] { return Native(UPDOWN_CLASSW, 0, L"", 10, 10, 17, 23); }},
+      {u"ScrollBar", [&] { return control(new TScrollBar(form.get())); }},
       {u"StaticText", [&] { return Native(L"STATIC", SS_LEFT, L"s", 10, 10, 80, 20); }},
       {u"NativePaint", [&] { return Native(L"STATIC", SS_LEFT, L"s", 10, 10, 80, 20); }},
   };
