@@ -16,6 +16,7 @@
 #include "skin/controls/scrollbox_win.h"
 #include "skin/controls/scrollctl_win.h"
 #include "skin/controls/statics_win.h"
+#include "skin/controls/tabctl_win.h"
 
 namespace {
 
@@ -33,8 +34,8 @@ const std::array<TacHandlerClass, ThirdPartyKindCount> KindHandlerMakers = {{
     &TacMainWnd::Create<TacWWComboBoxWnd>,
     &TacMainWnd::Create<TacGridEhWnd>,
     nullptr,  // VirtualTree
-    nullptr,  // PageControl
-    nullptr,  // TabControl
+    &TacMainWnd::Create<TacPageControlWnd>,
+    &TacMainWnd::Create<TacTabControlWnd>,
     &TacMainWnd::Create<TacToolBarVCLWnd>,
     &TacMainWnd::Create<TacStatusBarWnd>,
     nullptr,  // SpeedButton: no window

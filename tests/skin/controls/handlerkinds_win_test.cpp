@@ -9,6 +9,7 @@
 #include "skin/controls/scrollwnd_win.h"
 #include "ui/extctrls.h"
 #include "ui/grids.h"
+#include "ui/pagecontrol.h"
 #include "ui/scrollbar.h"
 #include "ui/scrollbox.h"
 #include "ui/statusbar.h"
@@ -47,6 +48,8 @@ TEST_F(HandlerKinds, EachKindsWindowGetsTheHandlerClassTheTableNames) {
       {u"TreeView", [&] { return Native(L"SysTreeView32", 0, L"", 10, 10, 100, 60); }},
       {u"wwEdit", [&] { return Native(L"COMBOBOX", CBS_DROPDOWN, L"", 10, 10, 100, 120); }},
       {u"GridEh", [&] { return control(new TCustomGrid(form.get())); }},
+      {u"PageControl", [&] { return control(new TPageControl(form.get())); }},
+      {u"TabControl", [&] { return Native(WC_TABCONTROLW, 0, L"", 10, 10, 100, 60); }},
       {u"ToolBar", [&] { return control(new TToolBar(form.get())); }},
       {u"StatusBar", [&] { return control(new TStatusBar(form.get())); }},
       {u"ScrollControl", [&] { return control(new TScrollBox(form.get())); }},
