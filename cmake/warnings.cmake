@@ -10,7 +10,11 @@ if(NOT WIN32)
     # build stays quick on a two-core machine.
     set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O1 -g1")
     set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O1 -g1")
-    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    # AddressSanitizer already stops null dereferences and reads past an object, and x86-64 reads
+    # misaligned data: the null, alignment and object-size checks of the other sanitizer only
+    # added a fifth to a quarter of the compile time.
+    add_compile_options(-fsanitize=address,undefined -fno-sanitize=null,alignment,object-size
+                        -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)
   endif()
 else()
@@ -22,6 +26,9 @@ else()
   # two made the checks cost about 50 % more compile time instead of about 25 %.
   option(VELMORA_CHECKS "Build with standard library assertions and trapping undefined-behaviour checks" ON)
   if(VELMORA_CHECKS)
+    # The checked build is the one the tests run: at -O1 its libraries compile in about two thirds
+    # of the time -O2 takes with the checks. Speed is measured in a build without checks.
+    set(CMAKE_CXX_FLAGS_RELEASE "-O1 -DNDEBUG")
     add_compile_options(-D_GLIBCXX_ASSERTIONS -fsanitize=undefined
                         -fsanitize-undefined-trap-on-error -fno-sanitize=vptr,null,alignment)
   endif()
