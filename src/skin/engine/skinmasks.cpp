@@ -274,8 +274,8 @@ void DeclareCommonBitmaps(TacSkinContent& skin, StringView commonSections, TMask
   }
 }
 
-// The blur element's picture: the top half in the top colour, the bottom half's upper square in
-// the bottom colour with the side colours as triangles over it, and the template below.
+}  // namespace
+
 TPixelBuffer BlurMaskPicture(const TacOutEffData& o, const TPixelBuffer& blurTemplate) {
   const std::int32_t w = blurTemplate.Width(), h = w / 2;
   TPixelBuffer out = NewBitmap32(w, 2 * w);
@@ -298,8 +298,6 @@ TPixelBuffer BlurMaskPicture(const TacOutEffData& o, const TPixelBuffer& blurTem
     for (std::int32_t x = 0; x < w; ++x) out.Pixel(x, w + y) = source[static_cast<std::size_t>(y) * w + x];
   return out;
 }
-
-}  // namespace
 
 void OpaqueExceptKey(TPixelBuffer& picture) {
   TPixelView view = picture.View();

@@ -47,3 +47,6 @@ void LoadAllMasks(TacSkinContent& skin, const TacSkinOptionsText* options,
 // light's, from a "^" value of SH_MASK / LO_MASK or made from the blur template.
 void MakeOuterEffectMasks(TacSkinContent& skin, const TacSkinOptionsText& options,
                           const TPixelBuffer& blurTemplate);
+// The blur element's picture: the top half in the top colour, the bottom half's upper square in
+// the bottom colour with the side colours as triangles over it, and the template below.
+TPixelBuffer BlurMaskPicture(const TacOutEffData& o, const TPixelBuffer& blurTemplate);

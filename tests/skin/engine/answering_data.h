@@ -6,6 +6,7 @@
 
 #include "skin/engine/backgrounds.h"
 #include "skin/engine/commondata.h"
+#include "skin/engine/sectionpainters_win.h"
 #include "skin/engine/skincommands.h"
 #include "skin/engine/skindispatch.h"
 #include "ui/controls.h"
@@ -46,3 +47,13 @@ class TAnsweringData : public TObject {
     FHook.CallPrevious(message);
   }
 };
+
+// The control's cache filled in a state over its parent's background, as its handler paints it.
+inline void PaintControlCache(TsCommonData& data, std::int32_t state) {
+  data.PrepareCacheBitmap();
+  TCacheInfo ci;
+  data.GetParentCacheInfo(ci);
+  RenderControlSkin(data, ci, state, TRect{0, 0, data.FOwnerControl->Width(), data.FOwnerControl->Height()},
+                    TPoint{}, data.FCacheBmp.get(), true);
+  data.BGChanged = false;
+}

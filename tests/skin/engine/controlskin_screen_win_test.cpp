@@ -12,27 +12,11 @@
 #include "skin/engine/skindispatch.h"
 #include "skin/graphics/gradient.h"
 #include "answering_data.h"
+#include "screen_capture.h"
 #include "skin_state_fixture.h"
 #include "ui/bitmap.h"
-#include "ui/windowcapture.h"
 
 namespace {
-
-// The control's cache filled in a state over its parent's background.
-void PaintCache(TsCommonData& data, std::int32_t state) {
-  data.PrepareCacheBitmap();
-  TCacheInfo ci;
-  data.GetParentCacheInfo(ci);
-  RenderControlSkin(data, ci, state, TRect{0, 0, data.FOwnerControl->Width(), data.FOwnerControl->Height()},
-                    TPoint{}, data.FCacheBmp.get(), true);
-  data.BGChanged = false;
-}
-
-String TempFile(const char16_t* name) {
-  wchar_t temp[MAX_PATH];
-  ::GetTempPathW(MAX_PATH, temp);
-  return String(reinterpret_cast<const Char*>(temp)) + name;
-}
 
 TEST_F(SkinState, AControlsCacheReachesTheScreenAsItIs) {
   for (const char16_t* name : {u"BUTTON", u"EDIT", u"PANEL"}) {
@@ -68,44 +52,29 @@ TEST_F(SkinState, AControlsCacheReachesTheScreenAsItIs) {
   TAnsweringData controlData(control, u"BUTTON");
   backData.PaintsItsWindow = controlData.PaintsItsWindow = true;
   screenForm.Show();
-  PaintCache(backData.Data, 0);
+  PaintControlCache(backData.Data, 0);
   ASSERT_EQ(backData.Data.FCacheBmp->Width(), 200);
 
-  const String shot = TempFile(u"skin_control_shown.png"), expected = TempFile(u"skin_control.bmp");
+  const String shot = TempFileName(u"skin_control_shown.png"), expected = TempFileName(u"skin_control.bmp");
   for (auto [section, state] : {std::pair{u"BUTTON", 0}, std::pair{u"BUTTON", 1}, std::pair{u"BUTTON", 2},
                                 std::pair{u"EDIT", 0}, std::pair{u"EDIT", 1}, std::pair{u"EDIT", 2}}) {
     SCOPED_TRACE(testing::Message() << "state " << state << (section[0] == u'B' ? " of BUTTON" : " of EDIT"));
     controlData.Data.WriteSkinSection(section);
-    PaintCache(controlData.Data, state);
+    PaintControlCache(controlData.Data, state);
     TBitmap reference;
     reference.Assign(backData.Data.FCacheBmp.get());
     ::BitBlt(reference.Canvas()->Handle(), control->Left(), control->Top(), control->Width(),
              control->Height(), controlData.Data.FCacheBmp->Canvas()->Handle(), 0, 0, SRCCOPY);
     reference.SetPixelFormat(pf24bit);
     reference.SaveToFile(expected);
-    // A window of another test process on the same display may cover ours for a moment: the
-    // window is raised and read again a few times before the difference counts.
-    std::int64_t differing = -1;
-    for (int attempt = 0; attempt < 5 && differing != 0; ++attempt) {
-      ::SetWindowPos(screenForm.Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
-      ::RedrawWindow(screenForm.Handle(), nullptr, nullptr,
-                     RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-      MSG msg;
-      for (int i = 0; i < 10; ++i) {
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
-        ::Sleep(10);
-      }
-      ASSERT_TRUE(CaptureWindowImage(screenForm.Handle(), shot));
-      differing = CountDifferentPixels(shot, expected);
-    }
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(DifferenceOnScreen(screenForm.Handle(), shot, expected), 0);
   }
   // The states do differ on the screen: the pressed button is not the hot one.
   controlData.Data.WriteSkinSection(u"BUTTON");
-  PaintCache(controlData.Data, 1);
+  PaintControlCache(controlData.Data, 1);
   TBitmap hot;
   hot.Assign(controlData.Data.FCacheBmp.get());
-  PaintCache(controlData.Data, 2);
+  PaintControlCache(controlData.Data, 2);
   EXPECT_NE(hot.Canvas()->Pixels(60, 16), controlData.Data.FCacheBmp->Canvas()->Pixels(60, 16));
   screenForm.Hide();
   for (const String& file : {shot, expected}) ::DeleteFileW(reinterpret_cast<LPCWSTR>(file.c_str()));

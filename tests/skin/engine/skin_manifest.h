@@ -1,18 +1,24 @@
 // The skin maker's manifests: what loading a test skin must give at each display scale, worked
-// out by the maker from the same rules. A small JSON reader, and the comparison of a loaded skin
-// with one step of a manifest, field by field, naming the first fields that differ.
+// out by the maker from the same rules. A small JSON reader, the comparison of a loaded skin
+// with one step of a manifest, field by field, naming the first fields that differ, and a skin
+// built from a step without the loader.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "base/jpeg_codec.h"
 #include "base/strutils.h"
 #include "base/ustring.h"
 #include "skin/engine/skindata.h"
+#include "skin/engine/skinmasks.h"
+#include "skin/graphics/pixelops.h"
 #include "skin_fixture.h"
 
 struct TJson {
@@ -102,6 +108,72 @@ inline TJson ReadManifest(const std::string& skin) {
   return TJsonReader(text).Read();
 }
 
+// The manifest's names of a skin's values, each with the value it names: the comparison reads
+// them, the builder below writes them. S is the record, const or not.
+template <class S, class F>
+void ForEachGlobalValue(S& c, F&& f) {
+  f("ExBorderWidth", c.ExBorderWidth), f("ExTitleHeight", c.ExTitleHeight), f("ExMaxHeight", c.ExMaxHeight);
+  f("ExCenterOffs", c.ExCenterOffs), f("ExContentOffs", c.ExContentOffs), f("ExDrawMode", c.ExDrawMode);
+  f("BrightMin", c.BrightMin), f("BrightMax", c.BrightMax), f("ExShadowOffs", c.ExShadowOffs);
+  f("ExShadowOffsR", c.ExShadowOffsR), f("ExShadowOffsT", c.ExShadowOffsT), f("ExShadowOffsB", c.ExShadowOffsB);
+  f("BISpacing", c.BISpacing), f("BIVAlign", c.BIVAlign), f("BIRightMargin", c.BIRightMargin);
+  f("BILeftMargin", c.BILeftMargin), f("BITopMargin", c.BITopMargin), f("BIKeepHUE", c.BIKeepHUE);
+  f("UseAeroBluring", c.UseAeroBluring), f("Shadow1Color", c.Shadow1Color), f("Shadow1Offset", c.Shadow1Offset);
+  f("Shadow1Blur", c.Shadow1Blur), f("Shadow1Transparency", c.Shadow1Transparency);
+  f("ComboBoxMargin", c.ComboBoxMargin), f("SliderMargin", c.SliderMargin);
+  f("ArrowLineWidth", c.ArrowLineWidth), f("TabsCovering", c.TabsCovering), f("RibbonCovering", c.RibbonCovering);
+}
+template <class S, class F>
+void ForEachSectionValue(S& d, F&& f) {
+  f("ReservedBoolean", d.ReservedBoolean), f("GiveOwnFont", d.GiveOwnFont), f("GlowCount", d.GlowCount);
+  f("GlowMargin", d.GlowMargin), f("States", d.States), f("OuterOpacity", d.OuterOpacity);
+  f("OuterMode", d.OuterMode), f("UseState2", d.UseState2), f("BorderIndex", d.BorderIndex);
+  f("OuterMask", d.OuterMask), f("ImgTL", d.ImgTL), f("ImgTR", d.ImgTR), f("ImgBL", d.ImgBL);
+  f("ImgBR", d.ImgBR), f("ScrollBorderOffset", d.ScrollBorderOffset);
+}
+template <class S, class F>
+void ForEachStateValue(S& p, F&& f) {
+  f("Color", p.Color), f("FontColor", p.FontColor.Color), f("TCLeft", p.FontColor.Left);
+  f("TCTop", p.FontColor.Top), f("TCRight", p.FontColor.Right), f("TCBottom", p.FontColor.Bottom);
+  f("GlowColor", p.GlowColor), f("GlowSize", p.GlowSize), f("GradientPercent", p.GradientPercent);
+  f("ImagePercent", p.ImagePercent), f("Transparency", p.Transparency), f("TextureIndex", p.TextureIndex);
+}
+template <class S, class F>
+void ForEachElementValue(S& m, F&& f) {
+  f("SkinIndex", m.SkinIndex), f("ImageCount", m.ImageCount), f("MaskType", m.MaskType);
+  f("BorderWidth", m.BorderWidth), f("DrawMode", m.DrawMode), f("ImgType", m.ImgType);
+  f("CornerType", m.CornerType), f("WL", m.WL), f("WT", m.WT), f("WR", m.WR), f("WB", m.WB);
+  f("Width", m.Width), f("Height", m.Height);
+}
+template <class S, class F>
+void ForEachOuterEffectValue(S& o, F&& f) {
+  f("ColorL", o.ColorL), f("ColorT", o.ColorT), f("ColorR", o.ColorR), f("ColorB", o.ColorB);
+  f("OffsetL", o.OffsetL), f("OffsetT", o.OffsetT), f("OffsetR", o.OffsetR), f("OffsetB", o.OffsetB);
+  f("WidthL", o.WidthL), f("WidthT", o.WidthT), f("WidthR", o.WidthR), f("WidthB", o.WidthB);
+  f("Source", o.Source), f("Opacity", o.Opacity), f("Mask", o.Mask);
+}
+template <class S, class F>
+void ForEachRectValue(S& r, F&& f) {
+  f(0, r.Left), f(1, r.Top), f(2, r.Right), f(3, r.Bottom);
+}
+
+inline constexpr const char* ManifestPaletteNames[PaletteColorCount] = {
+    "pcMainColor", "pcLabelText", "pcWebText", "pcWebTextHot", "pcEditText", "pcEditBG", "pcSelectionBG",
+    "pcSelectionText", "pcSelectionBG_Focused", "pcSelectionText_Focused", "pcEditBG_Inverted",
+    "pcEditText_Inverted", "pcEditBG_OddRow", "pcEditBG_EvenRow", "pcEditText_Ok", "pcEditText_Warning",
+    "pcEditText_Alert", "pcEditText_Caution", "pcEditText_Bypassed", "pcEditBG_Ok", "pcEditBG_Warning",
+    "pcEditBG_Alert", "pcEditBG_Caution", "pcEditBG_Bypassed", "pcEditText_Highlight1", "pcEditText_Highlight2",
+    "pcEditText_Highlight3", "pcBtnColor1Active", "pcBtnColor2Active", "pcBtnBorderActive", "pcBtnFontActive",
+    "pcBtnColor1Normal", "pcBtnColor2Normal", "pcBtnBorderNormal", "pcBtnFontNormal", "pcBtnColor1Pressed",
+    "pcBtnColor2Pressed", "pcBtnBorderPressed", "pcBtnFontPressed", "pcBorder", "pcGrid", "pcHintBG", "pcHintText"};
+
+// A value as the manifest writes it: colours as signed 32-bit numbers.
+template <class T>
+std::int64_t ManifestNumber(T value) {
+  if constexpr (std::is_same_v<T, TColor>) return static_cast<std::int32_t>(value);
+  return static_cast<std::int64_t>(value);
+}
+
 // Where a loaded skin differs from a step of its manifest; empty when it is equal. Colours the
 // manifest leaves to the system, and the system frame width, are not compared.
 inline std::vector<std::string> ManifestDifferences(const TacSkinContent& skin, const TJson& manifest, int percent) {
@@ -113,7 +185,12 @@ inline std::vector<std::string> ManifestDifferences(const TacSkinContent& skin, 
     if (expected.Kind == TJson::Number && actual != expected.Int())
       out.push_back(where + ": " + std::to_string(actual) + " against " + std::to_string(expected.Int()));
   };
-  auto color = [](TColor c) { return static_cast<std::int64_t>(static_cast<std::int32_t>(c)); };
+  // Every value a visitor names, against the same names of the manifest's record.
+  auto against = [&](const std::string& at, const TJson& record) {
+    return [&check, at, r = &record](const char* name, const auto& value) {
+      check(at + name, ManifestNumber(value), (*r)[name]);
+    };
+  };
   auto text = [&](const std::string& where, const String& actual, const TJson& expected) {
     if (StringToUtf8(actual) != expected.Str) out.push_back(where + ": '" + StringToUtf8(actual) + "' against '" + expected.Str + "'");
   };
@@ -123,33 +200,13 @@ inline std::vector<std::string> ManifestDifferences(const TacSkinContent& skin, 
   if (c.Version != g["Version"].Value) out.push_back("Version");
   text("Author", c.Author, g["Author"]);
   text("Description", c.Description, g["Description"]);
-  const std::pair<const char*, std::int64_t> globals[] = {
-      {"ExBorderWidth", c.ExBorderWidth}, {"ExTitleHeight", c.ExTitleHeight}, {"ExMaxHeight", c.ExMaxHeight},
-      {"ExCenterOffs", c.ExCenterOffs}, {"ExContentOffs", c.ExContentOffs}, {"ExDrawMode", c.ExDrawMode},
-      {"BrightMin", c.BrightMin}, {"BrightMax", c.BrightMax}, {"ExShadowOffs", c.ExShadowOffs},
-      {"ExShadowOffsR", c.ExShadowOffsR}, {"ExShadowOffsT", c.ExShadowOffsT}, {"ExShadowOffsB", c.ExShadowOffsB},
-      {"BISpacing", c.BISpacing}, {"BIVAlign", c.BIVAlign}, {"BIRightMargin", c.BIRightMargin},
-      {"BILeftMargin", c.BILeftMargin}, {"BITopMargin", c.BITopMargin}, {"BIKeepHUE", c.BIKeepHUE},
-      {"UseAeroBluring", c.UseAeroBluring}, {"Shadow1Color", color(c.Shadow1Color)},
-      {"Shadow1Offset", c.Shadow1Offset}, {"Shadow1Blur", c.Shadow1Blur},
-      {"Shadow1Transparency", c.Shadow1Transparency}, {"ComboBoxMargin", c.ComboBoxMargin},
-      {"SliderMargin", c.SliderMargin}, {"ArrowLineWidth", c.ArrowLineWidth}, {"TabsCovering", c.TabsCovering},
-      {"RibbonCovering", c.RibbonCovering}, {"TitleGlowCount", static_cast<std::int64_t>(skin.ConstData.TitleGlows[1].size())}};
-  for (const auto& [name, value] : globals) check(name, value, g[name]);
+  ForEachGlobalValue(c, against("", g));
+  check("TitleGlowCount", static_cast<std::int64_t>(skin.ConstData.TitleGlows[1].size()), g["TitleGlowCount"]);
   for (std::size_t i = 0; i < g["GlowMargins"].Items.size(); ++i)
     check("GlowMargins[" + std::to_string(i) + "]", skin.ConstData.GlowMargins[i], g["GlowMargins"][i]);
 
-  static const char* const PaletteNames[PaletteColorCount] = {
-      "pcMainColor", "pcLabelText", "pcWebText", "pcWebTextHot", "pcEditText", "pcEditBG", "pcSelectionBG",
-      "pcSelectionText", "pcSelectionBG_Focused", "pcSelectionText_Focused", "pcEditBG_Inverted",
-      "pcEditText_Inverted", "pcEditBG_OddRow", "pcEditBG_EvenRow", "pcEditText_Ok", "pcEditText_Warning",
-      "pcEditText_Alert", "pcEditText_Caution", "pcEditText_Bypassed", "pcEditBG_Ok", "pcEditBG_Warning",
-      "pcEditBG_Alert", "pcEditBG_Caution", "pcEditBG_Bypassed", "pcEditText_Highlight1", "pcEditText_Highlight2",
-      "pcEditText_Highlight3", "pcBtnColor1Active", "pcBtnColor2Active", "pcBtnBorderActive", "pcBtnFontActive",
-      "pcBtnColor1Normal", "pcBtnColor2Normal", "pcBtnBorderNormal", "pcBtnFontNormal", "pcBtnColor1Pressed",
-      "pcBtnColor2Pressed", "pcBtnBorderPressed", "pcBtnFontPressed", "pcBorder", "pcGrid", "pcHintBG", "pcHintText"};
   for (int i = 0; i < PaletteColorCount; ++i)
-    check(PaletteNames[i], color(skin.Palette[i]), manifest["palette"][PaletteNames[i]]);
+    check(ManifestPaletteNames[i], ManifestNumber(skin.Palette[i]), manifest["palette"][ManifestPaletteNames[i]]);
 
   const TJson& sections = step["sections"];
   if (sections.Items.size() != skin.gd.size())
@@ -160,26 +217,13 @@ inline std::vector<std::string> ManifestDifferences(const TacSkinContent& skin, 
     const std::string at = "gd[" + std::to_string(i) + "] " + e["ClassName"].Str + ".";
     text(at + "ClassName", d.ClassName, e["ClassName"]);
     text(at + "ParentClass", d.ParentClass, e["ParentClass"]);
-    const std::pair<const char*, std::int64_t> fields[] = {
-        {"ReservedBoolean", d.ReservedBoolean}, {"GiveOwnFont", d.GiveOwnFont}, {"GlowCount", d.GlowCount},
-        {"GlowMargin", d.GlowMargin}, {"States", d.States}, {"OuterOpacity", d.OuterOpacity},
-        {"OuterMode", d.OuterMode}, {"UseState2", d.UseState2}, {"BorderIndex", d.BorderIndex},
-        {"OuterMask", d.OuterMask}, {"ImgTL", d.ImgTL}, {"ImgTR", d.ImgTR}, {"ImgBL", d.ImgBL},
-        {"ImgBR", d.ImgBR}, {"ScrollBorderOffset", d.ScrollBorderOffset}};
-    for (const auto& [name, value] : fields) check(at + name, value, e[name]);
-    const std::int64_t offsets[] = {d.OuterOffset.Left, d.OuterOffset.Top, d.OuterOffset.Right, d.OuterOffset.Bottom};
-    for (std::size_t k = 0; k < 4; ++k) check(at + "OuterOffset", offsets[k], e["OuterOffset"][k]);
+    ForEachSectionValue(d, against(at, e));
+    ForEachRectValue(d.OuterOffset, [&](std::size_t k, std::int32_t v) { check(at + "OuterOffset", v, e["OuterOffset"][k]); });
     for (std::size_t s = 0; s < 3; ++s) {
       const TsGenState& p = d.Props[s];
       const TJson& q = e["Props"][s];
       const std::string ps = at + "Props[" + std::to_string(s) + "].";
-      const std::pair<const char*, std::int64_t> state[] = {
-          {"Color", color(p.Color)}, {"FontColor", color(p.FontColor.Color)}, {"TCLeft", color(p.FontColor.Left)},
-          {"TCTop", color(p.FontColor.Top)}, {"TCRight", color(p.FontColor.Right)},
-          {"TCBottom", color(p.FontColor.Bottom)}, {"GlowColor", color(p.GlowColor)}, {"GlowSize", p.GlowSize},
-          {"GradientPercent", p.GradientPercent}, {"ImagePercent", p.ImagePercent},
-          {"Transparency", p.Transparency}, {"TextureIndex", p.TextureIndex}};
-      for (const auto& [name, value] : state) check(ps + name, value, q[name]);
+      ForEachStateValue(p, against(ps, q));
       if (q["Gradient"].Items.size() != p.GradientArray.size()) {
         out.push_back(ps + "Gradient size");
         continue;
@@ -204,14 +248,8 @@ inline std::vector<std::string> ManifestDifferences(const TacSkinContent& skin, 
     const std::string at = "ma[" + std::to_string(i) + "] " + e["ClassName"].Str + "." + e["PropertyName"].Str + ".";
     text(at + "ClassName", m.ClassName, e["ClassName"]);
     text(at + "PropertyName", m.PropertyName, e["PropertyName"]);
-    const std::pair<const char*, std::int64_t> fields[] = {
-        {"SkinIndex", m.SkinIndex}, {"ImageCount", m.ImageCount}, {"MaskType", m.MaskType},
-        {"BorderWidth", m.BorderWidth}, {"DrawMode", m.DrawMode}, {"ImgType", m.ImgType},
-        {"CornerType", m.CornerType}, {"WL", m.WL}, {"WT", m.WT}, {"WR", m.WR}, {"WB", m.WB},
-        {"Width", m.Width}, {"Height", m.Height}};
-    for (const auto& [name, value] : fields) check(at + name, value, e[name]);
-    const std::int64_t r[] = {m.R.Left, m.R.Top, m.R.Right, m.R.Bottom};
-    for (std::size_t k = 0; k < 4; ++k) check(at + "R", r[k], e["R"][k]);
+    ForEachElementValue(m, against(at, e));
+    ForEachRectValue(m.R, [&](std::size_t k, std::int32_t v) { check(at + "R", v, e["R"][k]); });
     // The picture: the master bitmap's (null), a file's shared through ExtArray, or its own.
     const TJson& source = e["Source"];
     if (source.Kind == TJson::Null) {
@@ -225,18 +263,110 @@ inline std::vector<std::string> ManifestDifferences(const TacSkinContent& skin, 
       if (!shared) out.push_back(at + "Source: not the picture of " + source.Str);
     }
   }
-  for (std::size_t k = 0; k < 2 && k < step["outer_effects"].Items.size(); ++k) {
-    const TacOutEffData& o = skin.oe.at(k);
-    const TJson& e = step["outer_effects"][k];
-    const std::string at = "oe[" + std::to_string(k) + "].";
-    const std::pair<const char*, std::int64_t> fields[] = {
-        {"ColorL", color(o.ColorL)}, {"ColorT", color(o.ColorT)}, {"ColorR", color(o.ColorR)},
-        {"ColorB", color(o.ColorB)}, {"OffsetL", o.OffsetL}, {"OffsetT", o.OffsetT}, {"OffsetR", o.OffsetR},
-        {"OffsetB", o.OffsetB}, {"WidthL", o.WidthL}, {"WidthT", o.WidthT}, {"WidthR", o.WidthR},
-        {"WidthB", o.WidthB}, {"Source", o.Source}, {"Opacity", o.Opacity}, {"Mask", o.Mask}};
-    for (const auto& [name, value] : fields) check(at + name, value, e[name]);
-  }
+  for (std::size_t k = 0; k < 2 && k < step["outer_effects"].Items.size(); ++k)
+    ForEachOuterEffectValue(skin.oe.at(k), against("oe[" + std::to_string(k) + "].", step["outer_effects"][k]));
   return out;
+}
+
+// A picture of the skin's folder as loading keeps it: PNG premultiplied, BMP and JPEG opaque but
+// for the key colour.
+inline TPixelBuffer ManifestPicture(const std::string& skin, const std::string& name) {
+  const std::string path = TestSkinFile(skin, name);
+  TPixelBuffer picture;
+  if (name.ends_with(".PNG")) {
+    picture = LoadPng(path);
+    PremultiplyBitmap(picture.View());
+    return picture;
+  }
+  if (name.ends_with(".JPG")) {
+    const TJpegPixels jpeg = DecodeJpeg(ReadFileBytes(path), false);
+    picture = TPixelBuffer(jpeg.Width, jpeg.Height);
+    for (std::int32_t y = 0; y < jpeg.Height; ++y)
+      for (std::int32_t x = 0; x < jpeg.Width; ++x) {
+        const Byte* p = jpeg.Rows.data() + static_cast<std::size_t>(y) * jpeg.Stride + 3 * x;
+        picture.Pixel(x, y) = 0xFF000000u | p[0] | p[1] << 8 | p[2] << 16;
+      }
+  } else {
+    picture = LoadBmp24(path);
+  }
+  for (std::int32_t y = 0; y < picture.Height(); ++y)
+    for (std::int32_t x = 0; x < picture.Width(); ++x)
+      if ((picture.Pixel(x, y) & 0xFFFFFF) == 0xFF00FF) picture.Pixel(x, y) &= 0xFFFFFF;
+  return picture;
+}
+
+// A skin made from a step of its manifest alone: its values, with the pictures the elements
+// name read from the skin's folder (the master bitmap where they name none, the blur template
+// for the outer effects' masks), and the look-ups derived from them as loading derives them.
+inline void BuildSkinFromManifest(TacSkinContent& skin, const TJson& manifest, const std::string& skinName, int percent,
+                                  const TPixelBuffer& blurTemplate) {
+  const TJson& step = manifest["steps"][std::to_string(percent)];
+  auto from = [](const TJson& record) {
+    return [r = &record](const char* name, auto& value) {
+      const TJson& v = (*r)[name];
+      using T = std::remove_reference_t<decltype(value)>;
+      if (v.Kind == TJson::Bool) value = static_cast<T>(v.Flag);
+      if (v.Kind == TJson::Number) value = static_cast<T>(v.Int());
+    };
+  };
+  auto rect = [](TRect& r, const TJson& values) {
+    ForEachRectValue(r, [&](std::size_t k, std::int32_t& v) { v = static_cast<std::int32_t>(values[k].Int()); });
+  };
+  TsSkinData& c = skin.CommonSkinData;
+  const TJson& g = step["globalinfo"];
+  c.Version = g["Version"].Value;
+  c.Author = Utf8ToString(g["Author"].Str);
+  c.Description = Utf8ToString(g["Description"].Str);
+  ForEachGlobalValue(c, from(g));
+  // The title glows: how many per glyph and their margins; their elements are found below.
+  for (std::size_t i = 0; i < g["GlowMargins"].Items.size() && i < skin.ConstData.GlowMargins.size(); ++i) {
+    skin.ConstData.GlowMargins[i] = static_cast<std::int32_t>(g["GlowMargins"][i].Int());
+    skin.ConstData.TitleGlows[i].assign(static_cast<std::size_t>(g["TitleGlowCount"].Int()), -1);
+  }
+  for (int i = 0; i < PaletteColorCount; ++i)
+    from(manifest["palette"])(ManifestPaletteNames[i], skin.Palette[i]);
+
+  for (const TJson& e : step["sections"].Items) {
+    TsGeneralData& d = skin.gd.emplace_back();
+    d.ClassName = Utf8ToString(e["ClassName"].Str);
+    d.ParentClass = Utf8ToString(e["ParentClass"].Str);
+    ForEachSectionValue(d, from(e));
+    rect(d.OuterOffset, e["OuterOffset"]);
+    for (std::size_t s = 0; s < 3; ++s) {
+      ForEachStateValue(d.Props[s], from(e["Props"][s]));
+      for (const TJson& jp : e["Props"][s]["Gradient"].Items)
+        d.Props[s].GradientArray.push_back(TsGradPoint{static_cast<std::uint16_t>(jp["Index"].Int()),
+                                                       static_cast<std::int32_t>(jp["Mode"].Int()),
+                                                       static_cast<TColor>(jp["Color"].Int()),
+                                                       static_cast<Byte>(jp["Percent"].Int())});
+    }
+  }
+
+  skin.MasterBitmap = ManifestPicture(skinName, "MASTER.BMP");
+  for (std::size_t k = 0; k < 2 && k < step["outer_effects"].Items.size(); ++k)
+    ForEachOuterEffectValue(skin.oe.emplace_back(), from(step["outer_effects"][k]));
+  for (const TJson& e : step["elements"].Items) {
+    TsMaskData& m = skin.ma.emplace_back();
+    m.ClassName = Utf8ToString(e["ClassName"].Str);
+    m.PropertyName = Utf8ToString(e["PropertyName"].Str);
+    m.Manager = skin.ElementOwner();
+    ForEachElementValue(m, from(e));
+    rect(m.R, e["R"]);
+    const std::string source = e["Source"].Str;
+    if (source == "BLUR5") {
+      const auto index = static_cast<std::int32_t>(skin.ma.size() - 1);
+      for (const TacOutEffData& o : skin.oe)
+        if (o.Mask == index) m.Bmp = std::make_shared<TPixelBuffer>(BlurMaskPicture(o, blurTemplate));
+    } else if (!source.empty()) {
+      const String name = Utf8ToString(source);
+      auto shared = std::find_if(skin.ExtArray.begin(), skin.ExtArray.end(),
+                                 [&](const TacExtFileData& f) { return f.FileName == name; });
+      if (shared == skin.ExtArray.end())
+        shared = skin.ExtArray.insert(shared, TacExtFileData{Shared(ManifestPicture(skinName, source)), name, m.MaskType});
+      m.Bmp = shared->Bmp;
+    }
+  }
+  skin.InitConstantIndexes();
 }
 
 inline std::string Joined(const std::vector<std::string>& lines, std::size_t most = 20) {

@@ -10,11 +10,11 @@
 
 #include "skin/graphics/bitmaps_win.h"
 #include "skin/graphics/colormath.h"
+#include "screen_capture.h"
 #include "skin_state_fixture.h"
 #include "ui/bitmap.h"
 #include "ui/canvas.h"
 #include "ui/harness.h"
-#include "ui/windowcapture.h"
 #include "ui/messages.h"
 
 namespace {
@@ -265,20 +265,9 @@ TEST(SkinLabels, AnHtmlLabelReachesTheScreenAsItsTextRendersIt) {
   label->DoDrawText(text->Canvas()->Handle(), rect, DT_LEFT);
   ::BitBlt(expected->Canvas()->Handle(), 10, 10, 220, 20, text->Canvas()->Handle(), 0, 0, SRCCOPY);
   expected->SetPixelFormat(pf24bit);
-  wchar_t temp[MAX_PATH];
-  ::GetTempPathW(MAX_PATH, temp);
-  const String dir(reinterpret_cast<const Char*>(temp));
-  const String shot = dir + u"html_label_shown.png", reference = dir + u"html_label.bmp";
+  const String shot = TempFileName(u"html_label_shown.png"), reference = TempFileName(u"html_label.bmp");
   expected->SaveToFile(reference);
-  std::int64_t differing = -1;
-  for (int attempt = 0; attempt < 5 && differing != 0; ++attempt) {
-    ::SetWindowPos(form->Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
-    ::RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    harness.ProcessMessages();
-    ASSERT_TRUE(CaptureWindowImage(form->Handle(), shot));
-    differing = CountDifferentPixels(shot, reference);
-  }
-  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(DifferenceOnScreen(form->Handle(), shot, reference), 0);
   for (const String& file : {shot, reference}) ::DeleteFileW(reinterpret_cast<LPCWSTR>(file.c_str()));
 }
 
