@@ -129,6 +129,25 @@ void TsAlphaHints::AssignTo(TPersistent* dest) const {
   other->UseSkinData = UseSkinData;
 }
 
+void TsAlphaHints::Published(TPublished<TsAlphaHints>& p) {
+  using P = TsAlphaHints;
+  p.Property(u"Active", &P::Active, &P::SetActive).Default(true);
+  p.Property(u"AutoAlignment", &P::AutoAlignment, &P::SetAutoAlignment).Default(false);
+  p.Property(u"Animated", &P::Animated).Default(true);
+  p.Property(u"MaxWidth", &P::MaxWidth).Default(120);
+  p.Property(u"Templates", &P::Templates, [](P& hints, TacHintTemplates* value) { hints.SetTemplates(value); });
+  p.Property(u"TemplateName", &P::TemplateName, &P::SetTemplateName);
+  p.Property(u"TextAlignment", &P::TextAlignment).Default(taCenter);
+  p.Property(u"HTMLMode", &P::HTMLMode).Default(false);
+  p.Property(u"PauseHide", &P::PauseHide, &P::SetPauseHide).Default(5000);
+  p.Property(u"SkinSection", &P::SkinSection);
+  p.Property(u"UseSkinData", &P::UseSkinData).Default(false);
+  p.Property(u"OnShowHint", &P::OnShowHint);
+  p.Property(u"OnHideHint", &P::OnHideHint);
+  p.Property(u"OnMeasure", &P::OnMeasure);
+  p.Property(u"OnPaint", &P::OnPaint);
+}
+
 void TsAlphaHints::Changed() {
   if (OnChange && !ComponentState().Contains(csLoading)) OnChange(this);
 }

@@ -85,6 +85,8 @@ class TsAlphaHints : public TComponent {
   // Called by Changed; not part of the stored description.
   TNotifyEvent OnChange;
 
+  static void Published(TPublished<TsAlphaHints>& p);
+
   // On demand: pointing into a control, at a screen point, or described by a record.
   void ShowHint(TControl* theControl, const String& hintText, std::uint16_t hideTime);
   void ShowHint(TPoint position, const String& hintText, std::uint16_t hideTime);

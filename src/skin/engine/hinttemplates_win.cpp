@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "base/codepages.h"
+#include "base/filer.h"
 #include "base/streams.h"
 #include "skin/engine/seam.h"
 #include "skin/graphics/pnggraphic_win.h"
@@ -100,6 +101,20 @@ void TacBordersSizes::AssignTo(TPersistent* dest) const {
   sizes->SetValues(Left(), Top(), Right(), Bottom());
 }
 
+void TacBordersSizes::Published(TPublished<TacBordersSizes>& p) {
+  using P = TacBordersSizes;
+  const auto side = [&p](const char16_t* name, std::int32_t index) {
+    p.Property(
+         name, [index](const P& sizes) { return sizes.GetInteger(index); },
+         [index](P& sizes, std::int32_t value) { sizes.SetInteger(index, value); })
+        .Default(0);
+  };
+  side(u"Top", 0);
+  side(u"Left", 1);
+  side(u"Bottom", 2);
+  side(u"Right", 3);
+}
+
 void TacBorderDrawModes::SetByIndex(std::int32_t index, TacBorderDrawMode value) {
   FModes[static_cast<std::size_t>(index)] = value;
   if (FOwner != nullptr) FOwner->Changed();
@@ -109,6 +124,21 @@ void TacBorderDrawModes::AssignTo(TPersistent* dest) const {
   auto* modes = dynamic_cast<TacBorderDrawModes*>(dest);
   if (modes == nullptr) return TPersistent::AssignTo(dest);
   for (std::int32_t i = 0; i < 5; ++i) modes->SetByIndex(i, GetByIndex(i));
+}
+
+void TacBorderDrawModes::Published(TPublished<TacBorderDrawModes>& p) {
+  using P = TacBorderDrawModes;
+  const auto part = [&p](const char16_t* name, std::int32_t index) {
+    p.Property(
+         name, [index](const P& modes) { return modes.GetByIndex(index); },
+         [index](P& modes, TacBorderDrawMode value) { modes.SetByIndex(index, value); })
+        .Default(dmStretch);
+  };
+  part(u"Top", 0);
+  part(u"Left", 1);
+  part(u"Bottom", 2);
+  part(u"Right", 3);
+  part(u"Center", 4);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -217,6 +247,40 @@ void TacHintImage::AssignTo(TPersistent* dest) const {
   image->FShadowSizes->Assign(FShadowSizes.get());
 }
 
+void TacHintImage::DefineProperties(TFiler& filer) {
+  TPersistent::DefineProperties(filer);
+  filer.DefineBinaryProperty(
+      u"ImgData",
+      [this](TStream& stream) {
+        FImageData.resize(static_cast<std::size_t>(stream.Size() - stream.Position()));
+        if (!FImageData.empty()) stream.ReadBuffer(FImageData.data(), static_cast<std::int64_t>(FImageData.size()));
+      },
+      [this](TStream& stream) {
+        if (!FImageData.empty()) stream.WriteBuffer(FImageData.data(), static_cast<std::int64_t>(FImageData.size()));
+      },
+      true);
+}
+
+void TacHintImage::Published(TPublished<TacHintImage>& p) {
+  using P = TacHintImage;
+  p.Property(u"OffsetHorz", &P::OffsetHorz, &P::SetOffsetHorz).Default(0);
+  p.Property(u"OffsetVert", &P::OffsetVert, &P::SetOffsetVert).Default(0);
+  // The picture's size is only shown: writing it changes nothing.
+  p.Property(u"ImageHeight", &P::ImageHeight, [](P&, std::int32_t) {});
+  p.Property(u"ImageWidth", &P::ImageWidth, [](P&, std::int32_t) {});
+  p.Property(u"Image", &P::Image, [](P& image, TPNGGraphic* value) { image.SetImage(value); })
+      .Stored([](const P& image) { return image.ImageData().empty(); });
+  p.Property(u"BorderDrawModes", &P::BorderDrawModes, [](P& image, TacBorderDrawModes* value) {
+    image.BorderDrawModes()->Assign(value);
+  });
+  p.Property(u"ClientMargins", &P::ClientMargins,
+             [](P& image, TacBordersSizes* value) { image.SetClientMargins(value); });
+  p.Property(u"BordersWidths", &P::BordersWidths,
+             [](P& image, TacBordersSizes* value) { image.SetBordersWidths(value); });
+  p.Property(u"ShadowSizes", &P::ShadowSizes,
+             [](P& image, TacBordersSizes* value) { image.SetShadowSizes(value); });
+}
+
 // ---------------------------------------------------------------------------------------------
 // Templates
 
@@ -248,6 +312,26 @@ void TacHintTemplate::AssignTo(TPersistent* dest) const {
   other->HintAlign = HintAlign;
   other->SetFont(FFont.get());
   other->Name = Name;
+}
+
+void TacHintTemplate::Published(TPublished<TacHintTemplate>& p) {
+  using P = TacHintTemplate;
+  const auto image = [&p](const char16_t* name, std::int32_t index) {
+    p.Property(
+        name, [index](const P& t) { return t.Images(index); },
+        [index](P& t, TacHintImage* value) { t.SetImages(index, value); });
+  };
+  image(u"ImageDefault", 0);
+  image(u"Img_LeftBottom", 1);
+  image(u"Img_RightBottom", 2);
+  image(u"Img_RightTop", 3);
+  p.Property(u"Font", &P::Font, [](P& t, TFont* value) { t.SetFont(value); });
+  p.Property(
+       u"HintAlign", [](const P& t) { return t.HintAlign; },
+       [](P& t, TacHintAlign value) { t.HintAlign = value; })
+      .Default(haHorzCenter);
+  p.Property(
+      u"Name", [](const P& t) { return t.Name; }, [](P& t, const String& value) { t.Name = value; });
 }
 
 TacHintTemplates::TacHintTemplates(TPersistent* owner)

@@ -50,6 +50,8 @@ class TacBordersSizes : public TPersistent {
 
   bool CheckSize = false;
 
+  static void Published(TPublished<TacBordersSizes>& p);
+
  protected:
   void AssignTo(TPersistent* dest) const override;
 
@@ -72,6 +74,8 @@ class TacBorderDrawModes : public TPersistent {
   TacBorderDrawMode Bottom() const { return GetByIndex(2); }
   TacBorderDrawMode Right() const { return GetByIndex(3); }
   TacBorderDrawMode Center() const { return GetByIndex(4); }
+
+  static void Published(TPublished<TacBorderDrawModes>& p);
 
  protected:
   void AssignTo(TPersistent* dest) const override;
@@ -122,8 +126,12 @@ class TacHintImage : public TPersistent {
   // The owning component hears that something changed.
   void Changed() const;
 
+  // The picture is stored only when there is no stored data, which goes as "ImgData" always.
+  static void Published(TPublished<TacHintImage>& p);
+
  protected:
   void AssignTo(TPersistent* dest) const override;
+  void DefineProperties(TFiler& filer) override;
 
  private:
   std::int32_t FOffsetHorz = 0;
@@ -162,6 +170,8 @@ class TacHintTemplate : public TCollectionItem {
   bool SingleImageUsed() const;
   // The component owning the collection hears of a change.
   void NotifyOwner() const;
+
+  static void Published(TPublished<TacHintTemplate>& p);
 
  protected:
   void AssignTo(TPersistent* dest) const override;

@@ -6,7 +6,11 @@
 
 #include <cstring>
 
+#include "base/filer.h"
 #include "base/streams.h"
+#include "base/textform.h"
+#include "skin/engine/hintcomponent_win.h"
+#include "skin/engine/skinconstants.h"
 #include "manager_fixture.h"
 #include "skin/graphics/bitmaps_win.h"
 #include "skin/graphics/pnggraphic_win.h"
@@ -154,6 +158,68 @@ TEST(HintTemplates, DamagedDataShowsUnknownFileFormatAndAddsNothing) {
   }
   ASSERT_EQ(dialogs.Requests.size(), 3u);
   for (const TMessageDlgRequest& request : dialogs.Requests) EXPECT_EQ(request.Message, u"Unknown file format");
+}
+
+}  // namespace
+
+namespace {
+
+std::size_t HintTextCount(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST(HintTemplates, TemplatesTravelInStoredDescriptionsWithTheirPictureFileAsImgData) {
+  TsAlphaHints hints(nullptr);
+  hints.SetTag(SkinExclusionTag);  // read back, it must not take over the program's hints
+  hints.MaxWidth = 200;
+  TacHintTemplate* withFile = hints.Templates()->Add();
+  withFile->Name = u"Blue";
+  withFile->HintAlign = haVertCenter;
+  TacHintImageRecord record = withFile->ImageDefault()->SaveToRecord();
+  TResourceStream png(reinterpret_cast<THandle>(::GetModuleHandleW(nullptr)), u"ACHINT", u"#10");
+  record.IsPng = true;
+  record.Picture.assign(reinterpret_cast<const char*>(png.Memory()), static_cast<std::size_t>(png.Size()));
+  withFile->ImageDefault()->LoadFromRecord(record);
+  withFile->ImageDefault()->SetOffsetVert(-2);
+  withFile->ImageDefault()->ShadowSizes()->SetValues(1, 2, 3, 4);
+  withFile->ImageDefault()->BorderDrawModes()->SetByIndex(4, dmRepeat);
+  TacHintTemplate* drawn = hints.Templates()->Add();
+  drawn->ImageDefault()->SetImage(HintPicture(9, 7, 0x80402010).get());
+
+  TMemoryStream binary;
+  TWriter(binary).WriteRootComponent(&hints);
+  binary.SetPosition(0);
+  TMemoryStream textStream;
+  ObjectBinaryToText(binary, textStream);
+  const std::string text(reinterpret_cast<const char*>(textStream.Memory()), static_cast<std::size_t>(textStream.Size()));
+  // Every image writes its data, empty or not; only the drawn picture goes as a picture.
+  EXPECT_EQ(HintTextCount(text, "ImgData = {"), 8u) << text;
+  EXPECT_EQ(HintTextCount(text, ".Image.Data = {"), 1u) << text;
+  EXPECT_EQ(HintTextCount(text, "MaxWidth = 200"), 1u);
+
+  TsAlphaHints read(nullptr);
+  binary.SetPosition(0);
+  TReader(binary).ReadRootComponent(&read);
+  EXPECT_EQ(read.MaxWidth, 200);
+  ASSERT_EQ(read.Templates()->Count(), 2);
+  const TacHintTemplate* back = read.Templates()->Items(0);
+  EXPECT_EQ(back->Name, u"Blue");
+  EXPECT_EQ(back->HintAlign, haVertCenter);
+  const TacHintImage* image = back->ImageDefault();
+  EXPECT_EQ(image->ImageData(), record.Picture);
+  EXPECT_EQ(image->OffsetVert(), -2);
+  EXPECT_EQ(image->ShadowSizes()->Stored(), withFile->ImageDefault()->ShadowSizes()->Stored());
+  EXPECT_EQ(image->ClientMargins()->Stored(), withFile->ImageDefault()->ClientMargins()->Stored());
+  EXPECT_EQ(image->BorderDrawModes()->Center(), dmRepeat);
+  // The picture comes back from the data when it is asked for.
+  back->ImageDefault()->StreamChanged();
+  EXPECT_EQ(image->ImageWidth(), 27);
+  const TacHintImage* drawnBack = read.Templates()->Items(1)->ImageDefault();
+  ASSERT_EQ(drawnBack->ImageWidth(), 9);
+  EXPECT_EQ(HintPixels(*drawnBack->Image()), HintPixels(*drawn->ImageDefault()->Image()));
+  EXPECT_EQ(drawnBack->BordersWidths()->Stored(), drawn->ImageDefault()->BordersWidths()->Stored());
 }
 
 }  // namespace
