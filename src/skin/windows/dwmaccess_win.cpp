@@ -29,11 +29,22 @@ struct TDwmApi {
   HRESULT(WINAPI* SetWindowAttribute)(HWND, DWORD, LPCVOID, DWORD) = nullptr;
   HRESULT(WINAPI* EnableBlurBehindWindow)(HWND, const TDwmBlurBehind*) = nullptr;
   HRESULT(WINAPI* InvalidateIconicBitmaps)(HWND) = nullptr;
+  HRESULT(WINAPI* SetIconicThumbnail)(HWND, HBITMAP, DWORD) = nullptr;
+  HRESULT(WINAPI* SetIconicLivePreviewBitmap)(HWND, HBITMAP, POINT*, DWORD) = nullptr;
 };
 
 TDwmApi& DwmApi() {
   static TDwmApi api;
   return api;
+}
+
+// The entry point of the library, looked up once it is needed; nil before Windows 6.
+template <class F>
+F DwmEntry(F& entry, const char* name) {
+  if (WindowsVersionLevel < 6) return nullptr;
+  LoadDwmApi();
+  if (entry == nullptr && DwmApi().Module != nullptr) LookUpEntry(DwmApi().Module, name, entry);
+  return entry;
 }
 
 }  // namespace
@@ -88,6 +99,16 @@ void InvalidateIconicBitmaps(HWND wnd) {
   if (api.InvalidateIconicBitmaps == nullptr)
     LookUpEntry(api.Module, "DwmInvalidateIconicBitmaps", api.InvalidateIconicBitmaps);
   if (api.InvalidateIconicBitmaps != nullptr) api.InvalidateIconicBitmaps(wnd);
+}
+
+HRESULT CallDwmSetIconicThumbnail(HWND wnd, HBITMAP bitmap, DWORD flags) {
+  const auto set = DwmEntry(DwmApi().SetIconicThumbnail, "DwmSetIconicThumbnail");
+  return set != nullptr ? set(wnd, bitmap, flags) : E_NOTIMPL;
+}
+
+HRESULT CallDwmSetIconicLivePreviewBitmap(HWND wnd, HBITMAP bitmap, POINT* clientOffset, DWORD flags) {
+  const auto set = DwmEntry(DwmApi().SetIconicLivePreviewBitmap, "DwmSetIconicLivePreviewBitmap");
+  return set != nullptr ? set(wnd, bitmap, clientOffset, flags) : E_NOTIMPL;
 }
 
 TDwmLoaderOverride::TDwmLoaderOverride(TDwmLoader loader) {

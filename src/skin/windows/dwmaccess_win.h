@@ -15,6 +15,10 @@ void SetDwmTransitionsDisabled(HWND wnd, bool disabled, int fallback = 0);
 // on. The region is deleted.
 void EnableBlurBehind(HWND wnd, bool enable, HRGN region);
 void InvalidateIconicBitmaps(HWND wnd);
+// The task bar's pictures of a window, looked up on first use; E_NOTIMPL before Windows 6 or
+// without the library or its entry point.
+HRESULT CallDwmSetIconicThumbnail(HWND wnd, HBITMAP bitmap, DWORD flags);
+HRESULT CallDwmSetIconicLivePreviewBitmap(HWND wnd, HBITMAP bitmap, POINT* clientOffset, DWORD flags);
 
 // Where the library comes from: tests put a loader that finds nothing in its place.
 using TDwmLoader = HMODULE (*)();

@@ -8,11 +8,13 @@
 #include "skin/engine/commondata.h"
 #include "skin/engine/formhide.h"
 #include "skin/engine/glowform.h"
+#include "skin/engine/skinconstants.h"
 #include "skin/engine/skincommands.h"
 #include "skin/engine/skinmanager.h"
 #include "skin/engine/windowroutines.h"
 #include "skin/windows/framemetrics_win.h"
 #include "skin/windows/skinprovider_win.h"
+#include "skin/windows/thumbnails_win.h"
 #include "ui/application.h"
 #include "ui/gdi_handles.h"
 
@@ -20,6 +22,9 @@ namespace {
 
 // The system's request to pop up the window menu.
 constexpr UINT ProviderPopupWindowMenu = 0x0313;
+// The desktop's requests for the task bar's pictures of a window shown iconic.
+constexpr UINT ProviderSendIconicThumbnail = 0x0323;
+constexpr UINT ProviderSendIconicLivePreview = 0x0326;
 
 }  // namespace
 
@@ -141,10 +146,29 @@ void TsSkinProvider::SkinnedWndProc(TMessage& message) {
     case ProviderOwnedMessage2:
       message.Result = 0;
       return;
+    case ProviderSendIconicThumbnail:
+    case ProviderSendIconicLivePreview:
+      if (AnswerIconicPicture(message)) return;
+      break;
     default:
       break;
   }
   CallPrevious(message);
+}
+
+// Only while the library has taken over the task bar's pictures; the box asked for is in the
+// high (width) and low (height) words.
+bool TsSkinProvider::AnswerIconicPicture(TMessage& message) {
+  if (!IconicPreviewSwitch) return false;
+  const auto width = static_cast<std::int32_t>(HIWORD(message.LParam));
+  const auto height = static_cast<std::int32_t>(LOWORD(message.LParam));
+  if (message.Msg == ProviderSendIconicLivePreview)
+    message.Result = SendLivePreviewBitmap(Form->Handle(), *this) ? 1 : 0;
+  else if (width != 0 && height != 0)
+    message.Result = SendIconicThumbnail(Form->Handle(), *this, width, height);
+  else
+    return false;
+  return true;
 }
 
 void TsSkinProvider::AC_WMMDIActivate() {

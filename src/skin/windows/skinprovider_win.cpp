@@ -13,6 +13,7 @@
 #include "skin/engine/windowroutines.h"
 #include "skin/graphics/composition.h"
 #include "skin/windows/dwmaccess_win.h"
+#include "skin/windows/formimages_win.h"
 #include "skin/windows/framemetrics_win.h"
 #include "ui/application.h"
 
@@ -527,6 +528,11 @@ void StartSkinProviderUnit() {
   t.SkinDataOfProvider = [](TsCommonData* data) {
     return data != nullptr && dynamic_cast<TsSkinProvider*>(data->FOwnerObject) != nullptr;
   };
+  // The engine's animations own what these make.
+  t.CreateSnapshotForm = [](HWND wnd) { return CreateSnapshotForm(wnd).release(); };
+  t.MakeFormImage = [](TacProviderBase* provider, bool freeCache) -> TBitmap* {
+    return provider != nullptr ? MakeFormImage(*provider, freeCache).release() : nullptr;
+  };
 }
 
 void StopSkinProviderUnit() {
@@ -537,6 +543,8 @@ void StopSkinProviderUnit() {
   t.WindowBorderWidth = defaults.WindowBorderWidth;
   t.ExtBorderWidth = defaults.ExtBorderWidth;
   t.SkinDataOfProvider = defaults.SkinDataOfProvider;
+  t.CreateSnapshotForm = defaults.CreateSnapshotForm;
+  t.MakeFormImage = defaults.MakeFormImage;
   UnRegisterClass(TsSkinProvider::StaticClass());
   FreeDwmApi();
 }

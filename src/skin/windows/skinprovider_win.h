@@ -171,6 +171,8 @@ class TsSkinProvider : public TComponent, public TacProviderBase {
   void HandleLibraryCommand(TMessage& message);
   void CallPrevious(TMessage& message);
   void ReducedPrint(TMessage& message);
+  // The task bar's thumbnail or live preview asked of the form; false when left to the form.
+  bool AnswerIconicPicture(TMessage& message);
   void AC_WMNCDestroy();
   void AC_WMMDIActivate();
   void AC_CMMenuChanged(TMessage& message);
