@@ -5,6 +5,8 @@
 
 #include "base/formatsettings.h"
 #include "skin/graphics/skinlibrary_win.h"
+#include "skin/windows/captionanim_win.h"
+#include "skin/windows/glowwindows_win.h"
 #include "skin/windows/messagebox_win.h"
 #include "skin/windows/popupcontroller_win.h"
 #include "skin/windows/shellfolder_win.h"
@@ -107,4 +109,6 @@ void RegisterSkinWindowsStartup() {
   AddSkinLibraryUnit(place, StartMessageBoxUnit, StopMessageBoxUnit);
   AddSkinLibraryUnit(place, StartPopupControllerUnit, StopPopupControllerUnit);
   AddSkinLibraryUnit(place, StartSkinProviderUnit, StopSkinProviderUnit);
+  AddSkinLibraryUnit(place, StartGlowWindowsUnit, StopGlowWindowsUnit);
+  AddSkinLibraryUnit(place, StartCaptionAnimationUnit, StopCaptionAnimationUnit);
 }
