@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "base/files.h"
 #include "skin/engine/formhide.h"
 #include "skin/engine/glowform.h"
 #include "skin/engine/skinmanager.h"
 #include "skin/graphics/bitmaps_win.h"
+#include "skin/windows/counterskin_win.h"
 #include "skin/windows/skinprovider_win.h"
 #include "ui/bitmap.h"
 #include "ui/forms.h"
@@ -37,9 +37,7 @@ class TLeaveCounter : public TObject {
 class CaptionAnimation : public ::testing::Test {
  protected:
   void SetUp() override {
-    manager = std::make_unique<TsSkinManager>(nullptr);
-    manager->SetSkinDirectory(ExpandFileName(AsciiToString(std::string(VELMORA_TEST_SKINS))));
-    manager->SetSkinName(u"Counter");
+    manager = NewCounterSkinManager();
     ASSERT_TRUE(manager->CommonSkinData.Active);
     form = std::make_unique<TForm>(nullptr);
     form->SetBounds(80, 80, 320, 220);

@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "base/files.h"
 #include "skin/engine/commondata.h"
 #include "skin/engine/glowform.h"
 #include "skin/engine/seam.h"
 #include "skin/engine/skinmanager.h"
+#include "skin/windows/counterskin_win.h"
 #include "ui/forms.h"
 #include "ui/harness.h"
 
@@ -20,9 +20,7 @@ namespace {
 class GlowWindows : public ::testing::Test {
  protected:
   void SetUp() override {
-    manager = std::make_unique<TsSkinManager>(nullptr);
-    manager->SetSkinDirectory(ExpandFileName(AsciiToString(std::string(VELMORA_TEST_SKINS))));
-    manager->SetSkinName(u"Counter");
+    manager = NewCounterSkinManager();
     ASSERT_TRUE(manager->CommonSkinData.Active);
     form = std::make_unique<TForm>(nullptr);
     form->SetBounds(60, 60, 300, 200);
