@@ -5,6 +5,7 @@
 
 #include "base/formatsettings.h"
 #include "skin/graphics/skinlibrary_win.h"
+#include "skin/windows/borderform_win.h"
 #include "skin/windows/captionanim_win.h"
 #include "skin/windows/glowwindows_win.h"
 #include "skin/windows/messagebox_win.h"
@@ -111,4 +112,5 @@ void RegisterSkinWindowsStartup() {
   AddSkinLibraryUnit(place, StartSkinProviderUnit, StopSkinProviderUnit);
   AddSkinLibraryUnit(place, StartGlowWindowsUnit, StopGlowWindowsUnit);
   AddSkinLibraryUnit(place, StartCaptionAnimationUnit, StopCaptionAnimationUnit);
+  AddSkinLibraryUnit(place, StartBorderFormUnit, StopBorderFormUnit);
 }

@@ -1,0 +1,250 @@
+// The extended-border window of a skinned form under the "Counter" skin: its placement, region
+// and life, and the input it takes for the form. The form's frame image is a plain picture
+// here, put in the provider's cache by the test.
+#include "skin/windows/borderform_win.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "skin/engine/commondata.h"
+#include "skin/engine/formhide.h"
+#include "skin/engine/glowform.h"
+#include "skin/engine/skinmanager.h"
+#include "skin/engine/windowroutines.h"
+#include "skin/graphics/bitmaps_win.h"
+#include "skin/graphics/pixelops.h"
+#include "skin/windows/counterskin_win.h"
+#include "skin/windows/skinprovider_win.h"
+#include "ui/bitmap.h"
+#include "ui/forms.h"
+#include "ui/harness.h"
+
+namespace {
+
+// Records the non-client presses the form gets, and keeps them from the system, whose caption
+// press would start a drag that waits for the mouse.
+class TPressRecorder : public TObject {
+ public:
+  explicit TPressRecorder(TControl* control)
+      : Hook(control, TWndMethod(this, &TPressRecorder::See)) {}
+  void See(TMessage& message) {
+    if (message.Msg == WM_NCLBUTTONDOWN || message.Msg == WM_NCLBUTTONUP) {
+      Presses.push_back({message.Msg, static_cast<std::int32_t>(message.WParam)});
+      return;
+    }
+    Hook.CallPrevious(message);
+  }
+  struct Press {
+    UINT Msg;
+    std::int32_t WParam;
+    bool operator==(const Press&) const = default;
+  };
+  std::vector<Press> Presses;
+  TWindowProcHook Hook;
+};
+
+class BorderForm : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    manager = NewCounterSkinManager();
+    manager->SetExtendedBorders(true);
+    ASSERT_TRUE(manager->CommonSkinData.Active);
+    ASSERT_GT(manager->FormShadowSize.Left, 0);
+    form = std::make_unique<TForm>(nullptr);
+    form->SetBounds(200, 150, 320, 240);
+    provider = new TsSkinProvider(form.get());
+    provider->AfterConstruction();
+    form->Show();
+    border = new TacBorderForm(provider);
+    border->SkinData = provider->FCommonData;
+    provider->BorderForm = border;
+    PaintFrameImage();
+    LayeredFrameObserver = [this](HWND, TBitmap&, Byte, std::uint32_t) { ++uploads; };
+  }
+  void TearDown() override {
+    LayeredFrameObserver = nullptr;
+    if (provider != nullptr) provider->BorderForm = nullptr;
+    delete border;
+    form.reset();
+    manager.reset();
+    harness.ProcessMessages();
+  }
+  // The frame image: the form's window grown by the border offsets on every side.
+  void PaintFrameImage() {
+    const std::int32_t w = form->Width() + 2 * border->OffsetX();
+    const std::int32_t h = form->Height() + 2 * border->OffsetY() + 20;
+    provider->FCommonData->FCacheBmp = NewDibBitmap32(w, h);
+    FillRectArgb(PixelViewOf(*provider->FCommonData->FCacheBmp), {0, 0, w, h}, clNavy, 255);
+    provider->FCommonData->BGChanged = false;
+  }
+  HWND BorderWindow() const { return border->AForm->Handle(); }
+  RECT BorderRect() const {
+    RECT r{};
+    ::GetWindowRect(BorderWindow(), &r);
+    return r;
+  }
+  LPARAM At(std::int32_t x, std::int32_t y) const {
+    const RECT r = BorderRect();
+    return MAKELPARAM(r.left + x, r.top + y);
+  }
+  LRESULT Send(UINT msg, WPARAM wParam, LPARAM lParam) const {
+    return ::SendMessageW(BorderWindow(), msg, wParam, lParam);
+  }
+  bool InRegion(std::int32_t x, std::int32_t y) const {
+    HRGN region = ::CreateRectRgn(0, 0, 0, 0);
+    const bool has = ::GetWindowRgn(BorderWindow(), region) != ERROR;
+    const bool in = !has || ::PtInRegion(region, x, y);
+    ::DeleteObject(region);
+    return in;
+  }
+
+  TUiHarness harness;
+  std::unique_ptr<TsSkinManager> manager;
+  std::unique_ptr<TForm> form;
+  TsSkinProvider* provider = nullptr;
+  TacBorderForm* border = nullptr;
+  int uploads = 0;
+};
+
+}  // namespace
+
+TEST_F(BorderForm, LiesAroundTheFormWithTheHoleWhereItsClientIs) {
+  border->UpdateExBordersPos(true, 255);
+  ASSERT_NE(border->AForm, nullptr);
+  EXPECT_TRUE(::IsWindowVisible(BorderWindow()));
+  EXPECT_EQ(uploads, 1);
+  const TBitmap& cache = *provider->FCommonData->FCacheBmp;
+  const RECT r = BorderRect();
+  EXPECT_EQ(r.left, form->Left() - border->OffsetX());
+  EXPECT_EQ(r.top, form->Top() - border->OffsetY());
+  EXPECT_EQ(r.right - r.left, cache.Width());
+  EXPECT_EQ(r.bottom - r.top, cache.Height());
+  EXPECT_EQ(::GetWindowLongPtrW(BorderWindow(), GWL_EXSTYLE) & WS_EX_LAYERED, WS_EX_LAYERED);
+  EXPECT_EQ(reinterpret_cast<HWND>(::GetWindowLongPtrW(BorderWindow(), GWLP_HWNDPARENT)),
+            form->Handle());
+  const std::int32_t x = provider->OffsetX();
+  const std::int32_t y = provider->OffsetY();
+  EXPECT_TRUE(InRegion(x - 1, y + 5)) << "the frame";
+  EXPECT_FALSE(InRegion(x + 5, y + 5)) << "the client hole";
+  EXPECT_FALSE(InRegion(x + form->ClientWidth() - 1, y + form->ClientHeight() - 1));
+  EXPECT_TRUE(InRegion(x + form->ClientWidth(), y + 5));
+
+  // A plain move only moves the border window.
+  form->SetBounds(form->Left() + 30, form->Top() + 10, form->Width(), form->Height());
+  border->UpdateExBordersPos(false, 255);
+  EXPECT_EQ(uploads, 1);
+  EXPECT_EQ(BorderRect().left, form->Left() - border->OffsetX());
+  EXPECT_EQ(BorderRect().top, form->Top() - border->OffsetY());
+}
+
+TEST_F(BorderForm, NoBorderWindowWhileHiddenOrWhileAShowAnimationRuns) {
+  form->Hide();
+  border->UpdateExBordersPos(true, 255);
+  EXPECT_EQ(border->AForm, nullptr);
+  EXPECT_TRUE(provider->FCommonData->BGChanged);
+  provider->FFormState = FS_ANIMSHOWING;
+  form->Show();
+  PaintFrameImage();
+  border->UpdateExBordersPos(true, 255);
+  EXPECT_EQ(border->AForm, nullptr);
+  provider->FFormState = 0;
+  border->UpdateExBordersPos(true, 255);
+  ASSERT_NE(border->AForm, nullptr);
+  EXPECT_TRUE(::IsWindowVisible(BorderWindow()));
+  EXPECT_TRUE(border->MainRgnReady);
+}
+
+TEST_F(BorderForm, ABlendMoveCutsWhatLiesAboveTheWorkArea) {
+  border->UpdateExBordersPos(true, 255);
+  const TRect work = GetFormWorkArea(form.get());
+  ::SetWindowPos(BorderWindow(), nullptr, 100, work.Top - 12, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  provider->FFormState = FS_BLENDMOVING;
+  HRGN region = border->MakeRgn(0, 0);
+  ASSERT_NE(region, nullptr);
+  EXPECT_FALSE(::PtInRegion(region, 50, 11));
+  EXPECT_TRUE(::PtInRegion(region, 50, 12));
+  EXPECT_TRUE(border->MovRgnChanged);
+  ::DeleteObject(region);
+}
+
+TEST_F(BorderForm, FramePointsAreNonClientAndShadowPointsLetTheMouseThrough) {
+  // Drawn in mode 1 the resize reach ends at the shadow's inner edge.
+  manager->CommonSkinData.ExDrawMode = 1;
+  border->UpdateExBordersPos(true, 255);
+  const TRect s = border->ShadowSize();
+  EXPECT_EQ(Send(WM_NCHITTEST, 0, At(s.Left + 2, 60)), HTOBJECT);
+  EXPECT_EQ(Send(WM_NCHITTEST, 0, At(0, 60)), HTTRANSPARENT);
+  // A click on the shadow takes the pixel under it out of the region for the window below.
+  Send(WM_LBUTTONDOWN, 0, MAKELPARAM(0, 60));
+  EXPECT_FALSE(InRegion(0, 60));
+  EXPECT_TRUE(InRegion(0, 61));
+  EXPECT_TRUE(border->ResetRgn);
+  border->UpdateRgn();
+  EXPECT_TRUE(InRegion(0, 60));
+}
+
+TEST_F(BorderForm, CaptionButtonPressesReachTheFormAsItsOwn) {
+  border->UpdateExBordersPos(true, 255);
+  TPressRecorder recorder(form.get());
+  provider->ButtonClose.cpRect = {250, 12, 270, 30};
+  ASSERT_NE(provider->SystemMenu, nullptr);
+  TMessage hit{WM_NCHITTEST, 0, At(255, 15), 0};
+  EXPECT_EQ(border->Ex_WMNCHitTest(hit), HTCLOSE);
+  Send(WM_NCLBUTTONDOWN, HTOBJECT, At(255, 15));
+  Send(WM_NCLBUTTONUP, HTOBJECT, At(255, 15));
+  EXPECT_EQ(recorder.Presses,
+            (std::vector<TPressRecorder::Press>{{WM_NCLBUTTONDOWN, -1}, {WM_NCLBUTTONUP, -1}}));
+  // A disabled form answers nothing anywhere.
+  form->SetEnabled(false);
+  EXPECT_EQ(border->Ex_WMNCHitTest(hit), -1);
+  form->SetEnabled(true);
+}
+
+TEST_F(BorderForm, DoubleClicksOnTheSidesStretchTheFormAndGiveItBack) {
+  border->UpdateExBordersPos(true, 255);
+  const TRect work = GetFormWorkArea(form.get());
+  const TRect s = border->ShadowSize();
+  const TRect before = form->BoundsRect();
+  const std::int32_t extra = SkinLayerRoutines().ExtraBorderWidth(border);
+  Send(WM_NCLBUTTONDBLCLK, HTOBJECT, At(s.Left - 2, 120));
+  EXPECT_EQ(form->Left(), work.Left + extra);
+  EXPECT_EQ(form->Width(), work.Right - work.Left - 2 * extra);
+  EXPECT_EQ(form->Top(), before.Top);
+  EXPECT_NE(provider->FFormState & FS_MAXWIDTH, 0u);
+  Send(WM_NCLBUTTONDBLCLK, HTOBJECT, At(s.Left - 2, 120));
+  EXPECT_EQ(form->BoundsRect(), before);
+  EXPECT_EQ(provider->FFormState & FS_MAXWIDTH, 0u);
+
+  border->UpdateExBordersPos(true, 255);
+  Send(WM_NCLBUTTONDBLCLK, HTOBJECT, At(150, s.Top - 2));
+  EXPECT_EQ(form->Top(), work.Top + SkinLayerRoutines().ExtraCaptionHeight(border));
+  EXPECT_NE(provider->FFormState & FS_MAXHEIGHT, 0u);
+  Send(WM_NCLBUTTONDBLCLK, HTOBJECT, At(150, s.Top - 2));
+  EXPECT_EQ(form->BoundsRect(), before);
+}
+
+TEST_F(BorderForm, AMaximizedFormDraggedByItsCaptionIsRestoredPastFivePixels) {
+  TPressRecorder recorder(form.get());
+  form->SetWindowState(wsMaximized);
+  border->UpdateExBordersPos(true, 255);
+  const RECT r = BorderRect();
+  const POINT press{r.left + 120, r.top + border->ShadowSize().Top + 10};
+  ::SetCursorPos(press.x, press.y);
+  Send(WM_NCLBUTTONDOWN, HTOBJECT, MAKELPARAM(press.x, press.y));
+  EXPECT_TRUE(border->MaxMoving);
+  ::SetCursorPos(press.x + 5, press.y);
+  Send(WM_NCMOUSEMOVE, HTOBJECT, MAKELPARAM(press.x + 5, press.y));
+  EXPECT_EQ(form->WindowState(), wsMaximized);
+  ::SetCursorPos(press.x + 6, press.y);
+  Send(WM_NCMOUSEMOVE, HTOBJECT, MAKELPARAM(press.x + 6, press.y));
+  EXPECT_EQ(form->WindowState(), wsNormal);
+  EXPECT_EQ(form->Left(), press.x + 6 - form->Width() / 2);
+  EXPECT_EQ(form->Top(), press.y >= 0 && press.y <= 24 ? -8 : press.y - 8);
+  EXPECT_FALSE(border->MaxMoving);
+  // The drag goes on as the restored form's caption drag.
+  EXPECT_EQ(recorder.Presses,
+            (std::vector<TPressRecorder::Press>{{WM_NCLBUTTONDOWN, HTCAPTION}}));
+}
