@@ -382,6 +382,29 @@ void TacBorderForm::UpdateExBordersPos(bool redraw, Byte blend) {
   ExBorderShowing = false;
 }
 
+void TsSkinProvider::UpdateBorderForm(bool allow) {
+  TsSkinManager* manager = FCommonData != nullptr ? FCommonData->ReadSkinManager() : nullptr;
+  const bool nativeMaximized =
+      manager != nullptr &&
+      manager->Options()->GetBoolOption(TacOptions::NativeBordersMaximized) &&
+      Form != nullptr && Form->WindowState() == wsMaximized;
+  if (allow && Form != nullptr && FormHasFrame(FrameInputs()) && FDrawNonClientArea &&
+      Form->Parent() == nullptr && Form->FormStyle() != fsMDIChild && FAllowExtBorders &&
+      !nativeMaximized) {
+    if (BorderForm == nullptr) {
+      auto* border = new TacBorderForm(this);
+      border->SkinData = FCommonData;
+      BorderForm = border;
+    }
+    FCommonData->BGChanged = true;
+    BorderForm->UpdateExBordersPos(true, 255);
+    return;
+  }
+  TacBorderFormBase* border = BorderForm;
+  BorderForm = nullptr;
+  delete border;
+}
+
 void StartBorderFormUnit() {
   TSkinLayerRoutines& t = SkinLayerRoutines();
   // Without a border form of this layer the engine's answers stand.

@@ -126,6 +126,7 @@ void TsSkinProvider::AfterConstruction() {
 TsSkinProvider::~TsSkinProvider() {
   const bool formAlive = Form != nullptr && !Form->ComponentState().Contains(csDestroying);
   if (FAddedTitleMade) {
+    UpdateBorderForm(false);
     FAddedTitle.reset();
     if (!Designing()) {
       KillAnimations();

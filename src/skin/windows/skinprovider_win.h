@@ -68,6 +68,9 @@ class TsSkinProvider : public TComponent, public TacProviderBase {
   void SetFormState(std::uint32_t value) override;
   // Repaints the frame of a visible skinned form that draws its non-client area.
   void RepaintFormFrame();
+  // Gives the form its extended-border window when allow and the form can wear one (framed,
+  // top-level, not an MDI child, not maximized with native maximized borders), else frees it.
+  void UpdateBorderForm(bool allow);
 
   // The frame geometry of the form as it stands now.
   TacFrameInputs FrameInputs();

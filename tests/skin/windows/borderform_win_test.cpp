@@ -248,3 +248,25 @@ TEST_F(BorderForm, AMaximizedFormDraggedByItsCaptionIsRestoredPastFivePixels) {
   EXPECT_EQ(recorder.Presses,
             (std::vector<TPressRecorder::Press>{{WM_NCLBUTTONDOWN, HTCAPTION}}));
 }
+
+TEST_F(BorderForm, TheProviderGivesItToFramedTopLevelFormsOnly) {
+  provider->BorderForm = nullptr;
+  delete border;
+  border = nullptr;
+  provider->UpdateBorderForm(true);
+  ASSERT_NE(provider->BorderForm, nullptr);
+  EXPECT_EQ(provider->BorderForm->SkinData, provider->FCommonData);
+  provider->UpdateBorderForm(false);
+  EXPECT_EQ(provider->BorderForm, nullptr);
+  provider->FAllowExtBorders = false;
+  provider->UpdateBorderForm(true);
+  EXPECT_EQ(provider->BorderForm, nullptr);
+  provider->FAllowExtBorders = true;
+  manager->Options()->SetBoolOption(TacOptions::NativeBordersMaximized, true);
+  form->SetWindowState(wsMaximized);
+  provider->UpdateBorderForm(true);
+  EXPECT_EQ(provider->BorderForm, nullptr);
+  form->SetWindowState(wsNormal);
+  provider->UpdateBorderForm(true);
+  EXPECT_NE(provider->BorderForm, nullptr) << "freed with the provider";
+}
