@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/files.h"
 #include "base/numbers.h"
 #include "skin/engine/commondata.h"
 #include "skin/engine/skincommands.h"
