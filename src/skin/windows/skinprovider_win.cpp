@@ -133,6 +133,7 @@ TsSkinProvider::~TsSkinProvider() {
       // Only a provider that joined the form gives anything back (an inert one never did).
       if (FHook != nullptr) {
         RemoveSkinnedForm(Form);
+        RemoveFormsCouples(Form);
         FHook.reset();
         if (formAlive && Form->HandleAllocated())
           if (TsCommonData* data = GetWindowSkinData(Form->Handle()); data != FCommonData && data)
@@ -547,5 +548,6 @@ void StopSkinProviderUnit() {
   t.CreateSnapshotForm = defaults.CreateSnapshotForm;
   t.MakeFormImage = defaults.MakeFormImage;
   UnRegisterClass(TsSkinProvider::StaticClass());
+  FormsCouples().clear();
   FreeDwmApi();
 }

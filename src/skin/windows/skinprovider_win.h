@@ -7,9 +7,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "base/component.h"
 #include "base/stringlist.h"
+#include "skin/engine/glowform.h"
 #include "skin/engine/seam.h"
 #include "skin/engine/skinoptions.h"
 #include "skin/windows/captionadditions_win.h"
@@ -72,6 +74,20 @@ class TsSkinProvider : public TComponent, public TacProviderBase {
   // top-level, not an MDI child, not maximized with native maximized borders), else frees it.
   void UpdateBorderForm(bool allow);
 
+  // Screen snapping, glued forms and the disabled layer (gluedforms_win.cpp).
+  // The proposed top-left of the form window pulled onto near edges of the work area and of
+  // other visible skinned forms; unchanged while the form's master moves it.
+  void SnapPosition(std::int32_t& x, std::int32_t& y);
+  // The glued forms that touch this form now, with their offsets.
+  void UpdateGluedForms();
+  // Every recorded slave put back at its offset from this form (or from its border window).
+  void MoveGluedForms(bool fromBorderForm);
+  // The disabled form covered by a layer of DisabledBlendColor at 255 - DisabledBlendValue.
+  void UpdateDisabledLayer();
+  // The outer rectangle's margins: a border window's extra border and the skin's shadow offsets.
+  TRect OuterMargins();
+  std::unique_ptr<TacGlowForm> LayerForm;
+
   // The frame geometry of the form as it stands now.
   TacFrameInputs FrameInputs();
   std::int32_t CaptionHeight(bool checkSkin) override;
@@ -114,9 +130,9 @@ class TsSkinProvider : public TComponent, public TacProviderBase {
   TAlignment CaptionAlignment() const { return FCaptionAlignment; }
   void WriteCaptionAlignment(TAlignment value);
   Byte DisabledBlendValue() const { return FDisabledBlendValue; }
-  void WriteDisabledBlendValue(Byte value) { FDisabledBlendValue = value; }
+  void WriteDisabledBlendValue(Byte value);
   TColor DisabledBlendColor() const { return FDisabledBlendColor; }
-  void WriteDisabledBlendColor(TColor value) { FDisabledBlendColor = value; }
+  void WriteDisabledBlendColor(TColor value);
   TsGripMode GripMode() const { return FGripMode; }
   void SetGripMode(TsGripMode value) { FGripMode = value; }
   TsResizeMode ResizeMode() const { return FResizeMode; }
@@ -208,6 +224,18 @@ class TsSkinProvider : public TComponent, public TacProviderBase {
   // The provider's place in the form's WindowProc chain.
   std::unique_ptr<TWindowProcHook> FHook;
 };
+
+// Forms glued to a master: they follow it when it moves. Pos is the slave's top-left less the
+// master's.
+struct TacFormsCouple {
+  TCustomForm* Slave = nullptr;
+  TCustomForm* Master = nullptr;
+  TPoint Pos;
+};
+std::vector<TacFormsCouple>& FormsCouples();
+// Couples a freed form took part in are dropped (as slave or as master).
+void RemoveFormsCouples(TCustomForm* form);
+bool IsGluedSlave(const TsSkinProvider& provider, const TControl* ctrl);
 
 // The provider of the active MDI child, and the skin-preview switch of the command line.
 inline TsSkinProvider* MDIChildProvider = nullptr;

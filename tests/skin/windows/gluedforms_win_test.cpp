@@ -1,0 +1,122 @@
+// Skinned forms snapping to each other and to the work area, glued forms following their master,
+// and the colour layer over a disabled form.
+#include "ui/win32.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "base/files.h"
+#include "skin/engine/skinmanager.h"
+#include "skin/windows/skinprovider_win.h"
+#include "ui/forms.h"
+
+namespace {
+
+class GluedForms : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    manager = std::make_unique<TsSkinManager>(nullptr);
+    manager->SetSkinDirectory(ExpandFileName(AsciiToString(std::string(VELMORA_TEST_SKINS))));
+    manager->SetSkinName(u"Counter");
+    master = NewForm(u"Master", 100, 100);
+    slave = NewForm(u"Slave", 400, 100);
+  }
+  void TearDown() override {
+    slave.reset();
+    master.reset();
+    manager.reset();
+  }
+  std::unique_ptr<TForm> NewForm(const String& name, std::int32_t left, std::int32_t top) {
+    auto form = std::make_unique<TForm>(nullptr);
+    form->SetName(name);
+    form->SetBounds(left, top, 300, 200);
+    auto* provider = new TsSkinProvider(form.get());
+    provider->AfterConstruction();
+    form->Show();
+    return form;
+  }
+  static TsSkinProvider& ProviderOf(TForm& form) {
+    for (int i = 0; i < form.ComponentCount(); ++i)
+      if (auto* provider = dynamic_cast<TsSkinProvider*>(form.Components(i))) return *provider;
+    throw std::logic_error("no provider");
+  }
+  static TRect WindowRectOf(TForm& form) {
+    RECT r{};
+    ::GetWindowRect(form.Handle(), &r);
+    return TRect{r.left, r.top, r.right, r.bottom};
+  }
+  std::unique_ptr<TsSkinManager> manager;
+  std::unique_ptr<TForm> master, slave;
+};
+
+TEST_F(GluedForms, ADraggedFormSnapsToAnotherFormsEdgeAndToTheWorkArea) {
+  TsSkinProvider& provider = ProviderOf(*master);
+  const TRect other = WindowRectOf(*slave);
+  const std::int32_t width = WindowRectOf(*master).Right - WindowRectOf(*master).Left;
+  // The right edge 6 pixels past the other form's left edge, level with it.
+  std::int32_t x = other.Left - width + 6, y = other.Top + 6;
+  provider.SnapPosition(x, y);
+  EXPECT_EQ(x + width, other.Left);
+  EXPECT_EQ(y, other.Top) << "and along its top edge";
+  // Near the work area's left edge, far from any form.
+  RECT work{};
+  ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  x = work.left + 7;
+  y = work.top + 300;
+  provider.SnapPosition(x, y);
+  EXPECT_EQ(x, work.left);
+  x = work.left + 11;
+  provider.SnapPosition(x, y);
+  EXPECT_EQ(x, work.left + 11);
+}
+
+TEST_F(GluedForms, ATouchingGluedFormFollowsItsMasterAndLeavesWhenMovedItself) {
+  TsSkinProvider& provider = ProviderOf(*master);
+  provider.GluedForms()->Add(u"Slave");
+  const TRect m = WindowRectOf(*master);
+  slave->SetBounds(master->Left() + (m.Right - m.Left), master->Top() + 30, 300, 200);
+  provider.UpdateGluedForms();
+  ASSERT_TRUE(IsGluedSlave(provider, slave.get()));
+  const std::int32_t dx = slave->Left() - master->Left(), dy = slave->Top() - master->Top();
+  master->SetBounds(master->Left() + 40, master->Top() + 25, master->Width(), master->Height());
+  provider.MoveGluedForms(false);
+  EXPECT_EQ(slave->Left() - master->Left(), dx);
+  EXPECT_EQ(slave->Top() - master->Top(), dy);
+  // Moved by the user, the slave leaves its master.
+  std::int32_t x = slave->Left(), y = slave->Top();
+  ProviderOf(*slave).SnapPosition(x, y);
+  EXPECT_FALSE(IsGluedSlave(provider, slave.get()));
+  // Overlapping by one pixel is not touching.
+  slave->SetBounds(master->Left() + (m.Right - m.Left) - 1, master->Top(), 300, 200);
+  provider.UpdateGluedForms();
+  EXPECT_FALSE(IsGluedSlave(provider, slave.get()));
+}
+
+TEST_F(GluedForms, AFreedFormLeavesNoCoupleBehind) {
+  TsSkinProvider& provider = ProviderOf(*master);
+  provider.GluedForms()->Add(u"Slave");
+  const TRect m = WindowRectOf(*master);
+  slave->SetBounds(master->Left(), master->Top() + (m.Bottom - m.Top), 300, 200);
+  provider.UpdateGluedForms();
+  ASSERT_EQ(FormsCouples().size(), 1u);
+  master.reset();
+  EXPECT_TRUE(FormsCouples().empty()) << "a freed master must not stay to be moved with";
+}
+
+TEST_F(GluedForms, ADisabledFormIsCoveredByItsColourLayerUntilEnabled) {
+  TsSkinProvider& provider = ProviderOf(*master);
+  master->SetEnabled(false);
+  provider.WriteDisabledBlendColor(0x0000FF);
+  provider.WriteDisabledBlendValue(128);
+  ASSERT_NE(provider.LayerForm, nullptr);
+  EXPECT_TRUE(::IsWindowVisible(provider.LayerForm->Handle()));
+  EXPECT_EQ(provider.LayerForm->Left(), master->Left());
+  EXPECT_EQ(provider.LayerForm->Width(), master->Width());
+  EXPECT_NE(::GetWindowLongPtrW(provider.LayerForm->Handle(), GWL_EXSTYLE) & WS_EX_LAYERED, 0);
+  master->SetEnabled(true);
+  provider.UpdateDisabledLayer();
+  EXPECT_EQ(provider.LayerForm, nullptr);
+}
+
+}  // namespace
