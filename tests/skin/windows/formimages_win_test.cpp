@@ -8,7 +8,6 @@
 #include <memory>
 #include <vector>
 
-#include "base/files.h"
 #include "skin/engine/commondata.h"
 #include "skin/engine/glowform.h"
 #include "skin/engine/skinconstants.h"
@@ -17,6 +16,7 @@
 #include "skin/windows/dwmaccess_win.h"
 #include "skin/windows/formimages_win.h"
 #include "skin/windows/skinprovider_win.h"
+#include "counterskin_win.h"
 #include "skin/windows/thumbnails_win.h"
 #include "ui/bitmap.h"
 #include "ui/forms.h"
@@ -59,9 +59,7 @@ namespace {
 class FormImages : public ::testing::Test {
  protected:
   void SetUp() override {
-    manager = std::make_unique<TsSkinManager>(nullptr);
-    manager->SetSkinDirectory(ExpandFileName(AsciiToString(std::string(VELMORA_TEST_SKINS))));
-    manager->SetSkinName(u"Counter");
+    manager = NewCounterSkinManager();
     form = std::make_unique<TForm>(nullptr);
     form->SetBounds(60, 60, 400, 300);
     form->SetColor(0x00FF00);

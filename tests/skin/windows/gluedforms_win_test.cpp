@@ -6,9 +6,9 @@
 
 #include <memory>
 
-#include "base/files.h"
 #include "skin/engine/skinmanager.h"
 #include "skin/windows/skinprovider_win.h"
+#include "counterskin_win.h"
 #include "ui/forms.h"
 
 namespace {
@@ -16,9 +16,7 @@ namespace {
 class GluedForms : public ::testing::Test {
  protected:
   void SetUp() override {
-    manager = std::make_unique<TsSkinManager>(nullptr);
-    manager->SetSkinDirectory(ExpandFileName(AsciiToString(std::string(VELMORA_TEST_SKINS))));
-    manager->SetSkinName(u"Counter");
+    manager = NewCounterSkinManager();
     master = NewForm(u"Master", 100, 100);
     slave = NewForm(u"Slave", 400, 100);
   }
