@@ -11,6 +11,7 @@
 
 #include "base/component.h"
 #include "base/stringlist.h"
+#include "skin/engine/animtimer.h"
 #include "skin/engine/glowform.h"
 #include "skin/engine/seam.h"
 #include "skin/engine/skinoptions.h"
@@ -87,6 +88,8 @@ class TsSkinProvider : public TComponent, public TacProviderBase {
   // The outer rectangle's margins: a border window's extra border and the skin's shadow offsets.
   TRect OuterMargins();
   std::unique_ptr<TacGlowForm> LayerForm;
+  // The running form animation's timer: the move blending's or the minimize animation's.
+  std::unique_ptr<TacThreadedTimer> FormTimer;
 
   // The frame geometry of the form as it stands now.
   TacFrameInputs FrameInputs();

@@ -1,0 +1,42 @@
+// Blending while moving: a skinned form dragged by its caption fades to the skin manager's
+// BlendOnMoving value and back when the drag ends. With extended borders the border window shows
+// the whole form during the drag and the form window is hidden behind an empty picture; without
+// them the form window itself becomes layered. Glued forms fade with their master.
+#pragma once
+
+#include <functional>
+
+#include "base/graphtypes.h"
+#include "skin/engine/animtimer.h"
+#include "ui/win32.h"
+
+class TacBorderFormBase;
+class TacGlowForm;
+class TsSkinProvider;
+
+// One fade step every 12 ms while the move runs; held in the provider's FormTimer.
+class TacMoveTimer : public TacThreadedTimer {
+  VELMORA_CLASS(TacMoveTimer, TacThreadedTimer)
+
+ public:
+  explicit TacMoveTimer(TComponent* owner) : TacThreadedTimer(owner, true) {}
+  void TimeHandler() override;
+
+  Byte BlendValue = 255;
+  HWND FormHandle = nullptr;
+  TacBorderFormBase* BorderForm = nullptr;
+  double BlendStep = 0;
+  double CurrentBlendValue = 255;
+};
+
+// Begins a move with blending; with doDrag it also runs the system's drag and ends the move.
+void StartBlendMove(TsSkinProvider& provider, bool doDrag);
+// Ends a move with blending; snapshot is the window StartBlendMove made over a form without a
+// border window (owned from here on), or nil.
+void FinishBlendMove(TsSkinProvider& provider, TacGlowForm* snapshot);
+
+// The system's drag of a window by its caption (WM_SYSCOMMAND SC_MOVE + HTCAPTION), which
+// returns when the button is released; tests put their own drag in its place.
+inline std::function<void(HWND)> RunCaptionDrag = [](HWND wnd) {
+  ::SendMessageW(wnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
+};
