@@ -7,88 +7,9 @@
 #include <typeinfo>
 #include <vector>
 
-#include "script/fs_script.h"
+#include "script/fs_call.h"
 
 namespace {
-
-// The values of a recursively called procedure's scope, restored when the inner call is done
-// so that the caller's locals survive it. Calls nest, so the saved values of all levels share
-// one stack on this thread that grows once instead of allocating per call; texts, which only
-// string variables have, go on a stack of their own. Every call of a recursion passes here, so
-// the stack is plain storage without a container's bookkeeping per value.
-class TScopeValues {
- public:
-  [[gnu::always_inline]] explicit TScopeValues(TfsProcVariable* proc) : FStack(Stack()) {
-    const std::vector<TfsProcVariable::TLocal>& locals = proc->Locals(proc->Prog()->Count());
-    TSavedStack& stack = FStack;
-    const std::size_t base = stack.Size;
-    FBase = base;
-    if (stack.Capacity - base < locals.size()) stack.Grow(locals.size());
-    // Size and Data kept in registers: the stores below could alias them.
-    TSaved* saved = stack.Data + base;
-    for (const TfsProcVariable::TLocal& local : locals) {
-      ::new (saved) TSaved{local, *local.Entry->PValue()};
-      ++saved;
-    }
-    stack.Size = base + locals.size();
-    if (proc->LocalsHaveText())
-      for (const TfsProcVariable::TLocal& local : locals)
-        if (local.Text != nullptr) stack.Texts.push_back(local.Text->Str());
-  }
-  TScopeValues(const TScopeValues&) = delete;
-  TScopeValues& operator=(const TScopeValues&) = delete;
-  [[gnu::always_inline]] ~TScopeValues() {
-    TSavedStack& stack = FStack;
-    TSaved* const first = stack.Data + FBase;
-    TSaved* s = stack.Data + stack.Size;
-    stack.Size = FBase;
-    while (s != first) {
-      --s;
-      *s->Local.Entry->PValue() = std::move(s->Value);
-      if (s->Local.Text != nullptr) {
-        s->Local.Text->Str() = std::move(stack.Texts.back());
-        stack.Texts.pop_back();
-      }
-      s->~TSaved();
-    }
-  }
-
- private:
-  struct TSaved {
-    TfsProcVariable::TLocal Local;
-    Variant Value;
-  };
-  struct TSavedStack {
-    TSaved* Data = nullptr;
-    std::size_t Size = 0;
-    std::size_t Capacity = 0;
-    std::vector<String> Texts;
-
-    TSavedStack() = default;
-    TSavedStack(const TSavedStack&) = delete;
-    TSavedStack& operator=(const TSavedStack&) = delete;
-    ~TSavedStack() {
-      std::destroy_n(Data, Size);
-      ::operator delete(Data);
-    }
-    // Room for `more` values beyond Size, moving what is saved.
-    [[gnu::noinline]] void Grow(std::size_t more) {
-      const std::size_t capacity = std::max<std::size_t>(64, 2 * (Size + more));
-      auto data = static_cast<TSaved*>(::operator new(capacity * sizeof(TSaved)));
-      std::uninitialized_move_n(Data, Size, data);
-      std::destroy_n(Data, Size);
-      ::operator delete(Data);
-      Data = data;
-      Capacity = capacity;
-    }
-  };
-  static TSavedStack& Stack() {
-    thread_local TSavedStack stack;
-    return stack;
-  }
-  TSavedStack& FStack;
-  std::size_t FBase;
-};
 
 // Values for the arguments of one call: a few in place on the native stack, more on the heap.
 class TValues {
@@ -239,7 +160,7 @@ Variant TfsDesignator::CallProc(TfsDesignatorItem* link, TfsProcVariable* proc,
       proc->SetNeedResult(needResult);
       return proc->Value();
     }
-    TScopeValues saved(proc);
+    TfsSavedLocals saved(proc);
     if (params > 0) EvaluateArguments(link, proc, params);
     proc->SetNeedResult(needResult);
     return proc->Value();
@@ -249,7 +170,7 @@ Variant TfsDesignator::CallProc(TfsDesignatorItem* link, TfsProcVariable* proc,
   Variant result;
   TValues back(params);
   {
-    std::optional<TScopeValues> saved;
+    std::optional<TfsSavedLocals> saved;
     if (proc->Executing()) saved.emplace(proc);
     EvaluateArguments(link, proc, params);
     proc->SetNeedResult(needResult);
@@ -260,24 +181,6 @@ Variant TfsDesignator::CallProc(TfsDesignatorItem* link, TfsProcVariable* proc,
   for (int k = 0; k < params; ++k)
     if (proc->Params(k)->IsVarParam()) link->Items(k)->SetValue(back[k]);
   return result;
-}
-
-Variant CallProcWithValues(TfsProcVariable* proc, bool needResult, const TfsNative* args,
-                           int count) {
-  auto give = [&] {
-    for (int k = 0; k < count; ++k) {
-      TfsParamItem* param = proc->Params(k);
-      if (!param->IsReadOnly()) *param->PValue() = args[k].ToVariant();
-    }
-    proc->SetNeedResult(needResult);
-  };
-  if (!proc->Executing()) {
-    give();
-    return proc->Run();
-  }
-  TScopeValues saved(proc);
-  give();
-  return proc->Run();
 }
 
 Variant TfsDesignator::DoCalc(const Variant* written) {

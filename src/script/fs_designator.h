@@ -46,11 +46,6 @@ class TfsDesignatorItem : public TfsItemList {
   String FSourcePos;
 };
 
-// Runs the script procedure `proc` as a call whose first `count` parameters, plain value
-// parameters, take `args`, keeping the locals of a call of it already running; its value.
-Variant CallProcWithValues(TfsProcVariable* proc, bool needResult, const TfsNative* args,
-                           int count);
-
 class TfsDesignator : public TfsCustomVariable {
   VELMORA_CLASS(TfsDesignator, TfsCustomVariable)
 

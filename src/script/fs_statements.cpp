@@ -1,46 +1,18 @@
 // Running statements.
 #include "script/fs_statements.h"
 
-#include "script/fs_script.h"
+#include "script/fs_call.h"
 
 // TfsStatement
 
 TfsStatement::TfsStatement(TfsScript* program, const String& unitName, const String& sourcePos)
     : FProgram(program), FSourcePos(sourcePos), FUnitName(unitName) {}
 
-namespace {
-thread_local const TfsStatement* lastReportedStatement = nullptr;
-}  // namespace
+const TfsStatement* TfsStatement::LastReported() { return FLastReported; }
 
-const TfsStatement* TfsStatement::LastReported() { return lastReportedStatement; }
+void TfsStatement::ForgetLastReported() { FLastReported = nullptr; }
 
-void TfsStatement::ForgetLastReported() { lastReportedStatement = nullptr; }
-
-bool TfsStatement::RunLine() {
-  lastReportedStatement = this;
-  FProgram->RunLine(FUnitName, FSourcePos);
-  return !FProgram->Terminated();
-}
-
-// After an item, any flag ends the list: break, continue and exit leave it, and a terminated
-// scope runs nothing more.
-[[gnu::always_inline]] inline void TfsStatement::RunItems() {
-  // The list does not change while it runs.
-  const int count = Count();
-  for (int i = 0; i < count; ++i) {
-    TfsStatement* item = Items(i);
-    if (item->FTypedRun == nullptr) {
-      item->Execute();
-    } else if (item->RunLine() && !item->FTypedRun->Run()) {
-      static_cast<TfsAssignmentStmt*>(item)->RunGeneral();
-    }
-    if (FProgram->Interrupted()) break;
-  }
-}
-
-void TfsStatement::Execute() {
-  if (!FProgram->Terminated()) RunItems();
-}
+void TfsStatement::Execute() { ExecuteList(); }
 
 bool TfsStatement::EndsLoop() const {
   if (!FProgram->Interrupted()) return false;
@@ -130,9 +102,9 @@ void TfsIfStmt::Execute() {
   if (!RunLine()) return;
   // Both branches are plain lists, run in place.
   if (FCondition->IsTrue())
-    TfsStatement::Execute();
+    ExecuteList();
   else
-    FElseStmt->TfsStatement::Execute();
+    FElseStmt->ExecuteList();
 }
 
 TfsCaseSelector::~TfsCaseSelector() = default;

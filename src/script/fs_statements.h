@@ -19,6 +19,9 @@ class TfsStatement : public TfsItemList {
   // Runs the items in order while the scope is not terminated; stops after an item that set
   // break, continue or exit.
   virtual void Execute();
+  // What Execute does for a plain list, inline where fs_call.h is included: a procedure's
+  // body runs so.
+  void ExecuteList();
 
   TfsStatement* Items(int index) const { return static_cast<TfsStatement*>(FItems[index]); }
   TfsScript* Prog() const { return FProgram; }
@@ -32,7 +35,7 @@ class TfsStatement : public TfsItemList {
   static void ForgetLastReported();
 
  protected:
-  // Reports the position; false when the scope is terminated afterwards.
+  // Reports the position; false when the scope is terminated afterwards. Inline in fs_call.h.
   bool RunLine();
   // Execute without the test for a terminated scope first: what loops run for each pass.
   void RunItems();
@@ -42,6 +45,7 @@ class TfsStatement : public TfsItemList {
   TfsScript* FProgram;
   String FSourcePos;
   String FUnitName;
+  static inline thread_local const TfsStatement* FLastReported = nullptr;
   // Set on an assignment that has a typed form: the list runs that form itself, saving two
   // virtual calls per statement in the loops where it matters.
   const TfsTypedAssign* FTypedRun = nullptr;

@@ -5,6 +5,7 @@
 #include "script/fs_typed.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "base/numbers.h"
+#include "script/fs_call.h"
 #include "script/fs_designator.h"
 #include "script/fs_expression.h"
 
@@ -785,33 +787,36 @@ class TTypedSafeBinary final : public TTypedSafeNode<TTypedResult<Op, A, B>> {
 
 constexpr int kTypedCallArgs = 4;
 
-// A call of a script function whose arguments compile typed, its Result read as kind T.
-template <class T>
+// A call of a script function whose N arguments compile typed, its Result read as kind T.
+template <class T, int N>
 class TTypedCall final : public TTypedSafeNode<T> {
  public:
-  TTypedCall(TfsDesignatorNode* node, TfsProcVariable* proc, std::vector<TTypedPiece> args)
-      : FNode(node), FProc(proc), FArgs(std::move(args)) {}
+  TTypedCall(TfsDesignatorNode* node, TfsProcVariable* proc, std::vector<TTypedPiece>& args)
+      : FNode(node), FProc(proc) {
+    std::move(args.begin(), args.end(), FArgs.begin());
+  }
   bool Eval(T& out, Variant& general) const override {
-    TfsNative values[kTypedCallArgs];
-    const int count = static_cast<int>(FArgs.size());
-    for (int k = 0; k < count; ++k) {
+    TfsNative values[N > 0 ? N : 1];
+    for (int k = 0; k < N; ++k) {
       if (!TypedPieceValue(FArgs[k], values[k])) {  // nothing has run yet
         general = FNode->Fetch();
         return false;
       }
     }
-    Variant result = CallProcWithValues(FProc, FNode->Designator()->NeedResult(), values, count);
-    bool failed = false;
-    out = TypedRead<T>(result, failed);
-    if (!failed) return true;
-    general = std::move(result);
-    return false;
+    return CallProcWithValues(FProc, FNode->Designator()->NeedResult(), values, N,
+                              [&](const Variant& result) {
+                                bool failed = false;
+                                out = TypedRead<T>(result, failed);
+                                if (!failed) return true;
+                                general = result;
+                                return false;
+                              });
   }
 
  private:
   TfsDesignatorNode* FNode;
   TfsProcVariable* FProc;
-  std::vector<TTypedPiece> FArgs;
+  std::array<TTypedPiece, N> FArgs;
 };
 
 // A call of a script function with plain value parameters only, given arguments that compile
@@ -838,8 +843,17 @@ TTypedSafePiece TypedCallPiece(TfsExpressionNode* node) {
     args.push_back(TypedCompile(static_cast<TfsExpression*>(arg)->Node()));
     if (args.back().Kind == TTypedKinds::tkNone) return {};
   }
-  auto make = [&]<class T>() {
-    return TypedSafeNodePiece<T>(std::make_unique<TTypedCall<T>>(designatorNode, proc, std::move(args)));
+  auto make = [&]<class T>() -> TTypedSafePiece {
+    auto piece = [&]<int N>() {
+      return TypedSafeNodePiece<T>(std::make_unique<TTypedCall<T, N>>(designatorNode, proc, args));
+    };
+    switch (params) {
+      case 0: return piece.template operator()<0>();
+      case 1: return piece.template operator()<1>();
+      case 2: return piece.template operator()<2>();
+      case 3: return piece.template operator()<3>();
+      default: return piece.template operator()<4>();
+    }
   };
   switch (proc->RefItem()->Typ()) {
     case fvtInt: return make.template operator()<TInt>();

@@ -6,22 +6,7 @@
 #include <typeinfo>
 
 #include "base/strutils.h"
-#include "script/fs_script.h"
-
-namespace {
-
-// Script calls nest at most this deep, so that a runaway recursion is an error a script can
-// catch rather than the end of the process. A level takes about 1 to 3 KB of native stack in
-// an optimised build (the program reserves 16 MB for its main thread) and several times more
-// under the address sanitizer, whose builds run on the host's 8 MB stack.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kMaxCallDepth = 1000;
-#else
-constexpr int kMaxCallDepth = 4000;
-#endif
-thread_local int callDepth = 0;
-
-}  // namespace
+#include "script/fs_call.h"
 
 // TfsItemList
 
@@ -152,36 +137,5 @@ void TfsProcVariable::FirstResetResult(TfsCustomVariable* result) {
 }
 
 Variant TfsProcVariable::Run() {
-  if (callDepth >= kMaxCallDepth) throw Exception(u"Stack overflow");
-  ++callDepth;
-  const bool wasExecuting = FExecuting;
-  FExecuting = true;
-  TfsCustomVariable* result = FIsFunc ? FRefItem : nullptr;
-  if (result != nullptr) ResetResult(result);
-  TfsScript* mainProg = FProgram;
-  while (mainProg != nullptr && !mainProg->MainProg()) mainProg = mainProg->Parent();
-  TfsScript* savedRunning = mainProg != nullptr ? mainProg->ProgRunning() : nullptr;
-  if (mainProg != nullptr) mainProg->SetProgRunning(FProgram);
-  auto restore = [&] {
-    FProgram->SetExitCalled(false);
-    FProgram->SetTerminated(false);
-    FProgram->SetIsRunning(false);
-    if (mainProg != nullptr) mainProg->SetProgRunning(savedRunning);
-    FExecuting = wasExecuting;
-    --callDepth;
-  };
-  FProgram->SetExitCalled(false);
-  FProgram->SetTerminated(false);
-  FProgram->SetIsRunning(true);
-  try {
-    FProgram->Statement()->TfsStatement::Execute();  // the body is a plain list
-  } catch (...) {
-    restore();
-    throw;
-  }
-  restore();
-  if (result == nullptr) return Null();
-  // A plain typed Result without a host callback is its stored value.
-  if (FResetOf == result && !result->HasSupplier()) return *result->PValue();
-  return result->Value();
+  return RunThen([](const Variant& value) { return value; });
 }

@@ -214,6 +214,10 @@ class TfsProcVariable : public TfsCustomVariable {
   // gathered again when the scope has grown.
   // Runs the body with the parameters as they are set: what reading the value does.
   Variant Run();
+  // Runs the body as Run does and gives `read` the Result's value (Null for a procedure)
+  // where it is stored: what `read` returns. In fs_call.h.
+  template <class Read>
+  auto RunThen(Read read);
 
   const std::vector<TLocal>& Locals(int scopeCount) {
     return FLocalsOf == scopeCount ? FLocals : GatherLocals();
@@ -227,7 +231,7 @@ class TfsProcVariable : public TfsCustomVariable {
  private:
   // Result := Unassigned, as a call starts. A typed variable stores what its type makes of
   // Unassigned, the same every call: worked out by its WriteValue once and copied afterwards.
-  void ResetResult(TfsCustomVariable* result) {
+  [[gnu::always_inline]] void ResetResult(TfsCustomVariable* result) {
     if (FResetOf == result && !result->IsReadOnly())
       *result->PValue() = FResetValue;
     else
@@ -235,6 +239,17 @@ class TfsProcVariable : public TfsCustomVariable {
   }
   void FirstResetResult(TfsCustomVariable* result);
   const std::vector<TLocal>& GatherLocals();
+
+  // Script calls nest at most this deep, so that a runaway recursion is an error a script can
+  // catch rather than the end of the process. A level takes about 1 to 3 KB of native stack in
+  // an optimised build (the program reserves 16 MB for its main thread) and several times more
+  // under the address sanitizer, whose builds run on the host's 8 MB stack.
+#if defined(__SANITIZE_ADDRESS__)
+  static constexpr int kMaxCallDepth = 1000;
+#else
+  static constexpr int kMaxCallDepth = 4000;
+#endif
+  static inline thread_local int FCallDepth = 0;
 
   bool FExecuting = false;
   bool FIsFunc;
