@@ -1,0 +1,71 @@
+// The extended-border window on a composited screen: around the form its frame image lies
+// see-through over what is behind.
+#include "ui/win32.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "skin/composited_screen.h"
+#include "skin/engine/commondata.h"
+#include "skin/engine/glowform.h"
+#include "skin/graphics/bitmaps_win.h"
+#include "skin/graphics/pixelops.h"
+#include "skin/windows/borderform_win.h"
+#include "skin/windows/counterskin_win.h"
+#include "skin/windows/skinprovider_win.h"
+#include "ui/bitmap.h"
+
+TEST(CompositedBorderForm, TheFrameImageLiesSeeThroughOverTheDesktopAroundTheHole) {
+  TUiHarness harness;
+  auto manager = NewCounterSkinManager();
+  manager->SetExtendedBorders(true);
+  ASSERT_TRUE(manager->CommonSkinData.Active);
+  TCompositedBackdrop backdrop({150, 150, 650, 550});
+  TForm form(nullptr);
+  form.SetBorderStyle(bsNone);
+  form.SetBounds(260, 240, 200, 140);
+  auto* provider = new TsSkinProvider(&form);
+  provider->AfterConstruction();
+  form.Show();
+  ::SetForegroundWindow(form.Handle());
+  auto* border = new TacBorderForm(provider);
+  border->SkinData = provider->FCommonData;
+  provider->BorderForm = border;
+  // A half see-through frame image (premultiplied), darker at the top rows.
+  const std::int32_t w = form.Width() + 2 * border->OffsetX();
+  const std::int32_t h = form.Height() + 2 * border->OffsetY();
+  provider->FCommonData->FCacheBmp = NewDibBitmap32(w, h);
+  TBitmap& cache = *provider->FCommonData->FCacheBmp;
+  const TPixelView view = PixelViewOf(cache);
+  for (std::int32_t y = 0; y < h; ++y)
+    for (std::int32_t x = 0; x < w; ++x) PutPixel32(view, x, y, y < 4 ? 0xC0100810 : 0x80402010);
+  provider->FCommonData->BGChanged = false;
+  border->UpdateExBordersPos(true, 255);
+  harness.ProcessMessages();
+
+  RECT r{};
+  ::GetWindowRect(border->AForm->Handle(), &r);
+  ASSERT_EQ(r.right - r.left, w);
+  const TRect hole{border->OffsetX(), border->OffsetY(), border->OffsetX() + form.ClientWidth(),
+                   border->OffsetY() + form.ClientHeight()};
+  // The frame around the hole, in four bands; what the form paints inside is its own.
+  const std::uint32_t below = ColorToArgbOrder(CompositedBackdropColour);
+  const TRect bands[] = {{0, 0, w, hole.Top},
+                         {0, hole.Bottom, w, h},
+                         {0, hole.Top, hole.Left, hole.Bottom},
+                         {hole.Right, hole.Top, w, hole.Bottom}};
+  for (const TRect& band : bands) {
+    std::unique_ptr<TBitmap> expected = NewDibBitmap32(band.Right - band.Left, band.Bottom - band.Top);
+    const TPixelView expectedView = PixelViewOf(*expected);
+    for (std::int32_t y = band.Top; y < band.Bottom; ++y)
+      for (std::int32_t x = band.Left; x < band.Right; ++x)
+        PutPixel32(expectedView, x - band.Left, y - band.Top,
+                   CompositedOver(GetPixel32(view, x, y), below));
+    const RECT area{r.left + band.Left, r.top + band.Top, r.left + band.Right, r.top + band.Bottom};
+    EXPECT_EQ(CompositedScreenDifference(harness, area, *expected), 0)
+        << band.Left << "," << band.Top;
+  }
+  provider->BorderForm = nullptr;
+  delete border;
+}
