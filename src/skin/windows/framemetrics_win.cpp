@@ -2,6 +2,7 @@
 #include "skin/windows/framemetrics_win.h"
 
 #include "skin/engine/commondata.h"
+#include "skin/engine/skincommands.h"
 #include "skin/engine/skinconstants.h"
 #include "skin/engine/skinmanager.h"
 #include "skin/engine/windowroutines.h"

@@ -15,6 +15,7 @@
 #include "skin/engine/windowroutines.h"
 #include "skin/graphics/bitmaps_win.h"
 #include "skin/graphics/pixelops.h"
+#include "skin/windows/borderpaint_win.h"
 #include "skin/windows/counterskin_win.h"
 #include "skin/windows/skinprovider_win.h"
 #include "ui/bitmap.h"
@@ -269,4 +270,38 @@ TEST_F(BorderForm, TheProviderGivesItToFramedTopLevelFormsOnly) {
   form->SetWindowState(wsNormal);
   provider->UpdateBorderForm(true);
   EXPECT_NE(provider->BorderForm, nullptr) << "freed with the provider";
+}
+
+TEST_F(BorderForm, TheShadowTemplateLiesAroundTheFrameImage) {
+  const TRect s = manager->FormShadowSize;
+  auto paint = [&](bool active, bool drawEx) {
+    auto cache = NewDibBitmap32(300, 200);
+    FillRectArgb(PixelViewOf(*cache), {0, 0, 300, 200}, 0x332211, 255);
+    TacExBorderPaint p;
+    p.Active = active;
+    p.DrawEx = drawEx;
+    p.CaptionHeight = 22;
+    p.TitleHeight = 30;
+    p.BorderWidth = 4;
+    p.Shadow = s;
+    PaintExtendedBorder(*cache, *manager, p);
+    return cache;
+  };
+  const std::uint32_t fill = 0xFF112233;
+  auto active = paint(true, false);
+  const TPixelView a = PixelViewOf(*active);
+  EXPECT_NE(GetPixel32(a, 0, 0), fill) << "the shadow's corner";
+  EXPECT_NE(GetPixel32(a, 150, 0), fill) << "the shadow's top";
+  EXPECT_EQ(GetPixel32(a, 150, 100), fill) << "the frame image inside is kept";
+  EXPECT_EQ(GetPixel32(a, s.Left + 2, 100), fill) << "the frame's own border";
+  // Drawn in mode 1 the border image reaches over the frame's border too.
+  auto whole = paint(true, true);
+  EXPECT_NE(GetPixel32(PixelViewOf(*whole), s.Left + 2, 100), fill);
+  EXPECT_EQ(GetPixel32(PixelViewOf(*whole), 150, 100), fill);
+  // The inactive form wears the other template.
+  auto inactive = paint(false, false);
+  bool differs = false;
+  const TPixelView i = PixelViewOf(*inactive);
+  for (std::int32_t x = 0; x < 300 && !differs; ++x) differs = GetPixel32(a, x, 1) != GetPixel32(i, x, 1);
+  EXPECT_EQ(differs, !(manager->ShdaTemplate.View().Bits == manager->ShdiTemplate.View().Bits));
 }
