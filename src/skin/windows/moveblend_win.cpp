@@ -90,7 +90,7 @@ void StartBlendMove(TsSkinProvider& provider, bool doDrag) {
   SendFormCommand(wnd, SKINCMD_MOVEBLENDSTART);
 
   provider.FormTimer.reset();
-  auto timer = std::make_unique<TacMoveTimer>(&provider);
+  auto timer = std::make_unique<TacMoveTimer>(nullptr);  // FormTimer owns it
   timer->CurrentBlendValue = FormAlphaOf(form);
   timer->BorderForm = provider.BorderForm;
   timer->FormHandle = wnd;

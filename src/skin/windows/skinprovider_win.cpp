@@ -14,6 +14,7 @@
 #include "skin/graphics/composition.h"
 #include "skin/windows/dwmaccess_win.h"
 #include "skin/windows/formimages_win.h"
+#include "skin/windows/minimizeanim_win.h"
 #include "skin/windows/framemetrics_win.h"
 #include "ui/application.h"
 
@@ -535,6 +536,14 @@ void StartSkinProviderUnit() {
   t.MakeFormImage = [](TacProviderBase* provider, bool freeCache) -> TBitmap* {
     return provider != nullptr ? MakeFormImage(*provider, freeCache).release() : nullptr;
   };
+  t.AnimateMinimize = [](TacProviderBase* provider) {
+    auto* skinProvider = dynamic_cast<TsSkinProvider*>(provider);
+    return skinProvider != nullptr && AnimateMinimize(*skinProvider);
+  };
+  t.AnimateRestore = [](TacProviderBase* provider) {
+    auto* skinProvider = dynamic_cast<TsSkinProvider*>(provider);
+    return skinProvider != nullptr && AnimateRestore(*skinProvider);
+  };
 }
 
 void StopSkinProviderUnit() {
@@ -547,6 +556,8 @@ void StopSkinProviderUnit() {
   t.SkinDataOfProvider = defaults.SkinDataOfProvider;
   t.CreateSnapshotForm = defaults.CreateSnapshotForm;
   t.MakeFormImage = defaults.MakeFormImage;
+  t.AnimateMinimize = defaults.AnimateMinimize;
+  t.AnimateRestore = defaults.AnimateRestore;
   UnRegisterClass(TsSkinProvider::StaticClass());
   FormsCouples().clear();
   FreeDwmApi();

@@ -10,6 +10,7 @@
 #include "skin/graphics/bitmaps_win.h"
 #include "skin/windows/dwmaccess_win.h"
 #include "skin/windows/formimages_win.h"
+#include "skin/windows/minimizeanim_win.h"
 #include "skin/windows/skinprovider_win.h"
 #include "skin/windows/thumbnails.h"
 #include "ui/bitmap.h"
@@ -19,17 +20,23 @@ namespace {
 constexpr DWORD DwmShowFrame = 1;  // the live preview is shown with the window's frame
 constexpr Byte ThumbnailFilter = 6;
 
-// The picture the task bar gets: the frame cache. (The picture taken when the minimize
-// animation ran takes its place while the form is minimized.)
-TBitmap* ThumbnailSource(TacProviderBase& provider) {
-  TBitmap* cache = provider.FCommonData != nullptr ? provider.FCommonData->FCacheBmp.get() : nullptr;
-  return cache != nullptr && cache->Width() > 0 && cache->Height() > 0 ? cache : nullptr;
+// The minimize animation's picture while its form is minimized by it.
+TBitmap* MinimizedPicture(TsSkinProvider& provider) {
+  auto* timer = dynamic_cast<TacMinTimer*>(provider.FormTimer.get());
+  return timer != nullptr && timer->Minimized ? timer->SavedImage.get() : nullptr;
+}
+
+// The picture the task bar gets: the minimize picture, else the frame cache.
+TBitmap* ThumbnailSource(TsSkinProvider& provider) {
+  TBitmap* picture = MinimizedPicture(provider);
+  if (picture == nullptr && provider.FCommonData != nullptr) picture = provider.FCommonData->FCacheBmp.get();
+  return picture != nullptr && picture->Width() > 0 && picture->Height() > 0 ? picture : nullptr;
 }
 
 // FS_THUMBNAIL while the pictures are made, cleared on every way out.
 class TThumbnailState {
  public:
-  explicit TThumbnailState(TacProviderBase& provider) : FProvider(provider) {
+  explicit TThumbnailState(TsSkinProvider& provider) : FProvider(provider) {
     FProvider.SetFormState(FProvider.FFormState | FS_THUMBNAIL);
   }
   ~TThumbnailState() { FProvider.SetFormState(FProvider.FFormState & ~FS_THUMBNAIL); }
@@ -41,13 +48,13 @@ class TThumbnailState {
 };
 
 // The border window shows the form's frame again after the whole picture was made.
-void RestoreBorderWindow(TacProviderBase& provider) {
+void RestoreBorderWindow(TsSkinProvider& provider) {
   if (provider.BorderForm != nullptr) provider.BorderForm->UpdateExBordersPos(false, 255);
 }
 
 }  // namespace
 
-std::int32_t SendIconicThumbnail(HWND wnd, TacProviderBase& provider, std::int32_t maxWidth,
+std::int32_t SendIconicThumbnail(HWND wnd, TsSkinProvider& provider, std::int32_t maxWidth,
                                  std::int32_t maxHeight) {
   if (WindowsVersionLevel < 6 || maxWidth == 0 || maxHeight == 0) return 0;
   TBitmap* source = ThumbnailSource(provider);
@@ -60,6 +67,7 @@ std::int32_t SendIconicThumbnail(HWND wnd, TacProviderBase& provider, std::int32
   StretchBitmapFiltered(*source, *thumbnail, size.cx, size.cy, ThumbnailFilter);
   if (CallDwmSetIconicThumbnail(wnd, thumbnail->Handle(), 0) != S_OK) return 0;
   // The frame alone went first; the whole form follows as soon as it is drawn.
+  if (source == MinimizedPicture(provider)) return 1;
   if (std::unique_ptr<TBitmap> whole = MakeFormImage(provider, false)) {
     StretchBitmapFiltered(*whole, *thumbnail, size.cx, size.cy, ThumbnailFilter);
     CallDwmSetIconicThumbnail(wnd, thumbnail->Handle(), 0);
@@ -68,12 +76,14 @@ std::int32_t SendIconicThumbnail(HWND wnd, TacProviderBase& provider, std::int32
   return 1;
 }
 
-bool SendLivePreviewBitmap(HWND wnd, TacProviderBase& provider) {
+bool SendLivePreviewBitmap(HWND wnd, TsSkinProvider& provider) {
   if (WindowsVersionLevel < 6 || ThumbnailSource(provider) == nullptr) return false;
   TThumbnailState state(provider);
+  POINT origin{0, 0};
+  if (TBitmap* minimized = MinimizedPicture(provider))
+    return CallDwmSetIconicLivePreviewBitmap(wnd, minimized->Handle(), &origin, DwmShowFrame) == S_OK;
   std::unique_ptr<TBitmap> whole = MakeFormImage(provider, false);
   if (!whole) return false;
-  POINT origin{0, 0};
   const bool taken = CallDwmSetIconicLivePreviewBitmap(wnd, whole->Handle(), &origin, DwmShowFrame) == S_OK;
   RestoreBorderWindow(provider);
   return taken;

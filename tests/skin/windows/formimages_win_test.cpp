@@ -15,6 +15,7 @@
 #include "skin/graphics/bitmaps_win.h"
 #include "skin/windows/dwmaccess_win.h"
 #include "skin/windows/formimages_win.h"
+#include "skin/windows/minimizeanim_win.h"
 #include "skin/windows/skinprovider_win.h"
 #include "counterskin_win.h"
 #include "skin/windows/thumbnails_win.h"
@@ -144,6 +145,23 @@ TEST_F(FormImages, TheThumbnailFitsTheAskedBoxAndTheWholeFormFollowsTheFrame) {
   ASSERT_EQ(IconicCalls.size(), 1u);
   EXPECT_EQ(IconicCalls[0].Width, 400);
   EXPECT_EQ(IconicCalls[0].Flags, 1u);
+}
+
+TEST_F(FormImages, WhileMinimizedByTheAnimationTheTaskBarGetsThePictureTakenThen) {
+  TDwmLoaderOverride self([]() -> HMODULE { return ::GetModuleHandleW(nullptr); });
+  IconicPreviewSwitch = true;
+  auto timer = std::make_unique<TacMinTimer>(nullptr);
+  timer->sp = provider;
+  timer->SavedImage = NewDibBitmap32(200, 100);
+  timer->Minimized = true;
+  provider->FormTimer = std::move(timer);
+  EXPECT_EQ(Ask(0x0323, 200, 100), 1);
+  ASSERT_EQ(IconicCalls.size(), 1u) << "the picture alone, no whole form after it";
+  EXPECT_EQ(IconicCalls[0].Width, 200);
+  EXPECT_EQ(Ask(0x0326, 0, 0), 1);
+  ASSERT_EQ(IconicCalls.size(), 2u);
+  EXPECT_EQ(IconicCalls[1].Width, 200);
+  provider->FormTimer.reset();
 }
 
 TEST_F(FormImages, WhileTheLibraryLeavesTheTaskBarPicturesAloneNothingIsHandedOver) {

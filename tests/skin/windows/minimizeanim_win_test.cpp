@@ -1,0 +1,106 @@
+// The minimize and restore animation of a skinned form without extended borders, its steps run
+// by the test through the timer's handler.
+#include "ui/win32.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "skin/engine/skinmanager.h"
+#include "skin/engine/skinoptions.h"
+#include "skin/graphics/composition.h"
+#include "skin/windows/minimizeanim_win.h"
+#include "skin/windows/skinprovider_win.h"
+#include "counterskin_win.h"
+#include "ui/forms.h"
+
+namespace {
+
+class MinimizeAnimation : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetCompositionEnabledForTesting(true);
+    manager = NewCounterSkinManager();
+    form = std::make_unique<TForm>(nullptr);
+    form->SetBounds(120, 120, 320, 240);
+    provider = new TsSkinProvider(form.get());
+    provider->AfterConstruction();
+    form->Show();
+  }
+  void TearDown() override {
+    form.reset();
+    manager.reset();
+    SetCompositionEnabledForTesting(std::nullopt);
+  }
+  TacMinTimer* Timer() const { return dynamic_cast<TacMinTimer*>(provider->FormTimer.get()); }
+  // Steps until the flag clears; how many it took (at most `limit`).
+  int RunUntilCleared(std::uint32_t flag, int limit = 40) {
+    int steps = 0;
+    while ((provider->FFormState & flag) != 0 && steps < limit) {
+      Timer()->TimeHandler();
+      ++steps;
+    }
+    return steps;
+  }
+  bool Layered() const { return (::GetWindowLongPtrW(form->Handle(), GWL_EXSTYLE) & WS_EX_LAYERED) != 0; }
+  std::unique_ptr<TsSkinManager> manager;
+  std::unique_ptr<TForm> form;
+  TsSkinProvider* provider = nullptr;
+};
+
+TEST_F(MinimizeAnimation, ThePictureShrinksAwayAndGrowsBackBeforeTheFormShows) {
+  ASSERT_TRUE(AnimateMinimize(*provider));
+  ASSERT_NE(Timer(), nullptr);
+  EXPECT_EQ(Timer()->StepCount, 10) << "120 ms in steps of 12";
+  EXPECT_EQ(Timer()->AlphaFrom(), 63) << "a quarter of the form's alpha with composition";
+  EXPECT_TRUE(Layered()) << "the form is hidden behind alpha 0 meanwhile";
+  EXPECT_TRUE(provider->fAnimating);
+  EXPECT_TRUE(AnimateMinimize(*provider)) << "asked again while it runs";
+  // The first step ran at once; the picture is gone within the steps.
+  EXPECT_LE(RunUntilCleared(FS_ANIMMINIMIZING), 9);
+  EXPECT_TRUE(Timer()->Minimized);
+  EXPECT_FALSE(provider->fAnimating);
+  EXPECT_FALSE(Layered());
+
+  ASSERT_TRUE(AnimateRestore(*provider));
+  EXPECT_NE(provider->FFormState & FS_ANIMRESTORING, 0u);
+  EXPECT_EQ(manager->ShowState, saRestore);
+  EXPECT_LE(RunUntilCleared(FS_ANIMRESTORING), 10);
+  EXPECT_FALSE(Timer()->Minimized);
+  EXPECT_FALSE(provider->fAnimating);
+  EXPECT_TRUE(::IsWindowVisible(form->Handle()));
+  EXPECT_FALSE(Layered());
+}
+
+TEST_F(MinimizeAnimation, WhatSwitchesItOffOrShortensIt) {
+  // Without composition on Windows 6 or later nothing happens.
+  SetCompositionEnabledForTesting(false);
+  EXPECT_FALSE(AnimateMinimize(*provider));
+  EXPECT_EQ(provider->FormTimer, nullptr);
+  EXPECT_EQ(provider->FFormState & FS_ANIMMINIMIZING, 0u);
+  // A restore without a minimize picture only clears the skip flag.
+  provider->SkipAnimation = true;
+  EXPECT_TRUE(AnimateRestore(*provider));
+  EXPECT_FALSE(provider->SkipAnimation);
+  EXPECT_EQ(provider->FFormState & FS_ANIMRESTORING, 0u);
+  // Below 12 ms a single step, at the form's full alpha.
+  SetCompositionEnabledForTesting(true);
+  manager->AnimEffects()->Minimizing->FTime = 10;
+  ASSERT_TRUE(AnimateMinimize(*provider));
+  EXPECT_EQ(Timer()->StepCount, 1);
+  EXPECT_EQ(Timer()->AlphaFrom(), 255);
+  EXPECT_EQ(provider->FFormState & FS_ANIMMINIMIZING, 0u) << "done in the step run at once";
+}
+
+TEST_F(MinimizeAnimation, AMaximizedFormComesBackMaximized) {
+  form->SetWindowState(wsMaximized);
+  ASSERT_TRUE(AnimateMinimize(*provider));
+  RunUntilCleared(FS_ANIMMINIMIZING);
+  ::ShowWindow(form->Handle(), SW_HIDE);
+  ASSERT_TRUE(AnimateRestore(*provider));
+  RunUntilCleared(FS_ANIMRESTORING);
+  EXPECT_TRUE(::IsZoomed(form->Handle()));
+  EXPECT_TRUE(::IsWindowVisible(form->Handle()));
+}
+
+}  // namespace
