@@ -15,6 +15,7 @@
 #include "skin/graphics/bitmaps_win.h"
 #include "skin/graphics/utils_win.h"
 #include "skin/windows/dwmaccess_win.h"
+#include "skin/windows/formimages_win.h"
 #include "skin/windows/framemetrics_win.h"
 #include "skin/windows/skinprovider_win.h"
 #include "ui/application.h"
@@ -242,6 +243,11 @@ void TacBorderForm::ApplyOwnerRegion(bool redraw, bool firstShowing) {
     Dialog->UpdateDialogRegion(firstShowing || redraw);
 }
 
+bool TacBorderForm::ReachesOutOfWorkArea(const RECT& ownerRect) {
+  const TRect work = GetFormWorkArea(sp->Form);
+  return ownerRect.right > work.Right || ownerRect.bottom > work.Bottom;
+}
+
 void TacBorderForm::UpdateExBordersPos(bool redraw, Byte blend) {
   if (ApplicationTerminating() || ExBorderShowing || FormAnimationRunning) return;
   const HWND owner = OwnerHandle();
@@ -295,7 +301,12 @@ void TacBorderForm::UpdateExBordersPos(bool redraw, Byte blend) {
     PaintAll();
     redraw = true;
   }
-  if (wholeImage && SkinData->FCacheBmp) {
+  if (wholeImage && sp != nullptr && (sp->FInAnimation || !SkinData->FCacheBmp ||
+                                     ReachesOutOfWorkArea(ownerRect))) {
+    // The form's window DC cannot give what lies off the screen.
+    redraw = true;
+    if (std::unique_ptr<TBitmap> image = MakeFormImage(*sp, true)) SkinData->FCacheBmp = std::move(image);
+  } else if (wholeImage && SkinData->FCacheBmp) {
     // An animation or a skin load shows the whole window in one image: the client area too.
     redraw = true;
     TBitmap& cache = *SkinData->FCacheBmp;

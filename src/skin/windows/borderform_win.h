@@ -72,9 +72,13 @@ class TacBorderForm : public TPersistent, public TacBorderFormBase {
   // WM_NCMOUSEMOVE while a maximized form's caption is held: restores it under the mouse.
   void DragMaximized();
   void StretchByDoubleClick(std::int32_t code);
+  // A caption press starts a move with blending (the manager's blend on moving).
+  bool BlendsWhileMoving();
+  void SnapDraggedPosition(WINDOWPOS& pos);
   void PassOnAboveTheShadow(TMessage& message);
   void CallOldProc(TMessage& message);
   void FreeBorderWindow();
+  bool ReachesOutOfWorkArea(const RECT& ownerRect);
 };
 
 // The border form of a provider or dialog, given to the engine's table.

@@ -8,6 +8,7 @@
 #include "skin/engine/windowroutines.h"
 #include "skin/graphics/composition.h"
 #include "skin/windows/framemetrics_win.h"
+#include "skin/windows/moveblend_win.h"
 #include "skin/windows/popupcontroller_win.h"
 #include "skin/windows/skinprovider_win.h"
 #include "ui/application.h"
@@ -199,6 +200,34 @@ void TacBorderForm::DragMaximized() {
   MaxMoving = false;
 }
 
+bool TacBorderForm::BlendsWhileMoving() {
+  TsSkinManager* manager = SkinData != nullptr ? SkinData->ReadSkinManager() : nullptr;
+  if (manager == nullptr || sp == nullptr || ::IsIconic(OwnerHandle())) return false;
+  const TacBlendOnMoving& blend = *manager->AnimEffects()->BlendOnMoving;
+  return blend.FActive &&
+         (!CompositionEnabled() || (blend.BlendValue != 255 && sp->AllowBlendOnMoving()));
+}
+
+void TacBorderForm::SnapDraggedPosition(WINDOWPOS& pos) {
+  const HWND owner = OwnerHandle();
+  if (!sp->ScreenSnap() || ::IsZoomed(owner) || (pos.flags & SWP_NOMOVE) != 0 ||
+      (pos.x == 0 && pos.y == 0))
+    return;
+  // The border window's place turned into the form frame's, snapped, and turned back.
+  const TacFrameInputs in = FrameInputs();
+  const TacExBorderSkin skin = SkinValues();
+  const TRect s = ShadowSize();
+  const std::int32_t dx = skin.DrawMode == 0 ? s.Left + ::ExtraBorderWidth(in)
+                                             : ::ExtraBorderWidth(in) + skin.ContentOffs;
+  const std::int32_t dy = skin.DrawMode == 0 ? s.Top + ::ExtraCaptionHeight(in)
+                                             : ::ExtraCaptionHeight(in) + skin.ContentOffs;
+  std::int32_t x = pos.x + dx;
+  std::int32_t y = pos.y + dy;
+  sp->SnapPosition(x, y);
+  pos.x = x - dx;
+  pos.y = y - dy;
+}
+
 void TacBorderForm::StretchByDoubleClick(std::int32_t code) {
   TCustomForm& form = *sp->Form;
   if (form.BorderStyle() != bsSizeable) return;
@@ -262,11 +291,16 @@ void TacBorderForm::BorderProc(TMessage& message) {
         forward(HTSYSMENU);
         return;
       }
-      if (code == HTCAPTION && sp != nullptr && sp->Form != nullptr &&
-          sp->Form->WindowState() == wsMaximized) {
-        MaxMoving = true;
-        LastMousePos = MousePosition();
-        return;
+      if (code == HTCAPTION && sp != nullptr && sp->Form != nullptr) {
+        if (sp->Form->WindowState() == wsMaximized) {
+          MaxMoving = true;
+          LastMousePos = MousePosition();
+          return;
+        }
+        if (BlendsWhileMoving()) {
+          StartBlendMove(*sp, true);
+          return;
+        }
       }
       forward(wParam);
       return;
@@ -325,15 +359,20 @@ void TacBorderForm::BorderProc(TMessage& message) {
         sp->Form->SetFocus();
       return;
     case WM_WINDOWPOSCHANGING:
-      CallOldProc(message);
-      if (sp != nullptr && (FormState() & FS_BLENDMOVING) != 0)
+      if (sp != nullptr && (FormState() & FS_BLENDMOVING) != 0) {
+        SnapDraggedPosition(*reinterpret_cast<WINDOWPOS*>(message.LParam));
+        CallOldProc(message);
         LastTopLeft = BorderWindowOrigin(AForm);
+        return;
+      }
+      CallOldProc(message);
       return;
     case WM_WINDOWPOSCHANGED:
       KillAnimations();
       CallOldProc(message);
       if (sp != nullptr && sp->Form != nullptr && !BeingDestroyed(sp) && AForm != nullptr) {
-        if (::IsIconic(owner) && (FormState() & FS_ANIMMINIMIZING) == 0 && SkinData != nullptr) {
+        if (sp->FormTimer == nullptr && ::IsIconic(owner) &&
+            (FormState() & FS_ANIMMINIMIZING) == 0 && SkinData != nullptr) {
           SkinData->BGChanged = true;
           UpdateExBordersPos(false, 255);
         }
@@ -352,6 +391,7 @@ void TacBorderForm::BorderProc(TMessage& message) {
         ResetRgn = true;
         UpdateRgn();
       }
+      if (sp != nullptr) sp->MoveGluedForms(true);
       return;
     case WM_SHOWWINDOW: {
       const bool hide = message.WParam == 0 &&

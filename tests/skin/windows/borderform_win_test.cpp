@@ -17,6 +17,7 @@
 #include "skin/graphics/pixelops.h"
 #include "skin/windows/borderpaint_win.h"
 #include "skin/windows/counterskin_win.h"
+#include "skin/windows/moveblend_win.h"
 #include "skin/windows/skinprovider_win.h"
 #include "ui/bitmap.h"
 #include "ui/forms.h"
@@ -304,4 +305,23 @@ TEST_F(BorderForm, TheShadowTemplateLiesAroundTheFrameImage) {
   const TPixelView i = PixelViewOf(*inactive);
   for (std::int32_t x = 0; x < 300 && !differs; ++x) differs = GetPixel32(a, x, 1) != GetPixel32(i, x, 1);
   EXPECT_EQ(differs, !(manager->ShdaTemplate.View().Bits == manager->ShdiTemplate.View().Bits));
+}
+
+TEST_F(BorderForm, ACaptionPressStartsTheMoveWithBlendingOnTheBorderWindow) {
+  border->UpdateExBordersPos(true, 255);
+  TPressRecorder recorder(form.get());
+  const auto systemDrag = RunCaptionDrag;
+  HWND dragged = nullptr;
+  bool blending = false;
+  RunCaptionDrag = [&](HWND wnd) {
+    dragged = wnd;
+    blending = (provider->FFormState & FS_BLENDMOVING) != 0;
+  };
+  manager->AnimEffects()->BlendOnMoving->FActive = true;
+  Send(WM_NCLBUTTONDOWN, HTOBJECT, At(150, border->ShadowSize().Top + 10));
+  RunCaptionDrag = systemDrag;
+  EXPECT_EQ(dragged, BorderWindow());
+  EXPECT_TRUE(blending);
+  EXPECT_EQ(provider->FFormState & FS_BLENDMOVING, 0u) << "ended with the drag";
+  EXPECT_TRUE(recorder.Presses.empty()) << "the press is the border window's own";
 }
