@@ -9,6 +9,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
@@ -135,17 +136,52 @@ TTypedPiece TypedNodePiece(std::unique_ptr<TTypedNode<T>> node) {
   return static_cast<TInt>(value);
 }
 
-// Doubles are computed in Extended as the variant operators do; NaN and overflow raise there.
-// Tested on the rounded Double, which is cheaper than on the Extended: a value beyond DBL_MAX
-// rounds to DBL_MAX or an infinity, so DBL_MAX itself goes the general way too.
-[[gnu::always_inline]] inline double TypedFloat(Extended value, bool& failed) {
-  const double rounded = static_cast<double>(value);
-  failed |= !(std::fabs(rounded) < DBL_MAX);
-  return rounded;
-}
-
 template <class T>
 constexpr bool kTypedNumber = std::is_same_v<T, TInt> || std::is_same_v<T, double>;
+
+// NaN and overflow raise in the variant operators. A value beyond DBL_MAX rounds to DBL_MAX or
+// an infinity, so DBL_MAX itself goes the general way too.
+[[gnu::always_inline]] inline double TypedFinite(double value, bool& failed) {
+  failed |= !(std::fabs(value) < DBL_MAX);
+  return value;
+}
+
+// Doubles are computed as the variant operators do: the exact value rounded to Extended's 64
+// bits, then to a Double.
+template <TfsOperatorType Op>
+[[gnu::always_inline]] inline double TypedInExtended(double a, double b) {
+  const Extended x = a, y = b;
+  return static_cast<double>(Op == opPlus    ? x + y
+                             : Op == opMinus ? x - y
+                             : Op == opMul   ? x * y
+                                             : x / y);
+}
+
+template <TfsOperatorType Op>
+[[gnu::cold, gnu::noinline]] double TypedInExtendedAgain(double a, double b) {
+  return TypedInExtended<Op>(a, b);
+}
+
+// The Double operation rounds the exact value once and gives the same bits but where the
+// first of Extended's two roundings lands halfway between two Doubles, which is rare. So the
+// value goes on from the Double operation, and the Extended one, moved through memory as x87
+// values are, only confirms it beside: the chain of values a loop builds does not wait for it.
+// Where they differ a call gives the Extended value again, a branch rather than a select that
+// would make the value wait.
+template <TfsOperatorType Op>
+[[gnu::always_inline]] inline double TypedDoubleOp(double a, double b) {
+  const double value = Op == opPlus    ? a + b
+                       : Op == opMinus ? a - b
+                       : Op == opMul   ? a * b
+                                       : a / b;
+  const double extended = TypedInExtended<Op>(a, b);
+  std::uint64_t bits, extendedBits;
+  std::memcpy(&bits, &value, sizeof bits);
+  std::memcpy(&extendedBits, &extended, sizeof extendedBits);
+  if (bits != extendedBits) [[unlikely]]
+    return TypedInExtendedAgain<Op>(a, b);
+  return value;
+}
 
 template <TfsOperatorType Op, class A, class B>
 [[gnu::always_inline]] inline auto TypedApply(A a, B b, bool& failed) {
@@ -157,15 +193,17 @@ template <TfsOperatorType Op, class A, class B>
       const std::int64_t x = a, y = b;
       return TypedInt(Op == opPlus ? x + y : Op == opMinus ? x - y : x * y, failed);
     } else if constexpr (numbers) {
-      const Extended x = a, y = b;
-      return TypedFloat(Op == opPlus ? x + y : Op == opMinus ? x - y : x * y, failed);
+      return TypedFinite(TypedDoubleOp<Op>(a, b), failed);
     } else {
       return TTypedInvalid{};
     }
   } else if constexpr (Op == opDivFloat) {
     if constexpr (numbers) {
-      failed |= b == 0;
-      return TypedFloat(static_cast<Extended>(a) / static_cast<Extended>(b), failed);
+      if (b == 0) {  // the variant operator raises
+        failed = true;
+        return 0.0;
+      }
+      return TypedFinite(TypedDoubleOp<Op>(a, b), failed);
     } else {
       return TTypedInvalid{};
     }

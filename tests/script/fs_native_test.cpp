@@ -236,6 +236,41 @@ TEST_F(NativeEvaluation, ArithmeticRootsStoreWhatTheGeneralWayStores) {
   }
 }
 
+TEST_F(NativeEvaluation, TypedDoublesRoundThroughExtendedAsTheTreeDoes) {
+  // The tree computes in Extended and rounds to Double, twice; these exact values lie just past
+  // a point halfway between two Doubles, where rounding once gives the other neighbour. Read as
+  // a value and stored by an assignment whose root runs in the store.
+  struct TCase {
+    const char16_t* Op;
+    double A, B;
+  } cases[] = {
+      {u"+", 1, 0x1.0000000000001p-53},
+      {u"-", 1, -0x1.0000000000001p-53},
+      {u"*", 0x1.0c08aafaf863dp+0, 0x1.28ebde716ab59p+0},
+      {u"*", 0x1.cb4f9aae2ba9cp+0, 0x1.daccc54b7c948p+0},
+      {u"/", 0x1.01f5178c4ad65p+0, 0x1.b7b1b2ab8a167p+0},
+      {u"/", 0x1.5d7769645e79fp+0, 0x1.4a729c5b16ae3p+0},
+      {u"/", -0x1.5d7769645e79fp+0, 0x1.4a729c5b16ae3p+0},
+  };
+  TfsVariable* a = b.Var(u"A", u"Extended");
+  TfsVariable* bv = b.Var(u"B", u"Extended");
+  TfsVariable* target = b.Var(u"C", u"Extended");
+  for (const TCase& c : cases) {
+    auto expression = [&] { return b.Expr({D(b.Of(u"A")), Op(c.Op), D(b.Of(u"B"))}); };
+    std::unique_ptr<TfsExpression> e(expression());
+    std::unique_ptr<TfsAssignmentStmt> stmt(b.Stmt<TfsAssignmentStmt>());
+    stmt->SetDesignator(b.Of(u"C"));
+    stmt->SetExpression(expression());
+    stmt->Optimize();
+    *a->PValue() = c.A;
+    *bv->PValue() = c.B;
+    const std::string expected = Outcome([&] { return e->Node()->Fetch(); });
+    EXPECT_EQ(Outcome([&] { return e->Value(); }), expected) << StringToUtf8(c.Op);
+    stmt->Execute();
+    EXPECT_EQ(Outcome([&] { return *target->PValue(); }), expected) << StringToUtf8(c.Op);
+  }
+}
+
 TEST_F(NativeEvaluation, TypedStoresConvertAsTheVariablesDo) {
   // Each target kind beside a value computed natively; the reference is the variable's own
   // WriteValue, through a second variable of the same type.
