@@ -9,6 +9,9 @@
 #include "base/ustring.h"
 
 constexpr std::uintptr_t PreviewDataKind = 7;
+// A preview being taken (by the application window or a previewed form): one at a time, so a
+// message sent back meanwhile is not taken again.
+inline bool CopyDataInProgress = false;
 constexpr std::uint32_t PreviewDataSignature = 0xA400;
 // Copies a preview into buffer and returns True when kind and signature are a preview's: as
 // many bytes as both hold, the rest of buffer zeroed. The signature is read only from data of

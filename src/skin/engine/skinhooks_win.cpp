@@ -23,8 +23,6 @@
 namespace {
 
 HHOOK TheHook = nullptr;
-// A copy being taken: a message sent back meanwhile is not taken again.
-bool CopyingData = false;
 
 LRESULT CALLBACK SkinHookProc(int code, WPARAM wParam, LPARAM lParam) {
   return SkinLayerRoutines().HookProc(code, wParam, lParam);
@@ -102,8 +100,8 @@ bool TsSkinManager::MainWindowHook(TMessage& message) {
       return false;
     }
     case WM_COPYDATA:
-      if (message.Result == 0 && !CopyingData) {
-        CopyingData = true;
+      if (message.Result == 0 && !CopyDataInProgress) {
+        CopyDataInProgress = true;
         const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(message.LParam);
         if (data != nullptr &&
             TakePreviewData(data->dwData, data->lpData, data->cbData,
@@ -111,7 +109,7 @@ bool TsSkinManager::MainWindowHook(TMessage& message) {
                                             sizeof(PreviewBuffer))))
           ::PostMessageW(Application->Handle(), SM_SKINCMD,
                          SkinCommandWParam(SKINCMD_LOADPREVIEW), 0);
-        CopyingData = false;
+        CopyDataInProgress = false;
       }
       // Answered True whatever it held, taken or not.
       message.Result = TRUE;

@@ -65,10 +65,14 @@ void TsSkinProvider::ReducedWndProc(TMessage& message) {
     case CM_SYSFONTCHANGED:
       DoReinit = true;
       break;
+    case CM_VISIBLECHANGED:
+      AC_CMVisibleChangedUnskinned(message);
+      break;
     default:
       break;
   }
   CallPrevious(message);
+  if (message.Msg == WM_WINDOWPOSCHANGED) AC_WMWindowPosChangedUnskinned(message);
   if (message.Msg == WM_NCDESTROY) AC_WMNCDestroy();
 }
 
@@ -92,6 +96,8 @@ void TsSkinProvider::AC_WMNCDestroy() {
 }
 
 void TsSkinProvider::SkinnedWndProc(TMessage& message) {
+  if (StateRow(message) || ActivationRow(message) || ChildrenRow(message) || PreviewRow(message))
+    return;
   switch (message.Msg) {
     case WM_CREATE:
     case WM_NCCREATE:
@@ -188,55 +194,4 @@ void TsSkinProvider::AC_CMMenuChanged(TMessage& message) {
     FCommonData->BGChanged = true;
   }
   CallPrevious(message);
-}
-
-// Library commands
-
-bool TsSkinProvider::PreHandleSkinCommand(TMessage& message) {
-  const std::uint32_t command = HIWORD(message.WParam);
-  switch (command) {
-    case SKINCMD_ISSKINNED:
-      message.Result = 1;
-      return true;
-    case SKINCMD_GETAPPLICATION:
-      message.Result = reinterpret_cast<LRESULT>(Application);
-      return true;
-    case SKINCMD_GETCLIENTOFFSET:
-      message.Result = MAKELONG(OffsetX(), OffsetY());
-      return true;
-    case SKINCMD_GETSCALE:
-      message.Result = FCommonData->ScalePercent;
-      return true;
-    default:
-      break;
-  }
-  // Notifications the provider sends its own form (76 to 81): the form's code receives them.
-  if (command >= 76 && command <= 81) {
-    CallPrevious(message);
-    return true;
-  }
-  return false;
-}
-
-bool TsSkinProvider::HandleSkinCommandUnskinned(TMessage& message) {
-  if (HIWORD(message.WParam) != SKINCMD_GETPROVIDER) return false;
-  message.Result = reinterpret_cast<LRESULT>(static_cast<TacProviderBase*>(this));
-  return true;
-}
-
-// On the skinned path a command goes no further, answered or not.
-void TsSkinProvider::HandleLibraryCommand(TMessage& message) {
-  switch (HIWORD(message.WParam)) {
-    case SKINCMD_GETPROVIDER:
-      message.Result = reinterpret_cast<LRESULT>(static_cast<TacProviderBase*>(this));
-      break;
-    case SKINCMD_GETBORDERWIDTH: {
-      HWND wnd = Form->Handle();
-      message.Result = BorderWidthAnswer(0, WndRectWidth(wnd), WndClientWidth(wnd), 0,
-                                         static_cast<std::int32_t>(message.LParam));
-      break;
-    }
-    default:
-      break;
-  }
 }

@@ -12,6 +12,7 @@
 #include "skin/engine/skinmanager.h"
 #include "skin/engine/windowroutines.h"
 #include "skin/graphics/composition.h"
+#include "skin/windows/ctrladapter_win.h"
 #include "skin/windows/dwmaccess_win.h"
 #include "skin/windows/formimages_win.h"
 #include "skin/windows/minimizeanim_win.h"
@@ -146,6 +147,8 @@ TsSkinProvider::~TsSkinProvider() {
     }
   }
   if (MDIChildProvider == this) MDIChildProvider = nullptr;
+  delete CtrlAdapter();
+  Adapter = nullptr;
   FTitleIcon.reset();
   FTitleButtons.reset();
   FSysSubMenu.reset();
@@ -179,6 +182,7 @@ void TsSkinProvider::Loaded() {
 void TsSkinProvider::LoadInit() {
   if (Form->HandleAllocated()) SetDwmTransitionsDisabled(Form->Handle(), FDrawNonClientArea);
   PrepareForm();
+  if (Adapter == nullptr) CreateAdapter();
   if (SystemMenu != nullptr) SystemMenu->UpdateItems(false);
   for (int i = 0; i < FTitleButtons->Count(); ++i) {
     TsTitleButton* button = FTitleButtons->Items(i);
@@ -262,12 +266,6 @@ void TsSkinProvider::RepaintFormFrame() {
     return;
   FCommonData->BGChanged = true;
   ::RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
-}
-
-void TsSkinProvider::DropSysMenu(std::int32_t x, std::int32_t y) {
-  if (SystemMenu == nullptr) return;
-  SystemMenu->UpdateItems(SystemMenu->ExtItemsCount > 0 || !FSysSubMenu->Caption().empty());
-  SystemMenu->Popup(x, y);
 }
 
 // Frame geometry
@@ -455,6 +453,10 @@ void TsSkinProvider::WriteTitleButtons(TsTitleButtons* value) { FTitleButtons->A
 
 void TsSkinProvider::Notification(TComponent* component, TOperation operation) {
   TComponent::Notification(component, operation);
+  if (auto* control = dynamic_cast<TWinControl*>(component);
+      control != nullptr && operation == opInsert && Adapter != nullptr &&
+      CtrlAdapter()->IsControlSupported(control))
+    CtrlAdapter()->AddNewItem(control);
   auto* manager = dynamic_cast<TsSkinManager*>(component);
   if (manager == nullptr || FCommonData == nullptr) return;
   if (operation == opInsert && FCommonData->ReadSkinManager() == nullptr)
@@ -511,6 +513,8 @@ void TsSkinProvider::Published(TPublished<TsSkinProvider>& p) {
   p.Property(u"TitleButtons", &P::TitleButtons, &P::WriteTitleButtons);
   p.Property(u"TitleIcon", &P::TitleIcon, [](P&, TsTitleIcon*) {});
   p.Property(u"ThirdParty", &P::ThirdParty, [](P&, TsThirdPartyList*) {});
+  p.Property(u"OnSkinItem", &P::OnSkinItem);
+  p.Property(u"OnSkinItemEx", &P::OnSkinItemEx);
 }
 
 // The unit's start-up and shut-down
@@ -544,6 +548,7 @@ void StartSkinProviderUnit() {
     auto* skinProvider = dynamic_cast<TsSkinProvider*>(provider);
     return skinProvider != nullptr && AnimateRestore(*skinProvider);
   };
+  t.RemovingAdapterItems = [] { return RemovingAdapterItems; };
 }
 
 void StopSkinProviderUnit() {
@@ -558,6 +563,7 @@ void StopSkinProviderUnit() {
   t.MakeFormImage = defaults.MakeFormImage;
   t.AnimateMinimize = defaults.AnimateMinimize;
   t.AnimateRestore = defaults.AnimateRestore;
+  t.RemovingAdapterItems = defaults.RemovingAdapterItems;
   UnRegisterClass(TsSkinProvider::StaticClass());
   FormsCouples().clear();
   FreeDwmApi();

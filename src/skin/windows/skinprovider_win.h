@@ -14,6 +14,7 @@
 #include "skin/engine/animtimer.h"
 #include "skin/engine/glowform.h"
 #include "skin/engine/seam.h"
+#include "skin/engine/skinmanager.h"
 #include "skin/engine/skinoptions.h"
 #include "skin/windows/captionadditions_win.h"
 #include "skin/windows/framemetrics.h"
@@ -22,6 +23,21 @@
 #include "ui/stdctrls.h"
 
 class TsScrollWndData;
+class TacCtrlAdapter;
+struct TacBackgroundQuery;
+struct TacStateSectionQuery;
+
+// A label the provider coloured: what it had before.
+struct TacLabelColor {
+  TColor Color = clNone;
+  TControl* Control = nullptr;
+  bool ParentFont = false;
+  bool Opaque = false;  // the label painted its background before it was coloured
+};
+
+// Asked before the adapter skins a control: it may refuse it or name its section.
+VELMORA_EVENT(TAddItemEvent, void(TComponent* Item, bool& CanBeAdded, String& SkinSection));
+VELMORA_EVENT(TAddItemExEvent, void(TComponent* Item, bool& CanBeAdded, TacSkinParams* SkinParams));
 
 VELMORA_ENUM(TsGripMode, gmNone, gmRightBottom);
 VELMORA_ENUM(TsResizeMode, rmStandard, rmBorder);
@@ -155,6 +171,29 @@ class TsSkinProvider : public TComponent, public TacProviderBase {
 
   static void Published(TPublished<TsSkinProvider>& p);
 
+  // The form's child controls (providerchildren_win.cpp): the adapter that skins them, the
+  // labels it colours, and the class lists it reads (the provider's own when it has any).
+  TacCtrlAdapter* CtrlAdapter() const;
+  void CreateAdapter();
+  void RemoveAdapter();
+  void AdapterWndProc(const TMessage& message);
+  void InitLabel(TControl* control, bool skinned);
+  const TStringList* ClassListOfKind(int kind) const;
+  std::vector<TacLabelColor> SavedLabelColors;
+  TAddItemEvent OnSkinItem;
+  TAddItemExEvent OnSkinItemEx;
+
+  // Where the form's window stands on the screen, and a screen point in window coordinates.
+  TPoint FormLeftTop();
+  TPoint ScreenToWindow(std::int32_t x, std::int32_t y);
+
+  // Window states (providerstates_win.cpp).
+  bool GripVisible() const;
+  TRect LastClientRect;
+  bool MDIChildMaximizedOnCreate = false;
+  bool InMenu = false;  // an MDI parent's menu loop runs
+  TShowAction ShowAction = saIgnore;
+
   bool DoReinit = false;
   std::int32_t LockCount = 0;
   std::int32_t FLinesCount = -1;
@@ -191,6 +230,19 @@ class TsSkinProvider : public TComponent, public TacProviderBase {
   bool PreHandleSkinCommand(TMessage& message);
   bool HandleSkinCommandUnskinned(TMessage& message);
   void HandleLibraryCommand(TMessage& message);
+  // Library commands (providercommands_win.cpp).
+  void SkinRemoved(TMessage& message);
+  void SkinApplied();
+  void SkinRefresh(const TMessage& message);
+  bool AnswerBackground(TacBackgroundQuery& query);
+  LRESULT AnswerStateSection(TacStateSectionQuery& query);
+  void SetScale(TMessage& message);
+  bool BackgroundVaries() const;
+  void SetFormAlpha(Byte alpha);
+  // The skin preview (providerpreview_win.cpp).
+  void AC_PreviewCommand(TMessage& message);
+  void AC_WMCopyData(TMessage& message);
+  void AC_CMRecreateWnd(TMessage& message);
   void CallPrevious(TMessage& message);
   void ReducedPrint(TMessage& message);
   // The task bar's thumbnail or live preview asked of the form; false when left to the form.
@@ -198,6 +250,38 @@ class TsSkinProvider : public TComponent, public TacProviderBase {
   void AC_WMNCDestroy();
   void AC_WMMDIActivate();
   void AC_CMMenuChanged(TMessage& message);
+  // The rows of the skinned path that other files serve: each answers whether it took the
+  // message (and passed it on where that is due).
+  bool StateRow(TMessage& message);
+  bool ChildrenRow(TMessage& message);
+  bool PreviewRow(TMessage& message);
+  bool ActivationRow(TMessage& message);
+  // Activation (provideractivation_win.cpp).
+  void AC_WMNCActivate(TMessage& message);
+  void AC_WMActivate(TMessage& message);
+  bool HasOpenPopup() const;
+  bool LookFollowsActivation() const;
+  // Window states (providerstates_win.cpp).
+  void AC_WMSysCommand(TMessage& message);
+  void MDIChildSysCommand(TMessage& message);
+  void FormSysCommand(TMessage& message);
+  void AC_WMNCLButtonDblClk(TMessage& message);
+  void AC_WMSize(TMessage& message);
+  void InvalidateShrunkCorners();
+  void AC_WMWindowPosChanging(TMessage& message);
+  void AC_WMWindowPosChanged(TMessage& message);
+  void AC_WMWindowPosChangedUnskinned(const TMessage& message);
+  void AC_WMGetMinMaxInfo(TMessage& message);
+  void AC_WMShowWindow(TMessage& message);
+  void AC_CMShowingChanged(TMessage& message);
+  void AC_CMVisibleChanged(TMessage& message);
+  void AC_CMVisibleChangedUnskinned(const TMessage& message);
+  void AC_WMClose(TMessage& message);
+  void AC_WMActivateApp(TMessage& message);
+  void AC_WMQueryEndSession(TMessage& message);
+  void AC_WMSettingChange(TMessage& message);
+  bool HideAnimationAllowed();
+  void TakeSnapshot();
   bool Designing() const { return ComponentState().Contains(csDesigning); }
 
   bool FAllowBlendOnMoving = true;
@@ -243,6 +327,18 @@ bool IsGluedSlave(const TsSkinProvider& provider, const TControl* ctrl);
 // The provider of the active MDI child, and the skin-preview switch of the command line.
 inline TsSkinProvider* MDIChildProvider = nullptr;
 inline bool PreviewMode = false;
+
+// The number of form animations of this layer that are running; the end of the session waits
+// for them.
+inline std::int32_t PendingAnimationCount = 0;
+// The window announced to the skin editor; set once.
+inline HWND PreviewWindowHandle = nullptr;
+// Announces the window to the skin editor when the program runs as its preview.
+void RegisterPreviewWindow(HWND handle);
+// The engine's show animation as providers run it; tests record the call instead.
+using TProviderShowAnimation = void (*)(TacProviderBase* provider, std::uint16_t time,
+                                        Byte maxAlpha, TacAnimType animType);
+extern TProviderShowAnimation ProviderShowAnimation;
 
 // Fills the engine's table with the provider's routines; the start-up unit of the provider.
 void StartSkinProviderUnit();

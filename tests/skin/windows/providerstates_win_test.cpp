@@ -1,0 +1,218 @@
+// A skinned form changing state under the "Counter" skin: its maximized size, sizing, the show
+// animation the manager asks for, double clicks on its caption, Alt+Space, and the commands of
+// an MDI child with the parent's update bracket.
+#include "ui/win32.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "base/files.h"
+#include "base/numbers.h"
+#include "skin/engine/commondata.h"
+#include "skin/engine/skincommands.h"
+#include "skin/engine/skinmanager.h"
+#include "skin/engine/windowroutines.h"
+#include "skin/windows/framemetrics_win.h"
+#include "skin/windows/skinprovider_win.h"
+#include "ui/harness.h"
+#include "ui/menus.h"
+
+namespace {
+
+// What the provider asked of the engine's show animation.
+struct TShowCall {
+  std::uint16_t Time = 0;
+  Byte Alpha = 0;
+  TacAnimType Mode = atFading;
+};
+std::vector<TShowCall> ShowCalls;
+
+void RecordShowAnimation(TacProviderBase*, std::uint16_t time, Byte alpha, TacAnimType mode) {
+  ShowCalls.push_back({time, alpha, mode});
+}
+
+class TResizeCounter : public TObject {
+ public:
+  void Resized(TObject*) { ++Count; }
+  int Count = 0;
+};
+
+// An MDI child as the register's documents are: made from its description.
+class TStatesChild : public TForm {
+  VELMORA_CLASS(TStatesChild, TForm)
+
+ public:
+  explicit TStatesChild(TComponent* owner) : TForm(owner) {}
+  static void Published(TPublished<TStatesChild>&) {}
+};
+
+const char16_t* const kStatesChild = uR"(object StatesChild: TStatesChild
+  Left = 10
+  Top = 10
+  Width = 200
+  Height = 150
+  Caption = 'Document'
+  FormStyle = fsMDIChild
+end
+)";
+
+// The system commands that reach a form's own procedure.
+class TCommandsSeen : public TObject {
+ public:
+  explicit TCommandsSeen(TControl* c) : Hook(c, TWndMethod(this, &TCommandsSeen::See)) {}
+  void See(TMessage& m) {
+    if (m.Msg == WM_SYSCOMMAND) Commands.push_back(m.WParam & 0xFFF0);
+    Hook.CallPrevious(m);
+  }
+  int Count(WPARAM command) const {
+    return static_cast<int>(std::count(Commands.begin(), Commands.end(), command));
+  }
+  std::vector<WPARAM> Commands;
+  TWindowProcHook Hook;
+};
+
+class ProviderStates : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    manager = std::make_unique<TsSkinManager>(nullptr);
+    manager->AfterConstruction();
+    manager->SetSkinDirectory(ExpandFileName(AsciiToString(std::string(VELMORA_TEST_SKINS))));
+    manager->SetSkinName(u"Counter");
+    ASSERT_TRUE(manager->CommonSkinData.Active);
+    previousShow = std::exchange(ProviderShowAnimation, &RecordShowAnimation);
+    ShowCalls.clear();
+    form = std::make_unique<TForm>(nullptr);
+    form->SetBounds(40, 40, 300, 200);
+    form->HandleNeeded();
+  }
+  void TearDown() override {
+    MDIParentProvider = nullptr;
+    form.reset();
+    manager.reset();
+    ProviderShowAnimation = previousShow;
+  }
+  static TsSkinProvider* NewProvider(TCustomForm* f) {
+    auto* provider = new TsSkinProvider(f);
+    provider->AfterConstruction();
+    return provider;
+  }
+
+  TUiHarness harness;
+  std::unique_ptr<TsSkinManager> manager;
+  std::unique_ptr<TForm> form;
+  TProviderShowAnimation previousShow = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ProviderStates, TheMaximizedSizeCoversTheWorkAreaAndTheFrame) {
+  NewProvider(form.get());
+  MINMAXINFO info{};
+  form->Perform(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+  const TRect area = GetFormWorkArea(form.get());
+  EXPECT_EQ(info.ptMaxPosition.x, -4);
+  EXPECT_EQ(info.ptMaxPosition.y, -4);
+  EXPECT_EQ(info.ptMaxSize.x, area.Right - area.Left + 8);
+  EXPECT_EQ(info.ptMaxSize.y, area.Bottom - area.Top + 8);
+}
+
+TEST_F(ProviderStates, SizingRaisesOnResizeOnceAndShowingAnimatesAsTheManagerSays) {
+  manager->AnimEffects()->FormShow->FTime = 240;
+  manager->AnimEffects()->FormShow->FMode = atDropDown;
+  TsSkinProvider* provider = NewProvider(form.get());
+  form->Show();
+  harness.ProcessMessages();
+  ASSERT_EQ(ShowCalls.size(), 1u);
+  EXPECT_EQ(ShowCalls[0].Time, 240);
+  EXPECT_EQ(ShowCalls[0].Alpha, 255);
+  EXPECT_EQ(ShowCalls[0].Mode, atDropDown);
+  EXPECT_EQ(::GetWindowLongPtrW(form->Handle(), GWL_EXSTYLE) & WS_EX_LAYERED, 0)
+      << "the form is not left layered";
+  EXPECT_FALSE(provider->fAnimating);
+
+  TResizeCounter resized;
+  form->OnResize = TNotifyEvent(&resized, &TResizeCounter::Resized);
+  form->SetBounds(40, 40, 260, 180);
+  EXPECT_EQ(resized.Count, 1);
+  EXPECT_EQ(provider->LastClientRect, TRect(0, 0, form->ClientWidth(), form->ClientHeight()));
+}
+
+TEST_F(ProviderStates, DoubleClicksOnTheCaptionMaximizeAndRestoreAndOnTheIconClose) {
+  TsSkinProvider* provider = NewProvider(form.get());
+  form->Show();
+  harness.ProcessMessages();
+  HWND wnd = form->Handle();
+  provider->RgnChanged = false;
+  form->Perform(WM_NCLBUTTONDBLCLK, HTCAPTION, 0);
+  EXPECT_TRUE(::IsZoomed(wnd));
+  EXPECT_TRUE(provider->RgnChanged) << "the frame is made again";
+  form->Perform(WM_NCLBUTTONDBLCLK, HTCAPTION, 0);
+  EXPECT_FALSE(::IsZoomed(wnd));
+  form->Perform(WM_NCLBUTTONDBLCLK, HTSYSMENU, 0);
+  harness.ProcessMessages();
+  EXPECT_FALSE(form->Visible());
+}
+
+TEST_F(ProviderStates, AltSpaceDropsTheSystemMenuBelowTheIcon) {
+  TsSkinProvider* provider = NewProvider(form.get());
+  form->Show();
+  harness.ProcessMessages();
+  HWND wnd = form->Handle();
+  // The skinned frame draws the menu itself; the system's own would open here too.
+  ::SetWindowLongPtrW(wnd, GWL_STYLE, ::GetWindowLongPtrW(wnd, GWL_STYLE) & ~WS_SYSMENU);
+  std::vector<POINT> drops;
+  TPopupTrackerOverride tracker([&](HMENU, int x, int y) -> UINT {
+    drops.push_back(POINT{x, y});
+    return 0;
+  });
+  const TPoint origin = provider->FormLeftTop();
+  const int x = WindowBorderWidth(wnd, nullptr, true) + origin.X;
+  const int y = origin.Y + provider->BorderHeight(true) + provider->TitleIconHeight();
+  form->Perform(WM_SYSCOMMAND, SC_KEYMENU, 32);
+  ASSERT_EQ(drops.size(), 1u);
+  EXPECT_EQ(drops[0].x, x);
+  EXPECT_EQ(drops[0].y, y);
+  form->Perform(WM_SYSCOMMAND, SC_KEYMENU, 'x');
+  EXPECT_EQ(drops.size(), 1u) << "only Alt+Space";
+}
+
+TEST_F(ProviderStates, AnMdiChildsCommandsEndTheParentsUpdateAndCloseWithoutAParentProvider) {
+  form.reset();
+  auto parent = std::make_unique<TForm>(nullptr);
+  parent->SetFormStyle(fsMDIForm);
+  parent->SetBounds(20, 20, 600, 450);
+  parent->Show();
+  harness.ProcessMessages();
+  TRegisteredDescription description(u"TStatesChild", kStatesChild);
+  const auto newChild = [&] {
+    auto* child = new TStatesChild(parent.get());
+    child->AfterConstruction();
+    harness.ProcessMessages();
+    return child;
+  };
+
+  TStatesChild* alone = newChild();
+  TCommandsSeen aloneSeen(alone);  // behind the provider: the child's own procedure
+  NewProvider(alone);
+  alone->Perform(WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_EQ(aloneSeen.Count(SC_CLOSE), 1) << "closed with no parent provider";
+
+  TsSkinProvider* parentProvider = NewProvider(parent.get());
+  MDIParentProvider = parentProvider;
+  TStatesChild* child = newChild();
+  TCommandsSeen seen(child);
+  NewProvider(child);
+  for (WPARAM command : {SC_MAXIMIZE, SC_KEYMENU, SC_MINIMIZE, SC_MAXIMIZE, SC_RESTORE,
+                         SC_MAXIMIZE, SC_MOVE, SC_CLOSE}) {
+    child->Perform(WM_SYSCOMMAND, command, 0);
+    harness.ProcessMessages();
+    EXPECT_FALSE(parentProvider->FCommonData->ReadUpdating()) << command;
+    EXPECT_GE(parentProvider->FCommonData->FUpdateCount, 0) << command;
+  }
+  EXPECT_EQ(seen.Count(SC_KEYMENU), 0);
+  EXPECT_EQ(seen.Count(SC_MINIMIZE), 1);
+}
