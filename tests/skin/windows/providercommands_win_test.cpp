@@ -1,0 +1,228 @@
+// The library commands a skinned form answers under the "Counter" skin (removal, refresh, the
+// background, state-section, border-width, scale and alpha queries) and the skin preview with a
+// skin editor's window played by the test.
+#include "ui/win32.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "base/files.h"
+#include "base/numbers.h"
+#include "skin/engine/commondata.h"
+#include "skin/engine/skincommands.h"
+#include "skin/engine/skindispatch.h"
+#include "skin/engine/skinmanager.h"
+#include "skin/engine/windowroutines.h"
+#include "skin/windows/skinprovider_win.h"
+#include "ui/application.h"
+#include "ui/bitmap.h"
+#include "ui/harness.h"
+#include "ui/stdctrls.h"
+
+namespace {
+
+class ProviderCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    manager = std::make_unique<TsSkinManager>(nullptr);
+    manager->AfterConstruction();
+    manager->SetSkinDirectory(ExpandFileName(AsciiToString(std::string(VELMORA_TEST_SKINS))));
+    manager->SetSkinName(u"Counter");
+    ASSERT_TRUE(manager->CommonSkinData.Active);
+    form = std::make_unique<TForm>(nullptr);
+    form->SetBounds(40, 40, 300, 200);
+    form->HandleNeeded();
+    provider = new TsSkinProvider(form.get());
+    provider->AfterConstruction();
+  }
+  void TearDown() override {
+    form.reset();
+    manager.reset();
+  }
+  LRESULT Command(std::uint32_t command, LPARAM lParam) {
+    return form->Perform(SM_SKINCMD, SkinCommandWParam(command), lParam);
+  }
+  LPARAM Manager() const { return reinterpret_cast<LPARAM>(manager.get()); }
+
+  TUiHarness harness;
+  std::unique_ptr<TsSkinManager> manager;
+  std::unique_ptr<TForm> form;
+  TsSkinProvider* provider = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ProviderCommands, RemovingTheSkinGivesTheFormItsOwnLookBack) {
+  auto* label = new TLabel(form.get());
+  label->SetParent(form.get());
+  label->Font()->SetColor(0x123456);
+  auto* button = new TButton(form.get());
+  button->SetParent(form.get());
+  button->HandleNeeded();
+  Command(SKINCMD_SKINREFRESH, Manager());
+  ASSERT_NE(provider->Adapter, nullptr) << "a refresh adopts the controls";
+  EXPECT_TRUE(IsWindowSkinned(button->Handle()));
+  EXPECT_NE(label->Font()->Color(), TColor(0x123456));
+  EXPECT_NE(form->Color(), TColor(clBtnFace));
+  HWND wnd = form->Handle();
+  ::SetWindowLongPtrW(wnd, GWL_STYLE, ::GetWindowLongPtrW(wnd, GWL_STYLE) & ~WS_SYSMENU);
+  ::SetWindowRgn(wnd, ::CreateRectRgn(0, 0, 100, 100), FALSE);
+
+  Command(SKINCMD_SKINREMOVED, Manager());
+  EXPECT_NE(::GetWindowLongPtrW(wnd, GWL_STYLE) & WS_SYSMENU, 0);
+  HRGN region = ::CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(::GetWindowRgn(wnd, region), ERROR) << "the system's region";
+  ::DeleteObject(region);
+  EXPECT_EQ(form->Color(), TColor(clBtnFace));
+  EXPECT_EQ(label->Font()->Color(), TColor(0x123456));
+  EXPECT_EQ(provider->Adapter, nullptr);
+  EXPECT_FALSE(IsWindowSkinned(button->Handle()));
+}
+
+TEST_F(ProviderCommands, QueriesOfBorderStateSectionVaryingBackgroundAndScale) {
+  TForm bare(nullptr);
+  bare.SetBorderStyle(bsNone);
+  bare.SetBounds(0, 0, 120, 80);
+  bare.HandleNeeded();
+  auto* bareProvider = new TsSkinProvider(&bare);
+  bareProvider->AfterConstruction();
+  EXPECT_EQ(bare.Perform(SM_SKINCMD, SkinCommandWParam(SKINCMD_GETBORDERWIDTH), 7), 7)
+      << "no frame: the asker's own value";
+  EXPECT_EQ(Command(9, 0), 0);
+
+  TsCommonData& data = *provider->FCommonData;
+  ASSERT_GE(data.SkinIndex, 0);
+  TsGeneralData& section = manager->gd[static_cast<std::size_t>(data.SkinIndex)];
+  TacStateSectionQuery query;
+  query.State = section.States;
+  manager->CommonSkinData.Version = 10.25;
+  EXPECT_EQ(Command(SKINCMD_GETSTATESECTION, reinterpret_cast<LPARAM>(&query)), 1);
+  EXPECT_EQ(query.SkinIndex, -1);
+  query.State = 0;
+  Command(SKINCMD_GETSTATESECTION, reinterpret_cast<LPARAM>(&query));
+  EXPECT_EQ(query.SkinIndex, data.SkinIndex);
+  manager->CommonSkinData.Version = 10.0;
+  EXPECT_EQ(Command(SKINCMD_GETSTATESECTION, reinterpret_cast<LPARAM>(&query)), -1);
+
+  section.Props[0].ImagePercent = 0;
+  section.Props[0].GradientPercent = 0;
+  data.BorderIndex = -1;
+  EXPECT_EQ(Command(SKINCMD_ISBGVARYING, 0), 0) << "a plain colour";
+  section.Props[0].GradientPercent = 30;
+  EXPECT_EQ(Command(SKINCMD_ISBGVARYING, 0), 1) << "a gradient";
+
+  provider->AddedTitle()->Font()->SetHeight(-12);
+  Command(SKINCMD_SETSCALE, 150);
+  EXPECT_EQ(provider->AddedTitle()->Font()->Height(), -18);
+  EXPECT_EQ(Command(SKINCMD_GETSCALE, 0), 150);
+}
+
+TEST_F(ProviderCommands, ABackgroundQueryOfAPaintingFormGetsTheCacheAndTheClientOffsets) {
+  class TPainter : public TObject {
+   public:
+    void Paint(TObject*) {}
+  } painter;
+  form->OnPaint = TNotifyEvent(&painter, &TPainter::Paint);
+  provider->FCommonData->BGChanged = false;
+  if (provider->FCommonData->FCacheBmp == nullptr)
+    provider->FCommonData->FCacheBmp = std::make_unique<TBitmap>();
+  TacBackgroundQuery query;
+  Command(SKINCMD_GETBACKGROUND, reinterpret_cast<LPARAM>(&query));
+  EXPECT_EQ(query.Bmp, provider->FCommonData->FCacheBmp.get());
+  EXPECT_EQ(query.BgType, 2);
+  EXPECT_EQ(query.OffsetX, provider->OffsetX());
+  EXPECT_EQ(query.OffsetY, provider->OffsetY());
+}
+
+TEST_F(ProviderCommands, AlphaMakesTheFormLayeredAndFullAlphaTakesItBack) {
+  form->Show();
+  harness.ProcessMessages();
+  HWND wnd = form->Handle();
+  Command(65, 128);
+  BYTE alpha = 0;
+  DWORD flags = 0;
+  ASSERT_NE(::GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_LAYERED, 0);
+  ::GetLayeredWindowAttributes(wnd, nullptr, &alpha, &flags);
+  EXPECT_EQ(alpha, 128);
+  Command(65, 255);
+  EXPECT_EQ(::GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_LAYERED, 0);
+}
+
+namespace {
+
+// The skin editor's window as the preview finds it: it counts the announcements and accepts
+// the one numbered Accept.
+struct TFakeEditor {
+  static inline int Announced = 0;
+  static inline int Accept = 3;
+  static inline HWND Announcing = nullptr;
+  static LRESULT CALLBACK Proc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == 0xA400 && wParam == 3) {
+      Announcing = reinterpret_cast<HWND>(lParam);
+      return ++Announced == Accept ? 1 : 0;
+    }
+    return ::DefWindowProcW(wnd, msg, wParam, lParam);
+  }
+  TFakeEditor() {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = &Proc;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"VelmoraFakeSkinEditor";
+    ::RegisterClassW(&wc);
+    Wnd = ::CreateWindowW(L"VelmoraFakeSkinEditor", L"TesseraSkin Editor", WS_POPUP, 0, 0, 10, 10,
+                          nullptr, nullptr, wc.hInstance, nullptr);
+    Announced = 0;
+  }
+  ~TFakeEditor() { ::DestroyWindow(Wnd); }
+  HWND Wnd = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ProviderCommands, ThePreviewAnnouncesOneWindowOnceAndTakesWhatTheEditorSends) {
+  TFakeEditor editor;
+  PreviewMode = true;
+  PreviewWindowHandle = nullptr;
+  RegisterPreviewWindow(form->Handle());
+  EXPECT_EQ(TFakeEditor::Announced, 3) << "until the editor accepts";
+  EXPECT_EQ(TFakeEditor::Announcing, form->Handle());
+  EXPECT_FALSE(PreviewMode);
+  RegisterPreviewWindow(form->Handle());
+  EXPECT_EQ(TFakeEditor::Announced, 3) << "once";
+
+  EXPECT_EQ(form->Perform(0xA400, 4, 0), 1) << "the presence query";
+  std::vector<Byte> block(30645, 0x41);
+  const std::uint32_t mark = 0xA400;
+  std::copy_n(reinterpret_cast<const Byte*>(&mark), 4, block.begin());
+  const auto send = [&](std::size_t size) {
+    std::fill_n(reinterpret_cast<Byte*>(&manager->PreviewBuffer), sizeof(manager->PreviewBuffer),
+                Byte{0xEE});
+    MSG stale;
+    while (::PeekMessageW(&stale, Application->Handle(), SM_SKINCMD, SM_SKINCMD, PM_REMOVE)) {
+    }
+    COPYDATASTRUCT data{0, static_cast<DWORD>(size), block.data()};
+    ::SendMessageW(form->Handle(), WM_COPYDATA, 7, reinterpret_cast<LPARAM>(&data));
+    MSG posted;
+    return ::PeekMessageW(&posted, Application->Handle(), SM_SKINCMD, SM_SKINCMD, PM_REMOVE) &&
+           HIWORD(posted.wParam) == SKINCMD_LOADPREVIEW;
+  };
+  const Byte* buffer = reinterpret_cast<const Byte*>(&manager->PreviewBuffer);
+  EXPECT_TRUE(send(block.size()));
+  EXPECT_EQ(manager->PreviewBuffer.Magic, 0xA400u);
+  EXPECT_EQ(buffer[30644], 0x41);
+  EXPECT_FALSE(send(3)) << "too short for the mark";
+  EXPECT_EQ(buffer[0], 0xEE);
+  EXPECT_TRUE(send(1000));
+  EXPECT_EQ(buffer[999], 0x41);
+  EXPECT_EQ(buffer[1000], 0) << "only what was sent is read";
+  EXPECT_EQ(buffer[30644], 0);
+
+  form->Show();
+  form->Perform(0xA400, 1, 0);
+  harness.ProcessMessages();
+  EXPECT_FALSE(form->Visible()) << "the editor closes the preview";
+  PreviewWindowHandle = nullptr;
+}
