@@ -21,18 +21,6 @@ namespace {
 // The skin version from which a form answers the section of a state itself.
 constexpr double CommandsStateSectionVersion = 10.25;
 
-// Removes WS_EX_LAYERED; a window that is gone is given up after a few tries.
-void CommandsRemoveLayered(HWND wnd) {
-  for (int attempt = 0; attempt < 4 && ::IsWindow(wnd); ++attempt) {
-    const LONG_PTR style = ::GetWindowLongPtrW(wnd, GWL_EXSTYLE);
-    if ((style & WS_EX_LAYERED) == 0) return;
-    ::SetLastError(0);
-    if (::SetWindowLongPtrW(wnd, GWL_EXSTYLE, style & ~WS_EX_LAYERED) != 0 ||
-        ::GetLastError() == 0)
-      return;
-  }
-}
-
 }  // namespace
 
 bool TsSkinProvider::PreHandleSkinCommand(TMessage& message) {
@@ -357,7 +345,7 @@ void TsSkinProvider::SetFormAlpha(Byte alpha) {
   HWND wnd = Form->Handle();
   if (!::IsWindowVisible(wnd)) return;
   if (alpha == 255) {
-    CommandsRemoveLayered(wnd);
+    RemoveLayeredStyle(wnd);
     return;
   }
   const LONG_PTR style = ::GetWindowLongPtrW(wnd, GWL_EXSTYLE);

@@ -40,13 +40,11 @@ class TParentUpdate {
   explicit TParentUpdate(TsCommonData* parentData) : FData(parentData) {
     if (FData != nullptr) FData->BeginUpdate();
   }
-  ~TParentUpdate() { End(); }
+  ~TParentUpdate() {
+    if (FData != nullptr && TsCommonData::IsLive(FData)) FData->EndUpdate(true);
+  }
   TParentUpdate(const TParentUpdate&) = delete;
   TParentUpdate& operator=(const TParentUpdate&) = delete;
-  void End() {
-    if (FData != nullptr && TsCommonData::IsLive(FData)) FData->EndUpdate(true);
-    FData = nullptr;
-  }
 
  private:
   TsCommonData* FData;
@@ -54,8 +52,11 @@ class TParentUpdate {
 
 bool StatesSizeable(HWND wnd) { return (::GetWindowLongPtrW(wnd, GWL_STYLE) & WS_THICKFRAME) != 0; }
 
-// Removes WS_EX_LAYERED; a window that is gone is given up after a few tries.
-void StatesRemoveLayered(HWND wnd) {
+}  // namespace
+
+TProviderShowAnimation ProviderShowAnimation = &AnimateFormShow;
+
+void RemoveLayeredStyle(HWND wnd) {
   for (int attempt = 0; attempt < 4 && ::IsWindow(wnd); ++attempt) {
     const LONG_PTR style = ::GetWindowLongPtrW(wnd, GWL_EXSTYLE);
     if ((style & WS_EX_LAYERED) == 0) return;
@@ -65,10 +66,6 @@ void StatesRemoveLayered(HWND wnd) {
       return;
   }
 }
-
-}  // namespace
-
-TProviderShowAnimation ProviderShowAnimation = &AnimateFormShow;
 
 bool TsSkinProvider::StateRow(TMessage& message) {
   switch (message.Msg) {
@@ -458,7 +455,7 @@ void TsSkinProvider::AC_WMWindowPosChanged(TMessage& message) {
         SkipAnimation = true;
         AnimateFormHide(this);
         if (Application != nullptr && Application->Terminated()) return;
-        if (composition) StatesRemoveLayered(Form->Handle());
+        if (composition) RemoveLayeredStyle(Form->Handle());
         SkipAnimation = false;
         return;
       }
@@ -481,7 +478,7 @@ void TsSkinProvider::AC_WMWindowPosChangedUnskinned(const TMessage& message) {
     return;
   SkipAnimation = true;
   AnimateFormHide(this);
-  StatesRemoveLayered(Form->Handle());
+  RemoveLayeredStyle(Form->Handle());
   SkipAnimation = false;
 }
 
@@ -590,7 +587,7 @@ void TsSkinProvider::AC_CMShowingChanged(TMessage& message) {
     if (alpha != 255) alpha = static_cast<Byte>(Form->AlphaBlend() ? Form->AlphaBlendValue() : 255);
     if (animate) {
       redrawChildren();
-      if (madeLayered) StatesRemoveLayered(wnd);
+      if (madeLayered) RemoveLayeredStyle(wnd);
       fAnimating = false;
       ProviderShowAnimation(this, manager->AnimEffects()->FormShow->FTime, alpha,
                             manager->AnimEffects()->FormShow->FMode);
@@ -601,7 +598,7 @@ void TsSkinProvider::AC_CMShowingChanged(TMessage& message) {
     LastClientRect = TRect(0, 0, Form->ClientWidth(), Form->ClientHeight());
   } else {
     redrawChildren();
-    StatesRemoveLayered(wnd);
+    RemoveLayeredStyle(wnd);
     ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
   }
 }

@@ -340,6 +340,9 @@ using TProviderShowAnimation = void (*)(TacProviderBase* provider, std::uint16_t
                                         Byte maxAlpha, TacAnimType animType);
 extern TProviderShowAnimation ProviderShowAnimation;
 
+// Takes WS_EX_LAYERED off the window; a window that is gone is given up after a few tries.
+void RemoveLayeredStyle(HWND wnd);
+
 // Fills the engine's table with the provider's routines; the start-up unit of the provider.
 void StartSkinProviderUnit();
 void StopSkinProviderUnit();

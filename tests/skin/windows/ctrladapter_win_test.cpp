@@ -10,13 +10,12 @@
 #include <memory>
 #include <type_traits>
 
-#include "base/files.h"
-#include "base/numbers.h"
 #include "skin/controls/speedbutton_win.h"
 #include "skin/engine/commondata.h"
 #include "skin/engine/skincommands.h"
 #include "skin/engine/skinmanager.h"
 #include "skin/engine/windowroutines.h"
+#include "skin/windows/skinnedform_fixture.h"
 #include "skin/windows/skinprovider_win.h"
 #include "ui/buttons.h"
 #include "ui/harness.h"
@@ -39,28 +38,17 @@ class TAdapterEvents : public TObject {
   String Section;
 };
 
-class CtrlAdapter : public ::testing::Test {
+class CtrlAdapter : public SkinnedFormTest {
  protected:
   void SetUp() override {
-    manager = std::make_unique<TsSkinManager>(nullptr);
-    manager->AfterConstruction();  // the class lists take their defaults
-    manager->SetSkinDirectory(
-        ExpandFileName(AsciiToString(std::string(VELMORA_TEST_SKINS))));
-    manager->SetSkinName(u"Counter");
-    ASSERT_TRUE(manager->CommonSkinData.Active);
-    form = std::make_unique<TForm>(nullptr);
-    form->SetBounds(40, 40, 300, 200);
-    form->HandleNeeded();
-    provider = new TsSkinProvider(form.get());
-    provider->AfterConstruction();
+    SkinnedFormTest::SetUp();
     provider->OnSkinItem = TAddItemEvent(&events, &TAdapterEvents::Item);
     provider->OnSkinItemEx = TAddItemExEvent(&events, &TAdapterEvents::ItemEx);
     adapter = std::make_unique<TacCtrlAdapter>(provider);
   }
   void TearDown() override {
     adapter.reset();
-    form.reset();
-    manager.reset();
+    SkinnedFormTest::TearDown();
   }
   template <class T>
   T* Add(std::intptr_t tag = 0) {
@@ -75,11 +63,7 @@ class CtrlAdapter : public ::testing::Test {
     return control->HandleAllocated() && IsWindowSkinned(control->Handle());
   }
 
-  TUiHarness harness;
   TAdapterEvents events;
-  std::unique_ptr<TsSkinManager> manager;
-  std::unique_ptr<TForm> form;
-  TsSkinProvider* provider = nullptr;  // the form's
   std::unique_ptr<TacCtrlAdapter> adapter;
 };
 

@@ -9,13 +9,12 @@
 #include <memory>
 #include <vector>
 
-#include "base/files.h"
-#include "base/numbers.h"
 #include "skin/engine/commondata.h"
 #include "skin/engine/skincommands.h"
 #include "skin/engine/skindispatch.h"
 #include "skin/engine/skinmanager.h"
 #include "skin/engine/windowroutines.h"
+#include "skin/windows/skinnedform_fixture.h"
 #include "skin/windows/skinprovider_win.h"
 #include "ui/application.h"
 #include "ui/bitmap.h"
@@ -24,33 +23,12 @@
 
 namespace {
 
-class ProviderCommands : public ::testing::Test {
+class ProviderCommands : public SkinnedFormTest {
  protected:
-  void SetUp() override {
-    manager = std::make_unique<TsSkinManager>(nullptr);
-    manager->AfterConstruction();
-    manager->SetSkinDirectory(ExpandFileName(AsciiToString(std::string(VELMORA_TEST_SKINS))));
-    manager->SetSkinName(u"Counter");
-    ASSERT_TRUE(manager->CommonSkinData.Active);
-    form = std::make_unique<TForm>(nullptr);
-    form->SetBounds(40, 40, 300, 200);
-    form->HandleNeeded();
-    provider = new TsSkinProvider(form.get());
-    provider->AfterConstruction();
-  }
-  void TearDown() override {
-    form.reset();
-    manager.reset();
-  }
   LRESULT Command(std::uint32_t command, LPARAM lParam) {
     return form->Perform(SM_SKINCMD, SkinCommandWParam(command), lParam);
   }
   LPARAM Manager() const { return reinterpret_cast<LPARAM>(manager.get()); }
-
-  TUiHarness harness;
-  std::unique_ptr<TsSkinManager> manager;
-  std::unique_ptr<TForm> form;
-  TsSkinProvider* provider = nullptr;
 };
 
 }  // namespace

@@ -10,13 +10,12 @@
 #include <utility>
 #include <vector>
 
-#include "base/files.h"
-#include "base/numbers.h"
 #include "skin/engine/commondata.h"
 #include "skin/engine/skincommands.h"
 #include "skin/engine/skinmanager.h"
 #include "skin/engine/windowroutines.h"
 #include "skin/windows/framemetrics_win.h"
+#include "skin/windows/skinnedform_fixture.h"
 #include "skin/windows/skinprovider_win.h"
 #include "ui/harness.h"
 #include "ui/menus.h"
@@ -78,10 +77,7 @@ class TCommandsSeen : public TObject {
 class ProviderStates : public ::testing::Test {
  protected:
   void SetUp() override {
-    manager = std::make_unique<TsSkinManager>(nullptr);
-    manager->AfterConstruction();
-    manager->SetSkinDirectory(ExpandFileName(AsciiToString(std::string(VELMORA_TEST_SKINS))));
-    manager->SetSkinName(u"Counter");
+    manager = CounterSkinManager();
     ASSERT_TRUE(manager->CommonSkinData.Active);
     previousShow = std::exchange(ProviderShowAnimation, &RecordShowAnimation);
     ShowCalls.clear();

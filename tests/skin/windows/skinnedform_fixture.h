@@ -1,0 +1,45 @@
+// What the skinned windows' tests share: the test skins' "Counter" skin in a manager with the
+// class lists at their defaults (as a manager placed on a form has them), and a 300 x 200 form
+// with a provider under it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "base/files.h"
+#include "base/numbers.h"
+#include "skin/engine/skinmanager.h"
+#include "skin/windows/skinprovider_win.h"
+#include "ui/harness.h"
+
+inline std::unique_ptr<TsSkinManager> CounterSkinManager() {
+  auto manager = std::make_unique<TsSkinManager>(nullptr);
+  manager->AfterConstruction();
+  manager->SetSkinDirectory(ExpandFileName(AsciiToString(std::string(VELMORA_TEST_SKINS))));
+  manager->SetSkinName(u"Counter");
+  return manager;
+}
+
+class SkinnedFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    manager = CounterSkinManager();
+    ASSERT_TRUE(manager->CommonSkinData.Active);
+    form = std::make_unique<TForm>(nullptr);
+    form->SetBounds(40, 40, 300, 200);
+    form->HandleNeeded();
+    provider = new TsSkinProvider(form.get());
+    provider->AfterConstruction();
+  }
+  void TearDown() override {
+    form.reset();
+    manager.reset();
+  }
+
+  TUiHarness harness;
+  std::unique_ptr<TsSkinManager> manager;
+  std::unique_ptr<TForm> form;
+  TsSkinProvider* provider = nullptr;  // the form's
+};
