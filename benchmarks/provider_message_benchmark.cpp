@@ -2,7 +2,10 @@
 // build, under Wine), the skin library started and the "Counter" skin loaded in both:
 //   provider_message_benchmark provider SKINDIR COUNT   COUNT WM_USER + 1 to the form with one
 //   provider_message_benchmark plain SKINDIR COUNT      the same to the form without
-// provider_message_benchmark.sh runs both alternately.
+//   provider_message_benchmark refresh SKINDIR COUNT    COUNT skin refreshes of the shown form
+//                                                       with one (the register's TForm4 size)
+//   provider_message_benchmark redraw SKINDIR COUNT     COUNT full redraws of it without one
+// provider_message_benchmark.sh runs a pair alternately.
 #include "ui/win32.h"
 
 #include <cstdio>
@@ -12,6 +15,7 @@
 #include "base/ustring.h"
 #include "skin/controls/controlsstartup_win.h"
 #include "skin/engine/enginestartup.h"
+#include "skin/engine/skincommands.h"
 #include "skin/engine/skinmanager.h"
 #include "skin/graphics/skinlibrary_win.h"
 #include "skin/windows/skinprovider_win.h"
@@ -19,8 +23,14 @@
 #include "ui/forms.h"
 
 int main(int argc, char** argv) {
-  if (argc != 4 || (std::strcmp(argv[1], "provider") != 0 && std::strcmp(argv[1], "plain") != 0)) {
-    std::fprintf(stderr, "usage: provider_message_benchmark (provider | plain) SKINDIR COUNT\n");
+  const char* const modes[] = {"provider", "plain", "refresh", "redraw"};
+  int mode = -1;
+  for (int i = 0; i < 4 && argc == 4; ++i)
+    if (std::strcmp(argv[1], modes[i]) == 0) mode = i;
+  if (mode < 0) {
+    std::fprintf(stderr,
+                 "usage: provider_message_benchmark (provider | plain | refresh | redraw) SKINDIR "
+                 "COUNT\n");
     return 2;
   }
   RegisterSkinEngineStartup();
@@ -38,13 +48,34 @@ int main(int argc, char** argv) {
     }
     TForm form(nullptr);
     form.SetBounds(40, 40, 300, 200);
+    const bool repaints = mode >= 2;
+    if (repaints) {
+      form.SetBorderStyle(bsSingle);
+      form.SetClientWidth(588);
+      form.SetClientHeight(128);
+    }
     const HWND wnd = form.Handle();
-    if (argv[1][1] == 'r') {
+    if (mode == 0 || mode == 2) {
       auto* provider = new TsSkinProvider(&form);
       provider->AfterConstruction();
     }
+    if (repaints) form.Show();
     const long count = std::atol(argv[3]);
-    for (long i = 0; i < count; ++i) sum += ::SendMessageW(wnd, WM_USER + 1, 0, 0);
+    const auto skinManager = reinterpret_cast<LPARAM>(&manager);
+    for (long i = 0; i < count; ++i) {
+      switch (mode) {
+        case 2:
+          sum += ::SendMessageW(wnd, SM_SKINCMD, SkinCommandWParam(SKINCMD_SKINREFRESH), skinManager);
+          break;
+        case 3:
+          sum += ::RedrawWindow(wnd, nullptr, nullptr,
+                                RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW |
+                                    RDW_ALLCHILDREN);
+          break;
+        default:
+          sum += ::SendMessageW(wnd, WM_USER + 1, 0, 0);
+      }
+    }
   }
   StopSkinLibrary();
   std::printf("%ld\n", sum);

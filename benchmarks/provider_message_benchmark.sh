@@ -1,12 +1,14 @@
 #!/bin/bash
 # 100,000 WM_USER + 1 messages sent to a skinned form with its skin provider beside the same
 # messages sent to the form without one, under Wine: whole processes, alternately; prints the
-# median ratio.
-# Usage: benchmarks/provider_message_benchmark.sh WIN_BUILD_DIR [COUNT] [RUNS]
+# median ratio. With KIND refresh: COUNT skin refreshes of the shown skinned form (the register's
+# TForm4 size) beside COUNT full redraws of the form without a provider.
+# Usage: benchmarks/provider_message_benchmark.sh WIN_BUILD_DIR [COUNT] [RUNS] [message|refresh]
 set -eu
 build=$(cd "$1" && pwd)
 count=${2:-100000}
 runs=${3:-7}
+kind=${4:-message}
 bench=$build/benchmarks/provider_message_benchmark.exe
 skins=$(winepath -w "$build/skins" 2>/dev/null || echo "Z:${build//\//\\}\\skins")
 here=$(cd "$(dirname "$0")" && pwd)
@@ -14,8 +16,9 @@ source "$here/../tools/wine-env"
 trap wine_env_stop EXIT
 wine_env_start force-virtual-display
 
-ours() { wine "$bench" provider "$skins" "$count"; }
-theirs() { wine "$bench" plain "$skins" "$count"; }
+if [ "$kind" = refresh ]; then modes=(refresh redraw); else modes=(provider plain); fi
+ours() { wine "$bench" "${modes[0]}" "$skins" "$count"; }
+theirs() { wine "$bench" "${modes[1]}" "$skins" "$count"; }
 
 . "$here/side_by_side.sh"
 side_by_side "$runs" ours theirs "the form without a provider"

@@ -284,17 +284,13 @@ void TsSkinProvider::FormSysCommand(TMessage& message) {
     return;
   }
   if (command != SC_MAXIMIZE && command != SC_RESTORE) return;
+  // The new size has renewed the region and the image already (WM_SIZE).
   if (command == SC_MAXIMIZE) SetFormState(FFormState & ~FS_MAXIMIZING);
   if (command == SC_RESTORE) FCommonData->BGChanged = true;
-  RgnChanged = true;
-  if (Form->BorderStyle() != bsNone) {
-    FCommonData->BGChanged = true;
-    BuildRegionRects();
-    ApplyWindowRegion(true, true);
+  if (Form->BorderStyle() != bsNone)
     ::RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_FRAME | RDW_ALLCHILDREN | RDW_INVALIDATE);
-  } else {
+  else
     ::SetWindowRgn(Form->Handle(), nullptr, TRUE);
-  }
 }
 
 void TsSkinProvider::AC_WMNCLButtonDblClk(TMessage& message) {
@@ -537,7 +533,7 @@ void TsSkinProvider::AC_CMShowingChanged(TMessage& message) {
       ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     return;
   }
-  if (!Form->Visible() || wnd == nullptr) {
+  if (!Form->Showing() || wnd == nullptr) {  // becoming hidden
     CallPrevious(message);
     return;
   }
