@@ -19,6 +19,9 @@ inline std::unique_ptr<TsSkinManager> CounterSkinManager() {
   manager->AfterConstruction();
   manager->SetSkinDirectory(ExpandFileName(AsciiToString(std::string(VELMORA_TEST_SKINS))));
   manager->SetSkinName(u"Counter");
+  // A skin loaded while no skinned form is shown leaves the engine's skin-change animation
+  // marked as running: nothing ends it when there is no form to animate.
+  FormAnimationRunning = false;
   return manager;
 }
 
