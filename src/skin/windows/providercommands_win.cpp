@@ -93,6 +93,7 @@ void TsSkinProvider::SkinRemoved(TMessage& message) {
     ::SetWindowLongPtrW(wnd, GWL_STYLE, ::GetWindowLongPtrW(wnd, GWL_STYLE) | WS_SYSMENU);
   if (Form->BorderStyle() != bsNone && !InMenu) ::SetWindowRgn(wnd, nullptr, TRUE);
   if (UseGlobalColor && !FCommonData->FCustomColor) Form->SetColor(clBtnFace);
+  UpdateBorderForm(false);
   if (Form->AlphaBlend())
     SetWindowLayered(wnd, true, static_cast<Byte>(Form->AlphaBlendValue()));
   if (Form->ClientHandle() != nullptr)
@@ -309,6 +310,7 @@ void TsSkinProvider::SkinRefresh(const TMessage& message) {
   FLinesCount = -1;
   if (Form->BorderStyle() != bsNone) RgnChanged = true;
   HWND wnd = Form->Handle();
+  TsSkinManager* manager = FCommonData->ReadSkinManager();
   if (::IsWindowVisible(wnd)) {
     FCommonData->BGChanged = true;
     if (!FormAnimationRunning) {
@@ -319,7 +321,6 @@ void TsSkinProvider::SkinRefresh(const TMessage& message) {
                        RDW_INVALIDATE | RDW_ERASE | RDW_NOCHILDREN | RDW_UPDATENOW | RDW_FRAME);
     }
   }
-  TsSkinManager* manager = FCommonData->ReadSkinManager();
   if (manager != nullptr && UseGlobalColor && !FCommonData->FCustomColor &&
       !Form->ComponentState().Contains(csLoading))
     Form->SetColor(manager->GetGlobalColor());

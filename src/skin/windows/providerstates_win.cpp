@@ -15,7 +15,9 @@
 #include "skin/graphics/composition.h"
 #include "skin/graphics/dcroutines_win.h"
 #include "skin/graphics/system_win.h"
+#include "skin/windows/ctrladapter_win.h"
 #include "skin/windows/dwmaccess_win.h"
+#include "skin/windows/framemetrics_win.h"
 #include "skin/windows/popupcontroller_win.h"
 #include "skin/windows/skinprovider_win.h"
 #include "ui/application.h"
@@ -570,9 +572,11 @@ void TsSkinProvider::AC_CMShowingChanged(TMessage& message) {
   } else if (Form->Parent() == nullptr) {
     FCommonData->FUpdating = false;
   }
-  if (animate) SetFormState(FFormState | FS_ANIMSHOWING);
+  // Marked while the form shows; a mark someone else set stays theirs to clear.
+  const bool marked = animate && (FFormState & FS_ANIMSHOWING) == 0;
+  if (marked) SetFormState(FFormState | FS_ANIMSHOWING);
   CallPrevious(message);
-  if (animate) SetFormState(FFormState & ~FS_ANIMSHOWING);
+  if (marked) SetFormState(FFormState & ~FS_ANIMSHOWING);
   const auto redrawChildren = [&] {
     for (int i = 0; i < Form->ControlCount(); ++i)
       if (auto* child = dynamic_cast<TWinControl*>(Form->Controls(i));
@@ -587,6 +591,9 @@ void TsSkinProvider::AC_CMShowingChanged(TMessage& message) {
       fAnimating = false;
       ProviderShowAnimation(this, manager->AnimEffects()->FormShow->FTime, alpha,
                             manager->AnimEffects()->FormShow->FMode);
+      // Shown, also when the animation found no image to show: the form paints itself from now on.
+      FInAnimation = false;
+      FCommonData->FUpdating = false;
     } else {
       NotifyChildrenParentUpdated(Form);
       ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
