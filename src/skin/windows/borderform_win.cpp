@@ -126,24 +126,24 @@ void TacBorderForm::PaintAll() {
 
 TacFrameInputs TacBorderForm::FrameInputs() {
   TacFrameInputs in = sp != nullptr ? sp->FrameInputs() : WindowFrameInputs(OwnerHandle(), this);
-  in.BorderFormCaptionSkin = CaptionHeight(true);
-  in.BorderFormCaptionPlain = CaptionHeight(false);
+  // One reading of the owner serves every metric: a provider's caption heights come from it.
+  in.BorderFormCaptionSkin = sp != nullptr ? FrameCaptionHeight(in, true) : CaptionHeight(true);
+  in.BorderFormCaptionPlain = sp != nullptr ? FrameCaptionHeight(in, false) : CaptionHeight(false);
   return in;
 }
 
-std::int32_t TacBorderForm::OffsetX() {
-  const HWND owner = OwnerHandle();
-  return BorderOffsetX(::ExtBorderWidth(this), ::WindowBorderWidth(owner, this, false),
-                       ShadowSize());
+TPoint TacBorderForm::Offsets() {
+  const TacFrameInputs in = FrameInputs();
+  const std::int32_t windowBorder = ::WindowBorderWidth(in, true, false);
+  const TRect s = ShadowSize();
+  return {BorderOffsetX(::ExtBorderWidth(in), windowBorder, s),
+          BorderOffsetY(sp != nullptr && sp->FSysExHeight, ::ExtraCaptionHeight(in), s,
+                        ::BorderFormTitleHeight(in), windowBorder, in.BorderFormCaptionPlain)};
 }
 
-std::int32_t TacBorderForm::OffsetY() {
-  const HWND owner = OwnerHandle();
-  const TacFrameInputs in = FrameInputs();
-  return BorderOffsetY(sp != nullptr && sp->FSysExHeight, ::ExtraCaptionHeight(in), ShadowSize(),
-                       ::BorderFormTitleHeight(in), ::WindowBorderWidth(owner, this, false),
-                       CaptionHeight(false));
-}
+std::int32_t TacBorderForm::OffsetX() { return Offsets().X; }
+
+std::int32_t TacBorderForm::OffsetY() { return Offsets().Y; }
 
 HWND TacBorderForm::GetTopWnd() {
   if (sp == nullptr || sp->Form == nullptr) return nullptr;
@@ -294,7 +294,7 @@ void TacBorderForm::UpdateExBordersPos(bool redraw, Byte blend) {
     return;
   }
   const std::uint32_t state = FormState();
-  const TPoint offset{OffsetX(), OffsetY()};
+  const TPoint offset = Offsets();
   const bool wholeImage =
       (state & (FS_CHANGING | FS_ANIMMINIMIZING | FS_BLENDMOVING)) != 0 || SkinChangeInProgress;
   if (SkinData->BGChanged || !SkinData->FCacheBmp) {

@@ -39,6 +39,8 @@ class TacBorderForm : public TPersistent, public TacBorderFormBase {
 
   std::int32_t OffsetX();
   std::int32_t OffsetY() override;
+  // Both at once, from one reading of the owner window.
+  TPoint Offsets();
   TRect ShadowSize() override;
   HWND OwnerHandle();
   std::uint32_t FormState() override;
