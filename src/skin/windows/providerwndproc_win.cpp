@@ -109,6 +109,24 @@ void TsSkinProvider::SkinnedWndProc(TMessage& message) {
       SkinLayerRoutines().ClearGlowEffects(false);
       CallPrevious(message);
       return;
+    case WM_SETFOCUS:
+      CallPrevious(message);
+      // A border window that went missing or hidden comes back with the focus.
+      if (BorderForm != nullptr && Form->Visible() &&
+          (BorderForm->AForm == nullptr || !BorderForm->AForm->HandleAllocated() ||
+           !::IsWindowVisible(BorderForm->AForm->Handle()))) {
+        FInAnimation = false;
+        BorderForm->UpdateExBordersPos(true, 255);
+      }
+      return;
+    case WM_SIZING:
+      CallPrevious(message);
+      if (BorderForm != nullptr) BorderForm->UpdateExBordersPos(false, 255);
+      return;
+    case CM_WININICHANGE:
+      CallPrevious(message);
+      if (BorderForm != nullptr) BorderForm->UpdateExBordersPos(true, 255);
+      return;
     case WM_SETREDRAW:
       LockCount = message.WParam == 1 ? std::max(0, LockCount - 1) : LockCount + 1;
       CallPrevious(message);

@@ -325,3 +325,14 @@ TEST_F(BorderForm, ACaptionPressStartsTheMoveWithBlendingOnTheBorderWindow) {
   EXPECT_EQ(provider->FFormState & FS_BLENDMOVING, 0u) << "ended with the drag";
   EXPECT_TRUE(recorder.Presses.empty()) << "the press is the border window's own";
 }
+
+TEST_F(BorderForm, TheFocusBringsBackAHiddenBorderWindow) {
+  border->UpdateExBordersPos(true, 255);
+  ::ShowWindow(BorderWindow(), SW_HIDE);
+  form->Perform(WM_SETFOCUS, 0, 0);
+  EXPECT_TRUE(::IsWindowVisible(BorderWindow()));
+  // A system settings change uploads the image again.
+  const int before = uploads;
+  form->Perform(CM_WININICHANGE, 0, 0);
+  EXPECT_EQ(uploads, before + 1);
+}
