@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
@@ -464,6 +465,21 @@ TTypedPiece TypedCompile(TfsExpressionNode* node) {
   return TypedOperator(op->Op(), left, right);
 }
 
+// Stores `value` as a Variant. Over a value of the same type, which owns nothing, the new one
+// is built in place: assigning goes through a temporary in memory, which would sit on the chain
+// of values a loop builds.
+template <class S>
+[[gnu::always_inline]] inline void TypedStoreValue(Variant& stored, S value) {
+  constexpr TVarType type = std::is_same_v<S, TInt>           ? varInteger
+                            : std::is_same_v<S, double>       ? varDouble
+                            : std::is_same_v<S, std::int64_t> ? varInt64
+                                                              : varBoolean;
+  if (stored.VType() == type)
+    ::new (&stored) Variant(value);
+  else
+    stored = value;
+}
+
 // The root: the typed pass, then the general tree when the pass failed.
 template <class T>
 class TTypedRoot final : public TfsNativeExpr {
@@ -512,7 +528,7 @@ class TTypedStore final : public TfsTypedAssign {
     bool failed = false;
     const T value = FValue.Eval(failed);
     if (failed || FTarget->IsReadOnly()) return false;
-    *FTarget->PValue() = static_cast<S>(value);
+    TypedStoreValue(*FTarget->PValue(), static_cast<S>(value));
     return true;
   }
 
@@ -534,7 +550,7 @@ class TTypedItemStore final : public TfsTypedAssign {
     if (failed) return false;
     Variant* item = VarArrayItemForWrite(*FArray->PValue(), index);
     if (item == nullptr) return false;
-    *item = value;
+    TypedStoreValue(*item, value);
     return true;
   }
 
@@ -554,7 +570,7 @@ class TTypedNodeStore final : public TfsTypedAssign {
     bool failed = false;
     const auto value = FNode.N::Eval(failed);
     if (failed || FTarget->IsReadOnly()) return false;
-    *FTarget->PValue() = static_cast<S>(value);
+    TypedStoreValue(*FTarget->PValue(), static_cast<S>(value));
     return true;
   }
 
@@ -986,7 +1002,7 @@ class TTypedSafeStore final : public TfsTypedAssign {
     else if (FTarget->IsReadOnly())
       FTarget->SetValue(Variant(value));
     else
-      *FTarget->PValue() = static_cast<S>(value);
+      TypedStoreValue(*FTarget->PValue(), static_cast<S>(value));
     return true;
   }
 
