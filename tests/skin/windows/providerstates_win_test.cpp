@@ -212,3 +212,42 @@ TEST_F(ProviderStates, AnMdiChildsCommandsEndTheParentsUpdateAndCloseWithoutAPar
   EXPECT_EQ(seen.Count(SC_KEYMENU), 0);
   EXPECT_EQ(seen.Count(SC_MINIMIZE), 1);
 }
+
+namespace {
+
+// The states of the system menu's items, read while the menu is open; then the menu closes.
+struct TOpenMenuReader {
+  static inline HWND Form = nullptr;
+  static inline std::vector<UINT> States;
+  static void CALLBACK Read(HWND, UINT, UINT_PTR id, DWORD) {
+    ::KillTimer(nullptr, id);
+    HMENU menu = ::GetSystemMenu(Form, FALSE);
+    States.clear();
+    for (UINT command : {SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, SC_CLOSE})
+      States.push_back(::GetMenuState(menu, command, MF_BYCOMMAND) & MF_GRAYED);
+    ::EndMenu();
+  }
+};
+
+}  // namespace
+
+TEST_F(ProviderStates, WithoutSkinnedPopupsTheWindowsOwnMenuShowsGreyedByTheRules) {
+  manager->SetSkinnedPopups(false);
+  form->SetBorderStyle(bsSingle);
+  form->SetBorderIcons(TBorderIcons{biSystemMenu, biMinimize});
+  TsSkinProvider* provider = NewProvider(form.get());
+  form->Show();
+  harness.ProcessMessages();
+  ::SetForegroundWindow(form->Handle());
+  ::SetActiveWindow(form->Handle());
+  harness.ProcessMessages();
+  TOpenMenuReader::Form = form->Handle();
+  TOpenMenuReader::States.clear();
+  ::SetTimer(nullptr, 0, 50, &TOpenMenuReader::Read);
+  provider->DropSysMenu(form->Left() + 10, form->Top() + 30);
+  const UINT grey = MF_GRAYED;
+  // Restore, Move, Size, Minimize, Maximize, Close of a normal single-bordered form without a
+  // maximize box.
+  EXPECT_EQ(TOpenMenuReader::States, (std::vector<UINT>{grey, 0, grey, 0, grey, 0}));
+  EXPECT_NE(::GetWindowLongPtrW(form->Handle(), GWL_STYLE) & WS_VISIBLE, 0);
+}
