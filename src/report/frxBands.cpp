@@ -254,10 +254,9 @@ void TfrxColumnHeader::Published(TPublished<TfrxColumnHeader>& p) {
   PublishFlow(p, {.Split = false, .ChildInvisible = false, .NewPage = false, .Outline = false});
 }
 
-String TfrxGroupHeader::Diff(TfrxComponent* component) {
-  String result = inherited::Diff(component);
-  if (DrillDown) result += DiffAttribute(u"DrillName", EncodeXMLText(DrillName));
-  return result;
+void TfrxGroupHeader::WriteDiff(String& out, TfrxComponent* component) {
+  inherited::WriteDiff(out, component);
+  if (DrillDown) AppendDiff(out, u"DrillName", EncodeXMLText(DrillName));
 }
 
 void TfrxGroupHeader::Published(TPublished<TfrxGroupHeader>& p) {

@@ -225,7 +225,7 @@ class TfrxGroupHeader : public TfrxBand {
  public:
   explicit TfrxGroupHeader(TComponent* owner) : TfrxBand(owner) {}
   // With DrillDown, the drill name goes with the band to the prepared pages.
-  String Diff(TfrxComponent* component) override;
+  void WriteDiff(String& out, TfrxComponent* component) override;
 
   String Condition;
   bool DrillDown = false;

@@ -218,33 +218,37 @@ void TfrxComponent::ApplyFontToChildren() {
 
 String TfrxComponent::Diff(TfrxComponent* component) {
   String result;
-  if (DiffersBy(FLeft, component->FLeft)) result += DiffAttribute(u"l", FloatToStr(FLeft));
+  WriteDiff(result, component);
+  return result;
+}
+
+void TfrxComponent::WriteDiff(String& out, TfrxComponent* component) {
+  if (DiffersBy(FLeft, component->FLeft)) AppendDiff(out, u"l", FloatToStr(FLeft));
   // Bands always store their top: the prepared page places them by it.
   if (DiffersBy(FTop, component->FTop) || InheritsFrom(TfrxBand::StaticClass()))
-    result += DiffAttribute(u"t", FloatToStr(FTop));
+    AppendDiff(out, u"t", FloatToStr(FTop));
   // A memo that grows with its text has no width of its own to store.
   const bool autoWidth = InheritsFrom(TfrxCustomMemoView::StaticClass()) &&
                          static_cast<const TfrxCustomMemoView*>(this)->AutoWidth();
   if (!autoWidth && DiffersBy(FWidth, component->FWidth))
-    result += DiffAttribute(u"w", FloatToStr(FWidth));
-  if (DiffersBy(FHeight, component->FHeight)) result += DiffAttribute(u"h", FloatToStr(FHeight));
-  if (FVisible != component->FVisible) result += DiffAttribute(u"Visible", FVisible ? u"1" : u"0");
+    AppendDiff(out, u"w", FloatToStr(FWidth));
+  if (DiffersBy(FHeight, component->FHeight)) AppendDiff(out, u"h", FloatToStr(FHeight));
+  if (FVisible != component->FVisible) AppendDiff(out, u"Visible", FVisible ? u"1" : u"0");
   if (!FParentFont) {
     const TFont& mine = *FFont;
     const TFont& theirs = *component->FFont;
-    if (mine.Name() != theirs.Name()) result += DiffAttribute(u"Font.Name", EncodeXMLText(mine.Name()));
-    if (mine.Size() != theirs.Size()) result += DiffAttribute(u"Font.Size", IntToStr(mine.Size()));
+    if (mine.Name() != theirs.Name()) AppendDiff(out, u"Font.Name", EncodeXMLText(mine.Name()));
+    if (mine.Size() != theirs.Size()) AppendDiff(out, u"Font.Size", IntToStr(mine.Size()));
     if (mine.Color() != theirs.Color())
-      result += DiffAttribute(u"Font.Color", IntToStr(static_cast<std::int32_t>(mine.Color())));
+      AppendDiff(out, u"Font.Color", IntToStr(static_cast<std::int32_t>(mine.Color())));
     if (mine.Style() != theirs.Style())
-      result += DiffAttribute(u"Font.Style", IntToStr(static_cast<int>(mine.Style().Mask())));
+      AppendDiff(out, u"Font.Style", IntToStr(static_cast<int>(mine.Style().Mask())));
     if (mine.Charset() != theirs.Charset())
-      result += DiffAttribute(u"Font.Charset", IntToStr(mine.Charset()));
+      AppendDiff(out, u"Font.Charset", IntToStr(mine.Charset()));
   }
   if (FParentFont != component->FParentFont)
-    result += DiffAttribute(u"ParentFont", FParentFont ? u"1" : u"0");
-  if (Tag() != component->Tag()) result += DiffAttribute(u"Tag", IntToStr(static_cast<std::int64_t>(Tag())));
-  return result;
+    AppendDiff(out, u"ParentFont", FParentFont ? u"1" : u"0");
+  if (Tag() != component->Tag()) AppendDiff(out, u"Tag", IntToStr(static_cast<std::int64_t>(Tag())));
 }
 
 String TfrxComponent::AllDiff(TfrxComponent* component) {
@@ -253,7 +257,10 @@ String TfrxComponent::AllDiff(TfrxComponent* component) {
   String element = u"<" + serializer.WriteComponentStr(this) + u"/>";
   size_t space = element.find(u' ');
   String result = space == String::npos ? String() : element.substr(space + 1, element.size() - space - 3);
-  if (component != nullptr) result += u" " + TfrxComponent::Diff(component);
+  if (component != nullptr) {
+    result += u' ';
+    TfrxComponent::WriteDiff(result, component);
+  }
   // The engine's carrier bands are placed by their position alone.
   if (ClassCast<const TfrxNullBand>(this) != nullptr)
     result += DiffAttribute(u"l", FloatToStr(FLeft)) + DiffAttribute(u"t", FloatToStr(FTop));

@@ -135,7 +135,10 @@ class TfrxComponent : public TComponent {
 
   // The attributes in which the object differs from `component` (of the same class), each as a
   // blank, a name, "=" and the value in quotes: what prepared pages store.
-  virtual String Diff(TfrxComponent* component);
+  String Diff(TfrxComponent* component);
+  // The same, appended to `out`: prepared pages write the texts of all objects through one
+  // buffer.
+  virtual void WriteDiff(String& out, TfrxComponent* component);
 
   // The full attribute text of the object as prepared pages store it, followed by its
   // difference text against `component` when given.

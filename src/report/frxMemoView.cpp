@@ -215,20 +215,20 @@ String TfrxCustomMemoView::WrapText(bool wrapWords) {
   return wrapWords ? engine.WrappedText() : engine.DeleteTags(FMemo->Text());
 }
 
-String TfrxCustomMemoView::Diff(TfrxComponent* component) {
-  String result = inherited::Diff(component);
+void TfrxCustomMemoView::WriteDiff(String& out, TfrxComponent* component) {
+  inherited::WriteDiff(out, component);
   auto memo = ClassCast<TfrxCustomMemoView>(component);
-  if (memo == nullptr) return result;
-  if (FAutoWidth != memo->FAutoWidth) result += DiffAttribute(u"AutoWidth", BoolText(FAutoWidth));
+  if (memo == nullptr) return;
+  if (FAutoWidth != memo->FAutoWidth) AppendDiff(out, u"AutoWidth", BoolText(FAutoWidth));
   if (DiffersBy(FCharSpacing, memo->FCharSpacing))
-    result += DiffAttribute(u"CharSpacing", FloatToStr(FCharSpacing));
-  if (DiffersBy(FGapX, memo->FGapX)) result += DiffAttribute(u"GapX", FloatToStr(FGapX));
-  if (DiffersBy(FGapY, memo->FGapY)) result += DiffAttribute(u"GapY", FloatToStr(FGapY));
-  if (FHAlign != memo->FHAlign) result += DiffAttribute(u"HAlign", IntToStr(FHAlign));
+    AppendDiff(out, u"CharSpacing", FloatToStr(FCharSpacing));
+  if (DiffersBy(FGapX, memo->FGapX)) AppendDiff(out, u"GapX", FloatToStr(FGapX));
+  if (DiffersBy(FGapY, memo->FGapY)) AppendDiff(out, u"GapY", FloatToStr(FGapY));
+  if (FHAlign != memo->FHAlign) AppendDiff(out, u"HAlign", IntToStr(FHAlign));
   if (DiffersBy(FLineSpacing, memo->FLineSpacing))
-    result += DiffAttribute(u"LineSpacing", FloatToStr(FLineSpacing));
+    AppendDiff(out, u"LineSpacing", FloatToStr(FLineSpacing));
   if (FUseDefaultCharset != memo->FUseDefaultCharset)
-    result += DiffAttribute(u"UseDefaultCharset", BoolText(FUseDefaultCharset));
+    AppendDiff(out, u"UseDefaultCharset", BoolText(FUseDefaultCharset));
   // The text written in one block: prepared pages take this text for every memo they hold.
   StringView text;
   String lines;
@@ -238,39 +238,38 @@ String TfrxCustomMemoView::Diff(TfrxComponent* component) {
     lines = FMemo->Text();
     text = StringView(lines).substr(0, lines.size() - 2);  // the final line break
   }
-  result.reserve(result.size() + text.size() + 5);
-  result += u" u=\"";
-  AppendXMLText(result, text);
-  result += u'"';
+  out.reserve(out.size() + text.size() + 5);
+  out += u" u=\"";
+  AppendXMLText(out, text);
+  out += u'"';
   if (DiffersBy(FParagraphGap, memo->FParagraphGap))
-    result += DiffAttribute(u"ParagraphGap", FloatToStr(FParagraphGap));
-  if (FRotation != memo->FRotation) result += DiffAttribute(u"Rotation", IntToStr(FRotation));
+    AppendDiff(out, u"ParagraphGap", FloatToStr(FParagraphGap));
+  if (FRotation != memo->FRotation) AppendDiff(out, u"Rotation", IntToStr(FRotation));
   if (FRTLReading != memo->FRTLReading)
-    result += DiffAttribute(u"RTLReading", BoolText(FRTLReading));
+    AppendDiff(out, u"RTLReading", BoolText(FRTLReading));
   if (FUnderlines != memo->FUnderlines)
-    result += DiffAttribute(u"Underlines", BoolText(FUnderlines));
-  if (FVAlign != memo->FVAlign) result += DiffAttribute(u"VAlign", IntToStr(FVAlign));
-  if (FWordWrap != memo->FWordWrap) result += DiffAttribute(u"WordWrap", BoolText(FWordWrap));
+    AppendDiff(out, u"Underlines", BoolText(FUnderlines));
+  if (FVAlign != memo->FVAlign) AppendDiff(out, u"VAlign", IntToStr(FVAlign));
+  if (FWordWrap != memo->FWordWrap) AppendDiff(out, u"WordWrap", BoolText(FWordWrap));
   if (FFormats->Count() == 1) {
     const TfrxFormat& mine = *FFormats->Items(0);
     const TfrxFormat& theirs = *memo->DisplayFormat();
     if (mine.Kind() != theirs.Kind())
-      result += DiffAttribute(u"DisplayFormat.Kind", IntToStr(mine.Kind()));
+      AppendDiff(out, u"DisplayFormat.Kind", IntToStr(mine.Kind()));
     if (mine.DecimalSeparator() != theirs.DecimalSeparator())
-      result += DiffAttribute(u"DisplayFormat.DecimalSeparator",
+      AppendDiff(out, u"DisplayFormat.DecimalSeparator",
                               EncodeXMLText(mine.DecimalSeparator()));
     if (mine.ThousandSeparator() != theirs.ThousandSeparator())
-      result += DiffAttribute(u"DisplayFormat.ThousandSeparator",
+      AppendDiff(out, u"DisplayFormat.ThousandSeparator",
                               EncodeXMLText(mine.ThousandSeparator()));
     if (mine.FormatStr() != theirs.FormatStr())
-      result += DiffAttribute(u"DisplayFormat.FormatStr", EncodeXMLText(mine.FormatStr()));
+      AppendDiff(out, u"DisplayFormat.FormatStr", EncodeXMLText(mine.FormatStr()));
   }
-  if (FFirstParaBreak) result += DiffAttribute(u"FirstParaBreak", u"1");
-  if (FLastParaBreak) result += DiffAttribute(u"LastParaBreak", u"1");
+  if (FFirstParaBreak) AppendDiff(out, u"FirstParaBreak", u"1");
+  if (FLastParaBreak) AppendDiff(out, u"LastParaBreak", u"1");
   // The next part of a split memo continues a paragraph exactly when this one ended inside one.
   FFirstParaBreak = FLastParaBreak;
   FLastParaBreak = false;
-  return result;
 }
 
 void TfrxMemoView::Published(TPublished<TfrxMemoView>& p) {

@@ -73,14 +73,15 @@ void TfrxPictureView::PictureChangedEvent(TObject*) {
   FPictureChanged = true;
 }
 
-String TfrxPictureView::Diff(TfrxComponent* component) {
+void TfrxPictureView::WriteDiff(String& out, TfrxComponent* component) {
   // The prepared pages store a changed picture in their picture cache before they ask for the
   // difference (TfrxPreviewPages::WriteObject), so ImageIndex is current here.
-  String result = u" " + inherited::Diff(component) + DiffAttribute(u"ImageIndex", IntToStr(ImageIndex));
-  if (Transparent) result += DiffAttribute(u"Transparent", u"1");
+  out += u' ';
+  inherited::WriteDiff(out, component);
+  AppendDiff(out, u"ImageIndex", IntToStr(ImageIndex));
+  if (Transparent) AppendDiff(out, u"Transparent", u"1");
   if (TransparentColor != clWhite)
-    result += DiffAttribute(u"TransparentColor", ColorText(TransparentColor));
-  return result;
+    AppendDiff(out, u"TransparentColor", ColorText(TransparentColor));
 }
 
 TRect TfrxPictureView::PictureRect(int pictureWidth, int pictureHeight) const {

@@ -38,7 +38,7 @@ class TfrxPictureView : public TfrxView {
 
   String GetDescription() const override;
   // A changed picture goes to the prepared pages first, which give it its ImageIndex.
-  String Diff(TfrxComponent* component) override;
+  void WriteDiff(String& out, TfrxComponent* component) override;
 #ifdef _WIN32
   void Draw(TCanvas* canvas, Extended scaleX, Extended scaleY, Extended offsetX,
             Extended offsetY) override;

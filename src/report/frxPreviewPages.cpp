@@ -317,20 +317,21 @@ void TfrxPreviewPages::WriteObject(TfrxComponent* obj, TfrxXMLItem* parent, bool
   if (auto picture = ClassCast<TfrxPictureView>(obj); picture != nullptr && picture->PictureChanged())
     AddPictureView(picture);
   TfrxComponent* source = obj->FOriginalComponent;
-  String name;
-  String text;
+  const String& name = source == nullptr || wholePage ? obj->ClassName() : obj->AliasName();
+  // One buffer for the texts of all objects: the text is copied into the page before the
+  // children are written, so each object's text starts from an empty buffer.
+  String& text = FDiffText;
+  text.clear();
   if (source == nullptr || wholePage) {
-    name = obj->ClassName();
     text = obj->AllDiff(nullptr);
   } else {
-    name = obj->AliasName();
     const bool finalPass = FEngine == nullptr || FEngine->FinalPass;
     if (!finalPass)
-      text = obj->TfrxComponent::Diff(source);
+      obj->TfrxComponent::WriteDiff(text, source);
     else if (obj->ComponentStyle().Contains(csDefaultDiff))
       text = obj->AllDiff(source);
     else
-      text = obj->Diff(source);
+      obj->WriteDiff(text, source);
   }
   FXMLSize += static_cast<std::int64_t>(name.size() + text.size() + 16);
   if (parent->PacksChildren()) {
@@ -341,7 +342,7 @@ void TfrxPreviewPages::WriteObject(TfrxComponent* obj, TfrxXMLItem* parent, bool
   }
   // A page whose objects were read as items (cut and pasted, or read back) keeps items.
   TfrxXMLItem* item = parent->Add(name);
-  item->SetText(std::move(text));
+  item->SetText(text);
   FXMLSize += static_cast<std::int64_t>(sizeof(TfrxXMLItem));
   for (TfrxComponent* child : obj->Objects()) WriteObject(child, item, wholePage);
 }

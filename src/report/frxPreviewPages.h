@@ -194,6 +194,8 @@ class TfrxPreviewPages : public TfrxCustomPreviewPages {
   std::vector<std::unique_ptr<TfrxReportPage>> FSourcePages;
   TfrxXMLDocument FXMLDoc;
   std::int64_t FXMLSize = 0;
+  // The difference text of the object being written, reused from object to object.
+  String FDiffText;
   Extended FLastY = 0;
   int FPagesBuilt = 0;
 };

@@ -53,12 +53,11 @@ TfrxShapeView::TfrxShapeView(TComponent* owner) : TfrxView(owner) {
 
 String TfrxShapeView::GetDescription() const { return ReportResources().Get(u"obShape"); }
 
-String TfrxShapeView::Diff(TfrxComponent* component) {
-  String result = inherited::Diff(component);
+void TfrxShapeView::WriteDiff(String& out, TfrxComponent* component) {
+  inherited::WriteDiff(out, component);
   auto other = dynamic_cast<TfrxShapeView*>(component);
   if (other == nullptr || Shape != other->Shape)
-    result += DiffAttribute(u"Shape", IntToStr(static_cast<int>(Shape)));
-  return result;
+    AppendDiff(out, u"Shape", IntToStr(static_cast<int>(Shape)));
 }
 
 int TfrxShapeView::CornerSize(Extended scaleX) const {

@@ -24,7 +24,7 @@ class TfrxShapeView : public TfrxView {
   // Objects inserted from the object registry pass their kind as the flags.
   void DesignCreate(int flags) { Shape = static_cast<TfrxShapeKind>(flags); }
   String GetDescription() const override;
-  String Diff(TfrxComponent* component) override;
+  void WriteDiff(String& out, TfrxComponent* component) override;
 #ifdef _WIN32
   void Draw(TCanvas* canvas, Extended scaleX, Extended scaleY, Extended offsetX,
             Extended offsetY) override;

@@ -139,20 +139,19 @@ TRect TfrxView::BackgroundRect() const {
   return rect;
 }
 
-String TfrxView::Diff(TfrxComponent* component) {
-  String result = inherited::Diff(component);
+void TfrxView::WriteDiff(String& out, TfrxComponent* component) {
+  inherited::WriteDiff(out, component);
   auto view = ClassCast<TfrxView>(component);
-  if (view == nullptr) return result;
-  if (FAlign != view->FAlign) result += DiffAttribute(u"Align", IntToStr(FAlign));
-  result += FFrame->Diff(view->FFrame.get());
-  if (FCursor != view->FCursor) result += DiffAttribute(u"Cursor", IntToStr(FCursor));
+  if (view == nullptr) return;
+  if (FAlign != view->FAlign) AppendDiff(out, u"Align", IntToStr(FAlign));
+  out += FFrame->Diff(view->FFrame.get());
+  if (FCursor != view->FCursor) AppendDiff(out, u"Cursor", IntToStr(FCursor));
   if (FVisibility != view->FVisibility)
-    result += DiffAttribute(u"Visibility", IntToStr(FVisibility.Mask()));
-  if (FTagStr != view->FTagStr) result += DiffAttribute(u"TagStr", EncodeXMLText(FTagStr));
-  if (FillType() != view->FillType()) result += DiffAttribute(u"FillType", IntToStr(FillType()));
-  result += FFill->Diff(view->FFill.get(), u"Fill");
-  result += FHyperlink->Diff(view->FHyperlink.get(), u"Hyperlink");
-  return result;
+    AppendDiff(out, u"Visibility", IntToStr(FVisibility.Mask()));
+  if (FTagStr != view->FTagStr) AppendDiff(out, u"TagStr", EncodeXMLText(FTagStr));
+  if (FillType() != view->FillType()) AppendDiff(out, u"FillType", IntToStr(FillType()));
+  out += FFill->Diff(view->FFill.get(), u"Fill");
+  out += FHyperlink->Diff(view->FHyperlink.get(), u"Hyperlink");
 }
 
 void TfrxView::BeforePrint() {

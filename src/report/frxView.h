@@ -57,7 +57,7 @@ class TfrxView : public TfrxReportComponent {
   void DrawLine(int x, int y, int x1, int y1, int width);
 #endif
 
-  String Diff(TfrxComponent* component) override;
+  void WriteDiff(String& out, TfrxComponent* component) override;
   // Keeps the design tag and hyperlink; the view becomes the script's "Self".
   void BeforePrint() override;
   // Expands the tag and the hyperlink with the report's expressions.
