@@ -366,9 +366,7 @@ TfrxReport::TfrxReport(TComponent* owner)
   FComponentStyle.Include(csHandlesNestedProperties);
   FReportOptions.SetReport(this);
   FScriptText.SetText(u"begin\r\n\r\nend.");
-  for (const char16_t* name : {u"Date", u"Time", u"Page", u"Page#", u"TotalPages", u"TotalPages#",
-                               u"Line", u"Line#", u"CopyName#"})
-    FSysVariables.Add(name);
+  for (StringView name : frxSysVariableNames) FSysVariables.Add(String(name));
   FErrors.SetSorted(true);
   FErrors.SetDuplicates(dupIgnore);
   FEngine = std::make_unique<TfrxEngine>(this);

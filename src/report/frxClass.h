@@ -273,6 +273,11 @@ class TfrxHyperlink;
 VELMORA_EVENT(TfrxLoadDetailTemplateEvent, bool(TfrxReport* Report, const String& TemplateName,
                                                 const TfrxHyperlink* AHyperlink));
 
+// The system variables, in the order SysVariables lists them.
+inline constexpr StringView frxSysVariableNames[] = {u"Date",       u"Time",        u"Page",
+                                                     u"Page#",      u"TotalPages",  u"TotalPages#",
+                                                     u"Line",       u"Line#",       u"CopyName#"};
+
 // The root of a report tree: owns every object of it.
 class TfrxReport : public TfrxComponent {
   VELMORA_CLASS(TfrxReport, TfrxComponent)

@@ -168,8 +168,8 @@ class TfrxEngine : public TfrxCustomEngine {
 
   std::unique_ptr<TfrxAggregateList> FAggregates;
   TfrxHeaderList FHeaderList;
-  // Names and row numbers of the data bands being printed, outermost first.
-  std::vector<std::pair<String, int>> FHBandNamesTree;
+  // The data bands being printed with their row numbers, outermost first.
+  std::vector<std::pair<const TfrxBand*, int>> FHBandNamesTree;
   TfrxReportPage* FPage = nullptr;
   TfrxBand* FCurBand = nullptr;
   TfrxBand* FLastBandOnPage = nullptr;
@@ -208,6 +208,9 @@ class TfrxEngine : public TfrxCustomEngine {
   std::vector<TMovedObject> FMovedObjects;
   // Collects copies of the bands printed while subreports print on their parent.
   std::unique_ptr<TfrxNullBand> FOutputTo;
+  // Lists of a band's printable objects, reused: a band prints for every row, and a list made
+  // and freed each time was a good part of the heap traffic of a list report.
+  std::vector<std::vector<TfrxReportComponent*>> FObjectListPool;
 };
 
 // Shows the report's visible dialog pages in order (through `onRunDialog` when given); false

@@ -22,14 +22,31 @@ bool NeedsFrameRow(const TfrxComponent* obj) {
   return memo != nullptr && memo->Frame()->Typ().Contains(ftBottom);
 }
 
-std::vector<TfrxReportComponent*> PrintableObjects(const TfrxComponent* band) {
-  std::vector<TfrxReportComponent*> list;
-  list.reserve(band->Objects().size());
-  for (TfrxComponent* c : band->Objects())
-    if (c->InheritsFrom(TfrxReportComponent::StaticClass()))
-      list.push_back(static_cast<TfrxReportComponent*>(c));
-  return list;
-}
+// A band's printable objects in a list borrowed from the engine's pool and given back at the end
+// of the scope (scopes nest: a subreport prints bands while its parent band's list is held).
+class TPrintableObjectList {
+ public:
+  using TPool = std::vector<std::vector<TfrxReportComponent*>>;
+  TPrintableObjectList(TPool& pool, const TfrxComponent* band) : FPool(pool) {
+    if (!pool.empty()) {
+      FList = std::move(pool.back());
+      pool.pop_back();
+      FList.clear();
+    }
+    for (TfrxComponent* c : band->Objects())
+      if (c->InheritsFrom(TfrxReportComponent::StaticClass()))
+        FList.push_back(static_cast<TfrxReportComponent*>(c));
+  }
+  TPrintableObjectList(const TPrintableObjectList&) = delete;
+  TPrintableObjectList& operator=(const TPrintableObjectList&) = delete;
+  ~TPrintableObjectList() { FPool.push_back(std::move(FList)); }
+
+  std::vector<TfrxReportComponent*>& List() { return FList; }
+
+ private:
+  TPool& FPool;
+  std::vector<TfrxReportComponent*> FList;
+};
 
 // Without a cast per object: this runs for every object of every printed band.
 TfrxStretcheable* AsStretcheable(TfrxComponent* obj) {
@@ -138,7 +155,8 @@ void TfrxEngine::StretchBand(TfrxBand* band) {
   const bool bandVisible = band->Visible();
   bool grew = false;
   std::vector<TfrxSubreport*> onParent;
-  std::vector<TfrxReportComponent*> prepared = PrintableObjects(band);
+  TPrintableObjectList preparedList(FObjectListPool, band);
+  std::vector<TfrxReportComponent*>& prepared = preparedList.List();
   if (master && band->FOriginalObjectsCount >= 0 &&
       prepared.size() > static_cast<size_t>(band->FOriginalObjectsCount))
     prepared.resize(static_cast<size_t>(band->FOriginalObjectsCount));
@@ -171,7 +189,8 @@ void TfrxEngine::StretchBand(TfrxBand* band) {
   if (grew) ShiftObjects(band, 0, true);
   if (!onParent.empty()) RunSubreportsOnParent(band, onParent);
 
-  const std::vector<TfrxReportComponent*> objects = PrintableObjects(band);
+  TPrintableObjectList objectList(FObjectListPool, band);
+  const std::vector<TfrxReportComponent*>& objects = objectList.List();
   Extended maxBottom = 0;
   const TfrxComponent* lowest = nullptr;
   for (TfrxReportComponent* obj : objects)
@@ -190,7 +209,8 @@ void TfrxEngine::StretchBand(TfrxBand* band) {
 
 void TfrxEngine::BuildShiftTree(TfrxBand* band) {
   if (!band->ShiftChildren.empty()) return;
-  std::vector<TfrxReportComponent*> objects = PrintableObjects(band);
+  TPrintableObjectList objectList(FObjectListPool, band);
+  const std::vector<TfrxReportComponent*>& objects = objectList.List();
   // Ordered by the "%9.2f" text of their tops, equal texts keeping their order.
   std::vector<std::pair<String, TfrxReportComponent*>> keyed;
   for (TfrxReportComponent* obj : objects) {
@@ -251,7 +271,8 @@ void TfrxEngine::ShiftObjects(TfrxReportComponent* parent, Extended amount, bool
 }
 
 void TfrxEngine::FinishBand(TfrxBand* band) {
-  const std::vector<TfrxReportComponent*> objects = PrintableObjects(band);
+  TPrintableObjectList objectList(FObjectListPool, band);
+  const std::vector<TfrxReportComponent*>& objects = objectList.List();
   if (band->Visible())
     for (TfrxReportComponent* obj : objects) {
       Report->SetCurObject(obj);

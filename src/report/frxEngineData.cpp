@@ -87,7 +87,7 @@ void TfrxEngine::ShowDataBands(TfrxComponent* parent) {
           headerKept = false;
         }
         first = false;
-        FHBandNamesTree.emplace_back(band->Name(), band->FLineThrough);
+        FHBandNamesTree.emplace_back(band, band->FLineThrough);
         ++band->FLineN;
         ++band->FLineThrough;
         NextDataColumn(band, columnPos, rowY);
@@ -244,8 +244,8 @@ void TfrxEngine::CheckDrillDown(TfrxDataBand* band) {
     auto header = static_cast<TfrxGroupHeader*>(chain[i]);
     if (!header->DrillDown) continue;
     String name;
-    for (const auto& [bandName, row] : FHBandNamesTree)
-      name += bandName + u"." + IntToStr(row) + u".";
+    for (const auto& [printing, row] : FHBandNamesTree)
+      name += printing->Name() + u"." + IntToStr(row) + u".";
     header->DrillName = name + header->Name() + u"." + IntToStr(header->FLineThrough);
     bool expanded = Report->DrillState().IndexOf(header->DrillName) >= 0;
     if (header->ExpandDrillDown) expanded = !expanded;

@@ -175,7 +175,7 @@ bool TfrxCustomMemoView::ConvertsCharset() const {
   return Font()->Charset() != 1 && !FUseDefaultCharset;  // 1: the default character set
 }
 
-String TfrxCustomMemoView::ToFontCharset(const String& text) const {
+String TfrxCustomMemoView::ToFontCharset(String text) const {
   if (!ConvertsCharset()) return text;
   try {
     return Recode(text, SystemAnsiCodePage(), CharSetToCodePage(Font()->Charset()));
@@ -184,7 +184,7 @@ String TfrxCustomMemoView::ToFontCharset(const String& text) const {
   }
 }
 
-String TfrxCustomMemoView::FromFontCharset(const String& text) const {
+String TfrxCustomMemoView::FromFontCharset(String text) const {
   if (!ConvertsCharset()) return text;
   try {
     return Recode(text, CharSetToCodePage(Font()->Charset()), SystemAnsiCodePage());
@@ -256,7 +256,7 @@ String TfrxCustomMemoView::CalcAndFormat(const String& expression, TfrxFormat* f
   } else {
     TfrxReport* report = Report();
     if (report == nullptr) return {};
-    FValue = report->Calc(FromFontCharset(expr));
+    FValue = report->Calc(FromFontCharset(std::move(expr)));
     value = FValue;
   }
   if (FHideZeros && IsZero(value)) return {};
@@ -265,7 +265,10 @@ String TfrxCustomMemoView::CalcAndFormat(const String& expression, TfrxFormat* f
 
 void TfrxCustomMemoView::BeforePrint() {
   inherited::BeforePrint();
-  if (!IsDataField()) FTempMemo = FMemo->Text();
+  if (!IsDataField()) {
+    FTempMemo.clear();
+    FMemo->AppendText(FTempMemo);
+  }
 }
 
 void TfrxCustomMemoView::AfterPrint() {
@@ -318,10 +321,10 @@ void TfrxCustomMemoView::GetData() {
     const String open = FExpressionDelimiters.substr(0, comma);
     const String close =
         comma == String::npos ? String() : FExpressionDelimiters.substr(comma + 1, 255);
-    const String text = FMemo->Text();
+    String text = FMemo->Text();
     if (!open.empty() && text.find(open) != String::npos) {
       int formatIndex = 0;
-      FMemo->SetText(frxExpandDelimited(text, open, close, [&](const String& expression) {
+      FMemo->SetText(frxExpandDelimited(std::move(text), open, close, [&](const String& expression) {
         String value = CalcAndFormat(expression, FFormats->Items(formatIndex));
         if (formatIndex < FFormats->Count() - 1) ++formatIndex;
         return value;

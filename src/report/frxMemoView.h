@@ -19,7 +19,7 @@ class TfrxCustomMemoView : public TfrxStretcheable, public TfrxMemoTextHolder {
   ~TfrxCustomMemoView() override;
 
   String GetDescription() const override;
-  String Diff(TfrxComponent* component) override;
+  void WriteDiff(String& out, TfrxComponent* component) override;
   void SetupDrawArea(TCanvas* canvas, Extended scaleX, Extended scaleY, Extended offsetX,
                      Extended offsetY) override;
 #ifdef _WIN32
@@ -167,8 +167,9 @@ class TfrxCustomMemoView : public TfrxStretcheable, public TfrxMemoTextHolder {
   String CalcAndFormat(const String& expression, TfrxFormat* format);
   // The text read in the font's character set (or back) when the font has one of its own.
   bool ConvertsCharset() const;
-  String ToFontCharset(const String& text) const;
-  String FromFontCharset(const String& text) const;
+  // By value: a memo without a character set of its own hands the text back without a copy.
+  String ToFontCharset(String text) const;
+  String FromFontCharset(String text) const;
   // What the gaps, the frame lines and the shadow take of the height (of the width).
   Extended VerticalAllowance() const;
   Extended HorizontalAllowance() const;

@@ -81,10 +81,10 @@ bool TfrxReport::DirectValue(const String& expression, Variant& value, String& e
   }
 
   // The names are ASCII: a plain comparison finds them without the locale's collation, which
-  // cost more than the rest of printing a line number.
-  for (int index = 0; index < FSysVariables.Count(); ++index)
-    if (SameText(FSysVariables[index], expression)) {
-      value = SysVariableValue(index);
+  // cost more than the rest of printing a line number (and without copying the names).
+  for (size_t index = 0; index < std::size(frxSysVariableNames); ++index)
+    if (SameText(frxSysVariableNames[index], expression)) {
+      value = SysVariableValue(static_cast<int>(index));
       return true;
     }
 

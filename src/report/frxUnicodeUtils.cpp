@@ -71,6 +71,20 @@ int TfrxWideStrings::IndexOf(const String& s) const {
   return -1;
 }
 
+String TfrxWideStrings::Text() const {
+  String text;
+  AppendText(text);
+  return text;
+}
+
+void TfrxWideStrings::AppendText(String& out) const {
+  // Sized once and without copying the lines.
+  size_t size = out.size();
+  for (const TWideItem& item : FWideStringList) size += item.FString.size() + 2;
+  out.reserve(size);
+  for (const TWideItem& item : FWideStringList) out.append(item.FString).append(u"\r\n");
+}
+
 void TfrxWideStrings::SetText(const String& text) {
   // The lines are written over the old ones: a memo takes a new text for every record it
   // prints, and its line buffers are reused instead of freed and made again.

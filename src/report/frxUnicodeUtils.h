@@ -30,7 +30,9 @@ class TfrxWideStrings : public TStrings {
   const String& Line(int index) const { return FWideStringList[static_cast<size_t>(index)].FString; }
 
   // Every line followed by CR LF.
-  String Text() const { return TStrings::Text(); }
+  String Text() const;
+  // The same appended to `out`, which keeps its room: memos save their text per record.
+  void AppendText(String& out) const;
   // Lines end at CR LF, CR, LF or U+2028; a NUL ends the text.
   void SetText(const String& text);
 

@@ -28,21 +28,20 @@ String QuoteForScript(const String& value, StringView scriptLanguage) {
 
 }  // namespace
 
-String frxExpandDelimited(const String& text, StringView open, StringView close,
+String frxExpandDelimited(String text, StringView open, StringView close,
                           const std::function<String(const String& expression)>& replace) {
   if (open.empty()) return text;
-  String s = text;
   size_t i = 1;
-  while (!s.empty() && i <= s.size()) {
-    while (i < s.size() && StringView(s).substr(i - 1, open.size()) != open) ++i;
+  while (!text.empty() && i <= text.size()) {
+    while (i < text.size() && StringView(text).substr(i - 1, open.size()) != open) ++i;
     int start = static_cast<int>(i), end = 0;
-    const String expression = FindBracketedText(s, open, close, end, start);
+    const String expression = FindBracketedText(text, open, close, end, start);
     if (start == end) break;
     const String value = replace(expression);
-    s.replace(static_cast<size_t>(start - 1), static_cast<size_t>(end - start + 1), value);
+    text.replace(static_cast<size_t>(start - 1), static_cast<size_t>(end - start + 1), value);
     i = static_cast<size_t>(start) + value.size();
   }
-  return s;
+  return text;
 }
 
 String frxExpandBrackets(const String& text, const TfrxCalc& calc) {

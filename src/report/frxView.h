@@ -29,7 +29,7 @@ using TfrxCalc = std::function<Variant(const String& expression)>;
 
 // `text` with each outermost expression between `open` and `close` replaced by `replace` of it;
 // delimiters in quotes do not count, and inserted text is not scanned again.
-String frxExpandDelimited(const String& text, StringView open, StringView close,
+String frxExpandDelimited(String text, StringView open, StringView close,
                           const std::function<String(const String& expression)>& replace);
 // The same for "[" and "]" with the values as text.
 String frxExpandBrackets(const String& text, const TfrxCalc& calc);
