@@ -4,10 +4,10 @@
 #include <algorithm>
 
 #include "base/colors.h"
+#include "skin/controls/handlerpaint_win.h"
 #include "skin/controls/scrollwnd_win.h"
 #include "skin/engine/backgrounds.h"
 #include "skin/engine/commondata.h"
-#include "skin/engine/elementpainters.h"
 #include "skin/engine/sectionpainters.h"
 #include "skin/engine/skincommands.h"
 #include "skin/engine/skindispatch.h"
@@ -68,7 +68,7 @@ void PaintCenteredGlyph(TBitmap& b, std::int32_t glyphIndex, std::int32_t state,
   const TsMaskData& glyph = manager.ma[glyphIndex];
   const TPoint p{r.Left + (r.Right - r.Left - glyph.Width) / 2,
                  r.Top + (r.Bottom - r.Top - glyph.Height) / 2};
-  PaintMaskGlyph(PixelViewOf(b), p, state, 1, glyph, EmptyCacheView, &manager);
+  PaintGlyphOver(PixelViewOf(b), p, state, glyph, &manager);
 }
 
 // The bar's image: the sides of the track elements, arrows and thumb are those of its
@@ -181,8 +181,7 @@ void PaintScrollCorner(const TacScrollWnd& handler, HWND wnd, HDC dc) {
   const std::int32_t grip = manager->ConstData.GripRightBottom;
   if (manager->IsValidImgIndex(grip) && ScrollCornerIsSizeGrip(handler, screenCorner)) {
     const TsMaskData& element = manager->ma[grip];
-    PaintMaskGlyph(PixelViewOf(*b), {w - element.Width, h - element.Height}, 0, 1, element,
-                   EmptyCacheView, manager);
+    PaintGlyphOver(PixelViewOf(*b), {w - element.Width, h - element.Height}, 0, element, manager);
   }
   BlitBar(dc, r, *b);
 }

@@ -88,6 +88,8 @@ void DrawTextBySectionCore(TCanvas& canvas, const wchar_t* text, bool enabled, T
   HDC dc = canvas.Handle();
   ::SetBkMode(dc, TRANSPARENT);
   if (manager == nullptr || !manager->IsValidSkinIndex(skinIndex)) {
+    // In the canvas font's colour, which the caller may have set after the font was selected.
+    ::SetTextColor(dc, ColorToRGB(canvas.Font()->Color()));
     RECT rc{r.Left, r.Top, r.Right, r.Bottom};
     ::DrawTextW(dc, text, len, &rc, format);
     r = TRect{rc.left, rc.top, rc.right, rc.bottom};

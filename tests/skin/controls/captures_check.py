@@ -4,10 +4,11 @@ the skin maker expects, by ImageMagick's `compare -metric AE`: every compared pi
 
 usage: captures_check.py EXPECTED_FOLDER CAPTURES_FOLDER GROUP
 EXPECTED_FOLDER holds <scene>.png and index.json; the scenes of GROUP must have their capture
-<scene>.bmp in CAPTURES_FOLDER. A scene whose "strips" is above 0 is compared on its frame strips
-of that width only (the control draws the rest itself), one whose "columns" is above 0 on that
-many columns from the left (the caption beside them is the control's). Prints each problem; exits
-1 when there is one."""
+<scene>.bmp in CAPTURES_FOLDER. A scene's "blank" rectangles (left, top, right, bottom) are left out
+of the comparison: what the control draws itself, such as the text inside a frame. A capture with
+a text reference (<scene>.text.bmp, the test's DrawTextW drawing of the text over the expected
+background, and <scene>.text, where it lies) has that area compared with the reference instead.
+Prints each problem; exits 1 when there is one."""
 import json
 import os
 import subprocess
@@ -21,14 +22,11 @@ def size_of(path):
     return int(w), int(h)
 
 
-def opaque_rgb(source, target, how, width, height):
+def opaque_rgb(source, target, how):
     """The picture as plain RGB, what is not compared painted black."""
     args = ["convert", source, "-alpha", "off", "-type", "TrueColor", "-fill", "black"]
-    strips, columns = how["strips"], how["columns"]
-    if strips > 0 and width > 2 * strips and height > 2 * strips:
-        args += ["-draw", f"rectangle {strips},{strips} {width - strips - 1},{height - strips - 1}"]
-    if 0 < columns < width:
-        args += ["-draw", f"rectangle {columns},0 {width - 1},{height - 1}"]
+    for left, top, right, bottom in how["blank"]:
+        args += ["-draw", f"rectangle {left},{top} {right - 1},{bottom - 1}"]
     subprocess.run(args + [target], check=True)
 
 
@@ -38,6 +36,28 @@ def differing_pixels(expected, capture):
         return int(float(out.stderr.split()[0]))
     except (IndexError, ValueError):
         return -1
+
+
+def text_area(captures_dir, scene):
+    """The rectangle of the scene's text reference, or None when it has none."""
+    path = os.path.join(captures_dir, scene + ".text")
+    if not os.path.exists(path):
+        return None
+    with open(path) as f:
+        return [int(v) for v in f.read().split()]
+
+
+def differing_text(work, scene, capture, reference, area):
+    """The pixels of the capture's text area that differ from the reference (-1: sizes differ)."""
+    left, top, right, bottom = area
+    if size_of(reference) != (right - left, bottom - top):
+        return -1
+    cut = os.path.join(work, scene + ".text.png")
+    subprocess.run(["convert", capture, "-alpha", "off", "-type", "TrueColor", "-crop",
+                    f"{right - left}x{bottom - top}+{left}+{top}", "+repage", cut], check=True)
+    plain = os.path.join(work, scene + ".reference.png")
+    subprocess.run(["convert", reference, "-alpha", "off", "-type", "TrueColor", plain], check=True)
+    return differing_pixels(plain, cut)
 
 
 def main():
@@ -57,15 +77,22 @@ def main():
             if size_of(expected) != size_of(capture):
                 problems.append(f"{scene}: captured {size_of(capture)}, expected {size_of(expected)}")
                 continue
-            width, height = size_of(expected)
+            text = text_area(captures_dir, scene)
+            if text is not None:
+                how = dict(how, blank=how["blank"] + [text])
             a, b = os.path.join(work, scene + ".expected.png"), os.path.join(work, scene + ".capture.png")
-            opaque_rgb(expected, a, how, width, height)
-            opaque_rgb(capture, b, how, width, height)
+            opaque_rgb(expected, a, how)
+            opaque_rgb(capture, b, how)
             different = differing_pixels(a, b)
             if different != 0:
                 problems.append(f"{scene}: {different} pixels differ from the expected image")
-            else:
-                print(f"{scene}: equal")
+                continue
+            if text is not None:
+                different = differing_text(work, scene, capture, os.path.join(captures_dir, scene + ".text.bmp"), text)
+                if different != 0:
+                    problems.append(f"{scene}: {different} pixels of the text differ from its DrawTextW reference")
+                    continue
+            print(f"{scene}: equal")
     for p in problems:
         print(p)
     return 1 if problems else 0

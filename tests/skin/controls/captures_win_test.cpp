@@ -1,11 +1,18 @@
-// Controls painted from the skin maker's "Captures" skin, read back from the screen and left as
+// Controls painted from the skin maker's "Captures" skin (edits, a size grip, a report view's
+// header, a list box with its bar), read back from the screen and left as
 // pictures in VELMORA_SKIN_CAPTURES_DIR, where captures_check.py compares each with the image the
 // skin maker expects (tests/skin/controls/CMakeLists.txt runs both).
 #include "ui/win32.h"
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+
+#include <string>
+#include <utility>
+
 #include "skin/controls/editwnd_win.h"
+#include "skin/controls/listviewwnd_win.h"
 #include "skin/controls/panels_win.h"
 #include "skin/controls/scrollwnd_win.h"
 #include "ui/bitmap.h"
@@ -61,6 +68,68 @@ TEST_F(SkinCapturesForTheChecker, SizeGrip) {
   Attach<TacSizerWnd>(grip);
   ::RedrawWindow(grip, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
   Capture(grip, u"grip");
+}
+
+TEST_F(SkinCapturesForTheChecker, HeaderColumns) {
+  INITCOMMONCONTROLSEX init{sizeof(init), ICC_LISTVIEW_CLASSES};
+  ::InitCommonControlsEx(&init);
+  const HWND list = Native(WC_LISTVIEWW, LVS_REPORT, L"", 10, 10, 240, 120, WS_EX_CLIENTEDGE);
+  for (int c = 0; c < 2; ++c) {
+    LVCOLUMNW column{LVCF_WIDTH, 0, c == 0 ? 60 : 80, nullptr, 0, 0, 0, 0};
+    ::SendMessageW(list, LVM_INSERTCOLUMNW, c, reinterpret_cast<LPARAM>(&column));
+  }
+  ::SetFocus(form->Handle());
+  Attach<TacListViewWnd>(list, u"EDIT");
+  ::RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  const HWND header = reinterpret_cast<HWND>(::SendMessageW(list, LVM_GETHEADER, 0, 0));
+  RECT second{};
+  ::SendMessageW(header, HDM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&second));
+  POINT over{second.left + 10, second.top + 5};
+  ::ClientToScreen(header, &over);
+  ::SendMessageW(header, WM_NCHITTEST, 0, MAKELPARAM(over.x, over.y));
+  Capture(header, u"header_hot");
+  ::SendMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 5));
+  ::UpdateWindow(header);
+  Capture(header, u"header_pressed");
+  ::SendMessageW(header, WM_LBUTTONUP, 0, MAKELPARAM(10, 5));
+}
+
+TEST_F(SkinCapturesForTheChecker, ListBoxBars) {
+  // Bars 18 thick with arrows of the same length; items 16 high give a page of 9 of the 50.
+  manager->ScrollsOptions()->SetScrollSize(18);
+  const HWND list = Native(L"LISTBOX", WS_VSCROLL | LBS_NOINTEGRALHEIGHT, L"", 10, 10, 200, 150,
+                           WS_EX_CLIENTEDGE);
+  ::SendMessageW(list, LB_SETITEMHEIGHT, 0, 16);
+  for (int i = 0; i < 50; ++i)
+    ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::to_wstring(i).c_str()));
+  ::SetFocus(form->Handle());
+  AttachEdit(list, nullptr);
+  // The handler lays its bars out when the frame is next computed.
+  ::SetWindowPos(list, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+  const std::pair<int, const char16_t*> tops[] = {
+      {0, u"listbox_top"}, {20, u"listbox_middle"}, {49, u"listbox_end"}};
+  for (const auto& [top, scene] : tops) {
+    ::SendMessageW(list, LB_SETTOPINDEX, top, 0);
+    ::RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+    Capture(list, scene);
+  }
+  ::SendMessageW(list, LB_SETTOPINDEX, 0, 0);
+  const TRect bar = VertScrollBarRect(*dynamic_cast<TacScrollWnd*>(HandlerOfWindow(list)), list);
+  // The hot part is the one under the cursor when the hot timer looks.
+  const POINT down{bar.Left + 9, bar.Bottom - 9};
+  ::SetCursorPos(down.x, down.y);
+  ::SendMessageW(list, WM_NCMOUSEMOVE, HTVSCROLL, MAKELPARAM(down.x, down.y));
+  ::SendMessageW(list, WM_TIMER, ScrollHotTimerId, 0);
+  Capture(list, u"listbox_down_hot");
+  ::SetCursorPos(0, 0);
+  ::SendMessageW(list, WM_TIMER, ScrollHotTimerId, 0);
+  // The thumb (18..37 at the top) held where it was pressed.
+  POINT thumb{bar.Left + 9, bar.Top + 27};
+  ::SendMessageW(list, WM_NCLBUTTONDOWN, HTVSCROLL, MAKELPARAM(thumb.x, thumb.y));
+  ::ScreenToClient(list, &thumb);
+  ::SendMessageW(list, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(thumb.x, thumb.y));
+  Capture(list, u"listbox_thumb_pressed");
+  ::SendMessageW(list, WM_LBUTTONUP, 0, 0);
 }
 
 }  // namespace

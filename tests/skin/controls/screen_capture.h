@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdlib>
+#include <string>
 
+#include "base/colors.h"
 #include "base/files.h"
 #include "base/ustring.h"
 #include "skin/engine/skinmanager.h"
@@ -19,8 +21,11 @@ inline String SkinCapturesFolder() {
   return folder;
 }
 
-// The window as the screen shows it, frame included, as a 24-bit picture named after its scene.
+// The window as the screen shows it, frame included, as a 24-bit picture named after its scene;
+// a text reference of an earlier run goes with the earlier capture.
 inline void SaveSkinCapture(HWND wnd, const String& folder, const String& scene) {
+  DeleteFile(folder + scene + u".text");
+  DeleteFile(folder + scene + u".text.bmp");
   RECT r{};
   ::GetWindowRect(wnd, &r);
   TBitmap bmp;
@@ -30,6 +35,30 @@ inline void SaveSkinCapture(HWND wnd, const String& folder, const String& scene)
   ::BitBlt(bmp.Canvas()->Handle(), 0, 0, bmp.Width(), bmp.Height(), dc, 0, 0, SRCCOPY);
   ::ReleaseDC(wnd, dc);
   bmp.SaveToFile(folder + scene + u".bmp");
+}
+
+// The reference of a text area of a capture: the text drawn by DrawTextW in `font` and `color`
+// over `background`, as <scene>.text.bmp, and where it lies in the capture (window coordinates,
+// "left top right bottom") as <scene>.text.
+inline void SaveTextReference(const String& folder, const String& scene, const TRect& r, HFONT font,
+                              TColor color, TColor background, const String& text, UINT format) {
+  TBitmap bmp;
+  bmp.SetPixelFormat(pf24bit);
+  bmp.SetSize(r.Right - r.Left, r.Bottom - r.Top);
+  HDC dc = bmp.Canvas()->Handle();
+  RECT area{0, 0, bmp.Width(), bmp.Height()};
+  HBRUSH brush = ::CreateSolidBrush(ColorToRGB(background));
+  ::FillRect(dc, &area, brush);
+  ::DeleteObject(brush);
+  HGDIOBJ old = ::SelectObject(dc, font);
+  ::SetBkMode(dc, TRANSPARENT);
+  ::SetTextColor(dc, ColorToRGB(color));
+  ::DrawTextW(dc, reinterpret_cast<const wchar_t*>(text.c_str()), static_cast<int>(text.size()), &area, format);
+  ::SelectObject(dc, old);
+  bmp.SaveToFile(folder + scene + u".text.bmp");
+  const std::string where = std::to_string(r.Left) + " " + std::to_string(r.Top) + " " +
+                            std::to_string(r.Right) + " " + std::to_string(r.Bottom) + "\n";
+  WriteFileAtomically(folder + scene + u".text", Bytes(where.begin(), where.end()));
 }
 
 // The manager takes the skin maker's "Captures" skin, without the cross-fade of a skin change
