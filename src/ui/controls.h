@@ -23,6 +23,7 @@ VELMORA_ENUM(TAlign, alNone, alTop, alBottom, alLeft, alRight, alClient, alCusto
 VELMORA_ENUM(TBiDiMode, bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign,
              bdRightToLeftReadingOnly);
 VELMORA_ENUM(TMouseButton, mbLeft, mbRight, mbMiddle);
+VELMORA_ENUM(TDragKind, dkDrag, dkDock);
 VELMORA_ENUM(TShiftStateFlag, ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble);
 VELMORA_SET(TShiftState, TShiftStateFlag);
 
@@ -113,6 +114,9 @@ class TControl : public TComponent {
 
   TAlign Align() const { return FAlign; }
   void SetAlign(TAlign value);
+  // Whether dragging moves the control or docks it elsewhere.
+  TDragKind DragKind() const { return FDragKind; }
+  void SetDragKind(TDragKind value) { FDragKind = value; }
 
   bool Visible() const { return FVisible; }
   virtual void SetVisible(bool value);
@@ -242,6 +246,7 @@ class TControl : public TComponent {
   int FWidth = 0;
   int FHeight = 0;
   TAlign FAlign = alNone;
+  TDragKind FDragKind = dkDrag;
   bool FVisible = true;
   bool FEnabled = true;
   TColor FColor = clWindow;

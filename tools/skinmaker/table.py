@@ -79,8 +79,9 @@ def _globalinfo():
         if name == "BICONHELP":  # pinned where its hand-worked rectangle says
             g.append((name, Glyph(33, 20, 3, 1, art="arrow", at=(10, 20), pad=1)))
         else:
+            # Three flat frames on the key colour, no mask rows: normal, hot, pressed.
             small = name.startswith("S")
-            g.append((name, Glyph(12 if small else 16, 12 if small else 16, 3, 1, art="cross")))
+            g.append((name, Glyph(12 if small else 16, 12 if small else 16, 3, art="cross")))
         if name == "BICONCLOSE":
             g.append(("BICONCLOSE*125", Glyph(20, 20, 3, 1, art="cross")))
     for name in TITLE_GLYPHS[:5]:
@@ -145,6 +146,7 @@ def counter_table():
         "FORM": states(0xC8DCE8, 0x202020) + [
             ("PATTERN", Plain("LINEN.JPG", 32, 32, art="noise")),
             ("TITLEBAR", Bordered(30, 24, 2, 1, (6, 6, 6, 6))),
+            ("BORDERSMASK", Bordered(24, 24, 2, 1, (4, 4, 4, 4), fuchsia=True)),
             ("IMGTOPLEFT", Glyph(6, 6, art="disc")), ("IMGTOPRIGHT", Glyph(6, 6, art="disc")),
             ("IMGBTMLEFT", Glyph(6, 6, art="disc")), ("IMGBTMRIGHT", Glyph(6, 6, art="disc"))],
         "FORMTITLE": states(0x906030, 0xFFFFFF, hot=0xB07040, GRADIENTPERCENT=100,

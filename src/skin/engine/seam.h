@@ -62,7 +62,8 @@ class TacProviderBase {
   bool MakeSkinMenu = false;
 
   virtual LRESULT ProcessMessage(UINT msg, WPARAM wParam, LPARAM lParam) = 0;
-  virtual void PaintAll() = 0;
+  // Renders the window image when it is dirty; False while the parent's background is not ready.
+  virtual bool PaintAll() = 0;
   virtual std::int32_t CaptionHeight(bool checkSkin) = 0;
   virtual TRect ShadowSize() = 0;
   virtual std::int32_t OffsetX() = 0;

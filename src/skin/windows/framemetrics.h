@@ -79,6 +79,9 @@ struct TacFrameInputs {
   std::int32_t BISpacing = 0;
   std::int32_t BIRightMargin = 0;
   std::int32_t BITopMargin = 0;
+  std::int32_t BILeftMargin = 0;
+  std::int32_t BIVAlign = 0;
+  std::int32_t ExCenterOffs = 0;
   std::array<TacFrameElement, TitleGlyphCount> TitleGlyphs{};
   TacFrameElement UserButtonElement;  // Width: the element's R width
   std::int32_t UserButtonImageCount = 1;

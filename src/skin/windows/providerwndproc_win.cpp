@@ -145,6 +145,31 @@ void TsSkinProvider::SkinnedWndProc(TMessage& message) {
     case WM_PRINTCLIENT:
     case CM_COLORCHANGED:
       return;
+    // The paint messages: paintentries_win.cpp.
+    case WM_NCPAINT:
+      AC_WMNCPaint(message);
+      return;
+    case WM_PAINT:
+      AC_WMPaint(message);
+      return;
+    case WM_ERASEBKGND:
+      AC_WMEraseBkgnd(message);
+      return;
+    case WM_PRINT:
+      AC_WMPrint(message);
+      return;
+    case WM_SETTEXT:
+      AC_WMSetText(message);
+      return;
+    case WM_SETICON:
+      AC_WMSetIcon(message);
+      return;
+    case WM_STYLECHANGED:
+      AC_WMStyleChanged(message);
+      return;
+    case CM_ENABLEDCHANGED:
+      AC_CMEnabledChanged(message);
+      return;
     case ProviderPopupWindowMenu: {
       POINT p{};
       ::GetCursorPos(&p);

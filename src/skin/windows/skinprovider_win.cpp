@@ -6,6 +6,7 @@
 
 #include "base/colors.h"
 #include "skin/engine/animtimer.h"
+#include "skin/engine/glowform.h"
 #include "skin/engine/scrolldata.h"
 #include "skin/engine/skincommands.h"
 #include "skin/engine/skinforms.h"
@@ -206,8 +207,10 @@ void TsSkinProvider::PrepareForm() {
     SystemMenu = new TsSystemMenu(this);
     SystemMenu->UpdateItems(false);
   }
+  UpdateSysMenuStyle(true);
   if (ClearButtons) ClearButtons = false;
   FCommonData->UpdateIndexes(true);
+  InitCaptionButtons();
   const TComponentState formState = Form->ComponentState();
   if (!formState.Contains(csReading) && !Form->FormState().Contains(fsCreating) &&
       !ComponentState().Contains(csLoading) && UseGlobalColor && !FCommonData->FCustomColor)
@@ -259,15 +262,6 @@ void TsSkinProvider::SetFormState(std::uint32_t value) {
   FFormState = value;
 }
 
-void TsSkinProvider::RepaintFormFrame() {
-  if (Form == nullptr || FCommonData == nullptr || !Form->HandleAllocated() ||
-      !::IsWindowVisible(Form->Handle()) || fAnimating || !FCommonData->Skinned() ||
-      !FDrawNonClientArea)
-    return;
-  FCommonData->BGChanged = true;
-  ::RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
-}
-
 // Frame geometry
 
 TacFrameInputs TsSkinProvider::FrameInputs() {
@@ -290,6 +284,9 @@ TacFrameInputs TsSkinProvider::FrameInputs() {
     in.BISpacing = skin.BISpacing;
     in.BIRightMargin = skin.BIRightMargin;
     in.BITopMargin = skin.BITopMargin;
+    in.BILeftMargin = skin.BILeftMargin;
+    in.BIVAlign = skin.BIVAlign;
+    in.ExCenterOffs = skin.ExCenterOffs;
     const auto element = [&](std::int32_t index) {
       if (index < 0 || static_cast<std::size_t>(index) >= manager->ma.size())
         return TacFrameElement{};

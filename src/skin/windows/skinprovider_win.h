@@ -38,6 +38,8 @@ struct TacLabelColor {
 // Asked before the adapter skins a control: it may refuse it or name its section.
 VELMORA_EVENT(TAddItemEvent, void(TComponent* Item, bool& CanBeAdded, String& SkinSection));
 VELMORA_EVENT(TAddItemExEvent, void(TComponent* Item, bool& CanBeAdded, TacSkinParams* SkinParams));
+class TacGlowForm;
+struct TacImageFrame;
 
 VELMORA_ENUM(TsGripMode, gmNone, gmRightBottom);
 VELMORA_ENUM(TsResizeMode, rmStandard, rmBorder);
@@ -123,11 +125,49 @@ class TsSkinProvider : public TComponent, public TacProviderBase {
   std::int32_t SysButtonsCount();
   bool HasSystemMenu() const;
 
-  // Painting and the window region come with the frame painter.
-  void PaintAll() override {}
-  void BuildRegionRects() override {}
-  void ApplyWindowRegion(bool, bool) override {}
   void DropSysMenu(std::int32_t x, std::int32_t y) override;
+
+  // The window image (providerpaint_win.cpp): frame, title, icon, caption text, grip and caption
+  // buttons rendered into the skin data's cache bitmap when it is dirty.
+  bool PaintAll() override;
+  bool CacheSizeChanged();
+  // The window region cut from the skin's corners (providerregion_win.cpp).
+  void BuildRegionRects() override;
+  void ApplyWindowRegion(bool repaint, bool direct) override;
+  HRGN MakeProviderRegion(std::int32_t x, std::int32_t y);
+  // The caption buttons (captionbuttons_win.cpp).
+  void InitCaptionButtons();
+  void CalcItems();
+  std::int32_t HitTest(TPoint screenPoint);
+  void SetHotHT(std::int32_t code, bool repaint);
+  void SetPressedHT(std::int32_t code);
+  void RepaintCaptionButton(std::int32_t code);
+  // The image put on screen (framecopy_win.cpp) and the cover over the system's caption
+  // drawing (captioncover_win.cpp).
+  void PaintNonClient();
+  void CopyFrameToDC(HDC dc);
+  void PaintClientBackground(HDC dc, const TRect& r, bool full);
+  void EraseBackground(HDC dc);
+  void PaintClient(TMessage& message);
+  void PaintGrip(HDC dc);
+  void ShowCaptForm();
+  void HideCaptForm();
+  void UpdateSysMenuStyle(bool flag);
+
+  TsCaptionButton* CaptionButtonOf(std::int32_t code);
+  std::unique_ptr<TBitmap> TempBmp;  // the title behind the caption buttons
+  std::unique_ptr<TBitmap> FGlow1, FGlow2;  // caption glow masks, active and inactive
+  std::unique_ptr<TacGlowForm> CaptForm;
+  TRect FIconRect;
+  std::int32_t VCenter = 0;
+  std::int32_t FHeaderHeight = 0;
+  std::int32_t CurrentHT = 0;
+  std::int32_t UserBtnIndex = -1;
+  bool biClicked = false;
+  bool BigButtons = true;
+  bool FirstInitialized = false;
+  bool ControlsChanged = false;
+  bool RgnChanging = false;
 
   // Published properties.
   bool AllowAnimation() const { return FAllowAnimation; }
@@ -282,6 +322,25 @@ class TsSkinProvider : public TComponent, public TacProviderBase {
   void AC_WMSettingChange(TMessage& message);
   bool HideAnimationAllowed();
   void TakeSnapshot();
+  // The paint messages (paintentries_win.cpp).
+  void AC_WMNCPaint(TMessage& message);
+  void AC_WMPaint(TMessage& message);
+  void AC_WMEraseBkgnd(TMessage& message);
+  void AC_WMPrint(TMessage& message);
+  void AC_WMSetText(TMessage& message);
+  void AC_WMSetIcon(TMessage& message);
+  void AC_WMStyleChanged(TMessage& message);
+  void AC_CMEnabledChanged(TMessage& message);
+  // The painters of the window image.
+  void PaintTitleArea(const TacImageFrame& f);
+  void PaintTitleIcon(const TacImageFrame& f);
+  void PaintCaptionText(const TacImageFrame& f);
+  void RunFormOnPaint();
+  void SaveButtonsArea(std::int32_t w, bool full);
+  void RestoreButtonsArea(std::int32_t w);
+  void PaintCaptionButtons(std::int32_t w);
+  void PaintCaptionButton(const TsCaptionButton& button, bool enabled);
+  bool ApplyPendingRegion();
   bool Designing() const { return ComponentState().Contains(csDesigning); }
 
   bool FAllowBlendOnMoving = true;
@@ -327,6 +386,8 @@ bool IsGluedSlave(const TsSkinProvider& provider, const TControl* ctrl);
 // The provider of the active MDI child, and the skin-preview switch of the command line.
 inline TsSkinProvider* MDIChildProvider = nullptr;
 inline bool PreviewMode = false;
+// Caption texts take the system's default character set, not the form font's.
+inline bool UseDefaultCharset = true;
 
 // The number of form animations of this layer that are running; the end of the session waits
 // for them.

@@ -17,7 +17,7 @@
 class TProviderStub : public TacProviderBase {
  public:
   LRESULT ProcessMessage(UINT, WPARAM, LPARAM) override { return 0; }
-  void PaintAll() override {}
+  bool PaintAll() override { return true; }
   std::int32_t CaptionHeight(bool) override { return 0; }
   TRect ShadowSize() override { return {}; }
   std::int32_t OffsetX() override { return 0; }
@@ -36,17 +36,18 @@ class TPaintingProvider : public TProviderStub {
     Form = form;
     FCommonData = &Data;
   }
-  void PaintAll() override {
+  bool PaintAll() override {
     ++Paints;
     if (LosesCache) {
       Data.FCacheBmp.reset();
-      return;
+      return true;
     }
     TBitmap& cache = *Data.FCacheBmp;
     cache.SetSize(Form->Width(), Form->Height());
     TBrushHandle brush(::CreateSolidBrush(static_cast<COLORREF>(Form->Color())));
     RECT all{0, 0, cache.Width(), cache.Height()};
     ::FillRect(cache.Canvas()->Handle(), &all, brush.Get());
+    return true;
   }
 
   TsCommonData Data;

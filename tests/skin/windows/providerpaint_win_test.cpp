@@ -1,0 +1,391 @@
+// The skinned form's window image under the "Counter" skin: what its cache holds, the region cut
+// from the skin's corners, the caption buttons and their hit codes, and what the paint messages
+// put on the screen and into a printed device context.
+#include "ui/win32.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "base/files.h"
+#include "base/numbers.h"
+#include "skin/engine/commondata.h"
+#include "skin/engine/skincommands.h"
+#include "skin/engine/skinmanager.h"
+#include "skin/graphics/bitmaps_win.h"
+#include "skin/graphics/pnggraphic_win.h"
+#include "skin/windows/skinprovider_win.h"
+#include "ui/extctrls.h"
+#include "ui/gdi_handles.h"
+#include "ui/harness.h"
+#include "ui/hintwindow.h"
+#include "ui/windowcapture.h"
+
+namespace {
+
+String PaintSkins() { return ExpandFileName(AsciiToString(std::string(VELMORA_TEST_SKINS))); }
+
+String PaintTempFile(const char16_t* name) {
+  wchar_t temp[MAX_PATH];
+  ::GetTempPathW(MAX_PATH, temp);
+  return String(reinterpret_cast<const Char*>(temp)) + name;
+}
+
+// A 32-bit copy of any bitmap, so that its pixels can be read.
+std::unique_ptr<TBitmap> PaintPixels(TBitmap& source) {
+  auto copy = NewDibBitmap32(source.Width(), source.Height());
+  ::BitBlt(copy->Canvas()->Handle(), 0, 0, source.Width(), source.Height(),
+           source.Canvas()->Handle(), 0, 0, SRCCOPY);
+  ::GdiFlush();
+  return copy;
+}
+
+// Pixels of A and B (colours only) that differ inside Area, without the rectangles of Skip.
+std::int64_t PaintDifference(TBitmap& a, TBitmap& b, const TRect& area,
+                             const std::vector<TRect>& skip = {}) {
+  auto pa = PaintPixels(a), pb = PaintPixels(b);
+  const TPixelView va = PixelViewOf(*pa), vb = PixelViewOf(*pb);
+  std::int64_t differing = 0;
+  for (std::int32_t y = std::max(0, area.Top); y < std::min({area.Bottom, va.Height, vb.Height}); ++y)
+    for (std::int32_t x = std::max(0, area.Left); x < std::min({area.Right, va.Width, vb.Width}); ++x) {
+      bool skipped = false;
+      for (const TRect& r : skip)
+        skipped = skipped || (x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom);
+      if (!skipped && ((va.Pixel(x, y) ^ vb.Pixel(x, y)) & 0xFFFFFFu) != 0) ++differing;
+    }
+  return differing;
+}
+
+class ProviderPaint : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    manager = std::make_unique<TsSkinManager>(nullptr);
+    // The images are checked as they stand, without a skin change fading in.
+    manager->AnimEffects()->SkinChanging->FActive = false;
+    manager->SetSkinDirectory(PaintSkins());
+    manager->SetSkinName(u"Counter");
+    ASSERT_TRUE(manager->CommonSkinData.Active);
+  }
+  void TearDown() override {
+    forms.clear();
+    manager.reset();
+  }
+  // A shown form with a provider: TForm14's look (sizeable, 568 wide) unless told otherwise.
+  TsSkinProvider* Provided(TFormBorderStyle style = bsSizeable, TBorderIcons icons = {biSystemMenu, biMinimize, biMaximize},
+                           std::int32_t width = 568) {
+    auto form = std::make_unique<TForm>(nullptr);
+    form->SetBorderStyle(style);
+    form->SetBorderIcons(icons);
+    form->SetBounds(30, 30, width, 300);
+    form->SetCaption(u"Register of checkbook requests");
+    form->HandleNeeded();
+    auto* provider = new TsSkinProvider(form.get());
+    provider->AfterConstruction();
+    provider->SetBoolOption(2, false);  // no icon: the test draws no system icons
+    forms.push_back(std::move(form));
+    return provider;
+  }
+  void Show(TsSkinProvider* provider) {
+    TCustomForm& form = *provider->Form;
+    form.Show();
+    ::SetWindowPos(form.Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    Settle(form);
+  }
+  void Settle(TCustomForm& form) {
+    ::RedrawWindow(form.Handle(), nullptr, nullptr,
+                   RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    for (int i = 0; i < 10; ++i) {
+      harness.ProcessMessages();
+      ::Sleep(10);
+    }
+  }
+  // The form's whole window as the display shows it; nil when it cannot be read.
+  std::unique_ptr<TBitmap> Capture(TCustomForm& form) {
+    // What was drawn reaches the display when the window's surface is flushed.
+    for (int i = 0; i < 5; ++i) {
+      harness.ProcessMessages();
+      ::Sleep(20);
+    }
+    const String file = PaintTempFile(u"provider_paint.png");
+    if (!CaptureWindowImage(form.Handle(), file)) return nullptr;
+    TPNGGraphic png;
+    png.LoadFromFile(file);
+    ::DeleteFileW(reinterpret_cast<LPCWSTR>(file.c_str()));
+    return PaintPixels(png);
+  }
+  // Differing pixels between the screen and the cache; another window may cover ours for a
+  // moment, so the screen is read again before it counts.
+  std::int64_t ScreenAgainstCache(TsSkinProvider* provider) {
+    TBitmap& cache = *provider->FCommonData->FCacheBmp;
+    std::int64_t differing = -1;
+    for (int attempt = 0; attempt < 5 && differing != 0; ++attempt) {
+      auto shot = Capture(*provider->Form);
+      if (shot == nullptr) return -1;
+      if (shot->Width() != cache.Width() || shot->Height() != cache.Height()) return -2;
+      differing = PaintDifference(*shot, cache, {0, 0, cache.Width(), cache.Height()},
+                                  provider->Rects);
+      if (differing != 0) Settle(*provider->Form);
+    }
+    return differing;
+  }
+
+  TUiHarness harness;
+  std::unique_ptr<TsSkinManager> manager;
+  std::vector<std::unique_ptr<TForm>> forms;
+};
+
+}  // namespace
+
+TEST_F(ProviderPaint, TheCacheIsTheWholeWindowAndTheScreenShowsIt) {
+  TsSkinProvider* provider = Provided();
+  provider->SetGripMode(gmRightBottom);
+  Show(provider);
+  TBitmap* cache = provider->FCommonData->FCacheBmp.get();
+  ASSERT_NE(cache, nullptr);
+  EXPECT_EQ(cache->Width(), provider->CaptionWidth());
+  EXPECT_EQ(cache->Height(), provider->Form->Height());
+  EXPECT_FALSE(provider->FCommonData->BGChanged);
+  EXPECT_TRUE(provider->FirstInitialized);
+  EXPECT_EQ(ScreenAgainstCache(provider), 0);
+}
+
+TEST_F(ProviderPaint, GlyphsFollowTheBorderStyleAndButtonsLieRightToLeft) {
+  TsSkinProvider* alone = Provided(bsSingle, {biSystemMenu}, 400);
+  TsSkinProvider* single = Provided(bsSingle, {biSystemMenu, biMinimize}, 987);
+  TsSkinProvider* sizeable = Provided();
+  for (TsSkinProvider* p : {alone, single, sizeable}) Show(p);
+  EXPECT_EQ(alone->ButtonClose.cpGlyphType, tgCloseAlone);
+  EXPECT_EQ(single->ButtonClose.cpGlyphType, tgClose);
+  EXPECT_EQ(sizeable->ButtonClose.cpGlyphType, tgClose);
+  // Counter's glyphs are 16 wide, 3 from the right margin, 2 apart.
+  const TRect close = sizeable->ButtonClose.cpRect;
+  EXPECT_EQ(close.Right, 568 - 3 - 4);
+  EXPECT_EQ(close.Right - close.Left, 16);
+  EXPECT_EQ(sizeable->ButtonMax.cpRect.Right, close.Left - 2);
+  EXPECT_EQ(sizeable->ButtonMin.cpRect.Right, sizeable->ButtonMax.cpRect.Left - 2);
+  EXPECT_EQ(single->ButtonMax.cpRect.Right, single->ButtonMax.cpRect.Left) << "no maximize";
+  EXPECT_EQ(single->ButtonMin.cpRect.Right, single->ButtonClose.cpRect.Left - 2);
+
+  // Hit codes on the real window, in screen coordinates.
+  RECT w{};
+  ::GetWindowRect(sizeable->Form->Handle(), &w);
+  const auto at = [&](const TRect& r) { return TPoint{w.left + (r.Left + r.Right) / 2, w.top + (r.Top + r.Bottom) / 2}; };
+  EXPECT_EQ(sizeable->HitTest(at(close)), HTCLOSE);
+  EXPECT_EQ(sizeable->HitTest(at(sizeable->ButtonMax.cpRect)), HTMAXBUTTON);
+  EXPECT_EQ(sizeable->HitTest(at(sizeable->ButtonMin.cpRect)), HTMINBUTTON);
+  EXPECT_EQ(sizeable->HitTest({w.left + 1, w.top + 100}), HTLEFT);
+  EXPECT_EQ(sizeable->HitTest({w.left + 200, w.top + 10}), HTCAPTION);
+  EXPECT_EQ(sizeable->HitTest({w.left + 200, w.top + 100}), HTCLIENT);
+}
+
+TEST_F(ProviderPaint, TheRegionCutsTheCornerRunsRowByRow) {
+  TsSkinProvider* provider = Provided();
+  Show(provider);
+  const std::int32_t w = provider->CaptionWidth(), h = provider->Form->Height();
+  // Counter's form border: 3, 2 and 1 fuchsia pixels in the outer rows of each corner.
+  const std::vector<TRect> expected = {
+      {0, 0, 3, 1},         {0, 1, 2, 2},         {0, 2, 1, 3},
+      {w - 3, 0, w, 1},     {w - 2, 1, w, 2},     {w - 1, 2, w, 3},
+      {0, h - 3, 1, h - 2}, {0, h - 2, 2, h - 1}, {0, h - 1, 3, h},
+      {w - 1, h - 3, w, h - 2}, {w - 2, h - 2, w, h - 1}, {w - 3, h - 1, w, h}};
+  EXPECT_EQ(provider->Rects, expected);
+  TRegionHandle applied(::CreateRectRgn(0, 0, 0, 0));
+  ASSERT_NE(::GetWindowRgn(provider->Form->Handle(), applied.Get()), ERROR);
+  TRegionHandle made(provider->MakeProviderRegion(0, 0));
+  EXPECT_TRUE(::EqualRgn(applied.Get(), made.Get()));
+
+  // Maximized, the form keeps what lies inside the system frame.
+  ::ShowWindow(provider->Form->Handle(), SW_MAXIMIZE);
+  provider->ApplyWindowRegion(false, true);
+  RECT box{};
+  ASSERT_NE(::GetWindowRgn(provider->Form->Handle(), applied.Get()), ERROR);
+  ::GetRgnBox(applied.Get(), &box);
+  RECT window{};
+  ::GetWindowRect(provider->Form->Handle(), &window);
+  EXPECT_EQ(box.left, 4);
+  EXPECT_EQ(box.top, 4);
+  EXPECT_EQ(box.right, window.right - window.left - 4);
+  EXPECT_EQ(box.bottom, window.bottom - window.top - 4);
+  ::ShowWindow(provider->Form->Handle(), SW_RESTORE);
+
+  // Docked into another window, a form has no region.
+  TsSkinProvider* docked = Provided();
+  TForm host(nullptr);
+  host.SetBounds(0, 0, 700, 500);
+  host.HandleNeeded();
+  docked->Form->SetDragKind(dkDock);
+  docked->Form->SetParent(&host);
+  docked->ApplyWindowRegion(false, true);
+  EXPECT_EQ(::GetWindowRgn(docked->Form->Handle(), applied.Get()), ERROR);
+  docked->Form->SetParent(nullptr);
+
+  // A skin without fuchsia corners leaves the whole rectangle.
+  manager->SetSkinName(u"Flat");
+  TsSkinProvider* flat = Provided();
+  flat->BuildRegionRects();
+  EXPECT_TRUE(flat->Rects.empty());
+}
+
+TEST_F(ProviderPaint, TheFormsOnPaintLandsAtTheClientOffsetAndARaisingOneLeavesTheNextPaintWorking) {
+  TsSkinProvider* provider = Provided();
+  struct TSquare : TObject {
+    TForm* Form = nullptr;
+    bool Raise = false;
+    void Paint(TObject*) {
+      Form->Canvas()->Brush()->SetColor(0x0000FF);
+      Form->Canvas()->FillRect(Rect(0, 0, 10, 10));
+      if (Raise) throw std::runtime_error("handler failed");
+    }
+  } square;
+  square.Form = static_cast<TForm*>(provider->Form);
+  provider->Form->OnPaint = TNotifyEvent(&square, &TSquare::Paint);
+  square.Raise = true;
+  provider->FCommonData->BGChanged = true;
+  EXPECT_THROW(provider->PaintAll(), std::runtime_error);
+  EXPECT_EQ(provider->Form->Canvas()->LockCount(), 0);
+  EXPECT_FALSE(provider->Form->Canvas()->HandleAllocated());
+
+  square.Raise = false;
+  provider->FCommonData->BGChanged = true;
+  EXPECT_TRUE(provider->PaintAll());
+  TBitmap& cache = *provider->FCommonData->FCacheBmp;
+  const std::int32_t x = provider->OffsetX(), y = provider->OffsetY();
+  HDC dc = cache.Canvas()->Handle();
+  EXPECT_EQ(::GetPixel(dc, x, y), 0x0000FFu);
+  EXPECT_EQ(::GetPixel(dc, x + 9, y + 9), 0x0000FFu);
+  EXPECT_NE(::GetPixel(dc, x + 10, y + 10), 0x0000FFu);
+  EXPECT_NE(::GetPixel(dc, x - 1, y - 1), 0x0000FFu);
+}
+
+TEST_F(ProviderPaint, APrintedFormLooksAsItsCacheAndErasingOnlyCopiesTheClient) {
+  TsSkinProvider* provider = Provided();
+  Show(provider);
+  TForm& form = static_cast<TForm&>(*provider->Form);
+  TBitmap& cache = *provider->FCommonData->FCacheBmp;
+  auto printed = NewDibBitmap32(form.Width(), form.Height());
+  form.Perform(WM_PRINT, reinterpret_cast<WPARAM>(printed->Canvas()->Handle()),
+               PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND);
+  EXPECT_EQ(PaintDifference(*printed, cache, {0, 0, form.Width(), form.Height()}), 0);
+
+  // Erasing alone: the client part of the cache at the DC's origin, nothing else touched.
+  auto erased = NewDibBitmap32(form.Width(), form.Height());
+  HDC dc = erased->Canvas()->Handle();
+  RECT all{0, 0, form.Width(), form.Height()};
+  TBrushHandle green(::CreateSolidBrush(0x00FF00));
+  ::FillRect(dc, &all, green.Get());
+  form.Perform(WM_PRINT, reinterpret_cast<WPARAM>(dc), PRF_ERASEBKGND);
+  EXPECT_EQ(::GetPixel(dc, 5, 5),
+            ::GetPixel(cache.Canvas()->Handle(), provider->OffsetX() + 5, provider->OffsetY() + 5));
+  EXPECT_EQ(::GetPixel(dc, form.ClientWidth() + 1, 5), 0x00FF00u);
+  EXPECT_EQ(::GetPixel(dc, 5, form.ClientHeight() + 1), 0x00FF00u);
+}
+
+TEST_F(ProviderPaint, PaintEntries) {
+  TsSkinProvider* provider = Provided();
+  Show(provider);
+  TForm& form = static_cast<TForm&>(*provider->Form);
+  TBitmap& cache = *provider->FCommonData->FCacheBmp;
+
+  // A cache emptied to no width is painted again before the frame is copied.
+  cache.SetSize(0, 0);
+  provider->FCommonData->BGChanged = false;
+  form.Perform(WM_NCPAINT, 1, 0);
+  EXPECT_EQ(cache.Width(), provider->CaptionWidth());
+
+  // Erasing into a DC passed twice copies the client part and answers 1, children unasked.
+  // The library's commands reach the child's window procedure.
+  struct TChildCommands : TObject {
+    void See(TMessage& m) {
+      if (m.Msg == SM_SKINCMD && HIWORD(m.WParam) == SKINCMD_PARENTUPDATED) ++Updates;
+      Previous(m);
+    }
+    TWndMethod Previous;
+    int Updates = 0;
+  } commands;
+  auto child = std::make_unique<TPanel>(&form);
+  child->SetParent(&form);
+  child->SetBounds(300, 150, 50, 50);
+  child->HandleNeeded();
+  commands.Previous = child->WindowProc();
+  child->SetWindowProc(TWndMethod(&commands, &TChildCommands::See));
+  auto target = NewDibBitmap32(form.ClientWidth(), form.ClientHeight());
+  HDC dc = target->Canvas()->Handle();
+  EXPECT_EQ(form.Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(dc)), 1);
+  EXPECT_EQ(::GetPixel(dc, 20, 20),
+            ::GetPixel(cache.Canvas()->Handle(), provider->OffsetX() + 20, provider->OffsetY() + 20));
+  EXPECT_EQ(commands.Updates, 0);
+  EXPECT_EQ(form.Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0), 1);
+  EXPECT_GT(commands.Updates, 0) << "a plain erase tells the children";
+  child->SetWindowProc(commands.Previous);
+  child.reset();
+
+  // An icon-less WM_SETICON only passes; a style change of GWL_STYLE never reaches the
+  // extended border.
+  provider->FCommonData->BGChanged = false;
+  form.Perform(WM_SETICON, ICON_SMALL, 0);
+  EXPECT_FALSE(provider->FCommonData->BGChanged);
+
+  // Disabling with DisabledBlendValue 255 repaints the frame, the form state untouched.
+  ::SetPixel(cache.Canvas()->Handle(), 10, 10, 0x00FF00);
+  form.SetEnabled(false);
+  EXPECT_NE(::GetPixel(cache.Canvas()->Handle(), 10, 10), 0x00FF00u);
+  EXPECT_EQ(provider->FFormState & FS_DISABLED, 0u);
+  form.SetEnabled(true);
+  provider->WriteDisabledBlendValue(128);
+  form.SetEnabled(false);
+  EXPECT_NE(provider->FFormState & FS_DISABLED, 0u);
+  form.SetEnabled(true);
+  EXPECT_EQ(provider->FFormState & FS_DISABLED, 0u);
+}
+
+TEST_F(ProviderPaint, ANewCaptionReachesTheScreenWithoutACoverLeft) {
+  TsSkinProvider* provider = Provided();
+  Show(provider);
+  provider->Form->SetCaption(u"Gold cards");
+  Settle(*provider->Form);
+  EXPECT_EQ(provider->CaptForm, nullptr);
+  EXPECT_EQ(ScreenAgainstCache(provider), 0);
+}
+
+TEST_F(ProviderPaint, AHotButtonRepaintsOnlyItsRectangleAndAPressNeedsAnEnabledButton) {
+  TsSkinProvider* provider = Provided();
+  Show(provider);
+  auto before = Capture(*provider->Form);
+  ASSERT_NE(before, nullptr);
+  provider->SetHotHT(HTCLOSE, true);
+  EXPECT_EQ(provider->ButtonClose.cpState, 1);
+  auto after = Capture(*provider->Form);
+  ASSERT_NE(after, nullptr);
+  const TRect close = provider->ButtonClose.cpRect;
+  const TRect whole{0, 0, after->Width(), after->Height()};
+  EXPECT_EQ(PaintDifference(*before, *after, whole, {close}), 0);
+  EXPECT_GT(PaintDifference(*before, *after, close), 0);
+  EXPECT_EQ(PaintDifference(*after, *provider->FCommonData->FCacheBmp, close), 0);
+  provider->SetHotHT(0, true);
+  EXPECT_EQ(provider->ButtonClose.cpState, 0);
+
+  TsSkinProvider* single = Provided(bsSingle, {biSystemMenu, biMinimize}, 500);
+  Show(single);
+  single->SetPressedHT(HTMAXBUTTON);
+  EXPECT_EQ(single->CurrentHT, 0);
+  EXPECT_EQ(single->ButtonMax.cpState, 0);
+  EXPECT_FALSE(single->biClicked);
+}
+
+TEST_F(ProviderPaint, AUserButtonShowsItsHintBelowTheCursorWhileHot) {
+  TsSkinProvider* provider = Provided();
+  auto* button = static_cast<TsTitleButton*>(provider->TitleButtons()->Add());
+  button->SetHint(u"Pin the register");
+  Show(provider);
+  ::SetCursorPos(200, 150);
+  provider->SetHotHT(1000, true);
+  ASSERT_NE(button->HintWnd, nullptr);
+  RECT r{};
+  ::GetWindowRect(button->HintWnd->Handle(), &r);
+  EXPECT_EQ(r.left, 200 + 8);
+  EXPECT_EQ(r.top, 150 + 16);
+  provider->SetHotHT(0, true);
+  EXPECT_EQ(button->HintWnd, nullptr);
+}
