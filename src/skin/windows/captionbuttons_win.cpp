@@ -124,8 +124,8 @@ void TsSkinProvider::SaveButtonsArea(std::int32_t w, bool full) {
   TempBmp->SetSize(tw, th);
   const std::int32_t rows = full ? th : PlainBorderWidth(in, true) + FrameCaptionHeight(in, true);
   TempBmp->Canvas()->Lock();
-  ::BitBlt(TempBmp->Canvas()->Handle(), 0, 0, tw, rows,
-           FCommonData->FCacheBmp->Canvas()->Handle(), w - tw - 1, 0, SRCCOPY);
+  ::BitBlt(TempBmp->Canvas()->Handle(), 0, 0, tw, rows, FCommonData->FCacheBmp->Canvas()->Handle(),
+           w - tw - 1, 0, SRCCOPY);
   TempBmp->Canvas()->Unlock();
 }
 
@@ -144,9 +144,8 @@ void TsSkinProvider::PaintCaptionButton(const TsCaptionButton& button, bool enab
   const std::int32_t mode = (button.cpState == 0 || fading) && !lively ? 2 : 1;
   const TPixelView pixels = PixelViewOf(*FCommonData->FCacheBmp);
   ::GdiFlush();
-  PaintMaskGlyph(pixels, {button.cpRect.Left, button.cpRect.Top}, fading ? 0 : button.cpState,
-                 mode, manager->ma[static_cast<std::size_t>(e)], CacheViewFor(pixels, 0, 0),
-                 manager);
+  PaintMaskGlyph(pixels, {button.cpRect.Left, button.cpRect.Top}, fading ? 0 : button.cpState, mode,
+                 manager->ma[static_cast<std::size_t>(e)], CacheViewFor(pixels, 0, 0), manager);
 }
 
 void TsSkinProvider::PaintCaptionButtons(std::int32_t w) {
@@ -167,9 +166,10 @@ void TsSkinProvider::PaintCaptionButtons(std::int32_t w) {
     TBitmap* glyph = button->Glyph();
     if (glyph->Empty()) continue;
     const TRect& r = button->Data.cpRect;
-    DrawTitleButtonGlyph(*FCommonData->FCacheBmp, *glyph,
-                         {r.Left + (UserButtonWidth(in, static_cast<std::size_t>(i)) - glyph->Width()) / 2,
-                          r.Top + (CaptionButtonHeight(in) - glyph->Height()) / 2});
+    DrawTitleButtonGlyph(
+        *FCommonData->FCacheBmp, *glyph,
+        {r.Left + (UserButtonWidth(in, static_cast<std::size_t>(i)) - glyph->Width()) / 2,
+         r.Top + (CaptionButtonHeight(in) - glyph->Height()) / 2});
   }
   // The title bar's items and a maximized MDI child's buttons are painted here by the parts
   // that bring them.
@@ -184,13 +184,13 @@ std::int32_t TsSkinProvider::HitTest(TPoint screenPoint) {
     if (SystemMenu != nullptr) {
       TsSystemMenu& menu = *SystemMenu;
       if (HasSystemMenu()) {
-        h.Elements.push_back({ButtonClose.cpRect, menu.EnabledClose() ? HTCLOSE : HTCAPTION,
-                              TacHitKind::Close});
+        h.Elements.push_back(
+            {ButtonClose.cpRect, menu.EnabledClose() ? HTCLOSE : HTCAPTION, TacHitKind::Close});
         const bool iconic = ::IsIconic(wnd) != FALSE;
         if (menu.VisibleMax())
-          h.Elements.push_back({ButtonMax.cpRect, menu.EnabledMax() || (menu.EnabledRestore() && !iconic)
-                                                      ? HTMAXBUTTON
-                                                      : HTCAPTION});
+          h.Elements.push_back(
+              {ButtonMax.cpRect,
+               menu.EnabledMax() || (menu.EnabledRestore() && !iconic) ? HTMAXBUTTON : HTCAPTION});
         if (menu.VisibleMin())
           h.Elements.push_back(
               {ButtonMin.cpRect, iconic || menu.EnabledMin() ? HTMINBUTTON : HTCAPTION});
@@ -340,8 +340,9 @@ void TsSkinProvider::RepaintCaptionButton(std::int32_t code) {
   if (user != nullptr && !user->Glyph()->Empty()) {
     TBitmap& g = *user->Glyph();
     const std::int32_t pressed = button->cpState == 2 ? 1 : 0;
-    DrawTitleButtonGlyph(*cache, g,
-                         {r.Left + (w - g.Width()) / 2 + pressed, r.Top + (h - g.Height()) / 2 + pressed});
+    DrawTitleButtonGlyph(
+        *cache, g,
+        {r.Left + (w - g.Width()) / 2 + pressed, r.Top + (h - g.Height()) / 2 + pressed});
   }
   HDC dc = ::GetWindowDC(wnd);
   {

@@ -12,8 +12,8 @@ namespace {
 
 // How long the cover stays before the system's caption drawing goes on under it.
 constexpr DWORD CaptionCoverPause = 40;
-constexpr UINT CaptionCoverPlacement = SWP_NOREDRAW | SWP_NOACTIVATE | SWP_SHOWWINDOW |
-                                       SWP_NOOWNERZORDER | SWP_NOSENDCHANGING;
+constexpr UINT CaptionCoverPlacement =
+    SWP_NOREDRAW | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING;
 
 class TacCaptForm : public TacGlowForm {
   VELMORA_CLASS(TacCaptForm, TacGlowForm)
@@ -31,11 +31,9 @@ class TacCaptForm : public TacGlowForm {
         TBitmap* cache = SP->FCommonData->FCacheBmp.get();
         if (cache != nullptr) {
           // With an extended border only the menu line is covered.
-          const TPoint from = SP->BorderForm != nullptr
-                                  ? TPoint{SP->OffsetX(), SP->OffsetY() - 1}
-                                  : TPoint{0, 0};
-          ::BitBlt(dc, 0, 0, Width(), Height(), cache->Canvas()->Handle(), from.X, from.Y,
-                   SRCCOPY);
+          const TPoint from =
+              SP->BorderForm != nullptr ? TPoint{SP->OffsetX(), SP->OffsetY() - 1} : TPoint{0, 0};
+          ::BitBlt(dc, 0, 0, Width(), Height(), cache->Canvas()->Handle(), from.X, from.Y, SRCCOPY);
         }
         ::EndPaint(Handle(), &ps);
         return;

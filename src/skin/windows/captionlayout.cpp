@@ -19,7 +19,8 @@ class TacButtonPlacer {
       : In(in), Layout(layout), X(x) {}
   TRect Place(std::int32_t width, bool aligned) {
     const std::int32_t height = CaptionButtonHeight(In);
-    const std::int32_t top = aligned && In.BIVAlign == 1 ? Layout.Top0 : Layout.VCenter - height / 2;
+    const std::int32_t top =
+        aligned && In.BIVAlign == 1 ? Layout.Top0 : Layout.VCenter - height / 2;
     const TRect r{X - width, top, X, top + height};
     X = In.BigButtons ? r.Left - In.BISpacing : r.Left;
     return r;

@@ -44,7 +44,7 @@ struct TacCaptionTextInputs {
   std::int32_t VCenter = 0;
   std::int32_t IconWidth = 0;  // 0 when no icon is shown
   bool HasCaptionSection = false;
-  bool Centered = false;  // the caption is centred
+  bool Centered = false;      // the caption is centred
   bool RightAligned = false;  // after the exchange for right-to-left forms
   std::int32_t TextHeight = 0;
   std::int32_t CaptionTextWidth = 0;  // 0 when the caption is not shown
@@ -73,11 +73,11 @@ struct TacHitInputs {
   bool Sizeable = false;  // WS_THICKFRAME
   bool Maximized = false;
   bool HasBorderForm = false;
-  std::int32_t BorderWidth = 0;        // WindowBorderWidth with the skin
-  std::int32_t PlainWidthSkin = 0;     // PlainBorderWidth with the skin
-  std::int32_t PlainWidthSystem = 0;   // PlainBorderWidth without it
+  std::int32_t BorderWidth = 0;       // WindowBorderWidth with the skin
+  std::int32_t PlainWidthSkin = 0;    // PlainBorderWidth with the skin
+  std::int32_t PlainWidthSystem = 0;  // PlainBorderWidth without it
   std::int32_t StdCaption = 0;
-  std::int32_t CaptionPlain = 0;       // CaptionHeight without the skin
+  std::int32_t CaptionPlain = 0;  // CaptionHeight without the skin
   std::int32_t MenuHeight = 0;
   std::int32_t MenuLines = 0;
   TRect IconRect;

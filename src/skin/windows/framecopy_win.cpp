@@ -70,8 +70,8 @@ void TsSkinProvider::PaintNonClient() {
       const std::int32_t b0 = WindowBorderWidth(in, true, false);
       const std::int32_t bw = in.FormBorderWidth;
       std::int32_t y0 = FrameCaptionHeight(in, false) + b0 - (FSysExHeight ? 4 : 0);
-      std::int32_t m = MenuHeight(in) * MenuLinesCount(in, FLinesCount) +
-                       (HasMenuLine(in) ? 1 : 0) + bw;
+      std::int32_t m =
+          MenuHeight(in) * MenuLinesCount(in, FLinesCount) + (HasMenuLine(in) ? 1 : 0) + bw;
       TsSkinManager* manager = FCommonData->ReadSkinManager();
       if (manager != nullptr && manager->SysFontScale > 0) {
         y0 -= 1;
@@ -267,8 +267,14 @@ void TsSkinProvider::RepaintFormFrame() {
     return;
   }
   FCommonData->BGChanged = true;
+  if (FCommonData->FCacheBmp == nullptr) UpdateBorderForm(ExtendedBordersWanted());
   TacWindowDC window(Form->Handle());
   CopyFrameToDC(window.DC);
+}
+
+bool TsSkinProvider::ExtendedBordersWanted() const {
+  const TsSkinManager* manager = FCommonData != nullptr ? FCommonData->ReadSkinManager() : nullptr;
+  return manager != nullptr && manager->ExtendedBorders();
 }
 
 void TsSkinProvider::UpdateSysMenuStyle(bool flag) {

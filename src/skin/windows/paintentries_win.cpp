@@ -41,7 +41,8 @@ void TsSkinProvider::AC_WMNCPaint(TMessage& message) {
     ::GetWindowRect(wnd, &r);
     if (r.right - r.left != Form->Width() || r.bottom - r.top != Form->Height()) return;
   }
-  // The control adapter and the extended border are made here once they are built.
+  // The control adapter is made here once it is built.
+  if (FCommonData->FCacheBmp == nullptr) UpdateBorderForm(ExtendedBordersWanted());
   PaintNonClient();
   message.Result = 0;
 }
@@ -82,7 +83,8 @@ void TsSkinProvider::AC_WMEraseBkgnd(TMessage& message) {
   if ((FCommonData->CtrlSkinState & BetweenUpdates) != 0 || updating) return;
   TBitmap* cache = FCommonData->FCacheBmp.get();
   auto dc = reinterpret_cast<HDC>(message.WParam);
-  if (Form->ControlState().Contains(csPaintCopy) || message.WParam == static_cast<WPARAM>(message.LParam)) {
+  if (Form->ControlState().Contains(csPaintCopy) ||
+      message.WParam == static_cast<WPARAM>(message.LParam)) {
     if (dc != nullptr && cache != nullptr && !FCommonData->BGChanged)
       ::BitBlt(dc, 0, 0, Form->Width(), Form->Height(), cache->Canvas()->Handle(), OffsetX(),
                OffsetY(), SRCCOPY);
@@ -116,7 +118,8 @@ void TsSkinProvider::AC_WMPrint(TMessage& message) {
   }
   auto dc = reinterpret_cast<HDC>(message.WParam);
   // The background alone was asked for: a print of the frame or client goes on below.
-  if ((message.LParam & PRF_ERASEBKGND) != 0 && (message.LParam & (PRF_CLIENT | PRF_NONCLIENT)) == 0) {
+  if ((message.LParam & PRF_ERASEBKGND) != 0 &&
+      (message.LParam & (PRF_CLIENT | PRF_NONCLIENT)) == 0) {
     Form->Perform(WM_ERASEBKGND, message.WParam, message.LParam);
     return;
   }
@@ -129,8 +132,7 @@ void TsSkinProvider::AC_WMPrint(TMessage& message) {
   if (BorderForm != nullptr) {
     if (FCommonData->BGChanged) PaintAll();
     if ((cache = FCommonData->FCacheBmp.get()) != nullptr)
-      ::BitBlt(dc, 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0,
-               SRCCOPY);
+      ::BitBlt(dc, 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, SRCCOPY);
     TSaveDCGuard saved(dc);
     ::OffsetViewportOrgEx(dc, OffsetX(), OffsetY(), nullptr);
     ::IntersectClipRect(dc, client.Left, client.Top, client.Right, client.Bottom);
@@ -239,8 +241,10 @@ void TsSkinProvider::AC_WMStyleChanged(TMessage& message) {
         change != nullptr && ((change->styleOld ^ change->styleNew) & WS_EX_LAYERED) != 0;
     if (!layeredChanged || BorderForm == nullptr || (FFormState & FS_DISABLED) != 0) return;
   }
-  // Without a border window, the extended border is made here once it is built.
-  if (BorderForm != nullptr) BorderForm->UpdateExBordersPos(true, 255);
+  if (BorderForm != nullptr)
+    BorderForm->UpdateExBordersPos(true, 255);
+  else
+    UpdateBorderForm(ExtendedBordersWanted());
 }
 
 void TsSkinProvider::AC_CMEnabledChanged(TMessage& message) {
@@ -250,7 +254,7 @@ void TsSkinProvider::AC_CMEnabledChanged(TMessage& message) {
     BorderForm->AForm->SetEnabled(Form->Enabled());
   if (FDisabledBlendValue != 255) {
     SetFormState(Form->Enabled() ? FFormState & ~FS_DISABLED : FFormState | FS_DISABLED);
-    // The disabled layer over the form comes with the glued and layered forms.
+    UpdateDisabledLayer();
   }
   FCommonData->BGChanged = true;
   ProcessMessage(WM_NCPAINT, 0, 0);

@@ -149,8 +149,9 @@ bool TsSkinProvider::PaintAll() {
     }
     if (!f.DrawEx) PaintTitleArea(f);
     // The menu line, the MDI client area and the extended border with its shadow are painted
-    // here by the parts that bring them.
-    PaintCaptionText(f);
+    // here by the parts that bring them; an extended border drawing the whole frame brings its
+    // caption text with it.
+    if (!f.DrawEx) PaintCaptionText(f);
     if (GripVisible()) {
       FCommonData->BGChanged = false;
       const std::int32_t grip = manager->ConstData.GripRightBottom;
@@ -158,8 +159,8 @@ bool TsSkinProvider::PaintAll() {
         const TsMaskData& m = manager->ma[static_cast<std::size_t>(grip)];
         const TPoint size = GetMaskSize(m);
         const TPixelView pixels = PixelViewOf(*f.Cache);
-        PaintMaskGlyph(pixels, GripPosition(f.In, TSize{f.W, f.H}, TSize{size.X, size.Y}), 0, 1,
-                       m, CacheViewFor(pixels, 0, 0), manager);
+        PaintMaskGlyph(pixels, GripPosition(f.In, TSize{f.W, f.H}, TSize{size.X, size.Y}), 0, 1, m,
+                       CacheViewFor(pixels, 0, 0), manager);
       }
     }
     if (f.CapH != 0 && FDrawNonClientArea) {
@@ -220,10 +221,9 @@ void TsSkinProvider::PaintTitleArea(const TacImageFrame& f) {
   if (SysButtonsCount() > 0 && m.IsValidImgIndex(bar)) {
     const TsMaskData& mask = m.ma[static_cast<std::size_t>(bar)];
     const TPixelView pixels = PixelViewOf(*f.Cache);
-    PaintBorderedMask(pixels,
-                      {f.W - TitleBarElementWidth(f.In, GetMaskSize(mask).X), 0, f.W,
-                       f.PBW + f.CapH},
-                      CacheViewFor(pixels, 0, 0), mask, f.State, true, &m);
+    PaintBorderedMask(
+        pixels, {f.W - TitleBarElementWidth(f.In, GetMaskSize(mask).X), 0, f.W, f.PBW + f.CapH},
+        CacheViewFor(pixels, 0, 0), mask, f.State, true, &m);
   }
 }
 
@@ -271,9 +271,8 @@ void TsSkinProvider::PaintTitleIcon(const TacImageFrame& f) {
   const std::int32_t targetW = FTitleIcon->Width() != 0
                                    ? FTitleIcon->Width()
                                    : CustomTitleGlyphWidth(src.Width, hh, f.In.BITopMargin);
-  const std::int32_t targetH = FTitleIcon->Height() != 0
-                                   ? FTitleIcon->Height()
-                                   : SnapIconSize(hh - 2 - f.In.BITopMargin);
+  const std::int32_t targetH =
+      FTitleIcon->Height() != 0 ? FTitleIcon->Height() : SnapIconSize(hh - 2 - f.In.BITopMargin);
   const TPixelView dst = PixelViewOf(cache);
   if (src.Width == targetW || src.Height == targetH) {
     BlendBitmapByAlphaSimple({r.Left, r.Top, r.Left + src.Width, r.Top + src.Height},
@@ -318,10 +317,12 @@ void TsSkinProvider::PaintCaptionText(const TacImageFrame& f) {
   if (showCaption) {
     TakeCaptionFont(*canvas.Font(), UseDefaultCharset ? DEFAULT_CHARSET
                                                       : static_cast<BYTE>(Form->Font()->Charset()));
-    if (m.SysFontScale > 0) canvas.Font()->SetHeight(m.ScaleInt(canvas.Font()->Height(), m.SysFontScale));
+    if (m.SysFontScale > 0)
+      canvas.Font()->SetHeight(m.ScaleInt(canvas.Font()->Height(), m.SysFontScale));
     captionSize = CaptionTextExtent(canvas, caption);
   }
-  t.TextHeight = std::max(captionSize.cy, addedSize.cy) + (m.SysFontScale == 0 && m.GetScale() > 0 ? 1 : 0);
+  t.TextHeight =
+      std::max(captionSize.cy, addedSize.cy) + (m.SysFontScale == 0 && m.GetScale() > 0 ? 1 : 0);
   t.CaptionTextWidth = captionSize.cx;
   t.AddedTextWidth = addedSize.cx;
   r = AlignCaptionText(r, t);
@@ -334,8 +335,7 @@ void TsSkinProvider::PaintCaptionText(const TacImageFrame& f) {
     if (m.IsValidSkinIndex(FCaptionSkinIndex)) {
       measured = {measured.Left - 4, measured.Top - 2, measured.Right + 4, measured.Bottom + 2};
       auto title = NewDibBitmap32(f.W, f.TitleBottom);
-      ::BitBlt(title->Canvas()->Handle(), 0, 0, f.W, f.TitleBottom, canvas.Handle(), 0, 0,
-               SRCCOPY);
+      ::BitBlt(title->Canvas()->Handle(), 0, 0, f.W, f.TitleBottom, canvas.Handle(), 0, 0, SRCCOPY);
       RenderSection(FCaptionSkinIndex, CacheInfoFor(title.get(), measured.Left, measured.Top),
                     SectionState(m, FCaptionSkinIndex, f.State), measured, {0, 0}, &cache, &m);
       textSection = FCaptionSkinIndex;

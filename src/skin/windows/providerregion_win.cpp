@@ -53,9 +53,8 @@ void TsSkinProvider::ApplyWindowRegion(bool repaint, bool direct) {
   HWND wnd = Form->Handle();
   const bool sizeable = (::GetWindowLongPtrW(wnd, GWL_STYLE) & WS_THICKFRAME) != 0;
   if (!FormHasFrame(FrameInputs()) && !::IsIconic(wnd) && !sizeable) return;
-  if (!FirstInitialized &&
-      DeliverWindowMessage(wnd, OwnRegionQuery, OwnRegionAnswer, 0) ==
-          static_cast<LRESULT>(OwnRegionAnswer))
+  if (!FirstInitialized && DeliverWindowMessage(wnd, OwnRegionQuery, OwnRegionAnswer, 0) ==
+                               static_cast<LRESULT>(OwnRegionAnswer))
     return;
   if (Form->Parent() != nullptr && Form->DragKind() == dkDock) {
     ::SetWindowRgn(wnd, nullptr, FALSE);

@@ -153,6 +153,8 @@ class TsSkinProvider : public TComponent, public TacProviderBase {
   void ShowCaptForm();
   void HideCaptForm();
   void UpdateSysMenuStyle(bool flag);
+  // The skin manager asks for extended borders.
+  bool ExtendedBordersWanted() const;
 
   TsCaptionButton* CaptionButtonOf(std::int32_t code);
   std::unique_ptr<TBitmap> TempBmp;  // the title behind the caption buttons

@@ -121,8 +121,14 @@ TEST(CaptionLayout, HitCodesOfButtonsBordersCaptionAndGrip) {
               spacer = LayoutRect(300, 1, 350, 22), disabled = LayoutRect(250, 1, 270, 22);
   const auto form = [&](std::int32_t closeCode) {
     TacHitInputs in;
-    in.Elements = {{close, closeCode, TacHitKind::Close}, {max, 9}, {min, 8}, {help, 21},
-                   {user, 1003}, {disabled, 1}, {item, 2001}, {spacer, 1, TacHitKind::Spacer}};
+    in.Elements = {{close, closeCode, TacHitKind::Close},
+                   {max, 9},
+                   {min, 8},
+                   {help, 21},
+                   {user, 1003},
+                   {disabled, 1},
+                   {item, 2001},
+                   {spacer, 1, TacHitKind::Spacer}};
     in.FormSize = {568, 300};
     in.Sizeable = true;
     in.BorderWidth = in.PlainWidthSkin = in.PlainWidthSystem = 4;
@@ -137,16 +143,26 @@ TEST(CaptionLayout, HitCodesOfButtonsBordersCaptionAndGrip) {
     std::int32_t Code;
   };
   const TCase cases[] = {
-      {"close", {545, 10}, 20},       {"user button over close", {555, 10}, 1003},
-      {"maximize", {530, 10}, 9},     {"minimize", {500, 10}, 8},
-      {"help", {480, 10}, 21},        {"item", {420, 10}, 2001},
-      {"spacer", {320, 10}, 2},       {"disabled user button", {260, 10}, 2},
-      {"icon", {10, 10}, 3},          {"caption", {200, 10}, 2},
-      {"left", {1, 100}, 10},         {"right", {566, 100}, 11},
-      {"top", {200, 1}, 12},          {"top left", {1, 1}, 13},
-      {"top right", {566, 2}, 14},    {"bottom", {200, 298}, 15},
-      {"bottom left", {2, 298}, 16},  {"bottom right", {566, 298}, 17},
-      {"grip", {555, 290}, 17},       {"client", {200, 100}, 1},
+      {"close", {545, 10}, 20},
+      {"user button over close", {555, 10}, 1003},
+      {"maximize", {530, 10}, 9},
+      {"minimize", {500, 10}, 8},
+      {"help", {480, 10}, 21},
+      {"item", {420, 10}, 2001},
+      {"spacer", {320, 10}, 2},
+      {"disabled user button", {260, 10}, 2},
+      {"icon", {10, 10}, 3},
+      {"caption", {200, 10}, 2},
+      {"left", {1, 100}, 10},
+      {"right", {566, 100}, 11},
+      {"top", {200, 1}, 12},
+      {"top left", {1, 1}, 13},
+      {"top right", {566, 2}, 14},
+      {"bottom", {200, 298}, 15},
+      {"bottom left", {2, 298}, 16},
+      {"bottom right", {566, 298}, 17},
+      {"grip", {555, 290}, 17},
+      {"client", {200, 100}, 1},
       {"first client row", {200, 23}, 1},
   };
   for (const TCase& c : cases) {

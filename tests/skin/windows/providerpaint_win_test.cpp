@@ -13,6 +13,7 @@
 #include "base/numbers.h"
 #include "skin/engine/commondata.h"
 #include "skin/engine/skincommands.h"
+#include "skin/engine/skindispatch.h"
 #include "skin/engine/skinmanager.h"
 #include "skin/graphics/bitmaps_win.h"
 #include "skin/graphics/pnggraphic_win.h"
@@ -48,8 +49,10 @@ std::int64_t PaintDifference(TBitmap& a, TBitmap& b, const TRect& area,
   auto pa = PaintPixels(a), pb = PaintPixels(b);
   const TPixelView va = PixelViewOf(*pa), vb = PixelViewOf(*pb);
   std::int64_t differing = 0;
-  for (std::int32_t y = std::max(0, area.Top); y < std::min({area.Bottom, va.Height, vb.Height}); ++y)
-    for (std::int32_t x = std::max(0, area.Left); x < std::min({area.Right, va.Width, vb.Width}); ++x) {
+  for (std::int32_t y = std::max(0, area.Top); y < std::min({area.Bottom, va.Height, vb.Height});
+       ++y)
+    for (std::int32_t x = std::max(0, area.Left); x < std::min({area.Right, va.Width, vb.Width});
+         ++x) {
       bool skipped = false;
       for (const TRect& r : skip)
         skipped = skipped || (x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom);
@@ -73,7 +76,8 @@ class ProviderPaint : public ::testing::Test {
     manager.reset();
   }
   // A shown form with a provider: TForm14's look (sizeable, 568 wide) unless told otherwise.
-  TsSkinProvider* Provided(TFormBorderStyle style = bsSizeable, TBorderIcons icons = {biSystemMenu, biMinimize, biMaximize},
+  TsSkinProvider* Provided(TFormBorderStyle style = bsSizeable,
+                           TBorderIcons icons = {biSystemMenu, biMinimize, biMaximize},
                            std::int32_t width = 568) {
     auto form = std::make_unique<TForm>(nullptr);
     form->SetBorderStyle(style);
@@ -90,7 +94,8 @@ class ProviderPaint : public ::testing::Test {
   void Show(TsSkinProvider* provider) {
     TCustomForm& form = *provider->Form;
     form.Show();
-    ::SetWindowPos(form.Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    ::SetWindowPos(form.Handle(), HWND_TOPMOST, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     Settle(form);
   }
   void Settle(TCustomForm& form) {
@@ -124,8 +129,8 @@ class ProviderPaint : public ::testing::Test {
       auto shot = Capture(*provider->Form);
       if (shot == nullptr) return -1;
       if (shot->Width() != cache.Width() || shot->Height() != cache.Height()) return -2;
-      differing = PaintDifference(*shot, cache, {0, 0, cache.Width(), cache.Height()},
-                                  provider->Rects);
+      differing =
+          PaintDifference(*shot, cache, {0, 0, cache.Width(), cache.Height()}, provider->Rects);
       if (differing != 0) Settle(*provider->Form);
     }
     return differing;
@@ -171,7 +176,9 @@ TEST_F(ProviderPaint, GlyphsFollowTheBorderStyleAndButtonsLieRightToLeft) {
   // Hit codes on the real window, in screen coordinates.
   RECT w{};
   ::GetWindowRect(sizeable->Form->Handle(), &w);
-  const auto at = [&](const TRect& r) { return TPoint{w.left + (r.Left + r.Right) / 2, w.top + (r.Top + r.Bottom) / 2}; };
+  const auto at = [&](const TRect& r) {
+    return TPoint{w.left + (r.Left + r.Right) / 2, w.top + (r.Top + r.Bottom) / 2};
+  };
   EXPECT_EQ(sizeable->HitTest(at(close)), HTCLOSE);
   EXPECT_EQ(sizeable->HitTest(at(sizeable->ButtonMax.cpRect)), HTMAXBUTTON);
   EXPECT_EQ(sizeable->HitTest(at(sizeable->ButtonMin.cpRect)), HTMINBUTTON);
@@ -185,11 +192,18 @@ TEST_F(ProviderPaint, TheRegionCutsTheCornerRunsRowByRow) {
   Show(provider);
   const std::int32_t w = provider->CaptionWidth(), h = provider->Form->Height();
   // Counter's form border: 3, 2 and 1 fuchsia pixels in the outer rows of each corner.
-  const std::vector<TRect> expected = {
-      {0, 0, 3, 1},         {0, 1, 2, 2},         {0, 2, 1, 3},
-      {w - 3, 0, w, 1},     {w - 2, 1, w, 2},     {w - 1, 2, w, 3},
-      {0, h - 3, 1, h - 2}, {0, h - 2, 2, h - 1}, {0, h - 1, 3, h},
-      {w - 1, h - 3, w, h - 2}, {w - 2, h - 2, w, h - 1}, {w - 3, h - 1, w, h}};
+  const std::vector<TRect> expected = {{0, 0, 3, 1},
+                                       {0, 1, 2, 2},
+                                       {0, 2, 1, 3},
+                                       {w - 3, 0, w, 1},
+                                       {w - 2, 1, w, 2},
+                                       {w - 1, 2, w, 3},
+                                       {0, h - 3, 1, h - 2},
+                                       {0, h - 2, 2, h - 1},
+                                       {0, h - 1, 3, h},
+                                       {w - 1, h - 3, w, h - 2},
+                                       {w - 2, h - 2, w, h - 1},
+                                       {w - 3, h - 1, w, h}};
   EXPECT_EQ(provider->Rects, expected);
   TRegionHandle applied(::CreateRectRgn(0, 0, 0, 0));
   ASSERT_NE(::GetWindowRgn(provider->Form->Handle(), applied.Get()), ERROR);
@@ -228,7 +242,8 @@ TEST_F(ProviderPaint, TheRegionCutsTheCornerRunsRowByRow) {
   EXPECT_TRUE(flat->Rects.empty());
 }
 
-TEST_F(ProviderPaint, TheFormsOnPaintLandsAtTheClientOffsetAndARaisingOneLeavesTheNextPaintWorking) {
+TEST_F(ProviderPaint,
+       TheFormsOnPaintLandsAtTheClientOffsetAndARaisingOneLeavesTheNextPaintWorking) {
   TsSkinProvider* provider = Provided();
   struct TSquare : TObject {
     TForm* Form = nullptr;
@@ -312,9 +327,10 @@ TEST_F(ProviderPaint, PaintEntries) {
   child->SetWindowProc(TWndMethod(&commands, &TChildCommands::See));
   auto target = NewDibBitmap32(form.ClientWidth(), form.ClientHeight());
   HDC dc = target->Canvas()->Handle();
-  EXPECT_EQ(form.Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(dc)), 1);
-  EXPECT_EQ(::GetPixel(dc, 20, 20),
-            ::GetPixel(cache.Canvas()->Handle(), provider->OffsetX() + 20, provider->OffsetY() + 20));
+  EXPECT_EQ(form.Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(dc)),
+            1);
+  EXPECT_EQ(::GetPixel(dc, 20, 20), ::GetPixel(cache.Canvas()->Handle(), provider->OffsetX() + 20,
+                                               provider->OffsetY() + 20));
   EXPECT_EQ(commands.Updates, 0);
   EXPECT_EQ(form.Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0), 1);
   EXPECT_GT(commands.Updates, 0) << "a plain erase tells the children";
@@ -388,4 +404,46 @@ TEST_F(ProviderPaint, AUserButtonShowsItsHintBelowTheCursorWhileHot) {
   EXPECT_EQ(r.top, 150 + 16);
   provider->SetHotHT(0, true);
   EXPECT_EQ(button->HintWnd, nullptr);
+}
+
+TEST_F(ProviderPaint, AFormInAParentNotReadyStaysDirtyAndUpdating) {
+  // The parent cannot give its background yet.
+  class TUnreadyParent : public TForm {
+   public:
+    using TForm::TForm;
+    void WndProc(TMessage& m) override {
+      if (m.Msg == SM_SKINCMD && HIWORD(m.WParam) == SKINCMD_GETBACKGROUND) {
+        reinterpret_cast<TacBackgroundQuery*>(m.LParam)->BgType = 3;
+        return;
+      }
+      TForm::WndProc(m);
+    }
+  } parent(nullptr);
+  parent.SetBounds(0, 0, 700, 500);
+  parent.HandleNeeded();
+  TsSkinProvider* provider = Provided();
+  provider->Form->SetParent(&parent);
+  provider->FCommonData->BGChanged = true;
+  EXPECT_FALSE(provider->PaintAll());
+  EXPECT_TRUE(provider->FCommonData->BGChanged);
+  EXPECT_TRUE(provider->FCommonData->FUpdating);
+  provider->Form->SetParent(nullptr);
+}
+
+TEST_F(ProviderPaint, ABorderlessSizeableFormShowsSkinnedBands) {
+  TsSkinProvider* provider = Provided(bsNone, {});
+  HWND wnd = provider->Form->Handle();
+  ::SetWindowLongPtrW(wnd, GWL_STYLE, ::GetWindowLongPtrW(wnd, GWL_STYLE) | WS_THICKFRAME);
+  ::SetWindowPos(wnd, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_NOACTIVATE);
+  Show(provider);
+  TBitmap& cache = *provider->FCommonData->FCacheBmp;
+  auto shot = Capture(*provider->Form);
+  ASSERT_NE(shot, nullptr);
+  const std::int32_t w = cache.Width(), h = cache.Height(), frame = provider->OffsetX();
+  ASSERT_GT(frame, 0);
+  for (const TRect& band : {TRect{0, 0, w, frame}, TRect{0, 0, frame, h},
+                            TRect{w - frame, 0, w, h}, TRect{0, h - frame, w, h}})
+    EXPECT_EQ(PaintDifference(*shot, cache, band, provider->Rects), 0)
+        << band.Left << "," << band.Top << "," << band.Right << "," << band.Bottom;
 }
