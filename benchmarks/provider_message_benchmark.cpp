@@ -5,6 +5,9 @@
 //   provider_message_benchmark refresh SKINDIR COUNT    COUNT skin refreshes of the shown form
 //                                                       with one (the register's TForm4 size)
 //   provider_message_benchmark redraw SKINDIR COUNT     COUNT full redraws of it without one
+//   provider_message_benchmark ncpaint SKINDIR COUNT    COUNT WM_NCPAINT to a shown 800 x 600
+//                                                       form with one (copied from its cache)
+//   provider_message_benchmark ncplain SKINDIR COUNT    the same without one (the system paints)
 // provider_message_benchmark.sh runs a pair alternately.
 #include "ui/win32.h"
 
@@ -23,14 +26,14 @@
 #include "ui/forms.h"
 
 int main(int argc, char** argv) {
-  const char* const modes[] = {"provider", "plain", "refresh", "redraw"};
+  const char* const modes[] = {"provider", "plain", "refresh", "redraw", "ncpaint", "ncplain"};
   int mode = -1;
-  for (int i = 0; i < 4 && argc == 4; ++i)
+  for (int i = 0; i < 6 && argc == 4; ++i)
     if (std::strcmp(argv[1], modes[i]) == 0) mode = i;
   if (mode < 0) {
     std::fprintf(stderr,
-                 "usage: provider_message_benchmark (provider | plain | refresh | redraw) SKINDIR "
-                 "COUNT\n");
+                 "usage: provider_message_benchmark (provider | plain | refresh | redraw | ncpaint | "
+                 "ncplain) SKINDIR COUNT\n");
     return 2;
   }
   RegisterSkinEngineStartup();
@@ -49,13 +52,15 @@ int main(int argc, char** argv) {
     TForm form(nullptr);
     form.SetBounds(40, 40, 300, 200);
     const bool repaints = mode >= 2;
-    if (repaints) {
+    if (mode == 2 || mode == 3) {
       form.SetBorderStyle(bsSingle);
       form.SetClientWidth(588);
       form.SetClientHeight(128);
+    } else if (repaints) {
+      form.SetBounds(40, 40, 800, 600);
     }
     const HWND wnd = form.Handle();
-    if (mode == 0 || mode == 2) {
+    if (mode == 0 || mode == 2 || mode == 4) {
       auto* provider = new TsSkinProvider(&form);
       provider->AfterConstruction();
     }
@@ -71,6 +76,10 @@ int main(int argc, char** argv) {
           sum += ::RedrawWindow(wnd, nullptr, nullptr,
                                 RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW |
                                     RDW_ALLCHILDREN);
+          break;
+        case 4:
+        case 5:
+          sum += ::SendMessageW(wnd, WM_NCPAINT, 1, 0);
           break;
         default:
           sum += ::SendMessageW(wnd, WM_USER + 1, 0, 0);

@@ -2,8 +2,10 @@
 # 100,000 WM_USER + 1 messages sent to a skinned form with its skin provider beside the same
 # messages sent to the form without one, under Wine: whole processes, alternately; prints the
 # median ratio. With KIND refresh: COUNT skin refreshes of the shown skinned form (the register's
-# TForm4 size) beside COUNT full redraws of the form without a provider.
-# Usage: benchmarks/provider_message_benchmark.sh WIN_BUILD_DIR [COUNT] [RUNS] [message|refresh]
+# TForm4 size) beside COUNT full redraws of the form without a provider. With KIND ncpaint: COUNT
+# WM_NCPAINT to a shown 800 x 600 skinned form beside the same to the form without a provider
+# (2,000 is the count to compare).
+# Usage: benchmarks/provider_message_benchmark.sh WIN_BUILD_DIR [COUNT] [RUNS] [message|refresh|ncpaint]
 set -eu
 build=$(cd "$1" && pwd)
 count=${2:-100000}
@@ -16,7 +18,11 @@ source "$here/../tools/wine-env"
 trap wine_env_stop EXIT
 wine_env_start force-virtual-display
 
-if [ "$kind" = refresh ]; then modes=(refresh redraw); else modes=(provider plain); fi
+case $kind in
+  refresh) modes=(refresh redraw) ;;
+  ncpaint) modes=(ncpaint ncplain) ;;
+  *) modes=(provider plain) ;;
+esac
 ours() { wine "$bench" "${modes[0]}" "$skins" "$count"; }
 theirs() { wine "$bench" "${modes[1]}" "$skins" "$count"; }
 
