@@ -423,6 +423,7 @@ TEST_F(ProviderPaint, AFormInAParentNotReadyStaysDirtyAndUpdating) {
   parent.HandleNeeded();
   TsSkinProvider* provider = Provided();
   provider->Form->SetParent(&parent);
+  provider->Form->HandleNeeded();
   provider->FCommonData->BGChanged = true;
   EXPECT_FALSE(provider->PaintAll());
   EXPECT_TRUE(provider->FCommonData->BGChanged);
