@@ -145,7 +145,16 @@ TEST_F(ProviderStates, DoubleClicksOnTheCaptionMaximizeAndRestoreAndOnTheIconClo
   provider->RgnChanged = false;
   form->Perform(WM_NCLBUTTONDBLCLK, HTCAPTION, 0);
   EXPECT_TRUE(::IsZoomed(wnd));
-  EXPECT_TRUE(provider->RgnChanged) << "the frame is made again";
+  // The frame is made again: the frame paint that follows applies the maximized region.
+  EXPECT_FALSE(provider->RgnChanged);
+  HRGN region = ::CreateRectRgn(0, 0, 0, 0);
+  RECT box{}, window{};
+  ASSERT_NE(::GetWindowRgn(wnd, region), ERROR);
+  ::GetRgnBox(region, &box);
+  ::DeleteObject(region);
+  ::GetWindowRect(wnd, &window);
+  EXPECT_EQ(box.right - box.left, window.right - window.left - 2 * box.left);
+  EXPECT_GT(box.left, 0);
   form->Perform(WM_NCLBUTTONDBLCLK, HTCAPTION, 0);
   EXPECT_FALSE(::IsZoomed(wnd));
   form->Perform(WM_NCLBUTTONDBLCLK, HTSYSMENU, 0);
