@@ -293,6 +293,10 @@ class TPropInfo {
   bool IsStored(const TObject* instance) const {
     return FStored && (!FStoredIf || FStoredIf(instance));
   }
+  // The stored specifier apart from an instance: false when never stored; whether the instance
+  // decides (walks prepared once per class ask IsStored only where it does).
+  bool MayBeStored() const { return FStored; }
+  bool StoredByInstance() const { return static_cast<bool>(FStoredIf); }
   bool IsWritable() const { return FWritable; }
 
   // Each raises EPropertyError when the property's kind does not fit the call, the property is

@@ -3,6 +3,7 @@
 #include "report/frxXMLSerializer.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "base/codepages.h"
 #include "base/numbers.h"
@@ -57,6 +58,40 @@ TfrxMemoTextHolder* MemoTextOf(TPersistent* obj) {
 
 // The old format held memo texts as UTF-8 bytes in 8-bit characters.
 String FromOldFormatText(const String& text) { return Utf8ToString(StringToAnsi(text)); }
+
+// What a copy walks of one class, found once: its published properties that the storing policy
+// may hand over without an ancestor, in their order. Handlers are left out (a copy takes none),
+// and so are read-only values and properties never stored.
+struct TfrxCopyStep {
+  const TPropInfo* Prop;
+  TTypeKind Kind;
+  bool StoredByInstance;
+  bool Reference;  // to a component
+};
+
+const std::vector<TfrxCopyStep>& CopyStepsOf(TClass aClass) {
+  // Per thread: no lock on a path taken for every nested object of every copy.
+  thread_local std::unordered_map<TClass, std::vector<TfrxCopyStep>> plans;
+  auto [found, made] = plans.try_emplace(aClass);
+  if (!made) return found->second;
+  for (const TPropInfo* prop : aClass->Properties()) {
+    if (!prop->MayBeStored()) continue;
+    const TTypeKind kind = prop->Kind();
+    const bool classKind = kind == tkClass;
+    const bool reference =
+        classKind && prop->PropType()->ClassType()->InheritsFrom(TComponent::StaticClass());
+    if (classKind ? reference && !prop->IsWritable() : !prop->IsWritable()) continue;
+    switch (kind) {
+      case tkInt64: case tkInteger: case tkChar: case tkWChar: case tkEnumeration: case tkSet:
+      case tkFloat: case tkString: case tkVariant: case tkClass:
+        found->second.push_back({prop, kind, prop->StoredByInstance(), reference});
+        break;
+      default:
+        break;
+    }
+  }
+  return found->second;
+}
 
 }  // namespace
 
@@ -201,6 +236,7 @@ class TfrxXMLSerializer::TCopySink final : public TPropertySink {
  public:
   TCopySink(TfrxXMLSerializer& serializer, TPersistent* source, TPersistent* target)
       : FSerializer(serializer) {
+    FLevels.reserve(4);  // nested objects rarely go deeper
     Push(source, target);
   }
 
@@ -268,6 +304,9 @@ class TfrxXMLSerializer::TCopySink final : public TPropertySink {
     if (auto nested = ClassCast<TPersistent>(value)) Push(nested, ClassCast<TPersistent>(counterpart));
     return false;
   }
+  // Whether the level being walked has a counterpart of its own class, which takes each value
+  // through the same property.
+  bool Direct() const { return FLevels.back().Target != nullptr && FLevels.back().SameClass; }
   void NestedObjectDone(const String&, TPersistent* nested, TPersistent*) override {
     TPersistent* target = FLevels.back().Target;
     FLevels.pop_back();
@@ -320,11 +359,62 @@ void TfrxXMLSerializer::CopyPropData(TPersistent* source, TPersistent* target) {
   if (WritePropData(source, FReaderStream)) ReadPropStream(target);
 }
 
+// The storing policy's choices without an ancestor, made from each class's copy steps where
+// the copy's object is of the source's class; elsewhere the policy walks.
+void TfrxXMLSerializer::CopyProperties(TPersistent* source, TCopySink& sink) {
+  const TStoringRules& rules = FPolicy.Rules();
+  if (!sink.Direct() || rules.StoreDefaults) {
+    FPolicy.StoreProperties(source, nullptr, {}, sink);
+    return;
+  }
+  for (const TfrxCopyStep& step : CopyStepsOf(source->ClassType())) {
+    const TPropInfo* prop = step.Prop;
+    if (step.StoredByInstance && !prop->IsStored(source)) continue;
+    switch (step.Kind) {
+      case tkFloat: {
+        const long double value = prop->GetFloat(source);
+        if (!(rules.ZeroFloatIsDefault && value == 0)) sink.StoreFloat({}, prop, value);
+        break;
+      }
+      case tkString: {
+        const String value = prop->GetStr(source);
+        if (!value.empty()) sink.StoreString({}, prop, value);
+        break;
+      }
+      case tkVariant: {
+        const Variant value = prop->GetVariant(source);
+        if (!(rules.EmptyVariantIsDefault && VarIsEmpty(value))) sink.StoreVariant({}, prop, value);
+        break;
+      }
+      case tkClass: {
+        TObject* value = prop->GetObject(source);
+        if (step.Reference) {
+          if (value == nullptr) break;
+          const String name = sink.ReferenceName(ClassCast<TComponent>(value), false);
+          if (!name.empty()) sink.StoreReference({}, prop, name);
+          break;
+        }
+        if (sink.StoreObject({}, prop, value, nullptr, false)) break;
+        if (auto nested = ClassCast<TPersistent>(value)) {
+          CopyProperties(nested, sink);
+          sink.NestedObjectDone({}, nested, nullptr);
+        }
+        break;
+      }
+      default: {  // the ordinal kinds
+        const std::int64_t value = prop->GetOrd(source);
+        if (!(prop->HasDefault() && value == prop->Default())) sink.StoreOrdinal({}, prop, value);
+        break;
+      }
+    }
+  }
+}
+
 void TfrxXMLSerializer::CopyObject(TPersistent* source, TPersistent* target) {
   TWritingFlags writing;
   writing.Set(source);
   TCopySink sink(*this, source, target);
-  FPolicy.StoreProperties(source, nullptr, {}, sink);
+  CopyProperties(source, sink);
   if (auto memo = MemoTextOf(source)) {
     String text = WithoutLastBreak(memo->MemoText());
     if (!text.empty())

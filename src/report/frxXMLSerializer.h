@@ -122,6 +122,8 @@ class TfrxXMLSerializer : private TPropertySink {
 
   class TCopySink;
   friend class TCopySink;
+  // Hands the copy sink what the storing policy would of `source` and its nested objects.
+  void CopyProperties(TPersistent* source, TCopySink& sink);
 
   // The encoding of what the storing policy hands over: one attribute each.
   void Append(const String& path, const String& value);
