@@ -7,14 +7,18 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include "bench_timing.h"
 #include "base/filer.h"
 #include "base/numbers.h"
+#include "report/frxChBox.h"
 #include "report/frxClass.h"
 #include "report/frxMemoView.h"
 #include "report/frxPages.h"
+#include "report/frxPictureView.h"
+#include "report/frxShapes.h"
 #include "report/frxStartup.h"
 #include "report/frxXMLSerializer.h"
 #include "script/fs_startup.h"
@@ -73,21 +77,23 @@ double FreeTime(int objects) {
   return Median(times);
 }
 
-// Memos freed one at a time, last made first, while their report lives. Memos link what they
-// refer to, so the report's other objects are not told of each one.
-double RemoveOneByOneTime(int objects) {
+// Views of the given classes in turn freed one at a time, last made first, while their report
+// lives. Views link what they refer to, so the report's other objects are not told of each one.
+double RemoveOneByOneTime(int objects, std::initializer_list<TClass> classes) {
   std::vector<double> times;
   for (int run = 0; run < 3; ++run) {
     TfrxReport report(nullptr);
     auto page = new TfrxReportPage(&report);
     page->SetName(u"Page1");
-    std::vector<TfrxMemoView*> memos;
+    std::vector<TfrxComponent*> views;
     for (int i = 0; i < objects; ++i) {
-      memos.push_back(new TfrxMemoView(page));
-      memos.back()->SetName(u"Memo" + IntToStr(i + 1));
+      TClass viewClass = classes.begin()[i % classes.size()];
+      views.push_back(static_cast<TfrxComponent*>(viewClass->CreateInstance(&report)));
+      views.back()->SetParent(page);
+      views.back()->SetName(u"View" + IntToStr(i + 1));
     }
     times.push_back(Milliseconds([&] {
-      for (size_t i = memos.size(); i-- > 0;) delete memos[i];
+      for (size_t i = views.size(); i-- > 0;) delete views[i];
     }));
   }
   return Median(times);
@@ -118,9 +124,19 @@ int main() {
   const double free5k = FreeTime(5000), free50k = FreeTime(50000);
   std::printf("free a report:   5,000 objects %8.2f ms, 50,000 objects %8.2f ms, ratio %.1f (goal <= 12)\n",
               free5k, free50k, free50k / free5k);
-  const double remove5k = RemoveOneByOneTime(5000), remove50k = RemoveOneByOneTime(50000);
+  const auto memos = {TfrxMemoView::StaticClass()};
+  const double remove5k = RemoveOneByOneTime(5000, memos),
+               remove50k = RemoveOneByOneTime(50000, memos);
   std::printf("free one by one: 5,000 memos   %8.2f ms, 50,000 memos   %8.2f ms, ratio %.1f\n",
               remove5k, remove50k, remove50k / remove5k);
+  // System memos, shapes, lines, check boxes and pictures in turn.
+  const auto others = {TfrxSysMemoView::StaticClass(), TfrxShapeView::StaticClass(),
+                       TfrxLineView::StaticClass(), TfrxCheckBoxView::StaticClass(),
+                       TfrxPictureView::StaticClass()};
+  const double others5k = RemoveOneByOneTime(5000, others),
+               others50k = RemoveOneByOneTime(50000, others);
+  std::printf("                 5,000 others  %8.2f ms, 50,000 others  %8.2f ms, ratio %.1f\n",
+              others5k, others50k, others50k / others5k);
   const double names5k = RenameAndFindTime(5000), names50k = RenameAndFindTime(50000);
   std::printf("rename + find:   5,000 objects %8.2f ms, 50,000 objects %8.2f ms, ratio %.1f\n",
               names5k, names50k, names50k / names5k);

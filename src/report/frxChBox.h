@@ -31,6 +31,10 @@ class TfrxCheckBoxView : public TfrxView {
 
   static void Published(TPublished<TfrxCheckBoxView>& p);
 
+ protected:
+  // Its one reference, the view's dataset, is linked by free notification.
+  bool ReferencesLinked() const override { return ClassType() == StaticClass(); }
+
 #ifdef _WIN32
  private:
   void DrawMark(const TRect& r);

@@ -75,6 +75,8 @@ class TfrxDMPMemoView : public TfrxCustomMemoView {
   static void Published(TPublished<TfrxDMPMemoView>& p);
 
  protected:
+  // Its dataset and the memo its text flows into are linked by free notification.
+  bool ReferencesLinked() const override { return ClassType() == StaticClass(); }
   void WriteLeft(Extended value) override;
   void WriteTop(Extended value) override;
   void WriteWidth(Extended value) override;
@@ -98,6 +100,8 @@ class TfrxDMPLineView : public TfrxCustomLineView {
   static void Published(TPublished<TfrxDMPLineView>& p);
 
  protected:
+  // Its one reference, the view's dataset, is linked by free notification.
+  bool ReferencesLinked() const override { return ClassType() == StaticClass(); }
   // Lines run through the middle of a cell.
   void WriteLeft(Extended value) override;
   void WriteTop(Extended value) override;
@@ -124,6 +128,8 @@ class TfrxDMPCommand : public TfrxView {
   static void Published(TPublished<TfrxDMPCommand>& p);
 
  protected:
+  // Its one reference, the view's dataset, is linked by free notification.
+  bool ReferencesLinked() const override { return ClassType() == StaticClass(); }
   void WriteLeft(Extended value) override;
   void WriteTop(Extended value) override;
 };

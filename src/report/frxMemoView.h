@@ -235,4 +235,8 @@ class TfrxSysMemoView : public TfrxCustomMemoView {
   String GetDescription() const override;
 
   static void Published(TPublished<TfrxSysMemoView>& p);
+
+ protected:
+  // Its dataset and the memo its text flows into are linked by free notification.
+  bool ReferencesLinked() const override { return ClassType() == StaticClass(); }
 };

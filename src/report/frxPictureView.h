@@ -83,6 +83,10 @@ class TfrxPictureView : public TfrxView {
 
   static void Published(TPublished<TfrxPictureView>& p);
 
+ protected:
+  // Its one reference, the view's dataset (its picture holds none), is linked by free notification.
+  bool ReferencesLinked() const override { return ClassType() == StaticClass(); }
+
  private:
   // The picture's change notification.
   void PictureChangedEvent(TObject* sender);

@@ -37,6 +37,10 @@ class TfrxShapeView : public TfrxView {
 
   static void Published(TPublished<TfrxShapeView>& p);
 
+ protected:
+  // Its one reference, the view's dataset, is linked by free notification.
+  bool ReferencesLinked() const override { return ClassType() == StaticClass(); }
+
 #ifdef _WIN32
  private:
   void DrawPass();
@@ -83,4 +87,8 @@ class TfrxLineView : public TfrxCustomLineView {
   String GetDescription() const override;
 
   static void Published(TPublished<TfrxLineView>& p);
+
+ protected:
+  // Its one reference, the view's dataset, is linked by free notification.
+  bool ReferencesLinked() const override { return ClassType() == StaticClass(); }
 };
