@@ -17,6 +17,7 @@
 #include "skin/graphics/system_win.h"
 #include "skin/graphics/textdraw_win.h"
 #include "skin/windows/captionlayout.h"
+#include "skin/windows/borderpaint_win.h"
 #include "skin/windows/skinprovider_win.h"
 #include "ui/application.h"
 #include "ui/gdi_handles.h"
@@ -148,10 +149,27 @@ bool TsSkinProvider::PaintAll() {
       corner(g.ImgBR, true, true);
     }
     if (!f.DrawEx) PaintTitleArea(f);
-    // The menu line, the MDI client area and the extended border with its shadow are painted
-    // here by the parts that bring them; an extended border drawing the whole frame brings its
-    // caption text with it.
+    // The menu line and the MDI client area are painted here by the parts that bring them.
     if (!f.DrawEx) PaintCaptionText(f);
+    if (BorderForm != nullptr) {
+      TacExBorderPaint p;
+      p.Active = FormActive;
+      p.DrawEx = f.DrawEx;
+      p.CaptionHeight = f.CapH;
+      p.TitleHeight = FrameCaptionHeight(f.In, true);
+      p.BorderWidth = BorderWidth(true);
+      p.Shadow = f.Shadow;
+      p.TitleBorderIndex = manager->IsValidSkinIndex(FTitleSkinIndex)
+                               ? manager->GetMaskIndex(FTitleSkinIndex, u"BORDERSMASK")
+                               : -1;
+      p.FormBorderIndex = FCommonData->BorderIndex;
+      PaintExtendedBorder(*f.Cache, *manager, p);
+      // A border drawing the whole frame lies under the title and its text.
+      if (f.DrawEx) {
+        PaintTitleArea(f);
+        PaintCaptionText(f);
+      }
+    }
     if (GripVisible()) {
       FCommonData->BGChanged = false;
       const std::int32_t grip = manager->ConstData.GripRightBottom;
