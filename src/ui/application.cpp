@@ -10,6 +10,7 @@
 #include "ui/forms.h"
 #include "ui/hintwindow.h"
 #include "ui/icon.h"
+#include "ui/menus.h"
 #include "ui/screen.h"
 
 TApplication* Application = new TApplication(nullptr);
@@ -81,6 +82,10 @@ void TApplication::WndProc(TMessage& message) {
     case WM_CLOSE:
       if (FMainForm != nullptr) FMainForm->Close();
       return;
+    case WM_MEASUREITEM:
+    case WM_DRAWITEM:
+      if (DispatchMenuOwnerDraw(message)) return;
+      break;
   }
   message.Result = ::DefWindowProcW(FHandle, message.Msg, message.WParam, message.LParam);
 }

@@ -7,6 +7,8 @@
 #include <algorithm>
 
 #include "ui/application.h"
+#include "ui/bitmap.h"
+#include "ui/canvas.h"
 #include "ui/forms.h"
 #include "ui/gdi_handles.h"
 #include "ui/imagelist.h"
@@ -27,12 +29,53 @@ UINT SystemTrack(HMENU menu, int x, int y) {
                           nullptr);
 }
 
-// What a shown menu holds while it is open: the commands in walk order and the items' pictures.
+// What a shown menu holds while it is open: the commands in walk order, the items' pictures and,
+// for an owner-drawn menu, the items its owner window will ask to measure and draw.
 struct TBuiltMenu {
   std::vector<TMenuItem*> Commands;
   std::vector<TBitmapHandle> Pictures;
   TImageList* Images = nullptr;
+  bool OwnerDraw = false;
+  std::vector<TMenuItem*> Drawn;
 };
+
+// The menus being shown, innermost last (a handler may show a menu from inside another's loop).
+std::vector<TBuiltMenu*>& ShownMenus() {
+  static std::vector<TBuiltMenu*> shown;
+  return shown;
+}
+
+// The item an owner-draw message names, when it is one of a menu being shown.
+TMenuItem* ShownOwnerDrawnItem(ULONG_PTR data) {
+  auto* item = reinterpret_cast<TMenuItem*>(data);
+  for (const TBuiltMenu* built : ShownMenus())
+    if (std::find(built->Drawn.begin(), built->Drawn.end(), item) != built->Drawn.end())
+      return item;
+  return nullptr;
+}
+
+// Makes an item of `menu` at `position` owner drawn, its item data naming the item.
+void SetOwnerDrawn(HMENU menu, UINT position, TMenuItem* item, TBuiltMenu& built) {
+  MENUITEMINFOW info{};
+  info.cbSize = sizeof info;
+  info.fMask = MIIM_FTYPE | MIIM_DATA;
+  ::GetMenuItemInfoW(menu, position, TRUE, &info);
+  info.fType |= MFT_OWNERDRAW;
+  info.dwItemData = reinterpret_cast<ULONG_PTR>(item);
+  ::SetMenuItemInfoW(menu, position, TRUE, &info);
+  built.Drawn.push_back(item);
+}
+
+TOwnerDrawState OwnerDrawStateOf(UINT itemState) {
+  static constexpr std::pair<UINT, TOwnerDrawStateFlag> Flags[] = {
+      {ODS_SELECTED, odSelected}, {ODS_GRAYED, odGrayed},   {ODS_DISABLED, odDisabled},
+      {ODS_CHECKED, odChecked},   {ODS_FOCUS, odFocused},   {ODS_DEFAULT, odDefault},
+      {ODS_HOTLIGHT, odHotLight}, {ODS_INACTIVE, odInactive}, {ODS_NOACCEL, odNoAccel}};
+  TOwnerDrawState state;
+  for (const auto& [bit, flag] : Flags)
+    if (itemState & bit) state.Include(flag);
+  return state;
+}
 
 // The item's picture on the menu's colour, for the item at `position` of `menu`.
 void SetPicture(HMENU menu, UINT position, const TMenuItem* item, TBuiltMenu& built) {
@@ -63,6 +106,8 @@ void Build(HMENU menu, const TMenuItem* item, TBuiltMenu& built) {
     if (!sub->Visible()) continue;
     if (sub->IsLine()) {
       ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+      if (built.OwnerDraw)
+        SetOwnerDrawn(menu, static_cast<UINT>(::GetMenuItemCount(menu) - 1), sub, built);
       continue;
     }
     UINT state = sub->Enabled() ? MF_ENABLED : MF_GRAYED;
@@ -83,7 +128,10 @@ void Build(HMENU menu, const TMenuItem* item, TBuiltMenu& built) {
     const auto position = static_cast<UINT>(::GetMenuItemCount(menu) - 1);
     if (sub->Checked() && sub->RadioItem())
       ::CheckMenuRadioItem(menu, position, position, position, MF_BYPOSITION);
-    SetPicture(menu, position, sub, built);
+    if (built.OwnerDraw)
+      SetOwnerDrawn(menu, position, sub, built);
+    else
+      SetPicture(menu, position, sub, built);
   }
 }
 
@@ -92,6 +140,58 @@ void Build(HMENU menu, const TMenuItem* item, TBuiltMenu& built) {
 TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner) {}
 
 TMenuItem::~TMenuItem() = default;
+
+TBitmap* TMenuItem::Bitmap() {
+  if (FBitmap == nullptr) FBitmap = std::make_unique<TBitmap>();
+  return FBitmap.get();
+}
+
+bool TMenuItem::HasBitmap() const { return FBitmap != nullptr && !FBitmap->Empty(); }
+
+TMenu* TMenuItem::GetParentMenu() const {
+  const TMenuItem* root = this;
+  while (root->FParent != nullptr) root = root->FParent;
+  return root->FMenu;
+}
+
+void TMenuItem::MeasureItem(TCanvas* canvas, int& width, int& height) {
+  if (OnMeasureItem) {
+    OnMeasureItem(this, canvas, width, height);
+    return;
+  }
+  if (IsLine()) {
+    height = 8;
+    return;
+  }
+  String text = FCaption;
+  if (FShortCut != scNone) text += u"\t" + ShortCutToText(FShortCut);
+  const TSize size = canvas->TextExtent(text);
+  width = size.cx + 24;
+  height = std::max<int>(size.cy + 4, 18);
+}
+
+void TMenuItem::AdvancedDrawItem(TCanvas* canvas, TRect r, TOwnerDrawState state) {
+  if (OnAdvancedDrawItem) {
+    OnAdvancedDrawItem(this, canvas, r, state);
+    return;
+  }
+  if (OnDrawItem) {
+    OnDrawItem(this, canvas, r, state.Contains(odSelected));
+    return;
+  }
+  const bool selected = state.Contains(odSelected);
+  HDC dc = canvas->Handle();
+  RECT rect{r.Left, r.Top, r.Right, r.Bottom};
+  ::FillRect(dc, &rect, ::GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_MENU));
+  if (IsLine()) return;
+  ::SetBkMode(dc, TRANSPARENT);
+  ::SetTextColor(dc, ::GetSysColor(!FEnabled ? COLOR_GRAYTEXT
+                                   : selected ? COLOR_HIGHLIGHTTEXT
+                                              : COLOR_MENUTEXT));
+  rect.left += 20;
+  ::DrawTextW(dc, reinterpret_cast<const wchar_t*>(FCaption.c_str()), -1, &rect,
+              DT_SINGLELINE | DT_VCENTER | DT_EXPANDTABS);
+}
 
 void TMenuItem::Add(std::unique_ptr<TMenuItem> item) { Insert(Count(), std::move(item)); }
 
@@ -119,18 +219,38 @@ void TMenuItem::Click() {
   if (FEnabled) OnClick(this);
 }
 
-TPopupMenu::TPopupMenu(TComponent* owner)
-    : TComponent(owner), FItems(std::make_unique<TMenuItem>(nullptr)) {}
+TMenu::TMenu(TComponent* owner) : TComponent(owner), FItems(std::make_unique<TMenuItem>(nullptr)) {
+  FItems->FMenu = this;
+}
+
+TMenu::~TMenu() = default;
+
+TPopupMenu::TPopupMenu(TComponent* owner) : TMenu(owner) {}
 
 TPopupMenu::~TPopupMenu() = default;
 
 void TPopupMenu::Popup(int x, int y) {
   OnPopup(this);
   TBuiltMenu built;
-  built.Images = FImages;
+  built.Images = Images();
+  built.OwnerDraw = OwnerDraw();
   TOwnedHandle<HMENU, &::DestroyMenu> menu(::CreatePopupMenu());
-  Build(menu.Get(), FItems.get(), built);
-  const UINT chosen = Tracker() ? Tracker()(menu.Get(), x, y) : SystemTrack(menu.Get(), x, y);
+  Build(menu.Get(), Items(), built);
+  ShownMenus().push_back(&built);
+  UINT chosen = 0;
+  try {
+    if (Tracker())
+      chosen = Tracker()(menu.Get(), x, y);
+    else if (WindowHandle() != nullptr)
+      chosen = ::TrackPopupMenu(menu.Get(), TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, x, y,
+                                0, WindowHandle(), nullptr);
+    else
+      chosen = SystemTrack(menu.Get(), x, y);
+  } catch (...) {
+    ShownMenus().pop_back();
+    throw;
+  }
+  ShownMenus().pop_back();
   if (chosen >= 1 && chosen <= built.Commands.size()) built.Commands[chosen - 1]->Click();
 }
 
@@ -146,6 +266,46 @@ TPopupTrackerOverride::TPopupTrackerOverride(TPopupTracker tracker)
     : FPrevious(std::exchange(Tracker(), std::move(tracker))) {}
 
 TPopupTrackerOverride::~TPopupTrackerOverride() { Tracker() = std::move(FPrevious); }
+
+bool DispatchMenuOwnerDraw(TMessage& message) {
+  if (message.Msg == WM_MEASUREITEM) {
+    auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(message.LParam);
+    if (measure->CtlType != ODT_MENU) return false;
+    TMenuItem* item = ShownOwnerDrawnItem(measure->itemData);
+    if (item == nullptr) return false;
+    TScreenDC screen;
+    TDCHandle dc(::CreateCompatibleDC(screen.Get()));
+    TCanvas canvas;
+    canvas.SetHandle(dc.Get());
+    canvas.SetFont(Screen->MenuFont());
+    int width = static_cast<int>(measure->itemWidth);
+    int height = static_cast<int>(measure->itemHeight);
+    item->MeasureItem(&canvas, width, height);
+    canvas.SetHandle(nullptr);
+    measure->itemWidth = static_cast<UINT>(std::max(width, 0));
+    measure->itemHeight = static_cast<UINT>(std::max(height, 0));
+    message.Result = 1;
+    return true;
+  }
+  if (message.Msg == WM_DRAWITEM) {
+    auto* draw = reinterpret_cast<DRAWITEMSTRUCT*>(message.LParam);
+    if (draw->CtlType != ODT_MENU) return false;
+    TMenuItem* item = ShownOwnerDrawnItem(draw->itemData);
+    if (item == nullptr) return false;
+    const int saved = ::SaveDC(draw->hDC);
+    TCanvas canvas;
+    canvas.SetHandle(draw->hDC);
+    canvas.SetFont(Screen->MenuFont());
+    const RECT& rc = draw->rcItem;
+    item->AdvancedDrawItem(&canvas, TRect{rc.left, rc.top, rc.right, rc.bottom},
+                           OwnerDrawStateOf(draw->itemState));
+    canvas.SetHandle(nullptr);
+    ::RestoreDC(draw->hDC, saved);
+    message.Result = 1;
+    return true;
+  }
+  return false;
+}
 
 UINT FindMenuCommand(HMENU menu, const String& caption) {
   const int count = ::GetMenuItemCount(menu);

@@ -1,7 +1,8 @@
 // Pop-up menus: TMenuItem (a caption, "-" for a separator, an image index, a tag, visibility,
 // enabling, a check mark, a shortcut, a column break, OnClick and sub-items it owns) and
 // TPopupMenu, shown at a screen point by the system's menu loop, or by the tracker a test puts in
-// its place.
+// its place. An owner-drawn menu measures and draws its items through their events, called with
+// a canvas from the owner window's WM_MEASUREITEM and WM_DRAWITEM.
 #pragma once
 
 #include <functional>
@@ -10,12 +11,26 @@
 
 #include "base/component.h"
 #include "ui/shortcuts.h"
+#include "ui/stdctrls.h"
 #include "ui/win32.h"
 
+class TBitmap;
+class TCanvas;
+class TCustomImageList;
 class TImageList;
+class TMenu;
 
 // Where an item starts a new column: mbBarBreak with a line between the columns.
 VELMORA_ENUM(TMenuBreak, mbNone, mbBreak, mbBarBreak);
+VELMORA_ENUM(TMenuAnimations, maLeftToRight, maRightToLeft, maTopToBottom, maBottomToTop, maNone);
+VELMORA_SET(TMenuAnimation, TMenuAnimations);
+
+VELMORA_EVENT(TMenuMeasureItemEvent,
+              void(TObject* Sender, TCanvas* ACanvas, int& Width, int& Height));
+VELMORA_EVENT(TAdvancedMenuDrawItemEvent,
+              void(TObject* Sender, TCanvas* ACanvas, TRect ARect, TOwnerDrawState State));
+VELMORA_EVENT(TMenuDrawItemEvent,
+              void(TObject* Sender, TCanvas* ACanvas, TRect ARect, bool Selected));
 
 class TMenuItem : public TComponent {
   VELMORA_CLASS(TMenuItem, TComponent)
@@ -45,6 +60,17 @@ class TMenuItem : public TComponent {
   void SetShortCut(TShortCut value) { FShortCut = value; }
   int HelpContext() const { return FHelpContext; }
   void SetHelpContext(int value) { FHelpContext = value; }
+  // The item's own picture, made on first use; an empty bitmap means none.
+  TBitmap* Bitmap();
+  bool HasBitmap() const;
+  int GroupIndex() const { return FGroupIndex; }
+  void SetGroupIndex(int value) { FGroupIndex = value; }
+  // The default item of its menu, drawn bold.
+  bool Default() const { return FDefault; }
+  void SetDefault(bool value) { FDefault = value; }
+  // Pictures for the sub-items in place of the menu's Images.
+  TCustomImageList* SubMenuImages() const { return FSubMenuImages; }
+  void SetSubMenuImages(TCustomImageList* value) { FSubMenuImages = value; }
 
   // Sub-items, owned by this item from Add until Remove.
   int Count() const { return static_cast<int>(FItems.size()); }
@@ -56,11 +82,20 @@ class TMenuItem : public TComponent {
   // The place of a sub-item; -1 when it is not one.
   int IndexOf(const TMenuItem* item) const;
   TMenuItem* Parent() const { return FParent; }
+  // The menu whose root item this item lies under; nullptr for a loose item.
+  TMenu* GetParentMenu() const;
 
   // Runs OnClick, as choosing the item does.
   virtual void Click();
+  // What an owner-drawn menu asks of the item: OnMeasureItem, else the caption's size; then
+  // OnAdvancedDrawItem, else OnDrawItem, else the caption on the menu colours.
+  void MeasureItem(TCanvas* canvas, int& width, int& height);
+  void AdvancedDrawItem(TCanvas* canvas, TRect r, TOwnerDrawState state);
 
   TNotifyEvent OnClick;
+  TMenuMeasureItemEvent OnMeasureItem;
+  TAdvancedMenuDrawItemEvent OnAdvancedDrawItem;
+  TMenuDrawItemEvent OnDrawItem;
 
  private:
   String FCaption;
@@ -72,24 +107,58 @@ class TMenuItem : public TComponent {
   TMenuBreak FBreak = mbNone;
   TShortCut FShortCut = scNone;
   int FHelpContext = 0;
+  int FGroupIndex = 0;
+  bool FDefault = false;
+  TCustomImageList* FSubMenuImages = nullptr;
+  std::unique_ptr<TBitmap> FBitmap;
   TMenuItem* FParent = nullptr;
+  TMenu* FMenu = nullptr;  // set on a menu's root item
   std::vector<std::unique_ptr<TMenuItem>> FItems;
+
+  friend class TMenu;
 };
 
-// Shows a built menu at a screen point and answers the command of the chosen item, 0 for none.
-using TPopupTracker = std::function<UINT(HMENU menu, int x, int y)>;
-
-class TPopupMenu : public TComponent {
-  VELMORA_CLASS(TPopupMenu, TComponent)
+// What pop-up and main menus share: the root item, the pictures, and whether the items are
+// owner drawn.
+class TMenu : public TComponent {
+  VELMORA_CLASS(TMenu, TComponent)
 
  public:
-  explicit TPopupMenu(TComponent* owner);
-  ~TPopupMenu() override;
+  explicit TMenu(TComponent* owner);
+  ~TMenu() override;
 
   // The root item: the menu's items are its sub-items.
   TMenuItem* Items() const { return FItems.get(); }
   TImageList* Images() const { return FImages; }
   void SetImages(TImageList* value) { FImages = value; }
+  bool OwnerDraw() const { return FOwnerDraw; }
+  void SetOwnerDraw(bool value) { FOwnerDraw = value; }
+  TBiDiMode BiDiMode() const { return FBiDiMode; }
+  void SetBiDiMode(TBiDiMode value) { FBiDiMode = value; }
+  // The window that owns the menu while it is shown; 0 when none was given.
+  HWND WindowHandle() const { return FWindowHandle; }
+  void SetWindowHandle(HWND value) { FWindowHandle = value; }
+
+ private:
+  std::unique_ptr<TMenuItem> FItems;
+  TImageList* FImages = nullptr;
+  bool FOwnerDraw = false;
+  TBiDiMode FBiDiMode = bdLeftToRight;
+  HWND FWindowHandle = nullptr;
+};
+
+// Shows a built menu at a screen point and answers the command of the chosen item, 0 for none.
+using TPopupTracker = std::function<UINT(HMENU menu, int x, int y)>;
+
+class TPopupMenu : public TMenu {
+  VELMORA_CLASS(TPopupMenu, TMenu)
+
+ public:
+  explicit TPopupMenu(TComponent* owner);
+  ~TPopupMenu() override;
+
+  TMenuAnimation MenuAnimation() const { return FMenuAnimation; }
+  void SetMenuAnimation(TMenuAnimation value) { FMenuAnimation = value; }
   // The control the menu was last shown for.
   TComponent* PopupComponent() const { return FPopupComponent; }
   void SetPopupComponent(TComponent* value) { FPopupComponent = value; }
@@ -103,9 +172,8 @@ class TPopupMenu : public TComponent {
   TNotifyEvent OnPopup;
 
  private:
-  std::unique_ptr<TMenuItem> FItems;
-  TImageList* FImages = nullptr;
   TComponent* FPopupComponent = nullptr;
+  TMenuAnimation FMenuAnimation;
 };
 
 // Puts `tracker` in place of the system's menu loop for the guard's lifetime.
@@ -119,6 +187,10 @@ class TPopupTrackerOverride {
  private:
   TPopupTracker FPrevious;
 };
+
+// WM_MEASUREITEM and WM_DRAWITEM of an item of an owner-drawn menu being shown, handled by the
+// item; false for any other message, which the owner window handles itself.
+bool DispatchMenuOwnerDraw(TMessage& message);
 
 // The command a shown menu gives the item with that caption (the first such, depth first);
 // 0 when none. For trackers that choose an item by its caption.

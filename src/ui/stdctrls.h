@@ -34,7 +34,8 @@ VELMORA_ENUM(TComboBoxStyle, csDropDown, csSimple, csDropDownList, csOwnerDrawFi
              csOwnerDrawVariable);
 // How an owner-drawn item is to be drawn.
 VELMORA_ENUM(TOwnerDrawStateFlag, odSelected, odGrayed, odDisabled, odChecked, odFocused,
-             odDefault, odHotLight, odInactive, odNoAccel, odNoFocusRect, odComboBoxEdit);
+             odDefault, odHotLight, odInactive, odNoAccel, odNoFocusRect, odReserved1, odReserved2,
+             odComboBoxEdit);
 VELMORA_SET(TOwnerDrawState, TOwnerDrawStateFlag);
 VELMORA_EVENT(TDrawItemEvent,
               void(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State));

@@ -804,14 +804,15 @@ void TWinControl::CNCtlColor(TMessage& message) {
 
 void TWinControl::WMDrawItem(TMessage& message) {
   auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(message.LParam);
-  if (item->CtlType == ODT_MENU)
-    DefaultHandler(message);
-  else
+  if (item->CtlType == ODT_MENU) {
+    if (!DispatchMenuOwnerDraw(message)) DefaultHandler(message);
+  } else
     ReflectToChild(item->hwndItem, CN_DRAWITEM, message);
 }
 
 void TWinControl::WMMeasureItem(TMessage& message) {
   auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(message.LParam);
+  if (item->CtlType == ODT_MENU && DispatchMenuOwnerDraw(message)) return;
   if (item->CtlType != ODT_MENU)
     for (TWinControl* child : FWinControls)
       if (child->HandleAllocated() &&

@@ -1,5 +1,6 @@
 // What a shown pop-up menu carries of its items: check marks, radio dots, shortcut texts, column
-// breaks and separator lines put after an item.
+// breaks and separator lines put after an item; an owner-drawn menu asks its items to measure
+// and draw themselves.
 #include "ui/menus.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "ui/canvas.h"
+#include "ui/forms.h"
 #include "ui/harness.h"
 
 namespace {
@@ -68,4 +71,62 @@ TEST(PopupMenus, ShownItemsCarryChecksShortcutsBreaksAndInsertedLines) {
   EXPECT_TRUE(shown[2].Type & MFT_RADIOCHECK);
   EXPECT_TRUE(shown[2].Type & MFT_MENUBREAK);
   EXPECT_FALSE(shown[3].State & MFS_CHECKED);
+}
+
+namespace {
+
+class TOwnerDrawnItems : public TObject {
+ public:
+  void Measure(TObject* sender, TCanvas* canvas, int& width, int& height) {
+    Measured.push_back(static_cast<TMenuItem*>(sender));
+    EXPECT_NE(canvas, nullptr);
+    width = 80;
+    height = 20;
+  }
+  void Draw(TObject* sender, TCanvas* canvas, TRect r, TOwnerDrawState) {
+    Drawn.push_back(static_cast<TMenuItem*>(sender));
+    canvas->Brush()->SetColor(clRed);
+    canvas->FillRect(r);
+    Heights.push_back(r.Bottom - r.Top);
+  }
+  std::vector<TMenuItem*> Measured;
+  std::vector<TMenuItem*> Drawn;
+  std::vector<int> Heights;
+};
+
+void CALLBACK CloseShownMenu(HWND, UINT, UINT_PTR id, DWORD) {
+  ::KillTimer(nullptr, id);
+  ::EndMenu();
+}
+
+}  // namespace
+
+TEST(PopupMenus, AnOwnerDrawnMenuMeasuresAndDrawsItsItemsThroughTheirEvents) {
+  TUiHarness harness;
+  TForm form(nullptr);
+  form.SetBounds(10, 10, 200, 150);
+  form.Show();
+  TOwnerDrawnItems events;
+  TPopupMenu menu(nullptr);
+  for (const char16_t* caption : {u"One", u"-", u"Two"}) {
+    auto item = NewMenuItem(caption);
+    item->OnMeasureItem = TMenuMeasureItemEvent(&events, &TOwnerDrawnItems::Measure);
+    item->OnAdvancedDrawItem = TAdvancedMenuDrawItemEvent(&events, &TOwnerDrawnItems::Draw);
+    menu.Items()->Add(std::move(item));
+  }
+  menu.SetOwnerDraw(true);
+  menu.SetWindowHandle(form.Handle());
+  ::SetTimer(nullptr, 0, 300, CloseShownMenu);
+  menu.Popup(30, 30);
+  EXPECT_EQ(events.Measured.size(), 3u);
+  ASSERT_EQ(events.Drawn.size(), 3u);
+  EXPECT_EQ(events.Drawn[1], menu.Items()->Items(1));
+  EXPECT_EQ(events.Heights[0], 20);
+
+  // A menu not owner drawn asks nothing of its items.
+  events.Measured.clear();
+  menu.SetOwnerDraw(false);
+  ::SetTimer(nullptr, 0, 300, CloseShownMenu);
+  menu.Popup(30, 30);
+  EXPECT_TRUE(events.Measured.empty());
 }
