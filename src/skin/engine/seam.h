@@ -23,6 +23,7 @@
 #include "ui/win32.h"
 
 class TBitmap;
+class TCanvas;
 class TControl;
 class TCustomForm;
 class TWinControl;
@@ -143,11 +144,14 @@ class TacDialogWndBase : public TacHandlerBase {
   virtual void PrintHwndControls(HDC dc) = 0;
 };
 
-// What the engine's menu look-ups answer about a pop-up menu (the menu painter's cache).
+// The menu painter's record of one open pop-up: its first item (the key), its background, its
+// window (0 while unknown) and whether it shows the extra line.
 struct TacMenuInfo {
   TObject* FirstItem = nullptr;
   TBitmap* Bmp = nullptr;
   HWND Wnd = nullptr;
+  bool HaveExtraLine = false;
+  bool ItemsIterated = false;
 };
 
 // The menu painter (TsSkinableMenus); the manager makes one and owns it.
@@ -160,8 +164,8 @@ class TacMenusBase {
   virtual void InitItems(bool active) = 0;
   virtual void UpdateMenus() = 0;
   virtual void HookPopupMenu(TObject* menu, bool active) = 0;
-  virtual std::int32_t GetMenuInfo(TObject* item, std::int32_t width, TacMenuInfo& info,
-                                   HWND wnd) = 0;
+  virtual TacMenuInfo GetMenuInfo(TObject* item, std::int32_t width, std::int32_t height,
+                                  TCanvas* canvas, HWND wnd) = 0;
   virtual void DrawWndBorder(HWND wnd, TBitmap* menuBmp) = 0;
 };
 

@@ -165,8 +165,7 @@ bool TsSkinManager::MainWindowHook(TMessage& message) {
 void TsSkinManager::DrawMenuWindowBorder(TObject* item, HWND wnd) {
   if (FSkinableMenus == nullptr) return;
   // The menu painter's record of the item's menu knows the window it shows in.
-  TacMenuInfo info;
-  FSkinableMenus->GetMenuInfo(item, 0, info, wnd);
+  const TacMenuInfo info = FSkinableMenus->GetMenuInfo(item, 0, 0, nullptr, wnd);
   if (wnd == nullptr) wnd = info.Wnd;
   if (info.Bmp != nullptr && IsMenuWindow(wnd)) FSkinableMenus->DrawWndBorder(wnd, info.Bmp);
 }

@@ -11,6 +11,7 @@
 #include "skin/windows/messagebox_win.h"
 #include "skin/windows/popupcontroller_win.h"
 #include "skin/windows/shellfolder_win.h"
+#include "skin/windows/skinmenus_win.h"
 #include "skin/windows/skinprovider_win.h"
 #include "ui/screen.h"
 
@@ -113,4 +114,5 @@ void RegisterSkinWindowsStartup() {
   AddSkinLibraryUnit(place, StartGlowWindowsUnit, StopGlowWindowsUnit);
   AddSkinLibraryUnit(place, StartCaptionAnimationUnit, StopCaptionAnimationUnit);
   AddSkinLibraryUnit(place, StartBorderFormUnit, StopBorderFormUnit);
+  AddSkinLibraryUnit(place, StartSkinMenusUnit, StopSkinMenusUnit);
 }

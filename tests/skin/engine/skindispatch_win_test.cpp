@@ -176,7 +176,9 @@ class TMenusDouble : public TacMenusBase {
   void InitItems(bool) override {}
   void UpdateMenus() override {}
   void HookPopupMenu(TObject* menu, bool active) override { FHooked.emplace_back(menu, active); }
-  std::int32_t GetMenuInfo(TObject*, std::int32_t, TacMenuInfo&, HWND) override { return 0; }
+  TacMenuInfo GetMenuInfo(TObject*, std::int32_t, std::int32_t, TCanvas*, HWND) override {
+    return {};
+  }
   void DrawWndBorder(HWND, TBitmap*) override {}
 
  private:

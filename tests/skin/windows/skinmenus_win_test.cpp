@@ -1,0 +1,315 @@
+// Skinned pop-up menus under a manager with flat menu sections built in memory: which handlers
+// hooking puts and takes away, the measures of items, items painted onto a 32-bit canvas over
+// their pop-up's background, and the pop-up window's region.
+#include "ui/win32.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "skin/engine/skinmanager.h"
+#include "skin/windows/menusupport_win.h"
+#include "skin/windows/skinmenus_win.h"
+#include "ui/application.h"
+#include "ui/bitmap.h"
+#include "ui/canvas.h"
+#include "ui/menus.h"
+
+namespace {
+
+constexpr TColor MenuColor = 0xE0E0E0;
+constexpr TColor ItemColor = 0xF0F0F0;
+constexpr TColor HotItemColor = 0x00C0FF;
+constexpr TColor IcoLineColor = 0x808000;
+constexpr TColor CaptionColor = 0x404080;
+constexpr TColor BorderColor = 0x102030;
+
+class SkinnedMenus : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    manager = std::make_unique<TsSkinManager>(nullptr);
+    manager->CommonSkinData.Active = true;
+    auto section = [&](const char16_t* name, TColor color, TacSection kind) {
+      const std::int32_t i = manager->AddNewSection(name, -1, 0x000000, color, 0, 2);
+      manager->gd[static_cast<std::size_t>(i)].BorderIndex = -1;
+      manager->ConstData.Sections[kind] = i;
+      return i;
+    };
+    mainMenu = section(u"MAINMENU", MenuColor, ssMainMenu);
+    menuItem = section(u"MENUITEM", ItemColor, ssMenuItem);
+    manager->gd[static_cast<std::size_t>(menuItem)].Props[1].Color = HotItemColor;
+    section(u"MENUCAPTION", CaptionColor, ssMenuCaption);
+    const std::int32_t ico = manager->AddNewSection(u"ICOLINE", -1, 0, IcoLineColor, 0, 1);
+    manager->gd[static_cast<std::size_t>(ico)].BorderIndex = -1;
+    manager->Palette[pcBorder] = BorderColor;
+    support()->SetIcoLineSkin(u"ICOLINE");
+    menus()->SetSkinBorderWidth(-1);
+  }
+  void TearDown() override {
+    TsSkinableMenus::ReleaseMenuBackgrounds();
+    manager.reset();
+  }
+
+  TsSkinableMenus* menus() { return static_cast<TsSkinableMenus*>(manager->SkinableMenus()); }
+  TacMenuSupport* support() { return static_cast<TacMenuSupport*>(manager->MenuSupport()); }
+
+  // A 3-pixel border element of MAINMENU whose corner pixels (0, 0), (1, 0) and (0, 1) are
+  // fuchsia, as are the bottom-left ones.
+  void AddMenuBorder() {
+    manager->MasterBitmap = TPixelBuffer(9, 9);
+    for (std::int32_t y = 0; y < 9; ++y)
+      for (std::int32_t x = 0; x < 9; ++x) manager->MasterBitmap.Pixel(x, y) = 0xFF302010u;
+    for (TPoint p : {TPoint{0, 0}, TPoint{1, 0}, TPoint{0, 1}, TPoint{0, 8}, TPoint{1, 8}, TPoint{0, 7}})
+      manager->MasterBitmap.Pixel(p.X, p.Y) = 0x00FF00FFu;
+    const std::int32_t border = manager->MakeNewItem(mainMenu, u"BORDERSMASK", u"MAINMENU",
+                                                     itisaBorder, TRect{0, 0, 9, 9}, 1, 0, 0);
+    TsMaskData& m = manager->ma[static_cast<std::size_t>(border)];
+    m.WL = m.WT = m.WR = m.WB = 3;
+    m.BorderWidth = 3;
+    m.Width = m.Height = 9;
+    manager->gd[static_cast<std::size_t>(mainMenu)].BorderIndex = border;
+    menus()->SetSkinBorderWidth(-1);
+  }
+
+  TMenuItem* Add(TPopupMenu& menu, const char16_t* caption) {
+    auto item = std::make_unique<TMenuItem>(nullptr);
+    item->SetCaption(caption);
+    TMenuItem* raw = item.get();
+    menu.Items()->Add(std::move(item));
+    return raw;
+  }
+
+  // A 32-bit canvas standing for a pop-up's client area.
+  static std::unique_ptr<TBitmap> Canvas32(int width, int height) {
+    auto bmp = std::make_unique<TBitmap>();
+    bmp->SetPixelFormat(pf32bit);
+    bmp->SetSize(width, height);
+    return bmp;
+  }
+
+  std::unique_ptr<TsSkinManager> manager;
+  std::int32_t mainMenu = -1;
+  std::int32_t menuItem = -1;
+};
+
+class TForeignHandlers : public TObject {
+ public:
+  void Draw(TObject*, TCanvas*, TRect, TOwnerDrawState) { ++Calls; }
+  int Calls = 0;
+};
+
+TEST_F(SkinnedMenus, TheManagerOwnsTheLayersMenuPainterAndOptions) {
+  ASSERT_NE(menus(), nullptr);
+  ASSERT_NE(support(), nullptr);
+  EXPECT_EQ(menus()->Manager(), manager.get());
+  EXPECT_EQ(support()->ExtraLineWidth(), 32);
+  EXPECT_EQ(support()->AlphaBlend(), 255);
+}
+
+TEST_F(SkinnedMenus, HookingKeepsForeignHandlersAndFollowsSkinnedPopups) {
+  TForeignHandlers foreign;
+  const TAdvancedMenuDrawItemEvent own(&foreign, &TForeignHandlers::Draw);
+  TPopupMenu menu(nullptr);
+  TMenuItem* first = Add(menu, u"First");
+  TMenuItem* second = Add(menu, u"Second");
+  auto sub = std::make_unique<TMenuItem>(nullptr);
+  TMenuItem* nested = sub.get();
+  second->Add(std::move(sub));
+  first->OnAdvancedDrawItem = own;
+
+  struct TCase {
+    bool SkinnedPopups, Active, OwnerDraw, NoAnimation, Hooked;
+  } cases[] = {
+      {true, true, true, true, true},
+      {false, true, false, true, true},  // the handlers go in, the menu stays system drawn
+      {true, false, false, false, false},
+  };
+  for (const TCase& c : cases) {
+    manager->SetSkinnedPopups(c.SkinnedPopups);
+    menus()->HookPopupMenu(&menu, c.Active);
+    EXPECT_EQ(menu.OwnerDraw(), c.OwnerDraw);
+    EXPECT_EQ(menu.MenuAnimation().Contains(maNone), c.NoAnimation);
+    EXPECT_TRUE(first->OnAdvancedDrawItem == own);
+    EXPECT_EQ(static_cast<bool>(first->OnMeasureItem), c.Hooked);
+    EXPECT_EQ(static_cast<bool>(nested->OnAdvancedDrawItem), c.Hooked);
+    EXPECT_EQ(static_cast<bool>(nested->OnMeasureItem), c.Hooked);
+  }
+
+  // Every menu owned under the application is switched with the skin.
+  auto* owned = new TPopupMenu(Application);
+  TMenuItem* ownedItem = Add(*owned, u"Owned");
+  manager->SetSkinnedPopups(true);
+  menus()->SetActive(true);
+  EXPECT_TRUE(owned->OwnerDraw());
+  EXPECT_TRUE(static_cast<bool>(ownedItem->OnMeasureItem));
+  menus()->SetActive(false);
+  EXPECT_FALSE(owned->OwnerDraw());
+  EXPECT_FALSE(static_cast<bool>(ownedItem->OnMeasureItem));
+  delete owned;
+}
+
+TEST_F(SkinnedMenus, TheMenuFontTakesEffectAtOnceAndCustomFontOffDropsIt) {
+  TFont font;
+  font.SetName(u"Courier New");
+  support()->SetFont(&font);
+  ASSERT_NE(CustomMenuFont(), nullptr);
+  EXPECT_EQ(CustomMenuFont()->Name(), u"Courier New");
+  EXPECT_EQ(menus()->CaptionFont()->Name(), u"Courier New");
+  support()->SetCustomFont(false);
+  EXPECT_EQ(CustomMenuFont(), nullptr);
+}
+
+TEST_F(SkinnedMenus, ItemsMeasureFromTheirTextsGlyphsAndTheBorder) {
+  TPopupMenu menu(nullptr);
+  TMenuItem* normal = Add(menu, u"Normal item");
+  TMenuItem* line = Add(menu, u"-");
+  TMenuItem* title = Add(menu, u"-Title-");
+  auto canvasBmp = Canvas32(10, 10);
+  TCanvas* canvas = canvasBmp->Canvas();
+  menus()->SetMenuFont(canvas, normal, false, false);
+  const TSize text = canvas->TextExtent(u"Normal item");
+  const TSize titleText = canvas->TextExtent(u"-Title-");
+
+  int width = 0, height = 0;
+  menus()->sMeasureItem(line, canvas, width, height);
+  EXPECT_EQ(height, 2);
+  menus()->sMeasureItem(title, canvas, width, height);
+  EXPECT_EQ(height, titleText.cy + 7);
+  menus()->sMeasureItem(normal, canvas, width, height);
+  EXPECT_EQ(height, std::max<int>(text.cy, 16) + 6);
+  EXPECT_EQ(width, text.cx + 32 + 6 + 8 - 6);  // no border element: less twice the border
+  AddMenuBorder();
+  menus()->sMeasureItem(normal, canvas, width, height);
+  EXPECT_EQ(width, text.cx + 32 + 6 + 8);
+  EXPECT_EQ(menus()->SkinBorderWidth(), 3);
+
+  // The extra line widens the first column only, and never the skin list.
+  support()->SetUseExtraLine(true);
+  menus()->sMeasureItem(normal, canvas, width, height);
+  EXPECT_EQ(width, text.cx + 46 + 32);
+  TMenuItem* broken = Add(menu, u"Normal item");
+  broken->SetBreak(mbBreak);
+  menus()->sMeasureItem(broken, canvas, width, height);
+  EXPECT_EQ(width, text.cx + 46);
+  normal->SetName(u"SkinSelectItem");
+  menus()->sMeasureItem(normal, canvas, width, height);
+  EXPECT_EQ(width, text.cx + 46);
+  EXPECT_TRUE(SkinnedMenuActive);
+}
+
+TEST_F(SkinnedMenus, ItemsPaintOverTheirPopupsBackground) {
+  TPopupMenu menu(nullptr);
+  TMenuItem* normal = Add(menu, u"Open");
+  TMenuItem* line = Add(menu, u"-");
+  TMenuItem* disabled = Add(menu, u"Disabled");
+  disabled->SetEnabled(false);
+  TMenuItem* title = Add(menu, u"-Title-");
+  auto client = Canvas32(120, 120);
+  TCanvas* canvas = client->Canvas();
+
+  menus()->sAdvancedDrawItem(normal, canvas, TRect{0, 0, 120, 22}, TOwnerDrawState{});
+  const TacMenuInfo mi = menus()->GetMenuInfo(normal, 0, 0, nullptr, nullptr);
+  ASSERT_NE(mi.Bmp, nullptr);
+  EXPECT_EQ(mi.FirstItem, normal);
+  EXPECT_EQ(mi.Bmp->Width(), 120 + 6);  // the canvas's clip box, and the border on both sides
+  EXPECT_EQ(canvas->Pixels(60, 2), ItemColor);
+  EXPECT_EQ(mi.Bmp->Canvas()->Pixels(3, 10), IcoLineColor);
+  EXPECT_EQ(mi.Bmp->Canvas()->Pixels(100, 10), MenuColor);
+
+  menus()->sAdvancedDrawItem(normal, canvas, TRect{0, 0, 120, 22}, TOwnerDrawState{odSelected});
+  EXPECT_EQ(canvas->Pixels(60, 2), HotItemColor);
+
+  // A divider: the background with a line in the border colour from beside the icon line.
+  menus()->sAdvancedDrawItem(line, canvas, TRect{0, 44, 120, 46}, TOwnerDrawState{});
+  EXPECT_EQ(canvas->Pixels(60, 44), BorderColor);
+  EXPECT_EQ(canvas->Pixels(60, 45), MenuColor);
+  EXPECT_EQ(canvas->Pixels(1, 44), IcoLineColor);
+
+  // A disabled item fades toward the background: the item's colour weighs 100 of 255.
+  menus()->sAdvancedDrawItem(disabled, canvas, TRect{0, 46, 120, 68}, TOwnerDrawState{odSelected});
+  const TColor faded = canvas->Pixels(60, 48);
+  EXPECT_NE(faded, ItemColor);
+  EXPECT_NE(faded, MenuColor);
+  EXPECT_EQ(faded & 0xFF, ((0xF0 * 100 + 0xE0 * 155) >> 8));
+
+  menus()->sAdvancedDrawItem(title, canvas, TRect{0, 68, 120, 90}, TOwnerDrawState{});
+  EXPECT_EQ(canvas->Pixels(4, 72), CaptionColor);
+}
+
+TEST_F(SkinnedMenus, APopupWindowTakesItsRegionFromTheBorderCorners) {
+  AddMenuBorder();
+  HWND wnd = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 10, 10, 60, 40, nullptr, nullptr,
+                               ::GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(wnd, nullptr);
+  TPopupMenu menu(nullptr);
+  TMenuItem* first = Add(menu, u"First");
+  auto client = Canvas32(54, 34);
+  const TacMenuInfo mi = menus()->GetMenuInfo(first, 0, 0, client->Canvas(), wnd);
+  ASSERT_NE(mi.Bmp, nullptr);
+  EXPECT_EQ(mi.Bmp->Width(), 60);
+  HRGN region = ::CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(::GetWindowRgn(wnd, region), ERROR);
+  for (TPoint p : {TPoint{0, 0}, TPoint{1, 0}, TPoint{0, 1}, TPoint{0, 39}, TPoint{1, 39}})
+    EXPECT_FALSE(::PtInRegion(region, p.X, p.Y)) << p.X << "," << p.Y;
+  for (TPoint p : {TPoint{2, 0}, TPoint{1, 1}, TPoint{59, 0}, TPoint{30, 20}, TPoint{59, 39}})
+    EXPECT_TRUE(::PtInRegion(region, p.X, p.Y)) << p.X << "," << p.Y;
+  ::DeleteObject(region);
+
+  // The record goes with the item that keys it: a later pop-up cannot find it by a reused address.
+  EXPECT_EQ(menus()->GetMenuInfo(nullptr, 0, 0, nullptr, wnd).Bmp, mi.Bmp);
+  menu.Items()->Remove(first);
+  EXPECT_EQ(menus()->GetMenuInfo(nullptr, 0, 0, nullptr, wnd).Bmp, nullptr);
+  ::DestroyWindow(wnd);
+}
+
+TEST_F(SkinnedMenus, WithoutCornerRunsTheRegionLeavesOutTheTopLeftPixel) {
+  HWND wnd = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 10, 10, 30, 20, nullptr, nullptr,
+                               ::GetModuleHandleW(nullptr), nullptr);
+  TPopupMenu menu(nullptr);
+  TMenuItem* first = Add(menu, u"First");
+  auto client = Canvas32(24, 14);
+  menus()->GetMenuInfo(first, 0, 0, client->Canvas(), wnd);
+  HRGN region = ::CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(::GetWindowRgn(wnd, region), ERROR);
+  EXPECT_FALSE(::PtInRegion(region, 0, 0));
+  EXPECT_TRUE(::PtInRegion(region, 1, 0));
+  EXPECT_TRUE(::PtInRegion(region, 29, 19));
+  ::DeleteObject(region);
+  ::DestroyWindow(wnd);
+}
+
+TEST_F(SkinnedMenus, TheSystemMenusCommandsShowWebdingsGlyphs) {
+  LOGFONTW wanted{};
+  wcscpy(wanted.lfFaceName, L"Webdings");
+  wanted.lfCharSet = DEFAULT_CHARSET;
+  HFONT font = ::CreateFontIndirectW(&wanted);
+  HDC dc = ::CreateCompatibleDC(nullptr);
+  HGDIOBJ old = ::SelectObject(dc, font);
+  wchar_t face[LF_FACESIZE] = {};
+  ::GetTextFaceW(dc, LF_FACESIZE, face);
+  ::SelectObject(dc, old);
+  ::DeleteObject(font);
+  ::DeleteDC(dc);
+  EXPECT_STREQ(face, L"Webdings");
+
+  TPopupMenu menu(nullptr);
+  menu.SetName(u"acSysMenu");
+  TMenuItem* close = Add(menu, u"Close");
+  close->SetTag(0xF060);
+  TMenuItem* other = Add(menu, u"Other");
+  other->SetTag(0xF000);
+  auto client = Canvas32(120, 44);
+  TCanvas* canvas = client->Canvas();
+  auto glyphPixels = [&](int top) {
+    int count = 0;
+    for (int y = top; y < top + 22; ++y)
+      for (int x = 0; x < 20; ++x) count += canvas->Pixels(x, y) != ItemColor;
+    return count;
+  };
+  menus()->sAdvancedDrawItem(close, canvas, TRect{0, 0, 120, 22}, TOwnerDrawState{});
+  menus()->sAdvancedDrawItem(other, canvas, TRect{0, 22, 120, 44}, TOwnerDrawState{});
+  EXPECT_GT(glyphPixels(0), 10);
+  EXPECT_EQ(glyphPixels(22), 0);
+}
+
+}  // namespace
