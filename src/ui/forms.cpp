@@ -8,6 +8,7 @@
 
 #include "ui/application.h"
 #include "ui/icon.h"
+#include "ui/menus.h"
 #include "ui/screen.h"
 #include "ui/storeddesc.h"
 
@@ -114,6 +115,7 @@ void TCustomForm::Notification(TComponent* component, TOperation operation) {
   if (operation == opRemove) {
     if (component == FActiveControl) FActiveControl = nullptr;
     if (component == FFocusedControl) FFocusedControl = nullptr;
+    if (component == FMenu) FMenu = nullptr;
   }
 }
 

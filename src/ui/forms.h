@@ -10,6 +10,7 @@
 #include "ui/scrollbox.h"
 
 class TIcon;
+class TMainMenu;
 
 VELMORA_ENUM(TPosition, poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly,
              poScreenCenter, poDesktopCenter, poMainFormCenter, poOwnerFormCenter);
@@ -73,7 +74,8 @@ class TCustomForm : public TScrollingWinControl {
                    VELMORA_ON(CM_DIALOGKEY, CMDialogKey), VELMORA_ON(CM_RELEASE, CMRelease),
                    VELMORA_ON(CM_ICONCHANGED, CMIconChanged), VELMORA_ON(WM_SIZE, WMSize),
                    VELMORA_ON(WM_MDIACTIVATE, WMMDIActivate),
-                   VELMORA_ON(WM_GETMINMAXINFO, WMGetMinMaxInfo))
+                   VELMORA_ON(WM_GETMINMAXINFO, WMGetMinMaxInfo),
+                   VELMORA_ON(WM_COMMAND, WMCommand))
 
  public:
   // A form without controls; AfterConstruction builds it from its stored description.
@@ -159,6 +161,9 @@ class TCustomForm : public TScrollingWinControl {
   void SendCancelMode(TControl* sender);
 
   TCanvas* Canvas() const { return FCanvas.get(); }
+  // The menu bar the form's window shows; nullptr for none.
+  TMainMenu* Menu() const { return FMenu; }
+  void SetMenu(TMainMenu* value);
 
   TNotifyEvent OnCreate;
   TNotifyEvent OnShow;
@@ -220,6 +225,10 @@ class TCustomForm : public TScrollingWinControl {
   void WMSize(TMessage& message);
   void WMMDIActivate(TMessage& message);
   void WMGetMinMaxInfo(TMessage& message);
+  // A menu-bar command clicks its item; other commands go to the controls.
+  void WMCommand(TMessage& message);
+  // Gives the window the menu bar of Menu.
+  void ApplyMenu();
 
   TPosition FPosition = poDesigned;
   TFormBorderStyle FBorderStyle = bsSizeable;
@@ -236,6 +245,7 @@ class TCustomForm : public TScrollingWinControl {
   std::unique_ptr<TSizeConstraints> FConstraints = std::make_unique<TSizeConstraints>();
   std::unique_ptr<TIcon> FIcon;
   std::unique_ptr<TControlCanvas> FCanvas;
+  TMainMenu* FMenu = nullptr;
   TModalResult FModalResult = mrNone;
   bool FModal = false;
   bool FActive = false;

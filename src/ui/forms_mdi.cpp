@@ -49,6 +49,7 @@ void TCustomForm::CreateWindowHandle(const TCreateParams& params) {
 void TCustomForm::CreateWindowExtras() {
   TScrollingWinControl::CreateWindowExtras();
   Perform(CM_ICONCHANGED);
+  ApplyMenu();
   if (FAlphaBlend) ApplyAlphaBlend();
   if (FFormStyle != fsMDIForm || FParent != nullptr || FParentWindow != nullptr) return;
   CLIENTCREATESTRUCT client{nullptr, kFirstMDIChildId};

@@ -29,33 +29,44 @@ UINT SystemTrack(HMENU menu, int x, int y) {
                           nullptr);
 }
 
-// What a shown menu holds while it is open: the commands in walk order, the items' pictures and,
+// The menus whose built form is alive: the pop-ups being shown and the menu bars in use. An
+// owner-draw message names an item of one of them.
+std::vector<TMenuBuild*>& LiveMenus() {
+  static std::vector<TMenuBuild*> live;
+  return live;
+}
+
+}  // namespace
+
+// What a built menu holds while it lives: the commands in walk order, the items' pictures and,
 // for an owner-drawn menu, the items its owner window will ask to measure and draw.
-struct TBuiltMenu {
+struct TMenuBuild {
+  TMenuBuild() { LiveMenus().push_back(this); }
+  ~TMenuBuild() { std::erase(LiveMenus(), this); }
+  TMenuBuild(const TMenuBuild&) = delete;
+  TMenuBuild& operator=(const TMenuBuild&) = delete;
+
   std::vector<TMenuItem*> Commands;
   std::vector<TBitmapHandle> Pictures;
   TImageList* Images = nullptr;
   bool OwnerDraw = false;
   std::vector<TMenuItem*> Drawn;
+  TOwnedHandle<HMENU, &::DestroyMenu> Menu;
 };
 
-// The menus being shown, innermost last (a handler may show a menu from inside another's loop).
-std::vector<TBuiltMenu*>& ShownMenus() {
-  static std::vector<TBuiltMenu*> shown;
-  return shown;
-}
+namespace {
 
-// The item an owner-draw message names, when it is one of a menu being shown.
+// The item an owner-draw message names, when it is one of a live menu.
 TMenuItem* ShownOwnerDrawnItem(ULONG_PTR data) {
   auto* item = reinterpret_cast<TMenuItem*>(data);
-  for (const TBuiltMenu* built : ShownMenus())
+  for (const TMenuBuild* built : LiveMenus())
     if (std::find(built->Drawn.begin(), built->Drawn.end(), item) != built->Drawn.end())
       return item;
   return nullptr;
 }
 
 // Makes an item of `menu` at `position` owner drawn, its item data naming the item.
-void SetOwnerDrawn(HMENU menu, UINT position, TMenuItem* item, TBuiltMenu& built) {
+void SetOwnerDrawn(HMENU menu, UINT position, TMenuItem* item, TMenuBuild& built) {
   MENUITEMINFOW info{};
   info.cbSize = sizeof info;
   info.fMask = MIIM_FTYPE | MIIM_DATA;
@@ -78,7 +89,7 @@ TOwnerDrawState OwnerDrawStateOf(UINT itemState) {
 }
 
 // The item's picture on the menu's colour, for the item at `position` of `menu`.
-void SetPicture(HMENU menu, UINT position, const TMenuItem* item, TBuiltMenu& built) {
+void SetPicture(HMENU menu, UINT position, const TMenuItem* item, TMenuBuild& built) {
   TImageList* images = built.Images;
   if (images == nullptr || item->ImageIndex() < 0 || item->ImageIndex() >= images->Count()) return;
   TScreenDC screen;
@@ -100,7 +111,7 @@ void SetPicture(HMENU menu, UINT position, const TMenuItem* item, TBuiltMenu& bu
 }
 
 // Appends the visible sub-items of `item` to `menu`, numbering commands from 1.
-void Build(HMENU menu, const TMenuItem* item, TBuiltMenu& built) {
+void Build(HMENU menu, const TMenuItem* item, TMenuBuild& built) {
   for (int i = 0; i < item->Count(); ++i) {
     TMenuItem* sub = item->Items(i);
     if (!sub->Visible()) continue;
@@ -219,6 +230,10 @@ void TMenuItem::Click() {
   if (FEnabled) OnClick(this);
 }
 
+void TMenuItem::MenuChanged() {
+  if (auto* menu = dynamic_cast<TMainMenu*>(GetParentMenu())) menu->MenuChanged();
+}
+
 TMenu::TMenu(TComponent* owner) : TComponent(owner), FItems(std::make_unique<TMenuItem>(nullptr)) {
   FItems->FMenu = this;
 }
@@ -231,27 +246,61 @@ TPopupMenu::~TPopupMenu() = default;
 
 void TPopupMenu::Popup(int x, int y) {
   OnPopup(this);
-  TBuiltMenu built;
+  TMenuBuild built;
   built.Images = Images();
   built.OwnerDraw = OwnerDraw();
-  TOwnedHandle<HMENU, &::DestroyMenu> menu(::CreatePopupMenu());
-  Build(menu.Get(), Items(), built);
-  ShownMenus().push_back(&built);
+  built.Menu = TOwnedHandle<HMENU, &::DestroyMenu>(::CreatePopupMenu());
+  HMENU menu = built.Menu.Get();
+  Build(menu, Items(), built);
   UINT chosen = 0;
-  try {
-    if (Tracker())
-      chosen = Tracker()(menu.Get(), x, y);
-    else if (WindowHandle() != nullptr)
-      chosen = ::TrackPopupMenu(menu.Get(), TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, x, y,
-                                0, WindowHandle(), nullptr);
-    else
-      chosen = SystemTrack(menu.Get(), x, y);
-  } catch (...) {
-    ShownMenus().pop_back();
-    throw;
-  }
-  ShownMenus().pop_back();
+  if (Tracker())
+    chosen = Tracker()(menu, x, y);
+  else if (WindowHandle() != nullptr)
+    chosen = ::TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, x, y, 0,
+                              WindowHandle(), nullptr);
+  else
+    chosen = SystemTrack(menu, x, y);
   if (chosen >= 1 && chosen <= built.Commands.size()) built.Commands[chosen - 1]->Click();
+}
+
+TMainMenu::TMainMenu(TComponent* owner) : TMenu(owner) {}
+
+TMainMenu::~TMainMenu() {
+  // The window must not keep showing a menu that is destroyed.
+  if (FBuild != nullptr && WindowHandle() != nullptr && ::IsWindow(WindowHandle()) &&
+      ::GetMenu(WindowHandle()) == FBuild->Menu.Get())
+    ::SetMenu(WindowHandle(), nullptr);
+}
+
+HMENU TMainMenu::Handle() {
+  if (FBuild == nullptr) {
+    auto build = std::make_unique<TMenuBuild>();
+    build->Images = Images();
+    build->OwnerDraw = OwnerDraw();
+    build->Menu = TOwnedHandle<HMENU, &::DestroyMenu>(::CreateMenu());
+    Build(build->Menu.Get(), Items(), *build);
+    FBuild = std::move(build);
+  }
+  return FBuild->Menu.Get();
+}
+
+void TMainMenu::MenuChanged() {
+  std::unique_ptr<TMenuBuild> old = std::move(FBuild);
+  if (WindowHandle() == nullptr || !::IsWindow(WindowHandle())) return;
+  ::SetMenu(WindowHandle(), Handle());
+  ::DrawMenuBar(WindowHandle());
+}
+
+TMenuItem* TMainMenu::FindItem(UINT command) const {
+  if (FBuild == nullptr || command < 1 || command > FBuild->Commands.size()) return nullptr;
+  return FBuild->Commands[command - 1];
+}
+
+bool TMainMenu::DispatchCommand(UINT command) {
+  TMenuItem* item = FindItem(command);
+  if (item == nullptr) return false;
+  item->Click();
+  return true;
 }
 
 void TPopupMenu::InsertNewLineAfter(TMenuItem* item) {

@@ -19,6 +19,7 @@ class TCanvas;
 class TCustomImageList;
 class TImageList;
 class TMenu;
+struct TMenuBuild;
 
 // Where an item starts a new column: mbBarBreak with a line between the columns.
 VELMORA_ENUM(TMenuBreak, mbNone, mbBreak, mbBarBreak);
@@ -87,6 +88,8 @@ class TMenuItem : public TComponent {
 
   // Runs OnClick, as choosing the item does.
   virtual void Click();
+  // Tells the item's main menu that its items changed, so that the menu bar is built again.
+  void MenuChanged();
   // What an owner-drawn menu asks of the item: OnMeasureItem, else the caption's size; then
   // OnAdvancedDrawItem, else OnDrawItem, else the caption on the menu colours.
   void MeasureItem(TCanvas* canvas, int& width, int& height);
@@ -116,6 +119,7 @@ class TMenuItem : public TComponent {
   std::vector<std::unique_ptr<TMenuItem>> FItems;
 
   friend class TMenu;
+struct TMenuBuild;
 };
 
 // What pop-up and main menus share: the root item, the pictures, and whether the items are
@@ -145,6 +149,32 @@ class TMenu : public TComponent {
   bool FOwnerDraw = false;
   TBiDiMode FBiDiMode = bdLeftToRight;
   HWND FWindowHandle = nullptr;
+};
+
+// A form's menu bar, built from the items when the form shows it and again after MenuChanged.
+// Its commands arrive as the form's WM_COMMAND.
+class TMainMenu : public TMenu {
+  VELMORA_CLASS(TMainMenu, TMenu)
+
+ public:
+  explicit TMainMenu(TComponent* owner);
+  ~TMainMenu() override;
+
+  // Whether an MDI child's menu is merged into its parent's menu bar.
+  bool AutoMerge() const { return FAutoMerge; }
+  void SetAutoMerge(bool value) { FAutoMerge = value; }
+  // The menu bar, built on first use.
+  HMENU Handle();
+  // Builds the menu bar again and shows it in the owner window, when there is one.
+  void MenuChanged();
+  // The item the menu bar gives that command; nullptr for none.
+  TMenuItem* FindItem(UINT command) const;
+  // Clicks the item of a menu-bar command; false when the command is none of this menu's.
+  bool DispatchCommand(UINT command);
+
+ private:
+  bool FAutoMerge = false;
+  std::unique_ptr<TMenuBuild> FBuild;
 };
 
 // Shows a built menu at a screen point and answers the command of the chosen item, 0 for none.

@@ -130,3 +130,54 @@ TEST(PopupMenus, AnOwnerDrawnMenuMeasuresAndDrawsItsItemsThroughTheirEvents) {
   menu.Popup(30, 30);
   EXPECT_TRUE(events.Measured.empty());
 }
+
+namespace {
+
+class TClicks : public TObject {
+ public:
+  void Clicked(TObject* sender) { Items.push_back(static_cast<TMenuItem*>(sender)); }
+  std::vector<TMenuItem*> Items;
+};
+
+}  // namespace
+
+TEST(MainMenus, TheFormShowsItsMenuBarAndItsCommandsClickTheItems) {
+  TUiHarness harness;
+  TForm form(nullptr);
+  form.SetBounds(10, 10, 300, 200);
+  auto* menu = new TMainMenu(&form);
+  TClicks clicks;
+  auto file = NewMenuItem(u"File");
+  auto open = NewMenuItem(u"Open");
+  open->OnClick = TNotifyEvent(&clicks, &TClicks::Clicked);
+  TMenuItem* openItem = open.get();
+  file->Add(std::move(open));
+  menu->Items()->Add(std::move(file));
+  auto help = NewMenuItem(u"Help");
+  help->OnClick = TNotifyEvent(&clicks, &TClicks::Clicked);
+  TMenuItem* helpItem = help.get();
+  menu->Items()->Add(std::move(help));
+  form.SetMenu(menu);
+  form.Show();
+
+  HMENU bar = ::GetMenu(form.Handle());
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar, menu->Handle());
+  EXPECT_EQ(menu->WindowHandle(), form.Handle());
+  EXPECT_EQ(::GetMenuItemCount(bar), 2);
+  const UINT openCommand = FindMenuCommand(bar, u"Open");
+  EXPECT_EQ(menu->FindItem(openCommand), openItem);
+  ::SendMessageW(form.Handle(), WM_COMMAND, MAKEWPARAM(openCommand, 0), 0);
+  ::SendMessageW(form.Handle(), WM_COMMAND, MAKEWPARAM(::GetMenuItemID(bar, 1), 0), 0);
+  ::SendMessageW(form.Handle(), WM_COMMAND, MAKEWPARAM(999, 0), 0);
+  EXPECT_EQ(clicks.Items, (std::vector<TMenuItem*>{openItem, helpItem}));
+
+  // A changed menu is built again and shown in place of the old bar.
+  menu->Items()->Add(NewMenuItem(u"Window"));
+  helpItem->MenuChanged();
+  EXPECT_EQ(::GetMenuItemCount(::GetMenu(form.Handle())), 3);
+
+  delete menu;
+  EXPECT_EQ(form.Menu(), nullptr);
+  EXPECT_EQ(::GetMenu(form.Handle()), nullptr);
+}

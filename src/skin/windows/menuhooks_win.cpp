@@ -40,10 +40,15 @@ void TsSkinableMenus::HookComponents(TComponent* owner, bool active) {
   const bool skinned = active && FOwner->SkinnedPopups();
   for (int i = 0; i < owner->ComponentCount(); ++i) {
     TComponent* c = owner->Components(i);
-    if (auto* menu = dynamic_cast<TPopupMenu*>(c))
+    if (auto* bar = dynamic_cast<TMainMenu*>(c)) {
+      InitMenuLine(bar, active);
+      for (int k = 0; k < bar->Items()->Count(); ++k) HookItem(bar->Items()->Items(k), skinned);
+    } else if (auto* menu = dynamic_cast<TPopupMenu*>(c)) {
       HookPopupMenu(menu, skinned);
-    else if (auto* item = dynamic_cast<TMenuItem*>(c))
+    } else if (auto* item = dynamic_cast<TMenuItem*>(c);
+               item != nullptr && dynamic_cast<TMainMenu*>(item->GetParentMenu()) == nullptr) {
       HookItem(item, skinned);
+    }
     HookComponents(c, active);
   }
 }
@@ -57,7 +62,7 @@ void TsSkinableMenus::InitItems(bool active) {
 void TsSkinableMenus::HookItem(TMenuItem* menuItem, bool active) {
   for (int i = 0; i < menuItem->Count(); ++i) {
     TMenuItem* item = menuItem->Items(i);
-    SetHandlers(item, active);
+    if (!active || !IsTopLine(item)) SetHandlers(item, active);
     HookItem(item, active);
   }
 }
@@ -76,7 +81,10 @@ void TsSkinableMenus::HookPopupMenu(TObject* menu, bool active) {
 }
 
 void TsSkinableMenus::InitItem(TMenuItem* item, bool active) {
-  if (!active || FOwner->SkinnedPopups()) SetHandlers(item, active);
+  if (active && IsTopLine(item))
+    SetLineHandlers(item, true);
+  else if (!active || FOwner->SkinnedPopups())
+    SetHandlers(item, active);
 }
 
 // The unit's start-up and shut-down

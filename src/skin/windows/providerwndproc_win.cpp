@@ -182,6 +182,15 @@ void TsSkinProvider::SkinnedWndProc(TMessage& message) {
     case CM_MENUCHANGED:
       AC_CMMenuChanged(message);
       return;
+    case WM_CONTEXTMENU:
+      AC_WMContextMenu(message);
+      return;
+    case WM_MEASUREITEM:
+      AC_WMMeasureItem(message);
+      return;
+    case WM_INITMENUPOPUP:
+      AC_WMInitMenuPopup(message);
+      return;
     case CM_SYSFONTCHANGED:
       DoReinit = true;
       return;

@@ -45,9 +45,12 @@ class TsSkinableMenus : public TPersistent, public TacMenusBase {
   void SetSkinBorderWidth(std::int32_t value) { FSkinBorderWidth = value; }
   TsMenuManagerDrawItemEvent OnDrawItem;
 
-  // The item handlers the hooked items get.
+  // The item handlers the hooked items get, and those of a form's top-line items.
   void sMeasureItem(TObject* Sender, TCanvas* ACanvas, int& Width, int& Height);
   void sAdvancedDrawItem(TObject* Sender, TCanvas* ACanvas, TRect ARect, TOwnerDrawState State);
+  void sMeasureLineItem(TObject* Sender, TCanvas* ACanvas, int& Width, int& Height);
+  void sAdvancedDrawLineItem(TObject* Sender, TCanvas* ACanvas, TRect ARect,
+                             TOwnerDrawState State);
 
   // The record of the item's pop-up, built first when there is none and a canvas is given;
   // without an item the record shown in aWnd. An empty record when there is none.
@@ -75,6 +78,10 @@ class TsSkinableMenus : public TPersistent, public TacMenusBase {
   void HookItem(TMenuItem* menuItem, bool active);
   void HookPopupMenu(TObject* menu, bool active) override;
   void InitItem(TMenuItem* item, bool active);
+  // The top-line items of a form's menu bar get the line handlers; without skinned pop-ups an
+  // active skin leaves the menu bar alone.
+  void InitMenuLine(TMainMenu* menu, bool active);
+  static bool IsTopLine(const TMenuItem* item);
 
   // The menu font on a canvas: the custom one, the caption font or the system's, scaled.
   void SetMenuFont(TCanvas* canvas, const TMenuItem* item, bool isCaption, bool bold);
@@ -108,6 +115,7 @@ class TsSkinableMenus : public TPersistent, public TacMenusBase {
   bool IsOwnHandler(const TMenuMeasureItemEvent& event) const;
   bool IsOwnHandler(const TAdvancedMenuDrawItemEvent& event) const;
   void SetHandlers(TMenuItem* item, bool active);
+  void SetLineHandlers(TMenuItem* item, bool active);
   void HookComponents(TComponent* owner, bool active);
 
   std::int32_t FMargin = 2;

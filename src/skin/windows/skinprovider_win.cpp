@@ -277,6 +277,7 @@ TacFrameInputs TsSkinProvider::FrameInputs() {
   in.MDIForm = Form->FormStyle() == fsMDIForm;
   in.FormTop = Form->Top();
   in.SysExHeight = FSysExHeight;
+  FillMenuInputs(in);
   in.Skinned = FCommonData != nullptr && FCommonData->Skinned();
   if (TsSkinManager* manager = FCommonData != nullptr ? FCommonData->ReadSkinManager() : nullptr;
       manager != nullptr && manager->CommonSkinData.Active) {

@@ -19,6 +19,7 @@
 #include "skin/windows/captionadditions_win.h"
 #include "skin/windows/framemetrics.h"
 #include "skin/windows/systemmenu_win.h"
+#include "ui/bitmap.h"
 #include "ui/forms.h"
 #include "ui/stdctrls.h"
 
@@ -42,6 +43,17 @@ class TacGlowForm;
 struct TacImageFrame;
 
 VELMORA_ENUM(TsGripMode, gmNone, gmRightBottom);
+
+// Where the whole-window paint puts the menu line: the cache's width, its left, top and right
+// frame parts, the caption's bottom, and the frame's state.
+struct TacMenuLinePlace {
+  std::int32_t Width = 0;
+  std::int32_t SL = 0;
+  std::int32_t ST = 0;
+  std::int32_t SR = 0;
+  std::int32_t TitleBottom = 0;
+  std::int32_t State = 0;
+};
 VELMORA_ENUM(TsResizeMode, rmStandard, rmBorder);
 
 // FormStateFlags: bits of FFormState.
@@ -170,6 +182,17 @@ class TsSkinProvider : public TComponent, public TacProviderBase {
   bool FirstInitialized = false;
   bool ControlsChanged = false;
   bool RgnChanging = false;
+
+  // The form's menus: hooked into skinned drawing (or unhooked), the menu bar prepared once
+  // (InitMenuLine) or rebuilt (UpdateMenu: false when there is no item or it is rebuilding
+  // already), the menu line repainted, and painted into the cache by the whole-window paint.
+  void InitMenuItems(bool active);
+  void InitMenuLine();
+  bool UpdateMenu();
+  void RepaintMenu();
+  void PaintMenuLine(const TacMenuLinePlace& place);
+  // The saved menu-line background the top-line items paint over.
+  std::unique_ptr<TBitmap> MenuLineBmp;
 
   // Published properties.
   bool AllowAnimation() const { return FAllowAnimation; }
@@ -343,6 +366,10 @@ class TsSkinProvider : public TComponent, public TacProviderBase {
   void PaintCaptionButtons(std::int32_t w);
   void PaintCaptionButton(const TsCaptionButton& button, bool enabled);
   bool ApplyPendingRegion();
+  void AC_WMContextMenu(TMessage& message);
+  void AC_WMMeasureItem(TMessage& message);
+  void AC_WMInitMenuPopup(TMessage& message);
+  void FillMenuInputs(TacFrameInputs& in);
   bool Designing() const { return ComponentState().Contains(csDesigning); }
 
   bool FAllowBlendOnMoving = true;

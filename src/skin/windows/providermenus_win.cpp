@@ -1,0 +1,183 @@
+// The skin provider's side of its form's menus: hooking them into skinned drawing, the menu line
+// painted into the provider's cache with the top-line items at the places the system gives them,
+// and the menu messages of the skinned window procedure.
+#include <algorithm>
+#include <functional>
+
+#include "skin/engine/commondata.h"
+#include "skin/engine/sectionpainters.h"
+#include "skin/engine/skinmanager.h"
+#include "skin/graphics/bitmaps_win.h"
+#include "skin/windows/skinmenus_win.h"
+#include "skin/windows/skinprovider_win.h"
+#include "ui/canvas.h"
+#include "ui/frames.h"
+#include "ui/menus.h"
+
+namespace {
+
+// Set while a menu bar is rebuilt: the rebuilding sends messages that would ask for it again.
+bool ProviderMenuUpdating = false;
+
+TsSkinableMenus* SkinableMenusOf(TsSkinManager* manager) {
+  return manager != nullptr ? dynamic_cast<TsSkinableMenus*>(manager->SkinableMenus()) : nullptr;
+}
+
+}  // namespace
+
+void TsSkinProvider::FillMenuInputs(TacFrameInputs& in) {
+  TMainMenu* menu = Form->Menu();
+  if (menu == nullptr) return;
+  in.HasMenu = true;
+  in.MenuAutoMerge = menu->AutoMerge();
+  TMenuItem* items = menu->Items();
+  in.MenuItemCount = items->Count();
+  for (int i = 0; i < items->Count(); ++i) in.MenuHasVisibleItem |= items->Items(i)->Visible();
+  RECT r{};
+  if (Form->HandleAllocated() && ::GetMenuItemRect(Form->Handle(), ::GetMenu(Form->Handle()), 0, &r))
+    in.MenuItem0Bottom = r.bottom;
+}
+
+void TsSkinProvider::InitMenuItems(bool active) {
+  if (Designing()) return;
+  TsSkinManager* manager = FCommonData->ReadSkinManager();
+  TsSkinableMenus* menus = SkinableMenusOf(manager);
+  if (menus == nullptr || !manager->IsDefault()) return;
+  const bool skinned = active && manager->SkinnedPopups();
+  std::function<void(TComponent*)> visit = [&](TComponent* owner) {
+    for (int i = 0; i < owner->ComponentCount(); ++i) {
+      TComponent* c = owner->Components(i);
+      if (dynamic_cast<TFrame*>(c) != nullptr) {
+        visit(c);
+      } else if (auto* bar = dynamic_cast<TMainMenu*>(c)) {
+        menus->InitMenuLine(bar, active && FDrawNonClientArea);
+        for (int k = 0; k < bar->Items()->Count(); ++k) menus->HookItem(bar->Items()->Items(k), skinned);
+      } else if (auto* popup = dynamic_cast<TPopupMenu*>(c)) {
+        menus->HookPopupMenu(popup, skinned);
+      } else if (auto* item = dynamic_cast<TMenuItem*>(c)) {
+        if (dynamic_cast<TMainMenu*>(item->GetParentMenu()) != nullptr)
+          visit(item);
+        else
+          menus->HookItem(item, skinned);
+      }
+    }
+  };
+  visit(Form);
+}
+
+void TsSkinProvider::InitMenuLine() {
+  if (MenusInitialized || !FDrawNonClientArea) return;
+  if (TMainMenu* menu = Form->Menu())
+    if (TsSkinableMenus* menus = SkinableMenusOf(FCommonData->ReadSkinManager()))
+      menus->InitMenuLine(menu, FDrawNonClientArea);
+  MenusInitialized = UpdateMenu();
+}
+
+bool TsSkinProvider::UpdateMenu() {
+  if (ProviderMenuUpdating) return false;
+  ProviderMenuUpdating = true;
+  bool result = false;
+  if (TMainMenu* menu = Form->Menu(); menu != nullptr && menu->Items()->Count() > 0) {
+    FCommonData->BeginUpdate();
+    menu->Items()->Items(0)->MenuChanged();
+    FCommonData->EndUpdate(false);
+    result = true;
+  }
+  ProviderMenuUpdating = false;
+  return result;
+}
+
+void TsSkinProvider::RepaintMenu() {
+  FCommonData->BGChanged = true;
+  MenuChanged = true;
+  FLinesCount = -1;
+  ProcessMessage(WM_NCPAINT, 0, 0);
+}
+
+void TsSkinProvider::PaintMenuLine(const TacMenuLinePlace& place) {
+  TsSkinManager* manager = FCommonData->ReadSkinManager();
+  TMainMenu* menu = Form->Menu();
+  TBitmap* cache = FCommonData->FCacheBmp.get();
+  if (manager == nullptr || menu == nullptr || cache == nullptr || !FDrawNonClientArea ||
+      !manager->SkinnedPopups())
+    return;
+  TacFrameInputs in = FrameInputs();
+  const std::int32_t mh = MenuHeight(in);
+  if (!HasMenuLine(in) || !MenuPresent(in) || mh <= 0) return;
+  const std::int32_t lines = MenuLinesCount(in, FLinesCount);
+  HWND wnd = Form->Handle();
+  std::int32_t section = FMenuLineSkin.empty() ? -1 : manager->GetSkinIndex(FMenuLineSkin);
+  if (!manager->IsValidSkinIndex(section))
+    section = manager->ConstData.Sections[ssMenuLine];
+  const TPixelView cacheView = PixelViewOf(*cache);
+  if (manager->IsValidSkinIndex(section))
+    RenderSection(section, CacheViewFor(cacheView, 0, 0), place.State,
+                  TRect{place.SL, place.TitleBottom, place.Width - place.SR,
+                        place.TitleBottom + lines * mh + 1},
+                  TPoint{0, 0}, cacheView, manager);
+  if (MenuLineBmp == nullptr) {
+    MenuLineBmp = std::make_unique<TBitmap>();
+    MenuLineBmp->SetPixelFormat(pf32bit);
+  }
+  MenuLineBmp->SetSize(std::max(place.Width - place.SL - place.SR, 0), lines * mh + 1);
+  ::BitBlt(MenuLineBmp->Canvas()->Handle(), 0, 0, MenuLineBmp->Width(), MenuLineBmp->Height(),
+           cache->Canvas()->Handle(), OffsetX() - in.FormBorderWidth,
+           OffsetY() - lines * mh - in.FormBorderWidth - 1, SRCCOPY);
+  InitMenuLine();
+  TsSkinableMenus* menus = SkinableMenusOf(manager);
+  TMenuItem* items = menu->Items();
+  RECT formRect{};
+  ::GetWindowRect(wnd, &formRect);
+  const TSkinLayerRoutines& layer = SkinLayerRoutines();
+  const TPoint shift{layer.ExtraBorderWidth(BorderForm) + place.SL - formRect.left,
+                     layer.ExtraCaptionHeight(BorderForm) + place.ST + 4 * (FSysExHeight ? 1 : 0) -
+                         formRect.top};
+  // Hidden items are not in the menu bar: the bar's positions count the visible ones.
+  UINT position = 0;
+  for (int i = 0; i < items->Count(); ++i) {
+    TMenuItem* item = items->Items(i);
+    if (!item->Visible()) continue;
+    if (!item->OnMeasureItem || !item->OnAdvancedDrawItem) {
+      if (!menu->OwnerDraw()) {
+        MenusInitialized = false;
+        InitMenuLine();
+      } else if (menus != nullptr) {
+        menus->InitMenuLine(menu, true);
+      }
+    }
+    RECT r{};
+    if (::GetMenuItemRect(wnd, ::GetMenu(wnd), position++, &r) && item->OnAdvancedDrawItem &&
+        menus != nullptr) {
+      const TRect rect{r.left + shift.X, r.top + shift.Y, r.right + shift.X, r.bottom + shift.Y};
+      menus->MenuProvider = this;
+      item->OnAdvancedDrawItem(item, cache->Canvas(), rect, TOwnerDrawState{odNoAccel, odReserved1});
+      menus->MenuProvider = nullptr;
+    }
+  }
+}
+
+void TsSkinProvider::AC_WMContextMenu(TMessage& message) {
+  if (TPopupMenu* popup = Form->PopupMenu())
+    if (TsSkinManager* manager = FCommonData->ReadSkinManager())
+      if (TsSkinableMenus* menus = SkinableMenusOf(manager))
+        menus->HookPopupMenu(popup, manager->SkinnedPopups());
+  CallPrevious(message);
+}
+
+void TsSkinProvider::AC_WMMeasureItem(TMessage& message) {
+  const auto* measure = reinterpret_cast<const MEASUREITEMSTRUCT*>(message.LParam);
+  TsSkinManager* manager = FCommonData->ReadSkinManager();
+  if (measure != nullptr && measure->CtlType == ODT_MENU && manager != nullptr &&
+      FDrawNonClientArea && HasMenuLine(FrameInputs()))
+    if (TMenuItem* item = Form->Menu()->FindItem(measure->itemID))
+      if (TsSkinableMenus* menus = SkinableMenusOf(manager)) menus->InitItem(item, true);
+  CallPrevious(message);
+}
+
+void TsSkinProvider::AC_WMInitMenuPopup(TMessage& message) {
+  TsSkinManager* manager = FCommonData->ReadSkinManager();
+  // The skinned window menu offers no sizing: the frame is the skin's.
+  if (manager != nullptr && manager->SkinnedPopups() && HIWORD(message.LParam) != 0)
+    ::EnableMenuItem(reinterpret_cast<HMENU>(message.WParam), SC_SIZE, MF_BYCOMMAND | MF_GRAYED);
+  CallPrevious(message);
+}

@@ -1,0 +1,28 @@
+// A form's menu bar: shown by its window and answering its commands.
+#include "ui/forms.h"
+#include "ui/menus.h"
+
+void TCustomForm::SetMenu(TMainMenu* value) {
+  if (value == FMenu) return;
+  if (FMenu != nullptr) {
+    FMenu->RemoveFreeNotification(this);
+    FMenu->SetWindowHandle(nullptr);
+    if (HandleAllocated()) ::SetMenu(Handle(), nullptr);
+  }
+  FMenu = value;
+  if (FMenu != nullptr) FMenu->FreeNotification(this);
+  if (HandleAllocated()) ApplyMenu();
+}
+
+void TCustomForm::ApplyMenu() {
+  if (FMenu == nullptr || FFormStyle == fsMDIChild) return;
+  FMenu->SetWindowHandle(FHandle);
+  ::SetMenu(FHandle, FMenu->Handle());
+}
+
+void TCustomForm::WMCommand(TMessage& message) {
+  if (message.LParam == 0 && HIWORD(message.WParam) == 0 && FMenu != nullptr &&
+      FMenu->DispatchCommand(LOWORD(message.WParam)))
+    return;
+  Inherited(message);
+}
