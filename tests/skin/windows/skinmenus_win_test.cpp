@@ -13,6 +13,7 @@
 #include "ui/application.h"
 #include "ui/bitmap.h"
 #include "ui/canvas.h"
+#include "ui/forms.h"
 #include "ui/menus.h"
 
 namespace {
@@ -310,6 +311,65 @@ TEST_F(SkinnedMenus, TheSystemMenusCommandsShowWebdingsGlyphs) {
   menus()->sAdvancedDrawItem(other, canvas, TRect{0, 22, 120, 44}, TOwnerDrawState{});
   EXPECT_GT(glyphPixels(0), 10);
   EXPECT_EQ(glyphPixels(22), 0);
+}
+
+// What a probe read from an open pop-up window before closing it.
+struct TOpenPopupProbe {
+  HWND Wnd = nullptr;
+  RECT Window{};
+  TColor ItemPixel = 0;
+  TColor BorderPixel = 0;
+  bool RegionSet = false;
+  bool CornerInRegion = true;
+  bool InsideInRegion = false;
+};
+TOpenPopupProbe& OpenPopupProbe() {
+  static TOpenPopupProbe probe;
+  return probe;
+}
+
+void CALLBACK ProbeOpenPopup(HWND, UINT, UINT_PTR id, DWORD) {
+  ::KillTimer(nullptr, id);
+  TOpenPopupProbe& p = OpenPopupProbe();
+  p.Wnd = ::FindWindowW(L"#32768", nullptr);
+  if (p.Wnd != nullptr) {
+    ::GetWindowRect(p.Wnd, &p.Window);
+    HDC dc = ::GetWindowDC(p.Wnd);
+    const int w = p.Window.right - p.Window.left;
+    p.ItemPixel = ::GetPixel(dc, w / 2, 6);
+    p.BorderPixel = ::GetPixel(dc, w - 2, 10);
+    ::ReleaseDC(p.Wnd, dc);
+    HRGN region = ::CreateRectRgn(0, 0, 0, 0);
+    p.RegionSet = ::GetWindowRgn(p.Wnd, region) != ERROR;
+    p.CornerInRegion = ::PtInRegion(region, 0, 0) != FALSE;
+    p.InsideInRegion = ::PtInRegion(region, w / 2, 10) != FALSE;
+    ::DeleteObject(region);
+  }
+  ::EndMenu();
+}
+
+TEST_F(SkinnedMenus, AnOpenPopupIsPaintedFromTheSkinAndCutToItsBorder) {
+  AddMenuBorder();
+  TForm form(nullptr);
+  form.SetBounds(10, 10, 200, 150);
+  form.Show();
+  TPopupMenu menu(nullptr);
+  for (const char16_t* caption : {u"First", u"Second", u"-", u"Third"}) Add(menu, caption);
+  menus()->HookPopupMenu(&menu, true);
+  menu.SetWindowHandle(form.Handle());
+  OpenPopupProbe() = TOpenPopupProbe{};
+  ::SetTimer(nullptr, 0, 400, ProbeOpenPopup);
+  menu.Popup(40, 40);
+  const TOpenPopupProbe& p = OpenPopupProbe();
+  ASSERT_NE(p.Wnd, nullptr);
+  const TacMenuInfo mi = menus()->GetMenuInfo(menu.Items()->Items(0), 0, 0, nullptr, nullptr);
+  ASSERT_NE(mi.Bmp, nullptr);
+  EXPECT_EQ(mi.Bmp->Width(), p.Window.right - p.Window.left);
+  EXPECT_EQ(p.ItemPixel, ItemColor);
+  EXPECT_EQ(p.BorderPixel, TColor(0x102030));
+  EXPECT_TRUE(p.RegionSet);
+  EXPECT_FALSE(p.CornerInRegion);
+  EXPECT_TRUE(p.InsideInRegion);
 }
 
 }  // namespace
