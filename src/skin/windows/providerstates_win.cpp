@@ -417,6 +417,14 @@ void TsSkinProvider::AC_WMWindowPosChanging(TMessage& message) {
     CallPrevious(message);
     return;
   }
+  // A form dragged near the edges of the work area or of other skinned forms snaps to them.
+  if (pos != nullptr && FScreenSnap && Form->HandleAllocated() && Form->Showing() &&
+      Form->WindowState() != wsMaximized && (pos->flags & SWP_NOMOVE) == 0 && (pos->x != 0 || pos->y != 0)) {
+    std::int32_t x = pos->x, y = pos->y;
+    SnapPosition(x, y);
+    pos->x = x;
+    pos->y = y;
+  }
   TsSkinManager* manager = FCommonData->ReadSkinManager();
   if (pos != nullptr && manager != nullptr && LayeredWindowsAvailable() && FDrawNonClientArea &&
       !SkipAnimation) {

@@ -108,6 +108,7 @@ void TsSkinProvider::SkinnedWndProc(TMessage& message) {
       KillAnimations();
       SkinLayerRoutines().ClearGlowEffects(false);
       CallPrevious(message);
+      if (BorderForm == nullptr) MoveGluedForms(false);  // the border window moves them itself
       return;
     case WM_SETFOCUS:
       CallPrevious(message);

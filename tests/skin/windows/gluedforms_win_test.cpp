@@ -91,6 +91,22 @@ TEST_F(GluedForms, ATouchingGluedFormFollowsItsMasterAndLeavesWhenMovedItself) {
   EXPECT_FALSE(IsGluedSlave(provider, slave.get()));
 }
 
+TEST_F(GluedForms, MovingTheWindowItselfSnapsItAndTakesItsGluedFormsAlong) {
+  TsSkinProvider& provider = ProviderOf(*master);
+  provider.SetScreenSnap(true);
+  provider.GluedForms()->Add(u"Slave");
+  const TRect m = WindowRectOf(*master);
+  slave->SetBounds(master->Left() + (m.Right - m.Left), master->Top(), 300, 200);
+  provider.UpdateGluedForms();
+  RECT work{};
+  ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  ::SetWindowPos(master->Handle(), nullptr, work.left + 6, work.top + 250, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_EQ(WindowRectOf(*master).Left, work.left) << "snapped onto the work area's edge";
+  EXPECT_EQ(WindowRectOf(*slave).Left, WindowRectOf(*master).Right) << "the glued form came along";
+  EXPECT_EQ(WindowRectOf(*slave).Top, WindowRectOf(*master).Top);
+}
+
 TEST_F(GluedForms, AFreedFormLeavesNoCoupleBehind) {
   TsSkinProvider& provider = ProviderOf(*master);
   provider.GluedForms()->Add(u"Slave");
