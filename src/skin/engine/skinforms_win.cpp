@@ -162,15 +162,21 @@ bool ApplicationMinimized() {
 
 void FreezeFormsForSkinChange(TsSkinManager* manager) {
   if (ApplicationMinimized() || !ManagerIdle(manager)) return;
+  const bool wasRunning = FormAnimationRunning;
   StartFormAnimation(manager);
   TSkinLayerRoutines& layers = SkinLayerRoutines();
+  bool frozen = false;
   ForEachProvider(manager, [&](TacProviderBase* provider) {
     if (provider->BorderForm != nullptr) {
       provider->FFormState |= FormStateCovered;
       if (layers.MakeFormImage) provider->CoverBmp.reset(layers.MakeFormImage(provider, false));
     }
     provider->FInAnimation = true;
+    frozen = true;
   });
+  // Only a frozen form's animated release ends the skin change: without one nothing would clear
+  // the flag, and every later paint without a device context would only validate.
+  if (!frozen) FormAnimationRunning = wasRunning;
 }
 
 void LockForms(TsSkinManager* manager) {

@@ -210,4 +210,18 @@ TEST_F(SkinChange, UnlockingWithAnimationRunsTheChangeForEachLockedForm) {
   RemoveSkinnedForm(&plain);
 }
 
+TEST_F(SkinChange, WithNoSkinnedFormToFreezeTheChangeLeavesNoAnimationRunning) {
+  TsSkinManager manager(nullptr);
+  ASSERT_TRUE(manager.IsDefault());
+  ASSERT_TRUE(manager.AnimEffects()->SkinChanging->FActive);
+  FreezeFormsForSkinChange(&manager);
+  EXPECT_FALSE(FormAnimationRunning) << "no frozen form's release would ever end it";
+  AddSkinnedForm(form.get());
+  FreezeFormsForSkinChange(&manager);
+  EXPECT_TRUE(FormAnimationRunning);
+  EXPECT_TRUE(provider->FInAnimation);
+  UnlockForms(&manager, false);
+  RemoveSkinnedForm(form.get());
+}
+
 }  // namespace
