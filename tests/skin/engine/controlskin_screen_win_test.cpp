@@ -12,6 +12,7 @@
 #include "skin/engine/skindispatch.h"
 #include "skin/graphics/gradient.h"
 #include "answering_data.h"
+#include "control_scene.h"
 #include "screen_capture.h"
 #include "skin_state_fixture.h"
 #include "ui/bitmap.h"
@@ -36,22 +37,11 @@ TEST_F(SkinState, AControlsCacheReachesTheScreenAsItIs) {
   manager->gd[edit].Props[0].Transparency = 50;
   manager->gd[edit].Props[1].Transparency = 30;
 
-  TForm screenForm(nullptr);
-  screenForm.SetBorderStyle(bsNone);
-  // In the screen's bottom-left corner, away from where other tests' windows appear.
-  screenForm.SetBounds(8, ::GetSystemMetrics(SM_CYSCREEN) - 128, 200, 120);
-  auto back = new TPanel(&screenForm);
-  back->SetParent(&screenForm);
-  back->SetBounds(0, 0, 200, 120);
-  auto control = new TPanel(&screenForm);
-  control->SetParent(back);
-  control->SetBounds(30, 40, 120, 32);
-  back->HandleNeeded();
-  control->HandleNeeded();
-  TAnsweringData backData(back, u"PANEL");
-  TAnsweringData controlData(control, u"BUTTON");
-  backData.PaintsItsWindow = controlData.PaintsItsWindow = true;
-  screenForm.Show();
+  TControlScreenScene scene;
+  TForm& screenForm = scene.Form;
+  TPanel* control = scene.Control;
+  TAnsweringData& backData = *scene.BackData;
+  TAnsweringData& controlData = *scene.ControlData;
   PaintControlCache(backData.Data, 0);
   ASSERT_EQ(backData.Data.FCacheBmp->Width(), 200);
 

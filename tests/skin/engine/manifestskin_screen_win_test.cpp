@@ -12,6 +12,7 @@
 #include "base/files.h"
 #include "skin/engine/skinmanager.h"
 #include "answering_data.h"
+#include "control_scene.h"
 #include "screen_capture.h"
 #include "skin_manifest.h"
 #include "ui/extctrls.h"
@@ -26,22 +27,10 @@ TEST(ManifestSkin, TheLoadedCounterSkinPaintsTheTestControlAsItsManifestSays) {
   ASSERT_TRUE(manager.CommonSkinData.Active);
   ASSERT_EQ(manager.GetScale(), 0);
 
-  TForm screenForm(nullptr);
-  screenForm.SetBorderStyle(bsNone);
-  // In the screen's bottom-left corner, away from where other tests' windows appear.
-  screenForm.SetBounds(8, ::GetSystemMetrics(SM_CYSCREEN) - 128, 200, 120);
-  auto back = new TPanel(&screenForm);
-  back->SetParent(&screenForm);
-  back->SetBounds(0, 0, 200, 120);
-  auto control = new TPanel(&screenForm);
-  control->SetParent(back);
-  control->SetBounds(30, 40, 120, 32);
-  back->HandleNeeded();
-  control->HandleNeeded();
-  TAnsweringData backData(back, u"PANEL");
-  TAnsweringData controlData(control, u"BUTTON");
-  backData.PaintsItsWindow = controlData.PaintsItsWindow = true;
-  screenForm.Show();
+  TControlScreenScene scene;
+  TForm& screenForm = scene.Form;
+  TAnsweringData& backData = *scene.BackData;
+  TAnsweringData& controlData = *scene.ControlData;
 
   const std::pair<const char16_t*, int> looks[] = {{u"BUTTON", 0}, {u"BUTTON", 1}, {u"BUTTON", 2},
                                                    {u"EDIT", 0},   {u"EDIT", 1},   {u"EDIT", 2}};
