@@ -18,6 +18,7 @@
 #include "skin/graphics/system_win.h"
 #include "skin/windows/dwmaccess_win.h"
 #include "skin/windows/formimages_win.h"
+#include "skin/windows/moveblend_win.h"
 #include "skin/windows/skinprovider_win.h"
 #include "ui/application.h"
 #include "ui/bitmap.h"
@@ -43,16 +44,6 @@ TRect WindowRectOf(HWND wnd) {
   RECT r{};
   ::GetWindowRect(wnd, &r);
   return TRect{r.left, r.top, r.right, r.bottom};
-}
-
-void HideBehindAlpha(HWND wnd) {
-  ::SetWindowLongPtrW(wnd, GWL_EXSTYLE, ::GetWindowLongPtrW(wnd, GWL_EXSTYLE) | WS_EX_LAYERED);
-  ::SetLayeredWindowAttributes(wnd, 0, 0, LWA_ALPHA);
-}
-
-void DropLayeredStyle(HWND wnd) {
-  ::SetWindowLongPtrW(wnd, GWL_EXSTYLE,
-                      ::GetWindowLongPtrW(wnd, GWL_EXSTYLE) & ~static_cast<LONG_PTR>(WS_EX_LAYERED));
 }
 
 // The window that stands for the form on the task bar.
@@ -242,7 +233,7 @@ void TacMinTimer::FinishMinimize() {
   SetEnabled(false);
   sp->fAnimating = false;
   sp->SetFormState(sp->FFormState & ~FS_ANIMMINIMIZING);
-  DropLayeredStyle(FormHandle);
+  DropFormLayered(FormHandle);
   if (BorderForm != nullptr) {
     AnimForm = nullptr;
     if (Application->MainFormOnTaskBar() && Application->MainForm() != nullptr)
@@ -277,7 +268,7 @@ void TacMinTimer::FinishRestore() {
   if (form.AlphaBlend())
     ::SetLayeredWindowAttributes(FormHandle, 0, formAlpha, LWA_ALPHA);
   else
-    DropLayeredStyle(FormHandle);
+    DropFormLayered(FormHandle);
   sp->fAnimating = false;
   sp->SetFormState(sp->FFormState & ~FS_ANIMRESTORING);
   if (BorderForm != nullptr) BorderForm->ExBorderShowing = false;
@@ -340,7 +331,7 @@ bool AnimateMinimize(TsSkinProvider& provider) {
       }
     }
     if (provider.LayerForm && provider.LayerForm->Visible()) provider.LayerForm->Hide();
-    HideBehindAlpha(provider.Form->Handle());
+    SetFormLayeredAlpha(provider.Form->Handle(), 0);
     if (!CompositionEnabled()) ::Sleep(48);
     timer->TimeHandler();
     if (timer->StepCount > 1) timer->SetEnabled(true);
@@ -366,13 +357,13 @@ bool AnimateRestore(TsSkinProvider& provider) {
       timer->AnimForm = border->AForm;
       if (timer->AnimForm != nullptr)
         ::SetWindowPos(timer->AnimForm->Handle(), HWND_TOPMOST, 0, 0, 0, 0, MinimizeZOrderFlags);
-      HideBehindAlpha(wnd);
+      SetFormLayeredAlpha(wnd, 0);
       timer->SetEnabled(true);
       provider.FormActive = true;
       provider.FCommonData->BGChanged = true;
       provider.PaintAll();
     } else if (WindowsVersionLevel < 6 || CompositionEnabled()) {
-      HideBehindAlpha(wnd);
+      SetFormLayeredAlpha(wnd, 0);
       timer->SetEnabled(true);
     } else {
       timer->TimeHandler();

@@ -42,16 +42,6 @@ void SendAlphaToSlaves(HWND master, Byte alpha, bool visibleOnly) {
       SendFormCommand(c.Slave->Handle(), SKINCMD_SETALPHA, alpha);
 }
 
-void SetLayeredAlpha(HWND wnd, Byte alpha) {
-  const LONG_PTR style = ::GetWindowLongPtrW(wnd, GWL_EXSTYLE);
-  if ((style & WS_EX_LAYERED) == 0) ::SetWindowLongPtrW(wnd, GWL_EXSTYLE, style | WS_EX_LAYERED);
-  ::SetLayeredWindowAttributes(wnd, 0, alpha, LWA_ALPHA);
-}
-
-void DropLayered(HWND wnd) {
-  ::SetWindowLongPtrW(wnd, GWL_EXSTYLE, ::GetWindowLongPtrW(wnd, GWL_EXSTYLE) & ~static_cast<LONG_PTR>(WS_EX_LAYERED));
-}
-
 // The snapshot window takes the form's skinned shape unless the form is maximized.
 void ShapeSnapshot(TacGlowForm& snapshot, TsSkinProvider& provider) {
   if (provider.Form->WindowState() == wsMaximized) return;
@@ -72,11 +62,21 @@ void TacMoveTimer::TimeHandler() {
     if (BorderForm->AForm != nullptr && BorderForm->SkinData != nullptr)
       UpdateLayeredWindowBitmap(BorderForm->AForm->Handle(), BorderForm->SkinData->FCacheBmp.get(), alpha, nullptr);
   } else if (FormHandle != nullptr) {
-    SetLayeredAlpha(FormHandle, alpha);
+    SetFormLayeredAlpha(FormHandle, alpha);
     SendFormCommand(FormHandle, SKINCMD_FORMALPHACHANGED, alpha);
   }
   SendAlphaToSlaves(FormHandle, alpha, false);
   if (CurrentBlendValue > BlendValue) CurrentBlendValue -= BlendStep;
+}
+
+void SetFormLayeredAlpha(HWND wnd, Byte alpha) {
+  const LONG_PTR style = ::GetWindowLongPtrW(wnd, GWL_EXSTYLE);
+  if ((style & WS_EX_LAYERED) == 0) ::SetWindowLongPtrW(wnd, GWL_EXSTYLE, style | WS_EX_LAYERED);
+  ::SetLayeredWindowAttributes(wnd, 0, alpha, LWA_ALPHA);
+}
+
+void DropFormLayered(HWND wnd) {
+  ::SetWindowLongPtrW(wnd, GWL_EXSTYLE, ::GetWindowLongPtrW(wnd, GWL_EXSTYLE) & ~static_cast<LONG_PTR>(WS_EX_LAYERED));
 }
 
 void StartBlendMove(TsSkinProvider& provider, bool doDrag) {
@@ -105,7 +105,7 @@ void StartBlendMove(TsSkinProvider& provider, bool doDrag) {
   if (auto* border = dynamic_cast<TacBorderForm*>(provider.BorderForm)) {
     SendFormCommand(wnd, SKINCMD_BORDERMOVESTART);
     border->UpdateExBordersPos(false, 255);
-    if (form.AlphaBlend()) SetLayeredAlpha(wnd, 0);
+    if (form.AlphaBlend()) SetFormLayeredAlpha(wnd, 0);
     border->ExBorderShowing = true;
     const HWND frame = border->AForm != nullptr ? border->AForm->Handle() : nullptr;
     ::SetWindowPos(wnd, frame, 0, 0, 0, 0, BlendZOrderFlags);
@@ -123,7 +123,7 @@ void StartBlendMove(TsSkinProvider& provider, bool doDrag) {
       // The snapshot covers the switch to a layered window.
       snapshot = CreateSnapshotForm(wnd);
       ShapeSnapshot(*snapshot, provider);
-      SetLayeredAlpha(wnd, 255);
+      SetFormLayeredAlpha(wnd, 255);
       ::RedrawWindow(wnd, nullptr, nullptr, BlendRedrawFlags);
       ::ShowWindow(snapshot->Handle(), SW_HIDE);
     }
@@ -152,10 +152,10 @@ void FinishBlendMove(TsSkinProvider& provider, TacGlowForm* snapshotWindow) {
     if (form.AlphaBlend()) {
       border->ExBorderShowing = false;
       border->UpdateExBordersPos(true, 255);
-      SetLayeredAlpha(wnd, FormAlphaOf(form));
+      SetFormLayeredAlpha(wnd, FormAlphaOf(form));
     } else {
       ::SetWindowPos(wnd, frame, 0, 0, 0, 0, BlendZOrderFlags);
-      DropLayered(wnd);
+      DropFormLayered(wnd);
     }
     provider.FCommonData->BGChanged = true;
     ::RedrawWindow(wnd, nullptr, nullptr, BlendRedrawFlags);
@@ -172,12 +172,12 @@ void FinishBlendMove(TsSkinProvider& provider, TacGlowForm* snapshotWindow) {
       form.SetWindowState(wsMaximized);
   } else {
     if (form.AlphaBlend()) {
-      SetLayeredAlpha(wnd, FormAlphaOf(form));
+      SetFormLayeredAlpha(wnd, FormAlphaOf(form));
       SendFormCommand(wnd, SKINCMD_FORMALPHACHANGED, FormAlphaOf(form));
     } else {
       if (!snapshot) snapshot = CreateSnapshotForm(wnd);
       ShapeSnapshot(*snapshot, provider);
-      DropLayered(wnd);
+      DropFormLayered(wnd);
       ::UpdateWindow(wnd);
       if (provider.FormTimer) provider.FormTimer->SetEnabled(false);
       ::RedrawWindow(wnd, nullptr, nullptr, BlendRedrawFlags);

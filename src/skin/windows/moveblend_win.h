@@ -35,6 +35,10 @@ void StartBlendMove(TsSkinProvider& provider, bool doDrag);
 // border window (owned from here on), or nil.
 void FinishBlendMove(TsSkinProvider& provider, TacGlowForm* snapshot);
 
+// A form window made layered with a constant alpha for an animation, and plain again after it.
+void SetFormLayeredAlpha(HWND wnd, Byte alpha);
+void DropFormLayered(HWND wnd);
+
 // The system's drag of a window by its caption (WM_SYSCOMMAND SC_MOVE + HTCAPTION), which
 // returns when the button is released; tests put their own drag in its place.
 inline std::function<void(HWND)> RunCaptionDrag = [](HWND wnd) {
