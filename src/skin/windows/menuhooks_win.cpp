@@ -2,6 +2,7 @@
 // event is empty and taken away only where they are this painter's own.
 #include "skin/engine/skinmanager.h"
 #include "skin/windows/menusupport_win.h"
+#include "skin/windows/mnuwnd_win.h"
 #include "skin/windows/skinmenus_win.h"
 #include "ui/application.h"
 #include "ui/controls.h"
@@ -102,11 +103,14 @@ void StartSkinMenusUnit() {
     if (manager == nullptr || manager->SkinableMenus() == nullptr || control == nullptr) return;
     manager->SkinableMenus()->HookPopupMenu(control->PopupMenu(), manager->CommonSkinData.Active);
   };
+  t.FreeMenuWndHandlers = FreeMenuWndHandlers;
 }
 
 void StopSkinMenusUnit() {
+  FreeMenuWndHandlers();
   const TSkinLayerRoutines defaults = DefaultSkinLayerRoutines();
   TSkinLayerRoutines& t = SkinLayerRoutines();
+  t.FreeMenuWndHandlers = defaults.FreeMenuWndHandlers;
   t.CreateSkinableMenus = defaults.CreateSkinableMenus;
   t.CreateMenuSupport = defaults.CreateMenuSupport;
   t.SkinPopupMenuOf = defaults.SkinPopupMenuOf;
