@@ -370,6 +370,25 @@ class LibraryPictures(unittest.TestCase):
                 self.assertIn(0, alphas, name)
                 self.assertIn(255, alphas, name)
 
+    def test_the_menu_button_holds_three_frames_with_inverted_alpha(self):
+        with open(os.path.join(ROOT, "resources", "skin", "MENUBTN.bmp"), "rb") as f:
+            data = f.read()
+        (offset,) = struct.unpack_from("<I", data, 10)
+        width, height, _, bits, compression = struct.unpack_from("<iiHHI", data, 18)
+        self.assertEqual((width, height, bits, compression), (51, 20, 32, 0))
+
+        def pixel(x, y):  # (b, g, r, stored alpha); rows bottom-up
+            return tuple(data[offset + ((19 - y) * 51 + x) * 4:][:4])
+
+        for frame in range(3):
+            left = frame * 17
+            self.assertEqual(pixel(left, 0), (255, 0, 255, 0), frame)  # key corner, stored as is
+            self.assertEqual(pixel(left + 8, 0)[3], 0, frame)  # opaque edge: stored 255 - 255
+        middles = [pixel(frame * 17 + 8, 8) for frame in range(3)]
+        self.assertEqual(len(set(m[:3] for m in middles)), 3)  # normal, hot and pressed differ
+        self.assertEqual([255 - m[3] for m in middles], [210, 235, 255])
+        self.assertGreater(255 - pixel(8, 16)[3], 255 - pixel(8, 19)[3])  # the shadow fades
+
     def test_the_pipette_cursor_has_its_hot_spot_on_an_opaque_tip(self):
         with open(os.path.join(ROOT, "resources", "skin", "CRASPIPETTE.cur"), "rb") as f:
             data = f.read()

@@ -1,4 +1,5 @@
-"""Pictures in memory (RGBA rows) and their files: PNG and 24-bit BMP written here, JPEG by convert."""
+"""Pictures in memory (RGBA rows) and their files: PNG, 24-bit BMP and 32-bit BMP with inverted alpha
+written here, JPEG by convert."""
 import os
 import struct
 import subprocess
@@ -52,6 +53,17 @@ def bmp_bytes(picture):
     pad = b"\0" * (stride - picture.width * 3)
     body = b"".join(bytes(c for r, g, b, _ in row for c in (b, g, r)) + pad for row in reversed(picture.rows))
     info = struct.pack("<IiiHHIIiiII", 40, picture.width, picture.height, 1, 24, 0, len(body), 2835, 2835, 0, 0)
+    return struct.pack("<2sIHHI", b"BM", 14 + len(info) + len(body), 0, 0, 14 + len(info)) + info + body
+
+
+def bmp32_inverted_alpha_bytes(picture, key=(255, 0, 255)):
+    """A bottom-up 32-bit BMP whose fourth byte holds 255 - alpha; key-coloured pixels are stored
+    with 0 there, so that a reader can tell them apart from opaque ones of the same colour."""
+    def stored(r, g, b, a):
+        return (b, g, r, 0) if (r, g, b) == key else (b, g, r, 255 - a)
+
+    body = b"".join(bytes(c for px in row for c in stored(*px)) for row in reversed(picture.rows))
+    info = struct.pack("<IiiHHIIiiII", 40, picture.width, picture.height, 1, 32, 0, len(body), 2835, 2835, 0, 0)
     return struct.pack("<2sIHHI", b"BM", 14 + len(info) + len(body), 0, 0, 14 + len(info)) + info + body
 
 

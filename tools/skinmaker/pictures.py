@@ -1,9 +1,9 @@
 """The skinning library's own pictures: the two window shadows (the lighter one also the pop-up
 forms' shadow), the default hint picture, the blur mask of generated outer effects, and the
-program's standard glyphs and pipette cursor."""
+program's standard glyphs and pipette cursor, and the built-in look of title-bar menu buttons."""
 import math
 
-from .images import Picture, bmp_bytes, png_bytes
+from .images import FUCHSIA, Picture, bmp32_inverted_alpha_bytes, bmp_bytes, png_bytes
 from .stdglyphs import pipette_cursor_bytes, standard_glyphs
 
 BLUR5_WIDTH = 20
@@ -92,9 +92,41 @@ def blur_mask():
     return pic
 
 
+# The menu button: three frames side by side (normal, hot, pressed), each a rounded body over a
+# shadow that fades below it. Colours are (top, bottom, alpha) of the body's gradient.
+MENU_BUTTON_FRAME, MENU_BUTTON_HEIGHT, MENU_BUTTON_BODY = 17, 20, 16
+MENU_BUTTON_LOOKS = (((214, 132, 48), (160, 88, 20), 210), ((238, 164, 72), (190, 112, 36), 235),
+                     ((128, 64, 12), (168, 96, 28), 255))
+MENU_BUTTON_EDGE = (96, 48, 8)
+MENU_BUTTON_SHADOW = (64, 40, 20, 8)
+
+
+def menu_button():
+    """51 x 20: the normal, hot and pressed frames of a menu button without a skin section; its
+    rounded corners are key-coloured."""
+    pic = Picture(3 * MENU_BUTTON_FRAME, MENU_BUTTON_HEIGHT, FUCHSIA)
+    last_x, last_y = MENU_BUTTON_FRAME - 1, MENU_BUTTON_BODY - 1
+    for frame, (top, bottom, alpha) in enumerate(MENU_BUTTON_LOOKS):
+        left = frame * MENU_BUTTON_FRAME
+        for y in range(MENU_BUTTON_BODY):
+            t = y / last_y
+            fill = tuple(round(a + (b - a) * t) for a, b in zip(top, bottom)) + (alpha,)
+            for x in range(MENU_BUTTON_FRAME):
+                corner = min(x, last_x - x) + min(y, last_y - y)
+                if corner == 0:
+                    continue
+                edge = x in (0, last_x) or y in (0, last_y) or corner == 1
+                pic.put(left + x, y, MENU_BUTTON_EDGE + (255,) if edge else fill)
+        for i, shade in enumerate(MENU_BUTTON_SHADOW):
+            pic.fill(left + 1 + i // 2, MENU_BUTTON_BODY + i, left + last_x - i // 2, MENU_BUTTON_BODY + i + 1,
+                     (0, 0, 0, shade))
+    return pic
+
+
 def library_pictures():
     """File names and bytes, as the program's resource script takes them."""
     return ([("acSHDA.png", png_bytes(window_shadow(96))), ("acSHDI.png", png_bytes(popup_shadow())),
              ("ACHINT.png", png_bytes(hint_picture())), ("BLUR5.bmp", bmp_bytes(blur_mask())),
-             ("CRASPIPETTE.cur", pipette_cursor_bytes())]
+             ("CRASPIPETTE.cur", pipette_cursor_bytes()),
+             ("MENUBTN.bmp", bmp32_inverted_alpha_bytes(menu_button()))]
             + [(name + ".png", png_bytes(picture)) for name, picture in standard_glyphs()])

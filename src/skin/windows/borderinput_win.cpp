@@ -11,6 +11,7 @@
 #include "skin/windows/moveblend_win.h"
 #include "skin/windows/popupcontroller_win.h"
 #include "skin/windows/skinprovider_win.h"
+#include "skin/windows/titlebar_win.h"
 #include "ui/application.h"
 #include "ui/forms.h"
 
@@ -111,6 +112,12 @@ TacBorderHitInputs TacBorderForm::HitInputs() {
     for (int i = 0; i < buttons->Count(); ++i) {
       TsTitleButton& t = *buttons->Items(i);
       b.TitleButtons.push_back({t.Data.cpRect, t.Visible(), t.Enabled(), false});
+    }
+  if (TsTitleBar* bar = sp->TitleBar())
+    for (int i = 0; i < bar->Items()->Count(); ++i) {
+      const TacTitleBarItem& t = *bar->Items()->Items(i);
+      const bool field = t.Style() == bsSpacing || t.Style() == bsInfo;
+      b.Items.push_back({t.Rect, t.Visible() && !field, t.Enabled(), t.Style() == bsTab && t.Down()});
     }
   TsSkinManager* manager = SkinData != nullptr ? SkinData->ReadSkinManager() : nullptr;
   in.GripShown = sp->GripMode() == gmRightBottom && !in.Maximized && in.ThickFrame;

@@ -187,34 +187,15 @@ void TacSBAnimation::UpdateForm(Byte blend) {
     const std::int32_t dy = (ABmp->Height() - (r.Bottom - r.Top)) / 2;
     r = {r.Left - dx, r.Top - dy, r.Right + dx, r.Bottom + dy};
   }
-  const HWND under = FrameWindow();
-  HWND insertAfter = HWND_TOPMOST;
-  if (under == nullptr || (::GetWindowLongPtrW(under, GWL_EXSTYLE) & WS_EX_TOPMOST) == 0) {
-    insertAfter = under != nullptr ? ::GetWindow(under, GW_HWNDPREV) : nullptr;
-    if (insertAfter == nullptr) insertAfter = HWND_TOP;
-  }
-  AForm->SetBounds(r.Left, r.Top, ABmp->Width(), ABmp->Height());
-  const HWND wnd = AForm->Handle();
+  const HWND wnd = PlaceFadeOverlay(
+      *AForm, FrameWindow(), {r.Left, r.Top, r.Left + ABmp->Width(), r.Top + ABmp->Height()});
   if (wnd == nullptr) return;
-  if (insertAfter != wnd)
-    ::SetWindowPos(wnd, insertAfter, 0, 0, 0, 0,
-                   SWP_NOSIZE | SWP_NOMOVE | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOOWNERZORDER |
-                       SWP_NOSENDCHANGING);
-  ::SetWindowLongPtrW(wnd, GWL_EXSTYLE,
-                      ::GetWindowLongPtrW(wnd, GWL_EXSTYLE) | WS_EX_NOACTIVATE | WS_EX_LAYERED |
-                          WS_EX_TRANSPARENT);
   PutLayeredFrame(wnd, *ABmp, blend);
   ::ShowWindow(wnd, SW_SHOWNOACTIVATE);
 }
 
 void TacSBAnimation::CheckMouseLeave() {
-  if (PBtnData == nullptr) return;
-  POINT p{};
-  ::GetCursorPos(&p);
-  const TRect frame = WindowRectOf(FrameWindow());
-  const POINT local{p.x - frame.Left, p.y - frame.Top};
-  const TRect& b = PBtnData->cpRect;
-  if (local.x >= b.Left && local.x < b.Right && local.y >= b.Top && local.y < b.Bottom) return;
+  if (PBtnData == nullptr || MouseInWindowPart(FrameWindow(), PBtnData->cpRect)) return;
   Fade.TimerOn = false;
   SetEnabled(false);
   // The owner ends the hot state, which fades the button back.
@@ -245,6 +226,33 @@ void TacSBAnimation::StartAnimation(std::int32_t newState, bool toUp) {
 void TacSBAnimation::OnAnimTimer(TObject*) {
   if (!Enabled()) return;
   Apply(Fade.Tick());
+}
+
+HWND PlaceFadeOverlay(TacGlowForm& overlay, HWND under, const TRect& r) {
+  HWND insertAfter = HWND_TOPMOST;
+  if (under == nullptr || (::GetWindowLongPtrW(under, GWL_EXSTYLE) & WS_EX_TOPMOST) == 0) {
+    insertAfter = under != nullptr ? ::GetWindow(under, GW_HWNDPREV) : nullptr;
+    if (insertAfter == nullptr) insertAfter = HWND_TOP;
+  }
+  overlay.SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+  const HWND wnd = overlay.Handle();
+  if (wnd == nullptr) return nullptr;
+  if (insertAfter != wnd)
+    ::SetWindowPos(wnd, insertAfter, 0, 0, 0, 0,
+                   SWP_NOSIZE | SWP_NOMOVE | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOOWNERZORDER |
+                       SWP_NOSENDCHANGING);
+  ::SetWindowLongPtrW(wnd, GWL_EXSTYLE,
+                      ::GetWindowLongPtrW(wnd, GWL_EXSTYLE) | WS_EX_NOACTIVATE | WS_EX_LAYERED |
+                          WS_EX_TRANSPARENT);
+  return wnd;
+}
+
+bool MouseInWindowPart(HWND wnd, const TRect& r) {
+  POINT p{};
+  ::GetCursorPos(&p);
+  const TRect frame = WindowRectOf(wnd);
+  const POINT local{p.x - frame.Left, p.y - frame.Top};
+  return local.x >= r.Left && local.x < r.Right && local.y >= r.Top && local.y < r.Bottom;
 }
 
 void AnimateCaptionButton(TsCaptionButton& button, std::int32_t iterations, bool fadeIn,

@@ -60,6 +60,12 @@ class TacSBAnimation : public TacThreadedTimer {
 void AnimateCaptionButton(TsCaptionButton& button, std::int32_t iterations, bool fadeIn,
                           TacProviderBase* provider, TacDialogWndBase* dialog);
 
+// A fade overlay at r (screen) right above under (topmost when under is), never activated,
+// layered and letting the mouse through; its window, nil when it has none.
+HWND PlaceFadeOverlay(TacGlowForm& overlay, HWND under, const TRect& r);
+// Whether the mouse lies over r, in the window coordinates of wnd.
+bool MouseInWindowPart(HWND wnd, const TRect& r);
+
 // Fills the engine's table with AnimateCaptionButton.
 void StartCaptionAnimationUnit();
 void StopCaptionAnimationUnit();

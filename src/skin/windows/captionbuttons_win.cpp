@@ -13,6 +13,7 @@
 #include "skin/graphics/bitmaps_win.h"
 #include "skin/windows/captionlayout.h"
 #include "skin/windows/skinprovider_win.h"
+#include "skin/windows/titlebar_win.h"
 #include "ui/application.h"
 #include "ui/gdi_handles.h"
 #include "ui/hintwindow.h"
@@ -108,7 +109,7 @@ void TsSkinProvider::CalcItems() {
     button->Data.cpGlyphType = button->UseSkinData() ? tgTitleButton : tgNone;
     button->Data.cpHitCode = UserButtonCodes + i;
   }
-  // A title bar lays its items out in the room left of the buttons here.
+  LayoutTitleItems(l.RightEdge, l.NextX);
 }
 
 // The caption-button block of the title, kept so that a single button repaints on a clean title.
@@ -171,8 +172,8 @@ void TsSkinProvider::PaintCaptionButtons(std::int32_t w) {
         {r.Left + (UserButtonWidth(in, static_cast<std::size_t>(i)) - glyph->Width()) / 2,
          r.Top + (CaptionButtonHeight(in) - glyph->Height()) / 2});
   }
-  // The title bar's items and a maximized MDI child's buttons are painted here by the parts
-  // that bring them.
+  PaintTitleItems(w);
+  // A maximized MDI child's buttons are painted here by the part that brings them.
 }
 
 std::int32_t TsSkinProvider::HitTest(TPoint screenPoint) {
@@ -201,6 +202,7 @@ std::int32_t TsSkinProvider::HitTest(TPoint screenPoint) {
         if (button->Visible())
           h.Elements.push_back({button->Data.cpRect, button->Enabled() ? UserButtonCodes + i : 1});
       }
+      AddTitleItemHits(h.Elements);
     }
   }
   const TacFrameInputs in = FrameInputs();
@@ -248,6 +250,7 @@ TsCaptionButton* TsSkinProvider::CaptionButtonOf(std::int32_t code) {
 
 void TsSkinProvider::SetHotHT(std::int32_t code, bool repaint) {
   if (code == CurrentHT || !FDrawNonClientArea) return;
+  FHintTimer.reset();
   const std::int32_t old = CurrentHT;
   if (old > 0) {
     if (DefaultAlphaHints != nullptr && DefaultAlphaHints->Active() &&
@@ -260,6 +263,7 @@ void TsSkinProvider::SetHotHT(std::int32_t code, bool repaint) {
     if (TsCaptionButton* button = CaptionButtonOf(old)) button->cpState = 0;
     const std::int32_t i = old - UserButtonCodes;
     if (i >= 0 && i < FTitleButtons->Count()) HideTitleButtonHint(*FTitleButtons->Items(i));
+    TitleItemHot(old, false);
     if (repaint) RepaintCaptionButton(old);
   }
   CurrentHT = code;
@@ -267,7 +271,15 @@ void TsSkinProvider::SetHotHT(std::int32_t code, bool repaint) {
   if (TsCaptionButton* button = CaptionButtonOf(code)) button->cpState = 1;
   const std::int32_t i = code - UserButtonCodes;
   if (i >= 0 && i < FTitleButtons->Count()) ShowTitleButtonHint(*FTitleButtons->Items(i));
-  if (repaint) RepaintCaptionButton(code);
+  TitleItemHot(code, true);
+  if (!repaint) return;
+  RepaintCaptionButton(code);
+  // An item that is down or dropped down reads pressed: the frame shows it hot once more.
+  if (TacTitleBarItem* item = TitleItemOf(code); item != nullptr && item->State() != 1) {
+    item->SetState(0);
+    RepaintFormFrame();
+    item->SetState(1);
+  }
 }
 
 void TsSkinProvider::SetPressedHT(std::int32_t code) {
@@ -275,6 +287,10 @@ void TsSkinProvider::SetPressedHT(std::int32_t code) {
     if (TsCaptionButton* button = CaptionButtonOf(CurrentHT)) button->cpState = 0;
     const std::int32_t i = CurrentHT - UserButtonCodes;
     if (i >= 0 && i < FTitleButtons->Count()) HideTitleButtonHint(*FTitleButtons->Items(i));
+    if (TacTitleBarItem* item = TitleItemOf(CurrentHT)) {
+      item->SetState(0);
+      HideItemHint(item);
+    }
     RepaintCaptionButton(CurrentHT);
   }
   CurrentHT = code;
@@ -289,6 +305,16 @@ void TsSkinProvider::SetPressedHT(std::int32_t code) {
   if (TsCaptionButton* button = CaptionButtonOf(code)) button->cpState = 2;
   const std::int32_t i = code - UserButtonCodes;
   if (i >= 0 && i < FTitleButtons->Count()) HideTitleButtonHint(*FTitleButtons->Items(i));
+  if (TacTitleBarItem* item = TitleItemOf(code)) {
+    TitleItemPressedLook(code);
+    // A tab is not pressed: it goes down on the press itself.
+    if (item->Style() == bsTab) {
+      delete item->Timer;
+      item->Timer = nullptr;
+      CurrentHT = -1;
+      return;
+    }
+  }
   biClicked = true;
   RepaintCaptionButton(CurrentHT);
 }
@@ -296,6 +322,10 @@ void TsSkinProvider::SetPressedHT(std::int32_t code) {
 // At once: the button's place gets the saved title back, the button its new look, and only
 // that rectangle goes to the window. The fade and the glow come with the extended borders.
 void TsSkinProvider::RepaintCaptionButton(std::int32_t code) {
+  if (TitleItemOf(code) != nullptr) {
+    RepaintTitleItem(code);
+    return;
+  }
   TsCaptionButton* button = CaptionButtonOf(code);
   const std::int32_t userIndex = code - UserButtonCodes;
   TsTitleButton* user = userIndex >= 0 && userIndex < FTitleButtons->Count()

@@ -14,6 +14,7 @@
 #include "skin/windows/dwmaccess_win.h"
 #include "skin/windows/framemetrics_win.h"
 #include "skin/windows/skinprovider_win.h"
+#include "skin/windows/titlebar_win.h"
 #include "ui/application.h"
 
 namespace {
@@ -154,6 +155,7 @@ void TsSkinProvider::SetScale(TMessage& message) {
   font->SetHeight(::MulDiv(font->Height(), value, current));
   FFormHeader->SetAdditionalHeight(::MulDiv(FFormHeader->AdditionalHeight(), value, current));
   DispatchSkinCommand(message, FCommonData);
+  if (FTitleBar != nullptr) FTitleBar->UpdateScale(value);
   BroadcastToChildControls(Form, message);
 }
 
@@ -211,8 +213,10 @@ void TsSkinProvider::HandleLibraryCommand(TMessage& message) {
       if (manager != nullptr) {
         FCommonData->BGChanged = true;
         FLinesCount = -1;
+        UpdateTitleBar();
         ::SendMessageW(wnd, WM_NCPAINT, 0, 0);
       }
+      KillTitleItemAnimations();
       break;
     case SKINCMD_SKINREFRESH:
       if (fromOwnManager) SkinRefresh(message);
@@ -275,8 +279,11 @@ void TsSkinProvider::HandleLibraryCommand(TMessage& message) {
         ::RedrawWindow(Form->ClientHandle(), nullptr, nullptr,
                        RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
       break;
-    case 62:  // repaint the frame
-      if (message.LParam == 1) FCommonData->BGChanged = true;
+    case SKINCMD_REPAINTFRAME:
+      if (message.LParam == 1) {
+        FCommonData->BGChanged = true;
+        UpdateTitleBar();
+      }
       RepaintFormFrame();
       break;
     case 63:  // glued moving on or off

@@ -19,6 +19,7 @@
 #include "skin/windows/captionlayout.h"
 #include "skin/windows/borderpaint_win.h"
 #include "skin/windows/skinprovider_win.h"
+#include "skin/windows/titlebar_win.h"
 #include "ui/application.h"
 #include "ui/gdi_handles.h"
 
@@ -50,7 +51,8 @@ std::int32_t SectionState(const TsSkinManager& manager, std::int32_t skinIndex,
   return std::min(state, manager.gd[static_cast<std::size_t>(skinIndex)].States - 1);
 }
 
-// The system's caption font, in the given character set.
+}  // namespace
+
 void TakeCaptionFont(TFont& font, BYTE charset) {
   TFontHandle caption(CreateCaptionFont());
   LOGFONTW lf{};
@@ -63,6 +65,8 @@ void TakeCaptionFont(TFont& font, BYTE charset) {
   font.SetStyle(style);
   font.SetCharset(charset);
 }
+
+namespace {
 
 TSize CaptionTextExtent(TCanvas& canvas, StringView text) {
   SIZE size{};
@@ -321,7 +325,14 @@ void TsSkinProvider::PaintCaptionText(const TacImageFrame& f) {
   t.RightAligned = alignment == taRightJustify;
   t.Shadow = f.Shadow;
   TRect r = CaptionTextBox(f.In, t);
-  const bool showCaption = FAddedTitle->ShowMainCaption();
+  bool showCaption = FAddedTitle->ShowMainCaption();
+  if (FTitleBar != nullptr) {
+    // The caption takes the room between the title bar's left and right groups.
+    r.Left = FTitleBar->FBarRect.Left + FTitleBar->LeftWidth() + 8;
+    r.Right = FTitleBar->FBarRect.Right - FTitleBar->RightWidth() - 8;
+    t.VCenter = FTitleBar->FBarVCenter;
+    showCaption = FTitleBar->ShowCaption();
+  }
   if (r.Right <= r.Left || r.Bottom <= r.Top) return;
 
   const String& added = FAddedTitle->Text();

@@ -17,6 +17,7 @@
 #include "skin/windows/dwmaccess_win.h"
 #include "skin/windows/formimages_win.h"
 #include "skin/windows/minimizeanim_win.h"
+#include "skin/windows/titlebar_win.h"
 #include "skin/windows/framemetrics_win.h"
 #include "ui/application.h"
 
@@ -69,6 +70,9 @@ TsSkinProvider::TsSkinProvider(TComponent* owner) : TComponent(owner) {
   FTitleButtons = std::make_unique<TsTitleButtons>(this);
   FSysSubMenu = std::make_unique<TacSysSubMenu>();
   FGluedForms = std::make_unique<TStringList>();
+  // A title bar read before the provider is not announced to it: the last one is taken.
+  for (int i = 0; i < owner->ComponentCount(); ++i)
+    if (auto* bar = dynamic_cast<TsTitleBar*>(owner->Components(i))) FTitleBar = bar;
   if (Designing() || RTEmpty) return;
   Form->SetDoubleBuffered(false);
   ClearButtons = true;
@@ -148,6 +152,12 @@ TsSkinProvider::~TsSkinProvider() {
     }
   }
   if (MDIChildProvider == this) MDIChildProvider = nullptr;
+  // The items of a title bar that stays must not call this provider any more.
+  if (FTitleBar != nullptr && !Form->ComponentState().Contains(csDestroying))
+    for (int i = 0; i < FTitleBar->Items()->Count(); ++i) {
+      FTitleBar->Items()->Items(i)->OnInternalDraw = TacInternalDrawEvent();
+      delete FTitleBar->Items()->Items(i)->Timer;
+    }
   delete CtrlAdapter();
   Adapter = nullptr;
   FTitleIcon.reset();
@@ -210,6 +220,7 @@ void TsSkinProvider::PrepareForm() {
   UpdateSysMenuStyle(true);
   if (ClearButtons) ClearButtons = false;
   FCommonData->UpdateIndexes(true);
+  UpdateTitleBar();
   InitCaptionButtons();
   const TComponentState formState = Form->ComponentState();
   if (!formState.Contains(csReading) && !Form->FormState().Contains(fsCreating) &&
@@ -224,6 +235,7 @@ void TsSkinProvider::KillAnimations() {
   if (FTitleButtons != nullptr)
     for (int i = 0; i < FTitleButtons->Count(); ++i)
       FreeCaptionButtonTimer(FTitleButtons->Items(i)->Data);
+  if (!ComponentState().Contains(csDestroying)) KillTitleItemAnimations();
 }
 
 TColor TsSkinProvider::FormColor() {
@@ -455,6 +467,10 @@ void TsSkinProvider::Notification(TComponent* component, TOperation operation) {
       control != nullptr && operation == opInsert && Adapter != nullptr &&
       CtrlAdapter()->IsControlSupported(control))
     CtrlAdapter()->AddNewItem(control);
+  // A title bar is announced while it is built (its class not known yet) and again by itself.
+  if (operation == opRemove && component == FTitleBar) FTitleBar = nullptr;
+  if (auto* bar = dynamic_cast<TsTitleBar*>(component); bar != nullptr && operation == opInsert)
+    if (FTitleBar == nullptr) FTitleBar = bar;
   auto* manager = dynamic_cast<TsSkinManager*>(component);
   if (manager == nullptr || FCommonData == nullptr) return;
   if (operation == opInsert && FCommonData->ReadSkinManager() == nullptr)
@@ -519,6 +535,7 @@ void TsSkinProvider::Published(TPublished<TsSkinProvider>& p) {
 
 void StartSkinProviderUnit() {
   RegisterClasses({TsSkinProvider::StaticClass()});
+  StartTitleBarUnit();
   TSkinLayerRoutines& t = SkinLayerRoutines();
   t.CreateProvider = [](TComponent* owner, bool initRT) -> TacProviderBase* {
     return TsSkinProvider::CreateRT(owner, initRT);
@@ -562,6 +579,7 @@ void StopSkinProviderUnit() {
   t.AnimateMinimize = defaults.AnimateMinimize;
   t.AnimateRestore = defaults.AnimateRestore;
   t.RemovingAdapterItems = defaults.RemovingAdapterItems;
+  StopTitleBarUnit();
   UnRegisterClass(TsSkinProvider::StaticClass());
   FormsCouples().clear();
   FreeDwmApi();

@@ -25,6 +25,10 @@
 
 class TsScrollWndData;
 class TacCtrlAdapter;
+class TsTitleBar;
+class TacTitleBarItem;
+struct TacHitElement;
+class TTimer;
 struct TacBackgroundQuery;
 struct TacStateSectionQuery;
 
@@ -167,6 +171,27 @@ class TsSkinProvider : public TComponent, public TacProviderBase {
   void UpdateSysMenuStyle(bool flag);
   // The skin manager asks for extended borders.
   bool ExtendedBordersWanted() const;
+
+  // The title bar's items (provideritems_win.cpp): attached to the provider's painting, laid out
+  // in the room left of the buttons, painted into the cache, hit, hovered, pressed and released.
+  TsTitleBar* TitleBar() const { return FTitleBar; }
+  void WriteTitleBar(TsTitleBar* value);
+  void UpdateTitleBar();
+  void InitItemSkinIndex(int index);
+  void PaintTitleBarItem(TacTitleBarItem* item, TRect r, TBitmap* bitmap);
+  void StartItemHint(TacTitleBarItem* item);
+  void ItemHintTimer(TObject* sender);
+  // The visible item of a hit code 2000 + i, or nil.
+  TacTitleBarItem* TitleItemOf(std::int32_t code) const;
+  // A left press and release on item code (screen point); false when the code is no item's.
+  bool TitleItemPress(std::int32_t code, TPoint screenPoint);
+  bool TitleItemRelease(std::int32_t code, TPoint screenPoint);
+  // A right press and release on item code; false when the code is no item's.
+  bool TitleItemRightPress(std::int32_t code, TPoint screenPoint);
+  bool TitleItemRightRelease(std::int32_t code, TPoint screenPoint);
+  TsTitleBar* FTitleBar = nullptr;
+  std::unique_ptr<TTimer> FHintTimer;
+  TRect FHintRect;
 
   TsCaptionButton* CaptionButtonOf(std::int32_t code);
   std::unique_ptr<TBitmap> TempBmp;  // the title behind the caption buttons
@@ -365,6 +390,13 @@ class TsSkinProvider : public TComponent, public TacProviderBase {
   void RestoreButtonsArea(std::int32_t w);
   void PaintCaptionButtons(std::int32_t w);
   void PaintCaptionButton(const TsCaptionButton& button, bool enabled);
+  void LayoutTitleItems(std::int32_t fullRight, std::int32_t right);
+  void PaintTitleItems(std::int32_t w);
+  void AddTitleItemHits(std::vector<TacHitElement>& elements);
+  void TitleItemHot(std::int32_t code, bool hot);
+  void TitleItemPressedLook(std::int32_t code);
+  void RepaintTitleItem(std::int32_t code);
+  void KillTitleItemAnimations();
   bool ApplyPendingRegion();
   void AC_WMContextMenu(TMessage& message);
   void AC_WMMeasureItem(TMessage& message);
@@ -417,6 +449,8 @@ inline TsSkinProvider* MDIChildProvider = nullptr;
 inline bool PreviewMode = false;
 // Caption texts take the system's default character set, not the form font's.
 inline bool UseDefaultCharset = true;
+// The system's caption font, in the given character set.
+void TakeCaptionFont(TFont& font, BYTE charset);
 
 // The number of form animations of this layer that are running; the end of the session waits
 // for them.
