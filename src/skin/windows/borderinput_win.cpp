@@ -347,10 +347,13 @@ void TacBorderForm::BorderProc(TMessage& message) {
         ::SendMessageW(owner, WM_SYSCOMMAND, SC_CLOSE, 0);
       } else if (code == HTLEFT || code == HTRIGHT || code == HTTOP || code == HTBOTTOM) {
         StretchByDoubleClick(code);
+      } else {
+        sp->TitleItemDoubleClick(code, {LParamX(message.LParam), LParamY(message.LParam)});
       }
       return;
     }
     case WM_SETCURSOR:
+      if (sp != nullptr && sp->TitleItemHot()) return;
       if (!Ex_WMSetCursor()) CallOldProc(message);
       return;
     case WM_MOUSEACTIVATE: {

@@ -531,3 +531,19 @@ bool TsSkinProvider::TitleItemRightRelease(std::int32_t code, TPoint screenPoint
   item->DoMouseUp(mbRight, TShiftState(), screenPoint.X, screenPoint.Y);
   return true;
 }
+
+bool TsSkinProvider::TitleItemHot() const {
+  const std::int32_t i = CurrentHT - TitleItemCodes;
+  return FTitleBar != nullptr && i >= 0 && i < FTitleBar->Items()->Count();
+}
+
+bool TsSkinProvider::TitleItemDoubleClick(std::int32_t code, TPoint screenPoint) {
+  const std::int32_t i = code - TitleItemCodes;
+  if (FTitleBar == nullptr || i < 0 || i > TitleItemLastHot || i >= FTitleBar->Items()->Count())
+    return false;
+  TacTitleBarItem* item = FTitleBar->Items()->Items(i);
+  delete item->Timer;
+  item->Timer = nullptr;
+  item->DoMouseDown(mbLeft, TShiftState(), screenPoint.X, screenPoint.Y);
+  return true;
+}

@@ -132,6 +132,13 @@ void TsSkinProvider::SkinnedWndProc(TMessage& message) {
       LockCount = message.WParam == 1 ? std::max(0, LockCount - 1) : LockCount + 1;
       CallPrevious(message);
       return;
+    case WM_SETCURSOR:
+      // A hot title-bar item has set its own cursor.
+      if (TitleItemHot()) {
+        message.Result = 0;
+        return;
+      }
+      break;
     case WM_ENTERIDLE:
       if (message.WParam != 0) {  // a menu is idle
         message.Result = 0;

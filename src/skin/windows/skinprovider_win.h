@@ -189,6 +189,10 @@ class TsSkinProvider : public TComponent, public TacProviderBase {
   // A right press and release on item code; false when the code is no item's.
   bool TitleItemRightPress(std::int32_t code, TPoint screenPoint);
   bool TitleItemRightRelease(std::int32_t code, TPoint screenPoint);
+  // The hot element is a title-bar item: the cursor is the one it set.
+  bool TitleItemHot() const;
+  // A double click on item code counts as a second press; false when the code is no item's.
+  bool TitleItemDoubleClick(std::int32_t code, TPoint screenPoint);
   TsTitleBar* FTitleBar = nullptr;
   std::unique_ptr<TTimer> FHintTimer;
   TRect FHintRect;
