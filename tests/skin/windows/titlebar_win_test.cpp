@@ -8,6 +8,7 @@
 
 #include "skin/engine/commondata.h"
 #include "skin/engine/skincommands.h"
+#include "skin/engine/windowroutines.h"
 #include "skin/graphics/bitmaps_win.h"
 #include "skin/graphics/pixelops.h"
 #include "skin/windows/titlebar_win.h"
@@ -112,6 +113,20 @@ TEST_F(TitleBarTest, ItemsAreMeasuredFromGlyphCaptionAndTheMarlettArrow) {
   EXPECT_EQ(menuButton->ContentSize().cx, 20 + 4 + caption + 4 + arrow);
   EXPECT_EQ(menuButton->Width(), menuButton->ContentSize().cx + 2 * (4 + 3));
   EXPECT_EQ(AddItem(bsInfo, u"")->Width(), 16) << "narrower than 16 becomes 16";
+
+  // The scale: a fixed item grows, an autosized one is measured again in its scaled font.
+  TacTitleBarItem* fixed = AddItem(bsSpacing);
+  fixed->SetFlag(0, false);  // AutoSize
+  fixed->SetIntValue(7, 30);  // Width
+  button->FontData()->SetUseSys(3, false);  // its own font size
+  button->FontData()->Font()->SetHeight(-12);
+  button->UpdateSize(false);
+  const std::int32_t before = button->Width();
+  SendSkinCommand(form->Handle(), SKINCMD_SETSCALE, 200);
+  EXPECT_EQ(fixed->Width(), 60);
+  EXPECT_EQ(button->FontData()->Font()->Height(), -24);
+  EXPECT_EQ(button->Spacing(), 8);
+  EXPECT_GT(button->Width(), before + 20);
 }
 
 TEST_F(TitleBarTest, TabsOfAGroupReleaseEachOtherAndTabsOutsideGroupsTouchNone) {
