@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include "base/filer.h"
+#include "base/streams.h"
 #include "skin/engine/commondata.h"
 #include "skin/engine/skincommands.h"
 #include "skin/engine/windowroutines.h"
@@ -304,4 +306,48 @@ TEST_F(TitleBarTest, DiscolouredGlyphsTintOnlyTheNormalLook) {
   EXPECT_NE(glyphMiddle(), plain) << "normal: tinted";
   item->SetState(1);
   EXPECT_EQ(glyphMiddle(), plain) << "hot: as it is";
+}
+
+TEST(TitleBarDescription, ABarAndItsItemsTravelInAFormsStoredDescription) {
+  TForm written(nullptr);
+  written.SetName(u"Bars");
+  auto* bar = new TsTitleBar(&written);
+  bar->SetName(u"TitleBar1");
+  bar->SetShowCaption(true);
+  bar->SetRightSpacing(5);
+  TPopupMenu* menu = new TPopupMenu(&written);
+  menu->SetName(u"Lists");
+  TacTitleBarItem* item = bar->Items()->Add();
+  item->SetStyle(bsMenu);
+  item->SetAlign(tbaRight);
+  item->SetCaption(u"Lists");
+  item->SetDropdownMenu(menu);
+  item->SetHint(u"The printed lists");
+  item->FontData()->SetUseSys(2, false);
+  item->FontData()->SetGlowSize(3);
+  bar->Items()->Add()->SetStyle(bsTab);
+
+  TMemoryStream binary;
+  TWriter(binary).WriteRootComponent(&written);
+  // The program registers its menus; this test program does it for the reading.
+  const bool registered = GetClass(u"TPopupMenu") == nullptr;
+  if (registered) RegisterClass(TPopupMenu::StaticClass());
+  TForm read(nullptr);
+  binary.SetPosition(0);
+  TReader(binary).ReadRootComponent(&read);
+  if (registered) UnRegisterClass(TPopupMenu::StaticClass());
+  auto* back = dynamic_cast<TsTitleBar*>(read.FindComponent(u"TitleBar1"));
+  ASSERT_NE(back, nullptr);
+  EXPECT_TRUE(back->ShowCaption());
+  EXPECT_EQ(back->RightSpacing(), 5);
+  ASSERT_EQ(back->Items()->Count(), 2);
+  const TacTitleBarItem* first = back->Items()->Items(0);
+  EXPECT_EQ(first->Style(), bsMenu);
+  EXPECT_EQ(first->Align(), tbaRight);
+  EXPECT_EQ(first->Caption(), u"Lists");
+  EXPECT_EQ(first->Hint(), u"The printed lists");
+  EXPECT_EQ(first->DropdownMenu(), read.FindComponent(u"Lists"));
+  EXPECT_FALSE(first->FontData()->UseSysGlowing());
+  EXPECT_EQ(first->FontData()->GlowSize(), 3);
+  EXPECT_EQ(back->Items()->Items(1)->Style(), bsTab);
 }
