@@ -351,3 +351,19 @@ TEST(TitleBarDescription, ABarAndItsItemsTravelInAFormsStoredDescription) {
   EXPECT_EQ(first->FontData()->GlowSize(), 3);
   EXPECT_EQ(back->Items()->Items(1)->Style(), bsTab);
 }
+
+TEST_F(TitleBarTest, ProviderAndBarMayGoInEitherOrder) {
+  TacTitleBarItem* item = AddItem(bsButton, u"Go");
+  provider->UpdateTitleBar();
+  EXPECT_TRUE(static_cast<bool>(item->OnInternalDraw));
+  delete provider;  // the bar stays: its items no longer draw through the provider
+  provider = nullptr;
+  EXPECT_FALSE(static_cast<bool>(item->OnInternalDraw));
+
+  provider = new TsSkinProvider(form.get());
+  provider->AfterConstruction();
+  EXPECT_EQ(provider->TitleBar(), bar) << "a bar made before the provider is found";
+  delete bar;
+  bar = nullptr;
+  EXPECT_EQ(provider->TitleBar(), nullptr) << "a freed bar is let go";
+}
