@@ -70,14 +70,24 @@ template <class T>
   return T{};
 }
 
+[[gnu::always_inline]] inline TInt TypedInt(std::int64_t value, bool& failed) {
+  failed |= value < INT32_MIN || value > INT32_MAX;  // the variant result is an Int64
+  return static_cast<TInt>(value);
+}
+
 template <class T>
 struct TTypedOperand {
   using TValue = T;
-  enum TShape : std::uint8_t { osConst, osVar, osNode };
+  // osLinear, Integers only: Entry * Scale + Offset, the forms `v + c`, `v - c`, `v * c`,
+  // `c * v` and `v * c + c`, which counters and indexes are mostly made of, read without a node
+  // of their own.
+  enum TShape : std::uint8_t { osConst, osVar, osLinear, osNode };
   TShape Shape = osConst;
   T Const{};
   TfsCustomVariable* Entry = nullptr;
   std::unique_ptr<TTypedNode<T>> Node;
+  TInt Scale = 1;
+  std::int64_t Offset = 0;
 
   [[gnu::always_inline]] T Eval(bool& failed) const {
     if (Shape == osVar) {
@@ -86,6 +96,14 @@ struct TTypedOperand {
       return T{};
     }
     if (Shape == osConst) return Const;
+    if constexpr (std::is_same_v<T, TInt>) {
+      if (Shape == osLinear) {
+        failed |= Entry->HasSupplier();
+        // Each step rounds as its own node would: the product leaving 32 bits fails too.
+        const std::int64_t read = TypedRead<TInt>(*Entry->PValue(), failed);
+        return TypedInt(TypedInt(read * Scale, failed) + Offset, failed);
+      }
+    }
     const TTypedOut<T> out = Node->Run();
     failed |= out.Failed;
     return out.Value;
@@ -131,11 +149,6 @@ TTypedPiece TypedNodePiece(std::unique_ptr<TTypedNode<T>> node) {
 }
 
 // The variant operators' rules, as in fs_native.cpp, with the kinds fixed.
-
-[[gnu::always_inline]] inline TInt TypedInt(std::int64_t value, bool& failed) {
-  failed |= value < INT32_MIN || value > INT32_MAX;  // the variant result is an Int64
-  return static_cast<TInt>(value);
-}
 
 template <class T>
 constexpr bool kTypedNumber = std::is_same_v<T, TInt> || std::is_same_v<T, double>;
@@ -442,6 +455,41 @@ TTypedPiece TypedLeaf(TfsExpressionNode* node) {
   return piece;
 }
 
+// Folds `left op right` into `left` as a linear operand when it is one of that shape's forms.
+bool TypedLinear(TfsOperatorType op, TTypedPiece& left, TTypedPiece& right) {
+  using TOperand = TTypedOperand<TInt>;
+  if (left.Kind != TTypedPiece::tkInt || right.Kind != TTypedPiece::tkInt) return false;
+  TOperand& a = left.I;
+  TOperand& b = right.I;
+  auto linear = [&](TOperand& var, TInt scale, std::int64_t offset) {
+    TfsCustomVariable* entry = var.Entry;
+    a = TOperand{};
+    a.Shape = TOperand::osLinear;
+    a.Entry = entry;
+    a.Scale = scale;
+    a.Offset = offset;
+    return true;
+  };
+  switch (op) {
+    case opPlus:
+    case opMinus: {
+      const std::int64_t sign = op == opPlus ? 1 : -1;
+      if (b.Shape == TOperand::osConst && a.Shape == TOperand::osVar)
+        return linear(a, 1, sign * b.Const);
+      if (b.Shape == TOperand::osConst && a.Shape == TOperand::osLinear && a.Offset == 0)
+        return linear(a, a.Scale, sign * b.Const);
+      if (op == opPlus && a.Shape == TOperand::osConst && b.Shape == TOperand::osVar)
+        return linear(b, 1, a.Const);
+      return false;
+    }
+    case opMul:
+      if (a.Shape == TOperand::osVar && b.Shape == TOperand::osConst) return linear(a, b.Const, 0);
+      if (a.Shape == TOperand::osConst && b.Shape == TOperand::osVar) return linear(b, a.Const, 0);
+      return false;
+    default: return false;
+  }
+}
+
 TTypedPiece TypedCompile(TfsExpressionNode* node) {
   if (node == nullptr) return {};
   auto op = dynamic_cast<TfsOperatorNode*>(node);
@@ -462,6 +510,7 @@ TTypedPiece TypedCompile(TfsExpressionNode* node) {
       return TypedNodePiece<bool>(std::make_unique<TTypedShortCircuit<true>>(std::move(left.B), std::move(right.B)));
     return TypedNodePiece<bool>(std::make_unique<TTypedShortCircuit<false>>(std::move(left.B), std::move(right.B)));
   }
+  if (TypedLinear(op->Op(), left, right)) return left;
   return TypedOperator(op->Op(), left, right);
 }
 

@@ -125,6 +125,39 @@ TEST_F(NativeEvaluation, TypedTreesGiveTheTreesResultWhateverTheVariablesHold) {
   }
 }
 
+TEST_F(NativeEvaluation, LinearIntegerFormsGiveTheTreesResultAtTheEdges) {
+  // v + c, v - c, c + v, v * c, c * v and v * c +/- c read as one operand: each step must
+  // leave 32 bits (an Int64 in the tree) exactly where its own node would.
+  TfsVariable* v = b.Var(u"V", u"Integer");
+  b.Var(u"W", u"Integer", 0);
+  const Variant values[] = {0, 1, -1, 7, INT32_MAX, INT32_MIN, INT32_MAX / 2 + 1, -(INT32_MAX / 2) - 1,
+                            65536, 2.5, Null()};
+  const Variant constants[] = {1, -1, 2, -2, 65536, INT32_MAX, INT32_MIN};
+  for (const Variant& c : constants) {
+    const std::function<TfsExpression*()> forms[] = {
+        [&] { return b.Expr({D(b.Of(u"V")), Op(u"+"), C(c)}); },
+        [&] { return b.Expr({D(b.Of(u"V")), Op(u"-"), C(c)}); },
+        [&] { return b.Expr({C(c), Op(u"+"), D(b.Of(u"V"))}); },
+        [&] { return b.Expr({D(b.Of(u"V")), Op(u"*"), C(c)}); },
+        [&] { return b.Expr({C(c), Op(u"*"), D(b.Of(u"V"))}); },
+        [&] { return b.Expr({D(b.Of(u"V")), Op(u"*"), C(2), Op(u"+"), C(c)}); },
+        [&] { return b.Expr({D(b.Of(u"V")), Op(u"*"), C(c), Op(u"-"), C(1)}); },
+        // Inside a larger tree, as an operand of a node.
+        [&] { return b.Expr({D(b.Of(u"W")), Op(u"+"), D(b.Of(u"V")), Op(u"*"), C(c)}); }};
+    int form = 0;
+    for (const auto& make : forms) {
+      std::unique_ptr<TfsExpression> e(make());
+      ++form;
+      for (const Variant& x : values) {
+        *v->PValue() = x;
+        EXPECT_EQ(Outcome([&] { return e->Value(); }), Outcome([&] { return e->Node()->Fetch(); }))
+            << "form " << form << ", " << StringToUtf8(VarToStr(x)) << " with "
+            << StringToUtf8(VarToStr(c));
+      }
+    }
+  }
+}
+
 TEST_F(NativeEvaluation, TypedAssignmentsStoreWhatTheGeneralWayStores) {
   // target := source and the compound forms, run as statements, against the variant operators
   // and the target's own WriteValue through a second variable of the same type.
