@@ -94,12 +94,23 @@ std::int64_t CheckedCurrency(Extended scaled) {
   throw EZeroDivide(u"Floating point division by zero");
 }
 
+bool IsTextKind(TVarType type) { return type == varOleStr || type == varString || type == varUString; }
+
 Variant Concatenate(const Variant& left, const Variant& right) {
   TVarType leftType = left.VType(), rightType = right.VType();
   // Two strings of one kind keep it; Empty takes the other's; mixed kinds give a Unicode string.
   TVarType type = leftType == varEmpty ? rightType : leftType;
   if (rightType != varEmpty && rightType != type) type = varUString;
-  return TAccess::Make(type, left.AsString() + right.AsString());
+  // Texts are read where they are held and the result is built at its final size: copying the
+  // operands first cost an allocation apiece, and appending to the copy one more.
+  String leftText, rightText;
+  const String& a = IsTextKind(leftType) ? TAccess::Get<String>(left) : (leftText = left.AsString());
+  const String& b =
+      IsTextKind(rightType) ? TAccess::Get<String>(right) : (rightText = right.AsString());
+  String text;
+  text.reserve(a.size() + b.size());
+  text.append(a).append(b);
+  return TAccess::Make(type, std::move(text));
 }
 
 Variant Int32Arithmetic(std::int64_t left, std::int64_t right, TOp op) {
