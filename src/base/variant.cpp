@@ -10,6 +10,7 @@
 #include "base/numbers.h"
 #include "base/strutils.h"
 #include "base/variant_private.h"
+#include "base/variant_text.h"
 
 namespace {
 
@@ -391,6 +392,16 @@ bool VarIsNumeric(const Variant& value) {
     case varInt64:
     case varUInt64: return true;
     default: return false;
+  }
+}
+
+const String* VarTextOf(const Variant& value) {
+  const Variant& source = VarDeref(value);
+  switch (source.VType()) {
+    case varOleStr:
+    case varString:
+    case varUString: return &TextOf(source);
+    default: return nullptr;
   }
 }
 

@@ -15,6 +15,7 @@
 #include "base/masks.h"
 #include "base/numbers.h"
 #include "base/strutils.h"
+#include "base/variant_text.h"
 #include "script/fs_tools.h"
 
 namespace {
@@ -22,6 +23,13 @@ namespace {
 using THandler = Variant (*)(TfsMethodHelper* c);
 
 String TextArg(TfsMethodHelper* c, int i) { return VarToStr(c->GetParam(i)); }
+// The argument's text in place when it holds one, else converted into `held`: for functions
+// that only read it.
+StringView TextArgView(TfsMethodHelper* c, int i, String& held) {
+  if (const String* text = VarTextOf(c->GetParam(i))) return *text;
+  held = TextArg(c, i);
+  return held;
+}
 int IntArg(TfsMethodHelper* c, int i) { return c->GetParam(i).AsInteger(); }
 // The math functions first make a float of their argument, so that integers and numeric text
 // are accepted.
@@ -64,6 +72,7 @@ Variant SetLength(TfsMethodHelper* c) {
 Variant Length(TfsMethodHelper* c) {
   const Variant& value = c->GetParam(0);
   if (VarIsArray(value)) return VarArrayHighBound(value, 1) - VarArrayLowBound(value, 1) + 1;
+  if (const String* text = VarTextOf(value)) return static_cast<int>(text->size());
   return static_cast<int>(VarToStr(value).size());
 }
 
@@ -182,7 +191,10 @@ const std::unordered_map<String, THandler>& Handlers() {
       // Strings
       {u"LENGTH", Length},
       {u"COPY", [](TfsMethodHelper* c) -> Variant { return Copy(TextArg(c, 0), IntArg(c, 1), IntArg(c, 2)); }},
-      {u"POS", [](TfsMethodHelper* c) -> Variant { return Pos(TextArg(c, 0), TextArg(c, 1)); }},
+      {u"POS", [](TfsMethodHelper* c) -> Variant {
+         String subStr, s;
+         return Pos(TextArgView(c, 0, subStr), TextArgView(c, 1, s));
+       }},
       {u"DELETE", DeleteText},
       {u"DELETESTR", DeleteText},
       {u"INSERT", InsertText},

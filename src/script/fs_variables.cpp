@@ -6,6 +6,7 @@
 #include <typeinfo>
 
 #include "base/strutils.h"
+#include "base/variant_text.h"
 #include "script/fs_call.h"
 
 // TfsItemList
@@ -90,7 +91,13 @@ Variant TfsVariable::ReadValue() { return Supplied(FValue); }
 
 // TfsStringVariable
 
-void TfsStringVariable::WriteValue(const Variant& value) { FStr = value.AsString(); }
+void TfsStringVariable::WriteValue(const Variant& value) {
+  // A text is copied into the buffer the variable has: converting it first made a copy more.
+  if (const String* text = VarTextOf(value))
+    FStr = *text;
+  else
+    FStr = value.AsString();
+}
 
 Variant TfsStringVariable::ReadValue() { return Supplied(FStr); }
 

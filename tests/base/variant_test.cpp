@@ -12,6 +12,7 @@
 
 #include "base/datetime.h"
 #include "base/formatsettings.h"
+#include "base/variant_text.h"
 
 void PrintTo(const Variant& value, std::ostream* out) {
   *out << "type $" << std::hex << VarType(value) << std::dec;
@@ -210,6 +211,21 @@ TEST_F(VariantTest, NullReadsAsEmptyTextOnlyThroughVarToStr) {
   ExpectRaises<EVariantTypeCastError>([] { Null().AsString(); });
   ExpectRaises<EVariantTypeCastError>([] { Null().AsBoolean(); });
   EXPECT_EQ(Variant().AsString(), u"");
+}
+
+TEST_F(VariantTest, TextIsReadInPlaceOnlyFromTheStringKinds) {
+  Variant text = u"a text longer than a short buffer";
+  Variant ref = VarByRef(text);
+  for (const Variant* holder : {&text, &ref}) {
+    const String* held = VarTextOf(*holder);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held, VarTextOf(text));  // the text itself, not a copy
+    EXPECT_EQ(*held, u"a text longer than a short buffer");
+  }
+  EXPECT_EQ(*VarTextOf(Typed(u"ab", varString)), u"ab");
+  EXPECT_EQ(*VarTextOf(Typed(u"ab", varOleStr)), u"ab");
+  for (const Variant& other : {Variant(), Null(), Variant(12), Variant(1.5), Variant(true)})
+    EXPECT_EQ(VarTextOf(other), nullptr);
 }
 
 TEST_F(VariantTest, TextConversionsFollowTheLocale) {
