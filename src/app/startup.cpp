@@ -20,6 +20,7 @@
 #include "report_output/frxOutputStartup.h"
 #include "script/fs_startup.h"
 #include "skin/controls/controlsstartup_win.h"
+#include "skin/dialogs/autoskin_win.h"
 #include "skin/engine/enginestartup.h"
 #include "skin/graphics/skinlibrary_win.h"
 #include "skin/windows/startupunits_win.h"
@@ -48,6 +49,7 @@ void RegisterApplicationClasses() {
   RegisterSkinEngineStartup();
   RegisterSkinControlsStartup();
   RegisterSkinWindowsStartup();
+  RegisterSkinDialogsStartup();
   StartSkinLibrary();
   // The reports' scripts need the compiler messages, languages and binding modules.
   StartScriptEngine();

@@ -8,6 +8,8 @@
 #include "app/unit2_splash.h"
 #include "app/unit3_data_module.h"
 #include "base/streams.h"
+#include "skin/engine/skinhooks.h"
+#include "skin/engine/skinmanager.h"
 #include "test_util.h"
 #include "ui/application.h"
 #include "ui/screen.h"
@@ -123,6 +125,25 @@ TEST_F(RegisterWindows, InstallationSettingsAreReadableFromTheStartAndNeverShown
         static_cast<TControl*>(Form14->ComboBox2), static_cast<TControl*>(Form14->Edit4)})
     EXPECT_FALSE(control->Enabled());
   EXPECT_FALSE(Form14->Visible());
+}
+
+// The program makes no skin manager: no hook hands its windows to the automatic skinning, and
+// none of them carries skin data.
+TEST_F(RegisterWindows, OwnProcess_TheProgramLeavesNoSkinManagerNoHookAndNoSkinData) {
+  ShowMainWindow();
+  EXPECT_EQ(TsSkinManager::DefaultManager(), nullptr);
+  EXPECT_EQ(SkinHookHandle(), nullptr);
+  std::vector<HWND> windows;
+  const auto collect = [](HWND wnd, LPARAM list) -> BOOL {
+    reinterpret_cast<std::vector<HWND>*>(list)->push_back(wnd);
+    return TRUE;
+  };
+  ::EnumThreadWindows(::GetCurrentThreadId(), collect, reinterpret_cast<LPARAM>(&windows));
+  const std::size_t topLevel = windows.size();
+  for (std::size_t i = 0; i < topLevel; ++i)
+    ::EnumChildWindows(windows[i], collect, reinterpret_cast<LPARAM>(&windows));
+  EXPECT_GT(windows.size(), 14u);
+  for (HWND wnd : windows) EXPECT_EQ(::GetPropW(wnd, L"ACSDATA"), nullptr);
 }
 
 TEST(StartUp, ARegisterThatCannotBeOpenedStopsWithOneErrorNamingTheFileAndNoWindowLeft) {

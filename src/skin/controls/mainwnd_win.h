@@ -29,7 +29,7 @@ using TacHandlerClass = std::unique_ptr<TacMainWnd> (*)(HWND handle, TsCommonDat
                                                         const TacSkinParams& params,
                                                         bool repaint);
 
-class TacMainWnd : public TObject, public TacHandlerBase {
+class TacMainWnd : public TObject, public virtual TacHandlerBase {
   VELMORA_CLASS(TacMainWnd, TObject)
 
  public:

@@ -127,8 +127,8 @@ class TacHandlerBase {
 };
 
 // The handler of a skinned system dialog (skin/dialogs' TacDialogWnd), as the dialog
-// animations see it.
-class TacDialogWndBase : public TacHandlerBase {
+// animations see it. The handler base is virtual: the dialog handler is a scroll handler too.
+class TacDialogWndBase : public virtual TacHandlerBase {
  public:
   TacBorderFormBase* BorderForm = nullptr;  // owned
   TacGlowForm* CoverForm = nullptr;

@@ -50,6 +50,12 @@ struct TScaleChangeData {
 };
 VELMORA_EVENT(TScaleChangeEvent, void(TObject* Sended, TScaleChangeData& ScaleChangeData));
 
+// The system dialog that the automatic skinning is about to skin.
+struct TacSysDlgData {
+  HWND WindowHandle = nullptr;
+};
+VELMORA_EVENT(TacSysDlgInit, void(TacSysDlgData& DlgData, bool& AllowSkinning));
+
 class TsSkinManager : public TComponent, public TacSkinContent {
   VELMORA_CLASS(TsSkinManager, TComponent)
 
@@ -189,6 +195,8 @@ class TsSkinManager : public TComponent, public TacSkinContent {
   TNotifyEvent OnDeactivate;
   TNotifyEvent OnSkinListChanged;
   TNotifyEvent OnSkinLoading;
+  // May decline the automatic skinning of a system dialog.
+  TacSysDlgInit OnSysDlgInit;
 
   static void Published(TPublished<TsSkinManager>& p);
 

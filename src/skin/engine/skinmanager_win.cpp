@@ -293,4 +293,5 @@ void TsSkinManager::Published(TPublished<TsSkinManager>& p) {
   p.Property(u"OnSkinListChanged", &M::OnSkinListChanged);
   p.Property(u"OnSkinLoading", &M::OnSkinLoading);
   p.Property(u"OnScaleModeChange", &M::OnScaleModeChange);
+  p.Property(u"OnSysDlgInit", &M::OnSysDlgInit);
 }

@@ -1,0 +1,217 @@
+// The skinned dialog frame: its caption buttons by style, the mouse on them, the double click,
+// the close preparation, the dialog brush and the region with extended borders.
+#include "ui/win32.h"
+
+#include "skin/dialogs/dialogwnd_win.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "skin/dialogs/autoskin_win.h"
+#include "skin/dialogs/dialogsysmenu_win.h"
+#include "skin/dialogs/dialogtemplate_win.h"
+#include "skin/engine/commondata.h"
+#include "skin/engine/formhide.h"
+#include "skin/engine/windowroutines.h"
+#include "skin/windows/skinnedform_fixture.h"
+#include "skin/graphics/bitmaps_win.h"
+#include "ui/bitmap.h"
+#include "ui/gdi_handles.h"
+
+namespace {
+
+int CloseRequests = 0;
+
+INT_PTR CALLBACK CountingDialogProc(HWND, UINT msg, WPARAM wParam, LPARAM) {
+  if (msg == WM_INITDIALOG) return TRUE;
+  if (msg == WM_COMMAND && LOWORD(wParam) == IDCANCEL) ++CloseRequests;
+  return FALSE;
+}
+
+class SkinnedDialog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    manager = CounterSkinManager();
+    ASSERT_TRUE(manager->CommonSkinData.Active);
+    // Caption buttons repaint at once instead of fading, so that states show in the cache.
+    manager->Effects()->AllowGlowing = false;
+    CloseRequests = 0;
+  }
+  void TearDown() override {
+    for (HWND wnd : windows) ::DestroyWindow(wnd);
+    delete FormHideTimer;
+    PurgeClosedProviders();
+    manager.reset();
+  }
+  TacDialogWnd* Dialog(DWORD style, const std::u16string& title = u"Dialog") {
+    std::vector<WORD> words = DialogTemplateWords(style, title, {{u"Button", BS_PUSHBUTTON, 0, u"OK"}});
+    HWND wnd = ::CreateDialogIndirectParamW(::GetModuleHandleW(nullptr),
+                                            reinterpret_cast<LPCDLGTEMPLATEW>(words.data()),
+                                            nullptr, CountingDialogProc, 0);
+    EXPECT_NE(wnd, nullptr);
+    windows.push_back(wnd);
+    ::ShowWindow(wnd, SW_SHOW);
+    ::UpdateWindow(wnd);
+    TacProvider* provider = FindAutoProvider(wnd);
+    return provider != nullptr ? provider->ListSW : nullptr;
+  }
+  // A message at the centre of a caption button, in screen coordinates.
+  static LPARAM AtButton(TacDialogWnd& dlg, const TsCaptionButton& button) {
+    RECT r{};
+    ::GetWindowRect(dlg.CtrlHandle, &r);
+    const TRect b = button.cpRect;
+    return MAKELPARAM(r.left + (b.Left + b.Right) / 2, r.top + (b.Top + b.Bottom) / 2);
+  }
+
+  TUiHarness harness;
+  std::unique_ptr<TsSkinManager> manager;
+  std::vector<HWND> windows;
+};
+
+constexpr DWORD DialogFrame = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+constexpr DWORD SizeableFrame = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
+
+TEST_F(SkinnedDialog, ARealMessageBoxWithOnlyOKShowsOneLoneCloseGlyph) {
+  TacTitleGlyph glyph = tgNone;
+  bool max = true, min = true, skinned = false;
+  harness.Post([&] {
+    HWND box = ::FindWindowW(L"#32770", L"Notice");
+    TacProvider* provider = box != nullptr ? FindAutoProvider(box) : nullptr;
+    if (provider != nullptr && provider->ListSW != nullptr) {
+      skinned = true;
+      glyph = provider->ListSW->ButtonClose.cpGlyphType;
+      max = provider->ListSW->VisibleMax();
+      min = provider->ListSW->VisibleMin();
+    }
+    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+  });
+  EXPECT_EQ(::MessageBoxW(nullptr, L"Carnet", L"Notice", MB_OK), IDOK);
+  ASSERT_TRUE(skinned);
+  EXPECT_EQ(glyph, tgCloseAlone);
+  EXPECT_FALSE(max);
+  EXPECT_FALSE(min);
+
+  TacDialogWnd* withMax = Dialog(DialogFrame | WS_MAXIMIZEBOX);
+  ASSERT_NE(withMax, nullptr);
+  EXPECT_EQ(withMax->ButtonClose.cpGlyphType, tgClose);
+}
+
+TEST_F(SkinnedDialog, TheMaximizeSlotOfADialogFrameIsCaption) {
+  TacDialogWnd* dlg = Dialog(DialogFrame | WS_MAXIMIZEBOX);
+  ASSERT_NE(dlg, nullptr);
+  ASSERT_GT(dlg->ButtonMax.cpRect.Right, dlg->ButtonMax.cpRect.Left);
+  EXPECT_EQ(::SendMessageW(dlg->CtrlHandle, WM_NCHITTEST, 0, AtButton(*dlg, dlg->ButtonMax)),
+            HTCAPTION);
+  EXPECT_EQ(::SendMessageW(dlg->CtrlHandle, WM_NCHITTEST, 0, AtButton(*dlg, dlg->ButtonClose)),
+            HTCLOSE);
+}
+
+TEST_F(SkinnedDialog, OnlyAPressOnTheCloseButtonClosesWhenReleasedThere) {
+  TacDialogWnd* dlg = Dialog(DialogFrame);
+  ASSERT_NE(dlg, nullptr);
+  const HWND wnd = dlg->CtrlHandle;
+  const LPARAM at = AtButton(*dlg, dlg->ButtonClose);
+  // Pressed elsewhere (no press on the button), released over it.
+  ::SendMessageW(wnd, WM_NCHITTEST, 0, at);
+  ::SendMessageW(wnd, WM_NCLBUTTONUP, HTCLOSE, at);
+  harness.ProcessMessages();
+  EXPECT_EQ(CloseRequests, 0);
+  ::SendMessageW(wnd, WM_NCLBUTTONDOWN, HTCLOSE, at);
+  EXPECT_EQ(dlg->ButtonClose.cpState, 2);
+  ::SendMessageW(wnd, WM_NCLBUTTONUP, HTCLOSE, at);
+  // The dialog's own close posts its Cancel command.
+  harness.ProcessMessages();
+  EXPECT_EQ(CloseRequests, 1);
+}
+
+TEST_F(SkinnedDialog, ADoubleClickOnASizeableCaptionMaximizesAndASecondRestores) {
+  TacDialogWnd* dlg = Dialog(SizeableFrame | WS_MAXIMIZEBOX);
+  ASSERT_NE(dlg, nullptr);
+  const HWND wnd = dlg->CtrlHandle;
+  ::SendMessageW(wnd, WM_NCLBUTTONDBLCLK, HTCAPTION, 0);
+  EXPECT_TRUE(::IsZoomed(wnd));
+  ::SendMessageW(wnd, WM_NCLBUTTONDBLCLK, HTCAPTION, 0);
+  EXPECT_FALSE(::IsZoomed(wnd));
+  // The system menu follows: a zoomed dialog cannot be moved.
+  ::SendMessageW(wnd, WM_NCLBUTTONDBLCLK, HTCAPTION, 0);
+  dlg->SystemMenu->UpdateItems();
+  EXPECT_FALSE(dlg->SystemMenu->ItemMove->Enabled());
+  EXPECT_TRUE(dlg->SystemMenu->ItemRestore->Enabled());
+}
+
+TEST_F(SkinnedDialog, CancelAndYesPrepareTheHideAnimationWhileOKDoesNot) {
+  TacFormAnimation* hide = manager->AnimEffects()->DialogHide;
+  hide->FActive = true;
+  hide->FTime = 120;
+  for (WPARAM command : {WPARAM(IDOK), WPARAM(IDCANCEL), WPARAM(IDYES)}) {
+    TacDialogWnd* dlg = Dialog(DialogFrame);
+    ASSERT_NE(dlg, nullptr);
+    ::SendMessageW(dlg->CtrlHandle, WM_COMMAND, command, 0);
+    SCOPED_TRACE(testing::Message() << "command " << command);
+    EXPECT_EQ(dlg->CoverForm != nullptr, command != IDOK);
+    EXPECT_EQ(dlg->AnimClosing, command != IDOK);
+    // Hidden, it no longer counts against the skinned dialogs' limit.
+    ::ShowWindow(dlg->CtrlHandle, SW_HIDE);
+  }
+}
+
+TEST_F(SkinnedDialog, TheDialogBrushIsOneBrushForEveryMessage) {
+  TacDialogWnd* dlg = Dialog(DialogFrame);
+  ASSERT_NE(dlg, nullptr);
+  const HANDLE process = ::GetCurrentProcess();
+  const auto first = ::SendMessageW(dlg->CtrlHandle, WM_CTLCOLORDLG, 0, 0);
+  ASSERT_NE(first, 0);
+  const DWORD objects = ::GetGuiResources(process, GR_GDIOBJECTS);
+  for (int i = 0; i < 1000; ++i)
+    ASSERT_EQ(::SendMessageW(dlg->CtrlHandle, WM_CTLCOLORDLG, 0, 0), first);
+  EXPECT_EQ(::GetGuiResources(process, GR_GDIOBJECTS), objects);
+  EXPECT_EQ(::GetObjectType(reinterpret_cast<HGDIOBJ>(first)), static_cast<DWORD>(OBJ_BRUSH));
+}
+
+TEST_F(SkinnedDialog, WithoutASystemMenuNoCaptionButtonIsShown) {
+  TacDialogWnd* dlg = Dialog(WS_POPUP | WS_CAPTION | WS_MINIMIZEBOX | DS_MODALFRAME);
+  ASSERT_NE(dlg, nullptr);
+  dlg->SkinData->BGChanged = true;
+  dlg->PaintAll();
+  for (const TsCaptionButton* b : {&dlg->ButtonClose, &dlg->ButtonMin, &dlg->ButtonMax})
+    EXPECT_EQ(b->cpRect.Right - b->cpRect.Left, 0);
+  TacDialogWnd* withMenu = Dialog(DialogFrame | WS_MINIMIZEBOX);
+  ASSERT_NE(withMenu, nullptr);
+  EXPECT_GT(withMenu->ButtonMin.cpRect.Right - withMenu->ButtonMin.cpRect.Left, 0);
+}
+
+TEST_F(SkinnedDialog, RepaintingAButtonRestoresTheTitleUnderIt) {
+  TacDialogWnd* dlg = Dialog(DialogFrame);
+  ASSERT_NE(dlg, nullptr);
+  TBitmap& cache = *dlg->SkinData->FCacheBmp;
+  const TRect r = dlg->ButtonClose.cpRect;
+  ASSERT_GT(r.Right - r.Left, 0);
+  const auto pixelAt = [&](int x, int y) { return PixelViewOf(cache).Pixel(x, y); };
+  const std::uint32_t normal = pixelAt(r.Left + 3, r.Top + 3);
+  dlg->SetHotHT(HTCLOSE, true);
+  dlg->SetHotHT(0, true);
+  // Back to normal over the clean title, not over the hot glyph.
+  EXPECT_EQ(pixelAt(r.Left + 3, r.Top + 3), normal);
+}
+
+TEST_F(SkinnedDialog, WithExtendedBordersTheRegionIsTheClientPart) {
+  manager->SetExtendedBorders(true);
+  if (!manager->ExtendedBorders()) GTEST_SKIP() << "no layered windows";
+  TacDialogWnd* dlg = Dialog(DialogFrame);
+  ASSERT_NE(dlg, nullptr);
+  ASSERT_NE(dlg->BorderForm, nullptr);
+  dlg->UpdateDialogRegion(false);
+  TRegionHandle region(::CreateRectRgn(0, 0, 0, 0));
+  ASSERT_NE(::GetWindowRgn(dlg->CtrlHandle, region.Get()), ERROR);
+  RECT box{};
+  ::GetRgnBox(region.Get(), &box);
+  const TRect client = GetClientRectInWindow(dlg->CtrlHandle);
+  EXPECT_EQ(box.left, client.Left);
+  EXPECT_EQ(box.top, client.Top);
+  EXPECT_EQ(box.right, client.Right);
+  EXPECT_EQ(box.bottom, client.Bottom);
+}
+
+}  // namespace
