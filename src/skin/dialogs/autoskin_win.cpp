@@ -27,6 +27,7 @@
 #include "skin/graphics/composition.h"
 #include "skin/graphics/skinlibrary_win.h"
 #include "skin/graphics/system_win.h"
+#include "skin/windows/mnuwnd_win.h"
 #include "skin/windows/skinprovider_win.h"
 #include "ui/application.h"
 #include "ui/forms.h"
@@ -331,8 +332,6 @@ void BroadcastToChildren(HWND wnd, TMessage& message) {
     ::SendMessageW(child, message.Msg, message.WParam, message.LParam);
 }
 
-void FreeMenuWndHandlers() { MenuWndHandlers.clear(); }
-
 void AutoSkinWindow(HWND wnd) {
   TsSkinManager* def = TsSkinManager::DefaultManager();
   if (def == nullptr || !AutoSkinAppAlive() || IsWindowSkinned(wnd)) return;
@@ -389,7 +388,9 @@ LRESULT AutoSkinHookProc(int code, WPARAM wParam, LPARAM lParam) {
     const CREATESTRUCTW* cs = create != nullptr ? create->lpcs : nullptr;
     if (cs == nullptr) return result;
     const auto name = reinterpret_cast<std::uintptr_t>(cs->lpszClass);
-    if (name == DialogClassAtom) {
+    if (name == PopupMenuClassAtom) {
+      SkinMenuWindow(wnd);
+    } else if (name == DialogClassAtom) {
       AutoSkinWindow(wnd);
     } else if (name >= 0x10000) {
       TCustomForm* mainForm = Application->MainForm();
@@ -408,17 +409,10 @@ LRESULT AutoSkinHookProc(int code, WPARAM wParam, LPARAM lParam) {
 void RegisterSkinDialogsStartup() {
   AddSkinLibraryUnit(
       TSkinLibraryPlace::BeforeSystemRoutines,
-      [] {
-        TSkinLayerRoutines& routines = SkinLayerRoutines();
-        routines.HookProc = AutoSkinHookProc;
-        routines.FreeMenuWndHandlers = FreeMenuWndHandlers;
-      },
+      [] { SkinLayerRoutines().HookProc = AutoSkinHookProc; },
       [] {
         FreeMenuWndHandlers();
         while (!ProviderList.empty()) ProviderList.erase(ProviderList.begin());
-        const TSkinLayerRoutines defaults = DefaultSkinLayerRoutines();
-        TSkinLayerRoutines& routines = SkinLayerRoutines();
-        routines.HookProc = defaults.HookProc;
-        routines.FreeMenuWndHandlers = defaults.FreeMenuWndHandlers;
+        SkinLayerRoutines().HookProc = DefaultSkinLayerRoutines().HookProc;
       });
 }

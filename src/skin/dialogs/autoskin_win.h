@@ -1,7 +1,7 @@
 // The automatic skinning: while the default manager's thread hook is installed, every form the
 // application thread creates or activates gets a run-time skin provider, every system dialog a
 // dialog handler with a control handler per child window, and every pop-up menu window a menu
-// handler, without any code of the application. TacProvider keeps what was made for one window.
+// handler (skin/windows' TacMnuWnd), without any code of the application. TacProvider keeps what was made for one window.
 #pragma once
 
 #include <cstdint>
@@ -55,7 +55,6 @@ TCustomForm* FindFormByHandle(HWND wnd);
 // Depth first over the child windows; lowerClass in lower case.
 bool HasDescendantOfClass(HWND wnd, const String& lowerClass);
 void BroadcastToChildren(HWND wnd, TMessage& message);
-void FreeMenuWndHandlers();
 
 // Puts the hook procedure into the engine's table at the layer's start-up.
 void RegisterSkinDialogsStartup();

@@ -130,21 +130,19 @@ void TacDialogWnd::PaintAll() {
     f.Parent = CacheInfoFor(f.Cache, OffsetX(), OffsetY());
     if (!f.ExDraw) PaintDialogTitle(f);
     if (BorderForm != nullptr) {
-      TacExBorderPaint p;
-      p.Active = FFormActive;
-      p.DrawEx = f.ExDraw;
-      p.CaptionHeight = f.CH;
-      p.TitleHeight = CaptionHeight(true);
-      p.BorderWidth = f.BW;
-      p.Shadow = f.SH;
-      p.TitleBorderIndex = manager->IsValidSkinIndex(TitleIndex)
-                               ? manager->GetMaskIndex(TitleIndex, u"BORDERSMASK")
-                               : -1;
-      p.FormBorderIndex = SkinData->BorderIndex;
+      const std::int32_t titleBorder = manager->IsValidSkinIndex(TitleIndex)
+                                           ? manager->GetMaskIndex(TitleIndex, u"BORDERSMASK")
+                                           : -1;
+      const TacExBorderPaint p{.Active = FFormActive, .DrawEx = f.ExDraw, .CaptionHeight = f.CH,
+                               .TitleHeight = CaptionHeight(true), .BorderWidth = f.BW,
+                               .Shadow = f.SH, .TitleBorderIndex = titleBorder,
+                               .FormBorderIndex = SkinData->BorderIndex};
       PaintExtendedBorder(*f.Cache, *manager, p);
       if (f.ExDraw) PaintDialogTitle(f);
     }
-    if (TitleBG == nullptr || TitleBG->Width() != f.W) MakeTitleBG();
+    // Taken at every full render: a title repainted for another activity state would otherwise
+    // come back under the buttons in its old look.
+    MakeTitleBG();
     if (f.CH > 0) PaintBorderIcons();
   }
   SkinData->BGChanged = false;

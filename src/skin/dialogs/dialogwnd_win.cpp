@@ -195,20 +195,21 @@ std::int32_t TacDialogWnd::OffsetY() {
   return y;
 }
 
-std::int32_t TacDialogWnd::ButtonHeight(const TsCaptionButton& button) {
+// The size of the button's glyph element; 21 by 21 when the skin lacks it.
+TPoint TacDialogWnd::GlyphSize(const TsCaptionButton& button) {
   TsSkinManager* manager = Manager();
-  if (manager == nullptr) return 21;
-  const std::int32_t e = manager->ConstData.TitleGlyphs[button.cpGlyphType];
-  if (!manager->IsValidImgIndex(e)) return 21;
-  return GetMaskSize(manager->ma[static_cast<std::size_t>(e)]).Y;
+  const std::int32_t e =
+      manager != nullptr ? manager->ConstData.TitleGlyphs[button.cpGlyphType] : -1;
+  if (manager == nullptr || !manager->IsValidImgIndex(e)) return {21, 21};
+  return GetMaskSize(manager->ma[static_cast<std::size_t>(e)]);
+}
+
+std::int32_t TacDialogWnd::ButtonHeight(const TsCaptionButton& button) {
+  return GlyphSize(button).Y;
 }
 
 std::int32_t TacDialogWnd::SysButtonWidth(const TsCaptionButton& button) {
-  TsSkinManager* manager = Manager();
-  if (manager == nullptr) return 21;
-  const std::int32_t e = manager->ConstData.TitleGlyphs[button.cpGlyphType];
-  if (!manager->IsValidImgIndex(e)) return 21;
-  return GetMaskSize(manager->ma[static_cast<std::size_t>(e)]).X;
+  return GlyphSize(button).X;
 }
 
 std::int32_t TacDialogWnd::TitleBtnsWidth() {
@@ -688,7 +689,7 @@ void TacDialogWnd::acWndProc(TMessage& message) {
       ::SendMessageW(CtrlHandle, WM_SETREDRAW, 1, 0);
       SkinData->BGChanged = true;
       ::InvalidateRect(CtrlHandle, nullptr, FALSE);
-      Redraw(RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+      Redraw(RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
       if (BorderForm != nullptr && BorderForm->AForm != nullptr &&
           ::IsWindowVisible(BorderForm->AForm->Handle()) != FALSE)
         BorderForm->UpdateExBordersPos(true, 255);

@@ -110,6 +110,7 @@ class TacDialogWnd : public TacScrollWnd, public TacDialogWndBase {
   struct TPaintFrame;
 
   TsCaptionButton* ButtonOf(std::int32_t code);
+  TPoint GlyphSize(const TsCaptionButton& button);
   TsSkinManager* Manager() const;
   TacFrameInputs FrameInputs();
   void UpdateBorderForm(bool ext);

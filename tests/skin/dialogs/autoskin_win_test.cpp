@@ -28,6 +28,7 @@
 #include "skin/engine/skincommands.h"
 #include "skin/engine/skinhooks.h"
 #include "skin/engine/windowroutines.h"
+#include "skin/windows/mnuwnd_win.h"
 #include "skin/windows/skinnedform_fixture.h"
 #include "ui/forms.h"
 
@@ -211,6 +212,24 @@ TEST_F(AutoSkinning, APurgeDropsFormProvidersWhileTheFormsStaySkinned) {
   // The skinned test keeps a second provider away.
   AutoSkinWindow(form.Handle());
   EXPECT_EQ(FindAutoProvider(form.Handle()), nullptr);
+}
+
+bool HasMenuHandler(HWND wnd) {
+  for (const std::unique_ptr<TObject>& handler : MenuWndHandlers)
+    if (auto* menu = dynamic_cast<TacMnuWnd*>(handler.get()); menu != nullptr && menu->CtrlHandle == wnd)
+      return true;
+  return false;
+}
+
+TEST_F(AutoSkinning, PopupMenuWindowsGetMenuHandlers) {
+  for (bool skinnedPopups : {true, false}) {
+    manager->SetSkinnedPopups(skinnedPopups);
+    HWND menu = ::CreateWindowExW(WS_EX_TOOLWINDOW, MAKEINTATOM(PopupMenuClassAtom), L"", WS_POPUP,
+                                  0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(HasMenuHandler(menu), skinnedPopups);
+    ::DestroyWindow(menu);
+  }
 }
 
 TEST_F(AutoSkinning, AClosedDialogsProviderGoesAtThePurge) {

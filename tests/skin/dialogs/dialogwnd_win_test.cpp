@@ -157,6 +157,29 @@ TEST_F(SkinnedDialog, CancelAndYesPrepareTheHideAnimationWhileOKDoesNot) {
   }
 }
 
+TEST_F(SkinnedDialog, ShowingFadesTheDialogInAndHidingHandsItToTheHideAnimation) {
+  manager->AnimEffects()->DialogShow->FTime = 120;
+  manager->AnimEffects()->DialogShow->FMode = atFading;
+  manager->AnimEffects()->DialogHide->FTime = 60;
+  std::vector<Byte> alphas;
+  LayeredFrameObserver = [&alphas](HWND, TBitmap&, Byte alpha, std::uint32_t) {
+    alphas.push_back(alpha);
+  };
+  TacDialogWnd* dlg = Dialog(DialogFrame);
+  LayeredFrameObserver = nullptr;
+  ASSERT_NE(dlg, nullptr);
+  // The image goes in at alpha 0, then eleven frames in steps of 255 / 11, then whole.
+  ASSERT_EQ(alphas.size(), 13u);
+  EXPECT_EQ(alphas[0], 0);
+  EXPECT_EQ(alphas[1], 23);
+  EXPECT_LT(alphas[10], 255);
+  EXPECT_EQ(alphas[11], 255);
+  EXPECT_TRUE(::IsWindowVisible(dlg->CtrlHandle));
+  EXPECT_EQ(FormHideTimer, nullptr);
+  ::ShowWindow(dlg->CtrlHandle, SW_HIDE);
+  EXPECT_NE(FormHideTimer, nullptr);
+}
+
 TEST_F(SkinnedDialog, TheDialogBrushIsOneBrushForEveryMessage) {
   TacDialogWnd* dlg = Dialog(DialogFrame);
   ASSERT_NE(dlg, nullptr);
@@ -188,12 +211,19 @@ TEST_F(SkinnedDialog, RepaintingAButtonRestoresTheTitleUnderIt) {
   TBitmap& cache = *dlg->SkinData->FCacheBmp;
   const TRect r = dlg->ButtonClose.cpRect;
   ASSERT_GT(r.Right - r.Left, 0);
-  const auto pixelAt = [&](int x, int y) { return PixelViewOf(cache).Pixel(x, y); };
-  const std::uint32_t normal = pixelAt(r.Left + 3, r.Top + 3);
+  const auto buttonPixels = [&] {
+    std::vector<std::uint32_t> pixels;
+    const TPixelView view = PixelViewOf(cache);
+    for (int y = r.Top; y < r.Bottom; ++y)
+      for (int x = r.Left; x < r.Right; ++x) pixels.push_back(view.Pixel(x, y));
+    return pixels;
+  };
+  const std::vector<std::uint32_t> normal = buttonPixels();
   dlg->SetHotHT(HTCLOSE, true);
+  ASSERT_NE(buttonPixels(), normal);
   dlg->SetHotHT(0, true);
   // Back to normal over the clean title, not over the hot glyph.
-  EXPECT_EQ(pixelAt(r.Left + 3, r.Top + 3), normal);
+  EXPECT_EQ(buttonPixels(), normal);
 }
 
 TEST_F(SkinnedDialog, WithExtendedBordersTheRegionIsTheClientPart) {
