@@ -73,11 +73,10 @@ void TfrxComponent::SetName(const String& newName) {
 String TfrxComponent::BaseName() const { return StemOf(ClassName()); }
 
 TfrxReport* TfrxComponent::Report() const {
-  // By the class chain: memos ask for their report for every value they print, and a cast per
-  // parent was a good part of preparing a report.
+  // By a flag: memos ask for their report several times for every value they print, and a
+  // class-chain walk per parent was a good part of preparing a report.
   for (const TfrxComponent* c = this; c != nullptr; c = c->FParent)
-    if (c->InheritsFrom(TfrxReport::StaticClass()))
-      return const_cast<TfrxReport*>(static_cast<const TfrxReport*>(c));
+    if (c->FIsReport) return const_cast<TfrxReport*>(static_cast<const TfrxReport*>(c));
   return nullptr;
 }
 
@@ -363,6 +362,7 @@ TfrxReport::TfrxReport(TComponent* owner)
       FStyles(std::make_unique<TfrxStyles>(this)),
       FScript(std::make_unique<TfsScript>(nullptr)),
       FExpressionCache(std::make_unique<TfrxExpressionCache>(FScript.get())) {
+  FIsReport = true;
   FComponentStyle.Include(csHandlesNestedProperties);
   FReportOptions.SetReport(this);
   FScriptText.SetText(u"begin\r\n\r\nend.");

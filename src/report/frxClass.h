@@ -193,6 +193,8 @@ class TfrxComponent : public TComponent {
 
   TfrxComponentStyle FComponentStyle{csPreviewVisible};
   String FDescription;
+  // Set by the report itself: Report() asks it of each parent instead of walking class chains.
+  bool FIsReport = false;
 
  private:
   void FontChanged(TObject*);
