@@ -24,17 +24,15 @@ void TfrxFrameLine::Published(TPublished<TfrxFrameLine>& p) {
       .Stored([](const TfrxFrameLine& l) { return l.FWidth != l.FFrame->Width(); });
 }
 
-String TfrxFrameLine::Diff(const TfrxFrameLine& line, const char16_t* name, bool colorChanged,
-                           bool styleChanged, bool widthChanged) const {
-  String result;
+void TfrxFrameLine::WriteDiff(String& out, const TfrxFrameLine& line, const char16_t* name,
+                              bool colorChanged, bool styleChanged, bool widthChanged) const {
   const TfrxFrame& own = *FFrame;
   if (colorChanged ? FColor != own.Color() : FColor != line.FColor)
-    result += DiffAttribute(String(name) + u".Color", ColorText(FColor));
+    AppendDiff(out, String(name) + u".Color", ColorText(FColor));
   if (styleChanged ? FStyle != own.Style() : FStyle != line.FStyle)
-    result += DiffAttribute(String(name) + u".Style", IntToStr(FStyle));
+    AppendDiff(out, String(name) + u".Style", IntToStr(FStyle));
   if (widthChanged ? DiffersBy(FWidth, own.Width()) : DiffersBy(FWidth, line.FWidth))
-    result += DiffAttribute(String(name) + u".Width", FloatToStr(FWidth));
-  return result;
+    AppendDiff(out, String(name) + u".Width", FloatToStr(FWidth));
 }
 
 // ---- TfrxFrame
@@ -81,30 +79,28 @@ void TfrxFrame::SetWidth(Extended value) {
     line->FWidth = value;
 }
 
-String TfrxFrame::Diff(const TfrxFrame* frame) const {
-  String result;
+void TfrxFrame::WriteDiff(String& out, const TfrxFrame* frame) const {
   const bool colorChanged = FColor != frame->FColor;
   const bool styleChanged = FStyle != frame->FStyle;
   const bool widthChanged = DiffersBy(FWidth, frame->FWidth);
-  if (colorChanged) result += DiffAttribute(u"Frame.Color", ColorText(FColor));
+  if (colorChanged) AppendDiff(out, u"Frame.Color", ColorText(FColor));
   if (FDropShadow != frame->FDropShadow)
-    result += DiffAttribute(u"Frame.DropShadow", FDropShadow ? u"1" : u"0");
+    AppendDiff(out, u"Frame.DropShadow", FDropShadow ? u"1" : u"0");
   if (FShadowColor != frame->FShadowColor)
-    result += DiffAttribute(u"Frame.ShadowColor", ColorText(FShadowColor));
+    AppendDiff(out, u"Frame.ShadowColor", ColorText(FShadowColor));
   if (DiffersBy(FShadowWidth, frame->FShadowWidth))
-    result += DiffAttribute(u"Frame.ShadowWidth", FloatToStr(FShadowWidth));
-  if (styleChanged) result += DiffAttribute(u"Frame.Style", IntToStr(FStyle));
-  if (FTyp != frame->FTyp) result += DiffAttribute(u"Frame.Typ", IntToStr(FTyp.Mask()));
-  if (widthChanged) result += DiffAttribute(u"Frame.Width", FloatToStr(FWidth));
-  result += FLeftLine->Diff(*frame->FLeftLine, u"Frame.LeftLine", colorChanged, styleChanged,
-                            widthChanged);
-  result += FTopLine->Diff(*frame->FTopLine, u"Frame.TopLine", colorChanged, styleChanged,
-                           widthChanged);
-  result += FRightLine->Diff(*frame->FRightLine, u"Frame.RightLine", colorChanged, styleChanged,
-                             widthChanged);
-  result += FBottomLine->Diff(*frame->FBottomLine, u"Frame.BottomLine", colorChanged,
-                              styleChanged, widthChanged);
-  return result;
+    AppendDiff(out, u"Frame.ShadowWidth", FloatToStr(FShadowWidth));
+  if (styleChanged) AppendDiff(out, u"Frame.Style", IntToStr(FStyle));
+  if (FTyp != frame->FTyp) AppendDiff(out, u"Frame.Typ", IntToStr(FTyp.Mask()));
+  if (widthChanged) AppendDiff(out, u"Frame.Width", FloatToStr(FWidth));
+  FLeftLine->WriteDiff(out, *frame->FLeftLine, u"Frame.LeftLine", colorChanged, styleChanged,
+                       widthChanged);
+  FTopLine->WriteDiff(out, *frame->FTopLine, u"Frame.TopLine", colorChanged, styleChanged,
+                      widthChanged);
+  FRightLine->WriteDiff(out, *frame->FRightLine, u"Frame.RightLine", colorChanged, styleChanged,
+                        widthChanged);
+  FBottomLine->WriteDiff(out, *frame->FBottomLine, u"Frame.BottomLine", colorChanged,
+                         styleChanged, widthChanged);
 }
 
 void TfrxFrame::Published(TPublished<TfrxFrame>& p) {

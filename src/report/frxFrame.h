@@ -37,10 +37,10 @@ class TfrxFrameLine : public TPersistent {
 
  private:
   friend class TfrxFrame;
-  // The line's difference to `line` under `name`: per property against `line` when the frame's
-  // own value did not change against `reference`, else against its own frame's.
-  String Diff(const TfrxFrameLine& line, const char16_t* name, bool colorChanged,
-              bool styleChanged, bool widthChanged) const;
+  // Appends the line's difference to `line` under `name`: per property against `line` when the
+  // frame's own value did not change against `reference`, else against its own frame's.
+  void WriteDiff(String& out, const TfrxFrameLine& line, const char16_t* name, bool colorChanged,
+                 bool styleChanged, bool widthChanged) const;
 
   TfrxFrame* FFrame;
   TColor FColor = clBlack;
@@ -55,9 +55,9 @@ class TfrxFrame : public TPersistent {
   TfrxFrame();
   ~TfrxFrame() override;
   void Assign(const TPersistent* source) override;
-  // The attributes in which this frame differs from `frame`, "Frame.Color" to "Frame.Width",
-  // then those of its lines.
-  String Diff(const TfrxFrame* frame) const;
+  // Appends the attributes in which this frame differs from `frame`, "Frame.Color" to
+  // "Frame.Width", then those of its lines: into the object's text, without a text per part.
+  void WriteDiff(String& out, const TfrxFrame* frame) const;
 #ifdef _WIN32
   // The drop shadow, then the lines, on the device rectangle (x, y)-(x1, y1).
   void Draw(TCanvas* canvas, int x, int y, int x1, int y1, Extended scaleX, Extended scaleY);

@@ -20,20 +20,18 @@ void TfrxHyperlink::Assign(const TPersistent* source) {
   FTabCaption = link->FTabCaption;
 }
 
-String TfrxHyperlink::Diff(const TfrxHyperlink* link, StringView prefix) const {
-  String result;
+void TfrxHyperlink::WriteDiff(String& out, const TfrxHyperlink* link, StringView prefix) const {
   // Names as pointers: a view of a literal measures it on every call.
   auto text = [&](const char16_t* name, const String& mine, const String& theirs) {
-    if (mine != theirs) result += DiffAttribute(String(prefix) + u"." + name, EncodeXMLText(mine));
+    if (mine != theirs) AppendDiff(out, String(prefix) + u"." + name, EncodeXMLText(mine));
   };
-  if (FKind != link->FKind) result += DiffAttribute(String(prefix) + u".Kind", IntToStr(FKind));
+  if (FKind != link->FKind) AppendDiff(out, String(prefix) + u".Kind", IntToStr(FKind));
   text(u"DetailReport", FDetailReport, link->FDetailReport);
   text(u"DetailPage", FDetailPage, link->FDetailPage);
   text(u"ReportVariable", FReportVariable, link->FReportVariable);
   text(u"TabCaption", FTabCaption, link->FTabCaption);
   text(u"Value", FValue, link->FValue);
   text(u"ValuesSeparator", FValuesSeparator, link->FValuesSeparator);
-  return result;
 }
 
 std::vector<std::pair<String, String>> TfrxHyperlink::VariableValues() const {

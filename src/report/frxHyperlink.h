@@ -20,8 +20,9 @@ class TfrxHyperlink : public TPersistent {
  public:
   TfrxHyperlink() = default;
   void Assign(const TPersistent* source) override;
-  // The attributes in which this link differs from `link`, under `prefix`; never Expression.
-  String Diff(const TfrxHyperlink* link, StringView prefix) const;
+  // Appends the attributes in which this link differs from `link`, under `prefix`; never
+  // Expression.
+  void WriteDiff(String& out, const TfrxHyperlink* link, StringView prefix) const;
   // The variables named in ReportVariable with the values they get from Value: with several
   // names (split at the separator's first character) each takes its item of Value, or, past the
   // last item, the value of the name before it; a Value without separator goes whole to each.

@@ -143,14 +143,14 @@ void TfrxView::WriteDiff(String& out, TfrxComponent* component) {
   auto view = ClassCast<TfrxView>(component);
   if (view == nullptr) return;
   if (FAlign != view->FAlign) AppendDiff(out, u"Align", IntToStr(FAlign));
-  out += FFrame->Diff(view->FFrame.get());
+  FFrame->WriteDiff(out, view->FFrame.get());
   if (FCursor != view->FCursor) AppendDiff(out, u"Cursor", IntToStr(FCursor));
   if (FVisibility != view->FVisibility)
     AppendDiff(out, u"Visibility", IntToStr(FVisibility.Mask()));
   if (FTagStr != view->FTagStr) AppendDiff(out, u"TagStr", EncodeXMLText(FTagStr));
   if (FillType() != view->FillType()) AppendDiff(out, u"FillType", IntToStr(FillType()));
   out += FFill->Diff(view->FFill.get(), u"Fill");
-  out += FHyperlink->Diff(view->FHyperlink.get(), u"Hyperlink");
+  FHyperlink->WriteDiff(out, view->FHyperlink.get(), u"Hyperlink");
 }
 
 void TfrxView::BeforePrint() {

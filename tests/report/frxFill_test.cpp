@@ -15,6 +15,14 @@ bool Stored(const TObject* object, const char16_t* property) {
   return GetPropInfo(object, property)->IsStored(object);
 }
 
+// What a frame or a hyperlink appends to an empty difference text.
+template <class T, class... Args>
+String WrittenPartDiff(const T& part, const Args&... args) {
+  String out;
+  part.WriteDiff(out, args...);
+  return out;
+}
+
 TEST(Fills, KindsAreMadeAndToldApart) {
   for (TfrxFillType kind : {ftBrush, ftGradient, ftGlass})
     EXPECT_EQ(frxGetFillType(frxCreateFill(kind).get()), kind);
@@ -75,7 +83,7 @@ TEST(Frames, TheFrameWritesItsSettingsIntoItsLines) {
   copy.Assign(&frame);
   EXPECT_EQ(copy.LeftLine()->Width(), 4);
   EXPECT_EQ(copy.TopLine()->Color(), clRed);
-  EXPECT_EQ(copy.Diff(&frame), u"");
+  EXPECT_EQ(WrittenPartDiff(copy, &frame), u"");
 }
 
 TEST(Frames, DifferencesOfTheFrameAndItsLines) {
@@ -102,18 +110,18 @@ TEST(Frames, DifferencesOfTheFrameAndItsLines) {
   for (const TCase& c : cases) {
     TfrxFrame frame;
     c.Change(frame);
-    EXPECT_EQ(frame.Diff(&reference), c.Diff);
+    EXPECT_EQ(WrittenPartDiff(frame, &reference), c.Diff);
   }
 }
 
 TEST(Hyperlinks, DifferencesLeaveTheExpressionOut) {
   TfrxHyperlink a, b;
   a.SetExpression(u"[x]");
-  EXPECT_EQ(a.Diff(&b, u"Hyperlink"), u"");
+  EXPECT_EQ(WrittenPartDiff(a, &b, u"Hyperlink"), u"");
   a.SetKind(hkAnchor);
   a.SetValue(u"a\"b");
   a.SetValuesSeparator(u",");
-  EXPECT_EQ(a.Diff(&b, u"Hyperlink"),
+  EXPECT_EQ(WrittenPartDiff(a, &b, u"Hyperlink"),
             u" Hyperlink.Kind=\"1\" Hyperlink.Value=\"a&#34;b\" Hyperlink.ValuesSeparator=\",\"");
   TfrxHyperlink copy;
   copy.Assign(&a);
