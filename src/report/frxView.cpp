@@ -148,7 +148,9 @@ void TfrxView::WriteDiff(String& out, TfrxComponent* component) {
   if (FVisibility != view->FVisibility)
     AppendDiff(out, u"Visibility", IntToStr(FVisibility.Mask()));
   if (FTagStr != view->FTagStr) AppendDiff(out, u"TagStr", EncodeXMLText(FTagStr));
-  if (FillType() != view->FillType()) AppendDiff(out, u"FillType", IntToStr(FillType()));
+  // Fills of one class are of one kind: the kinds are told apart by class chains.
+  if (FFill->ClassType() != view->FFill->ClassType() && FillType() != view->FillType())
+    AppendDiff(out, u"FillType", IntToStr(FillType()));
   out += FFill->Diff(view->FFill.get(), u"Fill");
   FHyperlink->WriteDiff(out, view->FHyperlink.get(), u"Hyperlink");
 }
