@@ -107,7 +107,11 @@ String FindBracketedText(StringView text, StringView open, StringView close, int
   endPos = startPos;
   const int length = static_cast<int>(text.size());
   if (text.empty() || length < startPos || startPos < 1) return String();
-  auto at = [&](int i, StringView what) { return text.substr(i - 1).starts_with(what); };
+  // The delimiters are nearly always one character: compared without a view per position.
+  auto at = [&](int i, StringView what) {
+    if (what.size() == 1) return text[static_cast<size_t>(i - 1)] == what[0];
+    return text.substr(static_cast<size_t>(i - 1)).starts_with(what);
+  };
   bool inDoubleQuotes = false;
   bool inSingleQuotes = false;
   int depth = 0;
