@@ -150,8 +150,11 @@ bool TacBorderForm::MouseAboveTheShadow(const TMessage& message) {
     p = {p.X - origin.X, p.Y - origin.Y};
   }
   const HWND owner = OwnerHandle();
-  return PointAboveTheShadow(BorderSize(), ShadowSize(), SkinValues(),
-                             owner != nullptr && ::IsZoomed(owner), p);
+  if (!PointAboveTheShadow(BorderSize(), ShadowSize(), SkinValues(),
+                           owner != nullptr && ::IsZoomed(owner), p))
+    return false;
+  if (sp != nullptr) sp->SetHotHT(-1, true);  // the mouse left the frame for the shadow
+  return true;
 }
 
 bool TacBorderForm::Ex_WMSetCursor() {
@@ -283,6 +286,8 @@ void TacBorderForm::BorderProc(TMessage& message) {
       message.Result = code;
       const bool button = code == HTMINBUTTON || code == HTMAXBUTTON || code == HTCLOSE ||
                           code == HTHELP || (code >= 1000 && code <= 2100);
+      // The form's caption buttons lie under this window: their hover is tracked here.
+      if (sp != nullptr) sp->SetHotHT(button ? code : 0, true);
       if (!button && MaxMoving && sp != nullptr && sp->Form != nullptr &&
           sp->Form->WindowState() == wsMaximized)
         DragMaximized();

@@ -12,6 +12,7 @@
 #include "skin/engine/windowroutines.h"
 #include "skin/graphics/bitmaps_win.h"
 #include "skin/windows/captionlayout.h"
+#include "skin/windows/glowwindows_win.h"
 #include "skin/windows/skinprovider_win.h"
 #include "skin/windows/titlebar_win.h"
 #include "ui/application.h"
@@ -218,15 +219,7 @@ std::int32_t TsSkinProvider::HitTest(TPoint screenPoint) {
   h.MenuHeight = MenuHeight(in);
   h.MenuLines = MenuLinesCount(in, FLinesCount);
   h.IconRect = FIconRect;
-  TsSkinManager* manager = FCommonData->ReadSkinManager();
-  const std::int32_t grip = manager != nullptr ? manager->ConstData.GripRightBottom : -1;
-  if (GripVisible() && manager->IsValidImgIndex(grip)) {
-    const TPoint size = GetMaskSize(manager->ma[static_cast<std::size_t>(grip)]);
-    const TBitmap* cache = FCommonData->FCacheBmp.get();
-    std::optional<TSize> cacheSize;
-    if (cache != nullptr) cacheSize = TSize{cache->Width(), cache->Height()};
-    h.Grip = GripPosition(in, cacheSize, {size.X, size.Y});
-  }
+  h.Grip = GripHitCorner();
   return CaptionHitTest(h);
 }
 
@@ -319,8 +312,9 @@ void TsSkinProvider::SetPressedHT(std::int32_t code) {
   RepaintCaptionButton(CurrentHT);
 }
 
-// At once: the button's place gets the saved title back, the button its new look, and only
-// that rectangle goes to the window. The fade and the glow come with the extended borders.
+// A hover or press fades in the animation's own window when glowing or a border window asks for
+// it, and the cache is not touched. Otherwise at once: the button's place gets the saved title
+// back, the button its new look, and only that rectangle goes to the window.
 void TsSkinProvider::RepaintCaptionButton(std::int32_t code) {
   if (TitleItemOf(code) != nullptr) {
     RepaintTitleItem(code);
@@ -334,7 +328,13 @@ void TsSkinProvider::RepaintCaptionButton(std::int32_t code) {
   if (button == nullptr || (user != nullptr && !user->Visible())) return;
   TBitmap* cache = FCommonData->FCacheBmp.get();
   TsSkinManager* manager = FCommonData->ReadSkinManager();
-  if (cache == nullptr || manager == nullptr || !Form->HandleAllocated()) return;
+  if (manager == nullptr || !Form->HandleAllocated()) return;
+  const bool topLevel = Form->Parent() == nullptr && Form->FormStyle() != fsMDIChild;
+  if ((manager->Effects()->AllowGlowing || BorderForm != nullptr) && FFormState == 0 && topLevel) {
+    FadeCaptionButton(*button);
+    return;
+  }
+  if (cache == nullptr) return;
   const TRect r = button->cpRect;
   if (r.Left <= FIconRect.Right) return;
   const std::int32_t w = r.Right - r.Left, h = r.Bottom - r.Top;
@@ -374,10 +374,66 @@ void TsSkinProvider::RepaintCaptionButton(std::int32_t code) {
         *cache, g,
         {r.Left + (w - g.Width()) / 2 + pressed, r.Top + (h - g.Height()) / 2 + pressed});
   }
+  const TPoint at = ButtonPlaceInWindow(r);
   HDC dc = ::GetWindowDC(wnd);
   {
     TSaveDCGuard saved(dc);
-    ::BitBlt(dc, r.Left, r.Top, w, h, cache->Canvas()->Handle(), r.Left, r.Top, SRCCOPY);
+    ::BitBlt(dc, at.X, at.Y, w, h, cache->Canvas()->Handle(), r.Left, r.Top, SRCCOPY);
   }
   ::ReleaseDC(wnd, dc);
+  UpdateCaptionGlow(*button, code);
+}
+
+void TsSkinProvider::FadeCaptionButton(TsCaptionButton& button) {
+  TsSkinManager* manager = FCommonData->ReadSkinManager();
+  const std::int32_t steps = manager->Effects()->AllowAnimation ? 10 : 1;
+  const std::int32_t state = button.cpState;
+  TSkinLayerRoutines& routines = SkinLayerRoutines();
+  if (!routines.AnimateCaptionButton) return;
+  if (state == 1)
+    routines.AnimateCaptionButton(button, 1, steps, nullptr, this, true);
+  else if (state == 2)
+    routines.AnimateCaptionButton(button, 2, 1, nullptr, this, true);
+  else
+    routines.AnimateCaptionButton(button, state, steps, nullptr, this, false);
+}
+
+// The cache holds the border window's image when there is one; the form window lies inside it.
+TPoint TsSkinProvider::ButtonPlaceInWindow(const TRect& r) {
+  if (BorderForm == nullptr) return {r.Left, r.Top};
+  const TacFrameInputs in = FrameInputs();
+  const TRect shadow = FrameShadowSize(in);
+  std::int32_t up = ExtraCaptionHeight(in) + shadow.Top;
+  if (Form->WindowState() == wsMaximized && !FSysExHeight) up = BorderForm->OffsetY();
+  else if (Form->WindowState() == wsMaximized) up += 4;
+  return {r.Left - ExtraBorderWidth(in) - shadow.Left, r.Top - up};
+}
+
+// A hot minimize, maximize or close button of a top-level form glows while glowing is allowed;
+// any other look takes the glow away.
+void TsSkinProvider::UpdateCaptionGlow(TsCaptionButton& button, std::int32_t code) {
+  TsSkinManager* manager = FCommonData->ReadSkinManager();
+  const auto type = static_cast<std::size_t>(button.cpGlyphType);
+  const bool glowingCode = code == HTMINBUTTON || code == HTMAXBUTTON || code == HTCLOSE;
+  const bool hasGlow = type < manager->ConstData.TitleGlows.size() &&
+                       !manager->ConstData.TitleGlows[type].empty();
+  if (button.cpState != 1 || !glowingCode || !hasGlow) {
+    // At once: the skin data's fade timer would fade the data's own glow, not this one.
+    HideGlowWindow(button.cpGlowID, false);
+    return;
+  }
+  const bool topLevel = Form->Parent() == nullptr && Form->FormStyle() != fsMDIChild;
+  if (!manager->Effects()->AllowGlowing || !topLevel || button.cpGlyphType > tgNormal) return;
+  HWND under = BorderForm != nullptr && BorderForm->AForm != nullptr &&
+                       BorderForm->AForm->HandleAllocated()
+                   ? BorderForm->AForm->Handle()
+                   : Form->Handle();
+  RECT window{};
+  ::GetWindowRect(under, &window);
+  const TRect& r = button.cpRect;
+  const TRect screen{window.left + r.Left, window.top + r.Top, window.left + r.Right,
+                     window.top + r.Bottom};
+  button.cpGlowID = ShowGlowWindowByIndex(screen, manager->ConstData.TitleGlows[type],
+                                          manager->ConstData.GlowMargins[type], 255, under,
+                                          FCommonData);
 }

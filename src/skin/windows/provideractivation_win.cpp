@@ -92,11 +92,19 @@ void TsSkinProvider::AC_WMNCActivate(TMessage& message) {
     if (!fAnimating && (FFormState & FS_BLENDMOVING) == 0 && BorderForm == nullptr &&
         Application != nullptr && Application->MainForm() != Form)
       RgnChanged = true;
+    // The system paints its own caption while it activates: a cover shows the image meanwhile.
+    if (fAnimating) {
+      if (RTInit) SetWindowRedraw(wnd, 0);
+    } else if (!Form->FormState().Contains(fsShowing) && !Form->OnPaint) {
+      ShowCaptForm();
+    }
     CallPrevious(message);
-    if (!fAnimating)
+    if (!fAnimating) {
       ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_NOERASE | RDW_UPDATENOW | RDW_FRAME);
-    else if (RTInit)
+      HideCaptForm();
+    } else if (RTInit) {
       SetWindowRedraw(wnd, 1);
+    }
     if (RTInit) ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_NOERASE | RDW_ALLCHILDREN);
   } else {
     CallPrevious(message);

@@ -90,8 +90,7 @@ void TsSkinProvider::SkinRemoved(TMessage& message) {
   if (!live) return;
   HWND wnd = Form->Handle();
   // The system draws the frame again: its menu, its region and its own colour come back.
-  if (HasSystemMenu())
-    ::SetWindowLongPtrW(wnd, GWL_STYLE, ::GetWindowLongPtrW(wnd, GWL_STYLE) | WS_SYSMENU);
+  UpdateSysMenuStyle(false);
   if (Form->BorderStyle() != bsNone && !InMenu) ::SetWindowRgn(wnd, nullptr, TRUE);
   if (UseGlobalColor && !FCommonData->FCustomColor) Form->SetColor(clBtnFace);
   UpdateBorderForm(false);
@@ -150,6 +149,7 @@ bool TsSkinProvider::AnswerBackground(TacBackgroundQuery& query) {
 
 void TsSkinProvider::SetScale(TMessage& message) {
   const auto value = static_cast<std::int32_t>(message.LParam);
+  SetHotHT(-1, true);
   const std::int32_t current = std::max(1, FCommonData->ScalePercent);
   TFont* font = FAddedTitle->Font();
   font->SetHeight(::MulDiv(font->Height(), value, current));
@@ -184,6 +184,8 @@ void TsSkinProvider::SkinApplied() {
   FTitleSkinIndex = -1;
   InitSectionIndexes();
   FSysExHeight = false;  // only a border window makes the title taller
+  UpdateSysMenuStyle(true);
+  InitCaptionButtons();
   if (Form->HandleAllocated() && ::GetActiveWindow() == Form->Handle()) FormActive = true;
   if (Adapter != nullptr)
     for (int i = 0; i < Form->ControlCount(); ++i)
@@ -210,7 +212,11 @@ void TsSkinProvider::HandleLibraryCommand(TMessage& message) {
       FCommonData->UpdateIndexes(true);
       FTitleSkinIndex = -1;
       InitSectionIndexes();
+      // The saved title behind the buttons belongs to the old skin.
+      if (TempBmp != nullptr) TempBmp->SetSize(0, 0);
       if (manager != nullptr) {
+        InitCaptionButtons();
+        UpdateSysMenuStyle(FDrawNonClientArea);
         FCommonData->BGChanged = true;
         FLinesCount = -1;
         UpdateTitleBar();
@@ -299,6 +305,10 @@ void TsSkinProvider::HandleLibraryCommand(TMessage& message) {
     case SKINCMD_GETSTATESECTION:
       message.Result =
           AnswerStateSection(*reinterpret_cast<TacStateSectionQuery*>(message.LParam));
+      break;
+    case SKINCMD_MOUSELEAVE:
+      SetHotHT(-1, true);
+      biClicked = false;
       break;
     case SKINCMD_GETBORDERWIDTH:
       message.Result = BorderWidthAnswer(0, WndRectWidth(wnd), WndClientWidth(wnd), 0,

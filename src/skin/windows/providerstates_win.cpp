@@ -239,6 +239,9 @@ void TsSkinProvider::MDIChildSysCommand(TMessage& message) {
         parent->InMenu = true;
         CallPrevious(message);
         parent->InMenu = false;
+        if (!Form->ComponentState().Contains(csDestroying) &&
+            !ComponentState().Contains(csDestroying))
+          SetHotHT(0, false);
         return;
       }
       break;  // with no parent provider the child still closes
@@ -281,13 +284,17 @@ void TsSkinProvider::FormSysCommand(TMessage& message) {
       const TPoint origin = FormLeftTop();
       const bool iconic = ::IsIconic(Form->Handle()) != FALSE;
       DropSysMenu(WindowBorderWidth(Form->Handle(), BorderForm, true) + origin.X,
-                  origin.Y + BorderHeight(true) + TitleIconHeight() - (iconic ? 16 : 0));
+                  origin.Y + BorderHeight(true) + (FIconRect.Bottom - FIconRect.Top) -
+                      (iconic ? 16 : 0));
     }
     return;
   }
   if (command != SC_MAXIMIZE && command != SC_RESTORE) return;
   // The new size has renewed the region and the image already (WM_SIZE).
   if (command == SC_MAXIMIZE) SetFormState(FFormState & ~FS_MAXIMIZING);
+  // The maximize button changes its glyph: it is made normal and repainted.
+  if (SystemMenu != nullptr && SystemMenu->VisibleMax()) CurrentHT = HTMAXBUTTON;
+  SetHotHT(0, true);
   if (command == SC_RESTORE) FCommonData->BGChanged = true;
   if (Form->BorderStyle() != bsNone)
     ::RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_FRAME | RDW_ALLCHILDREN | RDW_INVALIDATE);
@@ -348,6 +355,13 @@ void TsSkinProvider::AC_WMSize(TMessage& message) {
   if (!FormAnimationRunning) {
     if (!Form->Showing() || ::IsIconic(wnd)) {
       FCommonData->BGChanged = true;
+    } else if (!FCommonData->BGChanged && !CacheSizeChanged()) {
+      // The image still fits: only forms whose region follows their parent renew it.
+      if (Form->FormStyle() == fsMDIForm || Form->FormStyle() == fsMDIChild ||
+          Form->Parent() != nullptr) {
+        BuildRegionRects();
+        ApplyWindowRegion(true, true);
+      }
     } else {
       FCommonData->BGChanged = true;
       const bool cacheLarger = FCommonData->FCacheBmp != nullptr &&

@@ -96,7 +96,8 @@ void TsSkinProvider::AC_WMNCDestroy() {
 }
 
 void TsSkinProvider::SkinnedWndProc(TMessage& message) {
-  if (StateRow(message) || ActivationRow(message) || ChildrenRow(message) || PreviewRow(message))
+  if (StateRow(message) || ActivationRow(message) || MouseRow(message) || ChildrenRow(message) ||
+      PreviewRow(message))
     return;
   switch (message.Msg) {
     case WM_CREATE:

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "base/component.h"
@@ -155,9 +156,15 @@ class TsSkinProvider : public TComponent, public TacProviderBase {
   void InitCaptionButtons();
   void CalcItems();
   std::int32_t HitTest(TPoint screenPoint);
+  // The top-left of the size grip in window coordinates, when the grip can be hit.
+  std::optional<TPoint> GripHitCorner();
   void SetHotHT(std::int32_t code, bool repaint);
   void SetPressedHT(std::int32_t code);
   void RepaintCaptionButton(std::int32_t code);
+  void FadeCaptionButton(TsCaptionButton& button);
+  // Where a caption button of the cache lies in the form window.
+  TPoint ButtonPlaceInWindow(const TRect& r);
+  void UpdateCaptionGlow(TsCaptionButton& button, std::int32_t code);
   // The image put on screen (framecopy_win.cpp) and the cover over the system's caption
   // drawing (captioncover_win.cpp).
   void PaintNonClient();
@@ -207,6 +214,8 @@ class TsSkinProvider : public TComponent, public TacProviderBase {
   std::int32_t CurrentHT = 0;
   std::int32_t UserBtnIndex = -1;
   bool biClicked = false;
+  bool RightPressed = false;  // a right press on the caption waits for its release
+  std::int32_t PressedCode = 0;  // the caption element the left button went down on
   bool BigButtons = true;
   bool FirstInitialized = false;
   bool ControlsChanged = false;
@@ -350,6 +359,19 @@ class TsSkinProvider : public TComponent, public TacProviderBase {
   bool ChildrenRow(TMessage& message);
   bool PreviewRow(TMessage& message);
   bool ActivationRow(TMessage& message);
+  bool MouseRow(TMessage& message);
+  // The caption mouse (captionmouse_win.cpp).
+  void AC_WMNCHitTest(TMessage& message);
+  void AC_WMNCMouseMove(TMessage& message);
+  void AC_WMNCLButtonDown(TMessage& message);
+  void AC_WMNCLButtonUp(TMessage& message);
+  void AC_WMNCRButtonDown(TMessage& message);
+  void AC_WMNCRButtonUp(TMessage& message);
+  void AC_CMMouseEnter(TMessage& message);
+  void DropSysMenuBelowIcon(TMessage& message);
+  TPoint ReleasePoint(const TMessage& message);
+  // A caption drag of an inactive form starts with the form active and blending.
+  void ActivateForDrag();
   // Activation (provideractivation_win.cpp).
   void AC_WMNCActivate(TMessage& message);
   void AC_WMActivate(TMessage& message);

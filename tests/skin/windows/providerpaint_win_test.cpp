@@ -366,6 +366,8 @@ TEST_F(ProviderPaint, ANewCaptionReachesTheScreenWithoutACoverLeft) {
 }
 
 TEST_F(ProviderPaint, AHotButtonRepaintsOnlyItsRectangleAndAPressNeedsAnEnabledButton) {
+  // Without glowing the hot look is drawn into the frame at once instead of fading over it.
+  manager->Effects()->AllowGlowing = false;
   TsSkinProvider* provider = Provided();
   Show(provider);
   auto before = Capture(*provider->Form);

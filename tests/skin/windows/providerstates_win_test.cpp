@@ -59,21 +59,6 @@ const char16_t* const kStatesChild = uR"(object StatesChild: TStatesChild
 end
 )";
 
-// The system commands that reach a form's own procedure.
-class TCommandsSeen : public TObject {
- public:
-  explicit TCommandsSeen(TControl* c) : Hook(c, TWndMethod(this, &TCommandsSeen::See)) {}
-  void See(TMessage& m) {
-    if (m.Msg == WM_SYSCOMMAND) Commands.push_back(m.WParam & 0xFFF0);
-    Hook.CallPrevious(m);
-  }
-  int Count(WPARAM command) const {
-    return static_cast<int>(std::count(Commands.begin(), Commands.end(), command));
-  }
-  std::vector<WPARAM> Commands;
-  TWindowProcHook Hook;
-};
-
 class ProviderStates : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -176,7 +161,8 @@ TEST_F(ProviderStates, AltSpaceDropsTheSystemMenuBelowTheIcon) {
   });
   const TPoint origin = provider->FormLeftTop();
   const int x = WindowBorderWidth(wnd, nullptr, true) + origin.X;
-  const int y = origin.Y + provider->BorderHeight(true) + provider->TitleIconHeight();
+  const int y = origin.Y + provider->BorderHeight(true) + provider->FIconRect.Bottom -
+                provider->FIconRect.Top;
   form->Perform(WM_SYSCOMMAND, SC_KEYMENU, 32);
   ASSERT_EQ(drops.size(), 1u);
   EXPECT_EQ(drops[0].x, x);
@@ -240,11 +226,11 @@ struct TOpenMenuReader {
 
 }  // namespace
 
-TEST_F(ProviderStates, WithoutSkinnedPopupsTheWindowsOwnMenuShowsGreyedByTheRules) {
+TEST_F(ProviderStates, WithoutSkinnedPopupsARightClickShowsTheWindowsOwnMenuGreyedByTheRules) {
   manager->SetSkinnedPopups(false);
   form->SetBorderStyle(bsSingle);
   form->SetBorderIcons(TBorderIcons{biSystemMenu, biMinimize});
-  TsSkinProvider* provider = NewProvider(form.get());
+  NewProvider(form.get());
   form->Show();
   harness.ProcessMessages();
   ::SetForegroundWindow(form->Handle());
@@ -253,7 +239,10 @@ TEST_F(ProviderStates, WithoutSkinnedPopupsTheWindowsOwnMenuShowsGreyedByTheRule
   TOpenMenuReader::Form = form->Handle();
   TOpenMenuReader::States.clear();
   ::SetTimer(nullptr, 0, 50, &TOpenMenuReader::Read);
-  provider->DropSysMenu(form->Left() + 10, form->Top() + 30);
+  // A right click on the caption.
+  const LPARAM at = MAKELPARAM(form->Left() + 100, form->Top() + 12);
+  form->Perform(WM_NCRBUTTONDOWN, HTCAPTION, at);
+  form->Perform(WM_NCRBUTTONUP, HTCAPTION, at);
   const UINT grey = MF_GRAYED;
   // Restore, Move, Size, Minimize, Maximize, Close of a normal single-bordered form without a
   // maximize box.

@@ -5,14 +5,38 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/files.h"
 #include "base/numbers.h"
 #include "skin/engine/skinmanager.h"
 #include "skin/windows/skinprovider_win.h"
 #include "ui/harness.h"
+
+// The system commands that reach a form's own procedure: made before the provider, it lies
+// behind it in the form's chain.
+class TCommandsSeen : public TObject {
+ public:
+  explicit TCommandsSeen(TControl* c) : Hook(c, TWndMethod(this, &TCommandsSeen::See)) {}
+  void See(TMessage& m) {
+    if (m.Msg == WM_SYSCOMMAND) {
+      Commands.push_back(m.WParam & 0xFFF0);
+      if (Swallow(m.WParam & 0xFFF0)) return;
+    }
+    Hook.CallPrevious(m);
+  }
+  int Count(WPARAM command) const {
+    return static_cast<int>(std::count(Commands.begin(), Commands.end(), command));
+  }
+  std::vector<WPARAM> Commands;
+  // Commands the form's own procedure does not carry out (none unless set).
+  std::function<bool(WPARAM command)> Swallow = [](WPARAM) { return false; };
+  TWindowProcHook Hook;
+};
 
 inline std::unique_ptr<TsSkinManager> CounterSkinManager() {
   auto manager = std::make_unique<TsSkinManager>(nullptr);
