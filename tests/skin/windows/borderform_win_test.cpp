@@ -26,7 +26,7 @@
 namespace {
 
 // Records the non-client presses the form gets, and keeps them from the system, whose caption
-// press would start a drag that waits for the mouse.
+// press would start a drag that waits for the mouse, unless they are to be passed on.
 class TPressRecorder : public TObject {
  public:
   explicit TPressRecorder(TControl* control)
@@ -34,10 +34,11 @@ class TPressRecorder : public TObject {
   void See(TMessage& message) {
     if (message.Msg == WM_NCLBUTTONDOWN || message.Msg == WM_NCLBUTTONUP) {
       Presses.push_back({message.Msg, static_cast<std::int32_t>(message.WParam)});
-      return;
+      if (!PassOn) return;
     }
     Hook.CallPrevious(message);
   }
+  bool PassOn = false;
   struct Press {
     UINT Msg;
     std::int32_t WParam;
@@ -188,21 +189,28 @@ TEST_F(BorderForm, FramePointsAreNonClientAndShadowPointsLetTheMouseThrough) {
   EXPECT_TRUE(InRegion(0, 60));
 }
 
-TEST_F(BorderForm, CaptionButtonPressesReachTheFormAsItsOwn) {
+TEST_F(BorderForm, CaptionButtonHoversAndPressesReachTheFormAsItsOwnAndClose) {
   border->UpdateExBordersPos(true, 255);
   TPressRecorder recorder(form.get());
-  provider->ButtonClose.cpRect = {250, 12, 270, 30};
-  ASSERT_NE(provider->SystemMenu, nullptr);
+  recorder.PassOn = true;  // to the provider: no caption press here
   TMessage hit{WM_NCHITTEST, 0, At(255, 15), 0};
-  EXPECT_EQ(border->Ex_WMNCHitTest(hit), HTCLOSE);
-  Send(WM_NCLBUTTONDOWN, HTOBJECT, At(255, 15));
-  Send(WM_NCLBUTTONUP, HTOBJECT, At(255, 15));
-  EXPECT_EQ(recorder.Presses,
-            (std::vector<TPressRecorder::Press>{{WM_NCLBUTTONDOWN, -1}, {WM_NCLBUTTONUP, -1}}));
   // A disabled form answers nothing anywhere.
   form->SetEnabled(false);
   EXPECT_EQ(border->Ex_WMNCHitTest(hit), -1);
   form->SetEnabled(true);
+  provider->ButtonClose.cpRect = {250, 12, 270, 30};
+  ASSERT_NE(provider->SystemMenu, nullptr);
+  ASSERT_EQ(border->Ex_WMNCHitTest(hit), HTCLOSE);
+  const RECT r = BorderRect();
+  ::SetCursorPos(r.left + 255, r.top + 15);
+  Send(WM_NCMOUSEMOVE, HTOBJECT, At(255, 15));
+  EXPECT_EQ(provider->CurrentHT, HTCLOSE) << "the hover is the form's";
+  Send(WM_NCLBUTTONDOWN, HTOBJECT, At(255, 15));
+  Send(WM_NCLBUTTONUP, HTOBJECT, At(255, 15));
+  EXPECT_EQ(recorder.Presses,
+            (std::vector<TPressRecorder::Press>{{WM_NCLBUTTONDOWN, -1}, {WM_NCLBUTTONUP, -1}}));
+  harness.ProcessMessages();
+  EXPECT_FALSE(::IsWindowVisible(form->Handle())) << "closed";
 }
 
 TEST_F(BorderForm, DoubleClicksOnTheSidesStretchTheFormAndGiveItBack) {

@@ -365,6 +365,19 @@ TEST_F(ProviderPaint, ANewCaptionReachesTheScreenWithoutACoverLeft) {
   EXPECT_EQ(ScreenAgainstCache(provider), 0);
 }
 
+TEST_F(ProviderPaint, EachActivationChangeReachesTheScreenWithoutACoverLeft) {
+  TsSkinProvider* provider = Provided();
+  Show(provider);
+  HWND wnd = provider->Form->Handle();
+  for (BOOL active : {FALSE, TRUE}) {
+    ::SendMessageW(wnd, WM_NCACTIVATE, active, 0);
+    Settle(*provider->Form);
+    EXPECT_EQ(provider->FormActive, active != FALSE);
+    EXPECT_EQ(provider->CaptForm, nullptr);
+    EXPECT_EQ(ScreenAgainstCache(provider), 0) << "active " << active;
+  }
+}
+
 TEST_F(ProviderPaint, AHotButtonRepaintsOnlyItsRectangleAndAPressNeedsAnEnabledButton) {
   // Without glowing the hot look is drawn into the frame at once instead of fading over it.
   manager->Effects()->AllowGlowing = false;
