@@ -212,6 +212,10 @@ void TsSkinProvider::AC_WMNCLButtonDown(TMessage& message) {
     FTitleButtons->Items(user)->DoMouseDown(mbLeft, {}, p.X, p.Y);
     return;
   }
+  if (TitleItemPress(code, MouseMessagePoint(message))) {
+    PressedCode = code;
+    return;
+  }
   HWND wnd = Form->Handle();
   const bool iconic = ::IsIconic(wnd) != FALSE;
   if (iconic) Form->Perform(WM_SYSCOMMAND, 0xF012, 0);  // moved by the caption
@@ -338,6 +342,7 @@ void TsSkinProvider::AC_WMNCLButtonUp(TMessage& message) {
         SetHotHT(0, true);
         return;
       }
+      if (pressed && TitleItemRelease(code, MouseMessagePoint(message))) return;
       if (::IsIconic(wnd) && Form->FormStyle() == fsMDIChild && MDIParentProvider != nullptr) {
         POINT cursor{};
         ::GetCursorPos(&cursor);
@@ -355,7 +360,9 @@ void TsSkinProvider::AC_WMNCLButtonUp(TMessage& message) {
 }
 
 void TsSkinProvider::AC_WMNCRButtonDown(TMessage& message) {
-  if (message.WParam == HTCAPTION || message.WParam == HTSYSMENU) {
+  if (message.WParam == HTCAPTION || message.WParam == HTSYSMENU ||
+      TitleItemRightPress(static_cast<std::int32_t>(message.WParam),
+                          MouseMessagePoint(message))) {
     RightPressed = true;
     return;
   }
@@ -374,6 +381,7 @@ void TsSkinProvider::AC_WMNCRButtonUp(TMessage& message) {
                                 ? border->Ex_WMNCHitTest(message)
                                 : HitTest(MouseMessagePoint(message));
   message.WParam = static_cast<WPARAM>(code);
+  TitleItemRightRelease(code, MouseMessagePoint(message));
   if ((code == HTCAPTION || code == HTSYSMENU) && RightPressed) {
     SetHotHT(0, true);
     biClicked = false;

@@ -19,6 +19,7 @@
 #include "skin/windows/moveblend_win.h"
 #include "skin/windows/skinnedform_fixture.h"
 #include "skin/windows/skinprovider_win.h"
+#include "skin/windows/titlebar_win.h"
 #include "ui/application.h"
 #include "ui/harness.h"
 #include "ui/menus.h"
@@ -353,4 +354,30 @@ TEST(CaptionMouseMainForm, OwnProcess_MinimizingTheMainFormSkipsTheAnimationArou
   EXPECT_TRUE(skipped);
   EXPECT_FALSE(provider->SkipAnimation);
   EXPECT_TRUE(::IsIconic(main->Handle()));
+}
+
+TEST_F(CaptionMouse, TitleBarItemsHearTheirPressesAndReleases) {
+  auto* bar = new TsTitleBar(form.get());
+  TacTitleBarItem* item = bar->Items()->Add();
+  item->SetStyle(bsButton);
+  item->SetCaption(u"Print");
+  TTitleButtonEvents events;
+  item->OnMouseDown = TMouseEvent(&events, &TTitleButtonEvents::Down);
+  item->OnMouseUp = TMouseEvent(&events, &TTitleButtonEvents::Up);
+  provider->UpdateTitleBar();
+  provider->FCommonData->BGChanged = true;
+  Settle();
+  const LPARAM at = At(item->Rect);
+  ASSERT_EQ(Send(WM_NCHITTEST, 0, at), 2000);
+  TMenuDrops drops;
+  Send(WM_NCLBUTTONDOWN, 2000, at);
+  Send(WM_NCLBUTTONUP, 2000, at);
+  EXPECT_EQ(events.Downs, 1);
+  EXPECT_EQ(events.Ups, 1);
+  EXPECT_FALSE(provider->biClicked);
+  Send(WM_NCRBUTTONDOWN, 2000, at);
+  Send(WM_NCRBUTTONUP, 2000, at);
+  EXPECT_EQ(events.Downs, 2);
+  EXPECT_EQ(events.Ups, 2);
+  EXPECT_TRUE(drops.Points.empty()) << "an item's right click is its own";
 }
