@@ -226,10 +226,11 @@ void TfrxComponent::WriteDiff(String& out, TfrxComponent* component) {
   // Bands always store their top: the prepared page places them by it.
   if (DiffersBy(FTop, component->FTop) || InheritsFrom(TfrxBand::StaticClass()))
     AppendDiff(out, u"t", FloatToStr(FTop));
-  // A memo that grows with its text has no width of its own to store.
-  const bool autoWidth = InheritsFrom(TfrxCustomMemoView::StaticClass()) &&
-                         static_cast<const TfrxCustomMemoView*>(this)->AutoWidth();
-  if (!autoWidth && DiffersBy(FWidth, component->FWidth))
+  // A memo that grows with its text has no width of its own to store (asked only of a width
+  // that differs: the class chain is walked for every printed object otherwise).
+  if (DiffersBy(FWidth, component->FWidth) &&
+      !(InheritsFrom(TfrxCustomMemoView::StaticClass()) &&
+        static_cast<const TfrxCustomMemoView*>(this)->AutoWidth()))
     AppendDiff(out, u"w", FloatToStr(FWidth));
   if (DiffersBy(FHeight, component->FHeight)) AppendDiff(out, u"h", FloatToStr(FHeight));
   if (FVisible != component->FVisible) AppendDiff(out, u"Visible", FVisible ? u"1" : u"0");
