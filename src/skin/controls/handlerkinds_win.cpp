@@ -17,6 +17,7 @@
 #include "skin/controls/scrollctl_win.h"
 #include "skin/controls/statics_win.h"
 #include "skin/controls/tabctl_win.h"
+#include "skin/controls/vtreewnd_win.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ const std::array<TacHandlerClass, ThirdPartyKindCount> KindHandlerMakers = {{
     &TacMainWnd::Create<TacTreeViewWnd>,
     &TacMainWnd::Create<TacWWComboBoxWnd>,
     &TacMainWnd::Create<TacGridEhWnd>,
-    nullptr,  // VirtualTree
+    &TacMainWnd::Create<TacVirtualTreeViewWnd>,
     &TacMainWnd::Create<TacPageControlWnd>,
     &TacMainWnd::Create<TacTabControlWnd>,
     &TacMainWnd::Create<TacToolBarVCLWnd>,

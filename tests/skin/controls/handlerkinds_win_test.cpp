@@ -48,6 +48,7 @@ TEST_F(HandlerKinds, EachKindsWindowGetsTheHandlerClassTheTableNames) {
       {u"TreeView", [&] { return Native(L"SysTreeView32", 0, L"", 10, 10, 100, 60); }},
       {u"wwEdit", [&] { return Native(L"COMBOBOX", CBS_DROPDOWN, L"", 10, 10, 100, 120); }},
       {u"GridEh", [&] { return control(new TCustomGrid(form.get())); }},
+      {u"VirtualTree", [&] { return Native(L"STATIC", 0, L"", 10, 10, 100, 60); }},
       {u"PageControl", [&] { return control(new TPageControl(form.get())); }},
       {u"TabControl", [&] { return Native(WC_TABCONTROLW, 0, L"", 10, 10, 100, 60); }},
       {u"ToolBar", [&] { return control(new TToolBar(form.get())); }},
