@@ -536,3 +536,20 @@ bool TacScrollWnd::HandleScrollSkinCommand(TMessage& message) {
       return false;
   }
 }
+
+void SyncScrollHandler(TsScrollWndData& data, HWND wnd, std::unique_ptr<TacMainWnd>& handler) {
+  if (const TControl* owner = data.FOwnerControl;
+      owner != nullptr && (owner->ComponentState().Contains(csLoading) || BeingDestroyed(owner) ||
+                           owner->ComponentState().Contains(csDesigning)))
+    return;
+  const TSkinLayerRoutines& routines = SkinLayerRoutines();
+  if (!data.Skinned()) {
+    handler.reset();
+    if (routines.InitializeFlatSB != nullptr) routines.InitializeFlatSB(wnd);
+    return;
+  }
+  if (routines.UninitializeFlatSB != nullptr) routines.UninitializeFlatSB(wnd);
+  if (handler != nullptr && handler->Destroyed) handler.reset();
+  if (handler == nullptr)
+    handler = TacMainWnd::Create<TacScrollWnd>(wnd, &data, data.ReadSkinManager(), TacSkinParams{}, true);
+}

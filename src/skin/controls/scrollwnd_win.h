@@ -14,6 +14,7 @@
 
 class TBitmap;
 class TacScrollWnd;
+class TsScrollWndData;
 
 constexpr std::int32_t DefaultMinThumbSize = 16;
 // The arrow glyph's size at 100 %.
@@ -126,6 +127,9 @@ void SendScrollMessage(HWND wnd, UINT msg, std::int32_t code, std::int32_t pos);
 void UnhookScrollHandler(HWND wnd, bool freeIt, bool frameChanged,
                          std::unique_ptr<TacMainWnd>& handler);
 void DetachScrollHandler(TacScrollWnd* handler, HWND wnd, bool frameChanged);
+// Keeps a component's own scroll handler of its window in step with its skin: made while the
+// skin data is skinned (the system's flat bars off), freed (and flat bars back) when not.
+void SyncScrollHandler(TsScrollWndData& data, HWND wnd, std::unique_ptr<TacMainWnd>& handler);
 
 // The one scroll bar that can be pressed, and the one that is hot, at a time.
 struct TacScrollTracking {

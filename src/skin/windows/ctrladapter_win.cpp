@@ -11,6 +11,7 @@
 #include "skin/engine/skinmanager.h"
 #include "skin/engine/windowroutines.h"
 #include "skin/windows/dwmaccess_win.h"
+#include "skin/windows/frameadapter_win.h"
 #include "skin/windows/skinprovider_win.h"
 #include "ui/application.h"
 #include "ui/buttons.h"
@@ -167,8 +168,10 @@ void TacCtrlAdapter::AddNewItem(TWinControl* ctrl, const String& skinSection) {
   if (!canBeAdded) return;
   Provider->OnSkinItemEx(ctrl, canBeAdded, &params);
   if (!canBeAdded) return;
-  // Frames get theirs from the frame adapter, which this library does not hold yet.
-  if (dynamic_cast<TFrame*>(ctrl) != nullptr) return;
+  if (auto* frame = dynamic_cast<TFrame*>(ctrl)) {
+    (new TsFrameAdapter(frame))->AfterConstruction();
+    return;
+  }
   if (auto* form = dynamic_cast<TForm*>(ctrl)) {
     auto* nested = new TsSkinProvider(form);
     nested->AfterConstruction();

@@ -15,6 +15,7 @@
 #include "skin/graphics/composition.h"
 #include "skin/windows/ctrladapter_win.h"
 #include "skin/windows/dwmaccess_win.h"
+#include "skin/windows/frameadapter_win.h"
 #include "skin/windows/formimages_win.h"
 #include "skin/windows/minimizeanim_win.h"
 #include "skin/windows/titlebar_win.h"
@@ -531,10 +532,19 @@ void TsSkinProvider::Published(TPublished<TsSkinProvider>& p) {
   p.Property(u"OnSkinItemEx", &P::OnSkinItemEx);
 }
 
+bool SkinChangeAnimating() {
+  TsSkinManager* manager = TsSkinManager::DefaultManager();
+  if (manager == nullptr || !manager->AnimEffects()->SkinChanging->FActive) return false;
+  for (TCustomForm* form : SkinnedForms())
+    if (TacProviderBase* provider = ProviderOf(form); provider != nullptr && (provider->FFormState & FS_LOCKED) != 0)
+      return true;
+  return false;
+}
+
 // The unit's start-up and shut-down
 
 void StartSkinProviderUnit() {
-  RegisterClasses({TsSkinProvider::StaticClass()});
+  RegisterClasses({TsSkinProvider::StaticClass(), TsFrameAdapter::StaticClass()});
   StartTitleBarUnit();
   TSkinLayerRoutines& t = SkinLayerRoutines();
   t.CreateProvider = [](TComponent* owner, bool initRT) -> TacProviderBase* {
@@ -550,6 +560,7 @@ void StartSkinProviderUnit() {
   t.SkinDataOfProvider = [](TsCommonData* data) {
     return data != nullptr && dynamic_cast<TsSkinProvider*>(data->FOwnerObject) != nullptr;
   };
+  t.SkinDataOfFrameAdapter = [](TsCommonData* data) { return IsFrameAdapterData(data); };
   // The engine's animations own what these make.
   t.CreateSnapshotForm = [](HWND wnd) { return CreateSnapshotForm(wnd).release(); };
   t.MakeFormImage = [](TacProviderBase* provider, bool freeCache) -> TBitmap* {
@@ -574,6 +585,7 @@ void StopSkinProviderUnit() {
   t.WindowBorderWidth = defaults.WindowBorderWidth;
   t.ExtBorderWidth = defaults.ExtBorderWidth;
   t.SkinDataOfProvider = defaults.SkinDataOfProvider;
+  t.SkinDataOfFrameAdapter = defaults.SkinDataOfFrameAdapter;
   t.CreateSnapshotForm = defaults.CreateSnapshotForm;
   t.MakeFormImage = defaults.MakeFormImage;
   t.AnimateMinimize = defaults.AnimateMinimize;
@@ -581,6 +593,7 @@ void StopSkinProviderUnit() {
   t.RemovingAdapterItems = defaults.RemovingAdapterItems;
   StopTitleBarUnit();
   UnRegisterClass(TsSkinProvider::StaticClass());
+  UnRegisterClass(TsFrameAdapter::StaticClass());
   FormsCouples().clear();
   FreeDwmApi();
 }

@@ -72,6 +72,7 @@ constexpr std::uint32_t FS_CHANGING = 0x1000;
 constexpr std::uint32_t FS_ANIMSHOWING = 0x2000;
 constexpr std::uint32_t FS_MAXHEIGHT = 0x4000;
 constexpr std::uint32_t FS_MAXWIDTH = 0x8000;
+constexpr std::uint32_t FS_LOCKED = 0x10000;  // frozen by the manager through a skin change
 constexpr std::uint32_t FS_SCROLLSCHANGING = 0x20000;
 constexpr std::uint32_t FS_GLUEDMOVING = 0x40000;
 constexpr std::uint32_t FS_MAXIMIZING = 0x80000;
@@ -492,6 +493,10 @@ extern TProviderShowAnimation ProviderShowAnimation;
 
 // Takes WS_EX_LAYERED off the window; a window that is gone is given up after a few tries.
 void RemoveLayeredStyle(HWND wnd);
+
+// A skin change is being animated: some skinned form is frozen for it (FS_LOCKED) and the
+// default manager animates skin changes.
+bool SkinChangeAnimating();
 
 // Fills the engine's table with the provider's routines; the start-up unit of the provider.
 void StartSkinProviderUnit();
