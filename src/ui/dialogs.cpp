@@ -90,7 +90,7 @@ class TSystemDialogs : public TDialogService {
 };
 
 bool TSystemDialogs::InputQuery(TInputQueryRequest& request) {
-  auto form = std::make_unique<TForm>(Application);
+  auto form = std::make_unique<TMessageForm>(Application);
   form->SetBorderStyle(bsDialog);
   form->SetCaption(request.Caption);
   form->SetPosition(poScreenCenter);
@@ -178,7 +178,7 @@ const TButtonInfo kButtons[] = {
 
 TForm* CreateMessageDialog(const TMessageDlgRequest& request) {
   constexpr int margin = 8, buttonWidth = 75, buttonHeight = 25, gap = 6, iconSize = 32;
-  auto form = std::make_unique<TForm>(Application);
+  auto form = std::make_unique<TMessageForm>(Application);
   form->SetBorderStyle(bsDialog);
   form->SetCaption(request.Caption);
   const wchar_t* iconId = nullptr;

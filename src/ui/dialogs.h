@@ -134,6 +134,14 @@ INT_PTR ShellExecute(HWND owner, const String& operation, const String& file,
                      const String& parameters = String(), const String& directory = String(),
                      int showCmd = SW_SHOWNORMAL);
 
+// The form of the message dialog; skinning knows the dialog by this class.
+class TMessageForm : public TForm {
+  VELMORA_CLASS(TMessageForm, TForm)
+
+ public:
+  explicit TMessageForm(TComponent* owner) : TForm(owner) {}
+};
+
 // The message dialog the system's service shows: caption, icon, text and a button per
 // TMsgDlgBtn, each closing it with its modal result.
 TForm* CreateMessageDialog(const TMessageDlgRequest& request);

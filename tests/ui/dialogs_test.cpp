@@ -90,6 +90,7 @@ TEST(DialogsTest, TheMessageDialogHasAButtonPerAnswerWithYesAsDefaultAndNoAsCanc
   request.DlgType = mtWarning;
   request.Buttons = mbYesNo;
   std::unique_ptr<TForm> dialog(CreateMessageDialog(request));
+  EXPECT_EQ(dialog->ClassName(), u"TMessageForm");
   auto* yes = dynamic_cast<TButton*>(dialog->FindComponent(u"Yes"));
   auto* no = dynamic_cast<TButton*>(dialog->FindComponent(u"No"));
   ASSERT_NE(yes, nullptr);

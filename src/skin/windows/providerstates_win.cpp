@@ -561,6 +561,7 @@ void TsSkinProvider::AC_CMShowingChanged(TMessage& message) {
     CallPrevious(message);
     return;
   }
+  ScaleMessageFormToManager(manager);
   if (Form->FormStyle() == fsMDIChild) {
     if (Adapter != nullptr) CtrlAdapter()->AddAllItems(Form);
     CallPrevious(message);
@@ -642,9 +643,17 @@ void TsSkinProvider::AC_CMVisibleChanged(TMessage& message) {
   KillAnimations();
 }
 
+// The message dialog is laid out at 100 %: it takes the manager's scale from there.
+void TsSkinProvider::ScaleMessageFormToManager(TsSkinManager* manager) {
+  if (manager != nullptr && Form->ClassName() == StringView(u"TMessageForm"))
+    manager->UpdateScale(Form, 100);
+}
+
 void TsSkinProvider::AC_CMVisibleChangedUnskinned(const TMessage& message) {
-  if (message.WParam != 0 || FCommonData == nullptr) return;
+  if (FCommonData == nullptr) return;
   TsSkinManager* manager = FCommonData->ReadSkinManager();
+  if (message.WParam == 1) ScaleMessageFormToManager(manager);
+  if (message.WParam != 0) return;
   // An iconic form has nothing to show while it hides, so no snapshot is taken of it.
   if (!FDrawNonClientArea || (Application != nullptr && Application->Terminated()) ||
       !Form->HandleAllocated() || manager == nullptr || !manager->CommonSkinData.Active ||

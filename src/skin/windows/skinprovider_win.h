@@ -393,6 +393,7 @@ class TsSkinProvider : public TComponent, public TacProviderBase {
   void AC_CMShowingChanged(TMessage& message);
   void AC_CMVisibleChanged(TMessage& message);
   void AC_CMVisibleChangedUnskinned(const TMessage& message);
+  void ScaleMessageFormToManager(TsSkinManager* manager);
   void AC_WMClose(TMessage& message);
   void AC_WMActivateApp(TMessage& message);
   void AC_WMQueryEndSession(TMessage& message);
