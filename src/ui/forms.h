@@ -125,6 +125,10 @@ class TCustomForm : public TScrollingWinControl {
   int MDIChildCount() const;
   TCustomForm* MDIChildren(int index) const;
   TCustomForm* ActiveMDIChild() const;
+  // An MDI form's children arranged by its client window: side by side, each under the one
+  // before, or overlapping down from the top left. Other forms have nothing to arrange.
+  void Tile();
+  void Cascade();
   TWindowState WindowState() const { return FWindowState; }
   void SetWindowState(TWindowState value);
   bool KeyPreview() const { return FKeyPreview; }

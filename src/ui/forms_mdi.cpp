@@ -131,6 +131,14 @@ TCustomForm* TCustomForm::ActiveMDIChild() const {
   return active != nullptr ? dynamic_cast<TCustomForm*>(FindControl(active)) : nullptr;
 }
 
+void TCustomForm::Tile() {
+  if (FClientHandle != nullptr) ::SendMessageW(FClientHandle, WM_MDITILE, MDITILE_HORIZONTAL, 0);
+}
+
+void TCustomForm::Cascade() {
+  if (FClientHandle != nullptr) ::SendMessageW(FClientHandle, WM_MDICASCADE, 0, 0);
+}
+
 void TCustomForm::WMMDIActivate(TMessage& message) {
   if (reinterpret_cast<HWND>(message.LParam) == FHandle)
     SetActive(true);

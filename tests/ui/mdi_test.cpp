@@ -3,6 +3,8 @@
 // them, and the error of a child without an MDI form.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "ui/extctrls.h"
 #include "ui/forms.h"
 #include "ui/harness.h"
@@ -153,6 +155,54 @@ TEST(MdiTest, AChildsWindowStateFollowsTheClientAndItsOwn) {
   document->SetWindowState(wsMaximized);
   harness.ProcessMessages();
   EXPECT_TRUE(::IsZoomed(document->Handle()));
+}
+
+TEST(MdiTest, TileAndCascadeArrangeTheChildrenInTheClient) {
+  TUiHarness harness;
+  std::unique_ptr<TForm> form = MakeMainForm(harness);
+  for (const char16_t* caption : {u"First", u"Second", u"Third"})
+    NewDocument(harness, form.get(), caption);
+  HWND client = form->ClientHandle();
+  RECT area;
+  ::GetClientRect(client, &area);
+  const auto placesFrontFirst = [&] {
+    std::vector<TRect> places;
+    for (int i = 0; i < form->MDIChildCount(); ++i)
+      places.push_back(WindowRectIn(form->MDIChildren(i)->Handle(), client));
+    return places;
+  };
+
+  // Tiled: the children share the client's whole height without overlapping, each as wide as
+  // the client.
+  form->Tile();
+  harness.ProcessMessages();
+  std::vector<TRect> tiled = placesFrontFirst();
+  ASSERT_EQ(tiled.size(), 3u);
+  int heights = 0;
+  for (size_t i = 0; i < tiled.size(); ++i) {
+    EXPECT_EQ(tiled[i].Left, 0) << i;
+    EXPECT_EQ(tiled[i].Right, area.right) << i;
+    heights += tiled[i].Bottom - tiled[i].Top;
+    for (size_t j = i + 1; j < tiled.size(); ++j)
+      EXPECT_TRUE(tiled[i].Bottom <= tiled[j].Top || tiled[j].Bottom <= tiled[i].Top) << i << j;
+  }
+  EXPECT_EQ(heights, area.bottom);
+
+  // Cascaded: of one size, each one step down and right from the one behind it, the front one
+  // last.
+  form->Cascade();
+  harness.ProcessMessages();
+  std::vector<TRect> cascaded = placesFrontFirst();
+  ASSERT_EQ(cascaded.size(), 3u);
+  const int step = cascaded[0].Top - cascaded[1].Top;
+  EXPECT_GT(step, 0);
+  for (size_t i = 0; i + 1 < cascaded.size(); ++i) {
+    EXPECT_EQ(cascaded[i].Top - cascaded[i + 1].Top, step) << i;
+    EXPECT_EQ(cascaded[i].Left - cascaded[i + 1].Left, step) << i;
+    EXPECT_EQ(cascaded[i].Right - cascaded[i].Left, cascaded[i + 1].Right - cascaded[i + 1].Left);
+  }
+  EXPECT_EQ(cascaded[2].Left, 0);
+  EXPECT_EQ(cascaded[2].Top, 0);
 }
 
 TEST(MdiTest, ClosingAChildMinimizesItUnlessOnCloseFreesIt) {
