@@ -251,6 +251,8 @@ struct TSkinLayerRoutines {
 
   // The automatic skinning's thread hook procedure, which the default manager's hook calls.
   std::function<LRESULT(int code, WPARAM wParam, LPARAM lParam)> HookProc;
+  // Hands a window to the automatic skinning (a new MDI child; className may be empty).
+  std::function<void(HWND wnd, const String& className)> AutoSkinWindow;
 
   // What skin/controls asks of skin/windows.
   std::function<bool(TsCommonData* data)> SkinDataOfProvider;

@@ -97,6 +97,7 @@ TSkinLayerRoutines DefaultSkinLayerRoutines() {
   t.HookProc = [](int code, WPARAM wParam, LPARAM lParam) {
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
   };
+  t.AutoSkinWindow = [](HWND, const String&) {};
   t.SkinDataOfProvider = [](TsCommonData*) { return false; };
   t.SkinDataOfFrameAdapter = [](TsCommonData*) { return false; };
   t.SkinPopupMenuOf = [](TControl*) {};
