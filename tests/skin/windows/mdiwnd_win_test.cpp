@@ -18,22 +18,6 @@
 
 namespace {
 
-class TMdiDocument : public TForm {
-  VELMORA_CLASS(TMdiDocument, TForm)
-
- public:
-  explicit TMdiDocument(TComponent* owner) : TForm(owner) {}
-  static void Published(TPublished<TMdiDocument>&) {}
-};
-
-const char16_t* const kMdiDocument = uR"(object MdiDocument: TMdiDocument
-  Width = 200
-  Height = 150
-  Caption = 'Document'
-  FormStyle = fsMDIChild
-end
-)";
-
 // The scroll messages that reach the system's MDI procedure below the handler, with where a
 // watched child stood when each came (the system moves children itself after some).
 struct TSystemScroll {
@@ -89,9 +73,9 @@ class MdiClientHandler : public ::testing::Test {
     ScrollTracking = TacScrollTracking{};
   }
 
-  TMdiDocument* NewDocument(int left, int top) {
-    TRegisteredDescription description(u"TMdiDocument", kMdiDocument);
-    auto* document = new TMdiDocument(parent.get());
+  TSkinnedDocument* NewDocument(int left, int top) {
+    TRegisteredDescription description(u"TSkinnedDocument", kSkinnedDocument);
+    auto* document = new TSkinnedDocument(parent.get());
     document->AfterConstruction();
     ::SetWindowPos(document->Handle(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     harness.ProcessMessages();
@@ -234,7 +218,7 @@ TEST_F(MdiClientHandler, TheClientCopiesTheFormsImageAndPaintsNothingUnderAMaxim
 }
 
 TEST_F(MdiClientHandler, AThumbDragScrollsTheClientOnceWhenItEnds) {
-  TMdiDocument* below = NewDocument(40, 600);
+  TSkinnedDocument* below = NewDocument(40, 600);
   WatchedChild = below->Handle();
   SystemMDIProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(
       Client(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordingMDIProc)));

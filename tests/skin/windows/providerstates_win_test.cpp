@@ -40,25 +40,6 @@ class TResizeCounter : public TObject {
   int Count = 0;
 };
 
-// An MDI child as the register's documents are: made from its description.
-class TStatesChild : public TForm {
-  VELMORA_CLASS(TStatesChild, TForm)
-
- public:
-  explicit TStatesChild(TComponent* owner) : TForm(owner) {}
-  static void Published(TPublished<TStatesChild>&) {}
-};
-
-const char16_t* const kStatesChild = uR"(object StatesChild: TStatesChild
-  Left = 10
-  Top = 10
-  Width = 200
-  Height = 150
-  Caption = 'Document'
-  FormStyle = fsMDIChild
-end
-)";
-
 class ProviderStates : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -178,15 +159,15 @@ TEST_F(ProviderStates, AnMdiChildsCommandsEndTheParentsUpdateAndCloseWithoutAPar
   parent->SetBounds(20, 20, 600, 450);
   parent->Show();
   harness.ProcessMessages();
-  TRegisteredDescription description(u"TStatesChild", kStatesChild);
+  TRegisteredDescription description(u"TSkinnedDocument", kSkinnedDocument);
   const auto newChild = [&] {
-    auto* child = new TStatesChild(parent.get());
+    auto* child = new TSkinnedDocument(parent.get());
     child->AfterConstruction();
     harness.ProcessMessages();
     return child;
   };
 
-  TStatesChild* alone = newChild();
+  TSkinnedDocument* alone = newChild();
   TCommandsSeen aloneSeen(alone);  // behind the provider: the child's own procedure
   NewProvider(alone);
   alone->Perform(WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -194,7 +175,7 @@ TEST_F(ProviderStates, AnMdiChildsCommandsEndTheParentsUpdateAndCloseWithoutAPar
 
   TsSkinProvider* parentProvider = NewProvider(parent.get());
   MDIParentProvider = parentProvider;
-  TStatesChild* child = newChild();
+  TSkinnedDocument* child = newChild();
   TCommandsSeen seen(child);
   NewProvider(child);
   for (WPARAM command : {SC_MAXIMIZE, SC_KEYMENU, SC_MINIMIZE, SC_MAXIMIZE, SC_RESTORE,

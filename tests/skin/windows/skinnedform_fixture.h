@@ -1,6 +1,6 @@
 // What the skinned windows' tests share: the test skins' "Counter" skin in a manager with the
-// class lists at their defaults (as a manager placed on a form has them), and a 300 x 200 form
-// with a provider under it.
+// class lists at their defaults (as a manager placed on a form has them), a 300 x 200 form
+// with a provider under it, and an MDI child form.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -48,6 +48,25 @@ inline std::unique_ptr<TsSkinManager> CounterSkinManager() {
   FormAnimationRunning = false;
   return manager;
 }
+
+// An MDI child as the register's documents are: made from its description.
+class TSkinnedDocument : public TForm {
+  VELMORA_CLASS(TSkinnedDocument, TForm)
+
+ public:
+  explicit TSkinnedDocument(TComponent* owner) : TForm(owner) {}
+  static void Published(TPublished<TSkinnedDocument>&) {}
+};
+
+inline const char16_t* const kSkinnedDocument = uR"(object SkinnedDocument: TSkinnedDocument
+  Left = 10
+  Top = 10
+  Width = 200
+  Height = 150
+  Caption = 'Document'
+  FormStyle = fsMDIChild
+end
+)";
 
 class SkinnedFormTest : public ::testing::Test {
  protected:
