@@ -409,10 +409,15 @@ LRESULT AutoSkinHookProc(int code, WPARAM wParam, LPARAM lParam) {
 void RegisterSkinDialogsStartup() {
   AddSkinLibraryUnit(
       TSkinLibraryPlace::BeforeSystemRoutines,
-      [] { SkinLayerRoutines().HookProc = AutoSkinHookProc; },
+      [] {
+        SkinLayerRoutines().HookProc = AutoSkinHookProc;
+        // A new MDI child is skinned by its client window's handler, which lies below this layer.
+        SkinLayerRoutines().AutoSkinWindow = [](HWND wnd, const String&) { AutoSkinWindow(wnd); };
+      },
       [] {
         FreeMenuWndHandlers();
         while (!ProviderList.empty()) ProviderList.erase(ProviderList.begin());
         SkinLayerRoutines().HookProc = DefaultSkinLayerRoutines().HookProc;
+        SkinLayerRoutines().AutoSkinWindow = DefaultSkinLayerRoutines().AutoSkinWindow;
       });
 }
