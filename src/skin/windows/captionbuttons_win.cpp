@@ -78,6 +78,12 @@ void TsSkinProvider::InitCaptionButtons() {
   }
   for (TsCaptionButton* b : {&ButtonMin, &ButtonMax, &ButtonClose, &ButtonHelp})
     b->cpHaveAlignment = BigButtons;
+  if (Form->FormStyle() == fsMDIForm && !manager->ComponentState().Contains(csDesigning)) {
+    MDIMin.cpGlyphType = tgSmallMin;
+    MDIMax.cpGlyphType = tgSmallMax;
+    MDIClose.cpGlyphType = tgSmallClose;
+    for (TsCaptionButton* b : {&MDIMin, &MDIMax, &MDIClose}) b->cpHaveAlignment = false;
+  }
   UserBtnIndex = manager->GetMaskIndex(manager->ConstData.IndexGLobalInfo, u"TITLEBUTTON");
 }
 
@@ -174,7 +180,7 @@ void TsSkinProvider::PaintCaptionButtons(std::int32_t w) {
          r.Top + (CaptionButtonHeight(in) - glyph->Height()) / 2});
   }
   PaintTitleItems(w);
-  // A maximized MDI child's buttons are painted here by the part that brings them.
+  PaintMDIButtons(w);
 }
 
 std::int32_t TsSkinProvider::HitTest(TPoint screenPoint) {
@@ -219,6 +225,7 @@ std::int32_t TsSkinProvider::HitTest(TPoint screenPoint) {
   h.MenuHeight = MenuHeight(in);
   h.MenuLines = MenuLinesCount(in, FLinesCount);
   h.IconRect = FIconRect;
+  AddMDIButtonHits(h.MenuLineButtons);
   h.Grip = GripHitCorner();
   return CaptionHitTest(h);
 }
@@ -233,6 +240,12 @@ TsCaptionButton* TsSkinProvider::CaptionButtonOf(std::int32_t code) {
       return &ButtonClose;
     case HTHELP:
       return &ButtonHelp;
+    case MDICloseCode:
+      return &MDIClose;
+    case MDIRestoreCode:
+      return &MDIMax;
+    case MDIMinimizeCode:
+      return &MDIMin;
     default:
       break;
   }

@@ -190,7 +190,11 @@ std::int32_t CaptionHitTest(const TacHitInputs& in) {
     if (p.Y >= menuTop && p.Y <= in.PlainWidthSystem + in.CaptionPlain + in.MenuHeight) return 5;
     return LayoutContains(in.IconRect, p) ? 3 : 2;
   }
-  if (p.Y > s && p.Y <= s + in.MenuLines * in.MenuHeight) return 5;
+  if (p.Y > s && p.Y <= s + in.MenuLines * in.MenuHeight) {
+    for (const TacHitElement& e : in.MenuLineButtons)
+      if (LayoutContains(e.Rect, p)) return e.Code;
+    return 5;
+  }
   if (in.Grip && p.X > in.Grip->X && p.Y > in.Grip->Y) return 17;
   return 1;
 }

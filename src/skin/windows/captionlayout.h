@@ -82,6 +82,8 @@ struct TacHitInputs {
   std::int32_t MenuLines = 0;
   TRect IconRect;
   std::optional<TPoint> Grip;  // the grip's top-left when a grip can be hit there
+  // Buttons on the menu line (a maximized MDI child's), tested in order.
+  std::vector<TacHitElement> MenuLineButtons;
 };
 
 // The hit code of a point over the window (the system's HT values; 1000 + i a user title

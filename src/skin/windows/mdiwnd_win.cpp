@@ -5,6 +5,7 @@
 #include "skin/engine/skincommands.h"
 #include "skin/engine/windowroutines.h"
 #include "skin/graphics/dcroutines_win.h"
+#include "skin/windows/mdiform_win.h"
 #include "skin/windows/skinprovider_win.h"
 #include "ui/forms.h"
 #include "ui/gdi_handles.h"
@@ -137,6 +138,7 @@ void TacMDIWnd::ArrangementChanged(bool menuChanged) {
       const LONG style = ::GetWindowLongW(child->Handle(), GWL_STYLE);
       ::SetWindowLongW(child->Handle(), GWL_STYLE, style & ~static_cast<LONG>(WS_SYSMENU));
     }
+  if (provider->MDIForm != nullptr) provider->MDIForm->UpdateMDIIconItem();
   ::InvalidateRect(CtrlHandle, nullptr, TRUE);
   if (form->ClientHandle() != nullptr)
     ::RedrawWindow(form->ClientHandle(), nullptr, nullptr,

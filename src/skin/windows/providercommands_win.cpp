@@ -13,6 +13,7 @@
 #include "skin/windows/ctrladapter_win.h"
 #include "skin/windows/dwmaccess_win.h"
 #include "skin/windows/framemetrics_win.h"
+#include "skin/windows/mdiform_win.h"
 #include "skin/windows/skinprovider_win.h"
 #include "skin/windows/titlebar_win.h"
 #include "ui/application.h"
@@ -92,6 +93,7 @@ void TsSkinProvider::SkinRemoved(TMessage& message) {
   // The system draws the frame again: its menu, its region and its own colour come back.
   UpdateSysMenuStyle(false);
   if (Form->BorderStyle() != bsNone && !InMenu) ::SetWindowRgn(wnd, nullptr, TRUE);
+  if (Form->FormStyle() == fsMDIForm && MDIForm != nullptr) HookMDI(false);
   if (UseGlobalColor && !FCommonData->FCustomColor) Form->SetColor(clBtnFace);
   UpdateBorderForm(false);
   if (Form->AlphaBlend())
@@ -194,6 +196,7 @@ void TsSkinProvider::SkinApplied() {
         InitLabel(label, true);
   FCommonData->BGChanged = true;
   FLinesCount = -1;
+  if (Form->FormStyle() == fsMDIForm) HookMDI(true);
   if (Form->HandleAllocated()) SetDwmTransitionsDisabled(Form->Handle(), FDrawNonClientArea, 0);
   if (Adapter != nullptr)
     CtrlAdapter()->AddAllItems(nullptr);
@@ -341,6 +344,7 @@ void TsSkinProvider::SkinRefresh(const TMessage& message) {
   if (manager != nullptr && UseGlobalColor && !FCommonData->FCustomColor &&
       !Form->ComponentState().Contains(csLoading))
     Form->SetColor(manager->GetGlobalColor());
+  if (MDIForm != nullptr) MDIForm->ConnectToClient();
   FCommonData->FUpdating = false;
   if (SystemMenu != nullptr) SystemMenu->UpdateGlyphs();
   AdapterWndProc(message);

@@ -9,6 +9,7 @@
 #include "skin/engine/sectionstate.h"
 #include "skin/engine/sectiontext_win.h"
 #include "skin/engine/skinmanager.h"
+#include "skin/engine/windowroutines.h"
 #include "skin/graphics/alphablend.h"
 #include "skin/graphics/alphaimagelist_win.h"
 #include "skin/graphics/bitmaps_win.h"

@@ -153,7 +153,8 @@ bool TsSkinProvider::PaintAll() {
       corner(g.ImgBR, true, true);
     }
     if (!f.DrawEx) PaintTitleArea(f);
-    // The menu line and the MDI client area are painted here by the parts that bring them.
+    // The menu line is painted here by the part that brings it.
+    PaintMDIArea(f.W, f.H, f.TitleBottom, f.Shadow);
     if (!f.DrawEx) PaintCaptionText(f);
     if (BorderForm != nullptr) {
       TacExBorderPaint p;

@@ -567,6 +567,7 @@ void TsSkinProvider::AC_CMShowingChanged(TMessage& message) {
     CallPrevious(message);
     return;
   }
+  if (Form->FormStyle() == fsMDIForm) HookMDI(true);
   SetDwmTransitionsDisabled(wnd, true, 0);
   SetFormState(FFormState & ~FS_ANIMCLOSING);
   const bool mainForm = Application != nullptr && Application->MainForm() == Form;

@@ -16,6 +16,7 @@
 #include "skin/windows/ctrladapter_win.h"
 #include "skin/windows/dwmaccess_win.h"
 #include "skin/windows/frameadapter_win.h"
+#include "skin/windows/mdiform_win.h"
 #include "skin/windows/formimages_win.h"
 #include "skin/windows/minimizeanim_win.h"
 #include "skin/windows/titlebar_win.h"
@@ -147,7 +148,18 @@ TsSkinProvider::~TsSkinProvider() {
           if (TsCommonData* data = GetWindowSkinData(Form->Handle()); data != FCommonData && data)
             data->WndProc = Form->WindowProc();
       }
-      if (MDIParentProvider == this) MDIParentProvider = nullptr;
+      // A child's menu shows in its parent's menu line, which is drawn again without it.
+      TsSkinProvider* parent = dynamic_cast<TsSkinProvider*>(MDIParentProvider);
+      if (Form->FormStyle() == fsMDIChild && Form->Menu() != nullptr && parent != nullptr &&
+          parent != this && !BeingDestroyed(parent) && !BeingDestroyed(parent->Form)) {
+        parent->FCommonData->BGChanged = true;
+        parent->FLinesCount = -1;
+        parent->ProcessMessage(WM_NCPAINT, 0, 0);
+      }
+      if (MDIParentProvider == this) {
+        HookMDI(false);
+        MDIParentProvider = nullptr;
+      }
       delete SystemMenu;
       SystemMenu = nullptr;
     }
@@ -194,6 +206,7 @@ void TsSkinProvider::Loaded() {
 void TsSkinProvider::LoadInit() {
   if (Form->HandleAllocated()) SetDwmTransitionsDisabled(Form->Handle(), FDrawNonClientArea);
   PrepareForm();
+  if (MDIForm != nullptr) MDIForm->ConnectToClient();
   if (Adapter == nullptr) CreateAdapter();
   if (SystemMenu != nullptr) SystemMenu->UpdateItems(false);
   for (int i = 0; i < FTitleButtons->Count(); ++i) {
@@ -219,7 +232,10 @@ void TsSkinProvider::PrepareForm() {
     SystemMenu->UpdateItems(false);
   }
   UpdateSysMenuStyle(true);
-  if (ClearButtons) ClearButtons = false;
+  if (ClearButtons) {
+    ClearButtons = false;
+    if (Form->FormStyle() == fsMDIForm && !Designing()) HookMDI(true);
+  }
   FCommonData->UpdateIndexes(true);
   UpdateTitleBar();
   InitCaptionButtons();

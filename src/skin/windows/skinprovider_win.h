@@ -30,6 +30,7 @@ class TsTitleBar;
 class TacTitleBarItem;
 struct TacHitElement;
 class TTimer;
+class TsMDIForm;
 struct TacBackgroundQuery;
 struct TacStateSectionQuery;
 
@@ -79,6 +80,11 @@ constexpr std::uint32_t FS_MAXIMIZING = 0x80000;
 constexpr std::uint32_t FS_DISABLED = 0x100000;
 constexpr std::uint32_t FS_ACTIVATING = 0x200000;
 constexpr std::uint32_t FS_RESTORING = 0x400000;
+
+// Hit codes of a maximized MDI child's buttons in its parent's menu line.
+constexpr std::int32_t MDICloseCode = 101;
+constexpr std::int32_t MDIRestoreCode = 102;
+constexpr std::int32_t MDIMinimizeCode = 103;
 
 // Messages of the library the provider owns outright on its skinned path.
 constexpr UINT ProviderOwnedMessage1 = 0xB04C;
@@ -204,6 +210,20 @@ class TsSkinProvider : public TComponent, public TacProviderBase {
   TsTitleBar* FTitleBar = nullptr;
   std::unique_ptr<TTimer> FHintTimer;
   TRect FHintRect;
+
+  // MDI parents (mdiform_win.cpp): the companion made (and the provider made the MDI parent
+  // provider) or dropped, and a maximized child's buttons in the menu line.
+  void HookMDI(bool active);
+  // The MDI client's area of the window image (w x h) from the section "MDIAREA".
+  void PaintMDIArea(std::int32_t w, std::int32_t h, std::int32_t titleBottom, const TRect& shadow);
+  bool MDIButtonsVisible() const;
+  void PaintMDIButtons(std::int32_t w);
+  void AddMDIButtonHits(std::vector<TacHitElement>& elements);
+  // A release on one of those buttons after its press acts on the active child; false for
+  // another code.
+  bool MDIButtonRelease(std::int32_t code);
+  std::unique_ptr<TsMDIForm> MDIForm;
+  TsCaptionButton MDIMin, MDIMax, MDIClose;
 
   TsCaptionButton* CaptionButtonOf(std::int32_t code);
   std::unique_ptr<TBitmap> TempBmp;  // the title behind the caption buttons

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 constexpr std::uint32_t LayoutCaptionStyle = FrameStyleBorder | FrameStyleDlgFrame;
@@ -192,4 +194,11 @@ TEST(CaptionLayout, HitCodesOfButtonsBordersCaptionAndGrip) {
   }
   menu.P = {200, 62};
   EXPECT_EQ(CaptionHitTest(menu), 1);
+
+  // A maximized MDI child's buttons on the last menu row; the rest of the row stays the menu's.
+  menu.MenuLineButtons = {{{540, 45, 556, 59}, 101}, {{523, 45, 539, 59}, 102}, {{506, 45, 522, 59}, 103}};
+  for (auto [x, code] : {std::pair{545, 101}, {530, 102}, {510, 103}, {560, 5}, {200, 5}}) {
+    menu.P = {x, 50};
+    EXPECT_EQ(CaptionHitTest(menu), code) << x;
+  }
 }

@@ -62,6 +62,9 @@ class MdiClientHandler : public ::testing::Test {
     MDIParentProvider = provider;
     parent->Show();
     harness.ProcessMessages();
+    // The tests hook the client themselves: the provider's own MDI support is dropped.
+    provider->HookMDI(false);
+    MDIParentProvider = provider;
     for (int i = 0; i < 3; ++i) NewDocument(40 + 30 * i, 40 + 30 * i);
     SystemScrolls.clear();
   }

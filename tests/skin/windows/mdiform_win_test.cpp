@@ -1,0 +1,161 @@
+// A skinned MDI parent under the "Counter" skin: its companion and the client window's handler,
+// a maximized child's buttons in the parent's menu line and what pressing them does, and what the
+// providers of parent and child leave behind when they go.
+#include "ui/win32.h"
+
+#include "skin/windows/mdiform_win.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "skin/controls/mainwnd_win.h"
+#include "skin/engine/commondata.h"
+#include "skin/engine/skinforms.h"
+#include "skin/engine/skinmanager.h"
+#include "skin/engine/windowroutines.h"
+#include "skin/windows/framemetrics.h"
+#include "skin/windows/skinnedform_fixture.h"
+#include "skin/windows/skinprovider_win.h"
+#include "ui/bitmap.h"
+#include "ui/forms.h"
+#include "ui/harness.h"
+#include "ui/menus.h"
+
+namespace {
+
+class TChildCloses : public TObject {
+ public:
+  void Closed(TObject*, TCloseAction& action) {
+    ++Count;
+    action = caHide;
+  }
+  int Count = 0;
+};
+
+class MDIForm : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    manager = CounterSkinManager();
+    ASSERT_TRUE(manager->CommonSkinData.Active);
+    parent = std::make_unique<TForm>(nullptr);
+    parent->SetFormStyle(fsMDIForm);
+    parent->SetBounds(40, 40, 500, 400);
+    auto* menu = new TMainMenu(parent.get());
+    auto item = std::make_unique<TMenuItem>(nullptr);
+    item->SetCaption(u"File");
+    menu->Items()->Add(std::move(item));
+    parent->SetMenu(menu);
+    provider = new TsSkinProvider(parent.get());
+    provider->AfterConstruction();
+    parent->Show();
+    harness.ProcessMessages();
+  }
+  void TearDown() override {
+    parent.reset();
+    manager.reset();
+  }
+  // A skinned child of the parent, maximized when asked.
+  TForm* NewChild(bool maximized) {
+    auto* child = new TForm(parent.get());
+    child->SetFormStyle(fsMDIChild);
+    child->SetBounds(10, 10, 200, 150);
+    child->OnClose = TCloseEvent(&closes, &TChildCloses::Closed);
+    auto* childProvider = new TsSkinProvider(child);
+    childProvider->AfterConstruction();
+    child->Show();
+    if (maximized) child->SetWindowState(wsMaximized);
+    harness.ProcessMessages();
+    return child;
+  }
+  void RepaintParent() {
+    provider->FCommonData->BGChanged = true;
+    provider->PaintAll();
+  }
+
+  TUiHarness harness;
+  std::unique_ptr<TsSkinManager> manager;
+  std::unique_ptr<TForm> parent;
+  TsSkinProvider* provider = nullptr;  // the parent's
+  TChildCloses closes;
+};
+
+TEST_F(MDIForm, TheClientHandlerIsMadeOnceRebuiltOnRequestAndDroppedWithTheSkin) {
+  ASSERT_NE(provider->MDIForm, nullptr);
+  EXPECT_EQ(MDIParentProvider, provider);
+  TsMDIForm& companion = *provider->MDIForm;
+  ASSERT_NE(companion.ListSW, nullptr);
+  EXPECT_EQ(HandlerOfWindow(parent->ClientHandle()), companion.ListSW.get());
+  companion.ListSW->Tag = 7;  // marks this handler
+  companion.ConnectToClient();
+  EXPECT_EQ(companion.ListSW->Tag, 7);
+  companion.RefreshMDIScrolls();
+  ASSERT_NE(companion.ListSW, nullptr);
+  EXPECT_EQ(companion.ListSW->Tag, 0);
+  EXPECT_TRUE(IsWindowSkinned(parent->ClientHandle()));
+
+  manager->SetActive(false);
+  EXPECT_EQ(provider->MDIForm, nullptr);
+  EXPECT_FALSE(IsWindowSkinned(parent->ClientHandle()));
+}
+
+TEST_F(MDIForm, AMaximizedChildsButtonsLieInTheMenuLineAndActOnTheChild) {
+  TForm* child = NewChild(true);
+  ASSERT_TRUE(provider->MDIButtonsVisible());
+  RepaintParent();
+  const TacFrameInputs in = provider->FrameInputs();
+  const std::int32_t w = provider->FCommonData->FCacheBmp->Width();
+  const std::int32_t edge = w - WindowBorderWidth(in, true, true) - FrameShadowSize(in).Right;
+  const std::int32_t bw = MDIButtonWidth(in);
+  EXPECT_EQ(provider->MDIMin.cpRect.Left, edge - 3 * (bw + 1));
+  EXPECT_EQ(provider->MDIMax.cpRect.Left, edge - 2 * (bw + 1));
+  EXPECT_EQ(provider->MDIClose.cpRect.Left, edge - (bw + 1));
+  EXPECT_EQ(provider->MDIClose.cpRect.Right - provider->MDIClose.cpRect.Left, bw);
+
+  const auto press = [&](std::int32_t code) {
+    provider->SetPressedHT(code);
+    EXPECT_TRUE(provider->MDIButtonRelease(code));
+    harness.ProcessMessages();
+  };
+  press(MDIMinimizeCode);
+  EXPECT_TRUE(::IsIconic(child->Handle()));
+  child->SetWindowState(wsMaximized);
+  harness.ProcessMessages();
+  press(MDIRestoreCode);
+  EXPECT_EQ(child->WindowState(), wsNormal);
+  EXPECT_EQ(closes.Count, 0);
+  child->SetWindowState(wsMaximized);
+  harness.ProcessMessages();
+  press(MDICloseCode);
+  EXPECT_EQ(closes.Count, 1);
+  EXPECT_FALSE(provider->FCommonData->ReadUpdating());
+}
+
+TEST_F(MDIForm, TheButtonsActionsWithoutAnActiveChildDoNothing) {
+  ASSERT_EQ(parent->ActiveMDIChild(), nullptr);
+  provider->MDIForm->CloseClick(nullptr);
+  provider->MDIForm->MinClick(nullptr);
+  provider->MDIForm->RestoreClick(nullptr);
+  harness.ProcessMessages();
+  EXPECT_EQ(parent->MDIChildCount(), 0);
+}
+
+TEST_F(MDIForm, TheProvidersOfChildAndParentLeaveNothingBehind) {
+  TForm* child = NewChild(false);
+  auto* menu = new TMainMenu(child);
+  child->SetMenu(menu);
+  RepaintParent();
+  // A mark over the parent's picture: painting the frame again covers it.
+  TBitmap& cache = *provider->FCommonData->FCacheBmp;
+  ::SetPixel(cache.Canvas()->Handle(), cache.Width() / 2, 5, RGB(1, 2, 3));
+  TacProviderBase* childProvider = ProviderOf(child);
+  ASSERT_NE(childProvider, nullptr);
+  delete dynamic_cast<TsSkinProvider*>(childProvider);
+  EXPECT_NE(::GetPixel(cache.Canvas()->Handle(), cache.Width() / 2, 5), RGB(1, 2, 3));
+
+  delete provider;
+  EXPECT_EQ(MDIParentProvider, nullptr);
+  EXPECT_FALSE(IsWindowSkinned(parent->ClientHandle()));
+}
+
+}  // namespace
