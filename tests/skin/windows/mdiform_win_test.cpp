@@ -38,9 +38,7 @@ class MDIForm : public ::testing::Test {
   void SetUp() override {
     manager = CounterSkinManager();
     ASSERT_TRUE(manager->CommonSkinData.Active);
-    parent = std::make_unique<TForm>(nullptr);
-    parent->SetFormStyle(fsMDIForm);
-    parent->SetBounds(40, 40, 500, 400);
+    parent = NewMDIParentForm(40, 40, 500, 400);
     auto* menu = new TMainMenu(parent.get());
     auto item = std::make_unique<TMenuItem>(nullptr);
     item->SetCaption(u"File");

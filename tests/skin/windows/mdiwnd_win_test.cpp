@@ -54,9 +54,7 @@ class MdiClientHandler : public ::testing::Test {
   void SetUp() override {
     manager = CounterSkinManager();
     ASSERT_TRUE(manager->CommonSkinData.Active);
-    parent = std::make_unique<TForm>(nullptr);
-    parent->SetFormStyle(fsMDIForm);
-    parent->SetBounds(20, 20, 600, 450);
+    parent = NewMDIParentForm(20, 20, 600, 450);
     provider = new TsSkinProvider(parent.get());
     provider->AfterConstruction();
     MDIParentProvider = provider;

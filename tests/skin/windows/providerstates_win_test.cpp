@@ -154,9 +154,7 @@ TEST_F(ProviderStates, AltSpaceDropsTheSystemMenuBelowTheIcon) {
 
 TEST_F(ProviderStates, AnMdiChildsCommandsEndTheParentsUpdateAndCloseWithoutAParentProvider) {
   form.reset();
-  auto parent = std::make_unique<TForm>(nullptr);
-  parent->SetFormStyle(fsMDIForm);
-  parent->SetBounds(20, 20, 600, 450);
+  auto parent = NewMDIParentForm(20, 20, 600, 450);
   parent->Show();
   harness.ProcessMessages();
   TRegisteredDescription description(u"TSkinnedDocument", kSkinnedDocument);

@@ -68,6 +68,14 @@ inline const char16_t* const kSkinnedDocument = uR"(object SkinnedDocument: TSki
 end
 )";
 
+// An MDI parent form at the given bounds, not yet shown.
+inline std::unique_ptr<TForm> NewMDIParentForm(int left, int top, int width, int height) {
+  auto form = std::make_unique<TForm>(nullptr);
+  form->SetFormStyle(fsMDIForm);
+  form->SetBounds(left, top, width, height);
+  return form;
+}
+
 class SkinnedFormTest : public ::testing::Test {
  protected:
   void SetUp() override {
