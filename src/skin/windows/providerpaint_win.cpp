@@ -153,7 +153,7 @@ bool TsSkinProvider::PaintAll() {
       corner(g.ImgBR, true, true);
     }
     if (!f.DrawEx) PaintTitleArea(f);
-    // The menu line is painted here by the part that brings it.
+    PaintMenuLine({f.W, f.Shadow.Left, f.Shadow.Top, f.Shadow.Right, f.TitleBottom, f.State});
     PaintMDIArea(f.W, f.H, f.TitleBottom, f.Shadow);
     if (!f.DrawEx) PaintCaptionText(f);
     if (BorderForm != nullptr) {

@@ -18,6 +18,7 @@
 #include "ui/bitmap.h"
 #include "ui/canvas.h"
 #include "ui/menus.h"
+#include "counterskin_win.h"
 
 namespace {
 
@@ -36,8 +37,10 @@ class SkinnedFormMenus : public ::testing::Test {
     manager->SetSkinDirectory(CounterSkinsForMenus());
     manager->SetSkinName(u"Counter");
     ASSERT_TRUE(manager->CommonSkinData.Active);
-    Flatten(ssMenuLine, FormLineColor);
-    Flatten(ssMenuItem, FormItemColor);
+    ASSERT_TRUE(manager->IsValidSkinIndex(manager->ConstData.Sections[ssMenuLine]));
+    ASSERT_TRUE(manager->IsValidSkinIndex(manager->ConstData.Sections[ssMenuItem]));
+    FlattenSkinSection(*manager, ssMenuLine, FormLineColor);
+    FlattenSkinSection(*manager, ssMenuItem, FormItemColor);
     manager->gd[static_cast<std::size_t>(manager->ConstData.Sections[ssMenuItem])].Props[1].Color =
         FormHotItemColor;
     form = std::make_unique<TForm>(nullptr);
@@ -58,20 +61,6 @@ class SkinnedFormMenus : public ::testing::Test {
     manager.reset();
   }
 
-  // The section in one colour in every state, without pictures, gradients or border.
-  void Flatten(TacSection kind, TColor color) {
-    const std::int32_t index = manager->ConstData.Sections[kind];
-    ASSERT_TRUE(manager->IsValidSkinIndex(index));
-    TsGeneralData& section = manager->gd[static_cast<std::size_t>(index)];
-    for (TsGenState& state : section.Props) {
-      state.Color = color;
-      state.TextureIndex = -1;
-      state.ImagePercent = 0;
-      state.GradientPercent = 0;
-      state.Transparency = 0;
-    }
-    section.BorderIndex = section.ImgTL = section.ImgTR = section.ImgBL = section.ImgBR = -1;
-  }
   TsSkinableMenus* menus() { return static_cast<TsSkinableMenus*>(manager->SkinableMenus()); }
   bool HasLineHandlers(TMenuItem* item) {
     return item->OnMeasureItem == TMenuMeasureItemEvent(menus(), &TsSkinableMenus::sMeasureLineItem) &&
@@ -135,6 +124,8 @@ TEST_F(SkinnedFormMenus, TheMenuBarIsPreparedOnceAndOnlyWhenTheFrameIsDrawn) {
 }
 
 TEST_F(SkinnedFormMenus, WithoutSkinnedPopupsTheMenuBarIsLeftAlone) {
+  // The shown form's paint has hooked the bar: take it back first.
+  menus()->InitMenuLine(menu, false);
   manager->SetSkinnedPopups(false);
   menus()->InitMenuLine(menu, true);
   EXPECT_FALSE(menu->OwnerDraw());

@@ -22,7 +22,9 @@
 #include "ui/gdi_handles.h"
 #include "ui/harness.h"
 #include "ui/hintwindow.h"
+#include "ui/menus.h"
 #include "ui/windowcapture.h"
+#include "counterskin_win.h"
 
 namespace {
 
@@ -362,6 +364,39 @@ TEST_F(ProviderPaint, ANewCaptionReachesTheScreenWithoutACoverLeft) {
   provider->Form->SetCaption(u"Gold cards");
   Settle(*provider->Form);
   EXPECT_EQ(provider->CaptForm, nullptr);
+  EXPECT_EQ(ScreenAgainstCache(provider), 0);
+}
+
+TEST_F(ProviderPaint, AMainMenuShowsTheSkinsMenuLineWithItsItems) {
+  constexpr TColor LineColor = 0x207020, ItemColor = 0xD0D0F0;
+  FlattenSkinSection(*manager, ssMenuLine, LineColor);
+  FlattenSkinSection(*manager, ssMenuItem, ItemColor);
+  TsSkinProvider* provider = Provided();
+  TCustomForm& form = *provider->Form;
+  auto* menu = new TMainMenu(&form);
+  for (const char16_t* caption : {u"File", u"Edit", u"Help"}) {
+    auto item = std::make_unique<TMenuItem>(nullptr);
+    item->SetCaption(caption);
+    menu->Items()->Add(std::move(item));
+  }
+  form.SetMenu(menu);
+  Show(provider);
+  EXPECT_TRUE(provider->MenusInitialized);
+  TBitmap& cache = *provider->FCommonData->FCacheBmp;
+  RECT window{}, item{};
+  ::GetWindowRect(form.Handle(), &window);
+  const TRect shadow = provider->ShadowSize();
+  const std::int32_t lineTop =
+      provider->BorderWidth(true) + provider->CaptionHeight(true) + shadow.Top;
+  // The line spans the frame between the borders under the title; the items lie where the
+  // system puts them.
+  EXPECT_EQ(cache.Canvas()->Pixels(cache.Width() - shadow.Right - 12, lineTop + 2), LineColor);
+  for (UINT i = 0; i < 3; ++i) {
+    ASSERT_TRUE(::GetMenuItemRect(form.Handle(), ::GetMenu(form.Handle()), i, &item));
+    EXPECT_EQ(cache.Canvas()->Pixels(item.right - window.left - 2, item.bottom - window.top - 2),
+              ItemColor)
+        << i;
+  }
   EXPECT_EQ(ScreenAgainstCache(provider), 0);
 }
 
