@@ -328,6 +328,7 @@ void TApplication::Restore() {
   } else {
     ::ShowWindow(Handle(), SW_RESTORE);
   }
+  OnRestore(this);
 }
 
 // ---------------------------------------------------------------------------------------------

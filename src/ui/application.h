@@ -91,6 +91,9 @@ class TApplication : public TComponent {
 
   void Minimize();
   void Restore();
+  // Runs once the application is back from minimized: after Restore, or when a restore that
+  // something else animated has ended.
+  TNotifyEvent OnRestore;
 
   // One of the application's windows is the foreground window.
   bool Active() const;

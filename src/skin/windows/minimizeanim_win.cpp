@@ -295,6 +295,7 @@ void TacMinTimer::FinishRestore() {
     }
   }
   if ((sp->FFormState & FS_DISABLED) != 0) sp->UpdateDisabledLayer();
+  Application->OnRestore(Application);
 }
 
 bool AnimateMinimize(TsSkinProvider& provider) {

@@ -130,7 +130,8 @@ void StartBlendMove(TsSkinProvider& provider, bool doDrag) {
     moving->SetEnabled(true);
     if (doDrag) RunCaptionDrag(wnd);
   }
-  if (doDrag) FinishBlendMove(provider, snapshot.release());
+  // A size change during the drag may have ended the blend already.
+  if (doDrag && (provider.FFormState & FS_BLENDMOVING) != 0) FinishBlendMove(provider, snapshot.release());
 }
 
 void FinishBlendMove(TsSkinProvider& provider, TacGlowForm* snapshotWindow) {

@@ -18,6 +18,7 @@
 #include "skin/windows/ctrladapter_win.h"
 #include "skin/windows/dwmaccess_win.h"
 #include "skin/windows/framemetrics_win.h"
+#include "skin/windows/moveblend_win.h"
 #include "skin/windows/popupcontroller_win.h"
 #include "skin/windows/skinprovider_win.h"
 #include "ui/application.h"
@@ -345,7 +346,11 @@ void TsSkinProvider::AC_WMSize(TMessage& message) {
     return;
   }
   InvalidateShrunkCorners();
+  FGlow1.reset();
+  FGlow2.reset();
   FLinesCount = -1;
+  // A size change ends a move with blending: the form is whole again at its new size.
+  if ((FFormState & FS_BLENDMOVING) != 0) FinishBlendMove(*this, nullptr);
   const TSize oldSize{LastClientRect.Right, LastClientRect.Bottom};
   const bool holdPaint = Form->Parent() == nullptr && FDrawClientArea;
   const bool wasUpdating = FCommonData->FUpdating;

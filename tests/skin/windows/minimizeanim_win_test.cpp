@@ -12,6 +12,7 @@
 #include "skin/windows/minimizeanim_win.h"
 #include "skin/windows/skinprovider_win.h"
 #include "counterskin_win.h"
+#include "ui/application.h"
 #include "ui/forms.h"
 
 namespace {
@@ -32,6 +33,10 @@ class MinimizeAnimation : public ::testing::Test {
     manager.reset();
     SetCompositionEnabledForTesting(std::nullopt);
   }
+  struct TRestoreCount : TObject {
+    int Calls = 0;
+    void Restored(TObject*) { ++Calls; }
+  };
   TacMinTimer* Timer() const { return dynamic_cast<TacMinTimer*>(provider->FormTimer.get()); }
   // Steps until the flag clears; how many it took (at most `limit`).
   int RunUntilCleared(std::uint32_t flag, int limit = 40) {
@@ -62,10 +67,14 @@ TEST_F(MinimizeAnimation, ThePictureShrinksAwayAndGrowsBackBeforeTheFormShows) {
   EXPECT_FALSE(provider->fAnimating);
   EXPECT_FALSE(Layered());
 
+  TRestoreCount restores;
+  Application->OnRestore = TNotifyEvent(&restores, &TRestoreCount::Restored);
   ASSERT_TRUE(AnimateRestore(*provider));
   EXPECT_NE(provider->FFormState & FS_ANIMRESTORING, 0u);
   EXPECT_EQ(manager->ShowState, saRestore);
   EXPECT_LE(RunUntilCleared(FS_ANIMRESTORING), 10);
+  Application->OnRestore = nullptr;
+  EXPECT_EQ(restores.Calls, 1) << "the application hears of the restore when it has ended";
   EXPECT_FALSE(Timer()->Minimized);
   EXPECT_FALSE(provider->fAnimating);
   EXPECT_TRUE(::IsWindowVisible(form->Handle()));

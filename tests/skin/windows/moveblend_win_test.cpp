@@ -117,6 +117,25 @@ TEST_F(MoveBlend, TheBlendSettingsDecideHowFarAndHowFast) {
   EXPECT_FALSE(duringDrag.blending);
 }
 
+TEST_F(MoveBlend, ASizeChangeDuringTheDragEndsTheBlendOnce) {
+  manager->AnimEffects()->BlendOnMoving->FTime = 12;
+  bool blendingAfterSize = true;
+  RunCaptionDrag = [this, &blendingAfterSize](HWND) {
+    provider->FormTimer->TimeHandler();
+    provider->FormTimer->TimeHandler();
+    form->SetBounds(80, 80, 360, 240);
+    blendingAfterSize = (provider->FFormState & FS_BLENDMOVING) != 0;
+  };
+  StartBlendMove(*provider, true);
+  EXPECT_FALSE(blendingAfterSize);
+  EXPECT_EQ(AlphasTold(), (std::vector<LPARAM>{255, 170, 255})) << "whole again, and only once";
+  int updates = 0;
+  for (const auto& [command, value] : commands->Seen) updates += command == SKINCMD_FORMUPDATED;
+  EXPECT_EQ(updates, 1);
+  EXPECT_EQ(::GetWindowLongPtrW(form->Handle(), GWL_EXSTYLE) & WS_EX_LAYERED, 0);
+  EXPECT_EQ(provider->FormTimer, nullptr);
+}
+
 TEST_F(MoveBlend, AFormWithItsOwnAlphaFadesFromItAndReturnsToIt) {
   form->SetAlphaBlendValue(200);
   form->SetAlphaBlend(true);
