@@ -125,7 +125,14 @@ TacMinTimer::TacMinTimer(TComponent* owner) : TacThreadedTimer(owner, true) {
 }
 
 TacMinTimer::~TacMinTimer() {
+  Run(false);
   if (AlphaFormWasCreated) delete AnimForm;
+}
+
+void TacMinTimer::Run(bool value) {
+  SetEnabled(value);
+  if (value != FCounted) PendingAnimationCount += value ? 1 : -1;
+  FCounted = value;
 }
 
 Byte TacMinTimer::AlphaFrom() const {
@@ -199,7 +206,7 @@ void TacMinTimer::TimeHandler() {
   if (!Minimized && (sp->FFormState & FS_ANIMRESTORING) != 0) Minimized = true;
   else if (Minimized && (sp->FFormState & FS_ANIMMINIMIZING) != 0) Minimized = false;
   if (AnimForm == nullptr || AnimForm->ComponentState().Contains(csDestroying)) {
-    if (AnimForm == nullptr) SetEnabled(false);
+    if (AnimForm == nullptr) Run(false);
     InHandler = false;
     return;
   }
@@ -230,7 +237,7 @@ void TacMinTimer::TimeHandler() {
 }
 
 void TacMinTimer::FinishMinimize() {
-  SetEnabled(false);
+  Run(false);
   sp->fAnimating = false;
   sp->SetFormState(sp->FFormState & ~FS_ANIMMINIMIZING);
   DropFormLayered(FormHandle);
@@ -249,7 +256,7 @@ void TacMinTimer::FinishMinimize() {
 }
 
 void TacMinTimer::FinishRestore() {
-  SetEnabled(false);
+  Run(false);
   TCustomForm& form = *sp->Form;
   const Byte formAlpha = form.AlphaBlend() ? static_cast<Byte>(form.AlphaBlendValue()) : Byte{255};
   const bool noComposition = WindowsVersionLevel >= 6 && !CompositionEnabled();
@@ -335,7 +342,7 @@ bool AnimateMinimize(TsSkinProvider& provider) {
     SetFormLayeredAlpha(provider.Form->Handle(), 0);
     if (!CompositionEnabled()) ::Sleep(48);
     timer->TimeHandler();
-    if (timer->StepCount > 1) timer->SetEnabled(true);
+    if (timer->StepCount > 1) timer->Run(true);
   }
   InvalidateIconicBitmaps(TaskbarWindowOf(*provider.Form));
   return result;
@@ -359,13 +366,13 @@ bool AnimateRestore(TsSkinProvider& provider) {
       if (timer->AnimForm != nullptr)
         ::SetWindowPos(timer->AnimForm->Handle(), HWND_TOPMOST, 0, 0, 0, 0, MinimizeZOrderFlags);
       SetFormLayeredAlpha(wnd, 0);
-      timer->SetEnabled(true);
+      timer->Run(true);
       provider.FormActive = true;
       provider.FCommonData->BGChanged = true;
       provider.PaintAll();
     } else if (WindowsVersionLevel < 6 || CompositionEnabled()) {
       SetFormLayeredAlpha(wnd, 0);
-      timer->SetEnabled(true);
+      timer->Run(true);
     } else {
       timer->TimeHandler();
     }

@@ -29,6 +29,9 @@ class TacMinTimer : public TacThreadedTimer {
   TRect GetRectTo() const;
   void UpdateDstRect();
   void TimeHandler() override;
+  // Starts or stops the steps; a running animation counts in PendingAnimationCount, so the end
+  // of the session waits for it.
+  void Run(bool value);
 
   double CurrentAlpha = 0;
   double BlendStep = 0;
@@ -52,6 +55,7 @@ class TacMinTimer : public TacThreadedTimer {
   void DrawStep();
   void FinishMinimize();
   void FinishRestore();
+  bool FCounted = false;
 };
 
 // Starts the minimize animation; true when it runs (or already ran). False at once on Windows 6

@@ -81,6 +81,25 @@ TEST_F(MinimizeAnimation, ThePictureShrinksAwayAndGrowsBackBeforeTheFormShows) {
   EXPECT_FALSE(Layered());
 }
 
+TEST_F(MinimizeAnimation, TheEndOfTheSessionWaitsForARunningAnimation) {
+  ASSERT_TRUE(AnimateMinimize(*provider));
+  EXPECT_EQ(PendingAnimationCount, 1);
+  // Handles messages, and so the timer's own ticks, until the animation has ended.
+  ::SendMessageW(form->Handle(), WM_QUERYENDSESSION, 0, 0);
+  EXPECT_EQ(PendingAnimationCount, 0);
+  EXPECT_EQ(provider->FFormState & FS_ANIMMINIMIZING, 0u);
+  EXPECT_TRUE(Timer()->Minimized);
+  ASSERT_TRUE(AnimateRestore(*provider));
+  EXPECT_EQ(PendingAnimationCount, 1);
+  RunUntilCleared(FS_ANIMRESTORING);
+  EXPECT_EQ(PendingAnimationCount, 0);
+  // A form freed while its animation runs leaves nothing to wait for.
+  ASSERT_TRUE(AnimateMinimize(*provider));
+  EXPECT_EQ(PendingAnimationCount, 1);
+  form.reset();
+  EXPECT_EQ(PendingAnimationCount, 0);
+}
+
 TEST_F(MinimizeAnimation, WhatSwitchesItOffOrShortensIt) {
   // Without composition on Windows 6 or later nothing happens.
   SetCompositionEnabledForTesting(false);
