@@ -8,6 +8,10 @@
 //   provider_message_benchmark ncpaint SKINDIR COUNT    COUNT WM_NCPAINT to a shown 800 x 600
 //                                                       form with one (copied from its cache)
 //   provider_message_benchmark ncplain SKINDIR COUNT    the same without one (the system paints)
+//   provider_message_benchmark image SKINDIR COUNT      COUNT pictures of a shown 800 x 600
+//                                                       skinned form with 40 controls
+//   provider_message_benchmark print SKINDIR COUNT      COUNT PrintWindow of it, each into a new
+//                                                       32-bit picture as the other makes
 // provider_message_benchmark.sh runs a pair alternately.
 #include "ui/win32.h"
 
@@ -20,20 +24,26 @@
 #include "skin/engine/enginestartup.h"
 #include "skin/engine/skincommands.h"
 #include "skin/engine/skinmanager.h"
+#include "skin/graphics/bitmaps_win.h"
 #include "skin/graphics/skinlibrary_win.h"
+#include "skin/windows/formimages_win.h"
 #include "skin/windows/skinprovider_win.h"
 #include "skin/windows/startupunits_win.h"
+#include "ui/bitmap.h"
+#include "ui/canvas.h"
 #include "ui/forms.h"
+#include "ui/stdctrls.h"
 
 int main(int argc, char** argv) {
-  const char* const modes[] = {"provider", "plain", "refresh", "redraw", "ncpaint", "ncplain"};
+  const char* const modes[] = {"provider", "plain",   "refresh", "redraw",
+                               "ncpaint",  "ncplain", "image",   "print"};
   int mode = -1;
-  for (int i = 0; i < 6 && argc == 4; ++i)
+  for (int i = 0; i < 8 && argc == 4; ++i)
     if (std::strcmp(argv[1], modes[i]) == 0) mode = i;
   if (mode < 0) {
     std::fprintf(stderr,
                  "usage: provider_message_benchmark (provider | plain | refresh | redraw | ncpaint | "
-                 "ncplain) SKINDIR COUNT\n");
+                 "ncplain | image | print) SKINDIR COUNT\n");
     return 2;
   }
   RegisterSkinEngineStartup();
@@ -59,12 +69,20 @@ int main(int argc, char** argv) {
     } else if (repaints) {
       form.SetBounds(40, 40, 800, 600);
     }
+    const bool pictures = mode >= 6;
+    for (int i = 0; i < 40 && pictures; ++i) {
+      TWinControl* control = i % 2 == 0 ? static_cast<TWinControl*>(new TButton(&form)) : new TEdit(&form);
+      control->SetBounds(10 + (i % 4) * 190, 10 + (i / 4) * 50, 170, 30);
+      control->SetParent(&form);
+    }
     const HWND wnd = form.Handle();
-    if (mode == 0 || mode == 2 || mode == 4) {
-      auto* provider = new TsSkinProvider(&form);
+    TsSkinProvider* provider = nullptr;
+    if (mode == 0 || mode == 2 || mode == 4 || pictures) {
+      provider = new TsSkinProvider(&form);
       provider->AfterConstruction();
     }
     if (repaints) form.Show();
+    form.Update();
     const long count = std::atol(argv[3]);
     const auto skinManager = reinterpret_cast<LPARAM>(&manager);
     for (long i = 0; i < count; ++i) {
@@ -80,6 +98,12 @@ int main(int argc, char** argv) {
         case 4:
         case 5:
           sum += ::SendMessageW(wnd, WM_NCPAINT, 1, 0);
+          break;
+        case 6:
+          sum += MakeFormImage(*provider, false)->Width();
+          break;
+        case 7:
+          sum += ::PrintWindow(wnd, NewDibBitmap32(form.Width(), form.Height())->Canvas()->Handle(), 0);
           break;
         default:
           sum += ::SendMessageW(wnd, WM_USER + 1, 0, 0);
