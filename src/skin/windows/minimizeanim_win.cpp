@@ -75,6 +75,11 @@ class TRemoteBuffer {
     return ::ReadProcessMemory(FProcess, at, into, size, &done) && done == size;
   }
   bool Read(void* into, std::size_t size) const { return Read(FMemory, into, size); }
+  // A 32-bit process on a 64-bit system.
+  bool Wow64() const {
+    BOOL wow64 = FALSE;
+    return ::IsWow64Process(FProcess, &wow64) && wow64;
+  }
 
  private:
   HANDLE FProcess = nullptr;
@@ -98,17 +103,20 @@ TRect FindTaskbarButtonRect() {
   const HWND wanted = Application->MainFormOnTaskBar() && Application->MainForm() != nullptr
                           ? Application->MainForm()->Handle()
                           : Application->Handle();
+  // The record and the handle it points at have the tool bar process's own sizes: a 32-bit
+  // shell (state at 8, style at 9, data at 12) or a 64-bit one (data at 16, eight bytes).
+  const bool shell32 = sizeof(void*) == 4 || buffer.Wow64();
+  const std::size_t dataAt = shell32 ? 12 : 16, pointerSize = shell32 ? 4 : 8;
   for (LRESULT i = 0; i < count; ++i) {
-    // The 32-bit button record: state at 8, style at 9, the data field at 12.
-    std::uint8_t record[24] = {};
+    std::uint8_t record[32] = {};
     if (!::SendMessageW(bar, TB_GETBUTTON, static_cast<WPARAM>(i), buffer.Address()) ||
-        !buffer.Read(record, sizeof record))
+        !buffer.Read(record, dataAt + pointerSize))
       continue;
     if ((record[9] & 0xD) != 0 || (record[8] & TBSTATE_HIDDEN) != 0) continue;
-    std::uint32_t data = 0;
-    std::memcpy(&data, record + 12, sizeof data);
-    std::uint32_t button = 0;
-    if (!buffer.Read(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(data)), &button, sizeof button) ||
+    std::uint64_t data = 0;
+    std::memcpy(&data, record + dataAt, pointerSize);
+    std::uint64_t button = 0;
+    if (!buffer.Read(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(data)), &button, pointerSize) ||
         reinterpret_cast<HWND>(static_cast<std::uintptr_t>(button)) != wanted)
       continue;
     RECT r{};
