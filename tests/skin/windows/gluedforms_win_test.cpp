@@ -131,6 +131,13 @@ TEST_F(GluedForms, ADisabledFormIsCoveredByItsColourLayerUntilEnabled) {
   master->SetEnabled(true);
   provider.UpdateDisabledLayer();
   EXPECT_EQ(provider.LayerForm, nullptr);
+  // The layer goes with the provider of a form still disabled.
+  master->SetEnabled(false);
+  provider.UpdateDisabledLayer();
+  ASSERT_NE(provider.LayerForm, nullptr);
+  const HWND layer = provider.LayerForm->Handle();
+  delete &provider;
+  EXPECT_FALSE(::IsWindow(layer));
 }
 
 }  // namespace
