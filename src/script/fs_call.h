@@ -3,8 +3,7 @@
 // the typed call of an expression runs a call without frames of its own.
 #pragma once
 
-#include <algorithm>
-#include <memory>
+#include <cstddef>
 #include <new>
 #include <vector>
 
@@ -12,82 +11,59 @@
 #include "script/fs_script.h"
 
 // The values of a recursively called procedure's scope, restored when the inner call is done
-// so that the caller's locals survive it. Calls nest, so the saved values of all levels share
-// one stack on this thread that grows once instead of allocating per call; texts, which only
-// string variables have, go on a stack of their own. Every call of a recursion passes here, so
-// the stack is plain storage without a container's bookkeeping per value.
+// so that the caller's locals survive it. The procedure keeps the saved values of all its
+// levels on one stack that grows once instead of allocating per call; texts, which only string
+// variables have, go on a stack of their own. Every call of a recursion passes here, so the
+// stack is plain storage without a container's bookkeeping per value.
 class TfsSavedLocals {
  public:
-  [[gnu::always_inline]] explicit TfsSavedLocals(TfsProcVariable* proc) : FStack(Stack()) {
+  [[gnu::always_inline]] explicit TfsSavedLocals(TfsProcVariable* proc) : FStack(proc->FSaved) {
     const std::vector<TfsProcVariable::TLocal>& locals = proc->Locals(proc->Prog()->Count());
-    TSavedStack& stack = FStack;
-    const std::size_t base = stack.Size;
-    FBase = base;
-    if (stack.Capacity - base < locals.size()) stack.Grow(locals.size());
-    // Size and Data kept in registers: the stores below could alias them.
-    TSaved* saved = stack.Data + base;
+    TfsProcVariable::TSavedStack& stack = FStack;
+    if (stack.Top + locals.size() > stack.End) stack.Grow(locals.size());
+    TfsProcVariable::TSavedLocal* saved = stack.Top;
+    // An offset, not a pointer: a deeper level may move the stack. In bytes, which takes no
+    // division.
+    FBase = reinterpret_cast<char*>(saved) - reinterpret_cast<char*>(stack.Data);
     for (const TfsProcVariable::TLocal& local : locals) {
-      ::new (saved) TSaved{local, *local.Entry->PValue()};
+      Variant* place = local.Entry->PValue();
+      ::new (saved) TfsProcVariable::TSavedLocal{place, *place};
       ++saved;
     }
-    stack.Size = base + locals.size();
-    if (proc->LocalsHaveText())
+    stack.Top = saved;
+    FTextBase = proc->LocalsHaveText() ? stack.Texts.size() : kNoTexts;
+    if (FTextBase != kNoTexts)
       for (const TfsProcVariable::TLocal& local : locals)
-        if (local.Text != nullptr) stack.Texts.push_back(local.Text->Str());
+        if (local.Text != nullptr) stack.Texts.push_back({&local.Text->Str(), local.Text->Str()});
   }
   TfsSavedLocals(const TfsSavedLocals&) = delete;
   TfsSavedLocals& operator=(const TfsSavedLocals&) = delete;
   [[gnu::always_inline]] ~TfsSavedLocals() {
-    TSavedStack& stack = FStack;
-    TSaved* const first = stack.Data + FBase;
-    TSaved* s = stack.Data + stack.Size;
-    stack.Size = FBase;
+    TfsProcVariable::TSavedStack& stack = FStack;
+    auto* const first = reinterpret_cast<TfsProcVariable::TSavedLocal*>(
+        reinterpret_cast<char*>(stack.Data) + FBase);
+    TfsProcVariable::TSavedLocal* s = stack.Top;
+    stack.Top = first;
     while (s != first) {
       --s;
-      *s->Local.Entry->PValue() = std::move(s->Value);
-      if (s->Local.Text != nullptr) {
-        s->Local.Text->Str() = std::move(stack.Texts.back());
-        stack.Texts.pop_back();
-      }
-      s->~TSaved();
+      *s->Place = std::move(s->Value);
+      s->~TSavedLocal();
     }
+    if (FTextBase != kNoTexts) RestoreTexts();
   }
 
  private:
-  struct TSaved {
-    TfsProcVariable::TLocal Local;
-    Variant Value;
-  };
-  struct TSavedStack {
-    TSaved* Data = nullptr;
-    std::size_t Size = 0;
-    std::size_t Capacity = 0;
-    std::vector<String> Texts;
-
-    TSavedStack() = default;
-    TSavedStack(const TSavedStack&) = delete;
-    TSavedStack& operator=(const TSavedStack&) = delete;
-    ~TSavedStack() {
-      std::destroy_n(Data, Size);
-      ::operator delete(Data);
+  static constexpr std::size_t kNoTexts = ~std::size_t{0};
+  [[gnu::noinline]] void RestoreTexts() {
+    std::vector<TfsProcVariable::TSavedText>& texts = FStack.Texts;
+    while (texts.size() > FTextBase) {
+      *texts.back().Place = std::move(texts.back().Value);
+      texts.pop_back();
     }
-    // Room for `more` values beyond Size, moving what is saved.
-    [[gnu::noinline]] void Grow(std::size_t more) {
-      const std::size_t capacity = std::max<std::size_t>(64, 2 * (Size + more));
-      auto data = static_cast<TSaved*>(::operator new(capacity * sizeof(TSaved)));
-      std::uninitialized_move_n(Data, Size, data);
-      std::destroy_n(Data, Size);
-      ::operator delete(Data);
-      Data = data;
-      Capacity = capacity;
-    }
-  };
-  static TSavedStack& Stack() {
-    thread_local TSavedStack stack;
-    return stack;
   }
-  TSavedStack& FStack;
-  std::size_t FBase;
+  TfsProcVariable::TSavedStack& FStack;
+  std::ptrdiff_t FBase;
+  std::size_t FTextBase;
 };
 
 [[gnu::always_inline]] inline bool TfsStatement::RunLine() {
@@ -116,36 +92,96 @@ class TfsSavedLocals {
   if (!FProgram->Terminated()) RunItems();
 }
 
-template <class Read>
-[[gnu::always_inline]] inline auto TfsProcVariable::RunThen(Read read) {
-  if (FCallDepth >= kMaxCallDepth) throw Exception(u"Stack overflow");
-  ++FCallDepth;
-  const bool wasExecuting = FExecuting;
-  FExecuting = true;
-  TfsCustomVariable* result = FIsFunc ? FRefItem : nullptr;
-  if (result != nullptr) ResetResult(result);
-  TfsScript* mainProg = FProgram;
-  while (mainProg != nullptr && !mainProg->MainProg()) mainProg = mainProg->Parent();
-  TfsScript* savedRunning = mainProg != nullptr ? mainProg->ProgRunning() : nullptr;
-  if (mainProg != nullptr) mainProg->SetProgRunning(FProgram);
-  auto restore = [&] {
+// The steps run as the lists and ifs they come from run: after an item, or an if whose branch
+// is empty, any flag ends the body; a terminated scope runs no branch.
+[[gnu::always_inline]] inline void TfsStatement::RunBody() {
+  if (FProgram->Terminated()) return;
+  if (FFlatOf != Count()) BuildFlat();
+  const TFlatStep* const steps = FFlat.data();
+  const TFlatStep* const last = steps + FFlat.size();
+  const TFlatStep* step = steps;
+  while (step != last) {
+    TfsStatement* item = step->Item;
+    switch (step->Kind) {
+      case TFlatStep::fkItem:
+        if (item->FTypedRun == nullptr) {
+          item->Execute();
+        } else if (item->RunLine() && !item->FTypedRun->Run()) {
+          static_cast<TfsAssignmentStmt*>(item)->RunGeneral();
+        }
+        ++step;
+        break;
+      case TFlatStep::fkJump:
+        step = steps + step->Next;
+        continue;
+      default: {
+        if (!item->RunLine()) return;
+        const bool holds = static_cast<TfsIfStmt*>(item)->Condition()->IsTrue();
+        if (FProgram->Terminated()) return;
+        // A branch's first item runs whatever other flag is set, as the branch's list does.
+        if (holds ? step->ThenSteps : step->ElseSteps) {
+          step = holds ? step + 1 : steps + step->Next;
+          continue;
+        }
+        step = steps + step->End;
+        break;
+      }
+    }
+    if (FProgram->Interrupted()) return;
+  }
+}
+
+// What a call changes in its scope's state, put back however the body ends: a guard rather
+// than a handler that repeats it, so that nothing of it waits in memory for the handler.
+class TfsCallState {
+ public:
+  [[gnu::always_inline]] TfsCallState(TfsScript* program, bool& executing)
+      : FProgram(program), FExecuting(executing), FWasExecuting(executing) {
+    FExecuting = true;
+    TfsScript* mainProg = program;
+    while (mainProg != nullptr && !mainProg->MainProg()) mainProg = mainProg->Parent();
+    FMainProg = mainProg;
+    if (mainProg != nullptr) {
+      FSavedRunning = mainProg->ProgRunning();
+      mainProg->SetProgRunning(program);
+    }
+    program->SetExitCalled(false);
+    program->SetTerminated(false);
+    program->SetIsRunning(true);
+  }
+  TfsCallState(const TfsCallState&) = delete;
+  TfsCallState& operator=(const TfsCallState&) = delete;
+  [[gnu::always_inline]] ~TfsCallState() {
     FProgram->SetExitCalled(false);
     FProgram->SetTerminated(false);
     FProgram->SetIsRunning(false);
-    if (mainProg != nullptr) mainProg->SetProgRunning(savedRunning);
-    FExecuting = wasExecuting;
-    --FCallDepth;
-  };
-  FProgram->SetExitCalled(false);
-  FProgram->SetTerminated(false);
-  FProgram->SetIsRunning(true);
-  try {
-    FProgram->Statement()->ExecuteList();  // the body is a plain list
-  } catch (...) {
-    restore();
-    throw;
+    if (FMainProg != nullptr) FMainProg->SetProgRunning(FSavedRunning);
+    FExecuting = FWasExecuting;
   }
-  restore();
+
+ private:
+  TfsScript* FProgram;
+  bool& FExecuting;
+  bool FWasExecuting;
+  TfsScript* FMainProg;
+  TfsScript* FSavedRunning = nullptr;
+};
+
+template <class Read>
+[[gnu::always_inline]] inline auto TfsProcVariable::RunThen(Read read) {
+  if (FCallDepth >= kMaxCallDepth) throw Exception(u"Stack overflow");
+  struct TDepth {
+    TDepth() { ++FCallDepth; }
+    ~TDepth() { --FCallDepth; }
+  };
+  TfsCustomVariable* result;
+  {
+    TDepth depth;
+    TfsCallState state(FProgram, FExecuting);
+    result = FIsFunc ? FRefItem : nullptr;
+    if (result != nullptr) ResetResult(result);
+    FProgram->Statement()->RunBody();  // the body is a plain list
+  }
   if (result == nullptr) return read(Null());
   // A plain typed Result without a host callback is its stored value.
   if (FResetOf == result && !result->HasSupplier()) return read(*result->PValue());

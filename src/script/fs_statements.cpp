@@ -1,6 +1,8 @@
 // Running statements.
 #include "script/fs_statements.h"
 
+#include <typeinfo>
+
 #include "script/fs_call.h"
 
 // TfsStatement
@@ -13,6 +15,48 @@ const TfsStatement* TfsStatement::LastReported() { return FLastReported; }
 void TfsStatement::ForgetLastReported() { FLastReported = nullptr; }
 
 void TfsStatement::Execute() { ExecuteList(); }
+
+void TfsStatement::Clear() {
+  FFlat.clear();
+  FFlatOf = -1;
+  TfsItemList::Clear();
+}
+
+void TfsStatement::BuildFlat() {
+  FFlat.clear();
+  FlattenInto(FFlat);
+  FFlatOf = Count();
+}
+
+void TfsStatement::FlattenInto(std::vector<TFlatStep>& steps) {
+  for (int i = 0; i < Count(); ++i) {
+    TfsStatement* item = Items(i);
+    // An if of another scope tests that scope's flags: it runs as an item.
+    if (typeid(*item) != typeid(TfsIfStmt) || item->FProgram != FProgram) {
+      steps.push_back({TFlatStep::fkItem, false, false, 0, 0, item});
+      continue;
+    }
+    const auto at = static_cast<int>(steps.size());
+    steps.push_back({TFlatStep::fkIf, false, false, 0, 0, item});
+    item->FlattenInto(steps);
+    const bool thenSteps = static_cast<int>(steps.size()) > at + 1;
+    TfsStatement* elseList = static_cast<TfsIfStmt*>(item)->ElseStmt();
+    int jump = -1;
+    if (thenSteps && elseList->Count() > 0) {
+      jump = static_cast<int>(steps.size());
+      steps.push_back({TFlatStep::fkJump, false, false, 0, 0, item});
+    }
+    const auto elseAt = static_cast<int>(steps.size());
+    elseList->FlattenInto(steps);
+    const auto end = static_cast<int>(steps.size());
+    TFlatStep& test = steps[at];
+    test.ThenSteps = thenSteps;
+    test.ElseSteps = end > elseAt;
+    test.Next = elseAt;
+    test.End = end;
+    if (jump >= 0) steps[jump].Next = end;
+  }
+}
 
 bool TfsStatement::EndsLoop() const {
   if (!FProgram->Interrupted()) return false;

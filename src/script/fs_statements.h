@@ -3,7 +3,9 @@
 // that runs them; run-time errors are exceptions.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "script/fs_expression.h"
 #include "script/fs_typed.h"
@@ -19,9 +21,14 @@ class TfsStatement : public TfsItemList {
   // Runs the items in order while the scope is not terminated; stops after an item that set
   // break, continue or exit.
   virtual void Execute();
-  // What Execute does for a plain list, inline where fs_call.h is included: a procedure's
-  // body runs so.
+  // What Execute does for a plain list, inline where fs_call.h is included.
   void ExecuteList();
+  // ExecuteList from a flat copy of the list in which each if is a test and jumps over its
+  // branches' items: a procedure's body runs so, without a native frame per if and branch.
+  // Inline in fs_call.h.
+  void RunBody();
+  // Frees the items and the flat copy made of them.
+  void Clear() override;
 
   TfsStatement* Items(int index) const { return static_cast<TfsStatement*>(FItems[index]); }
   TfsScript* Prog() const { return FProgram; }
@@ -49,6 +56,27 @@ class TfsStatement : public TfsItemList {
   // Set on an assignment that has a typed form: the list runs that form itself, saving two
   // virtual calls per statement in the loops where it matters.
   const TfsTypedAssign* FTypedRun = nullptr;
+
+ private:
+  // One step of the flat copy: an item run as the list runs it, an if, or the jump at the end
+  // of a then-branch that has an else-branch after it.
+  struct TFlatStep {
+    enum TKind : std::uint8_t { fkItem, fkIf, fkJump };
+    TKind Kind;
+    // An if: whether its then-branch and its else-branch have steps.
+    bool ThenSteps = false;
+    bool ElseSteps = false;
+    // An if: where its else-branch starts; a jump: where it goes.
+    int Next = 0;
+    // An if: the step after it and its branches.
+    int End = 0;
+    TfsStatement* Item;
+  };
+  [[gnu::cold]] void BuildFlat();
+  // Appends the steps of this list's items to `steps`.
+  void FlattenInto(std::vector<TFlatStep>& steps);
+  std::vector<TFlatStep> FFlat;
+  int FFlatOf = -1;  // the count of items when FFlat was made
 };
 
 using TfsStatementList = std::unique_ptr<TfsStatement>;
@@ -188,6 +216,7 @@ class TfsBranchStmt : public TfsStatement {
   TfsBranchStmt(TfsScript* program, const String& unitName, const String& sourcePos);
   ~TfsBranchStmt() override;
   void SetCondition(TfsExpression* condition) { FCondition.reset(condition); }
+  TfsExpression* Condition() const { return FCondition.get(); }
   TfsStatement* ElseStmt() const { return FElseStmt.get(); }
 
  protected:

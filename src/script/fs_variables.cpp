@@ -3,6 +3,8 @@
 #include "script/fs_variables.h"
 
 #include <algorithm>
+#include <memory>
+#include <new>
 #include <typeinfo>
 
 #include "base/strutils.h"
@@ -120,6 +122,23 @@ TfsProcVariable::~TfsProcVariable() {
   // The parameters are entries of the scope too: take them out before either frees them.
   for (int i = 0; i < Count(); ++i) FProgram->Remove(Item(i));
   delete FProgram;
+}
+
+TfsProcVariable::TSavedStack::~TSavedStack() {
+  std::destroy(Data, Top);
+  ::operator delete(Data);
+}
+
+void TfsProcVariable::TSavedStack::Grow(std::size_t more) {
+  const auto size = static_cast<std::size_t>(Top - Data);
+  const std::size_t capacity = std::max<std::size_t>(64, 2 * (size + more));
+  auto data = static_cast<TSavedLocal*>(::operator new(capacity * sizeof(TSavedLocal)));
+  std::uninitialized_move(Data, Top, data);
+  std::destroy(Data, Top);
+  ::operator delete(Data);
+  Data = data;
+  Top = data + size;
+  End = data + capacity;
 }
 
 const std::vector<TfsProcVariable::TLocal>& TfsProcVariable::GatherLocals() {

@@ -251,6 +251,33 @@ class TfsProcVariable : public TfsCustomVariable {
 #endif
   static inline thread_local int FCallDepth = 0;
 
+  // The locals of this procedure's suspended calls, kept by TfsSavedLocals (fs_call.h) while
+  // a recursive call runs, one level after another: where each value goes back to, and the
+  // value.
+  struct TSavedLocal {
+    Variant* Place;
+    Variant Value;
+  };
+  struct TSavedText {
+    String* Place;
+    String Value;
+  };
+  struct TSavedStack {
+    TSavedLocal* Data = nullptr;
+    TSavedLocal* Top = nullptr;
+    TSavedLocal* End = nullptr;
+    std::vector<TSavedText> Texts;
+
+    TSavedStack() = default;
+    TSavedStack(const TSavedStack&) = delete;
+    TSavedStack& operator=(const TSavedStack&) = delete;
+    ~TSavedStack();
+    // Room for `more` values above Top, moving what is saved.
+    [[gnu::noinline]] void Grow(std::size_t more);
+  };
+  friend class TfsSavedLocals;
+  TSavedStack FSaved;
+
   bool FExecuting = false;
   bool FIsFunc;
   Variant FResetValue;
