@@ -2,6 +2,7 @@
 #include "skin/windows/skinmenus_win.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "skin/engine/elementpainters.h"
@@ -54,6 +55,7 @@ class TacMenuBackgrounds : public TComponent {
   struct TRecord {
     TacMenuInfo Info;
     std::unique_ptr<TBitmap> Bmp;
+    bool BorderAsked = false;  // the application window was asked to draw the border
   };
   std::vector<TRecord> Records;
 
@@ -81,6 +83,14 @@ class TacMenuBackgrounds : public TComponent {
 TacMenuBackgrounds& MenuBackgrounds() {
   static TacMenuBackgrounds backgrounds;
   return backgrounds;
+}
+
+// True the first time a pop-up's items ask for their border through the application window: one
+// request per opening is enough, and looking into the queue at every item cost most of the paint.
+bool TakeMenuBorderRequest(const TObject* firstItem) {
+  for (auto& r : MenuBackgrounds().Records)
+    if (r.Info.FirstItem == firstItem) return !std::exchange(r.BorderAsked, true);
+  return false;
 }
 
 TMenuItem* FirstItemOf(const TMenuItem* item) {
@@ -222,6 +232,8 @@ void TsSkinableMenus::SetMenuFont(TCanvas* canvas, const TMenuItem* item, bool i
       canvas->Font()->SetCharset(form->Font()->Charset());
   if (bold) canvas->Font()->SetStyle(TFontStyles{fsBold});
   canvas->Font()->SetHeight(FOwner->ScaleInt(canvas->Font()->Height(), FOwner->SysFontScale));
+  // Texts are measured and drawn through the context itself, which holds the last font selected.
+  canvas->RequiredState(csHandleValid | csFontValid);
 }
 
 bool TsSkinableMenus::HaveExtraLineFor(const TMenuItem* firstItem) const {
@@ -276,12 +288,17 @@ void TsSkinableMenus::sMeasureItem(TObject* Sender, TCanvas* ACanvas, int& Width
   const TacMenuMetrics metrics = Metrics(mi);
   if (text.empty()) {
     Width = metrics.ItemWidth(false, 0, glyphWidth, false);
+    Height = ItemHeight(ACanvas, item);
   } else {
     const std::int32_t start = it == smCaption ? ACanvas->TextWidth(text) : 800;
-    Width = metrics.ItemWidth(true, MeasureMenuText(ACanvas, text, start).cx, glyphWidth, false);
+    const TSize size = MeasureMenuText(ACanvas, text, start);
+    Width = metrics.ItemWidth(true, size.cx, glyphWidth, false);
+    // A caption item's height is of its text in the full width; any other's is this measure.
+    Height = it == smCaption ? ItemHeight(ACanvas, item)
+                             : Metrics(TacMenuInfo{}).ItemHeight(it, size.cy,
+                                                                 MenuItemGlyphSize(item, false).Y);
   }
   if (mi.HaveExtraLine && InFirstColumn(item)) Width += metrics.ExtraWidth;
-  Height = ItemHeight(ACanvas, item);
 }
 
 TacMenuInfo TsSkinableMenus::GetMenuInfo(TObject* item, std::int32_t, std::int32_t,
@@ -540,6 +557,12 @@ void TsSkinableMenus::PaintItemTexts(TBitmap& itemBmp, TMenuItem* item, std::int
   }
 }
 
+TBitmap& TsSkinableMenus::ItemBitmap(std::int32_t width, std::int32_t height) {
+  if (FItemBmp == nullptr) FItemBmp = NewMenuBitmap(width, height);
+  FItemBmp->SetSize(width, height);
+  return *FItemBmp;
+}
+
 void TsSkinableMenus::DrawDivider(TCanvas* canvas, const TRect& r, const TacMenuInfo& mi,
                                   TBitmap& bg) {
   const TacMenuMetrics metrics = Metrics(mi);
@@ -622,11 +645,9 @@ void TsSkinableMenus::sAdvancedDrawItem(TObject* Sender, TCanvas* ACanvas, TRect
   const bool captionItem = IsCaptionItem(item);
   if (wnd != nullptr && bg != nullptr) {
     PaintWindowBorder(wnd, *bg, r, captionItem, firstColumn, mi);
-  } else if (wnd == nullptr && Application->Handle() != nullptr) {
-    MSG waiting;
-    if (!::PeekMessageW(&waiting, Application->Handle(), SM_MENUBORDER, SM_MENUBORDER + 1,
-                        PM_NOREMOVE))
-      ::PostMessageW(Application->Handle(), SM_MENUBORDER, 0, reinterpret_cast<LPARAM>(item));
+  } else if (wnd == nullptr && Application->Handle() != nullptr &&
+             TakeMenuBorderRequest(mi.FirstItem)) {
+    ::PostMessageW(Application->Handle(), SM_MENUBORDER, 0, reinterpret_cast<LPARAM>(item));
   }
   if (item->IsLine()) {
     it = smDivider;
@@ -644,34 +665,36 @@ void TsSkinableMenus::sAdvancedDrawItem(TObject* Sender, TCanvas* ACanvas, TRect
   PaintColumnParts(ACanvas, r, item, *bg, mi);
   const std::int32_t ew = ExtraWidth(mi), ewfc = firstColumn ? ew : 0, rbw = RealBorderWidth();
   const std::int32_t w = r.Right - r.Left, h = r.Bottom - r.Top;
-  auto itemBmp = NewMenuBitmap(std::max(w - ewfc, 0), h);
+  TBitmap& itemBmp = ItemBitmap(std::max(w - ewfc, 0), h);
   const bool enabled = item->Enabled();
   const bool selected = State.Contains(odSelected);
   const std::int32_t state = enabled && selected ? 1 : 0;
   const std::int32_t menuItem = SectionIndex(ssMenuItem);
-  const TPixelView itemView = PixelViewOf(*itemBmp);
+  const TPixelView itemView = PixelViewOf(itemBmp);
   if (FOwner->IsValidSkinIndex(menuItem))
     RenderSection(menuItem, CacheViewFor(PixelViewOf(*bg), rbw, rbw), state,
-                  TRect{0, 0, itemBmp->Width(), h}, TPoint{ewfc + r.Left, r.Top}, itemView,
+                  TRect{0, 0, itemBmp.Width(), h}, TPoint{ewfc + r.Left, r.Top}, itemView,
                   FOwner);
+  else
+    ::PatBlt(itemBmp.Canvas()->Handle(), 0, 0, itemBmp.Width(), h, BLACKNESS);  // not the last item's
   TCustomImageList* images = ImagesOfItem(item);
   if (State.Contains(odChecked) && !item->HasBitmap() &&
       (images == nullptr || item->ImageIndex() < 0))
-    PaintCheckMark(*itemBmp, item, state, enabled);
-  if (!PaintItemGlyph(*itemBmp, item, State.Contains(odChecked), state, enabled, selected))
+    PaintCheckMark(itemBmp, item, state, enabled);
+  if (!PaintItemGlyph(itemBmp, item, State.Contains(odChecked), state, enabled, selected))
     if (const TMenu* menu = item->GetParentMenu();
         menu != nullptr && StringView(menu->Name()).starts_with(u"acSysMenu"))
-      PaintSysMenuGlyph(*itemBmp, item, state, enabled);
-  PaintItemTexts(*itemBmp, item, w, h, State, enabled, ew);
-  OnDrawItem(this, itemBmp->Canvas(), TRect{0, 0, itemBmp->Width(), h}, State, it);
+      PaintSysMenuGlyph(itemBmp, item, state, enabled);
+  PaintItemTexts(itemBmp, item, w, h, State, enabled, ew);
+  OnDrawItem(this, itemBmp.Canvas(), TRect{0, 0, itemBmp.Width(), h}, State, it);
   if (!enabled)
     BlendBitmapRectKeyed(itemView, 0, 0, PixelViewOf(*bg),
                          TRect{r.Left + ewfc + rbw, r.Top + rbw, r.Right + ewfc + rbw,
                                r.Bottom + rbw},
                          DisabledMenuBlend, KeyPixel);
   HDC dst = ACanvas->Handle();
-  CopyArea(dst, itemBmp->Canvas()->Handle(),
-           AreaCopy({ewfc + r.Left, r.Top}, {0, 0}, itemBmp->Width(), h));
+  CopyArea(dst, itemBmp.Canvas()->Handle(),
+           AreaCopy({ewfc + r.Left, r.Top}, {0, 0}, itemBmp.Width(), h));
   if (FirstItemOf(item) == item && ew > 0)
     CopyArea(dst, bg->Canvas()->Handle(), AreaCopy({0, 0}, {rbw, rbw}, ew, bg->Height()));
   item->OnDrawItem(item, ACanvas, ARect, selected);

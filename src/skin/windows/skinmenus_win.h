@@ -109,6 +109,7 @@ class TsSkinableMenus : public TPersistent, public TacMenusBase {
                          bool enabled);
   void PaintItemTexts(TBitmap& itemBmp, TMenuItem* item, std::int32_t width, std::int32_t height,
                       TOwnerDrawState state, bool enabled, std::int32_t extraWidth);
+  TBitmap& ItemBitmap(std::int32_t width, std::int32_t height);
   void DrawDivider(TCanvas* canvas, const TRect& r, const TacMenuInfo& mi, TBitmap& bg);
   void DrawCaptionItem(TCanvas* canvas, const TRect& r, const TacMenuInfo& mi, TBitmap& bg,
                        TMenuItem* item);
@@ -127,6 +128,8 @@ class TsSkinableMenus : public TPersistent, public TacMenusBase {
   bool FActive = false;
   bool BorderDrawing = false;
   std::vector<TRect> ArOR;  // transparent corner runs of the pop-up border
+  // Every item is painted on this one bitmap: making a bitmap per item cost more than painting it.
+  std::unique_ptr<TBitmap> FItemBmp;
   TsSkinManager* FOwner = nullptr;
 };
 

@@ -165,13 +165,24 @@ TEST_F(SkinnedMenus, ItemsMeasureFromTheirTextsGlyphsAndTheBorder) {
   TMenuItem* normal = Add(menu, u"Normal item");
   TMenuItem* line = Add(menu, u"-");
   TMenuItem* title = Add(menu, u"-Title-");
+  // The texts measured apart: the measuring canvas has only ever held its context's own font.
+  auto probeBmp = Canvas32(10, 10);
+  menus()->SetMenuFont(probeBmp->Canvas(), normal, false, false);
+  const TSize text = probeBmp->Canvas()->TextExtent(u"Normal item");
+  const TSize titleText = probeBmp->Canvas()->TextExtent(u"-Title-");
+  menus()->SetMenuFont(probeBmp->Canvas(), normal, false, true);
+  const TSize boldText = probeBmp->Canvas()->TextExtent(u"Normal item");
+  ASSERT_NE(boldText.cx, text.cx);
   auto canvasBmp = Canvas32(10, 10);
   TCanvas* canvas = canvasBmp->Canvas();
-  menus()->SetMenuFont(canvas, normal, false, false);
-  const TSize text = canvas->TextExtent(u"Normal item");
-  const TSize titleText = canvas->TextExtent(u"-Title-");
 
   int width = 0, height = 0;
+  menus()->sMeasureItem(normal, canvas, width, height);
+  EXPECT_EQ(width, text.cx + 32 + 6 + 8 - 6);  // no border element: less twice the border
+  normal->SetDefault(true);
+  menus()->sMeasureItem(normal, canvas, width, height);
+  EXPECT_EQ(width, boldText.cx + 32 + 6 + 8 - 6);
+  normal->SetDefault(false);
   menus()->sMeasureItem(line, canvas, width, height);
   EXPECT_EQ(height, 2);
   menus()->sMeasureItem(title, canvas, width, height);
