@@ -11,7 +11,7 @@ Flat.asz, internal_skins.form (a data module whose skin manager holds both as in
 Counter.manifest.json and Flat.manifest.json (what loading must give at 100, 125, 150 and 200 %) and
 damaged/ with index.json naming each damaged input and what a reader must do with it, and
 captures/: the folder skin "Captures" and expected/, the images screen captures of controls
-painted from it must equal.
+painted from it must equal, and "Captured windows", the same skin with a window frame.
 The output depends only on the table: two runs write the same bytes."""
 import os
 import sys
@@ -54,6 +54,9 @@ def write_skins(out):
         write(os.path.join(out, "captures", shown.name, name), data)
     for name, data in captures.expected_files(shown):
         write(os.path.join(out, "captures", "expected", name), data)
+    windows = build("Captured windows", captures.windows_table())
+    for name, data in windows.folder_files():
+        write(os.path.join(out, "captures", windows.name, name), data)
 
 
 def write_pictures(out):

@@ -43,19 +43,6 @@ class CheckbookDialogs : public RegisterWindows {
     ShowMainWindow();
   }
 
-  // Runs `action` from the modal loop of `form` once it is the modal window on top. Post it
-  // right before the input that opens the window: handling other input uses up its looks.
-  void WhenModal(TCustomForm* form, std::function<void()> action, int looks = 0) {
-    Harness.Post([=, this] {
-      if (Harness.ModalForm() == form)
-        action();
-      else if (looks < 20)
-        WhenModal(form, action, looks + 1);
-      else
-        throw EInvalidOperation(u"The expected modal window did not open");
-    });
-  }
-
   // Every entry, one line each, to see that nothing changed.
   std::vector<String> Table() const {
     return Register.Column(

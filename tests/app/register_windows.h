@@ -79,6 +79,19 @@ class RegisterWindows : public ::testing::Test {
     return shown;
   }
 
+  // Runs `action` from the modal loop of `form` once it is the modal window on top. Post it
+  // right before the input that opens the window: handling other input uses up its looks.
+  void WhenModal(TCustomForm* form, std::function<void()> action, int looks = 0) {
+    Harness.Post([=, this] {
+      if (Harness.ModalForm() == form)
+        action();
+      else if (looks < 20)
+        WhenModal(form, action, looks + 1);
+      else
+        throw EInvalidOperation(u"The expected modal window did not open");
+    });
+  }
+
   TScratchRegister Register;
   TUiHarness Harness;
   String SavedDir;

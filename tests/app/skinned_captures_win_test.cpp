@@ -2,14 +2,13 @@
 // its kind names: the main window's entry panel and its edit, its search group, its grid with
 // both bars over a scratch register of 300 rows, and the radio buttons of the delivery window,
 // read back from the screen for captures_check.py.
-#include "app/register_windows.h"
+#include "app/skinned_register.h"
 
 #include <array>
 #include <memory>
 #include <vector>
 
 #include "app/unit7_deliver_by_number.h"
-#include "skin/controls/controlkinds.h"
 #include "skin/controls/handlerkinds_win.h"
 #include "skin/controls/panels_win.h"
 #include "skin/controls/scrollwnd_win.h"
@@ -17,20 +16,6 @@
 #include "skin/engine/skindispatch.h"
 
 namespace {
-
-// The register's classes in the class lists of the kinds that skin them.
-std::array<StringView, ThirdPartyKindCount> RegisterClassLists() {
-  std::array<StringView, ThirdPartyKindCount> lists{};
-  for (std::size_t kind = 0; kind < lists.size(); ++kind) {
-    const StringView name = ControlKinds[kind].Name;
-    if (name == u"Edit") lists[kind] = u"TEdit";
-    if (name == u"Panel") lists[kind] = u"TPanel";
-    if (name == u"GroupBox") lists[kind] = u"TRadioGroup";
-    if (name == u"CheckBox") lists[kind] = u"TRadioButton";
-    if (name == u"Grid") lists[kind] = u"TDBGrid";
-  }
-  return lists;
-}
 
 // A scratch register long enough for the main grid's bar to have a thumb.
 std::vector<TCarnetRow> ScratchRegister() {

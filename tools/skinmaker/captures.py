@@ -44,6 +44,25 @@ _SCROLL = {
 }
 
 
+# "Captured windows": the same sections with a skinned window's frame and title, for the
+# register's windows shown under a provider. The window's colour is the main colour.
+_FORM_GLOBALS = [("BORDERWIDTH", "4"), ("TITLEHEIGHT", "22"),
+                 ("BICONCLOSE", Glyph(16, 16, 3, art="cross")), ("BICONMIN", Glyph(16, 16, 3, art="cross")),
+                 ("BICONMAX", Glyph(16, 16, 3, art="cross"))]
+_FORM_SECTIONS = [
+    ("FORM", _two(0xD8E0E8, 0x203040, 0xD8E0E8, 0x203040) + [("BORDERSMASK", Bordered(24, 24, 2, 1, (4, 4, 4, 4)))]),
+    ("FORMTITLE", _two(0x906030, 0xFFFFFF, 0xB07040, 0xFFFFFF)),
+    ("CAPTION", [("PARENTCLASS", "FORMTITLE")]),
+    ("DIALOG", [("PARENTCLASS", "FORM")]),
+    ("DIALOGTITLE", [("PARENTCLASS", "FORMTITLE")]),
+]
+
+
+def windows_table():
+    sections = captures_table()
+    return [("GLOBALINFO", sections[0][1] + _FORM_GLOBALS)] + _FORM_SECTIONS + sections[1:]
+
+
 def captures_table():
     sections = [("GLOBALINFO", _GLOBALS)]
     two = {
