@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <vector>
 
@@ -27,6 +29,9 @@
 #include "counterskin_win.h"
 
 namespace {
+
+constexpr TColor MenuLineColor = 0x207020;
+constexpr TColor MenuItemColor = 0xD0D0F0;
 
 String PaintSkins() { return ExpandFileName(AsciiToString(std::string(VELMORA_TEST_SKINS))); }
 
@@ -91,6 +96,21 @@ class ProviderPaint : public ::testing::Test {
     provider->AfterConstruction();
     provider->SetBoolOption(2, false);  // no icon: the test draws no system icons
     forms.push_back(std::move(form));
+    return provider;
+  }
+  // A shown-to-be form with a main menu of these items, the menu sections made flat.
+  TsSkinProvider* ProvidedWithMenu(std::initializer_list<const char16_t*> captions,
+                                   std::int32_t width) {
+    FlattenSkinSection(*manager, ssMenuLine, MenuLineColor);
+    FlattenSkinSection(*manager, ssMenuItem, MenuItemColor);
+    TsSkinProvider* provider = Provided(bsSizeable, {biSystemMenu, biMinimize, biMaximize}, width);
+    auto* menu = new TMainMenu(provider->Form);
+    for (const char16_t* caption : captions) {
+      auto item = std::make_unique<TMenuItem>(nullptr);
+      item->SetCaption(caption);
+      menu->Items()->Add(std::move(item));
+    }
+    provider->Form->SetMenu(menu);
     return provider;
   }
   void Show(TsSkinProvider* provider) {
@@ -368,18 +388,8 @@ TEST_F(ProviderPaint, ANewCaptionReachesTheScreenWithoutACoverLeft) {
 }
 
 TEST_F(ProviderPaint, AMainMenuShowsTheSkinsMenuLineWithItsItems) {
-  constexpr TColor LineColor = 0x207020, ItemColor = 0xD0D0F0;
-  FlattenSkinSection(*manager, ssMenuLine, LineColor);
-  FlattenSkinSection(*manager, ssMenuItem, ItemColor);
-  TsSkinProvider* provider = Provided();
+  TsSkinProvider* provider = ProvidedWithMenu({u"File", u"Edit", u"Help"}, 568);
   TCustomForm& form = *provider->Form;
-  auto* menu = new TMainMenu(&form);
-  for (const char16_t* caption : {u"File", u"Edit", u"Help"}) {
-    auto item = std::make_unique<TMenuItem>(nullptr);
-    item->SetCaption(caption);
-    menu->Items()->Add(std::move(item));
-  }
-  form.SetMenu(menu);
   Show(provider);
   EXPECT_TRUE(provider->MenusInitialized);
   TBitmap& cache = *provider->FCommonData->FCacheBmp;
@@ -390,13 +400,46 @@ TEST_F(ProviderPaint, AMainMenuShowsTheSkinsMenuLineWithItsItems) {
       provider->BorderWidth(true) + provider->CaptionHeight(true) + shadow.Top;
   // The line spans the frame between the borders under the title; the items lie where the
   // system puts them.
-  EXPECT_EQ(cache.Canvas()->Pixels(cache.Width() - shadow.Right - 12, lineTop + 2), LineColor);
+  EXPECT_EQ(cache.Canvas()->Pixels(cache.Width() - shadow.Right - 12, lineTop + 2), MenuLineColor);
   for (UINT i = 0; i < 3; ++i) {
     ASSERT_TRUE(::GetMenuItemRect(form.Handle(), ::GetMenu(form.Handle()), i, &item));
     EXPECT_EQ(cache.Canvas()->Pixels(item.right - window.left - 2, item.bottom - window.top - 2),
-              ItemColor)
+              MenuItemColor)
         << i;
   }
+  EXPECT_EQ(ScreenAgainstCache(provider), 0);
+}
+
+TEST_F(ProviderPaint, AMenuBarWrappingToThreeRowsIsPaintedOnThreeRowsUntilItIsCountedAgain) {
+  TsSkinProvider* provider = ProvidedWithMenu(
+      {u"Requests", u"Gold cards", u"Lists", u"Export", u"Window", u"Help"}, 140);
+  TCustomForm& form = *provider->Form;
+  Show(provider);
+  const auto rowTops = [&] {
+    std::set<LONG> tops;
+    RECT r{};
+    for (UINT i = 0; i < 6; ++i)
+      if (::GetMenuItemRect(form.Handle(), ::GetMenu(form.Handle()), i, &r)) tops.insert(r.top);
+    return tops;
+  };
+  const std::set<LONG> tops = rowTops();
+  ASSERT_EQ(tops.size(), 3u) << "the bar wraps to three rows at this width";
+  EXPECT_EQ(provider->FLinesCount, 3);
+  RECT window{};
+  ::GetWindowRect(form.Handle(), &window);
+  TBitmap& cache = *provider->FCommonData->FCacheBmp;
+  // The third row's right end, past its items, is the line's.
+  EXPECT_EQ(cache.Canvas()->Pixels(cache.Width() - provider->BorderWidth(true) - 3,
+                                   *tops.rbegin() - window.top + 3),
+            MenuLineColor);
+  EXPECT_EQ(ScreenAgainstCache(provider), 0);
+
+  // Wide enough for one row, the bar is counted again when the menu line is repainted.
+  form.SetBounds(form.Left(), form.Top(), 568, form.Height());
+  provider->RepaintMenu();
+  Settle(form);
+  ASSERT_EQ(rowTops().size(), 1u);
+  EXPECT_EQ(provider->FLinesCount, 1);
   EXPECT_EQ(ScreenAgainstCache(provider), 0);
 }
 
