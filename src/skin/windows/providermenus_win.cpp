@@ -6,12 +6,15 @@
 
 #include "skin/engine/commondata.h"
 #include "skin/engine/sectionpainters.h"
+#include "skin/engine/skinforms.h"
 #include "skin/engine/skinmanager.h"
 #include "skin/graphics/bitmaps_win.h"
 #include "skin/windows/skinmenus_win.h"
 #include "skin/windows/skinprovider_win.h"
 #include "ui/canvas.h"
+#include "ui/forms.h"
 #include "ui/frames.h"
+#include "ui/icon.h"
 #include "ui/menus.h"
 
 namespace {
@@ -123,17 +126,28 @@ void TsSkinProvider::PaintMenuLine(const TacMenuLinePlace& place) {
   ::BitBlt(MenuLineBmp->Canvas()->Handle(), 0, 0, MenuLineBmp->Width(), MenuLineBmp->Height(),
            cache->Canvas()->Handle(), OffsetX() - in.FormBorderWidth,
            OffsetY() - lines * mh - in.FormBorderWidth - 1, SRCCOPY);
+  const TSkinLayerRoutines& layer = SkinLayerRoutines();
+  // A maximized MDI child's icon takes the first place of the real menu bar.
+  const bool childIcon = MDIParentProvider == this && MDIChildIconVisible();
+  if (childIcon) {
+    const std::int32_t b = layer.WindowBorderWidth(wnd, BorderForm, true);
+    TCustomForm* child = Form->ActiveMDIChild();
+    HICON icon = !child->Icon()->Empty() ? child->Icon()->Handle()
+                 : ExecutableSmallIcon() != nullptr ? ExecutableSmallIcon()->Handle()
+                                                    : ::LoadIconW(nullptr, IDI_APPLICATION);
+    const TPoint at{b + 1 + place.SL, place.TitleBottom + 1};
+    DrawIconOpaque(*cache, TRect{at.X, at.Y, at.X + mh - 2, at.Y + mh - 2}, icon);
+  }
   InitMenuLine();
   TsSkinableMenus* menus = SkinableMenusOf(manager);
   TMenuItem* items = menu->Items();
   RECT formRect{};
   ::GetWindowRect(wnd, &formRect);
-  const TSkinLayerRoutines& layer = SkinLayerRoutines();
   const TPoint shift{layer.ExtraBorderWidth(BorderForm) + place.SL - formRect.left,
                      layer.ExtraCaptionHeight(BorderForm) + place.ST + 4 * (FSysExHeight ? 1 : 0) -
                          formRect.top};
   // Hidden items are not in the menu bar: the bar's positions count the visible ones.
-  UINT position = 0;
+  UINT position = childIcon ? 1 : 0;
   for (int i = 0; i < items->Count(); ++i) {
     TMenuItem* item = items->Items(i);
     if (!item->Visible()) continue;
@@ -154,6 +168,15 @@ void TsSkinProvider::PaintMenuLine(const TacMenuLinePlace& place) {
       menus->MenuProvider = nullptr;
     }
   }
+}
+
+bool MDIChildIconVisible() {
+  const TsSkinProvider* parent = dynamic_cast<const TsSkinProvider*>(MDIParentProvider);
+  if (parent == nullptr || parent->Form == nullptr || parent->Form->FormStyle() != fsMDIForm)
+    return false;
+  TCustomForm* child = parent->Form->ActiveMDIChild();
+  return child != nullptr && child->HandleAllocated() && ::IsZoomed(child->Handle()) &&
+         child->BorderIcons().Contains(biSystemMenu);
 }
 
 void TsSkinProvider::AC_WMContextMenu(TMessage& message) {

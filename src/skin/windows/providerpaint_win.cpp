@@ -77,6 +77,24 @@ TSize CaptionTextExtent(TCanvas& canvas, StringView text) {
 
 }  // namespace
 
+void DrawIconOpaque(TBitmap& cache, const TRect& r, HICON icon) {
+  const std::int32_t w = r.Right - r.Left, h = r.Bottom - r.Top;
+  if (w <= 0 || h <= 0 || icon == nullptr) return;
+  auto before = NewDibBitmap32(w, h);
+  ::BitBlt(before->Canvas()->Handle(), 0, 0, w, h, cache.Canvas()->Handle(), r.Left, r.Top,
+           SRCCOPY);
+  ::DrawIconEx(cache.Canvas()->Handle(), r.Left, r.Top, icon, w, h, 0, nullptr, DI_NORMAL);
+  ::GdiFlush();
+  // The system draws icons without touching the alpha byte.
+  const TPixelView saved = PixelViewOf(*before);
+  const TPixelView now = PixelViewOf(cache);
+  for (std::int32_t y = 0; y < h && r.Top + y < now.Height; ++y)
+    for (std::int32_t x = 0; x < w && r.Left + x < now.Width; ++x) {
+      std::uint32_t& p = now.Pixel(r.Left + x, r.Top + y);
+      if (p != saved.Pixel(x, y)) p |= 0xFF000000u;
+    }
+}
+
 bool TsSkinProvider::CacheSizeChanged() {
   const TBitmap* cache = FCommonData != nullptr ? FCommonData->FCacheBmp.get() : nullptr;
   return cache == nullptr || cache->Width() != CaptionWidth() || cache->Height() != Form->Height();
@@ -258,9 +276,6 @@ void TsSkinProvider::PaintTitleIcon(const TacImageFrame& f) {
   TBitmap& cache = *f.Cache;
   const TBitmap* glyph = FTitleIcon->Glyph();
   if (glyph->Empty()) {
-    auto before = NewDibBitmap32(w, h);
-    ::BitBlt(before->Canvas()->Handle(), 0, 0, w, h, cache.Canvas()->Handle(), r.Left, r.Top,
-             SRCCOPY);
     HICON icon = nullptr;
     if (!Form->Icon()->Empty())
       icon = Form->Icon()->Handle();
@@ -268,16 +283,7 @@ void TsSkinProvider::PaintTitleIcon(const TacImageFrame& f) {
       icon = Application->Icon()->Handle();
     else
       icon = ::LoadIconW(nullptr, IDI_APPLICATION);
-    ::DrawIconEx(cache.Canvas()->Handle(), r.Left, r.Top, icon, w, h, 0, nullptr, DI_NORMAL);
-    ::GdiFlush();
-    // The system draws icons without touching the alpha byte.
-    const TPixelView saved = PixelViewOf(*before);
-    const TPixelView now = PixelViewOf(cache);
-    for (std::int32_t y = 0; y < h && r.Top + y < now.Height; ++y)
-      for (std::int32_t x = 0; x < w && r.Left + x < now.Width; ++x) {
-        std::uint32_t& p = now.Pixel(r.Left + x, r.Top + y);
-        if (p != saved.Pixel(x, y)) p |= 0xFF000000u;
-      }
+    DrawIconOpaque(cache, r, icon);
     return;
   }
   auto picture = NewDibBitmap32(glyph->Width(), glyph->Height());

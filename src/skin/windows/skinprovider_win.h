@@ -499,6 +499,11 @@ inline bool PreviewMode = false;
 inline bool UseDefaultCharset = true;
 // The system's caption font, in the given character set.
 void TakeCaptionFont(TFont& font, BYTE charset);
+// Draws an icon into a 32-bit cache over r, making the pixels it changed opaque.
+void DrawIconOpaque(TBitmap& cache, const TRect& r, HICON icon);
+// Whether the MDI parent's menu line starts with its maximized active child's icon (the
+// system's item for the child's window menu).
+bool MDIChildIconVisible();
 
 // The number of form animations of this layer that are running; the end of the session waits
 // for them.

@@ -21,6 +21,7 @@
 #include "ui/forms.h"
 #include "ui/harness.h"
 #include "ui/menus.h"
+#include "counterskin_win.h"
 
 namespace {
 
@@ -95,6 +96,39 @@ TEST_F(MDIForm, TheClientHandlerIsMadeOnceRebuiltOnRequestAndDroppedWithTheSkin)
   manager->SetActive(false);
   EXPECT_EQ(provider->MDIForm, nullptr);
   EXPECT_FALSE(IsWindowSkinned(parent->ClientHandle()));
+}
+
+TEST_F(MDIForm, AMaximizedChildsIconLeadsTheMenuLineAndTheItemsFollowIt) {
+  constexpr TColor LineColor = 0x207020, ItemColor = 0xD0D0F0;
+  FlattenSkinSection(*manager, ssMenuLine, LineColor);
+  FlattenSkinSection(*manager, ssMenuItem, ItemColor);
+  TForm* child = NewChild(true);
+  ASSERT_TRUE(MDIChildIconVisible());
+  RepaintParent();
+  HWND wnd = parent->Handle();
+  RECT window{}, place{};
+  ::GetWindowRect(wnd, &window);
+  TCanvas& cache = *provider->FCommonData->FCacheBmp->Canvas();
+  // The system gives the child's window menu the bar's first place: the icon is painted there
+  // and "File" in the second.
+  ASSERT_TRUE(::GetMenuItemRect(wnd, ::GetMenu(wnd), 0, &place));
+  int iconPixels = 0;
+  for (LONG y = place.top; y < place.bottom; ++y)
+    for (LONG x = place.left; x < place.right; ++x) {
+      const TColor c = cache.Pixels(x - window.left, y - window.top);
+      if (c != LineColor && c != ItemColor) ++iconPixels;
+    }
+  EXPECT_GT(iconPixels, 20);
+  ASSERT_TRUE(::GetMenuItemRect(wnd, ::GetMenu(wnd), 1, &place));
+  EXPECT_EQ(cache.Pixels(place.right - window.left - 2, place.bottom - window.top - 2), ItemColor);
+
+  // Restored, the child leaves the first place to "File".
+  child->SetWindowState(wsNormal);
+  harness.ProcessMessages();
+  EXPECT_FALSE(MDIChildIconVisible());
+  RepaintParent();
+  ASSERT_TRUE(::GetMenuItemRect(wnd, ::GetMenu(wnd), 0, &place));
+  EXPECT_EQ(cache.Pixels(place.right - window.left - 2, place.bottom - window.top - 2), ItemColor);
 }
 
 TEST_F(MDIForm, AMaximizedChildsButtonsLieInTheMenuLineAndActOnTheChild) {
