@@ -79,7 +79,20 @@ void TfrxFrame::SetWidth(Extended value) {
     line->FWidth = value;
 }
 
+bool TfrxFrame::SameAs(const TfrxFrame& frame) const {
+  const auto sameLine = [](const TfrxFrameLine& a, const TfrxFrameLine& b) {
+    return a.FColor == b.FColor && a.FStyle == b.FStyle && a.FWidth == b.FWidth;
+  };
+  return FColor == frame.FColor && FDropShadow == frame.FDropShadow &&
+         FShadowColor == frame.FShadowColor && FShadowWidth == frame.FShadowWidth &&
+         FStyle == frame.FStyle && FTyp == frame.FTyp && FWidth == frame.FWidth &&
+         sameLine(*FLeftLine, *frame.FLeftLine) && sameLine(*FTopLine, *frame.FTopLine) &&
+         sameLine(*FRightLine, *frame.FRightLine) && sameLine(*FBottomLine, *frame.FBottomLine);
+}
+
 void TfrxFrame::WriteDiff(String& out, const TfrxFrame* frame) const {
+  // Nearly every printed object keeps its template's frame: nothing to write then.
+  if (SameAs(*frame)) return;
   const bool colorChanged = FColor != frame->FColor;
   const bool styleChanged = FStyle != frame->FStyle;
   const bool widthChanged = DiffersBy(FWidth, frame->FWidth);

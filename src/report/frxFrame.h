@@ -58,6 +58,8 @@ class TfrxFrame : public TPersistent {
   // Appends the attributes in which this frame differs from `frame`, "Frame.Color" to
   // "Frame.Width", then those of its lines: into the object's text, without a text per part.
   void WriteDiff(String& out, const TfrxFrame* frame) const;
+  // Every setting and line equal, exactly.
+  bool SameAs(const TfrxFrame& frame) const;
 #ifdef _WIN32
   // The drop shadow, then the lines, on the device rectangle (x, y)-(x1, y1).
   void Draw(TCanvas* canvas, int x, int y, int x1, int y1, Extended scaleX, Extended scaleY);
