@@ -2,6 +2,7 @@
 // field values and texts by field class, field kinds and widths, blobs.
 #include "report/frxDBSet.h"
 
+#include "base/datetime.h"
 #include "base/streams.h"
 #include "base/strutils.h"
 #include "data/datasource.h"
@@ -234,6 +235,34 @@ Variant TfrxDBDataset::Value(const String& field) {
     return large->IsNull() ? Null() : Variant(large->AsLargeInt());
   if (f->IsBlob()) return Variant(f->AsString());
   return f->Value();
+}
+
+void TfrxDBDataset::ValueAndText(const String& field, Variant& value, String& text) {
+  EnsureOpen();
+  TField* f = nullptr;
+  if (FDS != nullptr && FDS->Active() && FFields.Count() > 0 && FindListed(field, f) &&
+      f != nullptr) {
+    // Exactly these classes, whose display text is the text of their value: a class derived
+    // from them may show its value otherwise.
+    const TClassInfo* type = f->ClassType();
+    const bool isText =
+        type == TStringField::StaticClass() || type == TWideStringField::StaticClass();
+    const bool isInteger = type == TIntegerField::StaticClass();
+    const bool isDateTime = type == TDateTimeField::StaticClass();
+    if (isText || isInteger || isDateTime) {
+      value = f->Value();
+      if (VarIsNull(value))
+        text.clear();
+      else if (isText)
+        text = value.AsString();
+      else if (isInteger)
+        text = IntToStr(value.AsInteger());
+      else
+        text = DateTimeToStr(VarToDateTime(value));
+      return;
+    }
+  }
+  inherited::ValueAndText(field, value, text);
 }
 
 String TfrxDBDataset::DisplayText(const String& field) {

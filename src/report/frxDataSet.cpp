@@ -33,6 +33,11 @@ int TfrxDataSet::DisplayWidth(const String&) { return 10; }
 int TfrxDataSet::FieldType(const String&) { return fftNumeric; }
 Variant TfrxDataSet::Value(const String&) { return Null(); }
 
+void TfrxDataSet::ValueAndText(const String& field, Variant& value, String& text) {
+  value = Value(field);
+  text = DisplayText(field);
+}
+
 void TfrxDataSet::Open() { OnOpen(this); }
 void TfrxDataSet::Close() { OnClose(this); }
 

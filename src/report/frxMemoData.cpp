@@ -309,11 +309,14 @@ void TfrxCustomMemoView::GetData() {
     if (dataSet->IsBlobField(DataField())) {
       dataSet->AssignBlobTo(DataField(), FMemo.get());
     } else {
-      FValue = dataSet->Value(DataField());
-      if (DisplayFormat()->Kind() != fkText)
+      if (DisplayFormat()->Kind() != fkText) {
+        FValue = dataSet->Value(DataField());
         FMemo->SetText(FormatData(FValue, DisplayFormat()));
-      else
-        FMemo->SetText(ToFontCharset(dataSet->DisplayText(DataField())));
+      } else {
+        String text;
+        dataSet->ValueAndText(DataField(), FValue, text);
+        FMemo->SetText(ToFontCharset(std::move(text)));
+      }
       if (FHideZeros && IsZero(FValue)) FMemo->SetText(String());
     }
   } else if (FAllowExpressions && report != nullptr) {

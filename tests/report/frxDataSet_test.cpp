@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/stringlist.h"
 #include "data/adodb.h"
 #include "data/datasource.h"
 #include "data/scratch_register.h"
@@ -126,6 +127,28 @@ TEST_F(CarnetReportFixture, DisplayTextOfAClosedQueryIsTheReference) {
   EXPECT_EQ(DS->DisplayText(u"nom_prenom"), u"ALPHA");
   EXPECT_EQ(DS->DisplayText(u"NOM_Prenom"), u"ALPHA") << "names ignore case";
   EXPECT_EQ(VarToStr(DS->Value(u"N_CCP")), u"101");
+  Report.DataSets().Finalize();
+}
+
+TEST_F(CarnetReportFixture, ValueAndTextTogetherAreTheValueAndDisplayTextOfEachField) {
+  // Texts, integers, dates (null ones among them) and a float, which takes the general path.
+  Query->SQL().Clear();
+  Query->SQL().Add(u"select *, qte_carnet / 2.0 as half from carnet order by id");
+  Report.DataSets().Initialize();
+  TStringList fields;
+  DS->GetFieldList(fields);
+  ASSERT_EQ(fields.Count(), 9);
+  for (DS->First(); !DS->Eof(); DS->Next())
+    for (int i = 0; i < fields.Count(); ++i) {
+      const String& field = fields.Strings(i);
+      Variant value;
+      String text;
+      DS->ValueAndText(field, value, text);
+      const Variant expected = DS->Value(field);
+      EXPECT_EQ(VarType(value), VarType(expected)) << StringToUtf8(field);
+      EXPECT_EQ(VarToStr(value), VarToStr(expected)) << StringToUtf8(field);
+      EXPECT_EQ(text, DS->DisplayText(field)) << StringToUtf8(field);
+    }
   Report.DataSets().Finalize();
 }
 
