@@ -6,6 +6,7 @@
 
 #include "skin/engine/commondata.h"
 #include "skin/engine/sectionpainters.h"
+#include "skin/engine/skinconstants.h"
 #include "skin/engine/skinforms.h"
 #include "skin/engine/skinmanager.h"
 #include "skin/graphics/bitmaps_win.h"
@@ -203,4 +204,55 @@ void TsSkinProvider::AC_WMInitMenuPopup(TMessage& message) {
   if (manager != nullptr && manager->SkinnedPopups() && HIWORD(message.LParam) != 0)
     ::EnableMenuItem(reinterpret_cast<HMENU>(message.WParam), SC_SIZE, MF_BYCOMMAND | MF_GRAYED);
   CallPrevious(message);
+}
+
+namespace {
+
+constexpr std::int32_t MDIIconsWidth = 60;
+
+std::int32_t MDIIconsHeight() { return ::GetSystemMetrics(SM_CYMENU) + 3; }
+
+}  // namespace
+
+void TsSkinProvider::AC_WMEnterMenuLoop(TMessage& message) {
+  TCustomForm* child = Form->FormStyle() == fsMDIForm ? Form->ActiveMDIChild() : nullptr;
+  if (!InMenu && child != nullptr && child->HandleAllocated() && ::IsZoomed(child->Handle())) {
+    InMenu = true;
+    if (MDIIconsForm == nullptr) {
+      MDIIconsForm = std::make_unique<TForm>(nullptr);
+      MDIIconsForm->SetBorderStyle(bsNone);
+    }
+    TForm& icons = *MDIIconsForm;
+    icons.SetTag(SkinExclusionTag);
+    icons.SetVisible(false);
+    icons.SetName(u"acMDIIcons");
+    icons.OnPaint = TNotifyEvent(this, &TsSkinProvider::MdiIcoFormPaint);
+    const std::int32_t b =
+        SkinLayerRoutines().WindowBorderWidth(Form->Handle(), BorderForm, false);
+    ::SetWindowPos(icons.Handle(), nullptr, Form->Left() + Form->Width() - b - MDIIconsWidth,
+                   b + Form->Top() + StdCaptionHeight(FrameInputs()), MDIIconsWidth,
+                   MDIIconsHeight(), SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOREDRAW);
+  }
+  CallPrevious(message);
+}
+
+void TsSkinProvider::AC_WMExitMenuLoop(TMessage& message) {
+  InMenu = false;
+  MDIIconsForm.reset();
+  CallPrevious(message);
+}
+
+void TsSkinProvider::MdiIcoFormPaint(TObject* Sender) {
+  auto* icons = dynamic_cast<TCustomForm*>(Sender);
+  if (icons == nullptr || FCommonData->FCacheBmp == nullptr) return;
+  if (FCommonData->BGChanged) PaintAll();
+  RECT own{}, form{};
+  ::GetWindowRect(icons->Handle(), &own);
+  ::GetWindowRect(Form->Handle(), &form);
+  const TSkinLayerRoutines& layer = SkinLayerRoutines();
+  const TRect shadow = ShadowSize();
+  ::BitBlt(icons->Canvas()->Handle(), 0, 0, MDIIconsWidth, MDIIconsHeight(),
+           FCommonData->FCacheBmp->Canvas()->Handle(),
+           own.left - form.left + layer.ExtraBorderWidth(BorderForm) + shadow.Left,
+           own.top - form.top + layer.ExtraCaptionHeight(BorderForm) + shadow.Top, SRCCOPY);
 }

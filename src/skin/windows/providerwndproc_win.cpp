@@ -200,6 +200,12 @@ void TsSkinProvider::SkinnedWndProc(TMessage& message) {
     case WM_INITMENUPOPUP:
       AC_WMInitMenuPopup(message);
       return;
+    case WM_ENTERMENULOOP:
+      AC_WMEnterMenuLoop(message);
+      return;
+    case WM_EXITMENULOOP:
+      AC_WMExitMenuLoop(message);
+      return;
     case CM_SYSFONTCHANGED:
       DoReinit = true;
       return;

@@ -252,6 +252,11 @@ class TsSkinProvider : public TComponent, public TacProviderBase {
   void PaintMenuLine(const TacMenuLinePlace& place);
   // The saved menu-line background the top-line items paint over.
   std::unique_ptr<TBitmap> MenuLineBmp;
+  // While an MDI parent with a maximized child runs a menu loop: a borderless window over the
+  // right end of the menu line (the child's buttons) showing the cache beneath it, so that the
+  // system's own menu-bar drawing there never shows.
+  std::unique_ptr<TForm> MDIIconsForm;
+  void MdiIcoFormPaint(TObject* Sender);
 
   // Published properties.
   bool AllowAnimation() const { return FAllowAnimation; }
@@ -449,6 +454,8 @@ class TsSkinProvider : public TComponent, public TacProviderBase {
   void AC_WMContextMenu(TMessage& message);
   void AC_WMMeasureItem(TMessage& message);
   void AC_WMInitMenuPopup(TMessage& message);
+  void AC_WMEnterMenuLoop(TMessage& message);
+  void AC_WMExitMenuLoop(TMessage& message);
   void FillMenuInputs(TacFrameInputs& in);
   bool Designing() const { return ComponentState().Contains(csDesigning); }
 

@@ -12,7 +12,10 @@
 #include "skin/controls/mainwnd_win.h"
 #include "skin/engine/commondata.h"
 #include "skin/engine/skinforms.h"
+#include "skin/engine/skinconstants.h"
 #include "skin/engine/skinmanager.h"
+#include "skin/graphics/bitmaps_win.h"
+#include "skin/graphics/pnggraphic_win.h"
 #include "skin/engine/windowroutines.h"
 #include "skin/windows/framemetrics.h"
 #include "skin/windows/skinnedform_fixture.h"
@@ -22,6 +25,7 @@
 #include "ui/harness.h"
 #include "ui/menus.h"
 #include "counterskin_win.h"
+#include "skin/engine/screen_capture.h"
 
 namespace {
 
@@ -129,6 +133,49 @@ TEST_F(MDIForm, AMaximizedChildsIconLeadsTheMenuLineAndTheItemsFollowIt) {
   RepaintParent();
   ASSERT_TRUE(::GetMenuItemRect(wnd, ::GetMenu(wnd), 0, &place));
   EXPECT_EQ(cache.Pixels(place.right - window.left - 2, place.bottom - window.top - 2), ItemColor);
+}
+
+TEST_F(MDIForm, DuringAMenuLoopTheIconsWindowShowsTheFrameBeneathIt) {
+  NewChild(false);
+  ::SendMessageW(parent->Handle(), WM_ENTERMENULOOP, FALSE, 0);
+  EXPECT_EQ(provider->MDIIconsForm, nullptr) << "only over a maximized child's buttons";
+  ::SendMessageW(parent->Handle(), WM_EXITMENULOOP, FALSE, 0);
+
+  parent->ActiveMDIChild()->SetWindowState(wsMaximized);
+  harness.ProcessMessages();
+  RepaintParent();
+  ::SendMessageW(parent->Handle(), WM_ENTERMENULOOP, FALSE, 0);
+  ASSERT_NE(provider->MDIIconsForm, nullptr);
+  EXPECT_TRUE(provider->InMenu);
+  HWND icons = provider->MDIIconsForm->Handle();
+  EXPECT_EQ(provider->MDIIconsForm->Tag(), SkinExclusionTag);
+  EXPECT_TRUE(::IsWindowVisible(icons));
+  const String shot = TempFileName(u"mdi_icons.png");
+  ASSERT_TRUE(CaptureRaisedWindow(icons, shot));
+  TPNGGraphic png;
+  png.LoadFromFile(shot);
+  ::DeleteFileW(reinterpret_cast<LPCWSTR>(shot.c_str()));
+  auto seen = NewDibBitmap32(png.Width(), png.Height());
+  ::BitBlt(seen->Canvas()->Handle(), 0, 0, png.Width(), png.Height(), png.Canvas()->Handle(), 0,
+           0, SRCCOPY);
+  ::GdiFlush();
+  RECT own{}, form{};
+  ::GetWindowRect(icons, &own);
+  ::GetWindowRect(parent->Handle(), &form);
+  ASSERT_EQ(seen->Width(), own.right - own.left);
+  const TPixelView screen = PixelViewOf(*seen);
+  const TPixelView cache = PixelViewOf(*provider->FCommonData->FCacheBmp);
+  int differing = 0;
+  for (int y = 0; y < screen.Height; ++y)
+    for (int x = 0; x < screen.Width; ++x)
+      if (((screen.Pixel(x, y) ^ cache.Pixel(own.left - form.left + x, own.top - form.top + y)) &
+           0xFFFFFFu) != 0)
+        ++differing;
+  EXPECT_EQ(differing, 0);
+
+  ::SendMessageW(parent->Handle(), WM_EXITMENULOOP, FALSE, 0);
+  EXPECT_EQ(provider->MDIIconsForm, nullptr);
+  EXPECT_FALSE(provider->InMenu);
 }
 
 TEST_F(MDIForm, AMaximizedChildsButtonsLieInTheMenuLineAndActOnTheChild) {
