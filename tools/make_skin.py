@@ -10,8 +10,9 @@ Under OUTDIR the skins command writes Counter/ and Flat/ (Options.dat and pictur
 Flat.asz, internal_skins.form (a data module whose skin manager holds both as internal skins),
 Counter.manifest.json and Flat.manifest.json (what loading must give at 100, 125, 150 and 200 %) and
 damaged/ with index.json naming each damaged input and what a reader must do with it, and
-captures/: the folder skin "Captures" and expected/, the images screen captures of controls
-painted from it must equal, and "Captured windows", the same skin with a window frame.
+captures/: the folder skins "Captures" and "CapturesTall" (its top scroll arrow taller) and
+expected/, the images screen captures of controls painted from them must equal, and "Captured
+windows", the "Captures" skin with a window frame.
 The output depends only on the table: two runs write the same bytes."""
 import os
 import sys
@@ -49,10 +50,12 @@ def write_skins(out):
     write(os.path.join(out, "internal_skins.form"), internal_skins_form(packed))
     for name, data in damaged_files().items():
         write(os.path.join(out, "damaged", name), data)
-    shown = build("Captures", captures.captures_table())
-    for name, data in shown.folder_files():
-        write(os.path.join(out, "captures", shown.name, name), data)
-    for name, data in captures.expected_files(shown):
+    shown = [build("Captures", captures.captures_table()),
+             build("CapturesTall", captures.captures_table(tall_arrow=True))]
+    for skin in shown:
+        for name, data in skin.folder_files():
+            write(os.path.join(out, "captures", skin.name, name), data)
+    for name, data in captures.expected_files(*shown):
         write(os.path.join(out, "captures", "expected", name), data)
     windows = build("Captured windows", captures.windows_table())
     for name, data in windows.folder_files():

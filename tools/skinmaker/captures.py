@@ -44,6 +44,40 @@ _SCROLL = {
 }
 
 
+# The up-down, track-bar, tab and bar sections. The track bar's thumb is as large as the one the
+# system gives the track bar of the scene (11 x 21), so that it is drawn without resampling.
+_RANGE_TAB_BAR = {
+    "UPDOWNBTN_TOP": (0xB8CCE0, 0x102030, 0x90C0F0, 0x000080),
+    "UPDOWNBTN_BOTTOM": (0xBCD0E4, 0x102030, 0x94C4F4, 0x000080),
+    "UPDOWNBTN_LEFT": (0xC0D4E8, 0x102030, 0x98C8F8, 0x000080),
+    "UPDOWNBTN_RIGHT": (0xC4D8EC, 0x102030, 0x9CCCFC, 0x000080),
+    "TRACKBAR": (0xD0D8C8, 0x203020, 0xD8E0D0, 0x203020),
+    "PAGECONTROL": (0xE0D8D0, 0x302010, 0xE8E0D8, 0x302010),
+    "PAGECONTROLBOTTOM": (0xDCD4CC, 0x302010, 0xE4DCD4, 0x302010),
+    "PAGECONTROLLEFT": (0xD8D0C8, 0x302010, 0xE0D8D0, 0x302010),
+    "PAGECONTROLRIGHT": (0xD4CCC4, 0x302010, 0xDCD4CC, 0x302010),
+    "TABTOP": (0xC8C0D8, 0x201030, 0xD8D0E8, 0x400060),
+    "TABBOTTOM": (0xC4BCD4, 0x201030, 0xD4CCE4, 0x400060),
+    "TABLEFT": (0xC0B8D0, 0x201030, 0xD0C8E0, 0x400060),
+    "TABRIGHT": (0xBCB4CC, 0x201030, 0xCCC4DC, 0x400060),
+    "TOOLBAR": (0xD4DCD0, 0x102010, 0xDCE4D8, 0x102010),
+    "TOOLBUTTON": (0xC8D8C0, 0x102010, 0xD8ECD0, 0x004000),
+    "DIVIDER": (0x98A8B8, 0x000000, 0xA8B8C8, 0x000000),
+    "STATUSBAR": (0xC8D0D8, 0x202020, 0xD0D8E0, 0x202020),
+    # A status bar whose panels have a frame of their own instead of dividers.
+    "STATUSBARPANELS": (0xC0C8D0, 0x202020, 0xC8D0D8, 0x202020),
+}
+# The active tab's and a pressed tool button's colour.
+_THIRD_STATE = {"TABTOP": 0xE8E0F8, "TABBOTTOM": 0xE4DCF4, "TABLEFT": 0xE0D8F0, "TABRIGHT": 0xDCD4EC,
+                "TOOLBUTTON": 0xB0C8A8}
+_RANGE_TAB_BAR_ELEMENTS = {
+    "TRACKBAR": [("SLIDERCHANNEL", Bordered(12, 7, 2, 0, (3, 2, 3, 2))), ("SLIDERMASK", Glyph(11, 21, 2, art="disc")),
+                 ("SLIDERVMASK", Glyph(21, 11, 2, art="disc")), ("TICKHORZ", Glyph(3, 5, art="box"))],
+    "TABTOP": [("TABSCOVERING", "3")],
+    "STATUSBARPANELS": [("STATUSPANELMASK", _framed(1))],
+}
+
+
 # "Captured windows": the same sections with a skinned window's frame and title, for the
 # register's windows shown under a provider. The window's colour is the main colour.
 _FORM_GLOBALS = [("BORDERWIDTH", "4"), ("TITLEHEIGHT", "22"),
@@ -63,7 +97,9 @@ def windows_table():
     return [("GLOBALINFO", sections[0][1] + _FORM_GLOBALS)] + _FORM_SECTIONS + sections[1:]
 
 
-def captures_table():
+def captures_table(tall_arrow=False):
+    """The "Captures" skin's table; with tall_arrow, the one of "CapturesTall", whose top arrow has
+    a picture 21 high that its section lets it grow to."""
     sections = [("GLOBALINFO", _GLOBALS)]
     two = {
         "EDIT": (0xF8FCFF, 0x000000, 0xE0FFE0, 0x400000),
@@ -97,8 +133,20 @@ def captures_table():
         sections.append((name, keys))
     for name, (color, hot) in _SCROLL.items():
         keys = _two(color, 0, hot, 0) + [("BORDERSMASK", _framed())]
+        if tall_arrow and name == "SCROLLBTNTOP":
+            keys[-1] = ("BORDERSMASK", Bordered(12, 21, 2, 0, (3, 3, 3, 3)))
+            keys.append(("RESERVEDBOOLEAN", "1"))
         if name.startswith("SCROLLBTN"):
             keys.append(("GLYPHMASK", Glyph(9, 6, 2, art="arrow")))
+        sections.append((name, keys))
+    for name, (color, font, hot, hot_font) in _RANGE_TAB_BAR.items():
+        keys = _two(color, font, hot, hot_font)
+        if name in _THIRD_STATE:
+            keys = [("STATES", "3"), ("USESTATE2", "1")] + keys[1:] + [("COLOR2", str(_THIRD_STATE[name])),
+                                                                         ("FONTCOLOR2", str(0x000080))]
+        frames = 3 if name in _THIRD_STATE else 2
+        keys.append(("BORDERSMASK", _framed(frames)))
+        keys += _RANGE_TAB_BAR_ELEMENTS.get(name, [])
         sections.append((name, keys))
     return sections
 
@@ -114,12 +162,25 @@ def _list_box(**look):
                 bars=dict(vertical=dict(range=(0, 49), page=9, **look)))
 
 
+def _control_bar(vertical, pos, **look):
+    return dict(group="controls", size=(18, 150) if vertical else (150, 18),
+                control_bar=dict(vertical=vertical, arrow=18, range=(0, 100), page=10, pos=pos, **look))
+
+
+def _status_bar(section):
+    return dict(group="controls", size=(320, 19), status=dict(section=section, parts=[(0, 2, 80, 19),
+                                                                                       (82, 2, 180, 19),
+                                                                                       (182, 2, 320, 19)]))
+
+
 # What the capture tests show, by the test program that takes them ("controls", "register"): the
 # window size, what is drawn, and what is compared: "strips" of that width along the edges, the
 # first "columns", a frame and its "bars", or a group box's frame below its caption (none of them:
 # the whole image). What is drawn: a section and its state, the grip image, a check mark element
-# beside its caption over the parent's main colour, a framed window with bars, a group box, or a
-# header's columns.
+# beside its caption over the parent's main colour, a framed window with bars, a group box, a
+# header's columns, a scroll-bar control, an up-down, a track bar, a tab control or a status bar
+# (the last three at the places Wine gives their parts). A scene names its skin when it is not
+# "Captures".
 SCENES = {
     "edit_tedit": dict(group="controls", size=(120, 24), section=("EDIT", 0), strips=2),
     "edit_native": dict(group="controls", size=(120, 24), section=("EDIT", 0), strips=2),
@@ -153,23 +214,43 @@ SCENES = {
     # the caption.
     "register_radiobutton1": dict(group="register", size=(120, 17), element="RADIOUNCHECKED", columns=13),
     "register_radiobutton2": dict(group="register", size=(180, 17), element="RADIOCHECKED", columns=13),
+    # Scroll-bar controls 18 thick with arrows of 18 over 0..100 with a page of 10: a vertical one at
+    # the start and at the last position, a horizontal one in the middle with its second arrow hot
+    # (the track halves hot with it).
+    "scrollbar_control_top": _control_bar(True, 0),
+    "scrollbar_control_end": _control_bar(True, 90),
+    "scrollbar_control_hot": _control_bar(False, 45, states=dict(btn2=1, bar1=1, bar2=1)),
+    # In "CapturesTall" the top arrow's picture is 21 high: the button reaches 4 further down.
+    "scrollbar_control_tall": dict(_control_bar(True, 50), skin="CapturesTall"),
+    # A vertical up-down 16 x 23: the halves 0..12 and 11..23, each with its bar arrow's glyph; the
+    # mouse away, then over the lower half.
+    "updown_normal": dict(group="controls", size=(16, 23), updown=(0, 0)),
+    "updown_lower_hot": dict(group="controls", size=(16, 23), updown=(0, 1)),
+    # A track bar 230 x 40 over 0..10 with a tick at every step below the channel, at position 3.
+    # Wine gives it the channel (8, 9, 222, 13) and the thumb (68, 2, 79, 23).
+    "trackbar": dict(group="controls", size=(230, 40), track=dict(channel=(8, 9, 222, 13), thumb=(68, 2, 79, 23),
+                                                                  ticks=11)),
+    # A tab control 240 x 120 with three tabs of 60 x 20 without captions, the second one active.
+    # Wine places them at x 2, 62 and 122, y 2..22, and its display area at (4, 24, 236, 116).
+    "tabs_top": dict(group="controls", size=(240, 120), tabs=dict(items=[(2, 2, 62, 22), (62, 2, 122, 22),
+                                                                        (122, 2, 182, 22)],
+                                                                 display=(4, 24, 236, 116), active=1)),
+    # Status bars 320 x 19 with panels of 80, 100 and the rest and no texts, each with its size grip:
+    # dividers between the panels, or the panels' own frame. Wine's parts lie at x 0..80, 82..180
+    # and 182..320, y 2..19.
+    "statusbar_dividers": _status_bar("STATUSBAR"),
+    "statusbar_panels": _status_bar("STATUSBARPANELS"),
 }
 
 
-def section_image(loaded, pictures, name, state, width, height):
-    """The cache of a control painted from a section: the state's colour, then the border element's
-    frame of that state: its corners and sides, the middle left in the colour."""
-    index = loaded.skin_index(name)
-    section = loaded.gd[index]
-    state = max(0, min(state, section["States"] - 1))
-    out = Picture(width, height, art.rgb(section["Props"][state]["Color"]))
-    m = loaded.mask_index(index, "BORDERSMASK")
-    if m < 0:
-        return out
+def paint_frame(loaded, pictures, out, m, state, rect):
+    """A border element's frame of the state over the rectangle (left, top, right, bottom) of out:
+    its corners and sides, the middle left as it was."""
     e = loaded.ma[m]
     source = pictures[e["Bitmap"].upper()] if e["Bitmap"] else pictures["MASTER.BMP"]
     frame = min(state, e["ImageCount"] - 1)
     left, top, fw, fh = e["R"][0] + frame * e["Width"], e["R"][1], e["Width"], e["Height"]
+    x0, y0, width, height = rect[0], rect[1], rect[2] - rect[0], rect[3] - rect[1]
 
     def along(t, size, lead, trail, frame_size):
         if t < lead:
@@ -183,7 +264,19 @@ def section_image(loaded, pictures, name, state, width, height):
         across = y < e["WT"] or y >= height - e["WB"]
         for x in range(width):
             if across or x < e["WL"] or x >= width - e["WR"]:
-                out.put(x, y, source.get(left + along(x, width, e["WL"], e["WR"], fw), sy))
+                out.put(x0 + x, y0 + y, source.get(left + along(x, width, e["WL"], e["WR"], fw), sy))
+
+
+def section_image(loaded, pictures, name, state, width, height):
+    """The cache of a control painted from a section: the state's colour, then the border element's
+    frame of that state: its corners and sides, the middle left in the colour."""
+    index = loaded.skin_index(name)
+    section = loaded.gd[index]
+    state = max(0, min(state, section["States"] - 1))
+    out = Picture(width, height, art.rgb(section["Props"][state]["Color"]))
+    m = loaded.mask_index(index, "BORDERSMASK")
+    if m >= 0:
+        paint_frame(loaded, pictures, out, m, state, (0, 0, width, height))
     return out
 
 
@@ -207,20 +300,67 @@ def thumb_geometry(length, arrow, min_thumb, low, high, page, pos):
     return arrow + offset, size
 
 
-def _glyph_over(loaded, pictures, picture, section, state):
-    """The section's glyph frame for the state, centred, its key colour left out."""
+def paint_glyph(loaded, pictures, out, m, state, x, y):
+    """A glyph element's frame for the state with its top left at (x, y), its key colour left out."""
+    e = loaded.ma[m]
+    source = pictures[e["Bitmap"].upper()] if e["Bitmap"] else pictures["MASTER.BMP"]
+    left = e["R"][0] + min(state, e["ImageCount"] - 1) * e["Width"]
+    for gy in range(e["Height"]):
+        for gx in range(e["Width"]):
+            px = source.get(left + gx, e["R"][1] + gy)
+            if px[:3] != FUCHSIA[:3]:
+                out.put(x + gx, y + gy, px)
+
+
+def _glyph_over(loaded, pictures, picture, section, state, rect=None):
+    """The section's glyph frame for the state, centred in rect (the whole picture when None), its
+    key colour left out."""
     m = loaded.mask_index(loaded.skin_index(section), "GLYPHMASK")
     if m < 0:
         return
     e = loaded.ma[m]
-    source = pictures["MASTER.BMP"]
-    left = e["R"][0] + min(state, e["ImageCount"] - 1) * e["Width"]
-    at_x, at_y = (picture.width - e["Width"]) // 2, (picture.height - e["Height"]) // 2
-    for y in range(e["Height"]):
-        for x in range(e["Width"]):
-            px = source.get(left + x, e["R"][1] + y)
-            if px[:3] != FUCHSIA[:3]:
-                picture.put(at_x + x, at_y + y, px)
+    left, top, right, bottom = rect or (0, 0, picture.width, picture.height)
+    paint_glyph(loaded, pictures, picture, m, state, (right - left - e["Width"]) // 2 + left,
+                (bottom - top - e["Height"]) // 2 + top)
+
+
+def arrow_growth(loaded, section):
+    """How much further an arrow button of the section reaches into the track: a section with
+    RESERVEDBOOLEAN set grows by its border element's natural length less 17."""
+    index = loaded.skin_index(section)
+    m = loaded.mask_index(index, "BORDERSMASK")
+    if not loaded.gd[index]["ReservedBoolean"] or m < 0:
+        return 0
+    vertical = section in ("SCROLLBTNTOP", "SCROLLBTNBOTTOM")
+    return loaded.ma[m]["Height" if vertical else "Width"] - 17
+
+
+def _bar_parts(loaded, pictures, vertical, length, thickness, parts):
+    """A bar drawn part by part, each (section, state, start, length along the bar) over the ones
+    before it: track halves, arrows with their glyphs, the thumb. A growing arrow reaches into the
+    track, its glyph in the middle of its own place."""
+    out = Picture(*((thickness, length) if vertical else (length, thickness)))
+    for section, state, at, along in parts:
+        if along <= 0:
+            continue
+        grow, inward = 0, at == 0
+        if section.startswith("SCROLLBTN"):
+            grow = arrow_growth(loaded, section)
+        start = at if inward else at - grow
+        picture = section_image(loaded, pictures, section, state, *((thickness, along + grow) if vertical else
+                                                                       (along + grow, thickness)))
+        if section.startswith("SCROLLBTN"):
+            own = at - start
+            _glyph_over(loaded, pictures, picture, section, state,
+                        (0, own, thickness, own + along) if vertical else (own, 0, own + along, thickness))
+        out.paste(picture, *((0, start) if vertical else (start, 0)))
+    return out
+
+
+def _bar_sections(vertical):
+    kind = "V" if vertical else "H"
+    buttons = ("SCROLLBTNTOP", "SCROLLBTNBOTTOM") if vertical else ("SCROLLBTNLEFT", "SCROLLBTNRIGHT")
+    return ("SCROLLBAR1" + kind, "SCROLLBAR2" + kind) + buttons + ("SCROLLSLIDER" + kind,)
 
 
 def bar_image(loaded, pictures, vertical, length, look):
@@ -231,25 +371,50 @@ def bar_image(loaded, pictures, vertical, length, look):
     thickness, arrow = BARS["thickness"], BARS["arrow"]
     start, size = thumb_geometry(length, arrow, BARS["min_thumb"], *look["range"], look["page"], look["pos"])
     middle = size // 2 + start
-    kind = "V" if vertical else "H"
-    first_button, second_button = ("SCROLLBTNTOP", "SCROLLBTNBOTTOM") if vertical else ("SCROLLBTNLEFT",
-                                                                                        "SCROLLBTNRIGHT")
-    # Drawn lying down, the length along x, and turned upright at the end.
-    def part(section, state, along):
-        picture = section_image(loaded, pictures, section, state, *((thickness, along) if vertical else
-                                                                       (along, thickness)))
-        if section.startswith("SCROLLBTN"):
-            _glyph_over(loaded, pictures, picture, section, state)
-        return picture
+    track1, track2, first, second, thumb = _bar_sections(vertical)
+    return _bar_parts(loaded, pictures, vertical, length, thickness, [
+        (track1, 0, 0, middle), (track2, 0, middle, length - middle),
+        (first, look.get("first_arrow", 0), 0, arrow), (second, look.get("second_arrow", 0), length - arrow, arrow),
+        (thumb, look.get("thumb", 0), start, size)])
 
-    out = Picture(*((thickness, length) if vertical else (length, thickness)))
-    pieces = [("SCROLLBAR1" + kind, 0, 0, middle), ("SCROLLBAR2" + kind, 0, middle, length - middle),
-              (first_button, look.get("first_arrow", 0), 0, arrow),
-              (second_button, look.get("second_arrow", 0), length - arrow, arrow),
-              ("SCROLLSLIDER" + kind, look.get("thumb", 0), start, size)]
-    for section, state, at, along in pieces:
-        out.paste(part(section, state, along), *((0, at) if vertical else (at, 0)))
-    return out
+
+# The scroll-bar control's thumb is never shorter than this.
+CONTROL_MIN_THUMB = 16
+
+
+def control_thumb(length, arrow, low, high, page, pos, vertical):
+    """The scroll-bar control's thumb: its start, its size and the centre the track halves meet at.
+    Halves round to the even neighbour."""
+    rest = max(page - 1, 0)
+    units, work = high - rest + page - low, length - 2 * arrow
+    size = CONTROL_MIN_THUMB if page == 0 or units <= 0 else max(CONTROL_MIN_THUMB, round(work / units * page))
+    span = high - low - rest
+    centre = length // 2 if span <= 0 else arrow + size // 2 + round((work - size) / span * (pos - low))
+    start = round(centre - size / 2)
+    if high == low:
+        start = min(arrow, length // 2)
+    elif vertical and high - page == pos:  # the last position meets the second arrow exactly
+        start = max(length - arrow, length // 2) - size
+    return start, size, centre
+
+
+def control_bar_image(loaded, pictures, scene):
+    """A scroll-bar control: the track halves meet at the thumb's centre, the arrows are as long as
+    the manager's bar size, the thumb shows where the arrows leave it room. look: the range, page
+    and position, and the states of the parts."""
+    width, height = scene["size"]
+    look = scene["control_bar"]
+    vertical, arrow = look["vertical"], look["arrow"]
+    length, thickness = (height, width) if vertical else (width, height)
+    start, size, centre = control_thumb(length, arrow, *look["range"], look["page"], look["pos"], vertical)
+    first, second = min(arrow, length // 2), max(length - arrow, length // 2)
+    states = look.get("states", {})
+    track1, track2, button1, button2, thumb = _bar_sections(vertical)
+    parts = [(track1, states.get("bar1", 0), 0, centre), (track2, states.get("bar2", 0), centre, length - centre),
+             (button1, states.get("btn1", 0), 0, first), (button2, states.get("btn2", 0), second, length - second)]
+    if length - first - (length - second) >= size:
+        parts.append((thumb, states.get("thumb", 0), start, size))
+    return _bar_parts(loaded, pictures, vertical, length, thickness, parts)
 
 
 def _framed_bars_image(loaded, pictures, scene):
@@ -290,6 +455,111 @@ def _header_image(loaded, pictures, scene):
         out.paste(section_image(loaded, pictures, "COLHEADER", state, column, height), left, 0)
         left += column
     out.paste(section_image(loaded, pictures, "COLHEADER", 0, width - left, height), left, 0)
+    return out
+
+
+def _cdiv(a, b):
+    """Integer division toward zero, as the handlers divide."""
+    q = abs(a) // abs(b)
+    return q if (a >= 0) == (b > 0) else -q
+
+
+def _element(loaded, section, key):
+    return loaded.mask_index(loaded.skin_index(section), key)
+
+
+def updown_image(loaded, pictures, scene):
+    """A vertical up-down: each half from its section in its state with the bar arrow's glyph
+    centred, the lower half over the upper one's last row."""
+    width, height = scene["size"]
+    out = Picture(width, height)
+    halves = [("UPDOWNBTN_TOP", "SCROLLBTNTOP", (0, 0, width, height // 2 + height % 2)),
+              ("UPDOWNBTN_BOTTOM", "SCROLLBTNBOTTOM", (0, height // 2, width, height))]
+    for (section, arrow, rect), state in zip(halves, scene["updown"]):
+        left, top, right, bottom = rect
+        out.paste(section_image(loaded, pictures, section, state, right - left, bottom - top), left, top)
+        _glyph_over(loaded, pictures, out, arrow, state, rect)
+    return out
+
+
+def trackbar_image(loaded, pictures, scene):
+    """A horizontal track bar with ticks below: the body from TRACKBAR, the channel element over
+    the channel (its height one less than the element's, centred on the channel), a tick element
+    left of each tick's place, the thumb element in the thumb."""
+    width, height = scene["size"]
+    look = scene["track"]
+    out = section_image(loaded, pictures, "TRACKBAR", 0, width, height)
+    cl, ct, cr, cb = look["channel"]
+    tl, tt, tr, tb = look["thumb"]
+    m = _element(loaded, "TRACKBAR", "SLIDERCHANNEL")
+    top = ct + _cdiv(cb - ct - loaded.ma[m]["Height"] + 1, 2)
+    paint_frame(loaded, pictures, out, m, 0, (cl, top, cr, top + loaded.ma[m]["Height"] - 1))
+    count, thumb_length = look["ticks"], tr - tl
+    step = (cr - cl - thumb_length) / (count - 1)
+    below = cb + (tb - tt - (cb - ct)) // 2 + 2
+    tick = _element(loaded, "TRACKBAR", "TICKHORZ")
+    for i in range(count):
+        at = round(i * step + cl + thumb_length // 2)
+        paint_glyph(loaded, pictures, out, tick, 0, at - loaded.ma[tick]["Width"], below)
+    paint_glyph(loaded, pictures, out, _element(loaded, "TRACKBAR", "SLIDERMASK"), 0, tl, tt)
+    return out
+
+
+def skin_tab_rect(item, active, covering):
+    """A top tab's rectangle as the tab handler paints it: the active one larger, the others
+    reaching 3 further down; each grows toward the next tab by the skin's covering."""
+    left, top, right, bottom = item
+    if active:
+        left, top, right, bottom = left - 2, top - 2, right + 2, bottom - 1 + 2 + 1
+    else:
+        right, bottom = right - 1, bottom + 3 + 1
+    if covering > 0:
+        right += 2 * covering
+    return left, top, right, bottom
+
+
+def tabs_image(loaded, pictures, scene):
+    """A tab control with its tabs on top: the strip above the page area in the parent's colour,
+    the inactive tabs in order, stopped at the page area, the page area from PAGECONTROL, the
+    active tab over it in the third state."""
+    width, height = scene["size"]
+    look = scene["tabs"]
+    page_top = look["display"][1] + 2 - 4
+    covering = int(loaded.options.value("TABTOP", "TABSCOVERING") or 0)
+    out = Picture(width, height, art.rgb(loaded.palette["pcMainColor"]))
+    for i, item in enumerate(look["items"]):
+        if i == look["active"]:
+            continue
+        left, top, right, bottom = skin_tab_rect(item, False, covering)
+        tab = section_image(loaded, pictures, "TABTOP", 0, right - left, bottom - top)
+        for y in range(max(top, 0), min(bottom, page_top)):
+            for x in range(left, right):
+                out.put(x, y, tab.get(x - left, y - top))
+    out.paste(section_image(loaded, pictures, "PAGECONTROL", 0, width, height - page_top), 0, page_top)
+    left, top, right, bottom = skin_tab_rect(look["items"][look["active"]], True, covering)
+    out.paste(section_image(loaded, pictures, "TABTOP", 2, right - left, bottom - top), left, top)
+    return out
+
+
+def statusbar_image(loaded, pictures, scene):
+    """A status bar: its section over the whole bar, then each panel (its part less 1 all round)
+    with the panel element's frame, or without one a DIVIDER strip as wide as the divider's border
+    margins at the right of every panel but the last; the size grip in the bottom right corner."""
+    width, height = scene["size"]
+    look = scene["status"]
+    out = section_image(loaded, pictures, look["section"], 0, width, height)
+    panel = _element(loaded, look["section"], "STATUSPANELMASK")
+    divider = loaded.ma[_element(loaded, "DIVIDER", "BORDERSMASK")]
+    divider_width = max(2, divider["WL"] + divider["WR"])
+    for i, (left, top, right, bottom) in enumerate(look["parts"]):
+        r = (left + 1, top + 1, right - 1, bottom - 1)
+        if panel >= 0:
+            paint_frame(loaded, pictures, out, panel, 0, r)
+        elif i != len(look["parts"]) - 1:
+            out.paste(section_image(loaded, pictures, "DIVIDER", 0, divider_width, height - 2),
+                      r[2] - divider_width, 1)
+    grip = _global_element(loaded, "GRIPIMAGE")
+    paint_glyph(loaded, pictures, out, loaded.ma.index(grip), 0, width - grip["Width"], height - grip["Height"])
     return out
 
 
@@ -336,14 +606,21 @@ def element_image(loaded, pictures, key, width, height):
     return out
 
 
-def expected_files(skin):
+def expected_files(*skins):
     """The expected image of every scene, and index.json with each one's group and the rectangles
-    left out of the comparison."""
-    loaded = LoadedSkin(skin.options, skin.pictures, 0, BLUR5_WIDTH)
+    left out of the comparison. A scene is painted from "Captures" unless it names another of the
+    skins."""
+    loaded_skins = {skin.name: (LoadedSkin(skin.options, skin.pictures, 0, BLUR5_WIDTH), skin) for skin in skins}
     files, index = [], {}
     for name, scene in SCENES.items():
+        loaded, skin = loaded_skins[scene.get("skin", "Captures")]
         width, height = scene["size"]
-        if "bars" in scene:
+        makers = {"control_bar": control_bar_image, "updown": updown_image, "track": trackbar_image,
+                  "tabs": tabs_image, "status": statusbar_image}
+        made = next((make for key, make in makers.items() if key in scene), None)
+        if made is not None:
+            picture = made(loaded, skin.pictures, scene)
+        elif "bars" in scene:
             picture = _framed_bars_image(loaded, skin.pictures, scene)
         elif "header" in scene:
             picture = _header_image(loaded, skin.pictures, scene)

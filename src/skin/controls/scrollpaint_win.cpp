@@ -5,6 +5,7 @@
 
 #include "base/colors.h"
 #include "skin/controls/handlerpaint_win.h"
+#include "skin/controls/scrollcontrol.h"
 #include "skin/controls/scrollwnd_win.h"
 #include "skin/engine/backgrounds.h"
 #include "skin/engine/commondata.h"
@@ -190,18 +191,29 @@ void PaintScrollCorner(const TacScrollWnd& handler, HWND wnd, HDC dc) {
 
 void PaintScrollArrow(const TRect& r, std::int32_t state, TBitmap& b, std::int32_t side,
                       TsSkinManager& manager) {
-  const std::int32_t w = r.Right - r.Left, h = r.Bottom - r.Top;
-  if (w <= 0 || h <= 0) return;
+  if (r.Right <= r.Left || r.Bottom <= r.Top) return;
   const TacConstElementData& element = manager.ConstData.ScrollBtns[side];
+  // A skin may give the button a larger picture than the bar's thickness: it then reaches
+  // further into the track, while the glyph keeps the middle of the button's own place.
+  const bool grows = element.SkinIndex >= 0 && manager.IsValidSkinIndex(element.SkinIndex) &&
+                     manager.gd[element.SkinIndex].ReservedBoolean &&
+                     manager.IsValidImgIndex(element.MaskIndex);
+  const TsMaskData* mask = grows ? &manager.ma[element.MaskIndex] : nullptr;
+  const TRect painted = ScrollButtonRect(r, side, grows,
+                                         mask != nullptr ? TPoint{mask->Width, mask->Height} : TPoint{});
+  const std::int32_t w = painted.Right - painted.Left, h = painted.Bottom - painted.Top;
+  if (w <= 0 || h <= 0) return;
   auto button = NewDibBitmap32(w, h);
   RenderSectionWithBorder(element.SkinIndex, element.MaskIndex, element.BGIndex[0],
                           CacheViewFor(PixelViewOf(b), 0, 0), state, TRect{0, 0, w, h},
-                          {r.Left, r.Top}, PixelViewOf(*button), &manager);
+                          {painted.Left, painted.Top}, PixelViewOf(*button), &manager);
+  const TRect place{r.Left - painted.Left, r.Top - painted.Top, r.Right - painted.Left,
+                    r.Bottom - painted.Top};
   if (element.GlyphIndex < 0) {
     if (manager.IsValidSkinIndex(element.SkinIndex)) {
       const TColor color =
           manager.gd[element.SkinIndex].Props[std::min(state, 2)].FontColor.Color;
-      TRect glyph{0, 0, w, h};
+      TRect glyph = place;
       if (state > 1 && manager.ButtonsOptions()->ShiftContentOnClick) {
         glyph.Left += 1;
         glyph.Top += 1;
@@ -213,9 +225,9 @@ void PaintScrollArrow(const TRect& r, std::int32_t state, TBitmap& b, std::int32
                       manager.ScaleInt(ScrollArrowSize, 0));
     }
   } else {
-    PaintCenteredGlyph(*button, element.GlyphIndex, state, TRect{0, 0, w, h}, manager);
+    PaintCenteredGlyph(*button, element.GlyphIndex, state, place, manager);
   }
-  CopyPixelsInto(PixelViewOf(b), PixelViewOf(*button), {r.Left, r.Top});
+  CopyPixelsInto(PixelViewOf(b), PixelViewOf(*button), {painted.Left, painted.Top});
 }
 
 void PaintScrollThumb(const TRect& r, std::int32_t state, TBitmap& b, bool vertical,

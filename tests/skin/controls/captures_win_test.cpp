@@ -18,33 +18,9 @@
 #include "ui/bitmap.h"
 #include "ui/forms.h"
 #include "ui/stdctrls.h"
-#include "painted_fixture.h"
-#include "screen_capture.h"
+#include "captures_fixture.h"
 
 namespace {
-
-class SkinCapturesForTheChecker : public PaintedControls {
- protected:
-  void SetUp() override {
-    captures = SkinCapturesFolder();
-    if (captures.empty()) GTEST_SKIP() << "captures are taken for captures_check.py only";
-    PaintedControls::SetUp();
-    ASSERT_TRUE(LoadCapturesSkin(*manager));
-  }
-  void TearDown() override {
-    for (auto& h : handlers)
-      if (h && !h->Destroyed) UnhookScrollHandler(h->CtrlHandle, true, false, h);
-    PaintedControls::TearDown();
-  }
-
-  void AttachEdit(HWND wnd, TControl* control) {
-    Attach<TacEditWnd>(wnd, u"EDIT", control);
-    ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_UPDATENOW);
-  }
-  void Capture(HWND wnd, const char16_t* scene) { SaveSkinCapture(wnd, captures, scene); }
-
-  String captures;
-};
 
 TEST_F(SkinCapturesForTheChecker, EditFrames) {
   auto* edit = AddControl<TEdit>(form.get(), 10, 10, 120, 24);

@@ -61,11 +61,12 @@ inline void SaveTextReference(const String& folder, const String& scene, const T
   WriteFileAtomically(folder + scene + u".text", Bytes(where.begin(), where.end()));
 }
 
-// The manager takes the skin maker's "Captures" skin, without the cross-fade of a skin change
-// (the controls paint nothing while one runs). Whether the skin is active.
-inline bool LoadCapturesSkin(TsSkinManager& manager) {
+// The manager takes the skin maker's "Captures" skin (or another of its capture skins), without
+// the cross-fade of a skin change (the controls paint nothing while one runs). Whether the skin
+// is active.
+inline bool LoadCapturesSkin(TsSkinManager& manager, const String& name = u"Captures") {
   manager.AnimEffects()->SkinChanging->FActive = false;
   manager.SetSkinDirectory(ExpandFileName(AsciiToString(VELMORA_TEST_SKINS "/captures")));
-  manager.SetSkinName(u"Captures");
+  manager.SetSkinName(name);
   return manager.CommonSkinData.Active;
 }
