@@ -45,7 +45,8 @@ _SCROLL = {
 
 
 # The up-down, track-bar, tab and bar sections. The track bar's thumb is as large as the one the
-# system gives the track bar of the scene (11 x 21), so that it is drawn without resampling.
+# system gives the track bars of the scenes (11 x 21), so that it is drawn without resampling, and
+# pointed, so that one drawn upside down shows.
 _RANGE_TAB_BAR = {
     "UPDOWNBTN_TOP": (0xB8CCE0, 0x102030, 0x90C0F0, 0x000080),
     "UPDOWNBTN_BOTTOM": (0xBCD0E4, 0x102030, 0x94C4F4, 0x000080),
@@ -71,7 +72,7 @@ _RANGE_TAB_BAR = {
 _THIRD_STATE = {"TABTOP": 0xE8E0F8, "TABBOTTOM": 0xE4DCF4, "TABLEFT": 0xE0D8F0, "TABRIGHT": 0xDCD4EC,
                 "TOOLBUTTON": 0xB0C8A8}
 _RANGE_TAB_BAR_ELEMENTS = {
-    "TRACKBAR": [("SLIDERCHANNEL", Bordered(12, 7, 2, 0, (3, 2, 3, 2))), ("SLIDERMASK", Glyph(11, 21, 2, art="disc")),
+    "TRACKBAR": [("SLIDERCHANNEL", Bordered(12, 7, 2, 0, (3, 2, 3, 2))), ("SLIDERMASK", Glyph(11, 21, 2, art="arrow")),
                  ("SLIDERVMASK", Glyph(21, 11, 2, art="disc")), ("TICKHORZ", Glyph(3, 5, art="box"))],
     "TABTOP": [("TABSCOVERING", "3")],
     "STATUSBARPANELS": [("STATUSPANELMASK", _framed(1))],
@@ -93,13 +94,14 @@ _FORM_SECTIONS = [
 
 
 def windows_table():
-    sections = captures_table()
+    sections = captures_table(range_tab_bar=False)
     return [("GLOBALINFO", sections[0][1] + _FORM_GLOBALS)] + _FORM_SECTIONS + sections[1:]
 
 
-def captures_table(tall_arrow=False):
+def captures_table(tall_arrow=False, range_tab_bar=True):
     """The "Captures" skin's table; with tall_arrow, the one of "CapturesTall", whose top arrow has
-    a picture 21 high that its section lets it grow to."""
+    a picture 21 high that its section lets it grow to; without range_tab_bar, none of the up-down,
+    track-bar, tab and bar sections."""
     sections = [("GLOBALINFO", _GLOBALS)]
     two = {
         "EDIT": (0xF8FCFF, 0x000000, 0xE0FFE0, 0x400000),
@@ -139,7 +141,7 @@ def captures_table(tall_arrow=False):
         if name.startswith("SCROLLBTN"):
             keys.append(("GLYPHMASK", Glyph(9, 6, 2, art="arrow")))
         sections.append((name, keys))
-    for name, (color, font, hot, hot_font) in _RANGE_TAB_BAR.items():
+    for name, (color, font, hot, hot_font) in (_RANGE_TAB_BAR if range_tab_bar else {}).items():
         keys = _two(color, font, hot, hot_font)
         if name in _THIRD_STATE:
             keys = [("STATES", "3"), ("USESTATE2", "1")] + keys[1:] + [("COLOR2", str(_THIRD_STATE[name])),
@@ -178,8 +180,8 @@ def _status_bar(section):
 # first "columns", a frame and its "bars", or a group box's frame below its caption (none of them:
 # the whole image). What is drawn: a section and its state, the grip image, a check mark element
 # beside its caption over the parent's main colour, a framed window with bars, a group box, a
-# header's columns, a scroll-bar control, an up-down, a track bar, a tab control or a status bar
-# (the last three at the places Wine gives their parts). A scene names its skin when it is not
+# header's columns, a scroll-bar control, an up-down, a track bar, a tab control, a tool bar or a
+# status bar (the last four at the places Wine or the tool bar give their parts). A scene names its skin when it is not
 # "Captures".
 SCENES = {
     "edit_tedit": dict(group="controls", size=(120, 24), section=("EDIT", 0), strips=2),
@@ -230,11 +232,33 @@ SCENES = {
     # Wine gives it the channel (8, 9, 222, 13) and the thumb (68, 2, 79, 23).
     "trackbar": dict(group="controls", size=(230, 40), track=dict(channel=(8, 9, 222, 13), thumb=(68, 2, 79, 23),
                                                                   ticks=11)),
+    # The same with the ticks on top (the thumb turned over), on both sides, and without ticks.
+    "trackbar_top": dict(group="controls", size=(230, 40),
+                         track=dict(channel=(8, 19, 222, 23), thumb=(68, 10, 79, 31), ticks=11, marks="top")),
+    "trackbar_both": dict(group="controls", size=(230, 40),
+                          track=dict(channel=(8, 18, 222, 22), thumb=(68, 10, 79, 31), ticks=11, marks="both")),
+    "trackbar_noticks": dict(group="controls", size=(230, 40),
+                             track=dict(channel=(8, 9, 222, 13), thumb=(68, 2, 79, 23), ticks=0)),
     # A tab control 240 x 120 with three tabs of 60 x 20 without captions, the second one active.
     # Wine places them at x 2, 62 and 122, y 2..22, and its display area at (4, 24, 236, 116).
     "tabs_top": dict(group="controls", size=(240, 120), tabs=dict(items=[(2, 2, 62, 22), (62, 2, 122, 22),
                                                                         (122, 2, 182, 22)],
                                                                  display=(4, 24, 236, 116), active=1)),
+    # The same below the page, and on the left and the right, where Wine gives each vertical tab a
+    # row of its own (20 wide, the active one in the row next to the page).
+    "tabs_bottom": dict(group="controls", size=(240, 120),
+                        tabs=dict(side="bottom", items=[(2, 98, 62, 118), (62, 98, 122, 118), (122, 98, 182, 118)],
+                                  display=(4, 4, 236, 96), active=1)),
+    "tabs_left": dict(group="controls", size=(240, 120),
+                      tabs=dict(side="left", items=[(22, 2, 42, 118), (42, 2, 62, 118), (2, 2, 22, 118)],
+                                display=(64, 4, 236, 116), active=1, rows=3)),
+    "tabs_right": dict(group="controls", size=(240, 120),
+                       tabs=dict(side="right", items=[(198, 2, 218, 118), (178, 2, 198, 118), (218, 2, 238, 118)],
+                                 display=(4, 4, 176, 116), active=1, rows=3)),
+    # A tool bar 320 x 24 that is not flat, with buttons of 23 x 22 from x 0, y 1: the first
+    # plain, the second hot under the mouse, the third down.
+    "toolbar": dict(group="controls", size=(320, 24),
+                    toolbar=[((0, 1, 23, 23), 0), ((23, 1, 46, 23), 1), ((46, 1, 69, 23), 2)]),
     # Status bars 320 x 19 with panels of 80, 100 and the rest and no texts, each with its size grip:
     # dividers between the panels, or the panels' own frame. Wine's parts lie at x 0..80, 82..180
     # and 182..320, y 2..19.
@@ -483,9 +507,10 @@ def updown_image(loaded, pictures, scene):
 
 
 def trackbar_image(loaded, pictures, scene):
-    """A horizontal track bar with ticks below: the body from TRACKBAR, the channel element over
-    the channel (its height one less than the element's, centred on the channel), a tick element
-    left of each tick's place, the thumb element in the thumb."""
+    """A horizontal track bar: the body from TRACKBAR, the channel element over the channel (its
+    height one less than the element's, centred on the channel), a tick element left of each
+    tick's place on the sides the ticks are on, the thumb element in the thumb. A thumb with ticks
+    on top only is drawn upside down (this one is as large as the element: no resampling)."""
     width, height = scene["size"]
     look = scene["track"]
     out = section_image(loaded, pictures, "TRACKBAR", 0, width, height)
@@ -494,50 +519,116 @@ def trackbar_image(loaded, pictures, scene):
     m = _element(loaded, "TRACKBAR", "SLIDERCHANNEL")
     top = ct + _cdiv(cb - ct - loaded.ma[m]["Height"] + 1, 2)
     paint_frame(loaded, pictures, out, m, 0, (cl, top, cr, top + loaded.ma[m]["Height"] - 1))
-    count, thumb_length = look["ticks"], tr - tl
-    step = (cr - cl - thumb_length) / (count - 1)
-    below = cb + (tb - tt - (cb - ct)) // 2 + 2
+    count, thumb_length, marks = look["ticks"], tr - tl, look.get("marks", "bottom")
+    step = (cr - cl - thumb_length) / (count - 1) if count > 1 else 0
+    off = (tb - tt - (cb - ct)) // 2 + 2
+    rows = {"bottom": [cb + off], "top": [ct - off - 4], "both": [ct - off - 4, cb + off]}[marks]
     tick = _element(loaded, "TRACKBAR", "TICKHORZ")
     for i in range(count):
         at = round(i * step + cl + thumb_length // 2)
-        paint_glyph(loaded, pictures, out, tick, 0, at - loaded.ma[tick]["Width"], below)
-    paint_glyph(loaded, pictures, out, _element(loaded, "TRACKBAR", "SLIDERMASK"), 0, tl, tt)
+        for y in rows:
+            paint_glyph(loaded, pictures, out, tick, 0, at - loaded.ma[tick]["Width"], y)
+    thumb = _element(loaded, "TRACKBAR", "SLIDERMASK")
+    if marks != "top":
+        paint_glyph(loaded, pictures, out, thumb, 0, tl, tt)
+        return out
+    turned = Picture(tr - tl, tb - tt)
+    paint_glyph(loaded, pictures, turned, thumb, 0, 0, 0)
+    for y in range(turned.height):
+        for x in range(turned.width):
+            if turned.get(x, y)[3]:
+                out.put(tl + x, tb - 1 - y, turned.get(x, y))
     return out
 
 
-def skin_tab_rect(item, active, covering):
-    """A top tab's rectangle as the tab handler paints it: the active one larger, the others
-    reaching 3 further down; each grows toward the next tab by the skin's covering."""
+def skin_tab_rect(item, side, active, covering):
+    """A tab's rectangle as the tab handler paints it from the control's item rectangle: the active
+    one larger, the others reaching further toward the page; each grows toward the next tab by
+    the skin's covering."""
     left, top, right, bottom = item
+    a = 1 if active else 0
     if active:
-        left, top, right, bottom = left - 2, top - 2, right + 2, bottom - 1 + 2 + 1
+        bottom -= 1
     else:
-        right, bottom = right - 1, bottom + 3 + 1
+        bottom, right = bottom + 3, right - 1
+    if side == "top":
+        left, top, right, bottom = left - 2 * a, top - 2 * a, right + 2 * a, bottom + 2 * a + 1
+    elif side == "bottom":
+        left, top, right, bottom = left - 2 * a, top - a - 2, right + 2 * a, bottom + a + (1 if active else -3)
+    elif side == "left":
+        top, bottom, right = top - 1, bottom + 1, right + 2
+        if active:
+            left, top, right, bottom = left - 1, top - 1, right + 1, bottom + 1
+        else:
+            bottom, right = bottom - 4, right + 2
+    else:
+        left, top, right, bottom = left - 2, top - 1, right, bottom - 1
+        if active:
+            left, top, right, bottom = left - 1, top - 1, right + 1, bottom + 1 + 3
+        else:
+            bottom -= 2
     if covering > 0:
-        right += 2 * covering
+        if side in ("left", "right"):
+            bottom += 2 * covering
+        else:
+            right += 2 * covering
     return left, top, right, bottom
 
 
+def tab_row(item, strip, rows, side):
+    """The row of a tab, counted from the outer edge: 1 for a tab without a size."""
+    left, top, right, bottom = item
+    w, h = right - left, bottom - top
+    if rows < 2 or (w if side in ("left", "right") else h) <= 0:
+        return 1
+    if side == "top":
+        return (h // 2 + bottom) // h
+    if side == "left":
+        return (w // 2 + right) // w
+    if side == "right":
+        return rows - (right - strip[0] + w // 2) // w + 1
+    return rows - (bottom - strip[1] + h // 2) // h + 1
+
+
 def tabs_image(loaded, pictures, scene):
-    """A tab control with its tabs on top: the strip above the page area in the parent's colour,
-    the inactive tabs in order, stopped at the page area, the page area from PAGECONTROL, the
-    active tab over it in the third state."""
+    """A tab control: the tab strip in the parent's colour, the inactive tabs row by row from the
+    outer one, the page area from PAGECONTROL (PAGECONTROLBOTTOM... for the other sides) over
+    them, the active tab over it in the third state. The strip and the page area meet a little
+    outside the control's display area."""
     width, height = scene["size"]
     look = scene["tabs"]
-    page_top = look["display"][1] + 2 - 4
+    side = look.get("side", "top")
+    dl, dt, dr, db = look["display"]
+    dt += 2
+    page = {"top": (0, dt - 4, width, height), "bottom": (0, 0, width, db + 2),
+            "left": (dl - 1, 0, width, height), "right": (0, 0, dr + 1, height)}[side]
+    strip = {"top": (0, 0, width, page[1]), "bottom": (0, page[3], width, height),
+             "left": (0, 0, page[0], height), "right": (page[2], 0, width, height)}[side]
     covering = int(loaded.options.value("TABTOP", "TABSCOVERING") or 0)
+    tab_section = "TAB" + side.upper()
     out = Picture(width, height, art.rgb(loaded.palette["pcMainColor"]))
-    for i, item in enumerate(look["items"]):
-        if i == look["active"]:
-            continue
-        left, top, right, bottom = skin_tab_rect(item, False, covering)
-        tab = section_image(loaded, pictures, "TABTOP", 0, right - left, bottom - top)
-        for y in range(max(top, 0), min(bottom, page_top)):
-            for x in range(left, right):
-                out.put(x, y, tab.get(x - left, y - top))
-    out.paste(section_image(loaded, pictures, "PAGECONTROL", 0, width, height - page_top), 0, page_top)
-    left, top, right, bottom = skin_tab_rect(look["items"][look["active"]], True, covering)
-    out.paste(section_image(loaded, pictures, "TABTOP", 2, right - left, bottom - top), left, top)
+    items, active, rows = look["items"], look["active"], look.get("rows", 1)
+    for row in range(1, max(rows, 1) + 1):
+        for i, item in enumerate(items):
+            if i == active or tab_row(item, strip, rows, side) != row:
+                continue
+            left, top, right, bottom = skin_tab_rect(item, side, False, covering)
+            out.paste(section_image(loaded, pictures, tab_section, 0, right - left, bottom - top), left, top)
+    page_section = "PAGECONTROL" + ("" if side == "top" else side.upper())
+    out.paste(section_image(loaded, pictures, page_section, 0, page[2] - page[0], page[3] - page[1]),
+              page[0], page[1])
+    left, top, right, bottom = skin_tab_rect(items[active], side, True, covering)
+    out.paste(section_image(loaded, pictures, tab_section, 2, right - left, bottom - top), left, top)
+    return out
+
+
+def toolbar_image(loaded, pictures, scene):
+    """A class-library tool bar: TOOLBAR over the whole bar, each button from TOOLBUTTON in its
+    state (normal, hot, down) at its place."""
+    width, height = scene["size"]
+    out = section_image(loaded, pictures, "TOOLBAR", 0, width, height)
+    for (left, top, right, bottom), state in scene["toolbar"]:
+        out.paste(section_image(loaded, pictures, "TOOLBUTTON", state, right - left, bottom - top), left, top)
     return out
 
 
@@ -616,7 +707,7 @@ def expected_files(*skins):
         loaded, skin = loaded_skins[scene.get("skin", "Captures")]
         width, height = scene["size"]
         makers = {"control_bar": control_bar_image, "updown": updown_image, "track": trackbar_image,
-                  "tabs": tabs_image, "status": statusbar_image}
+                  "tabs": tabs_image, "toolbar": toolbar_image, "status": statusbar_image}
         made = next((make for key, make in makers.items() if key in scene), None)
         if made is not None:
             picture = made(loaded, skin.pictures, scene)

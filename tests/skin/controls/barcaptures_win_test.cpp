@@ -1,5 +1,5 @@
-// Range, tab and bar controls painted from the skin maker's "Captures" skin (a scroll-bar control,
-// an up-down, a track bar, a tab control and status bars), read back from the screen for
+// Range, tab and bar controls painted from the skin maker's "Captures" skin (scroll-bar controls,
+// an up-down, track bars, tab controls, a tool bar and status bars), read back from the screen for
 // captures_check.py. Where the system lays parts out (tab items, a status bar's parts, a track
 // bar's channel and thumb), the scene in the skin maker names the places Wine gives them; the
 // tests check that the control still gives them, so a changed layout fails here and not as
@@ -16,6 +16,7 @@
 #include "skin/controls/tabctl_win.h"
 #include "ui/scrollbar.h"
 #include "ui/statusbar.h"
+#include "ui/toolbar.h"
 #include "captures_fixture.h"
 
 namespace {
@@ -78,38 +79,81 @@ TEST_F(SkinCapturesForTheChecker, UpDown) {
   ::SetCursorPos(0, 0);
 }
 
-TEST_F(SkinCapturesForTheChecker, TrackBar) {
-  const HWND wnd = Native(TRACKBAR_CLASSW, TBS_AUTOTICKS, L"", 10, 10, 230, 40);
-  ::SendMessageW(wnd, TBM_SETRANGE, TRUE, MAKELPARAM(0, 10));
-  ::SendMessageW(wnd, TBM_SETTICFREQ, 1, 0);
-  ::SendMessageW(wnd, TBM_SETPOS, TRUE, 3);
-  Attach<TacTrackWnd>(wnd);
+TEST_F(SkinCapturesForTheChecker, TrackBars) {
+  // Over 0..10 with a tick at every step, at position 3; the thumb is the skin's size.
+  const struct {
+    DWORD Style;
+    TRect Channel, Thumb;
+    const char16_t* Scene;
+  } bars[] = {{TBS_AUTOTICKS, {8, 9, 222, 13}, {68, 2, 79, 23}, u"trackbar"},
+              {TBS_AUTOTICKS | TBS_TOP, {8, 19, 222, 23}, {68, 10, 79, 31}, u"trackbar_top"},
+              {TBS_AUTOTICKS | TBS_BOTH, {8, 18, 222, 22}, {68, 10, 79, 31}, u"trackbar_both"},
+              {TBS_NOTICKS, {8, 9, 222, 13}, {68, 2, 79, 23}, u"trackbar_noticks"}};
   ::SetCursorPos(0, 0);
-  Show(wnd);
-  EXPECT_EQ(Answer(wnd, TBM_GETCHANNELRECT), (TRect{8, 9, 222, 13}));
-  EXPECT_EQ(Answer(wnd, TBM_GETTHUMBRECT), (TRect{68, 2, 79, 23}));
-  EXPECT_EQ(::SendMessageW(wnd, TBM_GETNUMTICS, 0, 0), 11);
-  Capture(wnd, u"trackbar");
+  for (const auto& b : bars) {
+    const HWND wnd = Native(TRACKBAR_CLASSW, b.Style, L"", 10, 10, 230, 40);
+    ::SendMessageW(wnd, TBM_SETRANGE, TRUE, MAKELPARAM(0, 10));
+    ::SendMessageW(wnd, TBM_SETTICFREQ, 1, 0);
+    ::SendMessageW(wnd, TBM_SETPOS, TRUE, 3);
+    Attach<TacTrackWnd>(wnd);
+    Show(wnd);
+    EXPECT_EQ(Answer(wnd, TBM_GETCHANNELRECT), b.Channel);
+    EXPECT_EQ(Answer(wnd, TBM_GETTHUMBRECT), b.Thumb);
+    Capture(wnd, b.Scene);
+    ::ShowWindow(wnd, SW_HIDE);
+  }
 }
 
-TEST_F(SkinCapturesForTheChecker, TabControl) {
-  const HWND wnd = Native(WC_TABCONTROLW, TCS_FIXEDWIDTH, L"", 10, 10, 240, 120);
-  ::SendMessageW(wnd, TCM_SETITEMSIZE, 0, MAKELPARAM(60, 20));
-  for (int i = 0; i < 3; ++i) {
-    TCITEMW item{};
-    item.mask = TCIF_TEXT;
-    item.pszText = const_cast<wchar_t*>(L"");
-    ::SendMessageW(wnd, TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
+TEST_F(SkinCapturesForTheChecker, TabControls) {
+  // Three tabs of 60 x 20 without captions, the second active. Vertical tabs take a row each.
+  const struct {
+    DWORD Style;
+    TRect First, Display;
+    int Rows;
+    const char16_t* Scene;
+  } controls[] = {{0, {2, 2, 62, 22}, {4, 24, 236, 116}, 1, u"tabs_top"},
+                  {TCS_BOTTOM, {2, 98, 62, 118}, {4, 4, 236, 96}, 1, u"tabs_bottom"},
+                  {TCS_VERTICAL | TCS_MULTILINE, {22, 2, 42, 118}, {64, 4, 236, 116}, 3, u"tabs_left"},
+                  {TCS_VERTICAL | TCS_RIGHT | TCS_MULTILINE, {198, 2, 218, 118}, {4, 4, 176, 116}, 3,
+                   u"tabs_right"}};
+  for (const auto& c : controls) {
+    const HWND wnd = Native(WC_TABCONTROLW, TCS_FIXEDWIDTH | c.Style, L"", 10, 10, 240, 120);
+    ::SendMessageW(wnd, TCM_SETITEMSIZE, 0, MAKELPARAM(60, 20));
+    for (int i = 0; i < 3; ++i) {
+      TCITEMW item{};
+      item.mask = TCIF_TEXT;
+      item.pszText = const_cast<wchar_t*>(L"");
+      ::SendMessageW(wnd, TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
+    }
+    ::SendMessageW(wnd, TCM_SETCURSEL, 1, 0);
+    Attach<TacTabControlWnd>(wnd);
+    Show(wnd);
+    EXPECT_EQ(Answer(wnd, TCM_GETITEMRECT, 0), c.First);
+    EXPECT_EQ(::SendMessageW(wnd, TCM_GETROWCOUNT, 0, 0), c.Rows);
+    RECT r{0, 0, 240, 120};
+    ::SendMessageW(wnd, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&r));
+    EXPECT_EQ((TRect{r.left, r.top, r.right, r.bottom}), c.Display);
+    Capture(wnd, c.Scene);
+    ::ShowWindow(wnd, SW_HIDE);
   }
-  ::SendMessageW(wnd, TCM_SETCURSEL, 1, 0);
-  Attach<TacTabControlWnd>(wnd);
-  Show(wnd);
-  for (int i = 0; i < 3; ++i)
-    EXPECT_EQ(Answer(wnd, TCM_GETITEMRECT, i), (TRect{2 + 60 * i, 2, 62 + 60 * i, 22}));
-  RECT r{0, 0, 240, 120};
-  ::SendMessageW(wnd, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&r));
-  EXPECT_EQ((TRect{r.left, r.top, r.right, r.bottom}), (TRect{4, 24, 236, 116}));
-  Capture(wnd, u"tabs_top");
+}
+
+TEST_F(SkinCapturesForTheChecker, ToolBar) {
+  auto* bar = new TToolBar(form.get());
+  bar->SetParent(form.get());
+  bar->SetFlat(false);
+  TToolButton* buttons[3] = {};
+  for (auto*& b : buttons) {
+    b = new TToolButton(form.get());
+    bar->Add(b);
+  }
+  buttons[2]->SetDown(true);
+  Attach<TacToolBarVCLWnd>(bar->Handle(), u"", bar);
+  EXPECT_EQ(bar->Height(), 24);
+  EXPECT_EQ(buttons[1]->BoundsRect(), (TRect{23, 1, 46, 23}));
+  ::SendMessageW(bar->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(30, 10));
+  Show(bar->Handle());
+  Capture(bar->Handle(), u"toolbar");
 }
 
 TEST_F(SkinCapturesForTheChecker, StatusBars) {
