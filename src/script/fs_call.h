@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <vector>
 
@@ -17,32 +18,91 @@
 // stack is plain storage without a container's bookkeeping per value.
 class TfsSavedLocals {
  public:
-  [[gnu::always_inline]] explicit TfsSavedLocals(TfsProcVariable* proc) : FStack(proc->FSaved) {
+  [[gnu::always_inline]] explicit TfsSavedLocals(TfsProcVariable* proc)
+      : FProc(proc) {
     const std::vector<TfsProcVariable::TLocal>& locals = proc->Locals(proc->Prog()->Count());
-    TfsProcVariable::TSavedStack& stack = FStack;
-    if (stack.Top + locals.size() > stack.End) stack.Grow(locals.size());
-    TfsProcVariable::TSavedLocal* saved = stack.Top;
-    // An offset, not a pointer: a deeper level may move the stack. In bytes, which takes no
-    // division.
-    FBase = reinterpret_cast<char*>(saved) - reinterpret_cast<char*>(stack.Data);
-    for (const TfsProcVariable::TLocal& local : locals) {
-      Variant* place = local.Entry->PValue();
-      ::new (saved) TfsProcVariable::TSavedLocal{place, *place};
-      ++saved;
-    }
-    stack.Top = saved;
-    FTextBase = proc->LocalsHaveText() ? stack.Texts.size() : kNoTexts;
-    if (FTextBase != kNoTexts)
-      for (const TfsProcVariable::TLocal& local : locals)
-        if (local.Text != nullptr) stack.Texts.push_back({&local.Text->Str(), local.Text->Str()});
+    FScalars = !proc->FScalarLocals.empty() && SaveScalars();
+    if (!FScalars) SaveValues(locals);
   }
   TfsSavedLocals(const TfsSavedLocals&) = delete;
   TfsSavedLocals& operator=(const TfsSavedLocals&) = delete;
   [[gnu::always_inline]] ~TfsSavedLocals() {
-    TfsProcVariable::TSavedStack& stack = FStack;
-    auto* const first = reinterpret_cast<TfsProcVariable::TSavedLocal*>(
-        reinterpret_cast<char*>(stack.Data) + FBase);
-    TfsProcVariable::TSavedLocal* s = stack.Top;
+    if (FScalars)
+      RestoreScalars();
+    else
+      RestoreValues();
+  }
+
+ private:
+  using TSavedScalar = TfsProcVariable::TSavedScalar;
+  using TSavedLocal = TfsProcVariable::TSavedLocal;
+
+  // Every local holds a number of its declared type: each is kept as that number, which needs
+  // no copy of a variant and none of the checks that copying one makes. False, with nothing
+  // kept, where one holds anything else.
+  [[gnu::always_inline]] bool SaveScalars() {
+    const std::vector<TfsProcVariable::TScalarLocal>& scalars = FProc->FScalarLocals;
+    TfsProcVariable::TScalarStack& stack = FProc->FSavedScalars;
+    if (stack.Top + scalars.size() > stack.End) stack.Grow(scalars.size());
+    TSavedScalar* saved = stack.Top;
+    for (const TfsProcVariable::TScalarLocal& local : scalars) {
+      const Variant& value = *local.Place;
+      if (value.VType() != local.Type) return false;
+      *saved = {local.Place,
+                local.Type == varInteger ? value.AsInteger() : std::int32_t{value.AsBoolean()},
+                local.Type};
+      ++saved;
+    }
+    // An offset, not a pointer: a deeper level may move the stack. In bytes, which takes no
+    // division.
+    FBase = reinterpret_cast<char*>(stack.Top) - reinterpret_cast<char*>(stack.Data);
+    stack.Top = saved;
+    return true;
+  }
+  [[gnu::always_inline]] void RestoreScalars() {
+    TfsProcVariable::TScalarStack& stack = FProc->FSavedScalars;
+    auto* const first =
+        reinterpret_cast<TSavedScalar*>(reinterpret_cast<char*>(stack.Data) + FBase);
+    TSavedScalar* s = stack.Top;
+    stack.Top = first;
+    while (s != first) {
+      --s;
+      Variant& place = *s->Place;
+      // Over a number of the same type, which owns nothing, the value is built in place.
+      if (s->Type == varInteger) {
+        if (place.VType() == varInteger)
+          ::new (&place) Variant(s->Value);
+        else
+          place = Variant(s->Value);
+      } else {
+        if (place.VType() == varBoolean)
+          ::new (&place) Variant(s->Value != 0);
+        else
+          place = Variant(s->Value != 0);
+      }
+    }
+  }
+  [[gnu::always_inline]] void SaveValues(const std::vector<TfsProcVariable::TLocal>& locals) {
+    TfsProcVariable::TSavedStack& stack = FProc->FSaved;
+    if (stack.Top + locals.size() > stack.End) stack.Grow(locals.size());
+    TSavedLocal* saved = stack.Top;
+    FBase = reinterpret_cast<char*>(saved) - reinterpret_cast<char*>(stack.Data);
+    for (const TfsProcVariable::TLocal& local : locals) {
+      Variant* place = local.Entry->PValue();
+      ::new (saved) TSavedLocal{place, *place};
+      ++saved;
+    }
+    stack.Top = saved;
+    FTextBase = FProc->LocalsHaveText() ? stack.Texts.size() : kNoTexts;
+    if (FTextBase != kNoTexts)
+      for (const TfsProcVariable::TLocal& local : locals)
+        if (local.Text != nullptr) stack.Texts.push_back({&local.Text->Str(), local.Text->Str()});
+  }
+  [[gnu::always_inline]] void RestoreValues() {
+    TfsProcVariable::TSavedStack& stack = FProc->FSaved;
+    auto* const first =
+        reinterpret_cast<TSavedLocal*>(reinterpret_cast<char*>(stack.Data) + FBase);
+    TSavedLocal* s = stack.Top;
     stack.Top = first;
     while (s != first) {
       --s;
@@ -51,19 +111,19 @@ class TfsSavedLocals {
     }
     if (FTextBase != kNoTexts) RestoreTexts();
   }
-
- private:
   static constexpr std::size_t kNoTexts = ~std::size_t{0};
   [[gnu::noinline]] void RestoreTexts() {
-    std::vector<TfsProcVariable::TSavedText>& texts = FStack.Texts;
+    std::vector<TfsProcVariable::TSavedText>& texts = FProc->FSaved.Texts;
     while (texts.size() > FTextBase) {
       *texts.back().Place = std::move(texts.back().Value);
       texts.pop_back();
     }
   }
-  TfsProcVariable::TSavedStack& FStack;
+
+  TfsProcVariable* FProc;
+  bool FScalars;
   std::ptrdiff_t FBase;
-  std::size_t FTextBase;
+  std::size_t FTextBase = kNoTexts;
 };
 
 [[gnu::always_inline]] inline bool TfsStatement::RunLine() {

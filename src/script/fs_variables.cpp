@@ -3,6 +3,7 @@
 #include "script/fs_variables.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <typeinfo>
@@ -141,6 +142,17 @@ void TfsProcVariable::TSavedStack::Grow(std::size_t more) {
   End = data + capacity;
 }
 
+void TfsProcVariable::TScalarStack::Grow(std::size_t more) {
+  const auto size = static_cast<std::size_t>(Top - Data);
+  const std::size_t capacity = std::max<std::size_t>(64, 2 * (size + more));
+  auto data = static_cast<TSavedScalar*>(::operator new(capacity * sizeof(TSavedScalar)));
+  if (size != 0) std::memcpy(data, Data, size * sizeof(TSavedScalar));
+  ::operator delete(Data);
+  Data = data;
+  Top = data + size;
+  End = data + capacity;
+}
+
 const std::vector<TfsProcVariable::TLocal>& TfsProcVariable::GatherLocals() {
   FLocals.clear();
   FLocalsHaveText = false;
@@ -149,6 +161,15 @@ const std::vector<TfsProcVariable::TLocal>& TfsProcVariable::GatherLocals() {
     if (entry == nullptr || dynamic_cast<TfsProcVariable*>(entry) != nullptr) continue;
     FLocals.push_back({entry, dynamic_cast<TfsStringVariable*>(entry)});
     FLocalsHaveText = FLocalsHaveText || FLocals.back().Text != nullptr;
+  }
+  FScalarLocals.clear();
+  for (const TLocal& local : FLocals) {
+    const TfsVarType typ = local.Entry->Typ();
+    if (local.Text != nullptr || (typ != fvtInt && typ != fvtBool)) {
+      FScalarLocals.clear();
+      break;
+    }
+    FScalarLocals.push_back({local.Entry->PValue(), typ == fvtInt ? varInteger : varBoolean});
   }
   FLocalsOf = FProgram->Count();
   return FLocals;

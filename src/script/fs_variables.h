@@ -3,6 +3,8 @@
 // and script procedures. Member helpers and host classes are in fs_helpers.h.
 #pragma once
 
+#include <cstdint>
+#include <new>
 #include <vector>
 
 #include "base/typinfo.h"
@@ -224,6 +226,14 @@ class TfsProcVariable : public TfsCustomVariable {
   }
   // Whether a local of the last Locals is a string variable.
   bool LocalsHaveText() const { return FLocalsHaveText; }
+  // A local declared Integer or Boolean, whose value a recursive call can keep as a number
+  // while it holds one of that type.
+  struct TScalarLocal {
+    Variant* Place;
+    TVarType Type;  // varInteger or varBoolean
+  };
+  // The last Locals when every one is such a local, else empty.
+  const std::vector<TScalarLocal>& ScalarLocals() const { return FScalarLocals; }
 
  protected:
   Variant ReadValue() override { return Run(); }
@@ -232,9 +242,14 @@ class TfsProcVariable : public TfsCustomVariable {
   // Result := Unassigned, as a call starts. A typed variable stores what its type makes of
   // Unassigned, the same every call: worked out by its WriteValue once and copied afterwards.
   [[gnu::always_inline]] void ResetResult(TfsCustomVariable* result) {
-    if (FResetOf == result && !result->IsReadOnly())
-      *result->PValue() = FResetValue;
-    else
+    if (FResetOf == result && !result->IsReadOnly()) {
+      Variant& stored = *result->PValue();
+      // An Integer over an Integer is built in place: assigning takes a call.
+      if (stored.VType() == varInteger && FResetValue.VType() == varInteger)
+        ::new (&stored) Variant(FResetValue.AsInteger());
+      else
+        stored = FResetValue;
+    } else
       FirstResetResult(result);
   }
   void FirstResetResult(TfsCustomVariable* result);
@@ -275,8 +290,26 @@ class TfsProcVariable : public TfsCustomVariable {
     // Room for `more` values above Top, moving what is saved.
     [[gnu::noinline]] void Grow(std::size_t more);
   };
+  // The same for scalar locals (ScalarLocals), kept as numbers.
+  struct TSavedScalar {
+    Variant* Place;
+    std::int32_t Value;
+    TVarType Type;
+  };
+  struct TScalarStack {
+    TSavedScalar* Data = nullptr;
+    TSavedScalar* Top = nullptr;
+    TSavedScalar* End = nullptr;
+
+    TScalarStack() = default;
+    TScalarStack(const TScalarStack&) = delete;
+    TScalarStack& operator=(const TScalarStack&) = delete;
+    ~TScalarStack() { ::operator delete(Data); }
+    [[gnu::noinline]] void Grow(std::size_t more);
+  };
   friend class TfsSavedLocals;
   TSavedStack FSaved;
+  TScalarStack FSavedScalars;
 
   bool FExecuting = false;
   bool FIsFunc;
@@ -287,6 +320,7 @@ class TfsProcVariable : public TfsCustomVariable {
   std::vector<TLocal> FLocals;
   int FLocalsOf = -1;  // the scope's count when FLocals was gathered
   bool FLocalsHaveText = false;
+  std::vector<TScalarLocal> FScalarLocals;
 };
 
 // The base of expressions: an expression knows its source text, which macro functions receive
