@@ -131,13 +131,20 @@ void TsFrameAdapter::NewWndProc(TMessage& message) {
   }
   if (HandleAlways(message)) return;
   TsSkinManager* manager = FCommonData->ReadSkinManager();
-  if (BeingDestroyed(this) || BeingDestroyed(Frame) || !FCommonData->Skinned() || manager == nullptr ||
-      !manager->CommonSkinData.Active) {
+  const bool going = BeingDestroyed(this) || BeingDestroyed(Frame);
+  if (going || !FCommonData->Skinned() || manager == nullptr || !manager->CommonSkinData.Active) {
     if ((message.Msg == CM_VISIBLECHANGED || message.Msg == CM_SHOWINGCHANGED) && manager != nullptr &&
         manager->CommonSkinData.Active && Frame->HandleAllocated()) {
       FCommonData->UpdateIndexes(true);
       TMessage changed{SM_SKINCMD, SkinCommandWParam(SKINCMD_SKINCHANGED), reinterpret_cast<LPARAM>(manager), 0};
       BroadcastToChildControls(Frame, changed);
+      // A frame read from its description got its window after the adapter: from here on it is
+      // skinned, so its window takes the skin data and its controls are adopted as it shows.
+      if (!going && FCommonData->Skinned()) {
+        FCommonData->InitCommonProp();
+        HandleSkinned(message);
+        return;
+      }
     }
     CallPrevious(message);
     return;

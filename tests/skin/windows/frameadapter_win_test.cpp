@@ -23,6 +23,10 @@
 #include "skin/windows/skinprovider_win.h"
 #include "ui/bitmap.h"
 #include "ui/frames.h"
+#include "ui/harness.h"
+#include "ui/menus.h"
+#include "ui/storeddesc.h"
+#include "ui/uiclasses.h"
 #include "base/exceptions.h"
 
 namespace {
@@ -48,6 +52,68 @@ class TFrameResizeCounter : public TObject {
 };
 
 std::uint32_t FramePixelRgb(std::uint32_t pixel) { return pixel & 0xFFFFFF; }
+
+// A frame stored with its adapter and a pop-up menu, and a form that holds one.
+class TStoredFrame : public TFrame {
+  VELMORA_CLASS(TStoredFrame, TFrame)
+
+ public:
+  explicit TStoredFrame(TComponent* owner) : TFrame(owner) {}
+  static void Published(TPublished<TStoredFrame>&) {}
+};
+
+class TFramedForm : public TForm {
+  VELMORA_CLASS(TFramedForm, TForm)
+
+ public:
+  explicit TFramedForm(TComponent* owner) : TForm(owner) {}
+  static void Published(TPublished<TFramedForm>&) {}
+};
+
+// Left out of automatic skinning, so that only its stored adapter skins it.
+const char16_t* const kStoredFrame = uR"(object StoredFrame: TStoredFrame
+  Left = 0
+  Top = 0
+  Width = 100
+  Height = 60
+  Tag = 256
+  object PopupMenu1: TPopupMenu
+  end
+  object sFrameAdapter1: TsFrameAdapter
+  end
+end
+)";
+
+// The form lets the control adapter see the frame, which brings its own adapter.
+const char16_t* const kFramedForm = uR"(object FramedForm: TFramedForm
+  Left = 60
+  Top = 60
+  ClientHeight = 160
+  ClientWidth = 240
+  inline Frame1: TStoredFrame
+    Left = 20
+    Top = 30
+    Tag = 0
+  end
+end
+)";
+
+void RegisterStoredFrameClasses() {
+  RegisterUiClasses();
+  RegisterClasses({TPopupMenu::StaticClass(), TStoredFrame::StaticClass()});
+}
+
+TsFrameAdapter* StoredAdapterOf(TFrame* frame) {
+  return FindComponentAs<TsFrameAdapter>(frame, u"sFrameAdapter1");
+}
+
+int FrameAdapterCount(TFrame* frame) {
+  int count = 0;
+  for (int i = 0; i < frame->ComponentCount(); ++i)
+    count += dynamic_cast<TsFrameAdapter*>(frame->Components(i)) != nullptr ? 1 : 0;
+  return count;
+}
+
 
 class FrameAdapter : public SkinnedFormTest {
  protected:
@@ -211,6 +277,40 @@ TEST_F(FrameAdapter, TheControlAdapterGivesAFrameOneAndTheSeamKnowsItsSkinData) 
   TsCommonData* formData = provider->SkinData();
   EXPECT_FALSE(SkinLayerRoutines().SkinDataOfFrameAdapter(formData));
   EXPECT_TRUE(SkinLayerRoutines().SkinDataOfProvider(formData));
+}
+
+TEST_F(FrameAdapter, AStoredAdapterSkinsItsFrameAndHooksTheFramesPopupMenu) {
+  RegisterStoredFrameClasses();
+  TRegisteredDescription stored(u"TStoredFrame", kStoredFrame);
+  auto* made = new TStoredFrame(form.get());
+  made->AfterConstruction();
+  TsFrameAdapter* adapter = StoredAdapterOf(made);
+  EXPECT_EQ(adapter->Frame, made);
+  EXPECT_FALSE(made->HandleAllocated()) << "read without a parent, the frame has no window yet";
+  EXPECT_TRUE(FindComponentAs<TPopupMenu>(made, u"PopupMenu1")->OwnerDraw());
+  made->SetParent(form.get());
+  made->SetBounds(160, 90, FrameWidth, FrameHeight);
+  harness.ProcessMessages();
+  EXPECT_EQ(GetWindowSkinData(made->Handle()), adapter->SkinData());
+  EXPECT_EQ(adapter->SkinData()->SkinIndex, manager->GetSkinIndex(u"TRANSPARENT"));
+}
+
+TEST_F(FrameAdapter, AFrameStoredOnAFormKeepsItsOwnAdapterWhenTheFormIsSkinned) {
+  RegisterStoredFrameClasses();
+  TRegisteredDescription stored(u"TStoredFrame", kStoredFrame);
+  std::unique_ptr<TFramedForm> framed(harness.Build<TFramedForm>(kFramedForm));
+  auto* held = FindComponentAs<TStoredFrame>(framed.get(), u"Frame1");
+  TsFrameAdapter* adapter = StoredAdapterOf(held);
+  auto* formProvider = new TsSkinProvider(framed.get());
+  formProvider->AfterConstruction();
+  framed->Show();
+  harness.ProcessMessages();
+  EXPECT_EQ(FrameAdapterCount(held), 1);
+  EXPECT_EQ(adapter->Frame, held);
+  // Its window, made after the adapter, takes the adapter's skin data.
+  EXPECT_EQ(GetWindowSkinData(held->Handle()), adapter->SkinData());
+  EXPECT_EQ(adapter->SkinData()->SkinIndex, manager->GetSkinIndex(u"TRANSPARENT"));
+  framed->Hide();
 }
 
 }  // namespace
