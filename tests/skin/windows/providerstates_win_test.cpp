@@ -17,6 +17,7 @@
 #include "skin/windows/framemetrics_win.h"
 #include "skin/windows/skinnedform_fixture.h"
 #include "skin/windows/skinprovider_win.h"
+#include "ui/dialogs.h"
 #include "ui/harness.h"
 #include "ui/menus.h"
 
@@ -101,6 +102,35 @@ TEST_F(ProviderStates, SizingRaisesOnResizeOnceAndShowingAnimatesAsTheManagerSay
   form->SetBounds(40, 40, 260, 180);
   EXPECT_EQ(resized.Count, 1);
   EXPECT_EQ(provider->LastClientRect, TRect(0, 0, form->ClientWidth(), form->ClientHeight()));
+}
+
+TEST_F(ProviderStates, AMessageDialogLaidOutAtOneHundredPercentTakesTheManagersScaleWhenShown) {
+  manager->Options()->SetScaleMode(sm150);
+  ASSERT_TRUE(manager->CommonSkinData.Active);
+  TMessageDlgRequest request;
+  request.Message = u"Carnet";
+  request.Caption = u"Notice";
+  request.Buttons = TMsgDlgButtons{mbOK};
+  // The message dialog is scaled; a form of another class keeps its size.
+  for (const bool messageForm : {true, false}) {
+    std::unique_ptr<TForm> shown(messageForm ? CreateMessageDialog(request) : new TForm(nullptr));
+    if (!messageForm) shown->SetBounds(40, 40, 300, 200);
+    const int width = shown->Width(), height = shown->Height();
+    NewProvider(shown.get());
+    shown->Show();
+    harness.ProcessMessages();
+    SCOPED_TRACE(messageForm ? "message form" : "form");
+    EXPECT_EQ(shown->Width(), messageForm ? ::MulDiv(width, 150, 100) : width);
+    EXPECT_EQ(shown->Height(), messageForm ? ::MulDiv(height, 150, 100) : height);
+    // Shown again, it is already at the manager's scale.
+    shown->Hide();
+    shown->Show();
+    harness.ProcessMessages();
+    EXPECT_EQ(shown->Width(), messageForm ? ::MulDiv(width, 150, 100) : width);
+    shown->Hide();
+  }
+  // The library's pictures follow the scale: back to the size the other tests expect.
+  manager->Options()->SetScaleMode(smOldMode);
 }
 
 TEST_F(ProviderStates, DoubleClicksOnTheCaptionMaximizeAndRestoreAndOnTheIconClose) {
