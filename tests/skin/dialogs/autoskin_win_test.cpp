@@ -30,6 +30,7 @@
 #include "skin/engine/windowroutines.h"
 #include "skin/windows/mnuwnd_win.h"
 #include "skin/windows/skinnedform_fixture.h"
+#include "ui/application.h"
 #include "ui/forms.h"
 
 namespace {
@@ -239,6 +240,37 @@ TEST_F(AutoSkinning, AClosedDialogsProviderGoesAtThePurge) {
   dialogs.clear();
   PurgeClosedProviders();
   EXPECT_EQ(FindAutoProvider(dlg), nullptr);
+}
+
+TEST_F(AutoSkinning, CreationPassesOtherTopLevelWindowsWhileTheMainFormIsTakenWhenActivated) {
+  // A top-level "NativeHWNDHost" window is taken as it is created.
+  WNDCLASSW hostClass{};
+  hostClass.lpfnWndProc = ::DefWindowProcW;
+  hostClass.hInstance = ::GetModuleHandleW(nullptr);
+  hostClass.lpszClassName = L"NativeHWNDHost";
+  ::RegisterClassW(&hostClass);
+  HWND host = ::CreateWindowExW(WS_EX_DLGMODALFRAME, L"NativeHWNDHost", L"Host",
+                                WS_POPUP | WS_CAPTION | WS_SYSMENU, 10, 10, 200, 120, nullptr,
+                                nullptr, ::GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(host, nullptr);
+  dialogs.push_back(host);
+  EXPECT_NE(FindAutoProvider(host), nullptr);
+
+  // The main form is left alone when its window is made and taken when it is activated.
+  ASSERT_EQ(Application->MainForm(), nullptr);
+  TForm* mainForm = nullptr;
+  Application->CreateForm(mainForm);
+  std::unique_ptr<TForm> main(mainForm);
+  ASSERT_EQ(Application->MainForm(), mainForm);
+  main->SetBounds(40, 40, 200, 120);
+  main->HandleNeeded();
+  EXPECT_EQ(FindAutoProvider(main->Handle()), nullptr);
+  EXPECT_FALSE(IsWindowSkinned(main->Handle()));
+  main->Show();
+  harness.ProcessMessages();
+  EXPECT_NE(FindAutoProvider(main->Handle()), nullptr);
+  EXPECT_TRUE(IsWindowSkinned(main->Handle()));
+  main->Hide();
 }
 
 }  // namespace

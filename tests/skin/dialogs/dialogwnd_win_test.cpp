@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -63,6 +64,30 @@ class SkinnedDialog : public ::testing::Test {
     ::GetWindowRect(dlg.CtrlHandle, &r);
     const TRect b = button.cpRect;
     return MAKELPARAM(r.left + (b.Left + b.Right) / 2, r.top + (b.Top + b.Bottom) / 2);
+  }
+
+  // Gives a section's title text one colour, without glow, and repaints the dialog's frame.
+  void TitleTextIn(TacDialogWnd& dlg, std::int32_t section, TColor color) {
+    for (TsGenState& state : manager->gd[static_cast<std::size_t>(section)].Props) {
+      state.FontColor.Color = color;
+      state.GlowSize = 0;
+    }
+    dlg.SkinData->BGChanged = true;
+    dlg.PaintAll();
+  }
+  // A colour as the cache's pixels hold it (red in the third byte).
+  static std::uint32_t CachePixelOf(TColor color) {
+    const auto rgb = static_cast<std::uint32_t>(ColorToRGB(color));
+    return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+  }
+  // The pixels of the title rows of the dialog's cache in one colour.
+  static int TitlePixelsIn(TacDialogWnd& dlg, TColor color) {
+    const TPixelView cache = PixelViewOf(*dlg.SkinData->FCacheBmp);
+    int count = 0;
+    for (int y = 0; y < dlg.HeaderHeight(); ++y)
+      for (int x = 0; x < cache.Width; ++x)
+        count += (cache.Pixel(x, y) & 0xFFFFFFu) == CachePixelOf(color) ? 1 : 0;
+    return count;
   }
 
   TUiHarness harness;
@@ -242,6 +267,67 @@ TEST_F(SkinnedDialog, WithExtendedBordersTheRegionIsTheClientPart) {
   EXPECT_EQ(box.top, client.Top);
   EXPECT_EQ(box.right, client.Right);
   EXPECT_EQ(box.bottom, client.Bottom);
+}
+
+TEST_F(SkinnedDialog, WithoutACaptionSectionTheTitleIsDrawnInTheDialogTitlesColours) {
+  TacDialogWnd* dlg = Dialog(DialogFrame, u"Notice");
+  ASSERT_NE(dlg, nullptr);
+  ASSERT_TRUE(manager->IsValidSkinIndex(dlg->TitleIndex));
+  ASSERT_TRUE(manager->IsValidSkinIndex(dlg->FCaptionSkinIndex));
+  constexpr TColor titleColor = 0x00C000, captionColor = 0xC00000;
+  TitleTextIn(*dlg, dlg->TitleIndex, titleColor);
+  TitleTextIn(*dlg, dlg->FCaptionSkinIndex, captionColor);
+  EXPECT_GT(TitlePixelsIn(*dlg, captionColor), 0);
+  EXPECT_EQ(TitlePixelsIn(*dlg, titleColor), 0);
+  // What a skin change to a skin without "CAPTION" leaves.
+  dlg->FCaptionSkinIndex = -1;
+  dlg->SkinData->BGChanged = true;
+  dlg->PaintAll();
+  EXPECT_GT(TitlePixelsIn(*dlg, titleColor), 0);
+  EXPECT_EQ(TitlePixelsIn(*dlg, captionColor), 0);
+}
+
+TEST_F(SkinnedDialog, ACaptionTooLongForTheTitleEndsWithThreeDotsBeforeTheButtons) {
+  TacDialogWnd* dlg = Dialog(DialogFrame, std::u16string(120, u'W'));
+  ASSERT_NE(dlg, nullptr);
+  constexpr TColor textColor = 0x00C000;
+  dlg->FCaptionSkinIndex = -1;  // the text straight on the title
+  TitleTextIn(*dlg, dlg->TitleIndex, textColor);
+  // The text's columns, each with the rows it covers, right to left in runs of columns.
+  const TPixelView cache = PixelViewOf(*dlg->SkinData->FCacheBmp);
+  const std::uint32_t text = CachePixelOf(textColor);
+  struct TRun {
+    int Left = 0, Right = 0, Top = 1 << 20, Bottom = -1;
+  };
+  std::vector<TRun> runs;
+  bool inRun = false;
+  for (int x = cache.Width; x-- > 0;) {
+    int top = 1 << 20, bottom = -1;
+    for (int y = 0; y < dlg->HeaderHeight(); ++y)
+      if ((cache.Pixel(x, y) & 0xFFFFFFu) == text) {
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    if (bottom < 0) {
+      inRun = false;
+      continue;
+    }
+    if (!inRun) runs.push_back({x, x});
+    inRun = true;
+    TRun& run = runs.back();
+    run.Left = x;
+    run.Top = std::min(run.Top, top);
+    run.Bottom = std::max(run.Bottom, bottom);
+  }
+  ASSERT_GE(runs.size(), 4u);
+  EXPECT_LT(runs[0].Right, dlg->ButtonClose.cpRect.Left);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(testing::Message() << "dot " << i);
+    EXPECT_LE(runs[i].Right - runs[i].Left, 2);
+    EXPECT_LE(runs[i].Bottom - runs[i].Top, 2);
+    EXPECT_EQ(runs[i].Bottom, runs[3].Bottom);
+  }
+  EXPECT_GT(runs[3].Bottom - runs[3].Top, 4) << "a letter before the dots";
 }
 
 }  // namespace
