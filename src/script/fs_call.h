@@ -258,7 +258,13 @@ template <class Read>
   auto give = [&] {
     for (int k = 0; k < count; ++k) {
       TfsParamItem* param = proc->Params(k);
-      if (!param->IsReadOnly()) *param->PValue() = args[k].ToVariant();
+      if (param->IsReadOnly()) continue;
+      Variant& stored = *param->PValue();
+      // An Integer over an Integer is built in place, without a variant in between.
+      if (args[k].Kind == TfsNative::nkInt && stored.VType() == varInteger)
+        ::new (&stored) Variant(args[k].I);
+      else
+        stored = args[k].ToVariant();
     }
     proc->SetNeedResult(needResult);
   };
