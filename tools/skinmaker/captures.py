@@ -255,6 +255,10 @@ SCENES = {
     "tabs_right": dict(group="controls", size=(240, 120),
                        tabs=dict(side="right", items=[(198, 2, 218, 118), (178, 2, 198, 118), (218, 2, 238, 118)],
                                  display=(4, 4, 176, 116), active=1, rows=3)),
+    # A page control 240 x 120 with two pages without captions, the second shown: the page lets
+    # the control's page area show through. Wine gives the tabs 54 x 18 from x 2, y 2.
+    "pagecontrol": dict(group="controls", size=(240, 120), tabs=dict(items=[(2, 2, 56, 20), (56, 2, 110, 20)],
+                                                                    display=(4, 22, 236, 116), active=1)),
     # A tool bar 320 x 24 that is not flat, with buttons of 23 x 22 from x 0, y 1: the first
     # plain, the second hot under the mouse, the third down.
     "toolbar": dict(group="controls", size=(320, 24),
@@ -264,6 +268,8 @@ SCENES = {
     # and 182..320, y 2..19.
     "statusbar_dividers": _status_bar("STATUSBAR"),
     "statusbar_panels": _status_bar("STATUSBARPANELS"),
+    # The same with one simple panel instead of its parts.
+    "statusbar_simple": dict(group="controls", size=(320, 19), status=dict(section="STATUSBARPANELS", simple=True)),
 }
 
 
@@ -633,8 +639,8 @@ def toolbar_image(loaded, pictures, scene):
 
 
 def statusbar_image(loaded, pictures, scene):
-    """A status bar: its section over the whole bar, then each panel (its part less 1 all round)
-    with the panel element's frame, or without one a DIVIDER strip as wide as the divider's border
+    """A status bar: its section over the whole bar, then each panel (its part less 1 all round;
+    a simple panel: the whole bar) with the panel element's frame, or without one a DIVIDER strip as wide as the divider's border
     margins at the right of every panel but the last; the size grip in the bottom right corner."""
     width, height = scene["size"]
     look = scene["status"]
@@ -642,7 +648,10 @@ def statusbar_image(loaded, pictures, scene):
     panel = _element(loaded, look["section"], "STATUSPANELMASK")
     divider = loaded.ma[_element(loaded, "DIVIDER", "BORDERSMASK")]
     divider_width = max(2, divider["WL"] + divider["WR"])
-    for i, (left, top, right, bottom) in enumerate(look["parts"]):
+    if look.get("simple"):  # one panel: its frame over the whole bar
+        if panel >= 0:
+            paint_frame(loaded, pictures, out, panel, 0, (0, 0, width, height))
+    for i, (left, top, right, bottom) in enumerate(look.get("parts", [])):
         r = (left + 1, top + 1, right - 1, bottom - 1)
         if panel >= 0:
             paint_frame(loaded, pictures, out, panel, 0, r)

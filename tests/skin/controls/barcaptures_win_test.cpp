@@ -1,9 +1,9 @@
 // Range, tab and bar controls painted from the skin maker's "Captures" skin (scroll-bar controls,
-// an up-down, track bars, tab controls, a tool bar and status bars), read back from the screen for
-// captures_check.py. Where the system lays parts out (tab items, a status bar's parts, a track
-// bar's channel and thumb), the scene in the skin maker names the places Wine gives them; the
-// tests check that the control still gives them, so a changed layout fails here and not as
-// a picture that merely differs.
+// an up-down, track bars, tab and page controls, a tool bar and status bars), read back from the
+// screen for captures_check.py. Where the system lays parts out (tab items, a status bar's parts,
+// a track bar's channel and thumb), the scene in the skin maker names the places Wine gives them;
+// the tests check that the control still gives them, so a changed layout fails here and not as a
+// picture that merely differs.
 #include "ui/win32.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include "skin/controls/rangectl_win.h"
 #include "skin/controls/scrollctl_win.h"
 #include "skin/controls/tabctl_win.h"
+#include "ui/pagecontrol.h"
 #include "ui/scrollbar.h"
 #include "ui/statusbar.h"
 #include "ui/toolbar.h"
@@ -174,6 +175,31 @@ TEST_F(SkinCapturesForTheChecker, StatusBars) {
   Capture(plain->Handle(), u"statusbar_dividers");
   TStatusBar* panels = add(u"STATUSBARPANELS");
   Capture(panels->Handle(), u"statusbar_panels");
+  TStatusBar* simple = add(u"STATUSBARPANELS");
+  simple->SetSimplePanel(true);
+  Show(simple->Handle());
+  Capture(simple->Handle(), u"statusbar_simple");
+}
+
+TEST_F(SkinCapturesForTheChecker, PageControl) {
+  // Two pages without captions, the second shown: its page shows the control's page area.
+  auto* control = new TPageControl(form.get());
+  control->SetParent(form.get());
+  control->SetBounds(10, 10, 240, 120);
+  for (int i = 0; i < 2; ++i) {
+    auto* sheet = new TTabSheet(form.get());
+    sheet->SetPageControl(control);
+    sheet->HandleNeeded();
+  }
+  control->SetActivePageIndex(1);
+  Attach<TacPageControlWnd>(control->Handle(), u"", control);
+  ::RedrawWindow(control->Handle(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  EXPECT_EQ(Answer(control->Handle(), TCM_GETITEMRECT, 1), (TRect{56, 2, 110, 20}));
+  RECT r{0, 0, 240, 120};
+  ::SendMessageW(control->Handle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&r));
+  EXPECT_EQ((TRect{r.left, r.top, r.right, r.bottom}), (TRect{4, 22, 236, 116}));
+  Capture(control->Handle(), u"pagecontrol");
 }
 
 }  // namespace
