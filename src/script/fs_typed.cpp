@@ -859,15 +859,22 @@ class TTypedSafeBinary final : public TTypedSafeNode<TTypedResult<Op, A, B>> {
   bool Eval(TTypedResult<Op, A, B>& out, Variant& general) const override {
     A a{};
     B b{};
-    Variant left, right;
-    const bool typedLeft = FLeft.Eval(a, left);
-    const bool typedRight = FRight.Eval(b, right);
-    if (typedLeft && typedRight) {
-      bool failed = false;
-      out = TypedApply<Op>(a, b, failed);
-      if (!failed) return true;
+    // `general` holds the left operand's general value where it has one, so that the typed
+    // way, the common one, makes no variant of its own.
+    if (!FLeft.Eval(a, general)) {
+      Variant right;
+      const bool typedRight = FRight.Eval(b, right);
+      general = FNode->Combine(general, typedRight ? Variant(b) : right);
+      return false;
     }
-    general = FNode->Combine(typedLeft ? Variant(a) : left, typedRight ? Variant(b) : right);
+    if (!FRight.Eval(b, general)) {
+      general = FNode->Combine(Variant(a), general);
+      return false;
+    }
+    bool failed = false;
+    out = TypedApply<Op>(a, b, failed);
+    if (!failed) return true;
+    general = FNode->Combine(Variant(a), Variant(b));
     return false;
   }
 
