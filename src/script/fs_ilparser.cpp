@@ -34,8 +34,7 @@ String Unquote(const String& text) {
 }  // namespace
 
 TfsILParser::TfsILParser(TfsScript* program)
-    : FGrammar(std::make_unique<TfsXMLDocument>()),
-      FILScript(std::make_unique<TfsXMLDocument>()),
+    : FILScript(std::make_unique<TfsXMLDocument>()),
       FParser(std::make_unique<TfsParser>()),
       FProgram(program),
       FUsesList(std::make_unique<TStringList>()) {}
@@ -45,10 +44,8 @@ TfsILParser::~TfsILParser() = default;
 void TfsILParser::SelectLanguage(const String& language) {
   FParser->Clear();
   FLangName = language;
-  std::string grammar = StringToUtf8(GetScriptLanguageGrammar(language));
-  TBytesStream stream(Bytes(grammar.begin(), grammar.end()));
-  FGrammar->LoadFromStream(stream);
-  FRules = std::make_unique<TfsGrammar>(FGrammar->Root());
+  FGrammar = GetCompiledScriptGrammar(language);
+  FRules = FGrammar->Rules.get();
   FRules->Configure(*FParser);
   FNeedDeclareVars = FRules->NeedDeclareVars();
   if (FProgram->ExtendedCharset())
@@ -312,7 +309,11 @@ void TfsILParser::BuildILScript() {
       }
     }
   }
-  root->Add()->Assign(FGrammar->Root()->FindItem(u"types"));
+  TfsXMLItem* types = root->Add();
+  if (FGrammar != nullptr)
+    types->Assign(FGrammar->Types);
+  else
+    types->SetName(u"types");
 }
 
 // ---- Units

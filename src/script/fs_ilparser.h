@@ -8,6 +8,7 @@
 
 #include "base/stringlist.h"
 #include "script/fs_grammar.h"
+#include "script/fs_languages.h"
 #include "script/fs_parser.h"
 #include "script/fs_script.h"
 #include "script/fs_xml.h"
@@ -149,8 +150,9 @@ class TfsILParser : public TObject {
   void OpenWithScope(const TfsXMLItem* xi, TfsScript* prog, TfsStatement* statement);
 
   // ---- Parser state
-  std::unique_ptr<TfsXMLDocument> FGrammar;
-  std::unique_ptr<TfsGrammar> FRules;
+  // The language's grammar, read once and shared by every script of that language.
+  std::shared_ptr<const TfsCompiledGrammar> FGrammar;
+  const TfsGrammar* FRules = nullptr;
   std::unique_ptr<TfsXMLDocument> FILScript;
   String FLangName;
   bool FNeedDeclareVars = true;

@@ -61,7 +61,7 @@ TfsCustomVariable* TfsILParser::FindVar(TfsScript* prog, const String& name) con
 TfsTypeRec TfsILParser::FindType(const String& typeName) const {
   String name = typeName;
   for (const TfsXMLItem* aliases :
-       {FProgRoot != nullptr ? Child(FProgRoot, u"types") : nullptr, Child(FGrammar->Root(), u"types")}) {
+       {FProgRoot != nullptr ? Child(FProgRoot, u"types") : nullptr, FGrammar != nullptr ? FGrammar->Types : nullptr}) {
     const TfsXMLItem* alias = aliases != nullptr ? Child(aliases, name) : nullptr;
     if (alias != nullptr) {
       name = alias->Prop(u"type");

@@ -2,10 +2,12 @@
 #include "script/fs_languages.h"
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "base/numbers.h"
 #include "base/exceptions.h"
+#include "base/files.h"
 #include "base/strutils.h"
 #include "script/fs_messages.h"
 
@@ -14,7 +16,14 @@ namespace {
 struct TLanguage {
   String Name;
   String Grammar;
+  // Made on first use; scripts keep theirs while a registration replaces it.
+  std::shared_ptr<const TfsCompiledGrammar> Compiled;
 };
+
+std::mutex& CompiledGrammarLock() {
+  static std::mutex lock;
+  return lock;
+}
 
 std::unique_ptr<std::vector<TLanguage>>& Languages() {
   static std::unique_ptr<std::vector<TLanguage>> languages;
@@ -34,6 +43,7 @@ void RegisterScriptLanguage(const String& name, const String& grammar) {
   for (TLanguage& language : list) {
     if (AnsiSameText(language.Name, name)) {
       language.Grammar = grammar;
+      language.Compiled.reset();
       return;
     }
   }
@@ -43,6 +53,25 @@ void RegisterScriptLanguage(const String& name, const String& grammar) {
 String GetScriptLanguageGrammar(const String& name) {
   for (const TLanguage& language : StartedList())
     if (AnsiSameText(language.Name, name)) return language.Grammar;
+  throw Exception(Format(SLangNotFound, {name}));
+}
+
+TfsCompiledGrammar::TfsCompiledGrammar(const String& text) {
+  const std::string utf8 = StringToUtf8(text);
+  TBytesStream stream(Bytes(utf8.begin(), utf8.end()));
+  Document.LoadFromStream(stream);
+  Rules = std::make_unique<const TfsGrammar>(Document.Root());
+  // Added now when the grammar has none, so that reading it later never changes the document.
+  Types = Document.Root()->FindItem(u"types");
+}
+
+std::shared_ptr<const TfsCompiledGrammar> GetCompiledScriptGrammar(const String& name) {
+  const std::lock_guard<std::mutex> guard(CompiledGrammarLock());
+  for (TLanguage& language : StartedList()) {
+    if (!AnsiSameText(language.Name, name)) continue;
+    if (!language.Compiled) language.Compiled = std::make_shared<const TfsCompiledGrammar>(language.Grammar);
+    return language.Compiled;
+  }
   throw Exception(Format(SLangNotFound, {name}));
 }
 

@@ -218,6 +218,19 @@ TEST_F(Compile, UndeclaredNamesBecomeVariantsOfTheCompiledScriptWhereTheGrammarA
   script.SetParent(nullptr);
 }
 
+TEST_F(Compile, ALanguageRegisteredAgainCompilesWithItsNewGrammar) {
+  String loose = Utf8ToString(PascalScriptGrammarText);
+  loose.insert(loose.find(u"<keywords>"), u"<declarevars text=\"0\"/>");
+  RegisterScriptLanguage(u"ChangingPascal", loose);
+  script.SetSyntaxType(u"ChangingPascal");
+  EXPECT_EQ(Run(u"begin x := 5; Show(x) end."), u"5");
+  RegisterScriptLanguage(u"ChangingPascal", Utf8ToString(PascalScriptGrammarText));
+  script.Clear();
+  SetUp();
+  script.SetSyntaxType(u"ChangingPascal");
+  EXPECT_EQ(Run(u"begin x := 5; Show(x) end.").substr(0, 4), u"ERR ") << "x is undeclared now";
+}
+
 TEST_F(Compile, EvaluateSeesTheLocalsOfTheProcedureRunning) {
   EXPECT_EQ(script.Evaluate(u"1 + 2"), Variant(3));
   EXPECT_FALSE(script.EvaluteRiseError());
