@@ -355,7 +355,9 @@ void AutoSkinWindow(HWND wnd) {
       }
     return;
   }
-  if ((className != u"#32770" && className != u"NativeHWNDHost") || ::GetParent(wnd) != nullptr)
+  // A dialog inside another window is left alone; a top-level one owned by a form (as the
+  // application's message boxes are) is taken.
+  if ((className != u"#32770" && className != u"NativeHWNDHost") || (style & WS_CHILD) != 0)
     return;
   if (!def->SkinningRules().Contains(srStdDialogs)) return;
   if (CountVisibleSkinnedDialogs() >= MaxAutoSkinnedDialogs &&
