@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "data/scratch_register.h"
 #include "app/startup.h"
@@ -17,6 +18,20 @@
 #include "base/numbers.h"
 #include "ui/extctrls.h"
 #include "ui/harness.h"
+
+// The thread's top-level windows and all their descendants.
+inline std::vector<HWND> AllThreadWindows() {
+  std::vector<HWND> windows;
+  const auto collect = [](HWND wnd, LPARAM list) -> BOOL {
+    reinterpret_cast<std::vector<HWND>*>(list)->push_back(wnd);
+    return TRUE;
+  };
+  ::EnumThreadWindows(::GetCurrentThreadId(), collect, reinterpret_cast<LPARAM>(&windows));
+  const std::size_t topLevel = windows.size();
+  for (std::size_t i = 0; i < topLevel; ++i)
+    ::EnumChildWindows(windows[i], collect, reinterpret_cast<LPARAM>(&windows));
+  return windows;
+}
 
 class RegisterWindows : public ::testing::Test {
  protected:

@@ -133,15 +133,7 @@ TEST_F(RegisterWindows, OwnProcess_TheProgramLeavesNoSkinManagerNoHookAndNoSkinD
   ShowMainWindow();
   EXPECT_EQ(TsSkinManager::DefaultManager(), nullptr);
   EXPECT_EQ(SkinHookHandle(), nullptr);
-  std::vector<HWND> windows;
-  const auto collect = [](HWND wnd, LPARAM list) -> BOOL {
-    reinterpret_cast<std::vector<HWND>*>(list)->push_back(wnd);
-    return TRUE;
-  };
-  ::EnumThreadWindows(::GetCurrentThreadId(), collect, reinterpret_cast<LPARAM>(&windows));
-  const std::size_t topLevel = windows.size();
-  for (std::size_t i = 0; i < topLevel; ++i)
-    ::EnumChildWindows(windows[i], collect, reinterpret_cast<LPARAM>(&windows));
+  const std::vector<HWND> windows = AllThreadWindows();
   EXPECT_GT(windows.size(), 14u);
   for (HWND wnd : windows) EXPECT_EQ(::GetPropW(wnd, L"ACSDATA"), nullptr);
 }
