@@ -202,7 +202,7 @@ void TfrxDBDataset::AddFieldError(const String& field) {
 bool TfrxDBDataset::FindListed(const String& field, TField*& found) const {
   // A memo asks for its field three times in a row (blob?, value, text): the last name found
   // is answered without hashing it again.
-  if (FLastFound != nullptr && FLastFound->first == field) {
+  if (FLastFound != nullptr && TNameEqual{}(FLastFound->first, field)) {
     found = FLastFound->second;
     return true;
   }

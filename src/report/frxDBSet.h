@@ -3,6 +3,7 @@
 // the report's ranges with bookmarks and reads values and display texts by field class.
 #pragma once
 
+#include <cstring>
 #include <unordered_map>
 
 #include "data/dataset.h"
@@ -66,7 +67,14 @@ class TfrxDBDataset : public TfrxCustomDBDataSet {
   void DataClosing(TDataSet* dataSet);
   void RestoreHandlers();
 
-  std::unordered_map<String, TField*> FFieldIndex;  // the list's names as written
+  // Names compared as bytes: the standard comparison of UTF-16 texts goes character by
+  // character, and a printed memo looks its field up for every record.
+  struct TNameEqual {
+    bool operator()(const String& a, const String& b) const noexcept {
+      return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Char)) == 0;
+    }
+  };
+  std::unordered_map<String, TField*, std::hash<String>, TNameEqual> FFieldIndex;  // as written
   mutable const std::pair<const String, TField*>* FLastFound = nullptr;  // in FFieldIndex
   TBookmark FBookmark;
   TDataSet* FDataSet = nullptr;

@@ -88,12 +88,18 @@ void TfrxWideStrings::AppendText(String& out) const {
 void TfrxWideStrings::SetText(const String& text) {
   // The lines are written over the old ones: a memo takes a new text for every record it
   // prints, and its line buffers are reused instead of freed and made again.
+  // The text ends at its first NUL, if any.
   constexpr Char kLineSeparator = 0x2028;
   size_t pos = 0, count = 0;
-  const size_t end = std::min(text.find(Char(0)), text.size());
-  while (pos < end) {
+  const size_t end = text.size();
+  while (pos < end && text[pos] != 0) {
     size_t stop = pos;
-    while (stop < end && text[stop] != '\r' && text[stop] != '\n' && text[stop] != kLineSeparator) ++stop;
+    // One test passes the characters above every break and the NUL, nearly all of them.
+    for (; stop < end; ++stop) {
+      const Char c = text[stop];
+      if (c > u'\r' && c != kLineSeparator) continue;
+      if (c == 0 || c == u'\r' || c == u'\n' || c == kLineSeparator) break;
+    }
     const StringView line = StringView(text).substr(pos, stop - pos);
     if (count < FWideStringList.size()) {
       TWideItem& item = FWideStringList[count];

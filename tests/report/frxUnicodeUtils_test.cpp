@@ -96,6 +96,8 @@ TEST(WideStrings, TextSplitsAtEveryKindOfBreak) {
       {u"a\n\rb", {u"a", u"", u"b"}},
       {u"a\r\n\u2028b", {u"a", u"b"}},
       {String(u"a\nb\0c\nd", 7), {u"a", u"b"}},
+      {String(u"a\r\0b", 4), {u"a"}},
+      {u"a\tb\x0B\x0C", {u"a\tb\x0B\x0C"}},
       {u"", {}},
   };
   TfrxWideStrings list;
