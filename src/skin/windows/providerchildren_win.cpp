@@ -1,6 +1,7 @@
 // What the skin provider does with its form's child controls: the adapter that skins them, and
 // the labels it colours with the skin's font colour and gives their own colour back.
 #include <algorithm>
+#include <vector>
 
 #include "skin/engine/commondata.h"
 #include "skin/engine/skincommands.h"
@@ -73,6 +74,24 @@ void TsSkinProvider::InitLabel(TControl* control, bool skinned) {
   SavedLabelColors.pop_back();
   // Coloured, it was made transparent; its own setting comes back with its colour.
   if (entry.Opaque) label->SetControlStyle(style.Include(csOpaque));
+}
+
+void TsSkinProvider::GiveLabelsTheirColors() {
+  // The adapter colours the labels the form owns and those inside its containers: each of them
+  // still there gets its colour back; the entries of labels gone meanwhile are dropped.
+  std::vector<TControl*> labels;
+  for (int i = 0; i < Form->ComponentCount(); ++i)
+    if (auto* label = dynamic_cast<TCustomLabel*>(Form->Components(i))) labels.push_back(label);
+  const auto inside = [&labels](const auto& self, TWinControl* container) -> void {
+    for (int i = 0; i < container->ControlCount(); ++i) {
+      TControl* control = container->Controls(i);
+      if (dynamic_cast<TCustomLabel*>(control) != nullptr) labels.push_back(control);
+      if (auto* win = dynamic_cast<TWinControl*>(control)) self(self, win);
+    }
+  };
+  inside(inside, Form);
+  for (TControl* label : labels) InitLabel(label, false);
+  SavedLabelColors.clear();
 }
 
 // The window messages that bring child controls to the adapter.

@@ -101,8 +101,7 @@ void TsSkinProvider::SkinRemoved(TMessage& message) {
   if (Form->ClientHandle() != nullptr)
     ::RedrawWindow(Form->ClientHandle(), nullptr, nullptr,
                    RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
-  for (int i = 0; i < Form->ControlCount(); ++i)
-    if (auto* label = dynamic_cast<TLabel*>(Form->Controls(i))) InitLabel(label, false);
+  GiveLabelsTheirColors();
   FCommonData->FCacheBmp.reset();
   ::SendMessageW(wnd, SM_SKINCMD, SkinCommandWParam(77), 0);
 }

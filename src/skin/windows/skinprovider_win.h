@@ -307,6 +307,8 @@ class TsSkinProvider : public TComponent, public TacProviderBase {
   void RemoveAdapter();
   void AdapterWndProc(const TMessage& message);
   void InitLabel(TControl* control, bool skinned);
+  // Every label coloured, in the form or any container in it, gets its own colour back.
+  void GiveLabelsTheirColors();
   const TStringList* ClassListOfKind(int kind) const;
   std::vector<TacLabelColor> SavedLabelColors;
   TAddItemEvent OnSkinItem;
