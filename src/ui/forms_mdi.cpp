@@ -41,9 +41,10 @@ void TCustomForm::CreateWindowHandle(const TCreateParams& params) {
     TScrollingWinControl::CreateWindowHandle(params);
     return;
   }
-  ::CreateMDIWindowW(Wide(params.WinClassName), Wide(params.Caption), params.Style, params.X,
-                     params.Y, params.Width, params.Height, params.WndParent,
-                     params.WindowClass.hInstance, 0);
+  // Made by the client window itself, so that whatever watches the client sees each new child.
+  MDICREATESTRUCTW create{Wide(params.WinClassName), Wide(params.Caption), params.WindowClass.hInstance,
+                          params.X, params.Y, params.Width, params.Height, params.Style, 0};
+  ::SendMessageW(params.WndParent, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create));
 }
 
 void TCustomForm::CreateWindowExtras() {

@@ -233,6 +233,21 @@ TEST_F(AutoSkinning, PopupMenuWindowsGetMenuHandlers) {
   }
 }
 
+TEST_F(AutoSkinning, AnMDIChildMadeThroughTheClientWindowIsSkinnedAtOnce) {
+  std::unique_ptr<TForm> parent = NewMDIParentForm(40, 40, 500, 400);
+  (new TsSkinProvider(parent.get()))->AfterConstruction();
+  parent->Show();
+  harness.ProcessMessages();
+  ASSERT_TRUE(IsWindowSkinned(parent->Handle()));
+  TRegisteredDescription description(u"TSkinnedDocument", kSkinnedDocument);
+  auto* child = new TSkinnedDocument(parent.get());
+  child->AfterConstruction();  // made while its description is read, before it is shown
+  EXPECT_TRUE(IsWindowSkinned(child->Handle()));
+  EXPECT_NE(FindAutoProvider(child->Handle()), nullptr);
+  parent.reset();
+  MDIParentProvider = nullptr;
+}
+
 TEST_F(AutoSkinning, AClosedDialogsProviderGoesAtThePurge) {
   HWND dlg = Dialog({{u"Edit", WS_BORDER, 0, u""}});
   ASSERT_NE(FindAutoProvider(dlg), nullptr);
