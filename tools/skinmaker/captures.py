@@ -272,6 +272,13 @@ SCENES = {
     "statusbar_simple": dict(group="controls", size=(320, 19), status=dict(section="STATUSBARPANELS", simple=True)),
 }
 
+# The same controls cut out of captures of their whole windows, each window under a provider with
+# the "Captured windows" skin; the main window's grid over a register of 30 rows (a page of 4).
+for _scene in ("register_panel1", "register_edit1", "register_radiogroup1", "register_dbgrid1"):
+    SCENES["window_" + _scene[len("register_"):]] = dict(SCENES[_scene], group="windows")
+SCENES["window_dbgrid1"]["bars"] = dict(SCENES["register_dbgrid1"]["bars"],
+                                        vertical=dict(range=(0, 29), page=4, pos=0))
+
 
 def paint_frame(loaded, pictures, out, m, state, rect):
     """A border element's frame of the state over the rectangle (left, top, right, bottom) of out:
