@@ -116,6 +116,7 @@ void TCustomForm::Notification(TComponent* component, TOperation operation) {
     if (component == FActiveControl) FActiveControl = nullptr;
     if (component == FFocusedControl) FFocusedControl = nullptr;
     if (component == FMenu) FMenu = nullptr;
+    if (component == FWindowMenu) FWindowMenu = nullptr;
   }
 }
 

@@ -11,6 +11,7 @@
 
 class TIcon;
 class TMainMenu;
+class TMenuItem;
 
 VELMORA_ENUM(TPosition, poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly,
              poScreenCenter, poDesktopCenter, poMainFormCenter, poOwnerFormCenter);
@@ -168,6 +169,9 @@ class TCustomForm : public TScrollingWinControl {
   // The menu bar the form's window shows; nullptr for none.
   TMainMenu* Menu() const { return FMenu; }
   void SetMenu(TMainMenu* value);
+  // An MDI form's menu item under which its children are listed; nullptr for none.
+  TMenuItem* WindowMenu() const { return FWindowMenu; }
+  void SetWindowMenu(TMenuItem* value);
 
   TNotifyEvent OnCreate;
   TNotifyEvent OnShow;
@@ -250,6 +254,7 @@ class TCustomForm : public TScrollingWinControl {
   std::unique_ptr<TIcon> FIcon;
   std::unique_ptr<TControlCanvas> FCanvas;
   TMainMenu* FMenu = nullptr;
+  TMenuItem* FWindowMenu = nullptr;
   TModalResult FModalResult = mrNone;
   bool FModal = false;
   bool FActive = false;

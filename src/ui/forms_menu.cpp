@@ -14,6 +14,13 @@ void TCustomForm::SetMenu(TMainMenu* value) {
   if (HandleAllocated()) ApplyMenu();
 }
 
+void TCustomForm::SetWindowMenu(TMenuItem* value) {
+  if (value == FWindowMenu) return;
+  if (FWindowMenu != nullptr) FWindowMenu->RemoveFreeNotification(this);
+  FWindowMenu = value;
+  if (FWindowMenu != nullptr) FWindowMenu->FreeNotification(this);
+}
+
 void TCustomForm::ApplyMenu() {
   if (FMenu == nullptr || FFormStyle == fsMDIChild) return;
   FMenu->SetWindowHandle(FHandle);

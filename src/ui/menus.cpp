@@ -47,10 +47,12 @@ struct TMenuBuild {
   TMenuBuild& operator=(const TMenuBuild&) = delete;
 
   std::vector<TMenuItem*> Commands;
+  std::vector<HMENU> CommandMenus;  // the (pop-up) menu each command lies in
   std::vector<TBitmapHandle> Pictures;
   TImageList* Images = nullptr;
   bool OwnerDraw = false;
-  std::vector<TMenuItem*> Drawn;
+  std::vector<std::pair<TMenuItem*, HMENU>> Drawn;
+  std::vector<std::pair<const TMenuItem*, HMENU>> Popups;
   TOwnedHandle<HMENU, &::DestroyMenu> Menu;
 };
 
@@ -60,7 +62,8 @@ namespace {
 TMenuItem* ShownOwnerDrawnItem(ULONG_PTR data) {
   auto* item = reinterpret_cast<TMenuItem*>(data);
   for (const TMenuBuild* built : LiveMenus())
-    if (std::find(built->Drawn.begin(), built->Drawn.end(), item) != built->Drawn.end())
+    if (std::any_of(built->Drawn.begin(), built->Drawn.end(),
+                    [item](const auto& d) { return d.first == item; }))
       return item;
   return nullptr;
 }
@@ -74,7 +77,7 @@ void SetOwnerDrawn(HMENU menu, UINT position, TMenuItem* item, TMenuBuild& built
   info.fType |= MFT_OWNERDRAW;
   info.dwItemData = reinterpret_cast<ULONG_PTR>(item);
   ::SetMenuItemInfoW(menu, position, TRUE, &info);
-  built.Drawn.push_back(item);
+  built.Drawn.emplace_back(item, menu);
 }
 
 TOwnerDrawState OwnerDrawStateOf(UINT itemState) {
@@ -130,10 +133,12 @@ void Build(HMENU menu, const TMenuItem* item, TMenuBuild& built) {
     const auto* text = reinterpret_cast<const wchar_t*>(caption.c_str());
     if (sub->Count() > 0) {
       HMENU popup = ::CreatePopupMenu();
+      built.Popups.emplace_back(sub, popup);
       Build(popup, sub, built);
       ::AppendMenuW(menu, MF_POPUP | MF_STRING | state, reinterpret_cast<UINT_PTR>(popup), text);
     } else {
       built.Commands.push_back(sub);
+      built.CommandMenus.push_back(menu);
       ::AppendMenuW(menu, MF_STRING | state, built.Commands.size(), text);
     }
     const auto position = static_cast<UINT>(::GetMenuItemCount(menu) - 1);
@@ -289,6 +294,43 @@ void TMainMenu::MenuChanged() {
   if (WindowHandle() == nullptr || !::IsWindow(WindowHandle())) return;
   ::SetMenu(WindowHandle(), Handle());
   ::DrawMenuBar(WindowHandle());
+}
+
+HMENU TMainMenu::PopupHandle(const TMenuItem* item) const {
+  if (FBuild == nullptr) return nullptr;
+  for (const auto& [owner, popup] : FBuild->Popups)
+    if (owner == item) return popup;
+  return nullptr;
+}
+
+namespace {
+
+// The menu and the pop-ups nested in it, asked of the system: the items that built them may be
+// freed already.
+void CollectMenus(HMENU menu, std::vector<HMENU>& menus) {
+  menus.push_back(menu);
+  for (int i = 0; i < ::GetMenuItemCount(menu); ++i)
+    if (HMENU sub = ::GetSubMenu(menu, i)) CollectMenus(sub, menus);
+}
+
+}  // namespace
+
+void TMainMenu::RebuildPopup(const TMenuItem* item) {
+  HMENU popup = PopupHandle(item);
+  if (popup == nullptr) return;
+  TMenuBuild& built = *FBuild;
+  std::vector<HMENU> gone;
+  CollectMenus(popup, gone);
+  const auto isGone = [&gone](HMENU m) { return std::find(gone.begin(), gone.end(), m) != gone.end(); };
+  // The old entries' commands answer nothing from here on.
+  for (std::size_t i = 0; i < built.Commands.size(); ++i)
+    if (isGone(built.CommandMenus[i])) built.Commands[i] = nullptr;
+  std::erase_if(built.Drawn, [&](const auto& d) { return isGone(d.second); });
+  std::erase_if(built.Popups, [&](const auto& p) { return p.second != popup && isGone(p.second); });
+  // Deleting an entry frees its nested pop-up.
+  for (int i = ::GetMenuItemCount(popup) - 1; i >= 0; --i)
+    ::DeleteMenu(popup, static_cast<UINT>(i), MF_BYPOSITION);
+  Build(popup, item, built);
 }
 
 TMenuItem* TMainMenu::FindItem(UINT command) const {

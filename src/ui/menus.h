@@ -167,6 +167,10 @@ class TMainMenu : public TMenu {
   HMENU Handle();
   // Builds the menu bar again and shows it in the owner window, when there is one.
   void MenuChanged();
+  // The pop-up the menu bar shows for an item with sub-items; nullptr when none is built.
+  HMENU PopupHandle(const TMenuItem* item) const;
+  // Builds that pop-up again in place, for items changed while it opens.
+  void RebuildPopup(const TMenuItem* item);
   // The item the menu bar gives that command; nullptr for none.
   TMenuItem* FindItem(UINT command) const;
   // Clicks the item of a menu-bar command; false when the command is none of this menu's.

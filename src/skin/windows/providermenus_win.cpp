@@ -20,6 +20,9 @@
 
 namespace {
 
+// Marks the provider's items of the Window menu, which list the MDI children.
+constexpr std::intptr_t WindowListTag = 0x200;
+
 // Set while a menu bar is rebuilt: the rebuilding sends messages that would ask for it again.
 bool ProviderMenuUpdating = false;
 
@@ -200,10 +203,49 @@ void TsSkinProvider::AC_WMMeasureItem(TMessage& message) {
 
 void TsSkinProvider::AC_WMInitMenuPopup(TMessage& message) {
   TsSkinManager* manager = FCommonData->ReadSkinManager();
+  if (manager == nullptr || !manager->SkinnedPopups()) {
+    CallPrevious(message);
+    return;
+  }
   // The skinned window menu offers no sizing: the frame is the skin's.
-  if (manager != nullptr && manager->SkinnedPopups() && HIWORD(message.LParam) != 0)
+  if (HIWORD(message.LParam) != 0)
     ::EnableMenuItem(reinterpret_cast<HMENU>(message.WParam), SC_SIZE, MF_BYCOMMAND | MF_GRAYED);
-  CallPrevious(message);
+  TMenuItem* windowMenu = Form->WindowMenu();
+  if (windowMenu != nullptr)
+    for (int i = windowMenu->Count() - 1; i >= 0; --i)
+      if ((windowMenu->Items(i)->Tag() & WindowListTag) != 0)
+        windowMenu->Remove(windowMenu->Items(i));
+  TMainMenu* bar = Form->Menu();
+  if (Form->FormStyle() != fsMDIForm || Form->MDIChildCount() == 0 || windowMenu == nullptr ||
+      bar == nullptr || bar->PopupHandle(windowMenu) != reinterpret_cast<HMENU>(message.WParam)) {
+    CallPrevious(message);
+    return;
+  }
+  // The Window menu lists the shown children after a line, the active one checked.
+  if (windowMenu->Count() == 0 || !windowMenu->Items(windowMenu->Count() - 1)->IsLine()) {
+    auto line = std::make_unique<TMenuItem>(nullptr);
+    line->SetCaption(u"-");
+    windowMenu->Add(std::move(line));
+  }
+  for (int i = 0; i < Form->MDIChildCount(); ++i) {
+    TCustomForm* child = Form->MDIChildren(i);
+    if (!child->Visible()) continue;
+    auto item = std::make_unique<TMenuItem>(nullptr);
+    item->SetCaption(child->Caption());
+    item->OnClick = TNotifyEvent(this, &TsSkinProvider::ChildMenuItemClick);
+    item->SetChecked(child == Form->ActiveMDIChild());
+    item->SetTag(i | WindowListTag);
+    windowMenu->Add(std::move(item));
+  }
+  bar->RebuildPopup(windowMenu);
+  message.Result = 0;
+}
+
+void TsSkinProvider::ChildMenuItemClick(TObject* Sender) {
+  const std::intptr_t index = static_cast<TComponent*>(Sender)->Tag() & ~WindowListTag;
+  if (index < Form->MDIChildCount() && Form->ClientHandle() != nullptr)
+    ::SendMessageW(Form->ClientHandle(), WM_MDIACTIVATE,
+                   reinterpret_cast<WPARAM>(Form->MDIChildren(static_cast<int>(index))->Handle()), 0);
 }
 
 namespace {

@@ -456,6 +456,7 @@ class TsSkinProvider : public TComponent, public TacProviderBase {
   void AC_WMContextMenu(TMessage& message);
   void AC_WMMeasureItem(TMessage& message);
   void AC_WMInitMenuPopup(TMessage& message);
+  void ChildMenuItemClick(TObject* Sender);
   void AC_WMEnterMenuLoop(TMessage& message);
   void AC_WMExitMenuLoop(TMessage& message);
   void FillMenuInputs(TacFrameInputs& in);

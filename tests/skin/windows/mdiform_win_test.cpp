@@ -178,6 +178,47 @@ TEST_F(MDIForm, DuringAMenuLoopTheIconsWindowShowsTheFrameBeneathIt) {
   EXPECT_FALSE(provider->InMenu);
 }
 
+TEST_F(MDIForm, TheWindowMenuListsTheShownChildrenAndChoosingOneActivatesIt) {
+  TMainMenu* bar = parent->Menu();
+  auto window = std::make_unique<TMenuItem>(nullptr);
+  window->SetCaption(u"Window");
+  auto tile = std::make_unique<TMenuItem>(nullptr);
+  tile->SetCaption(u"Tile");
+  window->Add(std::move(tile));
+  TMenuItem* windowMenu = window.get();
+  bar->Items()->Add(std::move(window));
+  bar->MenuChanged();
+  parent->SetWindowMenu(windowMenu);
+  TForm* first = NewChild(false);
+  first->SetCaption(u"First");
+  TForm* hidden = NewChild(false);
+  hidden->SetCaption(u"Hidden");
+  TForm* last = NewChild(false);
+  last->SetCaption(u"Last");
+  hidden->Hide();
+  ::SendMessageW(parent->ClientHandle(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(last->Handle()), 0);
+  harness.ProcessMessages();
+  ASSERT_EQ(parent->ActiveMDIChild(), last);
+
+  HMENU popup = bar->PopupHandle(windowMenu);
+  ASSERT_NE(popup, nullptr);
+  // Opened twice, the list is made again, not added to.
+  for (int opening = 0; opening < 2; ++opening)
+    ::SendMessageW(parent->Handle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup),
+                   MAKELPARAM(1, 0));
+  ASSERT_EQ(windowMenu->Count(), 4);
+  EXPECT_EQ(::GetMenuItemCount(popup), 4);
+  EXPECT_TRUE(windowMenu->Items(1)->IsLine());
+  EXPECT_EQ(windowMenu->Items(2)->Caption(), u"Last");
+  EXPECT_TRUE(windowMenu->Items(2)->Checked());
+  EXPECT_EQ(windowMenu->Items(3)->Caption(), u"First");
+  EXPECT_FALSE(windowMenu->Items(3)->Checked());
+
+  EXPECT_TRUE(bar->DispatchCommand(::GetMenuItemID(popup, 3)));
+  harness.ProcessMessages();
+  EXPECT_EQ(parent->ActiveMDIChild(), first);
+}
+
 TEST_F(MDIForm, AMaximizedChildsButtonsLieInTheMenuLineAndActOnTheChild) {
   TForm* child = NewChild(true);
   ASSERT_TRUE(provider->MDIButtonsVisible());
