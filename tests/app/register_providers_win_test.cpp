@@ -59,17 +59,9 @@ class ProvidedRegister : public RegisterWindows {
     Repaint(form);
     HWND focus = ::GetFocus();
     ::HideCaret(focus);
-    std::unique_ptr<TBitmap> look = ReadWholeWindow(form->Handle());
+    std::unique_ptr<TBitmap> look = CaptureWholeWindow(form->Handle());
     ::ShowCaret(focus);
     return look;
-  }
-  static std::int64_t Differing(TBitmap& a, TBitmap& b) {
-    if (a.Width() != b.Width() || a.Height() != b.Height()) return -1;
-    const TPixelView p = PixelViewOf(a), q = PixelViewOf(b);
-    std::int64_t differ = 0;
-    for (int y = 0; y < p.Height; ++y)
-      for (int x = 0; x < p.Width; ++x) differ += (p.Pixel(x, y) & 0xFFFFFFu) != (q.Pixel(x, y) & 0xFFFFFFu);
-    return differ;
   }
   static int Width(const TsCaptionButton& button) { return button.cpRect.Right - button.cpRect.Left; }
 
@@ -111,8 +103,8 @@ TEST_F(ProvidedRegister, EachWindowShowsTheFrameOfItsProvidersCacheAndTheButtons
 }
 
 // The main window, the delivery by number, the gold cards and the installation windows are
-// compared whole with the skin removed by the skinned register's own test; here the splash and
-// the delivery window, and what the freed providers and manager leave behind.
+// compared whole with the skin removed by the skinned register's own test; here the delivery
+// window, and what the freed providers and manager leave behind.
 TEST_F(ProvidedRegister, WithTheSkinRemovedTheWindowsLookAsBeforeAndFreedLeaveNothingBehind) {
   const std::vector<TForm*> compared = {Form4};
   std::map<TForm*, std::unique_ptr<TBitmap>> before;
@@ -122,11 +114,11 @@ TEST_F(ProvidedRegister, WithTheSkinRemovedTheWindowsLookAsBeforeAndFreedLeaveNo
 
   AttachManager();
   ProvideEveryWindow();
-  EXPECT_GT(Differing(*Look(Form4), *before[Form4]), 0) << "skinned, the window looks otherwise";
+  EXPECT_GT(DifferingPixels(*Look(Form4), *before[Form4]), 0) << "skinned, the window looks otherwise";
   manager->SetActive(false);
   Harness.ProcessMessages();
   for (TForm* form : compared)
-    EXPECT_EQ(Differing(*Look(form), *before[form]), 0) << StringToUtf8(form->Name());
+    EXPECT_EQ(DifferingPixels(*Look(form), *before[form]), 0) << StringToUtf8(form->Name());
 
   for (auto& [form, provider] : providers) delete provider;
   providers.clear();

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/skinned_register.h"
 #include "base/graphtypes.h"
 #include "base/numbers.h"
 #include "data/scratch_register.h"
@@ -42,21 +43,9 @@ struct TFrameBands {
   std::vector<TRect> LeftOut;  // corners outside the window's region
 };
 
-// The window as it shows, frame included.
-inline std::unique_ptr<TBitmap> ReadWholeWindow(HWND wnd) {
-  RECT r{};
-  ::GetWindowRect(wnd, &r);
-  std::unique_ptr<TBitmap> shot = NewDibBitmap32(r.right - r.left, r.bottom - r.top);
-  HDC dc = ::GetWindowDC(wnd);
-  ::BitBlt(shot->Canvas()->Handle(), 0, 0, shot->Width(), shot->Height(), dc, 0, 0, SRCCOPY);
-  ::ReleaseDC(wnd, dc);
-  ::GdiFlush();
-  return shot;
-}
-
 // Pixels of the frame bands in which the window differs from `cache`; -1 when their sizes differ.
 inline std::int64_t FrameBandDifferences(HWND wnd, TBitmap& cache, const TFrameBands& bands) {
-  std::unique_ptr<TBitmap> shot = ReadWholeWindow(wnd);
+  std::unique_ptr<TBitmap> shot = CaptureWholeWindow(wnd);
   if (shot->Width() != cache.Width() || shot->Height() != cache.Height()) return -1;
   const TPixelView screen = PixelViewOf(*shot), cached = PixelViewOf(cache);
   const auto leftOut = [&bands](int x, int y) {
