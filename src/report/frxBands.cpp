@@ -128,6 +128,14 @@ void TfrxBand::Notification(TComponent* component, TOperation operation) {
   if (component == FFillMemo) FFillMemo = nullptr;
 }
 
+bool TfrxBand::ReferencesLinked() const {
+  const TClass type = ClassType();
+  const auto& table = BandTable();
+  return std::find(table.begin(), table.end(), type) != table.end() ||
+         type == TfrxBand::StaticClass() || type == TfrxDataBand::StaticClass() ||
+         type == TfrxNullBand::StaticClass();
+}
+
 bool TfrxBand::OnDotMatrixPage() const {
   return Parent() != nullptr && Parent()->InheritsFrom(TfrxDMPPage::StaticClass());
 }

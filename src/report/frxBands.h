@@ -90,6 +90,9 @@ class TfrxBand : public TfrxReportComponent {
 
  protected:
   void Notification(TComponent* component, TOperation operation) override;
+  // For the band classes of this file: the child band, the fill object and a data band's
+  // dataset are linked by free notification.
+  bool ReferencesLinked() const override;
   // On a dot-matrix page, positions snap to the character grid.
   void WriteLeft(Extended value) override;
   void WriteTop(Extended value) override;

@@ -55,6 +55,8 @@ class TfrxDBDataset : public TfrxCustomDBDataSet {
 
  protected:
   void Notification(TComponent* component, TOperation operation) override;
+  // Its data, data source and the data it hooks during a run are linked by free notification.
+  bool ReferencesLinked() const override { return ClassType() == StaticClass(); }
 
  private:
   TDataSet* BoundDataSet() const;

@@ -38,6 +38,8 @@ class TfrxDMPPage : public TfrxReportPage {
   static void Published(TPublished<TfrxDMPPage>& p);
 
  protected:
+  // As a report page: its dataset is linked by free notification.
+  bool ReferencesLinked() const override { return ClassType() == StaticClass(); }
   void WritePaperHeight(Extended value) override;
   void WritePaperWidth(Extended value) override;
   void WritePaperSize(int value) override;

@@ -85,6 +85,9 @@ class TfrxDataSet : public TfrxDialogComponent {
   static void Published(TPublished<TfrxDataSet>& p);
 
  protected:
+  // It refers to no other object (its report reference is the run's, not the tree's).
+  bool ReferencesLinked() const override { return ClassType() == StaticClass(); }
+
   bool FCloseDataSource = false;
   bool FEnabled = true;
   bool FEof = false;
@@ -119,6 +122,9 @@ class TfrxUserDataSet : public TfrxDataSet {
 
   static void Published(TPublished<TfrxUserDataSet>& p);
 
+ protected:
+  bool ReferencesLinked() const override { return ClassType() == StaticClass(); }
+
  private:
   TStringList FFields;
 };
@@ -143,6 +149,8 @@ class TfrxCustomDBDataSet : public TfrxDataSet {
   static void Published(TPublished<TfrxCustomDBDataSet>& p);
 
  protected:
+  bool ReferencesLinked() const override { return ClassType() == StaticClass(); }
+
   TStringList FAliases;
   // Visible field names, sorted; each line's object is the data-access field it designates.
   TStringList FFields;
@@ -165,6 +173,9 @@ class TfrxCustomDatabase : public TfrxDialogComponent {
   virtual String ToString() const { return {}; }
   virtual void FromString(const String&) {}
   virtual void SetLogin(const String&, const String&) {}
+
+ protected:
+  bool ReferencesLinked() const override { return ClassType() == StaticClass(); }
 };
 
 // ---- The report's dataset list

@@ -28,6 +28,9 @@ class TfrxDialogComponent : public TfrxReportComponent {
   TComponent* Component() const { return FComponent.get(); }
 
  protected:
+  // The wrapped component is its own, not a reference.
+  bool ReferencesLinked() const override { return ClassType() == StaticClass(); }
+
   std::unique_ptr<TComponent> FComponent;
   int FImageIndex = 0;
 };

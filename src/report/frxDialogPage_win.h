@@ -50,6 +50,8 @@ class TfrxDialogPage : public TfrxPage, public TfrxDialogFormHost {
   static void Published(TPublished<TfrxDialogPage>& p);
 
  protected:
+  // It refers to no other report object: its controls leave the form when they are freed.
+  bool ReferencesLinked() const override { return ClassType() == StaticClass(); }
   void WriteLeft(Extended value) override;
   void WriteTop(Extended value) override;
   void WriteWidth(Extended value) override;

@@ -25,6 +25,10 @@ class TfrxPage : public TfrxComponent {
   explicit TfrxPage(TComponent* owner) : TfrxComponent(owner) {}
 
   static void Published(TPublished<TfrxPage>& p);
+
+ protected:
+  // It refers to no other object.
+  bool ReferencesLinked() const override { return ClassType() == StaticClass(); }
 };
 
 class TfrxReportPage : public TfrxPage {
@@ -118,6 +122,9 @@ class TfrxReportPage : public TfrxPage {
 
  protected:
   void Notification(TComponent* component, TOperation operation) override;
+  // Its dataset is linked by free notification; the subreport that embeds it and the page
+  // let go of each other when either is freed.
+  bool ReferencesLinked() const override { return ClassType() == StaticClass(); }
   virtual void WritePaperHeight(Extended value);
   virtual void WritePaperWidth(Extended value);
   virtual void WritePaperSize(int value);
@@ -150,6 +157,9 @@ class TfrxDataPage : public TfrxPage {
   explicit TfrxDataPage(TComponent* owner);
   String GetDescription() const override;
   static void Published(TPublished<TfrxDataPage>& p);
+
+ protected:
+  bool ReferencesLinked() const override { return ClassType() == StaticClass(); }
 };
 
 // Embeds a report page in a band: printed as a flow of its own from the subreport's place, or
@@ -174,6 +184,11 @@ class TfrxSubreport : public TfrxView {
   bool PrintOnParent = false;
 
   static void Published(TPublished<TfrxSubreport>& p);
+
+ protected:
+  // The view's dataset is linked by free notification, and a page freed leaves its subreport
+  // without a page.
+  bool ReferencesLinked() const override { return ClassType() == StaticClass(); }
 
  private:
   friend class TfrxReportPage;

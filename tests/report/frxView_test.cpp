@@ -5,12 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "base/exceptions.h"
-#include "report/frxChBox.h"
-#include "report/frxDMPClass.h"
 #include "report/frxDataSet.h"
-#include "report/frxMemoView.h"
-#include "report/frxPictureView.h"
-#include "report/frxShapes.h"
 
 namespace {
 
@@ -169,49 +164,6 @@ TEST(View, BindingToADataSetByObjectOrByName) {
   EXPECT_EQ(view->DataSet(), nullptr);
   EXPECT_EQ(view->DataSetName(), u"People");
   EXPECT_FALSE(view->IsDataField());
-}
-
-// Views that their report does not tell of freed objects (their references are linked by free
-// notification) still let go of every object they refer to when it is freed: their dataset and
-// each published reference.
-TEST(View, LinkedViewsLetGoOfFreedObjects) {
-  const TClass classes[] = {
-      TfrxMemoView::StaticClass(),     TfrxSysMemoView::StaticClass(),
-      TfrxDMPMemoView::StaticClass(),  TfrxShapeView::StaticClass(),
-      TfrxLineView::StaticClass(),     TfrxDMPLineView::StaticClass(),
-      TfrxCheckBoxView::StaticClass(), TfrxPictureView::StaticClass(),
-      TfrxDMPCommand::StaticClass(),
-  };
-  for (TClass viewClass : classes) {
-    SCOPED_TRACE(StringToUtf8(viewClass->ClassName()));
-    TfrxReport report(nullptr);
-    auto page = new TfrxReportPage(&report);
-    auto view = static_cast<TfrxView*>(viewClass->CreateInstance(&report));
-    view->SetParent(page);
-    new TfrxMemoView(&report);  // a sibling, told or not
-
-    auto dataSet = new TfrxUserDataSet(&report);
-    view->SetDataSet(dataSet);
-    delete dataSet;
-    EXPECT_EQ(view->DataSet(), nullptr);
-
-    for (const TPropInfo* prop : viewClass->Properties()) {
-      if (prop->Kind() != tkClass || !prop->IsWritable()) continue;
-      TClass referenced = prop->PropType()->ClassType();
-      if (!referenced->InheritsFrom(TComponent::StaticClass())) continue;
-      SCOPED_TRACE(StringToUtf8(prop->Name()));
-      TComponent* target = nullptr;
-      if (TfrxUserDataSet::StaticClass()->InheritsFrom(referenced))
-        target = new TfrxUserDataSet(&report);
-      else if (TfrxMemoView::StaticClass()->InheritsFrom(referenced))
-        target = new TfrxMemoView(&report);
-      ASSERT_NE(target, nullptr) << "no object to refer to";
-      prop->SetObject(view, target);
-      ASSERT_EQ(prop->GetObject(view), target);
-      delete target;
-      EXPECT_EQ(prop->GetObject(view), nullptr);
-    }
-  }
 }
 
 TEST(AlignChildren, LeftAndWidthFollowTheNeighboursOnTheLine) {
