@@ -230,6 +230,7 @@ void TComponent::DestroyComponents() {
   while (!FComponents.empty()) {
     TComponent* instance = FComponents.back();
     Remove(instance);
+    instance->Destroying();
     delete instance;
   }
 }

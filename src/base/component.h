@@ -47,6 +47,8 @@ class TComponent : public TPersistent {
   // Moves `component` under this owner (leaving its previous owner), checking its name.
   void InsertComponent(TComponent* component);
   void RemoveComponent(TComponent* component);
+  // Frees the owned components, last first; each is marked as being destroyed (with what it
+  // owns) before it goes.
   void DestroyComponents();
   // Marks this component and everything it owns as being destroyed.
   void Destroying();
@@ -110,6 +112,10 @@ class TComponent : public TPersistent {
   // objects one at a time does not visit all their siblings. Answer for the exact class
   // (ClassType() == StaticClass()): a derived class may hold references of its own.
   virtual bool ReferencesLinked() const { return false; }
+  // Marks only this component as being destroyed, for an owner whose components never ask one
+  // another's state while they go: its DestroyComponents then marks each one just before it
+  // goes, and a tree larger than the caches is walked once instead of twice.
+  void DestroyingOwnerOnly() { FComponentState.Include(csDestroying); }
 
  private:
   void Insert(TComponent* component);

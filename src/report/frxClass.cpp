@@ -399,8 +399,9 @@ TfrxComponent* TfrxReport::Pages(int index) const {
 
 TfrxReport::~TfrxReport() {
   // Owned objects are freed last-made first, children before their parents, without each
-  // removal being told to all the others.
-  Destroying();
+  // removal being told to all the others. None asks whether another is going, so each is
+  // marked only as it goes: one walk over a large tree instead of two.
+  DestroyingOwnerOnly();
   DestroyComponents();
   ReleasePreview();
 }

@@ -25,6 +25,16 @@ class TfrxMasterData : public TfrxReportComponent {
   using TfrxReportComponent::TfrxReportComponent;
 };
 
+// Records whether it was marked as being destroyed when its own destructor began.
+class TMarkedWhenFreed : public TfrxReportComponent {
+  VELMORA_CLASS(TMarkedWhenFreed, TfrxReportComponent)
+
+ public:
+  using TfrxReportComponent::TfrxReportComponent;
+  ~TMarkedWhenFreed() override { Marked = ComponentState().Contains(csDestroying); }
+  static inline bool Marked = false;
+};
+
 // A report with one page holding Memo1 and Memo3.
 struct TTree {
   TfrxReport Report{nullptr};
@@ -192,7 +202,10 @@ TEST(ReportTree, FreeingTheReportFreesEveryObject) {
   }
   EXPECT_EQ(report->ComponentCount(), 200);
   EXPECT_EQ(report->FindObject(u"Memo200")->Parent()->Name(), u"Memo191");
+  new TMarkedWhenFreed(report);
+  TMarkedWhenFreed::Marked = false;
   delete report;  // the sanitizers watch the order of freeing
+  EXPECT_TRUE(TMarkedWhenFreed::Marked) << "each object knows it is going before it goes";
 }
 
 TEST(ReportTree, AThreadSafeReportReadsUnderTheLoadLock) {
