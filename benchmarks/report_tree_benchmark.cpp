@@ -13,8 +13,10 @@
 #include "bench_timing.h"
 #include "base/filer.h"
 #include "base/numbers.h"
+#include "report/frxBands.h"
 #include "report/frxChBox.h"
 #include "report/frxClass.h"
+#include "report/frxDataSet.h"
 #include "report/frxMemoView.h"
 #include "report/frxPages.h"
 #include "report/frxPictureView.h"
@@ -77,8 +79,8 @@ double FreeTime(int objects) {
   return Median(times);
 }
 
-// Views of the given classes in turn freed one at a time, last made first, while their report
-// lives. Views link what they refer to, so the report's other objects are not told of each one.
+// Objects of the given classes in turn freed one at a time, last made first, while their report
+// lives. They link what they refer to, so the report's other objects are not told of each one.
 double RemoveOneByOneTime(int objects, std::initializer_list<TClass> classes) {
   std::vector<double> times;
   for (int run = 0; run < 3; ++run) {
@@ -137,6 +139,14 @@ int main() {
                others50k = RemoveOneByOneTime(50000, others);
   std::printf("                 5,000 others  %8.2f ms, 50,000 others  %8.2f ms, ratio %.1f\n",
               others5k, others50k, others50k / others5k);
+  // Bands, subreports and datasets in turn.
+  const auto bands = {TfrxMasterData::StaticClass(), TfrxHeader::StaticClass(),
+                      TfrxChild::StaticClass(), TfrxSubreport::StaticClass(),
+                      TfrxUserDataSet::StaticClass()};
+  const double bands5k = RemoveOneByOneTime(5000, bands),
+               bands50k = RemoveOneByOneTime(50000, bands);
+  std::printf("                 5,000 bands   %8.2f ms, 50,000 bands   %8.2f ms, ratio %.1f\n",
+              bands5k, bands50k, bands50k / bands5k);
   const double names5k = RenameAndFindTime(5000), names50k = RenameAndFindTime(50000);
   std::printf("rename + find:   5,000 objects %8.2f ms, 50,000 objects %8.2f ms, ratio %.1f\n",
               names5k, names50k, names50k / names5k);
