@@ -137,6 +137,8 @@ void TPropInfo::KindError() const { throw EPropertyError(u"Invalid property type
 
 void TPropInfo::ValueError() const { throw EPropertyError(u"Invalid value for property " + FName); }
 
+void TPropInfo::CopyStoredValue(const TObject*, TObject*, bool) const { KindError(); }
+
 void TPropInfo::CheckWritable() const {
   if (!IsWritable()) throw EPropertyError(u"Property " + FName + u" is read-only");
 }

@@ -316,6 +316,13 @@ class TPropInfo {
   void SetObject(TObject* instance, TObject* value) const;
   TMethod GetMethod(const TObject* instance) const { return DoGetMethod(instance); }
   void SetMethod(TObject* instance, const TMethod& value) const;
+  // Gives `target` the value of `source` when a store without an ancestor writes it: an ordinal
+  // other than the default and within its names, a string that is not empty, a float (not zero
+  // where `zeroFloatIsDefault`). For copies between objects of one class: both are taken as of
+  // the property's class unchecked, and the value goes from getter to setter as it is, with
+  // one call. Ordinal, float and string kinds of writable properties only.
+  virtual void CopyStoredValue(const TObject* source, TObject* target,
+                               bool zeroFloatIsDefault) const;
 
  protected:
   [[noreturn]] void KindError() const;
@@ -474,25 +481,17 @@ class TPropAccess final : public TPropInfo {
       KindError();
   }
   long double DoGetFloat([[maybe_unused]] const TObject* instance) const override {
-    if constexpr (std::is_same_v<T, Currency>)
-      return static_cast<long double>(Get(instance).Scaled) / 10000;
-    else if constexpr (typinfo_detail::FloatValue<T>)
-      return Get(instance);
+    if constexpr (typinfo_detail::FloatValue<T>)
+      return FloatOf(Get(instance));
     else
       KindError();
   }
   void DoSetFloat([[maybe_unused]] TObject* instance,
                   [[maybe_unused]] long double value) const override {
-    if constexpr (std::is_same_v<T, Currency>) {
-      long double scaled = std::nearbyint(value * 10000);
-      if (!(std::fabs(scaled) < 0x1p63L)) ValueError();
-      Set(instance, Currency{static_cast<std::int64_t>(scaled)});
-    } else if constexpr (typinfo_detail::FloatValue<T>) {
-      if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<T>::max()) ValueError();
-      Set(instance, static_cast<T>(value));
-    } else {
+    if constexpr (typinfo_detail::FloatValue<T>)
+      Set(instance, FromFloat(value));
+    else
       KindError();
-    }
   }
   String DoGetStr([[maybe_unused]] const TObject* instance) const override {
     if constexpr (std::is_same_v<T, String>)
@@ -552,22 +551,66 @@ class TPropAccess final : public TPropInfo {
     }
   }
 
+ public:
+  void CopyStoredValue([[maybe_unused]] const TObject* source, [[maybe_unused]] TObject* target,
+                       [[maybe_unused]] bool zeroFloatIsDefault) const override {
+    using namespace typinfo_detail;
+    if constexpr (std::is_same_v<S, std::nullptr_t>) {
+      CheckWritable();
+    } else if constexpr (Ordinal<T>) {
+      const std::int64_t value = ToOrd(Get(*static_cast<const C*>(source)));
+      if (FDefault && value == *FDefault) return;
+      if (FType->Kind() == tkEnumeration &&
+          (value < 0 || value >= static_cast<std::int64_t>(FType->EnumNames().size())))
+        return;
+      Set(*static_cast<C*>(target), FromOrd(value));
+    } else if constexpr (FloatValue<T>) {
+      const long double value = FloatOf(Get(*static_cast<const C*>(source)));
+      if (zeroFloatIsDefault && value == 0) return;
+      Set(*static_cast<C*>(target), FromFloat(value));
+    } else if constexpr (std::is_same_v<T, String>) {
+      T value = Get(*static_cast<const C*>(source));
+      if (!value.empty()) Set(*static_cast<C*>(target), std::move(value));
+    } else {
+      KindError();
+    }
+  }
+
  private:
   const C& Instance(const TObject* instance) const {
     auto typed = typinfo_detail::ObjectAs<const C>(instance);
     if (typed == nullptr) KindError();
     return *typed;
   }
-  T Get(const TObject* instance) const { return std::invoke(FGet, Instance(instance)); }
+  T Get(const TObject* instance) const { return Get(Instance(instance)); }
+  T Get(const C& instance) const { return std::invoke(FGet, instance); }
   void Set([[maybe_unused]] TObject* instance, [[maybe_unused]] T value) const {
-    if constexpr (std::is_same_v<S, std::nullptr_t>) {
+    if constexpr (std::is_same_v<S, std::nullptr_t>)
       CheckWritable();
+    else
+      Set(const_cast<C&>(Instance(instance)), std::move(value));
+  }
+  void Set([[maybe_unused]] C& target, [[maybe_unused]] T value) const
+      requires(!std::is_same_v<S, std::nullptr_t>) {
+    if constexpr (std::is_member_object_pointer_v<S>)
+      target.*FSet = std::move(value);
+    else
+      std::invoke(FSet, target, std::move(value));
+  }
+  static long double FloatOf(const T& value) requires typinfo_detail::FloatValue<T> {
+    if constexpr (std::is_same_v<T, Currency>)
+      return static_cast<long double>(value.Scaled) / 10000;
+    else
+      return value;
+  }
+  T FromFloat(long double value) const requires typinfo_detail::FloatValue<T> {
+    if constexpr (std::is_same_v<T, Currency>) {
+      long double scaled = std::nearbyint(value * 10000);
+      if (!(std::fabs(scaled) < 0x1p63L)) ValueError();
+      return Currency{static_cast<std::int64_t>(scaled)};
     } else {
-      C& target = const_cast<C&>(Instance(instance));
-      if constexpr (std::is_member_object_pointer_v<S>)
-        target.*FSet = std::move(value);
-      else
-        std::invoke(FSet, target, std::move(value));
+      if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<T>::max()) ValueError();
+      return static_cast<T>(value);
     }
   }
   T FromOrd(std::int64_t value) const {

@@ -67,6 +67,10 @@ struct TfrxCopyStep {
   TTypeKind Kind;
   bool StoredByInstance;
   bool Reference;  // to a component
+  // The value goes from the source's getter to the copy's setter in one call
+  // (TPropInfo::CopyStoredValue); the others go through the sink, which reads "Text" as the text
+  // does and leaves a report's name.
+  bool Direct;
 };
 
 const std::vector<TfrxCopyStep>& CopyStepsOf(TClass aClass) {
@@ -83,9 +87,13 @@ const std::vector<TfrxCopyStep>& CopyStepsOf(TClass aClass) {
     if (classKind ? reference && !prop->IsWritable() : !prop->IsWritable()) continue;
     switch (kind) {
       case tkInt64: case tkInteger: case tkChar: case tkWChar: case tkEnumeration: case tkSet:
-      case tkFloat: case tkString: case tkVariant: case tkClass:
-        found->second.push_back({prop, kind, prop->StoredByInstance(), reference});
+      case tkFloat: case tkString: case tkVariant: case tkClass: {
+        const bool direct =
+            kind != tkVariant && !classKind && !SameText(prop->Name(), u"Text") &&
+            !(aClass->InheritsFrom(TfrxReport::StaticClass()) && SameText(prop->Name(), u"Name"));
+        found->second.push_back({prop, kind, prop->StoredByInstance(), reference, direct});
         break;
+      }
       default:
         break;
     }
@@ -307,6 +315,7 @@ class TfrxXMLSerializer::TCopySink final : public TPropertySink {
   // Whether the level being walked has a counterpart of its own class, which takes each value
   // through the same property.
   bool Direct() const { return FLevels.back().Target != nullptr && FLevels.back().SameClass; }
+  TPersistent* Target() const { return FLevels.back().Target; }
   void NestedObjectDone(const String&, TPersistent* nested, TPersistent*) override {
     TPersistent* target = FLevels.back().Target;
     FLevels.pop_back();
@@ -370,6 +379,10 @@ void TfrxXMLSerializer::CopyProperties(TPersistent* source, TCopySink& sink) {
   for (const TfrxCopyStep& step : CopyStepsOf(source->ClassType())) {
     const TPropInfo* prop = step.Prop;
     if (step.StoredByInstance && !prop->IsStored(source)) continue;
+    if (step.Direct) {
+      sink.Guard([&] { prop->CopyStoredValue(source, sink.Target(), rules.ZeroFloatIsDefault); });
+      continue;
+    }
     switch (step.Kind) {
       case tkFloat: {
         const long double value = prop->GetFloat(source);

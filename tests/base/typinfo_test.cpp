@@ -159,6 +159,56 @@ TEST(PublishedProperties, DefaultsAndStoredSpecifiers) {
   EXPECT_TRUE(prop(u"Left")->IsWritable());
 }
 
+// A copy between two objects of one class takes exactly the values a store would write.
+TEST(PublishedProperties, CopyStoredValueTakesWhatAStoreWrites) {
+  struct Case {
+    const char* what;
+    const char16_t* name;
+    std::function<void(TTestControl&)> setSource;
+    bool zeroFloatIsDefault;
+    bool copied;
+  } cases[] = {
+      {"ordinal", u"Left", [](TTestControl& c) { c.SetLeft(12); }, false, true},
+      {"ordinal at its default", u"Left", [](TTestControl&) {}, false, false},
+      {"ordinal without a default", u"Big", [](TTestControl&) {}, false, true},
+      {"enumeration without a name", u"Align",
+       [](TTestControl& c) { c.FAlign = static_cast<TTestAlign>(5); }, false, false},
+      {"string", u"Caption", [](TTestControl& c) { c.FCaption = u"Livr\u00E9"; }, false, true},
+      {"empty string", u"Caption", [](TTestControl&) {}, false, false},
+      {"zero float", u"Weight", [](TTestControl&) {}, false, true},
+      {"zero float taken as default", u"Weight", [](TTestControl&) {}, true, false},
+      {"currency", u"Amount", [](TTestControl& c) { c.FAmount.Scaled = 123456; }, true, true},
+  };
+  for (const Case& k : cases) {
+    TTestControl source(nullptr), target(nullptr);
+    k.setSource(source);
+    target.SetLeft(7);
+    target.FBig = 7;
+    target.FAlign = taClient;
+    target.FCaption = u"kept";
+    target.FWeight = 7;
+    target.FAmount.Scaled = 7;
+    target.LeftChanges = 0;
+    const TPropInfo* prop = GetPropInfo(TTestControl::StaticClass(), k.name);
+    prop->CopyStoredValue(&source, &target, k.zeroFloatIsDefault);
+    bool same;
+    if (prop->Kind() == tkString)
+      same = GetStrProp(&target, k.name) == GetStrProp(&source, k.name);
+    else if (prop->Kind() == tkFloat)
+      same = GetFloatProp(&target, k.name) == GetFloatProp(&source, k.name);
+    else
+      same = GetOrdProp(&target, k.name) == GetOrdProp(&source, k.name);
+    EXPECT_EQ(same, k.copied) << k.what;
+  }
+  TTestControl source(nullptr), target(nullptr);
+  source.SetLeft(3);
+  GetPropInfo(TTestControl::StaticClass(), u"Left")->CopyStoredValue(&source, &target, false);
+  EXPECT_EQ(target.LeftChanges, 1);  // through the class's setter
+  const TPropInfo* count = GetPropInfo(TTestControl::StaticClass(), u"Count");
+  EXPECT_EQ(MessageOf<EPropertyError>([&] { count->CopyStoredValue(&source, &target, false); }),
+            u"Property Count is read-only");
+}
+
 TEST(PublishedProperties, EnumerationsAndSetsAsText) {
   TTestControl c(nullptr);
   SetEnumProp(&c, u"Align", u"TACLIENT");
