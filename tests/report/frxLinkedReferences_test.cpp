@@ -2,6 +2,8 @@
 // need not tell them of each object freed: each still lets go of whatever it refers to.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "data/adodb.h"
 #include "data/datasource.h"
 #include "report/frxBands.h"
@@ -57,6 +59,41 @@ TEST(LinkedReferences, ReportObjectsLetGoOfFreedObjects) {
       view->SetDataSet(dataSet);
       delete dataSet;
       EXPECT_EQ(view->DataSet(), nullptr);
+    }
+    // Through the objects' own setters: setting a published reference links it by itself.
+    auto freedAfterSetting = [&](TComponent* target, const std::function<void()>& set,
+                                 const std::function<TComponent*()>& get) {
+      set();
+      ASSERT_EQ(get(), target);
+      delete target;
+      EXPECT_EQ(get(), nullptr);
+    };
+    if (auto band = ClassCast<TfrxBand>(object)) {
+      auto child = new TfrxChild(&report);
+      freedAfterSetting(child, [&] { band->SetChild(child); }, [&] { return band->Child(); });
+    }
+    if (auto dataBand = ClassCast<TfrxDataBand>(object)) {
+      auto dataSet = new TfrxUserDataSet(&report);
+      freedAfterSetting(dataSet, [&] { dataBand->SetDataSet(dataSet); },
+                        [&] { return dataBand->DataSet(); });
+    }
+    if (auto reportPage = ClassCast<TfrxReportPage>(object)) {
+      auto dataSet = new TfrxUserDataSet(&report);
+      freedAfterSetting(dataSet, [&] { reportPage->SetDataSet(dataSet); },
+                        [&] { return reportPage->DataSet(); });
+    }
+    if (auto subreport = ClassCast<TfrxSubreport>(object)) {
+      auto embedded = new TfrxReportPage(&report);
+      freedAfterSetting(embedded, [&] { subreport->SetPage(embedded); },
+                        [&] { return subreport->Page(); });
+    }
+    if (auto dbDataSet = ClassCast<TfrxDBDataset>(object)) {
+      auto query = new TADOQuery(&report);
+      freedAfterSetting(query, [&] { dbDataSet->SetDataSet(query); },
+                        [&] { return dbDataSet->DataSet(); });
+      auto source = new TDataSource(&report);
+      freedAfterSetting(source, [&] { dbDataSet->SetDataSource(source); },
+                        [&] { return dbDataSet->DataSource(); });
     }
     if (auto band = ClassCast<TfrxBand>(object)) {
       band->SetFillType(ftGradient);
