@@ -16,20 +16,6 @@
 #include "skin/windows/skinprovider_win.h"
 #include "ui/bitmap.h"
 
-// The window as the screen shows it, frame included, as a 32-bit picture.
-inline std::unique_ptr<TBitmap> CaptureWholeWindow(HWND wnd) {
-  RECT r{};
-  ::GetWindowRect(wnd, &r);
-  auto bmp = std::make_unique<TBitmap>();
-  bmp->SetPixelFormat(pf32bit);
-  bmp->SetSize(r.right - r.left, r.bottom - r.top);
-  HDC dc = ::GetWindowDC(wnd);
-  ::BitBlt(bmp->Canvas()->Handle(), 0, 0, bmp->Width(), bmp->Height(), dc, 0, 0, SRCCOPY);
-  ::ReleaseDC(wnd, dc);
-  ::GdiFlush();  // the pixels are read from memory next
-  return bmp;
-}
-
 // How many pixels of two captures differ in colour; every pixel when their sizes differ.
 inline int DifferingPixels(TBitmap& a, TBitmap& b) {
   if (a.Width() != b.Width() || a.Height() != b.Height())

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "base/colors.h"
+#include "skin/controls/screen_capture.h"
 #include "skin/engine/commondata.h"
 #include "skin/engine/skinmanager.h"
 #include "skin/graphics/bitmaps_win.h"
@@ -70,18 +71,6 @@ class EditHandlers : public testing::Test {
     ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_UPDATENOW);
     return static_cast<TacEditWnd&>(*handlers.back());
   }
-  // The window as the screen shows it, frame included.
-  static std::unique_ptr<TBitmap> Capture(HWND wnd) {
-    RECT r{};
-    ::GetWindowRect(wnd, &r);
-    auto bmp = std::make_unique<TBitmap>();
-    bmp->SetPixelFormat(pf32bit);
-    bmp->SetSize(r.right - r.left, r.bottom - r.top);
-    HDC dc = ::GetWindowDC(wnd);
-    ::BitBlt(bmp->Canvas()->Handle(), 0, 0, bmp->Width(), bmp->Height(), dc, 0, 0, SRCCOPY);
-    ::ReleaseDC(wnd, dc);
-    return bmp;
-  }
   static TColor PixelAt(TBitmap& bmp, int x, int y) { return ::GetPixel(bmp.Canvas()->Handle(), x, y); }
   static int DifferentPixels(TBitmap& a, TBitmap& b) {
     int count = 0;
@@ -127,7 +116,7 @@ TEST_F(EditHandlers, TheFrameComesFromTheCacheOnScreenAndInPrint) {
     TControl* owner = FindControl(wnd);
     TacEditWnd& handler = Attach(wnd, owner);
     ASSERT_GT(handler.cxLeftEdge, 0);
-    std::unique_ptr<TBitmap> screen = Capture(wnd);
+    std::unique_ptr<TBitmap> screen = CaptureWholeWindow(wnd);
     TBitmap& cache = *handler.SkinData->FCacheBmp;
     ASSERT_EQ(screen->Width(), cache.Width());
     // Every pixel of the frame strips is the cache's.
@@ -227,7 +216,7 @@ TEST_F(EditHandlers, AfterSkinningEndsTheOwnersLookAsBefore) {
   // No caret in the captures.
   ::SetFocus(form->Handle());
   ::UpdateWindow(form->Handle());
-  std::unique_ptr<TBitmap> before[2] = {Capture(totals[0]->Handle()), Capture(totals[1]->Handle())};
+  std::unique_ptr<TBitmap> before[2] = {CaptureWholeWindow(totals[0]->Handle()), CaptureWholeWindow(totals[1]->Handle())};
   for (TEdit* e : totals) Attach(e->Handle(), e);
   totals[0]->SetFocus();
   totals[1]->SetFocus();
@@ -239,7 +228,7 @@ TEST_F(EditHandlers, AfterSkinningEndsTheOwnersLookAsBefore) {
     EXPECT_EQ(totals[i]->Font()->Color(), clFuchsia);
     EXPECT_EQ(totals[i]->Color(), clWindow);
     ::RedrawWindow(totals[i]->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
-    std::unique_ptr<TBitmap> after = Capture(totals[i]->Handle());
+    std::unique_ptr<TBitmap> after = CaptureWholeWindow(totals[i]->Handle());
     EXPECT_EQ(DifferentPixels(*before[i], *after), 0) << i;
   }
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "base/colors.h"
@@ -10,7 +11,22 @@
 #include "base/ustring.h"
 #include "skin/engine/skinmanager.h"
 #include "ui/bitmap.h"
+#include "ui/canvas.h"
 #include "ui/win32.h"
+
+// The window as the screen shows it, frame included, as a 32-bit picture.
+inline std::unique_ptr<TBitmap> CaptureWholeWindow(HWND wnd) {
+  RECT r{};
+  ::GetWindowRect(wnd, &r);
+  auto bmp = std::make_unique<TBitmap>();
+  bmp->SetPixelFormat(pf32bit);
+  bmp->SetSize(r.right - r.left, r.bottom - r.top);
+  HDC dc = ::GetWindowDC(wnd);
+  ::BitBlt(bmp->Canvas()->Handle(), 0, 0, bmp->Width(), bmp->Height(), dc, 0, 0, SRCCOPY);
+  ::ReleaseDC(wnd, dc);
+  ::GdiFlush();  // the pixels are read from memory next
+  return bmp;
+}
 
 // The folder the captures go to, made when missing; empty when no checker runs.
 inline String SkinCapturesFolder() {
