@@ -33,7 +33,7 @@ class TRealMessages : public TDialogService {
 
 class AutoSkinnedRegister : public RegisterWindows {
  protected:
-  AutoSkinnedRegister() : RegisterWindows(ThirtyRequests()) {}
+  AutoSkinnedRegister() : RegisterWindows(AlternatingRequests(1000000, u"HOLDER ")) {}
   void SetUp() override {
     manager = CounterSkinManager();
     ASSERT_TRUE(manager->CommonSkinData.Active);

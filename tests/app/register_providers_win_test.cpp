@@ -22,7 +22,7 @@ namespace {
 
 class ProvidedRegister : public RegisterWindows {
  protected:
-  ProvidedRegister() : RegisterWindows(ThirtyRequests()) {}
+  ProvidedRegister() : RegisterWindows(AlternatingRequests(1000000, u"HOLDER ")) {}
   void SetUp() override {
     RegisterWindows::SetUp();
     ShowMainWindow();

@@ -15,16 +15,8 @@
 
 namespace {
 
-// Pending and delivered in turns, ids 1 .. 30; "SELECT * FROM carnet" lists them by id.
-std::vector<TCarnetRow> ClerkRows() {
-  std::vector<TCarnetRow> rows;
-  for (int i = 0; i < 30; ++i) {
-    const int64_t account = 2000000 + i;
-    const String name = u"CLIENT " + IntToStr(i);
-    rows.push_back(i % 2 == 0 ? Pending(account, name) : Delivered(account, name));
-  }
-  return rows;
-}
+// The clerk's register; "SELECT * FROM carnet" lists its rows by id.
+std::vector<TCarnetRow> ClerkRows() { return AlternatingRequests(2000000, u"CLIENT "); }
 
 // What the clerk saw and what the register holds afterwards.
 struct TClerkRun {

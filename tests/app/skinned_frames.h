@@ -21,16 +21,6 @@
 #include "ui/bitmap.h"
 #include "ui/forms.h"
 
-// Pending and delivered in turns: ids 1, 3, 5 ... are pending.
-inline std::vector<TCarnetRow> ThirtyRequests() {
-  std::vector<TCarnetRow> rows;
-  for (int i = 0; i < 30; ++i) {
-    const String name = u"HOLDER " + IntToStr(i);
-    rows.push_back(i % 2 == 0 ? Pending(1000000 + i, name) : Delivered(1000000 + i, name));
-  }
-  return rows;
-}
-
 // The skin provider of a form, or nullptr.
 inline TsSkinProvider* SkinProviderOf(TCustomForm* form) {
   return dynamic_cast<TsSkinProvider*>(ProviderOf(form));

@@ -12,20 +12,9 @@
 
 namespace {
 
-// Pending and delivered in turns, ids 1 .. 30.
-std::vector<TCarnetRow> ThirtyRows() {
-  std::vector<TCarnetRow> rows;
-  for (int i = 0; i < 30; ++i) {
-    const int64_t account = 1000000 + i;
-    const String name = u"HOLDER " + IntToStr(i);
-    rows.push_back(i % 2 == 0 ? Pending(account, name) : Delivered(account, name));
-  }
-  return rows;
-}
-
 class SkinnedRegister : public SkinnedRegisterWindows {
  protected:
-  SkinnedRegister() : SkinnedRegisterWindows(ThirtyRows()) {}
+  SkinnedRegister() : SkinnedRegisterWindows(AlternatingRequests(1000000, u"HOLDER ")) {}
   void SetUp() override {
     SkinnedRegisterWindows::SetUp();
     ::SetCursorPos(0, 0);  // no control under the mouse

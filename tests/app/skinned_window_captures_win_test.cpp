@@ -11,18 +11,9 @@
 
 namespace {
 
-// Pending and delivered in turns, ids 1 .. 30.
-std::vector<TCarnetRow> CapturedRows() {
-  std::vector<TCarnetRow> rows;
-  for (int i = 0; i < 30; ++i)
-    rows.push_back(i % 2 == 0 ? Pending(3000000 + i, u"TITULAIRE " + IntToStr(i))
-                              : Delivered(3000000 + i, u"TITULAIRE " + IntToStr(i)));
-  return rows;
-}
-
 class WindowCapturesForTheChecker : public SkinnedRegisterWindows {
  protected:
-  WindowCapturesForTheChecker() : SkinnedRegisterWindows(CapturedRows()) {}
+  WindowCapturesForTheChecker() : SkinnedRegisterWindows(AlternatingRequests(3000000, u"TITULAIRE ")) {}
   void SetUp() override {
     captures = SkinCapturesFolder();
     if (captures.empty()) GTEST_SKIP() << "captures are taken for captures_check.py only";

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/numbers.h"
 #include "base/scratch_dir.h"
 #include "base/ustring.h"
 #include "data/sqlite_engine.h"
@@ -26,6 +27,16 @@ inline TCarnetRow Pending(int64_t account, String name, double entered = 45000.5
 inline TCarnetRow Delivered(int64_t account, String name, double entered = 45000.5) {
   return {account, std::move(name), u"0661 00 00 00",     0,
           entered, entered + 1,     String(u"LIVR\u00C9")};
+}
+// Thirty requests, pending and delivered in turns (ids 1, 3, 5 ... pending): accounts from
+// `firstAccount` on, each named `namePrefix` and its number from 0.
+inline std::vector<TCarnetRow> AlternatingRequests(int64_t firstAccount, const String& namePrefix) {
+  std::vector<TCarnetRow> rows;
+  for (int i = 0; i < 30; ++i) {
+    const String name = namePrefix + IntToStr(i);
+    rows.push_back(i % 2 == 0 ? Pending(firstAccount + i, name) : Delivered(firstAccount + i, name));
+  }
+  return rows;
 }
 
 struct TGoldCardRow {
