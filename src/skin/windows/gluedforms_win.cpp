@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "skin/engine/commondata.h"
+#include "skin/engine/formhide.h"
 #include "skin/engine/skincommands.h"
 #include "skin/engine/skinforms.h"
 #include "skin/engine/skinmanager.h"
@@ -163,14 +164,7 @@ void TsSkinProvider::UpdateDisabledLayer() {
     const std::uint32_t pixel = 0xFF000000u | (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
     for (std::int32_t row = 0; row < pixels.Height; ++row)
       for (std::int32_t col = 0; col < pixels.Width; ++col) pixels.Pixel(col, row) = pixel;
-    HDC screen = ::GetDC(nullptr);
-    POINT position{LayerForm->Left(), LayerForm->Top()};
-    SIZE size{colour->Width(), colour->Height()};
-    POINT origin{0, 0};
-    BLENDFUNCTION blend{AC_SRC_OVER, 0, static_cast<BYTE>(255 - FDisabledBlendValue), AC_SRC_ALPHA};
-    ::UpdateLayeredWindow(LayerForm->Handle(), screen, &position, &size, colour->Canvas()->Handle(), &origin,
-                          clNone, &blend, ULW_ALPHA);
-    ::ReleaseDC(nullptr, screen);
+    PutLayeredFrame(LayerForm->Handle(), *colour, static_cast<Byte>(255 - FDisabledBlendValue));
   }
   ::SetWindowPos(LayerForm->Handle(), HWND_TOP, LayerForm->Left(), LayerForm->Top(), 0, 0,
                  SWP_NOSIZE | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOOWNERZORDER |

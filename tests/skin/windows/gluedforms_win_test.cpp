@@ -5,11 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
+#include "skin/engine/formhide.h"
 #include "skin/engine/skinmanager.h"
 #include "skin/windows/skinprovider_win.h"
 #include "counterskin_win.h"
+#include "ui/bitmap.h"
+#include "ui/canvas.h"
 #include "ui/forms.h"
+#include "ui/harness.h"
+#include "ui/windowcapture.h"
 
 namespace {
 
@@ -120,10 +126,15 @@ TEST_F(GluedForms, AFreedFormLeavesNoCoupleBehind) {
 
 TEST_F(GluedForms, ADisabledFormIsCoveredByItsColourLayerUntilEnabled) {
   TsSkinProvider& provider = ProviderOf(*master);
+  std::vector<int> alphas;
+  LayeredFrameObserver = [&](HWND, TBitmap&, Byte alpha, std::uint32_t) { alphas.push_back(alpha); };
   master->SetEnabled(false);
   provider.WriteDisabledBlendColor(0x0000FF);
   provider.WriteDisabledBlendValue(128);
+  LayeredFrameObserver = nullptr;
   ASSERT_NE(provider.LayerForm, nullptr);
+  ASSERT_FALSE(alphas.empty());
+  EXPECT_EQ(alphas.back(), 127) << "the colour lies over the form at the constant alpha asked";
   EXPECT_TRUE(::IsWindowVisible(provider.LayerForm->Handle()));
   EXPECT_EQ(provider.LayerForm->Left(), master->Left());
   EXPECT_EQ(provider.LayerForm->Width(), master->Width());
@@ -138,6 +149,29 @@ TEST_F(GluedForms, ADisabledFormIsCoveredByItsColourLayerUntilEnabled) {
   const HWND layer = provider.LayerForm->Handle();
   delete &provider;
   EXPECT_FALSE(::IsWindow(layer));
+}
+
+TEST_F(GluedForms, AnOpaqueColourLayerIsAllTheScreenShowsOfADisabledForm) {
+  TUiHarness harness;
+  TsSkinProvider& provider = ProviderOf(*master);
+  provider.WriteDisabledBlendColor(clRed);
+  provider.WriteDisabledBlendValue(0);
+  master->SetEnabled(false);
+  provider.UpdateDisabledLayer();
+  harness.ProcessMessages();
+  const TRect shown = WindowRectOf(*master);
+  TBitmap red;
+  red.SetPixelFormat(pf24bit);
+  red.SetSize(shown.Right - shown.Left, shown.Bottom - shown.Top);
+  red.Canvas()->Brush()->SetColor(clRed);
+  red.Canvas()->FillRect(Rect(0, 0, red.Width(), red.Height()));
+  wchar_t temp[MAX_PATH];
+  ::GetTempPathW(MAX_PATH, temp);
+  const String folder(reinterpret_cast<const Char*>(temp));
+  red.SaveToFile(folder + u"disabled_layer_expected.bmp");
+  const RECT area{shown.Left, shown.Top, shown.Right, shown.Bottom};
+  ASSERT_TRUE(CaptureScreenImage(area, folder + u"disabled_layer_shown.png"));
+  EXPECT_EQ(CountDifferentPixels(folder + u"disabled_layer_shown.png", folder + u"disabled_layer_expected.bmp"), 0);
 }
 
 }  // namespace

@@ -120,6 +120,37 @@ TEST_F(MinimizeAnimation, WhatSwitchesItOffOrShortensIt) {
   EXPECT_EQ(provider->FFormState & FS_ANIMMINIMIZING, 0u) << "done in the step run at once";
 }
 
+TEST_F(MinimizeAnimation, AMinimizeAskedDuringARestoreTurnsBackFromWhereItIs) {
+  ASSERT_TRUE(AnimateMinimize(*provider));
+  RunUntilCleared(FS_ANIMMINIMIZING);
+  ASSERT_TRUE(AnimateRestore(*provider));
+  double alphas[3] = {}, lefts[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    Timer()->TimeHandler();
+    alphas[i] = Timer()->CurrentAlpha;
+    lefts[i] = Timer()->Motion.CurLeft;
+  }
+  ASSERT_GT(alphas[2], alphas[1]);
+  ASSERT_NE(lefts[2], lefts[1]);
+  ASSERT_TRUE(AnimateMinimize(*provider));
+  EXPECT_EQ(provider->FFormState & FS_ANIMRESTORING, 0u);
+  EXPECT_NE(provider->FFormState & FS_ANIMMINIMIZING, 0u);
+  // Its first step, run at once, goes back one step from the picture as it was.
+  EXPECT_DOUBLE_EQ(Timer()->CurrentAlpha, alphas[1]);
+  EXPECT_DOUBLE_EQ(Timer()->Motion.CurLeft, lefts[1]);
+  EXPECT_LE(RunUntilCleared(FS_ANIMMINIMIZING), 3);
+  EXPECT_TRUE(Timer()->Minimized);
+}
+
+TEST_F(MinimizeAnimation, TheFormsAlignmentWaitsOnceWhateverTheStateIsSetTo) {
+  ASSERT_FALSE(form->AlignDisabled());
+  provider->SetFormState(provider->FFormState | FS_ANIMMINIMIZING);
+  EXPECT_TRUE(form->AlignDisabled());
+  provider->SetFormState(provider->FFormState | FS_ANIMMINIMIZING);
+  provider->SetFormState(provider->FFormState & ~FS_ANIMMINIMIZING);
+  EXPECT_FALSE(form->AlignDisabled()) << "set twice, disabled once";
+}
+
 TEST_F(MinimizeAnimation, AMaximizedFormComesBackMaximized) {
   form->SetWindowState(wsMaximized);
   ASSERT_TRUE(AnimateMinimize(*provider));
