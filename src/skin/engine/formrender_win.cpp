@@ -29,6 +29,18 @@ bool Designing(const TControl* control) {
   return control->ComponentState().Contains(csDesigning);
 }
 
+// Where the control's client area lies in its picture: past the extended border's offsets for a
+// form drawn with one, past the window's own non-client edges (a skinned frame included) otherwise.
+TPoint ClientOriginInPicture(TWinControl* control, TacProviderBase* provider) {
+  if (provider != nullptr && provider->BorderForm != nullptr) return TPoint{provider->OffsetX(), provider->OffsetY()};
+  if (!control->HandleAllocated()) return TPoint{};
+  RECT window{};
+  ::GetWindowRect(control->Handle(), &window);
+  POINT client{0, 0};
+  ::ClientToScreen(control->Handle(), &client);
+  return TPoint{client.x - window.left, client.y - window.top};
+}
+
 void RenderWindow(TBitmap& bmp, TWinControl* control, TacProviderBase* provider) {
   const HDC dc = bmp.Canvas()->Handle();
   if (auto form = dynamic_cast<TCustomForm*>(control); form != nullptr && form->FormStyle() == fsMDIForm)
@@ -46,7 +58,13 @@ void RenderWindow(TBitmap& bmp, TWinControl* control, TacProviderBase* provider)
   } else {
     control->PaintTo(dc, 0, 0);
   }
-  if (answer != -2) RenderWindowedChildren(control, bmp);
+  if (answer != -2) {
+    // The children's places are client coordinates.
+    TSaveDCGuard saved(dc);
+    const TPoint client = ClientOriginInPicture(control, provider);
+    MoveWindowOrg(dc, client.X, client.Y);
+    RenderWindowedChildren(control, bmp);
+  }
   if (provider != nullptr && provider->BorderForm != nullptr) {
     // The client area of a form with an extended border is opaque whatever its painters left.
     const TRect client = control->ClientRect();

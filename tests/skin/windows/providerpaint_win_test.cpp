@@ -19,6 +19,7 @@
 #include "skin/engine/skinmanager.h"
 #include "skin/graphics/bitmaps_win.h"
 #include "skin/graphics/pnggraphic_win.h"
+#include "skin/windows/formimages_win.h"
 #include "skin/windows/skinprovider_win.h"
 #include "ui/extctrls.h"
 #include "ui/gdi_handles.h"
@@ -317,6 +318,37 @@ TEST_F(ProviderPaint, APrintedFormLooksAsItsCacheAndErasingOnlyCopiesTheClient) 
             ::GetPixel(cache.Canvas()->Handle(), provider->OffsetX() + 5, provider->OffsetY() + 5));
   EXPECT_EQ(::GetPixel(dc, form.ClientWidth() + 1, 5), 0x00FF00u);
   EXPECT_EQ(::GetPixel(dc, 5, form.ClientHeight() + 1), 0x00FF00u);
+}
+
+TEST_F(ProviderPaint, TheFormsPictureIsWhatTheScreenShowsFrameAndControlsOpaque) {
+  TsSkinProvider* provider = Provided();
+  TForm& form = static_cast<TForm&>(*provider->Form);
+  auto* panel = new TPanel(&form);
+  panel->SetParent(&form);
+  panel->SetBounds(20, 20, 200, 80);
+  panel->SetColor(0x3060C0);
+  auto* inner = new TPanel(&form);
+  inner->SetParent(panel);
+  inner->SetBounds(10, 10, 60, 40);
+  inner->SetColor(0xC06030);
+  Show(provider);
+  std::unique_ptr<TBitmap> image = MakeFormImage(*provider, false);
+  ASSERT_NE(image, nullptr);
+  const TPixelView pixels = PixelViewOf(*image);
+  std::int64_t seeThrough = 0;
+  for (std::int32_t y = 0; y < pixels.Height; ++y)
+    for (std::int32_t x = 0; x < pixels.Width; ++x) seeThrough += (pixels.Pixel(x, y) >> 24) != 255;
+  EXPECT_EQ(seeThrough, 0) << "opaque everywhere without extended borders";
+  std::int64_t differing = -1;
+  for (int attempt = 0; attempt < 5 && differing != 0; ++attempt) {
+    auto shot = Capture(form);
+    ASSERT_NE(shot, nullptr);
+    ASSERT_EQ(shot->Width(), image->Width());
+    // The corners cut by the window's region show what lies behind.
+    differing = PaintDifference(*shot, *image, {0, 0, image->Width(), image->Height()}, provider->Rects);
+    if (differing != 0) Settle(form);
+  }
+  EXPECT_EQ(differing, 0);
 }
 
 TEST_F(ProviderPaint, PaintEntries) {
