@@ -47,11 +47,13 @@ _SCROLL = {
 # The up-down, track-bar, tab and bar sections. The track bar's thumb is as large as the one the
 # system gives the track bars of the scenes (11 x 21), so that it is drawn without resampling, and
 # pointed, so that one drawn upside down shows.
+# The right half's section is named without the underscore the other three have: the skin engine
+# reads "UPDOWNBTNRIGHT".
 _RANGE_TAB_BAR = {
     "UPDOWNBTN_TOP": (0xB8CCE0, 0x102030, 0x90C0F0, 0x000080),
     "UPDOWNBTN_BOTTOM": (0xBCD0E4, 0x102030, 0x94C4F4, 0x000080),
     "UPDOWNBTN_LEFT": (0xC0D4E8, 0x102030, 0x98C8F8, 0x000080),
-    "UPDOWNBTN_RIGHT": (0xC4D8EC, 0x102030, 0x9CCCFC, 0x000080),
+    "UPDOWNBTNRIGHT": (0xC4D8EC, 0x102030, 0x9CCCFC, 0x000080),
     "TRACKBAR": (0xD0D8C8, 0x203020, 0xD8E0D0, 0x203020),
     "PAGECONTROL": (0xE0D8D0, 0x302010, 0xE8E0D8, 0x302010),
     "PAGECONTROLBOTTOM": (0xDCD4CC, 0x302010, 0xE4DCD4, 0x302010),
@@ -228,6 +230,9 @@ SCENES = {
     # mouse away, then over the lower half.
     "updown_normal": dict(group="controls", size=(16, 23), updown=(0, 0)),
     "updown_lower_hot": dict(group="controls", size=(16, 23), updown=(0, 1)),
+    # A horizontal up-down 31 x 16: the halves 0..16 and 15..31 from the left and right sections,
+    # the mouse over the right half.
+    "updown_horizontal": dict(group="controls", size=(31, 16), updown=(0, 1), horizontal=True),
     # A track bar 230 x 40 over 0..10 with a tick at every step below the channel, at position 3.
     # Wine gives it the channel (8, 9, 222, 13) and the thumb (68, 2, 79, 23).
     "trackbar": dict(group="controls", size=(230, 40), track=dict(channel=(8, 9, 222, 13), thumb=(68, 2, 79, 23),
@@ -239,6 +244,11 @@ SCENES = {
                           track=dict(channel=(8, 18, 222, 22), thumb=(68, 10, 79, 31), ticks=11, marks="both")),
     "trackbar_noticks": dict(group="controls", size=(230, 40),
                              track=dict(channel=(8, 9, 222, 13), thumb=(68, 2, 79, 23), ticks=0)),
+    # A vertical track bar 40 x 150 over 0..10 with ticks right of the channel, at position 3: the
+    # thumb from SLIDERVMASK, the ticks plain (the skin has no TICKVERT). Wine gives it the channel
+    # (9, 8, 13, 142), already upright, and the thumb (2, 44, 23, 55).
+    "trackbar_vertical": dict(group="controls", size=(40, 150),
+                              track=dict(channel=(9, 8, 13, 142), thumb=(2, 44, 23, 55), ticks=11, vertical=True)),
     # A tab control 240 x 120 with three tabs of 60 x 20 without captions, the second one active.
     # Wine places them at x 2, 62 and 122, y 2..22, and its display area at (4, 24, 236, 116).
     "tabs_top": dict(group="controls", size=(240, 120), tabs=dict(items=[(2, 2, 62, 22), (62, 2, 122, 22),
@@ -270,6 +280,17 @@ SCENES = {
     "statusbar_panels": _status_bar("STATUSBARPANELS"),
     # The same with one simple panel instead of its parts.
     "statusbar_simple": dict(group="controls", size=(320, 19), status=dict(section="STATUSBARPANELS", simple=True)),
+    # A native tool bar 160 x 26 in the TOOLBAR section with an image list of one 16 x 16 picture
+    # of NATIVE_IMAGE_COLOR: a button under the mouse, a pressed one (its image a pixel right and
+    # down), a separator 8 wide and a disabled button faded toward the bar. Wine places the buttons.
+    "native_toolbar": dict(group="controls", size=(160, 26),
+                           native_toolbar=[((0, 2, 23, 24), "hot"), ((23, 2, 46, 24), "pressed"),
+                                           ((46, 2, 54, 24), "separator"), ((54, 2, 77, 24), "disabled")]),
+    # A rebar with a client edge as a shell container in the PANEL section: its frame in the
+    # border, the rest of the section in the client area.
+    "native_container": dict(group="controls", size=(160, 40), section=("PANEL", 0)),
+    # A search edit 24 high in the EDIT section: a frame of 3 around the edit's own painting.
+    "native_search": dict(group="controls", size=(160, 24), section=("EDIT", 0), strips=3),
 }
 
 # The same controls cut out of captures of their whole windows, each window under a provider with
@@ -506,12 +527,16 @@ def _element(loaded, section, key):
 
 
 def updown_image(loaded, pictures, scene):
-    """A vertical up-down: each half from its section in its state with the bar arrow's glyph
-    centred, the lower half over the upper one's last row."""
+    """An up-down: each half from its section in its state with the bar arrow's glyph centred,
+    the lower (right) half over the upper (left) one's last row (column)."""
     width, height = scene["size"]
     out = Picture(width, height)
-    halves = [("UPDOWNBTN_TOP", "SCROLLBTNTOP", (0, 0, width, height // 2 + height % 2)),
-              ("UPDOWNBTN_BOTTOM", "SCROLLBTNBOTTOM", (0, height // 2, width, height))]
+    if scene.get("horizontal"):
+        halves = [("UPDOWNBTN_LEFT", "SCROLLBTNLEFT", (0, 0, width // 2 + width % 2, height)),
+                  ("UPDOWNBTNRIGHT", "SCROLLBTNRIGHT", (width // 2, 0, width, height))]
+    else:
+        halves = [("UPDOWNBTN_TOP", "SCROLLBTNTOP", (0, 0, width, height // 2 + height % 2)),
+                  ("UPDOWNBTN_BOTTOM", "SCROLLBTNBOTTOM", (0, height // 2, width, height))]
     for (section, arrow, rect), state in zip(halves, scene["updown"]):
         left, top, right, bottom = rect
         out.paste(section_image(loaded, pictures, section, state, right - left, bottom - top), left, top)
@@ -519,19 +544,58 @@ def updown_image(loaded, pictures, scene):
     return out
 
 
-def trackbar_image(loaded, pictures, scene):
-    """A horizontal track bar: the body from TRACKBAR, the channel element over the channel (its
-    height one less than the element's, centred on the channel), a tick element left of each
-    tick's place on the sides the ticks are on, the thumb element in the thumb. A thumb with ticks
-    on top only is drawn upside down (this one is as large as the element: no resampling)."""
-    width, height = scene["size"]
+# The system's button shadow colour under Wine, which plain ticks are framed in (the capture test
+# holds the system to it).
+WINE_BUTTON_SHADOW = (0xA6, 0xA6, 0xA6, 255)
+
+
+def _track_body(loaded, pictures, scene):
+    """A track bar's body from TRACKBAR and the channel element over the channel, one pixel
+    thinner than the element and centred across the channel."""
     look = scene["track"]
-    out = section_image(loaded, pictures, "TRACKBAR", 0, width, height)
+    out = section_image(loaded, pictures, "TRACKBAR", 0, *scene["size"])
+    cl, ct, cr, cb = look["channel"]
+    m = _element(loaded, "TRACKBAR", "SLIDERCHANNEL")
+    if look.get("vertical"):
+        left = cl + _cdiv(cr - cl - loaded.ma[m]["Width"] + 1, 2)
+        paint_frame(loaded, pictures, out, m, 0, (left, ct, left + loaded.ma[m]["Width"] - 1, cb))
+    else:
+        top = ct + _cdiv(cb - ct - loaded.ma[m]["Height"] + 1, 2)
+        paint_frame(loaded, pictures, out, m, 0, (cl, top, cr, top + loaded.ma[m]["Height"] - 1))
+    return out
+
+
+def _vertical_trackbar_image(loaded, pictures, scene):
+    """A vertical track bar with its ticks on the right: its body, each tick a plain 4 x 2 frame
+    (shadow along the top, white down the right side and along the bottom), the SLIDERVMASK
+    element in the thumb."""
+    look = scene["track"]
+    out = _track_body(loaded, pictures, scene)
     cl, ct, cr, cb = look["channel"]
     tl, tt, tr, tb = look["thumb"]
-    m = _element(loaded, "TRACKBAR", "SLIDERCHANNEL")
-    top = ct + _cdiv(cb - ct - loaded.ma[m]["Height"] + 1, 2)
-    paint_frame(loaded, pictures, out, m, 0, (cl, top, cr, top + loaded.ma[m]["Height"] - 1))
+    count, thumb_length = look["ticks"], tb - tt
+    step = (cb - ct - thumb_length) / (count - 1) if count > 1 else 0
+    x = cr + (tr - tl - (cr - cl)) // 2 + 2
+    white = (255, 255, 255, 255)
+    for i in range(count):
+        y = round(i * step + ct + thumb_length // 2)
+        out.fill(x, y, x + 3, y + 1, WINE_BUTTON_SHADOW)
+        out.fill(x + 3, y, x + 4, y + 2, white)
+        out.fill(x, y + 1, x + 4, y + 2, white)
+    paint_glyph(loaded, pictures, out, _element(loaded, "TRACKBAR", "SLIDERVMASK"), 0, tl, tt)
+    return out
+
+
+def trackbar_image(loaded, pictures, scene):
+    """A track bar (a vertical one: _vertical_trackbar_image): its body, a tick element left of
+    each tick's place on the sides the ticks are on, the thumb element in the thumb. A thumb with
+    ticks on top only is drawn upside down (this one is as large as the element: no resampling)."""
+    if scene["track"].get("vertical"):
+        return _vertical_trackbar_image(loaded, pictures, scene)
+    look = scene["track"]
+    out = _track_body(loaded, pictures, scene)
+    cl, ct, cr, cb = look["channel"]
+    tl, tt, tr, tb = look["thumb"]
     count, thumb_length, marks = look["ticks"], tr - tl, look.get("marks", "bottom")
     step = (cr - cl - thumb_length) / (count - 1) if count > 1 else 0
     off = (tb - tt - (cb - ct)) // 2 + 2
@@ -645,6 +709,37 @@ def toolbar_image(loaded, pictures, scene):
     return out
 
 
+# The colour of the native tool bar's one picture.
+NATIVE_IMAGE_COLOR = 0x3080C0
+
+
+def native_toolbar_image(loaded, pictures, scene):
+    """A native tool bar: TOOLBAR over the whole bar; each button from TOOLBUTTON in its state
+    (0 normal or disabled, 1 hot, 2 pressed) with the picture centred, a pressed one's moved by
+    (1, 1); a disabled button then mixed with the bar under it, 100 parts of 256 button; a
+    separator a 4-pixel DIVIDER strip from (w div 2 - 1, 2) to (w div 2 + 3, h - 2)."""
+    width, height = scene["size"]
+    out = section_image(loaded, pictures, "TOOLBAR", 0, width, height)
+    bar = section_image(loaded, pictures, "TOOLBAR", 0, width, height)
+    for (left, top, right, bottom), kind in scene["native_toolbar"]:
+        w, h = right - left, bottom - top
+        if kind == "separator":
+            out.paste(section_image(loaded, pictures, "DIVIDER", 0, 4, h - 4), left + w // 2 - 1, top + 2)
+            continue
+        state = {"hot": 1, "pressed": 2}.get(kind, 0)
+        button = section_image(loaded, pictures, "TOOLBUTTON", state, w, h)
+        shift = 1 if kind == "pressed" else 0
+        x, y = (w - 16) // 2 + shift, (h - 16) // 2 + shift
+        button.fill(x, y, x + 16, y + 16, art.rgb(NATIVE_IMAGE_COLOR))
+        if kind == "disabled":
+            for py in range(h):
+                for px in range(w):
+                    own, under = button.get(px, py), bar.get(left + px, top + py)
+                    button.put(px, py, tuple((own[i] * 100 + under[i] * 155) >> 8 for i in range(3)) + (255,))
+        out.paste(button, left, top)
+    return out
+
+
 def statusbar_image(loaded, pictures, scene):
     """A status bar: its section over the whole bar, then each panel (its part less 1 all round;
     a simple panel: the whole bar) with the panel element's frame, or without one a DIVIDER strip as wide as the divider's border
@@ -723,7 +818,8 @@ def expected_files(*skins):
         loaded, skin = loaded_skins[scene.get("skin", "Captures")]
         width, height = scene["size"]
         makers = {"control_bar": control_bar_image, "updown": updown_image, "track": trackbar_image,
-                  "tabs": tabs_image, "toolbar": toolbar_image, "status": statusbar_image}
+                  "tabs": tabs_image, "toolbar": toolbar_image, "status": statusbar_image,
+                  "native_toolbar": native_toolbar_image}
         made = next((make for key, make in makers.items() if key in scene), None)
         if made is not None:
             picture = made(loaded, skin.pictures, scene)

@@ -28,7 +28,9 @@ std::int32_t TrackBarTickMarks(std::uint32_t style) {
 }
 
 TRect TrackBarChannelRect(const TRect& reported, bool vertical) {
-  if (!vertical) return reported;
+  // Some systems already answer a vertical channel upright; only one lying across is turned.
+  const bool across = reported.Right - reported.Left > reported.Bottom - reported.Top;
+  if (!vertical || !across) return reported;
   return {reported.Top, reported.Left, reported.Bottom, reported.Right};
 }
 

@@ -28,7 +28,8 @@ constexpr std::uint32_t TrackBarNoTicksStyle = 0x10;
 
 // Where the ticks stand: 0 bottom (right), 1 top (left), 2 both sides.
 std::int32_t TrackBarTickMarks(std::uint32_t style);
-// The control reports a vertical channel with its axes swapped.
+// The channel of a vertical track bar upright: a reported channel that lies across the track
+// has its axes swapped.
 TRect TrackBarChannelRect(const TRect& reported, bool vertical);
 // The channel narrowed to the skin's channel element, centred across the track.
 TRect SliderChannelRect(const TRect& channel, bool vertical, TPoint element);

@@ -1,5 +1,6 @@
 // Range, tab and bar controls painted from the skin maker's "Captures" skin (scroll-bar controls,
-// an up-down, track bars, tab and page controls, a tool bar and status bars), read back from the
+// up-downs, track bars, tab and page controls, tool bars and status bars, and the native tool bar,
+// container and search box of system dialogs), read back from the
 // screen for captures_check.py. Where the system lays parts out (tab items, a status bar's parts,
 // a track bar's channel and thumb), the scene in the skin maker names the places Wine gives them;
 // the tests check that the control still gives them, so a changed layout fails here and not as a
@@ -11,6 +12,7 @@
 #include <commctrl.h>
 
 #include "skin/controls/bars_win.h"
+#include "skin/controls/nativebars_win.h"
 #include "skin/controls/rangectl_win.h"
 #include "skin/controls/scrollctl_win.h"
 #include "skin/controls/tabctl_win.h"
@@ -77,6 +79,14 @@ TEST_F(SkinCapturesForTheChecker, UpDown) {
   ::SetCursorPos(lower.x, lower.y);
   Show(wnd);
   Capture(wnd, u"updown_lower_hot");
+  // A horizontal one takes the left and right sections, the mouse over the right half.
+  const HWND horizontal = Native(UPDOWN_CLASSW, UDS_HORZ, L"", 40, 10, 31, 16);
+  Attach<TacSpinWnd>(horizontal);
+  POINT right{24, 8};
+  ::ClientToScreen(horizontal, &right);
+  ::SetCursorPos(right.x, right.y);
+  Show(horizontal);
+  Capture(horizontal, u"updown_horizontal");
   ::SetCursorPos(0, 0);
 }
 
@@ -103,6 +113,21 @@ TEST_F(SkinCapturesForTheChecker, TrackBars) {
     Capture(wnd, b.Scene);
     ::ShowWindow(wnd, SW_HIDE);
   }
+}
+
+TEST_F(SkinCapturesForTheChecker, VerticalTrackBar) {
+  // Its ticks are plain frames in the system's button shadow colour, which the scene names.
+  EXPECT_EQ(ColorToRGB(clBtnShadow), TColor(0xA6A6A6));
+  ::SetCursorPos(0, 0);
+  const HWND wnd = Native(TRACKBAR_CLASSW, TBS_VERT | TBS_AUTOTICKS, L"", 10, 10, 40, 150);
+  ::SendMessageW(wnd, TBM_SETRANGE, TRUE, MAKELPARAM(0, 10));
+  ::SendMessageW(wnd, TBM_SETTICFREQ, 1, 0);
+  ::SendMessageW(wnd, TBM_SETPOS, TRUE, 3);
+  Attach<TacTrackWnd>(wnd);
+  Show(wnd);
+  EXPECT_EQ(Answer(wnd, TBM_GETCHANNELRECT), (TRect{9, 8, 13, 142}));
+  EXPECT_EQ(Answer(wnd, TBM_GETTHUMBRECT), (TRect{2, 44, 23, 55}));
+  Capture(wnd, u"trackbar_vertical");
 }
 
 TEST_F(SkinCapturesForTheChecker, TabControls) {
@@ -200,6 +225,58 @@ TEST_F(SkinCapturesForTheChecker, PageControl) {
   ::SendMessageW(control->Handle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&r));
   EXPECT_EQ((TRect{r.left, r.top, r.right, r.bottom}), (TRect{4, 22, 236, 116}));
   Capture(control->Handle(), u"pagecontrol");
+}
+
+TEST_F(SkinCapturesForTheChecker, NativeToolBarContainerAndSearchBox) {
+  // One 16 x 16 picture of the colour the scene names.
+  HIMAGELIST images = ::ImageList_Create(16, 16, ILC_COLOR24, 1, 0);
+  {
+    // Filled in a DC of its own and taken out of it again: the list copies it through another.
+    HDC screen = ::GetDC(nullptr);
+    HBITMAP picture = ::CreateCompatibleBitmap(screen, 16, 16);
+    HDC dc = ::CreateCompatibleDC(screen);
+    ::ReleaseDC(nullptr, screen);
+    HGDIOBJ old = ::SelectObject(dc, picture);
+    HBRUSH brush = ::CreateSolidBrush(0x3080C0);
+    RECT all{0, 0, 16, 16};
+    ::FillRect(dc, &all, brush);
+    ::DeleteObject(brush);
+    ::SelectObject(dc, old);
+    ::DeleteDC(dc);
+    ASSERT_EQ(::ImageList_Add(images, picture, nullptr), 0);
+    ::DeleteObject(picture);
+  }
+  const HWND bar =
+      Native(TOOLBARCLASSNAMEW, CCS_NORESIZE | CCS_NODIVIDER | CCS_NOPARENTALIGN, L"", 10, 10, 160, 26);
+  ::SendMessageW(bar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+  ::SendMessageW(bar, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images));
+  TBBUTTON buttons[4] = {{0, 1, TBSTATE_ENABLED, BTNS_BUTTON, {}, 0, -1},
+                         {0, 2, TBSTATE_ENABLED | TBSTATE_PRESSED, BTNS_BUTTON, {}, 0, -1},
+                         {8, 0, 0, BTNS_SEP, {}, 0, -1},
+                         {0, 3, 0, BTNS_BUTTON, {}, 0, -1}};
+  ::SendMessageW(bar, TB_ADDBUTTONSW, 4, reinterpret_cast<LPARAM>(buttons));
+  Attach<TacToolBarWnd>(bar, u"TOOLBAR");
+  const TRect places[] = {{0, 2, 23, 24}, {23, 2, 46, 24}, {46, 2, 54, 24}, {54, 2, 77, 24}};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Answer(bar, TB_GETITEMRECT, i), places[i]) << i;
+  POINT over{10, 12};
+  ::ClientToScreen(bar, &over);
+  ::SetCursorPos(over.x, over.y);
+  Show(bar);
+  Capture(bar, u"native_toolbar");
+  ::SetCursorPos(0, 0);
+  ::DestroyWindow(bar);
+  ::ImageList_Destroy(images);
+
+  const HWND container = Native(REBARCLASSNAMEW, CCS_NORESIZE | CCS_NODIVIDER | CCS_NOPARENTALIGN, L"",
+                                10, 50, 160, 40, WS_EX_CLIENTEDGE);
+  Attach<TacContainerWnd>(container, u"PANEL");
+  Show(container);
+  Capture(container, u"native_container");
+
+  const HWND search = Native(L"EDIT", 0, L"", 10, 100, 160, 24, WS_EX_CLIENTEDGE);
+  Attach<TacSearchWnd>(search, u"EDIT");
+  Show(search);
+  Capture(search, u"native_search");
 }
 
 }  // namespace

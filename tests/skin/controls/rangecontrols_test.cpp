@@ -67,8 +67,9 @@ TEST(TrackBarLayout, StyleChannelAndPlainTicks) {
   EXPECT_EQ(TrackBarTickMarks(0), 0);
   EXPECT_EQ(TrackBarTickMarks(TrackBarTopStyle), 1);
   EXPECT_EQ(TrackBarTickMarks(TrackBarTopStyle | TrackBarBothStyle), 2);
-  // A vertical track bar reports its channel with the axes swapped.
+  // A vertical channel reported across the track is turned upright; one reported upright stays.
   EXPECT_EQ(TrackBarChannelRect({8, 20, 216, 24}, true), (TRect{20, 8, 24, 216}));
+  EXPECT_EQ(TrackBarChannelRect({20, 8, 24, 216}, true), (TRect{20, 8, 24, 216}));
   EXPECT_EQ(TrackBarChannelRect({8, 20, 216, 24}, false), (TRect{8, 20, 216, 24}));
   EXPECT_EQ(SliderChannelRect({8, 18, 216, 26}, false, {10, 5}), (TRect{8, 20, 216, 24}));
   EXPECT_EQ(SliderChannelRect({18, 8, 26, 216}, true, {5, 10}), (TRect{20, 8, 24, 216}));

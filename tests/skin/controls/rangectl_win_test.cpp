@@ -1,6 +1,7 @@
 // Up-down and track-bar handlers on the system's controls: each half of an up-down in its own
 // state (an odd height shares the middle row), plain sunken ticks where the layout puts them,
-// none for a bar without ticks, and a bar that reports a single tick.
+// none for a bar without ticks, a bar that reports a single tick, and a vertical channel
+// reported upright or across.
 #include "skin/controls/rangectl_win.h"
 
 #include <commctrl.h>
@@ -13,6 +14,16 @@ namespace {
 LRESULT CALLBACK OneTickTrackProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == TBM_GETNUMTICS) return 1;
   return ::CallWindowProcW(SubclassedBelow(), wnd, msg, wParam, lParam);
+}
+
+// Answers the channel with its axes swapped, as some systems report a vertical one.
+LRESULT CALLBACK AcrossChannelTrackProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = ::CallWindowProcW(SubclassedBelow(), wnd, msg, wParam, lParam);
+  if (msg == TBM_GETCHANNELRECT) {
+    RECT& r = *reinterpret_cast<RECT*>(lParam);
+    r = {r.top, r.left, r.bottom, r.right};
+  }
+  return result;
 }
 
 class RangeControls : public PaintedControls {
@@ -96,6 +107,31 @@ TEST_F(RangeControls, ABarReportingOneTickDrawsItAtTheChannelStartPlusHalfTheThu
   const TPoint p = Parts(wnd).FirstTickBelow();
   EXPECT_EQ(At(*shot, p.X, p.Y), ColorToRGB(clBtnShadow));
   EXPECT_EQ(At(*shot, p.X + 20, p.Y), TColor(0xE0E0E0));
+}
+
+TEST_F(RangeControls, AVerticalBarPaintsTheSameWhicheverWayItsChannelIsReported) {
+  HWND upright = Native(TRACKBAR_CLASSW, TBS_VERT | TBS_AUTOTICKS, L"", 10, 10, 40, 150);
+  HWND across = Native(TRACKBAR_CLASSW, TBS_VERT | TBS_AUTOTICKS, L"", 60, 10, 40, 150);
+  for (HWND wnd : {upright, across}) {
+    ::SendMessageW(wnd, TBM_SETRANGE, TRUE, MAKELPARAM(0, 10));
+    ::SendMessageW(wnd, TBM_SETTICFREQ, 1, 0);
+  }
+  SubclassForTest(across, &AcrossChannelTrackProc);
+  Attach<TacTrackWnd>(upright);
+  Attach<TacTrackWnd>(across);
+  RECT channel{}, thumb{};
+  ::SendMessageW(upright, TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(&channel));
+  ::SendMessageW(upright, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
+  ASSERT_GT(channel.bottom - channel.top, channel.right - channel.left) << "Wine answers upright";
+  auto first = Printed(upright);
+  auto second = Printed(across);
+  // The first tick right of the channel, clear of the thumb.
+  const int d = ((thumb.right - thumb.left) - (channel.right - channel.left)) / 2 + 2;
+  const TPoint tick{channel.right + d, channel.top + (thumb.bottom - thumb.top) / 2};
+  EXPECT_EQ(At(*first, tick.X, tick.Y), ColorToRGB(clBtnShadow));
+  for (int y = 0; y < first->Height(); ++y)
+    for (int x = 0; x < first->Width(); ++x)
+      ASSERT_EQ(At(*first, x, y), At(*second, x, y)) << x << "," << y;
 }
 
 }  // namespace
