@@ -30,6 +30,21 @@ std::unique_ptr<TBitmap> MakeFormImage(TacProviderBase& provider, bool freeCache
   return image;
 }
 
+namespace {
+
+// A handled control answers with its skin data; a skinned form answers only with its provider,
+// which holds the form's. Without the form's, a snapshot would keep the cut corners opaque.
+TsCommonData* SkinDataOfWindow(HWND wnd) {
+  if (auto* data = reinterpret_cast<TsCommonData*>(
+          DeliverWindowMessage(wnd, SM_SKINCMD, SkinCommandWParam(SKINCMD_GETSKINDATA), 0)))
+    return data;
+  auto* provider = reinterpret_cast<TacProviderBase*>(
+      DeliverWindowMessage(wnd, SM_SKINCMD, SkinCommandWParam(SKINCMD_GETPROVIDER), 0));
+  return provider != nullptr ? provider->FCommonData : nullptr;
+}
+
+}  // namespace
+
 std::unique_ptr<TacGlowForm> CreateSnapshotForm(HWND wnd) {
   RECT r{};
   ::GetWindowRect(wnd, &r);
@@ -42,9 +57,7 @@ std::unique_ptr<TacGlowForm> CreateSnapshotForm(HWND wnd) {
       ::ReleaseDC(wnd, dc);
     }
     SetAlphaInRect(PixelViewOf(*picture), TRect{0, 0, picture->Width(), picture->Height()}, 255, clNone);
-    auto* data = reinterpret_cast<TsCommonData*>(
-        DeliverWindowMessage(wnd, SM_SKINCMD, SkinCommandWParam(SKINCMD_GETSKINDATA), 0));
-    if (data != nullptr) {
+    if (TsCommonData* data = SkinDataOfWindow(wnd)) {
       TsSkinManager* manager = data->ReadSkinManager();
       ClearSectionCorners(data->SkinIndex, *picture, manager);
       const std::int32_t title = manager != nullptr ? manager->GetSkinIndex(u"FORMTITLE") : -1;

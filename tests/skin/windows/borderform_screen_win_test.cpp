@@ -1,5 +1,5 @@
-// The extended-border window on a composited screen: around the form its frame image lies
-// see-through over what is behind.
+// See-through windows of skinned forms on a composited screen: the extended border's frame image
+// around the form, and the snapshot standing in for a form, each over what is behind.
 #include "ui/win32.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include "skin/graphics/pixelops.h"
 #include "skin/windows/borderform_win.h"
 #include "skin/windows/counterskin_win.h"
+#include "skin/windows/formimages_win.h"
 #include "skin/windows/skinprovider_win.h"
 #include "ui/bitmap.h"
 
@@ -68,4 +69,35 @@ TEST(CompositedBorderForm, TheFrameImageLiesSeeThroughOverTheDesktopAroundTheHol
   }
   provider->BorderForm = nullptr;
   delete border;
+}
+
+TEST(CompositedSnapshot, TheCornersCutFromTheFormsSectionLetTheDesktopThrough) {
+  TUiHarness harness;
+  auto manager = NewCounterSkinManager();
+  TCompositedBackdrop backdrop({150, 150, 650, 550});
+  TForm form(nullptr);
+  form.SetBounds(260, 240, 200, 140);
+  auto* provider = new TsSkinProvider(&form);
+  provider->AfterConstruction();
+  form.Show();
+  harness.ProcessMessages();
+  RECT r{};
+  ::GetWindowRect(form.Handle(), &r);
+  const std::int32_t cx = (r.right - r.left) / 2, cy = (r.bottom - r.top) / 2;
+  HDC dc = ::GetWindowDC(form.Handle());
+  const TColor middleColour = ::GetPixel(dc, cx, cy);
+  ::ReleaseDC(form.Handle(), dc);
+  std::unique_ptr<TacGlowForm> snapshot = CreateSnapshotForm(form.Handle());
+  form.SetBounds(900, 700, 200, 140);  // out of the way: only the snapshot lies there now
+  auto solid = [](TColor colour) {
+    std::unique_ptr<TBitmap> picture = NewDibBitmap32(1, 1);
+    picture->Canvas()->SetPixels(0, 0, colour);
+    return picture;
+  };
+  const RECT corner{r.left, r.top, r.left + 1, r.top + 1};
+  EXPECT_EQ(CompositedScreenDifference(harness, corner, *solid(CompositedBackdropColour)), 0)
+      << "the corner is see-through";
+  const RECT middle{r.left + cx, r.top + cy, r.left + cx + 1, r.top + cy + 1};
+  EXPECT_EQ(CompositedScreenDifference(harness, middle, *solid(middleColour)), 0)
+      << "the form as it was shown";
 }

@@ -149,4 +149,22 @@ TEST_F(MoveBlend, AFormWithItsOwnAlphaFadesFromItAndReturnsToIt) {
   EXPECT_EQ(alpha, 200);
 }
 
+TEST_F(MoveBlend, AGluedFormFadesWithItsMasterAndIsWholeAfter) {
+  form->SetName(u"Master");
+  TForm slave(nullptr);
+  slave.SetName(u"Slave");
+  slave.SetBounds(form->Left() + form->Width(), form->Top(), 200, 200);
+  auto* slaveProvider = new TsSkinProvider(&slave);
+  slaveProvider->AfterConstruction();
+  TBlendCommands slaveCommands(&slave);  // in front of the provider, which takes the command
+  slave.Show();
+  provider->GluedForms()->Add(u"Slave");
+  manager->AnimEffects()->BlendOnMoving->FTime = 36;  // 3 steps of 28.3 down to 170
+  DragWithTicks(4);
+  std::vector<LPARAM> alphas;
+  for (const auto& [command, value] : slaveCommands.Seen)
+    if (command == SKINCMD_SETALPHA) alphas.push_back(value);
+  EXPECT_EQ(alphas, (std::vector<LPARAM>{255, 227, 198, 170, 255})) << "each tick, then whole";
+}
+
 }  // namespace
