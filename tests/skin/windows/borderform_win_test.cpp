@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "skin/engine/commondata.h"
@@ -332,6 +333,22 @@ TEST_F(BorderForm, ACaptionPressStartsTheMoveWithBlendingOnTheBorderWindow) {
   EXPECT_TRUE(blending);
   EXPECT_EQ(provider->FFormState & FS_BLENDMOVING, 0u) << "ended with the drag";
   EXPECT_TRUE(recorder.Presses.empty()) << "the press is the border window's own";
+}
+
+TEST_F(BorderForm, ADropOnTheWorkAreasTopEdgeMaximizesASizeableForm) {
+  RECT work{};
+  ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  const auto systemDrag = RunCaptionDrag;
+  manager->AnimEffects()->BlendOnMoving->FActive = true;
+  for (const auto& [dropY, maximized] : {std::pair{work.top + 1, false}, std::pair{work.top, true}}) {
+    form->SetWindowState(wsNormal);
+    border->UpdateExBordersPos(true, 255);
+    TPressRecorder recorder(form.get());
+    RunCaptionDrag = [dropY = dropY, &work](HWND) { ::SetCursorPos(work.left + 300, dropY); };
+    Send(WM_NCLBUTTONDOWN, HTOBJECT, At(150, border->ShadowSize().Top + 10));
+    EXPECT_EQ(form->WindowState() == wsMaximized, maximized) << "dropped at " << dropY;
+  }
+  RunCaptionDrag = systemDrag;
 }
 
 TEST_F(BorderForm, TheFocusBringsBackAHiddenBorderWindow) {
