@@ -1,5 +1,6 @@
 // See-through windows of skinned forms on a composited screen: the extended border's frame image
-// around the form, and the snapshot standing in for a form, each over what is behind.
+// around the form, the snapshot standing in for a form and a control's glow, each over what is
+// behind.
 #include "ui/win32.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "skin/windows/borderform_win.h"
 #include "skin/windows/counterskin_win.h"
 #include "skin/windows/formimages_win.h"
+#include "skin/windows/glowwindows_win.h"
 #include "skin/windows/skinprovider_win.h"
 #include "ui/bitmap.h"
 
@@ -100,4 +102,33 @@ TEST(CompositedSnapshot, TheCornersCutFromTheFormsSectionLetTheDesktopThrough) {
   const RECT middle{r.left + cx, r.top + cy, r.left + cx + 1, r.top + cy + 1};
   EXPECT_EQ(CompositedScreenDifference(harness, middle, *solid(middleColour)), 0)
       << "the form as it was shown";
+}
+
+TEST(CompositedGlow, TheGlowPictureLiesSeeThroughOverWhatIsBehind) {
+  TUiHarness harness;
+  auto manager = NewCounterSkinManager();
+  TCompositedBackdrop backdrop({150, 150, 650, 550});
+  TsCommonData data(&backdrop, false);
+  data.FSkinManager = manager.get();
+  std::int32_t id = ShowGlowWindow({300, 300, 380, 325}, u"BUTTON", u"GLOW", 3, 255, backdrop.Handle(), &data);
+  TacGlowEffect* glow = GlowEffectOf(id);
+  ASSERT_NE(glow, nullptr);
+  ASSERT_NE(glow->Wnd, nullptr);
+  RECT r{};
+  ::GetWindowRect(glow->Wnd->Handle(), &r);
+  const TPixelView picture = PixelViewOf(*glow->AlphaBmp);
+  std::unique_ptr<TBitmap> expected = NewDibBitmap32(picture.Width, picture.Height);
+  const TPixelView expectedView = PixelViewOf(*expected);
+  const std::uint32_t below = ColorToArgbOrder(CompositedBackdropColour);
+  std::int32_t clear = 0, covering = 0;
+  for (std::int32_t y = 0; y < picture.Height; ++y)
+    for (std::int32_t x = 0; x < picture.Width; ++x) {
+      const std::uint32_t pixel = GetPixel32(picture, x, y);
+      (pixel >> 24 == 0 ? clear : covering) += 1;
+      PutPixel32(expectedView, x, y, CompositedOver(pixel, below));
+    }
+  ASSERT_GT(clear, 0) << "the glow's picture is see-through around its shape";
+  ASSERT_GT(covering, 0);
+  EXPECT_EQ(CompositedScreenDifference(harness, r, *expected), 0);
+  HideGlowWindow(id, false);
 }
