@@ -8,7 +8,10 @@
 #include <memory>
 #include <vector>
 
+#include "app/unit14_installation.h"
 #include "app/unit7_deliver_by_number.h"
+#include "skin/controls/checkbox_win.h"
+#include "skin/controls/checklayout.h"
 #include "skin/controls/handlerkinds_win.h"
 #include "skin/controls/panels_win.h"
 #include "skin/controls/scrollwnd_win.h"
@@ -68,6 +71,31 @@ class SkinCapturesForTheChecker : public RegisterWindows {
                    RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   }
   void Capture(TWinControl* control, const char16_t* scene) { SaveSkinCapture(control->Handle(), captures, scene); }
+  // A check box or radio button with the reference of its caption: measured in the window's font
+  // and laid out beside the mark, the part inside the window kept.
+  void CaptureWithCaption(TWinControl* control, const char16_t* scene) {
+    Capture(control, scene);
+    auto* handler = dynamic_cast<TacCheckBoxWnd*>(HandlerOf(control));
+    ASSERT_NE(handler, nullptr);
+    const HWND wnd = control->Handle();
+    const auto font = reinterpret_cast<HFONT>(::SendMessageW(wnd, WM_GETFONT, 0, 0));
+    ASSERT_NE(font, nullptr);
+    const TRect mark = handler->CheckRect();
+    const TPoint size{control->Width(), control->Height()};
+    RECT measured{0, 0, CheckTextMaxWidth(size.X, mark.Right - mark.Left), 0};
+    HDC dc = ::GetDC(wnd);
+    HGDIOBJ old = ::SelectObject(dc, font);
+    ::DrawTextW(dc, reinterpret_cast<const wchar_t*>(control->Caption().c_str()),
+                static_cast<int>(control->Caption().size()), &measured, DT_CALCRECT | DT_SINGLELINE);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(wnd, dc);
+    const TacCheckText text = CheckTextLayout(size, mark.Right - mark.Left,
+                                              {measured.right - measured.left, measured.bottom - measured.top},
+                                              false, false, false);
+    SaveTextReference(captures, scene, text.Rect, font,
+                      ResolveWindowFontColor(wnd, manager->GetSkinIndex(u"CHECKBOX"), manager.get(), 0),
+                      manager->GetGlobalColor(), control->Caption(), DT_SINGLELINE, {0, 0, size.X, size.Y});
+  }
 
   String captures;
   std::unique_ptr<TsSkinManager> manager;
@@ -92,10 +120,10 @@ TEST_F(SkinCapturesForTheChecker, SearchGroup) {
   // skin gives the window.
   auto* handler = dynamic_cast<TacGroupBoxWnd*>(HandlerOf(group));
   ASSERT_NE(handler, nullptr);
-  SaveTextReference(captures, u"register_radiogroup1", handler->CaptionRect(),
-                    reinterpret_cast<HFONT>(::SendMessageW(group->Handle(), WM_GETFONT, 0, 0)),
+  SaveTextReference(captures, u"register_radiogroup1", handler->CaptionRect(), group->Font()->Handle(),
                     ResolveWindowFontColor(group->Handle(), manager->GetSkinIndex(u"GROUPBOX"), manager.get(), 0),
-                    manager->GetGlobalColor(), group->Caption(), DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+                    manager->GetGlobalColor(), group->Caption(), DT_CENTER | DT_VCENTER | DT_SINGLELINE,
+                    AboveChildren(group->Handle()));  // its buttons paint themselves
 }
 
 TEST_F(SkinCapturesForTheChecker, MainGridFrameAndBars) {
@@ -111,9 +139,18 @@ TEST_F(SkinCapturesForTheChecker, DeliveryRadioButtons) {
   AttachByKind(Form7);
   Form7->Edit5->SetFocus();
   Repaint(Form7);
-  Capture(Form7->RadioButton1, u"register_radiobutton1");
-  Capture(Form7->RadioButton2, u"register_radiobutton2");
+  CaptureWithCaption(Form7->RadioButton1, u"register_radiobutton1");
+  CaptureWithCaption(Form7->RadioButton2, u"register_radiobutton2");
   Form7->Hide();
+}
+
+TEST_F(SkinCapturesForTheChecker, InstallationCombos) {
+  Form14->Show();
+  AttachByKind(Form14);
+  Repaint(Form14);
+  Capture(Form14->ComboBox1, u"register_combobox1");
+  Capture(Form14->ComboBox2, u"register_combobox2");
+  Form14->Hide();
 }
 
 }  // namespace

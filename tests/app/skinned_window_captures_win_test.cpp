@@ -64,10 +64,10 @@ TEST_F(WindowCapturesForTheChecker, MainWindow) {
   // The caption over the parent's colour in the text colour the skin gives the window.
   auto* handler = dynamic_cast<TacGroupBoxWnd*>(HandlerOf(group));
   ASSERT_NE(handler, nullptr);
-  SaveTextReference(captures, u"window_radiogroup1", handler->CaptionRect(),
-                    reinterpret_cast<HFONT>(::SendMessageW(group->Handle(), WM_GETFONT, 0, 0)),
+  SaveTextReference(captures, u"window_radiogroup1", handler->CaptionRect(), group->Font()->Handle(),
                     ResolveWindowFontColor(group->Handle(), manager->GetSkinIndex(u"GROUPBOX"), manager.get(), 0),
-                    manager->GetGlobalColor(), group->Caption(), DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+                    manager->GetGlobalColor(), group->Caption(), DT_CENTER | DT_VCENTER | DT_SINGLELINE,
+                    AboveChildren(group->Handle()));  // its buttons paint themselves
 }
 
 }  // namespace

@@ -206,18 +206,18 @@ SCENES = {
     "register_panel1": dict(group="register", size=(425, 115), section=("GROUPBOX", 0), strips=2),
     "register_edit1": dict(group="register", size=(185, 27), section=("EDIT", 0), strips=2),
     # The main window's search group: its frame from half the caption's height down (the caption,
-    # 16 pixels high in the group's font, is 18 with its margin), the parent's colour above it;
-    # the radio buttons inside are the control's.
-    "register_radiogroup1": dict(group="register", size=(201, 91), section=("GROUPBOX", 0), caption_bottom=18),
+    # 19 pixels high in the group's own font, the window's Tahoma 16, is 21 with its margin), the
+    # parent's colour above it; the radio buttons inside are the control's.
+    "register_radiogroup1": dict(group="register", size=(201, 91), section=("GROUPBOX", 0), caption_bottom=21),
     # The main window's grid over a scratch register of 300 rows (a page of 4), its columns 1,018
     # wide in a room of 931: both bars at the start; the cells are the grid's.
     "register_dbgrid1": dict(group="register", size=(965, 154), section=("EDIT", 0),
                              bars=dict(vertical=dict(range=(0, 299), page=4, pos=0),
                                        horizontal=dict(range=(0, 1017), page=931, pos=0))),
     # The delivery window's radio buttons as it shows them (the second checked): the mark left of
-    # the caption.
-    "register_radiobutton1": dict(group="register", size=(120, 17), element="RADIOUNCHECKED", columns=13),
-    "register_radiobutton2": dict(group="register", size=(180, 17), element="RADIOCHECKED", columns=13),
+    # the caption, the rest the parent's colour (the caption is compared with its reference).
+    "register_radiobutton1": dict(group="register", size=(120, 17), element="RADIOUNCHECKED"),
+    "register_radiobutton2": dict(group="register", size=(180, 17), element="RADIOCHECKED"),
     # Scroll-bar controls 18 thick with arrows of 18 over 0..100 with a page of 10: a vertical one at
     # the start and at the last position, a horizontal one in the middle with its second arrow hot
     # (the track halves hot with it).

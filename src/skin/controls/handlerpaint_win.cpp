@@ -17,6 +17,7 @@
 #include "skin/graphics/utils_win.h"
 #include "ui/application.h"
 #include "ui/bitmap.h"
+#include "ui/wincontrol.h"
 
 void RefreshHandlerRects(TacHandlerBase& handler) {
   SkinLayerRoutines().GetWindowAndParentRects(handler.CtrlHandle, handler.ParentWnd,
@@ -25,20 +26,30 @@ void RefreshHandlerRects(TacHandlerBase& handler) {
 }
 
 void SelectWindowFont(TCanvas& canvas, HWND wnd) {
-  auto font = reinterpret_cast<HFONT>(::SendMessageW(wnd, WM_GETFONT, 0, 0));
-  if (font == nullptr) font = static_cast<HFONT>(::GetStockObject(SYSTEM_FONT));
-  LOGFONTW lf{};
-  if (::GetObjectW(font, sizeof(lf), &lf) == 0) return;
   TFont& f = *canvas.Font();
-  f.SetName(FromWide(lf.lfFaceName));
-  f.SetHeight(lf.lfHeight);
-  TFontStyles style;
-  if (lf.lfWeight >= FW_BOLD) style.Include(fsBold);
-  if (lf.lfItalic) style.Include(fsItalic);
-  if (lf.lfUnderline) style.Include(fsUnderline);
-  if (lf.lfStrikeOut) style.Include(fsStrikeOut);
-  f.SetStyle(style);
-  f.SetCharset(lf.lfCharSet);
+  const TColor color = f.Color();  // the caller's text colour stays
+  auto font = reinterpret_cast<HFONT>(::SendMessageW(wnd, WM_GETFONT, 0, 0));
+  TWinControl* owner = font == nullptr ? FindControl(wnd) : nullptr;
+  if (owner != nullptr) {
+    // A class-library control painting itself keeps no WM_SETFONT: its own font is the one.
+    f.Assign(owner->Font());
+  } else {
+    if (font == nullptr) font = static_cast<HFONT>(::GetStockObject(SYSTEM_FONT));
+    LOGFONTW lf{};
+    if (::GetObjectW(font, sizeof(lf), &lf) == 0) return;
+    f.SetName(FromWide(lf.lfFaceName));
+    f.SetHeight(lf.lfHeight);
+    TFontStyles style;
+    if (lf.lfWeight >= FW_BOLD) style.Include(fsBold);
+    if (lf.lfItalic) style.Include(fsItalic);
+    if (lf.lfUnderline) style.Include(fsUnderline);
+    if (lf.lfStrikeOut) style.Include(fsStrikeOut);
+    f.SetStyle(style);
+    f.SetCharset(lf.lfCharSet);
+  }
+  f.SetColor(color);
+  // Selected now: callers measure and draw through the context's handle.
+  canvas.RequiredState(csHandleValid | csFontValid);
 }
 
 TsSkinManager* HandlerSkinManager(const TacMainWnd& handler) {

@@ -24,7 +24,9 @@ struct TsMaskData;
 
 // The handler's WndRect, WndPos, WndSize and parent rectangles read again from its window.
 void RefreshHandlerRects(TacHandlerBase& handler);
-// The canvas takes the font the window answers WM_GETFONT with (the system font without one).
+// The canvas takes the font the window answers WM_GETFONT with, else its class-library control's
+// font (the system font when it has neither), and selects it into its context; the canvas font's
+// colour is kept.
 void SelectWindowFont(TCanvas& canvas, HWND wnd);
 // The handler's manager: its own, else its skin data's.
 TsSkinManager* HandlerSkinManager(const TacMainWnd& handler);

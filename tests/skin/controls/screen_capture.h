@@ -2,6 +2,7 @@
 // skin maker expects: the folder VELMORA_SKIN_CAPTURES_DIR names, and a window's picture there.
 #pragma once
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -53,27 +54,48 @@ inline void SaveSkinCapture(HWND wnd, const String& folder, const String& scene)
   bmp.SaveToFile(folder + scene + u".bmp");
 }
 
-// The reference of a text area of a capture: the text drawn by DrawTextW in `font` and `color`
-// over `background`, as <scene>.text.bmp, and where it lies in the capture (window coordinates,
-// "left top right bottom") as <scene>.text.
+// What of the window lies above its children: its client width, down to the top of its highest
+// child (its whole height without children), in window coordinates.
+inline TRect AboveChildren(HWND wnd) {
+  RECT whole{};
+  ::GetWindowRect(wnd, &whole);
+  LONG top = whole.bottom - whole.top;
+  for (HWND child = ::GetWindow(wnd, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    RECT r{};
+    ::GetWindowRect(child, &r);
+    top = std::min(top, r.top - whole.top);
+  }
+  return {0, 0, whole.right - whole.left, top};
+}
+
+// The reference of a text area of a capture: the text laid out in r and drawn by DrawTextW in
+// `font` and `color` over `background`, as <scene>.text.bmp, and where it lies in the capture
+// (window coordinates, "left top right bottom") as <scene>.text. Only the part of r inside
+// `visible` is kept when one is given (a layout may reach past the window's edge).
 inline void SaveTextReference(const String& folder, const String& scene, const TRect& r, HFONT font,
-                              TColor color, TColor background, const String& text, UINT format) {
+                              TColor color, TColor background, const String& text, UINT format,
+                              const TRect& visible = {}) {
+  const bool clipped = visible.Right > visible.Left && visible.Bottom > visible.Top;
+  const TRect cut = clipped ? TRect{std::max(r.Left, visible.Left), std::max(r.Top, visible.Top),
+                                    std::min(r.Right, visible.Right), std::min(r.Bottom, visible.Bottom)}
+                            : r;
   TBitmap bmp;
   bmp.SetPixelFormat(pf24bit);
-  bmp.SetSize(r.Right - r.Left, r.Bottom - r.Top);
+  bmp.SetSize(cut.Right - cut.Left, cut.Bottom - cut.Top);
   HDC dc = bmp.Canvas()->Handle();
-  RECT area{0, 0, bmp.Width(), bmp.Height()};
+  RECT whole{0, 0, bmp.Width(), bmp.Height()};
   HBRUSH brush = ::CreateSolidBrush(ColorToRGB(background));
-  ::FillRect(dc, &area, brush);
+  ::FillRect(dc, &whole, brush);
   ::DeleteObject(brush);
   HGDIOBJ old = ::SelectObject(dc, font);
   ::SetBkMode(dc, TRANSPARENT);
   ::SetTextColor(dc, ColorToRGB(color));
+  RECT area{r.Left - cut.Left, r.Top - cut.Top, r.Right - cut.Left, r.Bottom - cut.Top};
   ::DrawTextW(dc, reinterpret_cast<const wchar_t*>(text.c_str()), static_cast<int>(text.size()), &area, format);
   ::SelectObject(dc, old);
   bmp.SaveToFile(folder + scene + u".text.bmp");
-  const std::string where = std::to_string(r.Left) + " " + std::to_string(r.Top) + " " +
-                            std::to_string(r.Right) + " " + std::to_string(r.Bottom) + "\n";
+  const std::string where = std::to_string(cut.Left) + " " + std::to_string(cut.Top) + " " +
+                            std::to_string(cut.Right) + " " + std::to_string(cut.Bottom) + "\n";
   WriteFileAtomically(folder + scene + u".text", Bytes(where.begin(), where.end()));
 }
 
