@@ -145,6 +145,9 @@ TEST_F(SkinCapturesForTheChecker, DeliveryRadioButtons) {
 }
 
 TEST_F(SkinCapturesForTheChecker, InstallationCombos) {
+  // A disabled control over a window without a skin fades toward the window's colour: the skin's
+  // main colour here, so that the expected image holds none of the system's colours.
+  Form14->SetColor(manager->GetGlobalColor());
   Form14->Show();
   AttachByKind(Form14);
   Repaint(Form14);

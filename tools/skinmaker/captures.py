@@ -132,6 +132,8 @@ def captures_table(tall_arrow=False, range_tab_bar=True):
             keys.append(("BORDERSMASK", _framed(3)))
         if name == "COMBOBTN":
             keys += [("BORDERSMASK", _framed()), ("GLYPHMASK", Glyph(9, 6, 2, art="arrow"))]
+        if name == "COMBOBOX":  # the combo button's glyph is read from here
+            keys.append(("GLYPHMASK", Glyph(9, 6, 2, art="arrow")))
         if name in ("TRANSPARENT", "CHECKBOX"):
             keys.append(("TRANSPARENCY", "100"))
         sections.append((name, keys))
@@ -179,12 +181,12 @@ def _status_bar(section):
 
 # What the capture tests show, by the test program that takes them ("controls", "register"): the
 # window size, what is drawn, and what is compared: "strips" of that width along the edges, the
-# first "columns", a frame and its "bars", or a group box's frame below its caption (none of them:
-# the whole image). What is drawn: a section and its state, the grip image, a check mark element
-# beside its caption over the parent's main colour, a framed window with bars, a group box, a
-# header's columns, a scroll-bar control, an up-down, a track bar, a tab control, a tool bar or a
-# status bar (the last four at the places Wine or the tool bar give their parts). A scene names its skin when it is not
-# "Captures".
+# first "columns", a frame and its "bars", a group box's frame below its caption, or a "combo"'s
+# frame and button (none of them: the whole image). What is drawn: a section and its state, the grip
+# image, a check mark element beside its caption over the parent's main colour, a framed window with
+# bars, a group box, a header's columns, a scroll-bar control, an up-down, a track bar, a tab
+# control, a tool bar or a status bar (the last four at the places Wine or the tool bar give their
+# parts), or a combo box. A scene names its skin when it is not "Captures".
 SCENES = {
     "edit_tedit": dict(group="controls", size=(120, 24), section=("EDIT", 0), strips=2),
     "edit_native": dict(group="controls", size=(120, 24), section=("EDIT", 0), strips=2),
@@ -218,6 +220,12 @@ SCENES = {
     # the caption, the rest the parent's colour (the caption is compared with its reference).
     "register_radiobutton1": dict(group="register", size=(120, 17), element="RADIOUNCHECKED"),
     "register_radiobutton2": dict(group="register", size=(180, 17), element="RADIOCHECKED"),
+    # The installation window's two disabled combos 330 x 24 (drop-down lists): the edit frame
+    # faded toward the window's colour (the test gives it the skin's main colour), the button
+    # (bars 17 thick: 19 wide inside the margin of 2) with its glyph over it unfaded; the text
+    # inside is the control's.
+    "register_combobox1": dict(group="register", size=(330, 24), combo=dict(button=(309, 2, 328, 22), disabled=True)),
+    "register_combobox2": dict(group="register", size=(330, 24), combo=dict(button=(309, 2, 328, 22), disabled=True)),
     # Scroll-bar controls 18 thick with arrows of 18 over 0..100 with a page of 10: a vertical one at
     # the start and at the last position, a horizontal one in the middle with its second arrow hot
     # (the track halves hot with it).
@@ -765,6 +773,33 @@ def statusbar_image(loaded, pictures, scene):
     return out
 
 
+# A disabled control's picture is blended toward the colour behind it with this weight of 255.
+DISABLED_BLEND = 100
+
+
+def combo_image(loaded, pictures, scene):
+    """A combo box as its handler paints it: the "EDIT" frame of state 0 (blended toward the main
+    colour when disabled), and the "COMBOBTN" button of state 0 with the glyph of "COMBOBOX" centred
+    across it and at the middle of the box's height."""
+    width, height = scene["size"]
+    look = scene["combo"]
+    out = section_image(loaded, pictures, "EDIT", 0, width, height)
+    if look.get("disabled"):
+        behind = art.rgb(loaded.palette["pcMainColor"])
+        for y in range(height):
+            for x in range(width):
+                px = out.get(x, y)
+                out.put(x, y, tuple((px[i] * DISABLED_BLEND + behind[i] * (255 - DISABLED_BLEND)) >> 8
+                                    for i in range(3)) + (255,))
+    left, top, right, bottom = look["button"]
+    out.paste(section_image(loaded, pictures, "COMBOBTN", 0, right - left, bottom - top), left, top)
+    m = loaded.mask_index(loaded.skin_index("COMBOBOX"), "GLYPHMASK")
+    glyph = loaded.ma[m]
+    paint_glyph(loaded, pictures, out, m, 0, left + (right - left - glyph["Width"]) // 2,
+                (height - glyph["Height"]) // 2)
+    return out
+
+
 def blanks(scene):
     """The rectangles (left, top, right, bottom) a scene leaves out of the comparison: the inside
     of the frame strips, what lies right of the compared columns, the client area inside a frame
@@ -776,6 +811,8 @@ def blanks(scene):
         out.append([strips, strips, width - strips, height - strips])
     if 0 < columns < width:
         out.append([columns, 0, width, height])
+    if "combo" in scene:  # the text the control draws, left of the button
+        out.append([3, 3, scene["combo"]["button"][0], height - 3])
     if "caption_bottom" in scene:
         out.append([2, scene["caption_bottom"] // 2 + 2, width - 2, height - 2])
     if "bars" in scene:
@@ -819,7 +856,7 @@ def expected_files(*skins):
         width, height = scene["size"]
         makers = {"control_bar": control_bar_image, "updown": updown_image, "track": trackbar_image,
                   "tabs": tabs_image, "toolbar": toolbar_image, "status": statusbar_image,
-                  "native_toolbar": native_toolbar_image}
+                  "native_toolbar": native_toolbar_image, "combo": combo_image}
         made = next((make for key, make in makers.items() if key in scene), None)
         if made is not None:
             picture = made(loaded, skin.pictures, scene)
