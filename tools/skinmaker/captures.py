@@ -263,7 +263,8 @@ SCENES = {
                                                                         (122, 2, 182, 22)],
                                                                  display=(4, 24, 236, 116), active=1)),
     # The same below the page, and on the left and the right, where Wine gives each vertical tab a
-    # row of its own (20 wide, the active one in the row next to the page).
+    # row of its own (20 wide, the active one in the row next to the page); the active vertical
+    # tab's turned caption is compared with the test's own drawing of it.
     "tabs_bottom": dict(group="controls", size=(240, 120),
                         tabs=dict(side="bottom", items=[(2, 98, 62, 118), (62, 98, 122, 118), (122, 98, 182, 118)],
                                   display=(4, 4, 236, 96), active=1)),
@@ -273,8 +274,9 @@ SCENES = {
     "tabs_right": dict(group="controls", size=(240, 120),
                        tabs=dict(side="right", items=[(198, 2, 218, 118), (178, 2, 198, 118), (218, 2, 238, 118)],
                                  display=(4, 4, 176, 116), active=1, rows=3)),
-    # A page control 240 x 120 with two pages without captions, the second shown: the page lets
-    # the control's page area show through. Wine gives the tabs 54 x 18 from x 2, y 2.
+    # A page control 240 x 120 with two pages, the second shown: the page lets the control's page
+    # area show through; its caption, which the owner's drawing turns red, is compared with the
+    # test's own drawing of it. Wine gives the tabs 54 x 18 from x 2, y 2.
     "pagecontrol": dict(group="controls", size=(240, 120), tabs=dict(items=[(2, 2, 56, 20), (56, 2, 110, 20)],
                                                                     display=(4, 22, 236, 116), active=1)),
     # A tool bar 320 x 24 that is not flat, with buttons of 23 x 22 from x 0, y 1: the first

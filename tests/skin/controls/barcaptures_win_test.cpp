@@ -130,29 +130,45 @@ TEST_F(SkinCapturesForTheChecker, VerticalTrackBar) {
   Capture(wnd, u"trackbar_vertical");
 }
 
+// A font as a vertical tab's caption is drawn in: turned by the escapement, in FW_NORMAL.
+HFONT TurnedTabFont(const wchar_t* face, int height, int escapement) {
+  LOGFONTW lf{};
+  lf.lfHeight = height;
+  lf.lfEscapement = lf.lfOrientation = escapement;
+  lf.lfWeight = FW_NORMAL;
+  lf.lfCharSet = DEFAULT_CHARSET;
+  wcscpy(lf.lfFaceName, face);
+  return ::CreateFontIndirectW(&lf);
+}
+
 TEST_F(SkinCapturesForTheChecker, TabControls) {
-  // Three tabs of 60 x 20 without captions, the second active. Vertical tabs take a row each.
+  // Three tabs of 60 x 20, the second active. Vertical tabs take a row each; the active one has a
+  // caption, rising on the left and falling on the right, in Arial where the control's font is
+  // MS Sans Serif (a face the system cannot turn).
   const struct {
     DWORD Style;
     TRect First, Display;
-    int Rows;
+    int Rows, Escapement;
     const char16_t* Scene;
-  } controls[] = {{0, {2, 2, 62, 22}, {4, 24, 236, 116}, 1, u"tabs_top"},
-                  {TCS_BOTTOM, {2, 98, 62, 118}, {4, 4, 236, 96}, 1, u"tabs_bottom"},
-                  {TCS_VERTICAL | TCS_MULTILINE, {22, 2, 42, 118}, {64, 4, 236, 116}, 3, u"tabs_left"},
-                  {TCS_VERTICAL | TCS_RIGHT | TCS_MULTILINE, {198, 2, 218, 118}, {4, 4, 176, 116}, 3,
+  } controls[] = {{0, {2, 2, 62, 22}, {4, 24, 236, 116}, 1, 0, u"tabs_top"},
+                  {TCS_BOTTOM, {2, 98, 62, 118}, {4, 4, 236, 96}, 1, 0, u"tabs_bottom"},
+                  {TCS_VERTICAL | TCS_MULTILINE, {22, 2, 42, 118}, {64, 4, 236, 116}, 3, -2700, u"tabs_left"},
+                  {TCS_VERTICAL | TCS_RIGHT | TCS_MULTILINE, {198, 2, 218, 118}, {4, 4, 176, 116}, 3, -900,
                    u"tabs_right"}};
+  HFONT font = TurnedTabFont(L"MS Sans Serif", -11, 0);
+  const wchar_t caption[] = L"Gold";
   for (const auto& c : controls) {
     const HWND wnd = Native(WC_TABCONTROLW, TCS_FIXEDWIDTH | c.Style, L"", 10, 10, 240, 120);
+    ::SendMessageW(wnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     ::SendMessageW(wnd, TCM_SETITEMSIZE, 0, MAKELPARAM(60, 20));
     for (int i = 0; i < 3; ++i) {
       TCITEMW item{};
       item.mask = TCIF_TEXT;
-      item.pszText = const_cast<wchar_t*>(L"");
+      item.pszText = const_cast<wchar_t*>(i == 1 && c.Escapement != 0 ? caption : L"");
       ::SendMessageW(wnd, TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
     }
     ::SendMessageW(wnd, TCM_SETCURSEL, 1, 0);
-    Attach<TacTabControlWnd>(wnd);
+    auto& handler = Attach<TacTabControlWnd>(wnd);
     Show(wnd);
     EXPECT_EQ(Answer(wnd, TCM_GETITEMRECT, 0), c.First);
     EXPECT_EQ(::SendMessageW(wnd, TCM_GETROWCOUNT, 0, 0), c.Rows);
@@ -160,8 +176,39 @@ TEST_F(SkinCapturesForTheChecker, TabControls) {
     ::SendMessageW(wnd, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&r));
     EXPECT_EQ((TRect{r.left, r.top, r.right, r.bottom}), c.Display);
     Capture(wnd, c.Scene);
+    if (c.Escapement != 0) {
+      // The caption centred in the active tab (on the right one moved by (-2, -1)), its start at
+      // the bottom left when rising and at the top right when falling. DrawTextW measures it
+      // unturned: a rising one starts at the layout's bottom less its height, a falling one at
+      // its right less its width. The reference keeps the tab inside its frame of 3, in the
+      // active tab's colours.
+      const bool left = c.Escapement == -2700;
+      TRect tab = handler.SkinTabRect(1, true);
+      if (!left) tab = TRect{tab.Left - 2, tab.Top - 1, tab.Right - 2, tab.Bottom - 1};
+      HFONT turned = TurnedTabFont(L"Arial", -11, c.Escapement);
+      HDC dc = ::GetDC(wnd);
+      HGDIOBJ old = ::SelectObject(dc, turned);
+      SIZE extent{};
+      ::GetTextExtentPoint32W(dc, caption, 4, &extent);
+      ::SelectObject(dc, old);
+      ::ReleaseDC(wnd, dc);
+      const int w = tab.Right - tab.Left, h = tab.Bottom - tab.Top;
+      const TRect area = handler.SkinTabRect(1, true);
+      const TRect inside{area.Left + 3, area.Top + 3, area.Right - 3, area.Bottom - 3};
+      const int x = tab.Left + (w - extent.cy) / 2;
+      const TRect layout = left ? TRect{x, inside.Top, inside.Right, tab.Bottom - (h - extent.cx) / 2 + extent.cy}
+                                : TRect{inside.Left, tab.Top + (h - extent.cx) / 2, x + extent.cy + extent.cx,
+                                        inside.Bottom};
+      const TsGeneralData& section = manager->gd[static_cast<std::size_t>(
+          manager->GetSkinIndex(left ? u"TABLEFT" : u"TABRIGHT"))];
+      SaveTextReference(captures, c.Scene, layout, turned, section.Props[1].FontColor.Color,
+                        section.Props[2].Color, u"Gold",
+                        DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX | (left ? DT_BOTTOM : DT_RIGHT), inside);
+      ::DeleteObject(turned);
+    }
     ::ShowWindow(wnd, SW_HIDE);
   }
+  ::DeleteObject(font);
 }
 
 TEST_F(SkinCapturesForTheChecker, ToolBar) {
@@ -206,18 +253,29 @@ TEST_F(SkinCapturesForTheChecker, StatusBars) {
   Capture(simple->Handle(), u"statusbar_simple");
 }
 
+// The owner's drawing of the page control's tabs only turns the captions red.
+class TRedTabCaptions : public TObject {
+ public:
+  void Draw(TPageControl* control, int, const TRect&, bool) { control->Canvas()->Font()->SetColor(clRed); }
+};
+
 TEST_F(SkinCapturesForTheChecker, PageControl) {
-  // Two pages without captions, the second shown: its page shows the control's page area.
+  // Two pages, the second shown with a caption the owner drawing turns red: its page shows the
+  // control's page area.
   auto* control = new TPageControl(form.get());
   control->SetParent(form.get());
   control->SetBounds(10, 10, 240, 120);
+  control->SetOwnerDraw(true);
+  TRedTabCaptions red;
+  control->OnDrawTab = TDrawTabEvent(&red, &TRedTabCaptions::Draw);
   for (int i = 0; i < 2; ++i) {
     auto* sheet = new TTabSheet(form.get());
     sheet->SetPageControl(control);
+    if (i == 1) sheet->SetCaption(u"Gold");
     sheet->HandleNeeded();
   }
   control->SetActivePageIndex(1);
-  Attach<TacPageControlWnd>(control->Handle(), u"", control);
+  auto& handler = Attach<TacPageControlWnd>(control->Handle(), u"", control);
   ::RedrawWindow(control->Handle(), nullptr, nullptr,
                  RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   EXPECT_EQ(Answer(control->Handle(), TCM_GETITEMRECT, 1), (TRect{56, 2, 110, 20}));
@@ -225,6 +283,13 @@ TEST_F(SkinCapturesForTheChecker, PageControl) {
   ::SendMessageW(control->Handle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&r));
   EXPECT_EQ((TRect{r.left, r.top, r.right, r.bottom}), (TRect{4, 22, 236, 116}));
   Capture(control->Handle(), u"pagecontrol");
+  // Centred in the active tab; the reference covers it inside its frame of 3 (centring there
+  // puts the caption at the same place) over the active tab's colour.
+  const TRect tab = handler.SkinTabRect(1, true);
+  const TRect inside{tab.Left + 3, tab.Top + 3, tab.Right - 3, tab.Bottom - 3};
+  const TsGeneralData& section = manager->gd[static_cast<std::size_t>(manager->GetSkinIndex(u"TABTOP"))];
+  SaveTextReference(captures, u"pagecontrol", inside, control->Font()->Handle(), clRed, section.Props[2].Color,
+                    u"Gold", DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
 TEST_F(SkinCapturesForTheChecker, NativeToolBarContainerAndSearchBox) {
