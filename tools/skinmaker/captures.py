@@ -173,10 +173,10 @@ def _control_bar(vertical, pos, **look):
                 control_bar=dict(vertical=vertical, arrow=18, range=(0, 100), page=10, pos=pos, **look))
 
 
-def _status_bar(section):
-    return dict(group="controls", size=(320, 19), status=dict(section=section, parts=[(0, 2, 80, 19),
-                                                                                       (82, 2, 180, 19),
-                                                                                       (182, 2, 320, 19)]))
+def _status_bar(section, grip=True):
+    return dict(group="controls", size=(320, 19), status=dict(section=section, grip=grip,
+                                                              parts=[(0, 2, 80, 19), (82, 2, 180, 19),
+                                                                     (182, 2, 320, 19)]))
 
 
 # What the capture tests show, by the test program that takes them ("controls", "register"): the
@@ -288,6 +288,8 @@ SCENES = {
     # and 182..320, y 2..19.
     "statusbar_dividers": _status_bar("STATUSBAR"),
     "statusbar_panels": _status_bar("STATUSBARPANELS"),
+    # The dividers' bar without its size grip.
+    "statusbar_nogrip": _status_bar("STATUSBAR", grip=False),
     # The same with one simple panel instead of its parts.
     "statusbar_simple": dict(group="controls", size=(320, 19), status=dict(section="STATUSBARPANELS", simple=True)),
     # A native tool bar 160 x 26 in the TOOLBAR section with an image list of one 16 x 16 picture
@@ -753,7 +755,8 @@ def native_toolbar_image(loaded, pictures, scene):
 def statusbar_image(loaded, pictures, scene):
     """A status bar: its section over the whole bar, then each panel (its part less 1 all round;
     a simple panel: the whole bar) with the panel element's frame, or without one a DIVIDER strip as wide as the divider's border
-    margins at the right of every panel but the last; the size grip in the bottom right corner."""
+    margins at the right of every panel but the last; the size grip, unless the bar has none, in
+    the bottom right corner."""
     width, height = scene["size"]
     look = scene["status"]
     out = section_image(loaded, pictures, look["section"], 0, width, height)
@@ -770,6 +773,8 @@ def statusbar_image(loaded, pictures, scene):
         elif i != len(look["parts"]) - 1:
             out.paste(section_image(loaded, pictures, "DIVIDER", 0, divider_width, height - 2),
                       r[2] - divider_width, 1)
+    if not look.get("grip", True):
+        return out
     grip = _global_element(loaded, "GRIPIMAGE")
     paint_glyph(loaded, pictures, out, loaded.ma.index(grip), 0, width - grip["Width"], height - grip["Height"])
     return out

@@ -230,9 +230,10 @@ TEST_F(SkinCapturesForTheChecker, ToolBar) {
 }
 
 TEST_F(SkinCapturesForTheChecker, StatusBars) {
-  auto add = [&](const char16_t* section) {
+  auto add = [&](const char16_t* section, bool grip = true) {
     auto* bar = new TStatusBar(form.get());
     bar->SetParent(form.get());
+    bar->SetSizeGrip(grip);  // before the handler: the bar gets a new window
     bar->AddPanel(80);
     bar->AddPanel(100);
     bar->AddPanel(80);
@@ -247,6 +248,9 @@ TEST_F(SkinCapturesForTheChecker, StatusBars) {
   Capture(plain->Handle(), u"statusbar_dividers");
   TStatusBar* panels = add(u"STATUSBARPANELS");
   Capture(panels->Handle(), u"statusbar_panels");
+  TStatusBar* gripless = add(u"", false);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Answer(gripless->Handle(), SB_GETRECT, i), parts[i]);
+  Capture(gripless->Handle(), u"statusbar_nogrip");
   TStatusBar* simple = add(u"STATUSBARPANELS");
   simple->SetSimplePanel(true);
   Show(simple->Handle());

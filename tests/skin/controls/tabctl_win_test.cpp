@@ -1,11 +1,14 @@
 // Tab and page-control handlers: the page area's section by the tabs' side, tabs painted row by
 // row from the farthest with the active one last, a tab the control cannot place, the caption
-// colour an owner-draw handler chooses, and a page showing the control's page area.
+// colour an owner-draw handler chooses, and a page showing the control's page area or, while
+// the control has none to show, nothing.
 #include "skin/controls/tabctl_win.h"
 
 #include <commctrl.h>
 
 #include "painted_fixture.h"
+#include "skin/engine/skincommands.h"
+#include "skin/engine/skindispatch.h"
 #include "ui/pagecontrol.h"
 
 namespace {
@@ -18,6 +21,23 @@ LRESULT CALLBACK TabWithoutRectProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lP
   }
   return ::CallWindowProcW(SubclassedBelow(), wnd, msg, wParam, lParam);
 }
+
+// A page-control handler that has no picture to show yet: it answers an empty bitmap, and
+// painting into it leaves it empty.
+class TNothingToShowPageControlWnd : public TacPageControlWnd {
+ public:
+  void acWndProc(TMessage& message) override {
+    static TBitmap empty;
+    if (message.Msg == SM_SKINCMD && HIWORD(message.WParam) == SKINCMD_GETBACKGROUND) {
+      auto& query = *reinterpret_cast<TacBackgroundQuery*>(message.LParam);
+      query.Bmp = &empty;
+      query.BgType = 2;
+      return;
+    }
+    if (message.Msg == WM_PAINT && message.WParam != 0) return;
+    TacPageControlWnd::acWndProc(message);
+  }
+};
 
 class TRedCaptions : public TObject {
  public:
@@ -44,6 +64,17 @@ class TabControls : public PaintedControls {
     frame.PropertyName = u"BORDERSMASK";
     manager->ma.push_back(frame);
     manager->InitConstantIndexes();
+  }
+  // A page control with one page, its window made.
+  TPageControl* OnePage(TTabSheet*& sheet) {
+    auto* control = new TPageControl(form.get());
+    control->SetParent(form.get());
+    control->SetBounds(10, 10, 280, 150);
+    sheet = new TTabSheet(form.get());
+    sheet->SetPageControl(control);
+    sheet->SetCaption(u"Checkbooks");
+    sheet->HandleNeeded();
+    return control;
   }
   HWND Tabs(DWORD style, int count, int width = 280) {
     HWND wnd = Native(WC_TABCONTROLW, style, L"", 10, 10, width, 120);
@@ -131,18 +162,29 @@ TEST_F(TabControls, AnOwnerDrawHandlerThatChangesTheColourGetsItsCaptions) {
 }
 
 TEST_F(TabControls, APageShowsThePageAreaOfItsControl) {
-  auto* control = new TPageControl(form.get());
-  control->SetParent(form.get());
-  control->SetBounds(10, 10, 280, 150);
-  auto* sheet = new TTabSheet(form.get());
-  sheet->SetPageControl(control);
-  sheet->SetCaption(u"Checkbooks");
-  sheet->HandleNeeded();
+  TTabSheet* sheet = nullptr;
+  TPageControl* control = OnePage(sheet);
   auto& handler = Attach<TacPageControlWnd>(control->Handle(), u"", control);
   ASSERT_EQ(handler.PageHandlers.size(), 1u);
   Printed(control->Handle());
   auto page = Printed(sheet->Handle());
   EXPECT_EQ(At(*page, page->Width() / 2, page->Height() / 2), PageColor);
+}
+
+TEST_F(TabControls, APageWhoseControlHasNothingToShowStaysAsItIs) {
+  TTabSheet* sheet = nullptr;
+  TPageControl* control = OnePage(sheet);
+  auto& handler = Attach<TNothingToShowPageControlWnd>(control->Handle(), u"", control);
+  ASSERT_EQ(handler.PageHandlers.size(), 1u);
+  TBitmap target;
+  target.SetPixelFormat(pf32bit);
+  target.SetSize(40, 40);
+  target.Canvas()->Brush()->SetColor(clFuchsia);
+  target.Canvas()->FillRect(Rect(0, 0, 40, 40));
+  const LRESULT result = ::SendMessageW(sheet->Handle(), WM_ERASEBKGND,
+                                        reinterpret_cast<WPARAM>(target.Canvas()->Handle()), 0);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(At(target, 20, 20), clFuchsia);
 }
 
 }  // namespace
