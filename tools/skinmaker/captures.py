@@ -298,6 +298,9 @@ SCENES = {
     "native_toolbar": dict(group="controls", size=(160, 26),
                            native_toolbar=[((0, 2, 23, 24), "hot"), ((23, 2, 46, 24), "pressed"),
                                            ((46, 2, 54, 24), "separator"), ((54, 2, 77, 24), "disabled")]),
+    # The same bar with one button 44 wide with a one-word caption under its picture: one line,
+    # centred, cut with an ellipsis (compared with the test's own drawing of it).
+    "native_toolbar_caption": dict(group="controls", size=(160, 40), native_toolbar=[((0, 2, 44, 38), "captioned")]),
     # A rebar with a client edge as a shell container in the PANEL section: its frame in the
     # border, the rest of the section in the client area.
     "native_container": dict(group="controls", size=(160, 40), section=("PANEL", 0)),
@@ -727,8 +730,8 @@ NATIVE_IMAGE_COLOR = 0x3080C0
 
 def native_toolbar_image(loaded, pictures, scene):
     """A native tool bar: TOOLBAR over the whole bar; each button from TOOLBUTTON in its state
-    (0 normal or disabled, 1 hot, 2 pressed) with the picture centred, a pressed one's moved by
-    (1, 1); a disabled button then mixed with the bar under it, 100 parts of 256 button; a
+    (0 normal or disabled, 1 hot, 2 pressed) with the picture centred (above a caption: 4 from
+    the top), a pressed one's moved by (1, 1); a disabled button then mixed with the bar under it, 100 parts of 256 button; a
     separator a 4-pixel DIVIDER strip from (w div 2 - 1, 2) to (w div 2 + 3, h - 2)."""
     width, height = scene["size"]
     out = section_image(loaded, pictures, "TOOLBAR", 0, width, height)
@@ -741,7 +744,7 @@ def native_toolbar_image(loaded, pictures, scene):
         state = {"hot": 1, "pressed": 2}.get(kind, 0)
         button = section_image(loaded, pictures, "TOOLBUTTON", state, w, h)
         shift = 1 if kind == "pressed" else 0
-        x, y = (w - 16) // 2 + shift, (h - 16) // 2 + shift
+        x, y = (w - 16) // 2 + shift, (4 if kind == "captioned" else (h - 16) // 2) + shift
         button.fill(x, y, x + 16, y + 16, art.rgb(NATIVE_IMAGE_COLOR))
         if kind == "disabled":
             for py in range(h):

@@ -334,6 +334,29 @@ TEST_F(SkinCapturesForTheChecker, NativeToolBarContainerAndSearchBox) {
   Capture(bar, u"native_toolbar");
   ::SetCursorPos(0, 0);
   ::DestroyWindow(bar);
+
+  // A button 44 wide whose one-word caption does not fit: one centred line with an ellipsis
+  // below the picture, in the bar's font and the tool button's colours.
+  const HWND captioned =
+      Native(TOOLBARCLASSNAMEW, CCS_NORESIZE | CCS_NODIVIDER | CCS_NOPARENTALIGN, L"", 10, 10, 160, 40);
+  ::SendMessageW(captioned, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+  ::SendMessageW(captioned, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images));
+  ::SendMessageW(captioned, TB_SETBUTTONWIDTH, 0, MAKELPARAM(44, 44));
+  TBBUTTON withText{0, 1, TBSTATE_ENABLED, BTNS_BUTTON, {}, 0, reinterpret_cast<INT_PTR>(L"Checkbooks")};
+  ::SendMessageW(captioned, TB_ADDBUTTONSW, 1, reinterpret_cast<LPARAM>(&withText));
+  Attach<TacToolBarWnd>(captioned, u"TOOLBAR");
+  const TRect button{0, 2, 44, 38};
+  EXPECT_EQ(Answer(captioned, TB_GETITEMRECT, 0), button);
+  Show(captioned);
+  Capture(captioned, u"native_toolbar_caption");
+  const TsGeneralData& look = manager->gd[static_cast<std::size_t>(manager->GetSkinIndex(u"TOOLBUTTON"))];
+  SaveTextReference(captures, u"native_toolbar_caption",
+                    TRect{button.Left + 2, button.Top + 2 + 18, button.Right - 2, button.Bottom - 2},
+                    reinterpret_cast<HFONT>(::SendMessageW(captioned, WM_GETFONT, 0, 0)),
+                    look.Props[0].FontColor.Color, look.Props[0].Color, u"Checkbooks",
+                    DT_CENTER | DT_VCENTER | DT_WORDBREAK | DT_END_ELLIPSIS,
+                    TRect{button.Left + 3, button.Top + 3, button.Right - 3, button.Bottom - 3});
+  ::DestroyWindow(captioned);
   ::ImageList_Destroy(images);
 
   const HWND container = Native(REBARCLASSNAMEW, CCS_NORESIZE | CCS_NODIVIDER | CCS_NOPARENTALIGN, L"",
