@@ -134,9 +134,9 @@ class TfsSavedLocals {
 
 // After an item, any flag ends the list: break, continue and exit leave it, and a terminated
 // scope runs nothing more.
-[[gnu::always_inline]] inline void TfsStatement::RunItems() {
-  // The list does not change while it runs.
-  const int count = Count();
+[[gnu::always_inline]] inline void TfsStatement::RunItems() { RunItems(Count()); }
+
+[[gnu::always_inline]] inline void TfsStatement::RunItems(int count) {
   for (int i = 0; i < count; ++i) {
     TfsStatement* item = Items(i);
     if (item->FTypedRun == nullptr) {

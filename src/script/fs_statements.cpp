@@ -1,6 +1,7 @@
 // Running statements.
 #include "script/fs_statements.h"
 
+#include <new>
 #include <typeinfo>
 
 #include "script/fs_call.h"
@@ -174,8 +175,9 @@ TfsRepeatStmt::~TfsRepeatStmt() = default;
 
 void TfsRepeatStmt::Execute() {
   if (!RunLine()) return;
+  const int count = Count();
   for (;;) {
-    if (!FProgram->Terminated()) RunItems();
+    if (!FProgram->Terminated()) RunItems(count);
     if (EndsLoop()) break;
     if (FCondition->IsTrue() != FInverseCondition) break;
   }
@@ -186,8 +188,9 @@ TfsWhileStmt::~TfsWhileStmt() = default;
 
 void TfsWhileStmt::Execute() {
   if (!RunLine()) return;
+  const int count = Count();
   while (FCondition->IsTrue()) {
-    if (!FProgram->Terminated()) RunItems();
+    if (!FProgram->Terminated()) RunItems(count);
     if (EndsLoop()) break;
   }
   FProgram->SetBreakCalled(false);
@@ -215,9 +218,17 @@ void TfsForStmt::Execute() {
   const std::int64_t step = FDown ? -1 : 1;
   const std::int64_t passes = FDown ? std::int64_t{first} - last + 1 : std::int64_t{last} - first + 1;
   std::int64_t value = first;
+  Variant& counter = *FVariable->PValue();
+  // The body does not change while the loop runs.
+  const int count = Count();
   for (std::int64_t pass = 0; pass < passes; ++pass, value += step) {
-    *FVariable->PValue() = static_cast<std::int32_t>(value);
-    if (!FProgram->Terminated()) RunItems();
+    // Over an Integer, which owns nothing, the next one is built in place: assigning takes a
+    // temporary and a test of what the old value owns.
+    if (counter.VType() == varInteger)
+      ::new (&counter) Variant(static_cast<std::int32_t>(value));
+    else
+      counter = static_cast<std::int32_t>(value);
+    if (!FProgram->Terminated()) RunItems(count);
     if (EndsLoop()) break;
   }
   FProgram->SetBreakCalled(false);

@@ -46,6 +46,9 @@ class TfsStatement : public TfsItemList {
   bool RunLine();
   // Execute without the test for a terminated scope first: what loops run for each pass.
   void RunItems();
+  // RunItems over the first `count` items: the list does not change while it runs, so a loop
+  // counts them once.
+  void RunItems(int count);
   // After each pass of a loop body: whether the loop ends (break or exit), clearing continue.
   bool EndsLoop() const;
 
