@@ -78,11 +78,8 @@ constexpr std::size_t MaxItems = std::size_t(1) << 31;
 
 }  // namespace
 
-TVariantAccess::TArray& TVariantAccess::UniqueArray(Variant& value) {
-  assert(value.FKind == Variant::kArray);
-  auto& array = value.FArray;
-  if (array.use_count() > 1) array = std::make_shared<TArray>(*array);
-  return *array;
+void TVariantAccess::Unshare(Variant& value) {
+  value.FArray = std::make_shared<TArray>(*value.FArray);
 }
 
 Variant VarArrayCreate(std::span<const std::int32_t> bounds, TVarType elementType) {

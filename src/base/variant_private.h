@@ -91,10 +91,18 @@ struct TVariantAccess {
     assert(value.FKind == Variant::kArray);
     return *value.FArray;
   }
-  // The array for writing: a copy first when other values still share it.
-  static TArray& UniqueArray(Variant& value);
+  // The array for writing: a copy first when other values still share it. Inline, as every
+  // write of an element asks; the copy is not.
+  static TArray& UniqueArray(Variant& value) {
+    assert(value.FKind == Variant::kArray);
+    if (value.FArray.use_count() > 1) [[unlikely]]
+      Unshare(value);
+    return *value.FArray;
+  }
 
  private:
+  // Gives `value` a copy of the array it shares.
+  [[gnu::noinline]] static void Unshare(Variant& value);
   static Variant MakeScalar(TVarType type, Variant::TKind kind, Variant::TScalar scalar) {
     Variant result;
     result.FScalar = scalar;
