@@ -771,9 +771,31 @@ class TTypedComparisonRoot final : public TfsNativeExpr {
   std::unique_ptr<TfsNativeExpr> FGeneral;
 };
 
+// `variable Op constant` between Integers, what loops and recursions mostly test, with the
+// operands' shapes fixed: the test reads one value without asking what either operand is.
+template <TfsOperatorType Op>
+class TTypedVarConstComparison {
+ public:
+  TTypedVarConstComparison(TfsCustomVariable* entry, TInt constant)
+      : FEntry(entry), FConst(constant) {}
+  [[gnu::always_inline]] bool Eval(bool& failed) const {
+    failed |= FEntry->HasSupplier();
+    return TypedApply<Op>(TypedRead<TInt>(*FEntry->PValue(), failed), FConst, failed);
+  }
+
+ private:
+  TfsCustomVariable* FEntry;
+  TInt FConst;
+};
+
 template <TfsOperatorType Op>
 std::unique_ptr<TfsNativeExpr> TypedComparisonRoot(TTypedPiece& left, TTypedPiece& right,
                                                    std::unique_ptr<TfsNativeExpr>& general) {
+  using TOperand = TTypedOperand<TInt>;
+  if (left.Kind == TTypedPiece::tkInt && right.Kind == TTypedPiece::tkInt &&
+      left.I.Shape == TOperand::osVar && right.I.Shape == TOperand::osConst)
+    return std::make_unique<TTypedComparisonRoot<TTypedVarConstComparison<Op>>>(
+        TTypedVarConstComparison<Op>(left.I.Entry, right.I.Const), std::move(general));
   auto withLeft = [&](auto& a) -> std::unique_ptr<TfsNativeExpr> {
     auto withRight = [&](auto& b) -> std::unique_ptr<TfsNativeExpr> {
       using A = typename std::remove_reference_t<decltype(a)>::TValue;

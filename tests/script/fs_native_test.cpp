@@ -158,6 +158,29 @@ TEST_F(NativeEvaluation, LinearIntegerFormsGiveTheTreesResultAtTheEdges) {
   }
 }
 
+TEST_F(NativeEvaluation, AnIntegerVariableAgainstAConstantTestsAsTheTreeDoes) {
+  // `v < c` and its kin read one value with the shapes fixed: what the variable holds besides
+  // an Integer must still leave the test to the general way.
+  TfsVariable* v = b.Var(u"V", u"Integer");
+  const Variant values[] = {0, 1, 2, -1, INT32_MAX, INT32_MIN, 2.5, true, Null(), u"3"};
+  const Variant constants[] = {0, 2, -1, INT32_MAX, INT32_MIN};
+  for (const char16_t* op : {u"<", u">", u"<=", u">=", u"=", u"<>"}) {
+    for (const Variant& c : constants) {
+      std::unique_ptr<TfsExpression> e(b.Expr({D(b.Of(u"V")), Op(op), C(c)}));
+      for (const Variant& x : values) {
+        *v->PValue() = x;
+        const std::string what = StringToUtf8(VarToStr(x)) + " " + StringToUtf8(op) + " " +
+                                 StringToUtf8(VarToStr(c));
+        EXPECT_EQ(Outcome([&] { return e->Value(); }), Outcome([&] { return e->Node()->Fetch(); }))
+            << what;
+        EXPECT_EQ(Outcome([&] { return Variant(e->IsTrue()); }),
+                  Outcome([&] { return Variant(e->Node()->Fetch().AsBoolean()); }))
+            << what;
+      }
+    }
+  }
+}
+
 TEST_F(NativeEvaluation, TypedAssignmentsStoreWhatTheGeneralWayStores) {
   // target := source and the compound forms, run as statements, against the variant operators
   // and the target's own WriteValue through a second variable of the same type.
