@@ -186,8 +186,8 @@ void TfrxBand::Published(TPublished<TfrxBand>& p) {
   p.Property(u"Vertical", &B::Vertical, &B::SetVertical).Default(false);
   p.Property(u"Visible", &B::Visible, &B::SetVisible).Default(true);
   p.Property(u"OnAfterCalcHeight", &B::OnAfterCalcHeight);
-  p.Property(u"OnAfterPrint", &B::OnAfterPrint);
-  p.Property(u"OnBeforePrint", &B::OnBeforePrint);
+  p.Property(u"OnAfterPrint", &B::OnAfterPrint, &B::SetOnAfterPrint);
+  p.Property(u"OnBeforePrint", &B::OnBeforePrint, &B::SetOnBeforePrint);
 }
 
 // ---- TfrxDataBand

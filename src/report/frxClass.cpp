@@ -43,12 +43,12 @@ String StemOf(const String& className) {
 // ---- TfrxComponent
 
 TfrxComponent::TfrxComponent(TComponent* owner)
-    : TComponent(FrameworkOwner(owner)), FFont(std::make_unique<TFont>()) {
-  FFont->SetName(u"Arial");
-  FFont->SetSize(10);
-  FFont->SetColor(clBlack);
-  FFont->SetCharset(1);  // the system default
-  FFont->SetOnChange(TNotifyEvent(this, &TfrxComponent::FontChanged));
+    : TComponent(FrameworkOwner(owner)) {
+  FFont.SetName(u"Arial");
+  FFont.SetSize(10);
+  FFont.SetColor(clBlack);
+  FFont.SetCharset(1);  // the system default
+  FFont.SetOnChange(TNotifyEvent(this, &TfrxComponent::FontChanged));
   WriteParentFont(true);
   if (auto parent = dynamic_cast<TfrxComponent*>(owner)) WriteParent(parent);
 }
@@ -196,12 +196,12 @@ void TfrxComponent::WriteHeight(Extended value) {
 }
 
 void TfrxComponent::WriteFont(const TFont* value) {
-  FFont->Assign(value);
+  FFont.Assign(value);
   FParentFont = false;
 }
 
 void TfrxComponent::WriteParentFont(bool value) {
-  if (value && FParent != nullptr) WriteFont(FParent->FFont.get());
+  if (value && FParent != nullptr) WriteFont(&FParent->FFont);
   FParentFont = value;
 }
 
@@ -235,8 +235,8 @@ void TfrxComponent::WriteDiff(String& out, TfrxComponent* component) {
   if (DiffersBy(FHeight, component->FHeight)) AppendDiff(out, u"h", FloatToStr(FHeight));
   if (FVisible != component->FVisible) AppendDiff(out, u"Visible", FVisible ? u"1" : u"0");
   if (!FParentFont) {
-    const TFont& mine = *FFont;
-    const TFont& theirs = *component->FFont;
+    const TFont& mine = FFont;
+    const TFont& theirs = component->FFont;
     if (mine.Name() != theirs.Name()) AppendDiff(out, u"Font.Name", EncodeXMLText(mine.Name()));
     if (mine.Size() != theirs.Size()) AppendDiff(out, u"Font.Size", IntToStr(mine.Size()));
     if (mine.Color() != theirs.Color())
@@ -344,6 +344,19 @@ void TfrxReportComponent::BeforePrint() {
 
 void TfrxReportComponent::AfterPrint() {
   SetBounds(FOriginalRect.Left, FOriginalRect.Top, FOriginalRect.Right, FOriginalRect.Bottom);
+}
+
+const String& TfrxReportComponent::RareText(TRareText which) const {
+  static const String none;
+  return FRareTexts != nullptr ? (*FRareTexts)[which] : none;
+}
+
+void TfrxReportComponent::SetRareText(TRareText which, const String& value) {
+  if (FRareTexts == nullptr) {
+    if (value.empty()) return;
+    FRareTexts = std::make_unique<std::array<String, rtCount>>();
+  }
+  (*FRareTexts)[which] = value;
 }
 
 TfrxRect TfrxReportComponent::GetRealBounds() const {

@@ -3,6 +3,7 @@
 // contract, and TfrxReport as the root that owns every object of its tree.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -99,7 +100,7 @@ class TfrxComponent : public TComponent {
   Extended AbsTop() const;
 
   // Font
-  TFont* Font() const { return FFont.get(); }
+  TFont* Font() const { return &FFont; }
   void SetFont(const TFont* value) { WriteFont(value); }
   bool ParentFont() const { return FParentFont; }
   void SetParentFont(bool value) { WriteParentFont(value); }
@@ -192,7 +193,6 @@ class TfrxComponent : public TComponent {
   virtual void ApplyFontToChildren();
 
   TfrxComponentStyle FComponentStyle{csPreviewVisible};
-  String FDescription;
   // Set by the report itself: Report() asks it of each parent instead of walking class chains.
   bool FIsReport = false;
 
@@ -200,9 +200,6 @@ class TfrxComponent : public TComponent {
   void FontChanged(TObject*);
   void CollectAll(std::vector<TfrxComponent*>& list) const;
 
-  std::unique_ptr<TFont> FFont;
-  std::vector<TfrxComponent*> FObjects;
-  std::vector<TfrxComponent*> FAllObjects;
   TfrxComponent* FParent = nullptr;
   Extended FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
   bool FParentFont = true;
@@ -210,9 +207,14 @@ class TfrxComponent : public TComponent {
   bool FIsDesigning = false, FIsLoading = false, FIsPrinting = false, FIsWriting = false;
   TfrxRestrictions FRestrictions;
   bool FVisible = true;
-  String FAliasName;
   bool FAncestor = false;
   bool FAncestorOnlyStream = false;
+  // The members with destructors side by side, and the font inside the object rather than a
+  // block of its own: a large report is freed touching fewer cache lines.
+  std::vector<TfrxComponent*> FObjects;
+  std::vector<TfrxComponent*> FAllObjects;
+  String FAliasName;
+  mutable TFont FFont;
 };
 
 // Everything that can be printed.
@@ -232,19 +234,46 @@ class TfrxReportComponent : public TfrxComponent {
   TfrxRect GetRealBounds() const;
   const TfrxRect& OriginalRect() const { return FOriginalRect; }
 
-  const String& Description() const { return FDescription; }
-  void SetDescription(const String& value) { FDescription = value; }
+  const String& Description() const { return RareText(rtDescription); }
+  void SetDescription(const String& value) { SetRareText(rtDescription, value); }
 
-  TfrxNotifyEvent OnAfterData, OnAfterPrint, OnBeforePrint;
-  TfrxPreviewClickEvent OnPreviewClick, OnPreviewDblClick;
+  // Names of script procedures.
+  const TfrxNotifyEvent& OnAfterData() const { return RareText(rtOnAfterData); }
+  void SetOnAfterData(const TfrxNotifyEvent& value) { SetRareText(rtOnAfterData, value); }
+  const TfrxNotifyEvent& OnAfterPrint() const { return RareText(rtOnAfterPrint); }
+  void SetOnAfterPrint(const TfrxNotifyEvent& value) { SetRareText(rtOnAfterPrint, value); }
+  const TfrxNotifyEvent& OnBeforePrint() const { return RareText(rtOnBeforePrint); }
+  void SetOnBeforePrint(const TfrxNotifyEvent& value) { SetRareText(rtOnBeforePrint, value); }
+  const TfrxPreviewClickEvent& OnPreviewClick() const { return RareText(rtOnPreviewClick); }
+  void SetOnPreviewClick(const TfrxPreviewClickEvent& value) {
+    SetRareText(rtOnPreviewClick, value);
+  }
+  const TfrxPreviewClickEvent& OnPreviewDblClick() const { return RareText(rtOnPreviewDblClick); }
+  void SetOnPreviewDblClick(const TfrxPreviewClickEvent& value) {
+    SetRareText(rtOnPreviewDblClick, value);
+  }
+
   TfrxPrintOn PrintOn;
   Extended ShiftAmount = 0;
   std::vector<TfrxReportComponent*> ShiftChildren;
 
   static void Published(TPublished<TfrxReportComponent>& p);
 
+ protected:
+  // Texts that most objects leave empty: script procedure names, the description, a view's
+  // hint and tag. They live in one block made on the first non-empty value, so that the many
+  // objects of a large report stay small.
+  enum TRareText {
+    rtOnAfterData, rtOnAfterPrint, rtOnBeforePrint, rtOnPreviewClick, rtOnPreviewDblClick,
+    rtOnMouseEnter, rtOnMouseLeave, rtOnMouseDown, rtOnMouseMove, rtOnMouseUp,
+    rtDescription, rtHint, rtTagStr, rtTempTag, rtTempHyperlink, rtCount
+  };
+  const String& RareText(TRareText which) const;
+  void SetRareText(TRareText which, const String& value);
+
  private:
   TfrxRect FOriginalRect;
+  std::unique_ptr<std::array<String, rtCount>> FRareTexts;
 };
 
 VELMORA_EVENT(TfrxSetConnectionEvent, void(const String& Value));

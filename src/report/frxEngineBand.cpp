@@ -169,7 +169,7 @@ void TfrxEngine::StretchBand(TfrxBand* band) {
       Report->DoBeforePrint(obj);
       if (obj->Visible()) {
         obj->GetData();
-        Report->DoNotifyEvent(obj, obj->OnAfterData);
+        Report->DoNotifyEvent(obj, obj->OnAfterData());
       }
     }
     TfrxStretcheable* stretch = AsStretcheable(obj);

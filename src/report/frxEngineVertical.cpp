@@ -175,7 +175,7 @@ void TfrxEngine::ShowVerticalBand(TfrxBand* band) {
       obj->BeforePrint();
       Report->DoBeforePrint(obj);
       obj->GetData();
-      Report->DoNotifyEvent(obj, obj->OnAfterData);
+      Report->DoNotifyEvent(obj, obj->OnAfterData());
       // Not owned by the report: freeing a copy then tells no other object of the report.
       auto copy = static_cast<TfrxComponent*>(obj->ClassType()->CreateInstance(nullptr));
       copy->SetParent(master);

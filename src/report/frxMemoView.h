@@ -174,41 +174,44 @@ class TfrxCustomMemoView : public TfrxStretcheable, public TfrxMemoTextHolder {
   Extended VerticalAllowance() const;
   Extended HorizontalAllowance() const;
 
+  // The 80-bit floats first, then the small values, then the members with destructors side by
+  // side: no padding between them, and freeing a memo touches fewer cache lines.
+  Extended FCharSpacing = 0;
+  Extended FGapX = 2, FGapY = 1;
+  Extended FLineSpacing = 2;
+  Extended FParagraphGap = 0;
+  TfrxCustomMemoView* FFlowTo = nullptr;
+  int FRotation = 0;
+  TfrxHAlign FHAlign = haLeft;
+  TfrxVAlign FVAlign = vaTop;
   bool FAllowExpressions = true;
   bool FAllowHTMLTags = false;
   bool FAutoWidth = false;
-  Extended FCharSpacing = 0;
   bool FClipped = true;
-  String FExpressionDelimiters = u"[,]";
-  TfrxCustomMemoView* FFlowTo = nullptr;
   bool FFirstParaBreak = false;
-  Extended FGapX = 2, FGapY = 1;
-  TfrxHAlign FHAlign = haLeft;
   bool FHideZeros = false;
   bool FLastParaBreak = false;
-  Extended FLineSpacing = 2;
-  std::unique_ptr<TfrxWideStrings> FMemo;
-  Extended FParagraphGap = 0;
-  String FPartMemo;
-  int FRotation = 0;
   bool FRTLReading = false;
-  String FStyle;
   bool FSuppressRepeated = false;
   bool FUnderlines = false;
-  TfrxVAlign FVAlign = vaTop;
-  Variant FValue;
   bool FWordBreak = false;
   bool FWordWrap = true, FWysiwyg = true;
   bool FUseDefaultCharset = false;
+  // Per record: whether a highlight replaced the look, and the visibility it replaced.
+  bool FHighlightActivated = false;
+  bool FTempVisible = true;
+  std::unique_ptr<TfrxWideStrings> FMemo;
   std::unique_ptr<TfrxFormatCollection> FFormats;
   std::unique_ptr<TfrxHighlightCollection> FHighlights;
-  // Per record: the design text, and the look a highlight replaced.
+  String FExpressionDelimiters = u"[,]";
+  String FPartMemo;
+  String FStyle;
+  Variant FValue;
+  // Per record: the design text, the look a highlight replaced, the last value printed.
   String FTempMemo;
-  bool FHighlightActivated = false;
   std::unique_ptr<TfrxCustomFill> FTempFill;
   std::unique_ptr<TFont> FTempFont;
   std::unique_ptr<TfrxFrame> FTempFrame;
-  bool FTempVisible = true;
   String FLastValue;
 };
 

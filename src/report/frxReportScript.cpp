@@ -307,10 +307,10 @@ void TfrxReport::DoParamEvent(const String& eventName, Variant& params, bool run
 
 void TfrxReport::DoBeforePrint(TfrxReportComponent* obj) {
   if (OnBeforePrint) OnBeforePrint(obj);
-  DoNotifyEvent(obj, obj->OnBeforePrint);
+  DoNotifyEvent(obj, obj->OnBeforePrint());
 }
 
 void TfrxReport::DoAfterPrint(TfrxReportComponent* obj) {
   if (OnAfterPrint) OnAfterPrint(obj);
-  DoNotifyEvent(obj, obj->OnAfterPrint);
+  DoNotifyEvent(obj, obj->OnAfterPrint());
 }

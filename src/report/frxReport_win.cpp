@@ -137,7 +137,7 @@ void TfrxReport::DoPreviewClick(TfrxView* view, TMouseButton button,
                                 const TSet<TShiftStateFlag>& shift, bool& modified, bool dblClick) {
   Variant params = VarArrayOf({VarFromObject(view), static_cast<int>(button), ShiftByte(shift),
                                modified});
-  DoParamEvent(dblClick ? view->OnPreviewDblClick : view->OnPreviewClick, params, true);
+  DoParamEvent(dblClick ? view->OnPreviewDblClick() : view->OnPreviewClick(), params, true);
   modified = Element(params, 3).AsBoolean();
   if (dblClick)
     OnDblClickObject(view, button, shift, modified);
@@ -147,12 +147,12 @@ void TfrxReport::DoPreviewClick(TfrxView* view, TMouseButton button,
 
 void TfrxReport::DoMouseEnter(TfrxView* sender, bool& refresh) {
   OnMouseEnter(sender);
-  MouseOverEvent(sender, sender->OnMouseEnter, refresh);
+  MouseOverEvent(sender, sender->OnMouseEnter(), refresh);
 }
 
 void TfrxReport::DoMouseLeave(TfrxView* sender, bool& refresh) {
   OnMouseLeave(sender);
-  MouseOverEvent(sender, sender->OnMouseLeave, refresh);
+  MouseOverEvent(sender, sender->OnMouseLeave(), refresh);
 }
 
 void TfrxReport::MouseOverEvent(TfrxView* sender, const String& eventName, bool& refresh) {
@@ -164,10 +164,10 @@ void TfrxReport::MouseOverEvent(TfrxView* sender, const String& eventName, bool&
 
 void TfrxReport::DoMouseUp(TfrxView* sender, int x, int y, TMouseButton button,
                            const TSet<TShiftStateFlag>& shift, bool& refresh) {
-  if (sender->OnMouseUp.empty()) return;
+  if (sender->OnMouseUp().empty()) return;
   Variant params = VarArrayOf({VarFromObject(sender), x, y, static_cast<int>(button),
                                ShiftByte(shift), Modified});
-  DoParamEvent(sender->OnMouseUp, params, true);
+  DoParamEvent(sender->OnMouseUp(), params, true);
   refresh = Element(params, 5).AsBoolean();
 }
 

@@ -83,6 +83,11 @@ void TfrxView::SetBrushStyle(TBrushStyle value) {
   if (auto brush = ClassCast<TfrxBrushFill>(FFill.get())) brush->SetStyle(value);
 }
 
+const String& TfrxView::URL() const {
+  static const String none;
+  return none;
+}
+
 void TfrxView::SetURL(const String& value) {
   if (value.empty()) return;
   const String rest = value.substr(1, 255);
@@ -147,7 +152,7 @@ void TfrxView::WriteDiff(String& out, TfrxComponent* component) {
   if (FCursor != view->FCursor) AppendDiff(out, u"Cursor", IntToStr(FCursor));
   if (FVisibility != view->FVisibility)
     AppendDiff(out, u"Visibility", IntToStr(FVisibility.Mask()));
-  if (FTagStr != view->FTagStr) AppendDiff(out, u"TagStr", EncodeXMLText(FTagStr));
+  if (TagStr() != view->TagStr()) AppendDiff(out, u"TagStr", EncodeXMLText(TagStr()));
   // Fills of one class are of one kind: the kinds are told apart by class chains.
   if (FFill->ClassType() != view->FFill->ClassType() && FillType() != view->FillType())
     AppendDiff(out, u"FillType", IntToStr(FillType()));
@@ -157,14 +162,14 @@ void TfrxView::WriteDiff(String& out, TfrxComponent* component) {
 
 void TfrxView::BeforePrint() {
   inherited::BeforePrint();
-  FTempTag = FTagStr;
-  FTempHyperlink = FHyperlink->Value();
+  SetRareText(rtTempTag, TagStr());
+  SetRareText(rtTempHyperlink, FHyperlink->Value());
   if (TfrxReport* report = Report()) report->SetSelfValue(this);
 }
 
 void TfrxView::GetData() {
   // Most views have nothing to expand; finding the report is then work for nothing.
-  if (FTagStr.find(u'[') == String::npos && FHyperlink->Value().find(u'[') == String::npos &&
+  if (TagStr().find(u'[') == String::npos && FHyperlink->Value().find(u'[') == String::npos &&
       FHyperlink->Expression().empty())
     return;
   TfrxReport* report = Report();
@@ -175,12 +180,12 @@ void TfrxView::GetData() {
 
 void TfrxView::AfterPrint() {
   inherited::AfterPrint();
-  FTagStr = FTempTag;
-  FHyperlink->SetValue(FTempHyperlink);
+  SetTagStr(RareText(rtTempTag));
+  FHyperlink->SetValue(RareText(rtTempHyperlink));
 }
 
 void TfrxView::ExpandData(const TfrxCalc& calc, StringView scriptLanguage) {
-  if (FTagStr.find(u'[') != String::npos) FTagStr = frxExpandBrackets(FTagStr, calc);
+  if (TagStr().find(u'[') != String::npos) SetTagStr(frxExpandBrackets(TagStr(), calc));
   const String separator = FHyperlink->ValuesSeparator().substr(0, 1);
   const String& value = FHyperlink->Value();
   if (value.find(u'[') != String::npos) {
@@ -222,16 +227,17 @@ void TfrxView::Published(TPublished<TfrxView>& p) {
   p.Property(u"Restrictions", &TfrxView::Restrictions, &TfrxView::SetRestrictions)
       .Stored([](const TfrxView& v) { return !v.Restrictions().Empty(); });
   p.Property(u"Visible", &TfrxView::Visible, &TfrxView::SetVisible).Default(true);
-  p.Property(u"OnAfterData", &TfrxView::OnAfterData);
-  p.Property(u"OnAfterPrint", &TfrxView::OnAfterPrint);
-  p.Property(u"OnBeforePrint", &TfrxView::OnBeforePrint);
-  p.Property(u"OnMouseEnter", &TfrxView::OnMouseEnter);
-  p.Property(u"OnMouseLeave", &TfrxView::OnMouseLeave);
-  p.Property(u"OnMouseDown", &TfrxView::OnMouseDown);
-  p.Property(u"OnMouseMove", &TfrxView::OnMouseMove);
-  p.Property(u"OnMouseUp", &TfrxView::OnMouseUp);
-  p.Property(u"OnPreviewClick", &TfrxView::OnPreviewClick);
-  p.Property(u"OnPreviewDblClick", &TfrxView::OnPreviewDblClick);
+  p.Property(u"OnAfterData", &TfrxView::OnAfterData, &TfrxView::SetOnAfterData);
+  p.Property(u"OnAfterPrint", &TfrxView::OnAfterPrint, &TfrxView::SetOnAfterPrint);
+  p.Property(u"OnBeforePrint", &TfrxView::OnBeforePrint, &TfrxView::SetOnBeforePrint);
+  p.Property(u"OnMouseEnter", &TfrxView::OnMouseEnter, &TfrxView::SetOnMouseEnter);
+  p.Property(u"OnMouseLeave", &TfrxView::OnMouseLeave, &TfrxView::SetOnMouseLeave);
+  p.Property(u"OnMouseDown", &TfrxView::OnMouseDown, &TfrxView::SetOnMouseDown);
+  p.Property(u"OnMouseMove", &TfrxView::OnMouseMove, &TfrxView::SetOnMouseMove);
+  p.Property(u"OnMouseUp", &TfrxView::OnMouseUp, &TfrxView::SetOnMouseUp);
+  p.Property(u"OnPreviewClick", &TfrxView::OnPreviewClick, &TfrxView::SetOnPreviewClick);
+  p.Property(u"OnPreviewDblClick", &TfrxView::OnPreviewDblClick,
+             &TfrxView::SetOnPreviewDblClick);
   p.Property(u"Hyperlink", &TfrxView::Hyperlink, &TfrxView::SetHyperlink);
   p.Property(u"Hint", &TfrxView::Hint, &TfrxView::SetHint);
   p.Property(u"ShowHint", &TfrxView::ShowHint, &TfrxView::SetShowHint).Default(false);

@@ -101,15 +101,15 @@ class TfrxView : public TfrxReportComponent {
   void SetBrushStyle(TBrushStyle value);
   TfrxShiftMode ShiftMode() const { return FShiftMode; }
   void SetShiftMode(TfrxShiftMode value) { FShiftMode = value; }
-  const String& TagStr() const { return FTagStr; }
-  void SetTagStr(const String& value) { FTagStr = value; }
-  const String& Hint() const { return FHint; }
-  void SetHint(const String& value) { FHint = value; }
+  const String& TagStr() const { return RareText(rtTagStr); }
+  void SetTagStr(const String& value) { SetRareText(rtTagStr, value); }
+  const String& Hint() const { return RareText(rtHint); }
+  void SetHint(const String& value) { SetRareText(rtHint, value); }
   bool ShowHint() const { return FShowHint; }
   void SetShowHint(bool value) { FShowHint = value; }
   // Always empty: "@12" makes a page-number hyperlink, "#name" an anchor, anything else a web
   // address; an empty text changes nothing.
-  const String& URL() const { return FURL; }
+  const String& URL() const;
   void SetURL(const String& value);
   TfrxVisibilityTypes Visibility() const { return FVisibility; }
   void SetVisibility(TfrxVisibilityTypes value) { FVisibility = value; }
@@ -121,7 +121,16 @@ class TfrxView : public TfrxReportComponent {
   void SetPlainText(bool value) { FPlainText = value; }
 
   // Names of script procedures for the preview's mouse events.
-  TfrxNotifyEvent OnMouseEnter, OnMouseLeave, OnMouseDown, OnMouseMove, OnMouseUp;
+  const TfrxNotifyEvent& OnMouseEnter() const { return RareText(rtOnMouseEnter); }
+  void SetOnMouseEnter(const TfrxNotifyEvent& value) { SetRareText(rtOnMouseEnter, value); }
+  const TfrxNotifyEvent& OnMouseLeave() const { return RareText(rtOnMouseLeave); }
+  void SetOnMouseLeave(const TfrxNotifyEvent& value) { SetRareText(rtOnMouseLeave, value); }
+  const TfrxNotifyEvent& OnMouseDown() const { return RareText(rtOnMouseDown); }
+  void SetOnMouseDown(const TfrxNotifyEvent& value) { SetRareText(rtOnMouseDown, value); }
+  const TfrxNotifyEvent& OnMouseMove() const { return RareText(rtOnMouseMove); }
+  void SetOnMouseMove(const TfrxNotifyEvent& value) { SetRareText(rtOnMouseMove, value); }
+  const TfrxNotifyEvent& OnMouseUp() const { return RareText(rtOnMouseUp); }
+  void SetOnMouseUp(const TfrxNotifyEvent& value) { SetRareText(rtOnMouseUp, value); }
 
   // Device state of the last SetupDrawArea.
   std::int32_t FX = 0, FY = 0, FX1 = 0, FY1 = 0, FDX = 0, FDY = 0, FFrameWidth = 0;
@@ -137,19 +146,17 @@ class TfrxView : public TfrxReportComponent {
  private:
   TfrxAlign FAlign = baNone;
   std::int16_t FCursor = 0;
+  TfrxShiftMode FShiftMode = smAlways;
+  bool FShowHint = false;
+  bool FPlainText = false;
+  TfrxVisibilityTypes FVisibility{vsPreview, vsExport, vsPrint};
+  bool FDrawAsMask = false;
+  // The members with destructors side by side: fewer cache lines touched freeing a view.
   String FDataField;
   TfrxDataSetLink FDataSetLink{this};
   std::unique_ptr<TfrxFrame> FFrame;
-  TfrxShiftMode FShiftMode = smAlways;
-  String FTagStr, FTempTag, FTempHyperlink;
-  String FHint;
-  bool FShowHint = false;
-  String FURL;
-  bool FPlainText = false;
   std::unique_ptr<TfrxHyperlink> FHyperlink;
   std::unique_ptr<TfrxCustomFill> FFill;
-  TfrxVisibilityTypes FVisibility{vsPreview, vsExport, vsPrint};
-  bool FDrawAsMask = false;
 };
 
 class TfrxStretcheable : public TfrxView {

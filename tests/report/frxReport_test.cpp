@@ -163,7 +163,7 @@ TEST_F(ReportRun, ErrorsAreReportedOnceByTheSilentMode) {
 TEST_F(ReportRun, ObjectEventsRunWhileTheEngineRunsOrWhenAskedTo) {
   Report.OnBeforePrint = [this](TfrxReportComponent* sender) { Host.BeforePrint(sender); };
   auto* memo = static_cast<TfrxMemoView*>(Report.FindObject(u"Memo1"));
-  memo->OnBeforePrint = u"MemoBefore";
+  memo->SetOnBeforePrint(u"MemoBefore");
   SetScript(
       u"procedure MemoBefore(Sender: TObject);\r\nbegin\r\n  Twice(1);\r\nend;\r\n"
       u"procedure Named(Sender: TObject);\r\nbegin\r\n  Twice(2);\r\nend;\r\n"

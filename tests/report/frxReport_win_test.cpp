@@ -156,9 +156,9 @@ TEST(ReportMouse, ScriptEventsOfViewsSeeTheObjectAndGiveBackWhatTheyChange) {
   auto* page = new TfrxReportPage(&report);
   auto* memo = new TfrxMemoView(page);
   memo->SetName(u"Memo1");
-  memo->OnPreviewClick = u"Clicked";
-  memo->OnMouseUp = u"Released";
-  memo->OnMouseEnter = u"Entered";
+  memo->SetOnPreviewClick(u"Clicked");
+  memo->SetOnMouseUp(u"Released");
+  memo->SetOnMouseEnter(u"Entered");
   report.ScriptText().SetText(
       u"procedure Clicked(Sender: TfrxView; Button: Integer; Shift: Integer; var Modified: Boolean);\r\n"
       u"begin\r\n  Modified := (Button = 1) and (Shift = 1);\r\nend;\r\n"
