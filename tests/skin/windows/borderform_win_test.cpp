@@ -12,6 +12,7 @@
 #include "skin/engine/commondata.h"
 #include "skin/engine/formhide.h"
 #include "skin/engine/glowform.h"
+#include "skin/engine/skincommands.h"
 #include "skin/engine/skinmanager.h"
 #include "skin/engine/windowroutines.h"
 #include "skin/graphics/bitmaps_win.h"
@@ -33,6 +34,7 @@ class TPressRecorder : public TObject {
   explicit TPressRecorder(TControl* control)
       : Hook(control, TWndMethod(this, &TPressRecorder::See)) {}
   void See(TMessage& message) {
+    if (message.Msg == SM_SKINCMD) Commands.push_back(HIWORD(message.WParam));
     if (message.Msg == WM_NCLBUTTONDOWN || message.Msg == WM_NCLBUTTONUP) {
       Presses.push_back({message.Msg, static_cast<std::int32_t>(message.WParam)});
       if (!PassOn) return;
@@ -46,6 +48,7 @@ class TPressRecorder : public TObject {
     bool operator==(const Press&) const = default;
   };
   std::vector<Press> Presses;
+  std::vector<std::uint32_t> Commands;  // the library's commands the form's own code hears
   TWindowProcHook Hook;
 };
 
@@ -347,6 +350,12 @@ TEST_F(BorderForm, ADropOnTheWorkAreasTopEdgeMaximizesASizeableForm) {
     RunCaptionDrag = [dropY = dropY, &work](HWND) { ::SetCursorPos(work.left + 300, dropY); };
     Send(WM_NCLBUTTONDOWN, HTOBJECT, At(150, border->ShadowSize().Top + 10));
     EXPECT_EQ(form->WindowState() == wsMaximized, maximized) << "dropped at " << dropY;
+    std::vector<std::uint32_t> order;
+    for (std::uint32_t command : recorder.Commands)
+      if (command == SKINCMD_MOVEBLENDSTART || command == SKINCMD_BORDERMOVESTART || command == SKINCMD_FORMUPDATED)
+        order.push_back(command);
+    EXPECT_EQ(order, (std::vector<std::uint32_t>{SKINCMD_MOVEBLENDSTART, SKINCMD_BORDERMOVESTART,
+                                                 SKINCMD_FORMUPDATED}));
   }
   RunCaptionDrag = systemDrag;
 }

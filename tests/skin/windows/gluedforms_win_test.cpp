@@ -97,6 +97,32 @@ TEST_F(GluedForms, ATouchingGluedFormFollowsItsMasterAndLeavesWhenMovedItself) {
   EXPECT_FALSE(IsGluedSlave(provider, slave.get()));
 }
 
+TEST_F(GluedForms, AFormMovedByItsMasterNeitherSnapsNorTakesItsOwnGluedForms) {
+  std::unique_ptr<TForm> third = NewForm(u"Third", 700, 100);
+  TsSkinProvider& provider = ProviderOf(*master);
+  TsSkinProvider& slaveProvider = ProviderOf(*slave);
+  provider.GluedForms()->Add(u"Slave");
+  slaveProvider.GluedForms()->Add(u"Third");
+  slaveProvider.SetScreenSnap(true);
+  const TRect m = WindowRectOf(*master);
+  slave->SetBounds(master->Left() + (m.Right - m.Left), master->Top(), 300, 200);
+  const TRect s = WindowRectOf(*slave);
+  third->SetBounds(slave->Left() + (s.Right - s.Left), slave->Top(), 300, 200);
+  provider.UpdateGluedForms();
+  slaveProvider.UpdateGluedForms();
+  ASSERT_TRUE(IsGluedSlave(slaveProvider, third.get()));
+  const TRect thirdBefore = WindowRectOf(*third);
+  // The slave lands 7 pixels inside the work area's top, within its snap buffer.
+  RECT work{};
+  ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  master->SetBounds(master->Left() + 30, work.top + 7, master->Width(), master->Height());
+  provider.MoveGluedForms(false);
+  EXPECT_EQ(WindowRectOf(*slave).Top, work.top + 7) << "not snapped";
+  EXPECT_EQ(WindowRectOf(*slave).Left, WindowRectOf(*master).Right);
+  EXPECT_EQ(WindowRectOf(*third).Left, thirdBefore.Left) << "its own glued form stays";
+  EXPECT_TRUE(IsGluedSlave(provider, slave.get()));
+}
+
 TEST_F(GluedForms, MovingTheWindowItselfSnapsItAndTakesItsGluedFormsAlong) {
   TsSkinProvider& provider = ProviderOf(*master);
   provider.SetScreenSnap(true);

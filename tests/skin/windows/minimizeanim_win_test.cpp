@@ -58,6 +58,7 @@ TEST_F(MinimizeAnimation, ThePictureShrinksAwayAndGrowsBackBeforeTheFormShows) {
   ASSERT_NE(Timer(), nullptr);
   EXPECT_EQ(Timer()->StepCount, 10) << "120 ms in steps of 12";
   EXPECT_EQ(Timer()->AlphaFrom(), 63) << "a quarter of the form's alpha with composition";
+  EXPECT_DOUBLE_EQ(Timer()->BlendStep, 7.0) << "down to 0 in the other nine steps";
   EXPECT_TRUE(Layered()) << "the form is hidden behind alpha 0 meanwhile";
   EXPECT_TRUE(provider->fAnimating);
   EXPECT_TRUE(AnimateMinimize(*provider)) << "asked again while it runs";

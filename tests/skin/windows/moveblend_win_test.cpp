@@ -99,6 +99,21 @@ TEST_F(MoveBlend, TheFormFadesWhileDraggedAndIsWholeAgainAfter) {
   EXPECT_EQ(provider->FormTimer, nullptr);
 }
 
+TEST_F(MoveBlend, TheManagersDefaultsStepByAboutOneDownToTheBlendValue) {
+  const TacBlendOnMoving& blend = *manager->AnimEffects()->BlendOnMoving;
+  ASSERT_EQ(blend.BlendValue, 170);
+  ASSERT_EQ(blend.FTime, 1000);
+  DragWithTicks(100);
+  const std::vector<LPARAM> alphas = AlphasTold();
+  ASSERT_GE(alphas.size(), 90u);
+  EXPECT_EQ(alphas[1], 254) << "85 / (1000 / 12) = 1.02 a step";
+  EXPECT_EQ(alphas[2], 253);
+  for (std::size_t i = 1; i + 1 < alphas.size(); ++i) EXPECT_LE(alphas[i], alphas[i - 1]);
+  const LPARAM lowest = alphas[alphas.size() - 2];
+  EXPECT_LE(lowest, 170);
+  EXPECT_GE(lowest, 169) << "at most one step below the blend value";
+}
+
 TEST_F(MoveBlend, TheBlendSettingsDecideHowFarAndHowFast) {
   // 12 ms or less: the blend value at the first step.
   manager->AnimEffects()->BlendOnMoving->FTime = 12;
