@@ -217,7 +217,7 @@ void TacToolBarWnd::DrawBtnText(TBitmap& b, const String& text, const TRect& r,
     DrawTextBySectionCore(*b.Canvas(), reinterpret_cast<const wchar_t*>(lines.Line1.c_str()), true,
                           first, DT_CENTER, section, textState, manager);
     DrawTextBySectionCore(*b.Canvas(), reinterpret_cast<const wchar_t*>(lines.Line2.c_str()), true,
-                          second, DT_CENTER | DT_END_ELLIPSIS, section, textState, manager);
+                          second, DT_END_ELLIPSIS, section, textState, manager);
   } else {
     TRect all = r;
     DrawTextBySectionCore(*b.Canvas(), reinterpret_cast<const wchar_t*>(text.c_str()), true, all,

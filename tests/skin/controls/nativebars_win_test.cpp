@@ -1,9 +1,11 @@
 // Native tool bars and containers as system dialogs hold them: a separator's divider strip, an
 // enabled button in the tool-button section and a disabled one faded toward the bar, and a
-// container's frame only with a client edge.
+// container's frame only with a client edge, and a caption on two lines, the second from the left.
 #include "skin/controls/nativebars_win.h"
 
 #include <commctrl.h>
+
+#include <algorithm>
 
 #include "painted_fixture.h"
 
@@ -80,6 +82,33 @@ TEST_F(NativeBars, AContainerGetsAFrameOnlyWithAClientEdge) {
   EXPECT_FALSE(plainHandler.AC_WMNCPaint());
   EXPECT_TRUE(edgedHandler.AC_WMNCPaint());
   EXPECT_EQ(edgedHandler.BorderWidth, 2);
+}
+
+TEST_F(NativeBars, ASecondCaptionLineStartsAtTheLeftUnderACentredFirst) {
+  // "Go to it" fits: the first word alone on line 1, centred, "to it" on line 2 from the left.
+  HWND bar = Native(TOOLBARCLASSNAMEW, CCS_NORESIZE | CCS_NODIVIDER, L"", 10, 10, 200, 50);
+  ::SendMessageW(bar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+  TBBUTTON button{I_IMAGENONE, 1, TBSTATE_ENABLED, BTNS_BUTTON, {}, 0, reinterpret_cast<INT_PTR>(L"Go to it")};
+  ::SendMessageW(bar, TB_ADDBUTTONSW, 1, reinterpret_cast<LPARAM>(&button));
+  auto& handler = Attach<TacToolBarWnd>(bar, u"BAR");
+  handler.PrepareCache();
+  auto bmp = Canvas32(80, 40);
+  ASSERT_TRUE(handler.DrawBtn(0, TRect{0, 0, 80, 40}, bmp->Canvas()->Handle()));
+  // Line 1 takes the first line height below the caption's top (2); line 2 lies below it.
+  TEXTMETRICW tm{};
+  HDC dc = ::GetDC(bar);
+  HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(bar, WM_GETFONT, 0, 0)));
+  ::GetTextMetricsW(dc, &tm);
+  ::SelectObject(dc, old);
+  ::ReleaseDC(bar, dc);
+  int firstLeft = 80, secondLeft = 80;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 80; ++x) {
+      int& left = y < 2 + tm.tmHeight ? firstLeft : secondLeft;
+      if (At(*bmp, x, y) == TColor(0)) left = std::min(left, x);
+    }
+  EXPECT_GT(firstLeft, 20);
+  EXPECT_LT(secondLeft, 6);
 }
 
 }  // namespace
