@@ -28,8 +28,9 @@ constexpr UINT NativeBarRedrawFlags =
     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME;
 constexpr std::int32_t SearchFrameWidth = 3;
 
-// The window's cache built over the parent's background while it is out of date.
-void PrepareNativeCache(TacMainWnd& h, TRect& clientRect) {
+// The window's cache built over the parent's background while it is out of date; a rebuild
+// also gives the frame's width when one is asked for.
+void PrepareNativeCache(TacMainWnd& h, TRect& clientRect, std::int32_t* borderWidth = nullptr) {
   RefreshHandlerRects(h);
   if (!h.SkinData->BGChanged) return;
   RECT cr{};
@@ -38,6 +39,7 @@ void PrepareNativeCache(TacMainWnd& h, TRect& clientRect) {
   PrepareHandlerCache(h.SkinData, h.CtrlHandle, false);
   PaintBorderCorners(h.SkinData, 0, &h);
   h.SkinData->BGChanged = false;
+  if (borderWidth != nullptr) *borderWidth = (h.WndSize.Y - (clientRect.Bottom - clientRect.Top)) / 2;
 }
 
 // The frame strips of width `width` from the cache into the window's DC.
@@ -69,6 +71,23 @@ bool HasClientEdge(HWND wnd) {
   return (::GetWindowLongW(wnd, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) != 0;
 }
 
+// The frame of a window with a client edge from its cache; whether there was one to paint.
+bool PaintNativeClientEdge(TacMainWnd& h, TRect& clientRect, std::int32_t& borderWidth) {
+  if (!HasClientEdge(h.CtrlHandle) || h.SkinData->RefreshUpdating(false)) return false;
+  PrepareNativeCache(h, clientRect, &borderWidth);
+  CopyNativeFrame(h, (h.WndSize.X - (clientRect.Right - clientRect.Left)) / 2);
+  return true;
+}
+
+// A paint answered by `print` into the message's DC, unless the background is pending.
+template <class Print>
+void PaintNativeWindow(TacMainWnd& h, Print print) {
+  PAINTSTRUCT ps{};
+  ::BeginPaint(h.CtrlHandle, &ps);
+  if (!h.SkinData->RefreshUpdating(false)) print();
+  ::EndPaint(h.CtrlHandle, &ps);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -84,17 +103,9 @@ TRect TacToolBarWnd::GetButtonRect(std::int32_t index) {
   return TRect{r.left, r.top, r.right, r.bottom};
 }
 
-void TacToolBarWnd::PrepareCache() {
-  const bool rebuilt = SkinData->BGChanged;
-  PrepareNativeCache(*this, ClientRect);
-  if (rebuilt) BorderWidth = (WndSize.Y - (ClientRect.Bottom - ClientRect.Top)) / 2;
-}
+void TacToolBarWnd::PrepareCache() { PrepareNativeCache(*this, ClientRect, &BorderWidth); }
 
-void TacToolBarWnd::AC_WMNCPaint() {
-  if (!HasClientEdge(CtrlHandle) || SkinData->RefreshUpdating(false)) return;
-  PrepareCache();
-  CopyNativeFrame(*this, (WndSize.X - (ClientRect.Right - ClientRect.Left)) / 2);
-}
+void TacToolBarWnd::AC_WMNCPaint() { PaintNativeClientEdge(*this, ClientRect, BorderWidth); }
 
 void TacToolBarWnd::AC_WMPrint(HDC dc) {
   PrepareCache();
@@ -231,12 +242,7 @@ void TacToolBarWnd::acWndProc(TMessage& message) {
   switch (message.Msg) {
     case WM_PAINT:
       if (!::IsWindowVisible(CtrlHandle)) break;
-      {
-        PAINTSTRUCT ps{};
-        ::BeginPaint(CtrlHandle, &ps);
-        if (!SkinData->RefreshUpdating(false)) AC_WMPrint(reinterpret_cast<HDC>(message.WParam));
-        ::EndPaint(CtrlHandle, &ps);
-      }
+      PaintNativeWindow(*this, [&] { AC_WMPrint(reinterpret_cast<HDC>(message.WParam)); });
       return;
     case WM_ERASEBKGND:
       message.Result = 1;
@@ -273,18 +279,9 @@ void TacContainerWnd::AfterCreation() {
   TacMainWnd::AfterCreation();
 }
 
-void TacContainerWnd::PrepareCache() {
-  const bool rebuilt = SkinData->BGChanged;
-  PrepareNativeCache(*this, ClientRect);
-  if (rebuilt) BorderWidth = (WndSize.Y - (ClientRect.Bottom - ClientRect.Top)) / 2;
-}
+void TacContainerWnd::PrepareCache() { PrepareNativeCache(*this, ClientRect, &BorderWidth); }
 
-bool TacContainerWnd::AC_WMNCPaint() {
-  if (!HasClientEdge(CtrlHandle) || SkinData->RefreshUpdating(false)) return false;
-  PrepareCache();
-  CopyNativeFrame(*this, (WndSize.X - (ClientRect.Right - ClientRect.Left)) / 2);
-  return true;
-}
+bool TacContainerWnd::AC_WMNCPaint() { return PaintNativeClientEdge(*this, ClientRect, BorderWidth); }
 
 void TacContainerWnd::AC_WMPrint(HDC dc) {
   if (!::IsWindowVisible(CtrlHandle)) return;
@@ -306,12 +303,7 @@ void TacContainerWnd::acWndProc(TMessage& message) {
       break;
     case WM_PAINT:
       if (!visible) break;
-      {
-        PAINTSTRUCT ps{};
-        ::BeginPaint(CtrlHandle, &ps);
-        if (!SkinData->RefreshUpdating(false)) AC_WMPrint(reinterpret_cast<HDC>(message.WParam));
-        ::EndPaint(CtrlHandle, &ps);
-      }
+      PaintNativeWindow(*this, [&] { AC_WMPrint(reinterpret_cast<HDC>(message.WParam)); });
       return;
     case WM_ERASEBKGND:
       message.Result = 1;
