@@ -13,9 +13,12 @@
 #include "skin/controls/checkbox_win.h"
 #include "skin/controls/checklayout.h"
 #include "skin/controls/handlerkinds_win.h"
+#include "skin/controls/panellayout.h"
 #include "skin/controls/panels_win.h"
 #include "skin/controls/scrollwnd_win.h"
 #include "skin/controls/screen_capture.h"
+#include "skin/controls/speedbutton_win.h"
+#include "skin/engine/commondata.h"
 #include "skin/engine/skindispatch.h"
 
 namespace {
@@ -104,10 +107,34 @@ class SkinCapturesForTheChecker : public RegisterWindows {
 
 TEST_F(SkinCapturesForTheChecker, EntryPanel) {
   AttachByKind(Form1);
+  // The save button has no window: its handler hooks the control, as the adapter hooks it.
+  TsCommonData saveData(nullptr, true);
+  saveData.WriteSkinManager(manager.get());
+  saveData.FOwnerControl = Form1->SpeedButton1;
+  TacSpeedButtonHandler save(Form1->SpeedButton1, u"SPEEDBUTTON", manager.get(), &saveData);
+  saveData.UpdateIndexes(true);
   ::SetFocus(Form1->Handle());
   Repaint(Form1);
   Capture(static_cast<TWinControl*>(Form1->FindComponent(u"Panel1")), u"register_panel1");
   Capture(Form1->Edit1, u"register_edit1");
+  // The title band shows the panel under it, its caption in the text colour of that panel's
+  // section, centred in a band one line high; the panel's frame reaches a pixel into its sides.
+  auto* title = static_cast<TWinControl*>(Form1->FindComponent(u"Panel2"));
+  Capture(title, u"register_panel2");
+  TBitmap measure;
+  measure.Canvas()->SetFont(title->Font());
+  const TRect band = CentredTextBand({0, 0, title->Width(), title->Height()}, measure.Canvas()->TextHeight(u"Wg"));
+  const TsGenState& under = manager->gd[manager->GetSkinIndex(u"GROUPBOX")].Props[0];
+  SaveTextReference(captures, u"register_panel2", band, title->Font()->Handle(), under.FontColor.Color,
+                    under.Color, title->Caption(), DT_CENTER | DT_EXPANDTABS | DT_WORDBREAK | DT_VCENTER,
+                    {1, 0, title->Width() - 1, title->Height()});
+  // The save button fills its panel: the button's section with its caption where the handler
+  // lays it out.
+  Capture(Form1->SpeedButton1->Parent(), u"register_speedbutton1");
+  const TsGenState& normal = manager->gd[manager->GetSkinIndex(u"SPEEDBUTTON")].Props[0];
+  SaveTextReference(captures, u"register_speedbutton1", save.CaptionRect(), Form1->SpeedButton1->Font()->Handle(),
+                    normal.FontColor.Color, normal.Color, Form1->SpeedButton1->Caption(),
+                    DT_CENTER | DT_WORDBREAK | DT_EXPANDTABS);
 }
 
 TEST_F(SkinCapturesForTheChecker, SearchGroup) {

@@ -182,7 +182,8 @@ def _status_bar(section, grip=True):
 # What the capture tests show, by the test program that takes them ("controls", "register"): the
 # window size, what is drawn, and what is compared: "strips" of that width along the edges, the
 # first "columns", a frame and its "bars", a group box's frame below its caption, or a "combo"'s
-# frame and button (none of them: the whole image). What is drawn: a section and its state, the grip
+# frame and button (none of them: the whole image), less the rectangles a scene lists as "blank".
+# What is drawn: a section and its state (or the part of it a child shows "within" its parent), the grip
 # image, a check mark element beside its caption over the parent's main colour, a framed window with
 # bars, a group box, a header's columns, a scroll-bar control, an up-down, a track bar, a tab
 # control, a tool bar or a status bar (the last four at the places Wine or the tool bar give their
@@ -204,9 +205,16 @@ SCENES = {
     "listbox_end": _list_box(pos=41),
     "listbox_down_hot": _list_box(pos=0, second_arrow=1),
     "listbox_thumb_pressed": _list_box(pos=0, thumb=2),
-    # The main window's entry panel (raised and lowered bevels) and its edit.
-    "register_panel1": dict(group="register", size=(425, 115), section=("GROUPBOX", 0), strips=2),
+    # The main window's entry panel (raised and lowered bevels) and its edit. The panel is compared
+    # whole but for its children: the title band, the label (which paints itself; 57 wide in Wine's
+    # font), the edit and the save button's panel, each compared apart but the label.
+    "register_panel1": dict(group="register", size=(425, 115), section=("GROUPBOX", 0),
+                            blank=[(2, 2, 423, 29), (16, 52, 73, 71), (80, 48, 265, 75), (288, 46, 403, 77)]),
     "register_edit1": dict(group="register", size=(185, 27), section=("EDIT", 0), strips=2),
+    # The panel's title band (no bevel: it shows the panel under it, from (2, 2)) and the save button
+    # that fills its own panel, their captions compared with their references.
+    "register_panel2": dict(group="register", size=(421, 27), section=("GROUPBOX", 0), within=((425, 115), (2, 2))),
+    "register_speedbutton1": dict(group="register", size=(115, 31), section=("SPEEDBUTTON", 0)),
     # The main window's search group: its frame from half the caption's height down (the caption,
     # 19 pixels high in the group's own font, the window's Tahoma 16, is 21 with its margin), the
     # parent's colour above it; the radio buttons inside are the control's.
@@ -821,6 +829,7 @@ def blanks(scene):
         out.append([strips, strips, width - strips, height - strips])
     if 0 < columns < width:
         out.append([columns, 0, width, height])
+    out += [list(r) for r in scene.get("blank", [])]
     if "combo" in scene:  # the text the control draws, left of the button
         out.append([3, 3, scene["combo"]["button"][0], height - 3])
     if "caption_bottom" in scene:
@@ -876,6 +885,11 @@ def expected_files(*skins):
             picture = _header_image(loaded, skin.pictures, scene)
         elif "caption_bottom" in scene:
             picture = _group_box_image(loaded, skin.pictures, scene)
+        elif "within" in scene:  # the part of a parent's picture a transparent child shows
+            (parent_width, parent_height), (left, top) = scene["within"]
+            picture = Picture(width, height)
+            picture.paste(section_image(loaded, skin.pictures, *scene["section"], parent_width, parent_height),
+                          -left, -top)
         elif "section" in scene:
             picture = section_image(loaded, skin.pictures, *scene["section"], width, height)
         else:

@@ -166,6 +166,7 @@ TPoint TacSpeedButtonHandler::TextRectSize() {
   if (text.empty()) return {};
   TCanvas& canvas = *SkinData->FCacheBmp->Canvas();
   canvas.SetFont(Ctrl->Font());
+  canvas.RequiredState(csHandleValid | csFontValid);  // measured in the button's font
   TRect r{0, 0, 255, 0};
   DrawTextCapped(canvas.Handle(), text, r, DT_CALCRECT | DT_EXPANDTABS | DT_WORDBREAK);
   return {r.Right - r.Left, r.Bottom - r.Top};

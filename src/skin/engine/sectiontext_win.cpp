@@ -127,6 +127,8 @@ void DrawControlCaptionText(TCanvas& canvas, StringView text, bool enabled, TRec
   if (state != 0 && m != nullptr && data.SkinIndex >= 0 && data.SkinIndex == m->ConstData.Sections[ssWebButton])
     canvas.Font()->SetStyle(canvas.Font()->Style().Include(fsUnderline));
   canvas.Brush()->SetStyle(bsClear);
+  // Drawn through the handle: the canvas font and its clear brush (no text background) go in first.
+  canvas.RequiredState(csHandleValid | csFontValid | csBrushValid);
   HDC dc = canvas.Handle();
   TSaveDCGuard saved(dc);
   if (!data.Skinned() || data.FCustomFont) {
