@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "skin/controls/scrollwnd_win.h"
+#include "skin/engine/scrolldata.h"
 #include "skin/engine/seam.h"
+#include "skin/engine/skinmanager.h"
 
 namespace {
 
@@ -44,6 +46,29 @@ TEST(ControlsStartup, WithoutGetScrollBarInfoABarIsShownByItsStyle) {
   EXPECT_TRUE(IsScrollBarShown(*scroll->sBarVert));
   EXPECT_FALSE(IsScrollBarShown(*scroll->sBarHorz));
   handler.reset();
+  StopSkinControls();
+  ::DestroyWindow(wnd);
+}
+
+TEST(ControlsStartup, WithoutTheFlatBarEntryPointsBarHandlersAreStillMadeAndDropped) {
+  HWND wnd = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VSCROLL, 0, 0, 50, 50, nullptr,
+                               nullptr, nullptr, nullptr);
+  StartSkinControls();
+  SkinLayerRoutines().InitializeFlatSB = nullptr;  // a system without flat bars
+  SkinLayerRoutines().UninitializeFlatSB = nullptr;
+  TsSkinManager manager(nullptr);
+  manager.AddNewSection(u"EDIT", -1, 0x101010, 0xFFFFFF, 0, 1);
+  manager.CommonSkinData.Active = true;
+  TsScrollWndData data(nullptr, true);
+  data.WriteSkinManager(&manager);
+  data.WriteSkinSection(u"EDIT");
+  data.UpdateIndexes(true);
+  std::unique_ptr<TacMainWnd> handler;
+  SyncScrollHandler(data, wnd, handler);
+  EXPECT_NE(handler, nullptr);
+  data.SkinIndex = -1;  // the skin is gone
+  SyncScrollHandler(data, wnd, handler);
+  EXPECT_EQ(handler, nullptr);
   StopSkinControls();
   ::DestroyWindow(wnd);
 }
