@@ -665,6 +665,8 @@ void TForm::Published(TPublished<TForm>& p) {
   p.Property(u"AlphaBlendValue", &TForm::AlphaBlendValue, &TForm::SetAlphaBlendValue)
       .Default(255);
   p.Property(u"ActiveControl", &TForm::ActiveControl, &TForm::SetActiveControl);
+  p.Property(u"Menu", &TForm::Menu, &TForm::SetMenu);
+  p.Property(u"WindowMenu", &TForm::WindowMenu, &TForm::SetWindowMenu);
   p.Property(u"ModalResult", &TForm::ModalResult, &TForm::SetModalResult).Default(mrNone);
   p.Property(u"OldCreateOrder", &TForm::OldCreateOrder, &TForm::SetOldCreateOrder);
   p.Property(u"PixelsPerInch", &TForm::PixelsPerInch, &TForm::SetPixelsPerInch);

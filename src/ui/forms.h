@@ -237,6 +237,9 @@ class TCustomForm : public TScrollingWinControl {
   void WMCommand(TMessage& message);
   // Gives the window the menu bar of Menu.
   void ApplyMenu();
+  // Merges an MDI child's menu into its parent's menu bar while the child is active, and takes
+  // it out again.
+  void MergeMenu(bool merge);
 
   TPosition FPosition = poDesigned;
   TFormBorderStyle FBorderStyle = bsSizeable;

@@ -81,8 +81,10 @@ void TCustomForm::DestroyWindowHandle() {
   }
   // The client must learn of a child leaving (its Window menu, the maximized state); the base
   // then only forgets the window that is gone.
-  if (::IsWindow(FHandle) && IsMDIChildWindow(FHandle))
+  if (::IsWindow(FHandle) && IsMDIChildWindow(FHandle)) {
+    MergeMenu(false);
     ::SendMessageW(::GetParent(FHandle), WM_MDIDESTROY, reinterpret_cast<WPARAM>(FHandle), 0);
+  }
   TScrollingWinControl::DestroyWindowHandle();
 }
 
@@ -141,10 +143,13 @@ void TCustomForm::Cascade() {
 }
 
 void TCustomForm::WMMDIActivate(TMessage& message) {
-  if (reinterpret_cast<HWND>(message.LParam) == FHandle)
+  if (reinterpret_cast<HWND>(message.LParam) == FHandle) {
     SetActive(true);
-  else if (reinterpret_cast<HWND>(message.WParam) == FHandle)
+    MergeMenu(true);
+  } else if (reinterpret_cast<HWND>(message.WParam) == FHandle) {
     SetActive(false);
+    MergeMenu(false);
+  }
   Inherited(message);
 }
 

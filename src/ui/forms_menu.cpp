@@ -4,6 +4,7 @@
 
 void TCustomForm::SetMenu(TMainMenu* value) {
   if (value == FMenu) return;
+  MergeMenu(false);
   if (FMenu != nullptr) {
     FMenu->RemoveFreeNotification(this);
     FMenu->SetWindowHandle(nullptr);
@@ -12,6 +13,17 @@ void TCustomForm::SetMenu(TMainMenu* value) {
   FMenu = value;
   if (FMenu != nullptr) FMenu->FreeNotification(this);
   if (HandleAllocated()) ApplyMenu();
+  if (FActive) MergeMenu(true);
+}
+
+void TCustomForm::MergeMenu(bool merge) {
+  if (FFormStyle != fsMDIChild || FMenu == nullptr) return;
+  TCustomForm* parent = MDIParent();
+  if (parent == nullptr || parent->FMenu == nullptr) return;
+  if (merge)
+    parent->FMenu->Merge(FMenu);
+  else
+    parent->FMenu->Unmerge(FMenu);
 }
 
 void TCustomForm::SetWindowMenu(TMenuItem* value) {

@@ -113,10 +113,17 @@ void SetPicture(HMENU menu, UINT position, const TMenuItem* item, TMenuBuild& bu
   built.Pictures.push_back(std::move(picture));
 }
 
+void BuildItems(HMENU menu, const std::vector<TMenuItem*>& items, TMenuBuild& built);
+
 // Appends the visible sub-items of `item` to `menu`, numbering commands from 1.
 void Build(HMENU menu, const TMenuItem* item, TMenuBuild& built) {
-  for (int i = 0; i < item->Count(); ++i) {
-    TMenuItem* sub = item->Items(i);
+  std::vector<TMenuItem*> items;
+  for (int i = 0; i < item->Count(); ++i) items.push_back(item->Items(i));
+  BuildItems(menu, items, built);
+}
+
+void BuildItems(HMENU menu, const std::vector<TMenuItem*>& items, TMenuBuild& built) {
+  for (TMenuItem* sub : items) {
     if (!sub->Visible()) continue;
     if (sub->IsLine()) {
       ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
@@ -155,7 +162,57 @@ void Build(HMENU menu, const TMenuItem* item, TMenuBuild& built) {
 
 TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner) {}
 
-TMenuItem::~TMenuItem() = default;
+TMenuItem::~TMenuItem() {
+  // The sub-items go with their parent: they forget it first, so as not to leave its list while
+  // it is being freed. An item freed by its form leaves the list of its parent.
+  for (auto& item : FItems) item->FParent = nullptr;
+  FItems.clear();
+  if (FParent == nullptr) return;
+  auto* bar = dynamic_cast<TMainMenu*>(GetParentMenu());
+  auto& siblings = FParent->FItems;
+  auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& p) { return p.get() == this; });
+  if (it == siblings.end()) return;
+  it->release();
+  siblings.erase(it);
+  // A shown bar must not keep offering the item.
+  if (bar != nullptr && !bar->ComponentState().Contains(csDestroying)) bar->MenuChanged();
+}
+
+TComponent* TMenuItem::GetParentComponent() const {
+  if (FParent != nullptr && FParent->FMenu != nullptr) return FParent->FMenu;
+  return FParent;
+}
+
+void TMenuItem::SetParentComponent(TComponent* parent) {
+  if (FParent != nullptr) return;
+  if (auto* menu = dynamic_cast<TMenu*>(parent))
+    menu->Items()->Add(std::unique_ptr<TMenuItem>(this));
+  else if (auto* item = dynamic_cast<TMenuItem*>(parent))
+    item->Add(std::unique_ptr<TMenuItem>(this));
+}
+
+void TMenuItem::GetChildren(const TGetChildProc& proc, TComponent*) {
+  for (const auto& item : FItems) proc(item.get());
+}
+
+void TMenuItem::Published(TPublished<TMenuItem>& p) {
+  p.Property(u"Break", &TMenuItem::Break, &TMenuItem::SetBreak).Default(mbNone);
+  p.Property(u"Caption", &TMenuItem::Caption, &TMenuItem::SetCaption);
+  p.Property(u"Checked", &TMenuItem::Checked, &TMenuItem::SetChecked).Default(false);
+  p.Property(u"Default", &TMenuItem::Default, &TMenuItem::SetDefault).Default(false);
+  p.Property(u"Enabled", &TMenuItem::Enabled, &TMenuItem::SetEnabled).Default(true);
+  p.Property(u"GroupIndex", &TMenuItem::GroupIndex, &TMenuItem::SetGroupIndex).Default(0);
+  p.Property(u"HelpContext", &TMenuItem::HelpContext, &TMenuItem::SetHelpContext).Default(0);
+  p.Property(u"ImageIndex", &TMenuItem::ImageIndex, &TMenuItem::SetImageIndex).Default(-1);
+  p.Property(u"RadioItem", &TMenuItem::RadioItem, &TMenuItem::SetRadioItem).Default(false);
+  p.Property(u"ShortCut", &TMenuItem::ShortCut, &TMenuItem::SetShortCut).Default(scNone);
+  p.Property(u"SubMenuImages", &TMenuItem::SubMenuImages, &TMenuItem::SetSubMenuImages);
+  p.Property(u"Visible", &TMenuItem::Visible, &TMenuItem::SetVisible).Default(true);
+  p.Property(u"OnClick", &TMenuItem::OnClick);
+  p.Property(u"OnDrawItem", &TMenuItem::OnDrawItem);
+  p.Property(u"OnAdvancedDrawItem", &TMenuItem::OnAdvancedDrawItem);
+  p.Property(u"OnMeasureItem", &TMenuItem::OnMeasureItem);
+}
 
 TBitmap* TMenuItem::Bitmap() {
   if (FBitmap == nullptr) FBitmap = std::make_unique<TBitmap>();
@@ -245,9 +302,23 @@ TMenu::TMenu(TComponent* owner) : TComponent(owner), FItems(std::make_unique<TMe
 
 TMenu::~TMenu() = default;
 
+void TMenu::GetChildren(const TGetChildProc& proc, TComponent* root) { FItems->GetChildren(proc, root); }
+
+void TMenu::Published(TPublished<TMenu>& p) {
+  p.Property(u"BiDiMode", &TMenu::BiDiMode, &TMenu::SetBiDiMode).Default(bdLeftToRight);
+  p.Property(u"Images", &TMenu::Images, &TMenu::SetImages);
+  p.Property(u"OwnerDraw", &TMenu::OwnerDraw, &TMenu::SetOwnerDraw).Default(false);
+}
+
 TPopupMenu::TPopupMenu(TComponent* owner) : TMenu(owner) {}
 
 TPopupMenu::~TPopupMenu() = default;
+
+void TPopupMenu::Published(TPublished<TPopupMenu>& p) {
+  p.Property(u"MenuAnimation", &TPopupMenu::MenuAnimation, &TPopupMenu::SetMenuAnimation)
+      .Default(TMenuAnimation{});
+  p.Property(u"OnPopup", &TPopupMenu::OnPopup);
+}
 
 void TPopupMenu::Popup(int x, int y) {
   OnPopup(this);
@@ -270,11 +341,67 @@ void TPopupMenu::Popup(int x, int y) {
 
 TMainMenu::TMainMenu(TComponent* owner) : TMenu(owner) {}
 
+void TMainMenu::Published(TPublished<TMainMenu>& p) {
+  p.Property(u"AutoMerge", &TMainMenu::AutoMerge, &TMainMenu::SetAutoMerge).Default(false);
+}
+
 TMainMenu::~TMainMenu() {
   // The window must not keep showing a menu that is destroyed.
   if (FBuild != nullptr && WindowHandle() != nullptr && ::IsWindow(WindowHandle()) &&
       ::GetMenu(WindowHandle()) == FBuild->Menu.Get())
     ::SetMenu(WindowHandle(), nullptr);
+}
+
+void TMainMenu::Merge(TMainMenu* menu) {
+  if (menu == FMerged || menu == this) return;
+  if (FMerged != nullptr) {
+    FMerged->FMergedInto = nullptr;
+    FMerged->RemoveFreeNotification(this);
+  }
+  FMerged = menu;
+  if (FMerged != nullptr) {
+    FMerged->FMergedInto = this;
+    FMerged->FreeNotification(this);
+  }
+  MenuChanged();
+}
+
+void TMainMenu::Unmerge(TMainMenu* menu) {
+  if (menu != nullptr && menu == FMerged) Merge(nullptr);
+}
+
+void TMainMenu::Notification(TComponent* component, TOperation operation) {
+  TMenu::Notification(component, operation);
+  if (operation != opRemove) return;
+  if (component == FMergedInto) FMergedInto = nullptr;
+  if (component == FMerged) {
+    FMerged = nullptr;
+    MenuChanged();
+  }
+}
+
+std::vector<TMenuItem*> TMainMenu::BarItems() const {
+  std::vector<TMenuItem*> items;
+  const TMenuItem* own = Items();
+  const TMenuItem* merged = FMerged != nullptr ? FMerged->Items() : nullptr;
+  const auto mergedHas = [merged](int group) {
+    for (int i = 0; merged != nullptr && i < merged->Count(); ++i)
+      if (merged->Items(i)->GroupIndex() == group) return true;
+    return false;
+  };
+  for (int i = 0; i < own->Count(); ++i)
+    if (!mergedHas(own->Items(i)->GroupIndex())) items.push_back(own->Items(i));
+  // Each merged item goes before the first item of a higher group, after the merged ones
+  // placed already, so that this menu's own order is kept.
+  std::size_t from = 0;
+  for (int i = 0; merged != nullptr && i < merged->Count(); ++i) {
+    TMenuItem* item = merged->Items(i);
+    auto at = std::find_if(items.begin() + static_cast<std::ptrdiff_t>(from), items.end(),
+                           [item](const TMenuItem* m) { return m->GroupIndex() > item->GroupIndex(); });
+    from = static_cast<std::size_t>(at - items.begin()) + 1;
+    items.insert(at, item);
+  }
+  return items;
 }
 
 HMENU TMainMenu::Handle() {
@@ -283,16 +410,27 @@ HMENU TMainMenu::Handle() {
     build->Images = Images();
     build->OwnerDraw = OwnerDraw();
     build->Menu = TOwnedHandle<HMENU, &::DestroyMenu>(::CreateMenu());
-    Build(build->Menu.Get(), Items(), *build);
+    BuildItems(build->Menu.Get(), BarItems(), *build);
     FBuild = std::move(build);
   }
   return FBuild->Menu.Get();
 }
 
 void TMainMenu::MenuChanged() {
+  if (FMergedInto != nullptr) {
+    FMergedInto->MenuChanged();
+    return;
+  }
+  // The old bar is destroyed only after the window shows the new one.
   std::unique_ptr<TMenuBuild> old = std::move(FBuild);
   if (WindowHandle() == nullptr || !::IsWindow(WindowHandle())) return;
-  ::SetMenu(WindowHandle(), Handle());
+  // An MDI form's bar is changed through its client window, which moves a maximized child's
+  // system menu and buttons from the old bar to the new one.
+  auto* form = dynamic_cast<TCustomForm*>(FindControl(WindowHandle()));
+  if (form != nullptr && form->ClientHandle() != nullptr)
+    ::SendMessageW(form->ClientHandle(), WM_MDISETMENU, reinterpret_cast<WPARAM>(Handle()), 0);
+  else
+    ::SetMenu(WindowHandle(), Handle());
   ::DrawMenuBar(WindowHandle());
 }
 

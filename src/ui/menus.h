@@ -73,7 +73,8 @@ class TMenuItem : public TComponent {
   TCustomImageList* SubMenuImages() const { return FSubMenuImages; }
   void SetSubMenuImages(TCustomImageList* value) { FSubMenuImages = value; }
 
-  // Sub-items, owned by this item from Add until Remove.
+  // Sub-items, owned by this item from Add until Remove. A stored description makes its form
+  // the owner of the items as well: an item freed by either leaves the other.
   int Count() const { return static_cast<int>(FItems.size()); }
   TMenuItem* Items(int index) const { return FItems[static_cast<size_t>(index)].get(); }
   void Add(std::unique_ptr<TMenuItem> item);
@@ -100,6 +101,14 @@ class TMenuItem : public TComponent {
   TAdvancedMenuDrawItemEvent OnAdvancedDrawItem;
   TMenuDrawItemEvent OnDrawItem;
 
+  // Stored inside their menu or parent item, which takes them as sub-items when read.
+  bool HasParent() const override { return true; }
+  TComponent* GetParentComponent() const override;
+  void SetParentComponent(TComponent* parent) override;
+  void GetChildren(const TGetChildProc& proc, TComponent* root) override;
+
+  static void Published(TPublished<TMenuItem>& p);
+
  private:
   String FCaption;
   int FImageIndex = -1;
@@ -119,7 +128,6 @@ class TMenuItem : public TComponent {
   std::vector<std::unique_ptr<TMenuItem>> FItems;
 
   friend class TMenu;
-struct TMenuBuild;
 };
 
 // What pop-up and main menus share: the root item, the pictures, and whether the items are
@@ -143,6 +151,10 @@ class TMenu : public TComponent {
   HWND WindowHandle() const { return FWindowHandle; }
   void SetWindowHandle(HWND value) { FWindowHandle = value; }
 
+  void GetChildren(const TGetChildProc& proc, TComponent* root) override;
+
+  static void Published(TPublished<TMenu>& p);
+
  private:
   std::unique_ptr<TMenuItem> FItems;
   TImageList* FImages = nullptr;
@@ -163,6 +175,14 @@ class TMainMenu : public TMenu {
   // Whether an MDI child's menu is merged into its parent's menu bar.
   bool AutoMerge() const { return FAutoMerge; }
   void SetAutoMerge(bool value) { FAutoMerge = value; }
+  // Shows the items of an MDI child's menu in this menu bar until Unmerge: a group of the
+  // merged menu replaces this menu's items of that GroupIndex, and the groups take their places
+  // in GroupIndex order. One menu is merged at a time; nullptr merges none.
+  void Merge(TMainMenu* menu);
+  void Unmerge(TMainMenu* menu);
+  TMainMenu* Merged() const { return FMerged; }
+  // The top-line items the menu bar shows, merged ones included, in their order.
+  std::vector<TMenuItem*> BarItems() const;
   // The menu bar, built on first use.
   HMENU Handle();
   // Builds the menu bar again and shows it in the owner window, when there is one.
@@ -176,8 +196,15 @@ class TMainMenu : public TMenu {
   // Clicks the item of a menu-bar command; false when the command is none of this menu's.
   bool DispatchCommand(UINT command);
 
+  static void Published(TPublished<TMainMenu>& p);
+
+ protected:
+  void Notification(TComponent* component, TOperation operation) override;
+
  private:
   bool FAutoMerge = false;
+  TMainMenu* FMerged = nullptr;
+  TMainMenu* FMergedInto = nullptr;  // the bar this menu is merged into
   std::unique_ptr<TMenuBuild> FBuild;
 };
 
@@ -204,6 +231,8 @@ class TPopupMenu : public TMenu {
   void InsertNewLineAfter(TMenuItem* item);
 
   TNotifyEvent OnPopup;
+
+  static void Published(TPublished<TPopupMenu>& p);
 
  private:
   TComponent* FPopupComponent = nullptr;

@@ -10,6 +10,7 @@
 #include "ui/extctrls.h"
 #include "ui/forms.h"
 #include "ui/frames.h"
+#include "ui/menus.h"
 #include "ui/pagecontrol.h"
 #include "ui/paintbox.h"
 #include "ui/scrollbar.h"
@@ -30,6 +31,7 @@ void RegisterUiClasses() {
                      TPageControl::StaticClass(), TTabSheet::StaticClass(),
                      TPaintBox::StaticClass(), TFrame::StaticClass(),
                      TStaticText::StaticClass(), TBitBtn::StaticClass(),
-                     TScrollBar::StaticClass()});
+                     TScrollBar::StaticClass(), TMainMenu::StaticClass(),
+                     TPopupMenu::StaticClass(), TMenuItem::StaticClass()});
   });
 }

@@ -8,6 +8,7 @@
 #include "ui/extctrls.h"
 #include "ui/forms.h"
 #include "ui/harness.h"
+#include "ui/menus.h"
 #include "ui/screen.h"
 
 namespace {
@@ -72,7 +73,94 @@ TRect WindowRectIn(HWND window, HWND parent) {
   return Rect(r.left, r.top, r.right, r.bottom);
 }
 
+class TMergedClicks : public TObject {
+ public:
+  void Clicked(TObject* sender) { Captions.push_back(static_cast<TMenuItem*>(sender)->Caption()); }
+  std::vector<String> Captions;
+};
+
+// A main menu of `owner` with one item per (caption, GroupIndex), each clicking into `clicks`.
+TMainMenu* NewGroupedMenu(TComponent* owner, std::initializer_list<std::pair<const char16_t*, int>> items,
+                          TMergedClicks& clicks) {
+  auto* menu = new TMainMenu(owner);
+  for (const auto& [caption, group] : items) {
+    auto item = std::make_unique<TMenuItem>(nullptr);
+    item->SetCaption(caption);
+    item->SetGroupIndex(group);
+    item->OnClick = TNotifyEvent(&clicks, &TMergedClicks::Clicked);
+    menu->Items()->Add(std::move(item));
+  }
+  return menu;
+}
+
+// The texts of a window's menu bar; the bitmap entries of a maximized child are left out.
+std::vector<String> MenuBarTexts(HWND window) {
+  std::vector<String> texts;
+  HMENU bar = ::GetMenu(window);
+  for (int i = 0; i < ::GetMenuItemCount(bar); ++i) {
+    wchar_t text[64] = {};
+    if (::GetMenuStringW(bar, static_cast<UINT>(i), text, 64, MF_BYPOSITION) > 0)
+      texts.emplace_back(reinterpret_cast<const Char*>(text));
+  }
+  return texts;
+}
+
 }  // namespace
+
+TEST(MdiTest, TheActiveChildsMenuIsMergedIntoTheBarByGroupIndex) {
+  TUiHarness harness;
+  std::unique_ptr<TForm> form = MakeMainForm(harness);
+  TMergedClicks clicks;
+  form->SetMenu(NewGroupedMenu(form.get(), {{u"P0", 0}, {u"P1", 1}, {u"P5", 5}}, clicks));
+  using Texts = std::vector<String>;
+  EXPECT_EQ(MenuBarTexts(form->Handle()), (Texts{u"P0", u"P1", u"P5"}));
+  const auto newChild = [&](std::initializer_list<std::pair<const char16_t*, int>> items) {
+    auto* child = new TForm(form.get());
+    child->SetFormStyle(fsMDIChild);
+    child->SetMenu(NewGroupedMenu(child, items, clicks));
+    child->Show();
+    harness.ProcessMessages();
+    return child;
+  };
+  // A child group takes the place of the parent's group of that index; a new group goes
+  // between the parent's groups.
+  TForm* a = newChild({{u"A0", 0}, {u"A5", 5}});
+  EXPECT_EQ(MenuBarTexts(form->Handle()), (Texts{u"A0", u"P1", u"A5"}));
+  TForm* b = newChild({{u"B0", 0}, {u"B2", 2}});
+  EXPECT_EQ(MenuBarTexts(form->Handle()), (Texts{u"B0", u"P1", u"B2", u"P5"}));
+  // The frame's commands reach the merged items too.
+  HMENU bar = ::GetMenu(form->Handle());
+  for (const char16_t* caption : {u"B2", u"P1"})
+    ::SendMessageW(form->Handle(), WM_COMMAND, MAKEWPARAM(FindMenuCommand(bar, caption), 0), 0);
+  EXPECT_EQ(clicks.Captions, (Texts{u"B2", u"P1"}));
+
+  // Activation switches the merged menu.
+  ::SendMessageW(form->ClientHandle(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(a->Handle()), 0);
+  harness.ProcessMessages();
+  EXPECT_EQ(MenuBarTexts(form->Handle()), (Texts{u"A0", u"P1", u"A5"}));
+  // A maximized child's system menu stays at the bar's front when the bar is built again, and
+  // is not destroyed with the old bar.
+  a->SetWindowState(wsMaximized);
+  harness.ProcessMessages();
+  form->Menu()->MenuChanged();
+  bar = ::GetMenu(form->Handle());
+  EXPECT_EQ(::GetSubMenu(bar, 0), ::GetSystemMenu(a->Handle(), FALSE));
+  EXPECT_TRUE(::IsMenu(::GetSystemMenu(a->Handle(), FALSE)));
+  EXPECT_EQ(MenuBarTexts(form->Handle()), (Texts{u"A0", u"P1", u"A5"}));
+  a->SetWindowState(wsNormal);
+  harness.ProcessMessages();
+
+  // A child that goes takes its items along; the next active child's come in.
+  delete a;
+  harness.ProcessMessages();
+  EXPECT_EQ(MenuBarTexts(form->Handle()), (Texts{u"B0", u"P1", u"B2", u"P5"}));
+  // A freed merged menu leaves the parent's own bar.
+  delete b->Menu();
+  EXPECT_EQ(MenuBarTexts(form->Handle()), (Texts{u"P0", u"P1", u"P5"}));
+  delete b;
+  harness.ProcessMessages();
+  EXPECT_EQ(MenuBarTexts(form->Handle()), (Texts{u"P0", u"P1", u"P5"}));
+}
 
 TEST(MdiTest, TheClientWindowTakesWhatTheAlignedControlsLeave) {
   TUiHarness harness;

@@ -8,6 +8,9 @@
 #include <memory>
 #include <vector>
 
+#include "base/filer.h"
+#include "base/streams.h"
+#include "base/textform.h"
 #include "ui/canvas.h"
 #include "ui/forms.h"
 #include "ui/harness.h"
@@ -180,4 +183,116 @@ TEST(MainMenus, TheFormShowsItsMenuBarAndItsCommandsClickTheItems) {
   delete menu;
   EXPECT_EQ(form.Menu(), nullptr);
   EXPECT_EQ(::GetMenu(form.Handle()), nullptr);
+}
+
+namespace {
+
+class TMenuForm : public TForm {
+  VELMORA_CLASS(TMenuForm, TForm)
+
+ public:
+  explicit TMenuForm(TComponent* owner) : TForm(owner) {}
+
+  std::vector<String> Clicked;
+  void ItemClick(TObject* sender) { Clicked.push_back(static_cast<TComponent*>(sender)->Name()); }
+
+  static void Published(TPublished<TMenuForm>& p) { p.Method(u"ItemClick", &TMenuForm::ItemClick); }
+};
+
+// The menus as the writer stores them, inside a form.
+const char16_t* const kStoredMenus = uR"(  object MainMenu1: TMainMenu
+    AutoMerge = True
+    Left = 8
+    Top = 8
+    object File1: TMenuItem
+      Caption = '&File'
+      object Open1: TMenuItem
+        Caption = 'Open'
+        ShortCut = 16463
+        OnClick = ItemClick
+      end
+      object N1: TMenuItem
+        Caption = '-'
+      end
+    end
+    object Window1: TMenuItem
+      Caption = 'Window'
+      GroupIndex = 9
+    end
+  end
+  object PopupMenu1: TPopupMenu
+    MenuAnimation = [maTopToBottom]
+    Left = 40
+    Top = 8
+    object Copy1: TMenuItem
+      Caption = 'Copy'
+      Checked = True
+      RadioItem = True
+      OnClick = ItemClick
+    end
+  end
+)";
+
+String StoredMenuFormText(TComponent* root) {
+  TBytesStream binary;
+  TWriter(binary).WriteRootComponent(root);
+  binary.SetPosition(0);
+  TStringStream text;
+  ObjectBinaryToText(binary, text);
+  return text.DataString();
+}
+
+}  // namespace
+
+TEST(MainMenus, AFormDescriptionWithMenusLoadsShowsAndStoresThem) {
+  TUiHarness harness;
+  const String description = u"object MenuForm: TMenuForm\n  Left = 10\n  Top = 10\n"
+                             u"  Menu = MainMenu1\n  WindowMenu = Window1\n" +
+                             String(kStoredMenus) + u"end\n";
+  TRegisteredDescription registered(u"TMenuForm", description);
+  auto form = std::make_unique<TMenuForm>(nullptr);
+  form->AfterConstruction();
+
+  // The items lie under their menus and parent items; the form owns them all.
+  TMainMenu* menu = form->Menu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu, form->FindComponent(u"MainMenu1"));
+  EXPECT_TRUE(menu->AutoMerge());
+  ASSERT_EQ(menu->Items()->Count(), 2);
+  TMenuItem* file = menu->Items()->Items(0);
+  EXPECT_EQ(file, form->FindComponent(u"File1"));
+  EXPECT_EQ(file->Owner(), form.get());
+  EXPECT_EQ(file->GetParentMenu(), menu);
+  ASSERT_EQ(file->Count(), 2);
+  EXPECT_EQ(file->Items(0)->ShortCut(), ShortCut(u'O', scCtrl));
+  EXPECT_TRUE(file->Items(1)->IsLine());
+  EXPECT_EQ(form->WindowMenu(), menu->Items()->Items(1));
+  EXPECT_EQ(menu->Items()->Items(1)->GroupIndex(), 9);
+  auto* popup = dynamic_cast<TPopupMenu*>(form->FindComponent(u"PopupMenu1"));
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->MenuAnimation(), TMenuAnimation{maTopToBottom});
+  ASSERT_EQ(popup->Items()->Count(), 1);
+  EXPECT_TRUE(popup->Items()->Items(0)->RadioItem());
+
+  // Shown, the bar's command reaches the stored handler; so does the pop-up's item.
+  form->Show();
+  HMENU bar = ::GetMenu(form->Handle());
+  ASSERT_EQ(bar, menu->Handle());
+  ::SendMessageW(form->Handle(), WM_COMMAND, MAKEWPARAM(FindMenuCommand(bar, u"Open\tCtrl+O"), 0), 0);
+  TPopupTrackerOverride tracker([](HMENU shown, int, int) { return FindMenuCommand(shown, u"Copy"); });
+  popup->Popup(0, 0);
+  EXPECT_EQ(form->Clicked, (std::vector<String>{u"Open1", u"Copy1"}));
+
+  // Written back, the menus read as they were stored.
+  EXPECT_NE(StoredMenuFormText(form.get()).find(kStoredMenus), std::u16string::npos)
+      << StringToUtf8(StoredMenuFormText(form.get()));
+
+  // An item freed on its own leaves its parent; the rest go with the form.
+  delete form->FindComponent(u"N1");
+  EXPECT_EQ(file->Count(), 1);
+  delete menu->Items()->Items(1);
+  EXPECT_EQ(menu->Items()->Count(), 1);
+  EXPECT_EQ(::GetMenuItemCount(::GetMenu(form->Handle())), 1);
+  EXPECT_EQ(form->FindComponent(u"Window1"), nullptr);
+  form.reset();
 }
