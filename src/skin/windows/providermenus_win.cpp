@@ -32,6 +32,18 @@ TsSkinableMenus* SkinableMenusOf(TsSkinManager* manager) {
 
 }  // namespace
 
+// Where the menu-line paint stands: the next item of the form's menu, the next place in the real
+// (merged) menu bar, the group of the last merged item painted and the merged item to look at
+// next; and how the bar's screen places move into the cache.
+struct TacMenuLinePen {
+  int Index = 0;
+  UINT Position = 0;
+  std::int32_t LastGroup = -1;
+  int NextChild = 0;
+  TPoint Shift;
+  TsSkinableMenus* Menus = nullptr;
+};
+
 void TsSkinProvider::FillMenuInputs(TacFrameInputs& in) {
   TMainMenu* menu = Form->Menu();
   if (menu == nullptr) return;
@@ -147,14 +159,20 @@ void TsSkinProvider::PaintMenuLine(const TacMenuLinePlace& place) {
   TMenuItem* items = menu->Items();
   RECT formRect{};
   ::GetWindowRect(wnd, &formRect);
-  const TPoint shift{layer.ExtraBorderWidth(BorderForm) + place.SL - formRect.left,
+  TacMenuLinePen pen;
+  pen.Shift = TPoint{layer.ExtraBorderWidth(BorderForm) + place.SL - formRect.left,
                      layer.ExtraCaptionHeight(BorderForm) + place.ST + 4 * (FSysExHeight ? 1 : 0) -
                          formRect.top};
-  // Hidden items are not in the menu bar: the bar's positions count the visible ones.
-  UINT position = childIcon ? 1 : 0;
-  for (int i = 0; i < items->Count(); ++i) {
-    TMenuItem* item = items->Items(i);
-    if (!item->Visible()) continue;
+  pen.Menus = menus;
+  pen.Position = childIcon ? 1 : 0;
+  while (pen.Index < items->Count()) {
+    TMenuItem* item = items->Items(pen.Index);
+    // A group of the merged child's menu took the place of the item.
+    if (item->GroupIndex() == pen.LastGroup || PaintMergedChildItems(item->GroupIndex(), pen) ||
+        !item->Visible()) {
+      ++pen.Index;
+      continue;
+    }
     if (!item->OnMeasureItem || !item->OnAdvancedDrawItem) {
       if (!menu->OwnerDraw()) {
         MenusInitialized = false;
@@ -163,14 +181,46 @@ void TsSkinProvider::PaintMenuLine(const TacMenuLinePlace& place) {
         menus->InitMenuLine(menu, true);
       }
     }
-    RECT r{};
-    if (::GetMenuItemRect(wnd, ::GetMenu(wnd), position++, &r) && item->OnAdvancedDrawItem &&
-        menus != nullptr) {
-      const TRect rect{r.left + shift.X, r.top + shift.Y, r.right + shift.X, r.bottom + shift.Y};
-      menus->MenuProvider = this;
-      item->OnAdvancedDrawItem(item, cache->Canvas(), rect, TOwnerDrawState{odNoAccel, odReserved1});
-      menus->MenuProvider = nullptr;
+    PaintMenuLineItem(item, TOwnerDrawState{odNoAccel, odReserved1}, pen);
+    ++pen.Index;
+  }
+  PaintMergedChildItems(0x7FFFFFFF, pen);
+}
+
+bool TsSkinProvider::PaintMergedChildItems(std::int32_t groupLimit, TacMenuLinePen& pen) {
+  TMainMenu* merged = Form->Menu()->Merged();
+  if (merged == nullptr) return false;
+  const int parentCount = Form->Menu()->Items()->Count();
+  TMenuItem* items = merged->Items();
+  bool result = false;
+  for (int j = pen.NextChild; j < items->Count(); ++j) {
+    const TMenuItem* first = items->Items(j);
+    if (!first->Visible() || first->GroupIndex() <= pen.LastGroup ||
+        first->GroupIndex() > groupLimit || !first->OnMeasureItem || !first->OnAdvancedDrawItem)
+      continue;
+    result = first->GroupIndex() >= groupLimit;
+    for (int k = j; k < items->Count(); ++k) {
+      TMenuItem* item = items->Items(k);
+      if (item->GroupIndex() > groupLimit && pen.Index < parentCount) return result;
+      pen.LastGroup = item->GroupIndex();
+      pen.NextChild = k + 1;
+      if (item->Visible()) PaintMenuLineItem(item, TOwnerDrawState{}, pen);
     }
+  }
+  return result;
+}
+
+void TsSkinProvider::PaintMenuLineItem(TMenuItem* item, TOwnerDrawState state, TacMenuLinePen& pen) {
+  // Hidden items are not in the menu bar: its positions count the shown ones.
+  HWND wnd = Form->Handle();
+  RECT r{};
+  if (::GetMenuItemRect(wnd, ::GetMenu(wnd), pen.Position++, &r) && item->OnAdvancedDrawItem &&
+      pen.Menus != nullptr) {
+    const TRect rect{r.left + pen.Shift.X, r.top + pen.Shift.Y, r.right + pen.Shift.X,
+                     r.bottom + pen.Shift.Y};
+    pen.Menus->MenuProvider = this;
+    item->OnAdvancedDrawItem(item, FCommonData->FCacheBmp->Canvas(), rect, state);
+    pen.Menus->MenuProvider = nullptr;
   }
 }
 

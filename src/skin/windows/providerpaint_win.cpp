@@ -133,6 +133,13 @@ bool TsSkinProvider::PaintAll() {
   f.Cache = FCommonData->FCacheBmp.get();
   f.Cache->SetPixelFormat(pf32bit);
   f.Cache->SetSize(f.W, f.H);
+  // A maximized child being shown is still changing the menu bar (its icon and buttons go in):
+  // the line is painted once the bar has settled.
+  if (MenuChanged && Form->FormStyle() == fsMDIForm)
+    if (TCustomForm* child = Form->ActiveMDIChild();
+        child != nullptr && child->HandleAllocated() && ::IsZoomed(child->Handle()) &&
+        child->FormState().Contains(fsShowing))
+      return true;
 
   if (FCommonData->BGChanged) {
     CalcItems();

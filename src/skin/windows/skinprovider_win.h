@@ -60,6 +60,7 @@ struct TacMenuLinePlace {
   std::int32_t TitleBottom = 0;
   std::int32_t State = 0;
 };
+struct TacMenuLinePen;
 VELMORA_ENUM(TsResizeMode, rmStandard, rmBorder);
 
 // FormStateFlags: bits of FFormState.
@@ -250,6 +251,11 @@ class TsSkinProvider : public TComponent, public TacProviderBase {
   bool UpdateMenu();
   void RepaintMenu();
   void PaintMenuLine(const TacMenuLinePlace& place);
+  // The items of the MDI child's menu merged into the bar, of the groups up to `groupLimit` not
+  // painted yet, at their places in the bar; true when they replace the parent's group
+  // `groupLimit`.
+  bool PaintMergedChildItems(std::int32_t groupLimit, TacMenuLinePen& pen);
+  void PaintMenuLineItem(TMenuItem* item, TOwnerDrawState state, TacMenuLinePen& pen);
   // The saved menu-line background the top-line items paint over.
   std::unique_ptr<TBitmap> MenuLineBmp;
   // While an MDI parent with a maximized child runs a menu loop: a borderless window over the

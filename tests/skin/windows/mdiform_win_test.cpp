@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "skin/controls/mainwnd_win.h"
 #include "skin/engine/commondata.h"
@@ -38,6 +41,53 @@ class TChildCloses : public TObject {
   int Count = 0;
 };
 
+// A main menu of `owner` with one top-line item per (caption, GroupIndex).
+TMainMenu* NewGroupedMainMenu(TComponent* owner,
+                              std::initializer_list<std::pair<const char16_t*, int>> items) {
+  auto* menu = new TMainMenu(owner);
+  for (const auto& [caption, group] : items) {
+    auto item = std::make_unique<TMenuItem>(nullptr);
+    item->SetCaption(caption);
+    item->SetGroupIndex(group);
+    menu->Items()->Add(std::move(item));
+  }
+  return menu;
+}
+
+// Records which top-line item the menu-line paint draws where, and lets the skin draw it.
+class TLineItemDraws : public TObject {
+ public:
+  void Wrap(TMenuItem* item) {
+    Skinned[item] = item->OnAdvancedDrawItem;
+    item->OnAdvancedDrawItem = TAdvancedMenuDrawItemEvent(this, &TLineItemDraws::Draw);
+  }
+  void Draw(TObject* sender, TCanvas* canvas, TRect rect, TOwnerDrawState state) {
+    auto* item = static_cast<TMenuItem*>(sender);
+    Seen.emplace_back(item->Caption(), rect);
+    Skinned[item](sender, canvas, rect, state);
+  }
+  std::map<TMenuItem*, TAdvancedMenuDrawItemEvent> Skinned;
+  std::vector<std::pair<String, TRect>> Seen;
+};
+
+// The parent's whole-window paint asked for while its maximized active child is being shown.
+class TShowingChildPaints : public TObject {
+ public:
+  void Resized(TObject* sender) {
+    auto* child = static_cast<TCustomForm*>(sender);
+    if (!child->FormState().Contains(fsShowing) || !::IsZoomed(child->Handle()) ||
+        Provider->Form->ActiveMDIChild() != child)
+      return;
+    ++Asked;
+    Provider->MenuChanged = true;
+    Provider->FCommonData->BGChanged = true;
+    Painted |= !Provider->PaintAll() || !Provider->FCommonData->BGChanged;
+  }
+  TsSkinProvider* Provider = nullptr;
+  int Asked = 0;
+  bool Painted = false;
+};
+
 class MDIForm : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -58,11 +108,12 @@ class MDIForm : public ::testing::Test {
     parent.reset();
     manager.reset();
   }
-  // A skinned child of the parent, maximized when asked.
-  TForm* NewChild(bool maximized) {
+  // A skinned child of the parent, maximized when asked, with a main menu of those items.
+  TForm* NewChild(bool maximized, std::initializer_list<std::pair<const char16_t*, int>> menu = {}) {
     auto* child = new TForm(parent.get());
     child->SetFormStyle(fsMDIChild);
     child->SetBounds(10, 10, 200, 150);
+    if (menu.size() > 0) child->SetMenu(NewGroupedMainMenu(child, menu));
     child->OnClose = TCloseEvent(&closes, &TChildCloses::Closed);
     auto* childProvider = new TsSkinProvider(child);
     childProvider->AfterConstruction();
@@ -133,6 +184,72 @@ TEST_F(MDIForm, AMaximizedChildsIconLeadsTheMenuLineAndTheItemsFollowIt) {
   RepaintParent();
   ASSERT_TRUE(::GetMenuItemRect(wnd, ::GetMenu(wnd), 0, &place));
   EXPECT_EQ(cache.Pixels(place.right - window.left - 2, place.bottom - window.top - 2), ItemColor);
+}
+
+TEST_F(MDIForm, AMaximizedChildsMergedItemsArePaintedInTheMenuLineInGroupOrder) {
+  constexpr TColor ItemColor = 0xD0D0F0;
+  FlattenSkinSection(*manager, ssMenuItem, ItemColor);
+  TMainMenu* bar = parent->Menu();
+  for (const auto& [caption, group] : {std::pair{u"P1", 1}, std::pair{u"P5", 5}}) {
+    auto item = std::make_unique<TMenuItem>(nullptr);
+    item->SetCaption(caption);
+    item->SetGroupIndex(group);
+    bar->Items()->Add(std::move(item));
+  }
+  bar->MenuChanged();
+  HWND wnd = parent->Handle();
+  using Painted = std::vector<std::pair<String, TRect>>;
+  // What the line should show: those captions at the real bar's places after the child's icon.
+  const auto expected = [&](std::initializer_list<const char16_t*> captions) {
+    RECT window{};
+    ::GetWindowRect(wnd, &window);
+    Painted places;
+    UINT position = 1;
+    for (const char16_t* caption : captions) {
+      RECT r{};
+      EXPECT_TRUE(::GetMenuItemRect(wnd, ::GetMenu(wnd), position++, &r));
+      places.emplace_back(caption, TRect{r.left - window.left, r.top - window.top,
+                                         r.right - window.left, r.bottom - window.top});
+    }
+    return places;
+  };
+  const auto painted = [&] {
+    RepaintParent();
+    TLineItemDraws draws;
+    for (TMenuItem* item : bar->BarItems()) draws.Wrap(item);
+    RepaintParent();
+    for (const auto& [caption, rect] : draws.Seen)
+      EXPECT_EQ(provider->FCommonData->FCacheBmp->Canvas()->Pixels(rect.Right - 2, rect.Bottom - 2),
+                ItemColor) << StringToUtf8(caption);
+    return draws.Seen;
+  };
+  // A child group replaces the parent's group of its index.
+  NewChild(true, {{u"C0", 0}, {u"C5", 5}});
+  ASSERT_TRUE(MDIChildIconVisible());
+  EXPECT_EQ(painted(), expected({u"C0", u"P1", u"C5"}));
+  // A child group the parent lacks goes between the parent's groups.
+  NewChild(true, {{u"D0", 0}, {u"D2", 2}});
+  ASSERT_TRUE(MDIChildIconVisible());
+  EXPECT_EQ(painted(), expected({u"D0", u"P1", u"D2", u"P5"}));
+}
+
+TEST_F(MDIForm, NoMenuLineIsPaintedWhileAMaximizedChildIsBeingShown) {
+  TShowingChildPaints paints;
+  paints.Provider = provider;
+  auto* child = new TForm(parent.get());
+  child->SetFormStyle(fsMDIChild);
+  child->SetWindowState(wsMaximized);
+  child->OnResize = TNotifyEvent(&paints, &TShowingChildPaints::Resized);
+  child->Show();
+  harness.ProcessMessages();
+  ASSERT_GT(paints.Asked, 0);
+  EXPECT_FALSE(paints.Painted);
+  // Once shown, the paint goes on.
+  provider->MenuChanged = true;
+  provider->FCommonData->BGChanged = true;
+  EXPECT_TRUE(provider->PaintAll());
+  EXPECT_FALSE(provider->FCommonData->BGChanged);
+  EXPECT_FALSE(provider->MenuChanged);
 }
 
 TEST_F(MDIForm, DuringAMenuLoopTheIconsWindowShowsTheFrameBeneathIt) {
