@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "base/syslocale.h"
 #include "ui/application.h"
 #include "ui/bitmap.h"
 #include "ui/canvas.h"
@@ -114,6 +115,26 @@ void SetPicture(HMENU menu, UINT position, const TMenuItem* item, TMenuBuild& bu
 }
 
 void BuildItems(HMENU menu, const std::vector<TMenuItem*>& items, TMenuBuild& built);
+
+// Whether a menu runs from right to left: a Middle-East locale and a BiDiMode that asks for it.
+bool MenuRunsRightToLeft(const TMenu& menu) {
+  return SysLocale().MiddleEast && menu.BiDiMode() != bdLeftToRight;
+}
+
+// Puts the items of a built menu, and of its pop-ups, in right-to-left order; a bar's top-line
+// items also lie from its right end.
+void SetRightToLeftItems(HMENU menu, bool bar) {
+  for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_FTYPE | MIIM_SUBMENU;
+    if (!::GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info)) continue;
+    info.fType |= MFT_RIGHTORDER | (bar ? MFT_RIGHTJUSTIFY : 0);
+    info.fMask = MIIM_FTYPE;
+    ::SetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info);
+    if (info.hSubMenu != nullptr) SetRightToLeftItems(info.hSubMenu, false);
+  }
+}
 
 // Appends the visible sub-items of `item` to `menu`, numbering commands from 1.
 void Build(HMENU menu, const TMenuItem* item, TMenuBuild& built) {
@@ -328,6 +349,7 @@ void TPopupMenu::Popup(int x, int y) {
   built.Menu = TOwnedHandle<HMENU, &::DestroyMenu>(::CreatePopupMenu());
   HMENU menu = built.Menu.Get();
   Build(menu, Items(), built);
+  if (MenuRunsRightToLeft(*this)) SetRightToLeftItems(menu, false);
   UINT chosen = 0;
   if (Tracker())
     chosen = Tracker()(menu, x, y);
@@ -411,6 +433,7 @@ HMENU TMainMenu::Handle() {
     build->OwnerDraw = OwnerDraw();
     build->Menu = TOwnedHandle<HMENU, &::DestroyMenu>(::CreateMenu());
     BuildItems(build->Menu.Get(), BarItems(), *build);
+    if (MenuRunsRightToLeft(*this)) SetRightToLeftItems(build->Menu.Get(), true);
     FBuild = std::move(build);
   }
   return FBuild->Menu.Get();
@@ -469,6 +492,7 @@ void TMainMenu::RebuildPopup(const TMenuItem* item) {
   for (int i = ::GetMenuItemCount(popup) - 1; i >= 0; --i)
     ::DeleteMenu(popup, static_cast<UINT>(i), MF_BYPOSITION);
   Build(popup, item, built);
+  if (MenuRunsRightToLeft(*this)) SetRightToLeftItems(popup, false);
 }
 
 TMenuItem* TMainMenu::FindItem(UINT command) const {

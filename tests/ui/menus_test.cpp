@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/filer.h"
+#include "base/syslocale.h"
 #include "base/streams.h"
 #include "base/textform.h"
 #include "ui/canvas.h"
@@ -295,4 +296,57 @@ TEST(MainMenus, AFormDescriptionWithMenusLoadsShowsAndStoresThem) {
   EXPECT_EQ(::GetMenuItemCount(::GetMenu(form->Handle())), 1);
   EXPECT_EQ(form->FindComponent(u"Window1"), nullptr);
   form.reset();
+}
+
+namespace {
+
+UINT MenuItemType(HMENU menu, UINT position) {
+  MENUITEMINFOW info{};
+  info.cbSize = sizeof info;
+  info.fMask = MIIM_FTYPE;
+  ::GetMenuItemInfoW(menu, position, TRUE, &info);
+  return info.fType;
+}
+
+}  // namespace
+
+TEST(MainMenus, MenusRunFromRightToLeftOnlyUnderAMiddleEastLocaleThatAsksForIt) {
+  TUiHarness harness;
+  TForm form(nullptr);
+  auto* menu = new TMainMenu(&form);
+  auto file = NewMenuItem(u"File");
+  file->Add(NewMenuItem(u"Open"));
+  menu->Items()->Add(std::move(file));
+  menu->Items()->Add(NewMenuItem(u"Help"));
+  form.SetMenu(menu);
+  form.Show();
+  TPopupMenu popup(nullptr);
+  popup.Items()->Add(NewMenuItem(u"Copy"));
+  UINT popupType = 0;
+  TPopupTrackerOverride tracker([&popupType](HMENU shown, int, int) {
+    popupType = MenuItemType(shown, 0);
+    return UINT(0);
+  });
+
+  const TSysLocale saved = SysLocale();
+  struct {
+    bool MiddleEast;
+    TBiDiMode Mode;
+    bool RightToLeft;
+  } cases[] = {{true, bdRightToLeft, true}, {true, bdRightToLeftNoAlign, true},
+               {true, bdLeftToRight, false}, {false, bdRightToLeft, false}};
+  for (const auto& c : cases) {
+    SysLocale().MiddleEast = c.MiddleEast;
+    menu->SetBiDiMode(c.Mode);
+    popup.SetBiDiMode(c.Mode);
+    menu->MenuChanged();
+    popup.Popup(0, 0);
+    HMENU bar = ::GetMenu(form.Handle());
+    const UINT rtl = c.RightToLeft ? MFT_RIGHTORDER : 0;
+    EXPECT_EQ(MenuItemType(bar, 1) & (MFT_RIGHTORDER | MFT_RIGHTJUSTIFY),
+              c.RightToLeft ? MFT_RIGHTORDER | MFT_RIGHTJUSTIFY : 0);
+    EXPECT_EQ(MenuItemType(::GetSubMenu(bar, 0), 0) & MFT_RIGHTORDER, rtl);
+    EXPECT_EQ(popupType & MFT_RIGHTORDER, rtl);
+  }
+  SysLocale() = saved;
 }

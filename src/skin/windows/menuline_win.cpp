@@ -2,6 +2,7 @@
 // line over the saved menu-line background.
 #include <algorithm>
 
+#include "base/syslocale.h"
 #include "skin/engine/commondata.h"
 #include "skin/engine/glyphpaint.h"
 #include "skin/engine/sectionpainters.h"
@@ -133,16 +134,18 @@ void TsSkinableMenus::sAdvancedDrawLineItem(TObject* Sender, TCanvas* ACanvas, T
   const TMenu* menu = item->GetParentMenu();
   TCustomImageList* images = menu != nullptr ? menu->Images() : nullptr;
   TRect g{0, 0, 0, h};
+  const bool mirrored =
+      SysLocale().MiddleEast && menu != nullptr && menu->BiDiMode() == bdRightToLeft;
   if (item->HasBitmap()) {
     TBitmap* bmp = item->Bitmap();
     g.Top = (h - MenuItemGlyphSize(item, false).Y) / 2;
-    g.Left = 3;
+    g.Left = mirrored ? itemBmp->Width() - bmp->Width() - 3 : 3;
     g.Right = g.Left + bmp->Width() + 3;
     if (!enabled) g = TRect{3, 1, 3 + g.Right - g.Left, 1 + g.Bottom - g.Top};
     itemBmp->Canvas()->Draw(g.Left, g.Top, bmp);
   } else if (images != nullptr && item->ImageIndex() >= 0) {
     g.Top = (h - images->Height()) / 2;
-    g.Left = 3;
+    g.Left = mirrored ? itemBmp->Width() - images->Width() - 3 : 3;
     g.Right = g.Left + images->Width() + 3;
   }
   if (g.Right != g.Left) {
@@ -169,7 +172,9 @@ void TsSkinableMenus::sAdvancedDrawLineItem(TObject* Sender, TCanvas* ACanvas, T
   }
 
   SetMenuFont(itemBmp->Canvas(), item, false, State.Contains(odDefault));
-  TRect t{r.Left + FMargin + (g.Right - g.Left), r.Top, r.Right - FMargin, r.Bottom};
+  // The glyph's width moves the text's left edge: to the left when mirrored.
+  TRect t{r.Left + FMargin + (mirrored ? -1 : 1) * (g.Right - g.Left), r.Top, r.Right - FMargin,
+          r.Bottom};
   const std::int32_t dx = 2 - (r.Left + FMargin);
   t = TRect{t.Left + dx, t.Top - r.Top, t.Right + dx, t.Bottom - r.Top};
   static constexpr UINT Aligns[] = {DT_LEFT, DT_RIGHT, DT_CENTER};

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/syslocale.h"
 #include "skin/engine/elementpainters.h"
 #include "skin/engine/glyphpaint.h"
 #include "skin/engine/sectionpainters.h"
@@ -134,6 +135,18 @@ void CopyArea(HDC dst, HDC src, const std::optional<TacAreaCopy>& copy) {
   if (copy)
     ::BitBlt(dst, copy->Dst.X, copy->Dst.Y, copy->Width, copy->Height, src, copy->Src.X,
              copy->Src.Y, SRCCOPY);
+}
+
+// Whether a pop-up item is painted right to left: a Middle-East locale and a menu that does not
+// ask for left to right.
+bool PopupItemMirrored(const TMenuItem* item) {
+  const TMenu* menu = item->GetParentMenu();
+  return SysLocale().MiddleEast && menu != nullptr && menu->BiDiMode() != bdLeftToRight;
+}
+
+// Turns every row of a 32-bit picture end to end.
+void MirrorMenuRows(const TPixelView& view) {
+  for (std::int32_t y = 0; y < view.Height; ++y) std::reverse(view.Row(y), view.Row(y) + view.Width);
 }
 
 TCustomImageList* ImagesOfItem(const TMenuItem* item) {
@@ -372,6 +385,7 @@ void TsSkinableMenus::PrepareMenuBG(TMenuItem* item, std::int32_t width, std::in
       PaintBorderedMask(view, TRect{0, 0, width, height}, EmptyCacheView,
                         FOwner->ma[static_cast<std::size_t>(section.BorderIndex)], 0, false,
                         FOwner);
+    if (PopupItemMirrored(item)) MirrorMenuRows(view);
     ArOR = SectionCornerRuns(menu, width, height, FOwner);
     if (wnd != nullptr) DrawWndBorder(wnd, bg.get());
   }
@@ -461,7 +475,7 @@ void TsSkinableMenus::PaintCheckMark(TBitmap& itemBmp, const TMenuItem* item, st
   const TPoint size = GetMaskSize(mask);
   const std::int32_t top = (itemBmp.Height() - size.Y) / 2;
   const std::int32_t left =
-      CheckMarkLeft(MenuGlyphColumnWidth, size.X, FMargin, false, itemBmp.Width());
+      CheckMarkLeft(MenuGlyphColumnWidth, size.X, FMargin, PopupItemMirrored(item), itemBmp.Width());
   PaintMaskGlyph(PixelViewOf(itemBmp), TPoint{left, top}, state, 1, mask, EmptyCacheView, FOwner);
 }
 
@@ -475,7 +489,8 @@ bool TsSkinableMenus::PaintItemGlyph(TBitmap& itemBmp, TMenuItem* item, bool che
   const std::int32_t w = fromList ? images->Width() : item->Bitmap()->Width();
   const std::int32_t h = fromList ? images->Height() : item->Bitmap()->Height();
   const std::int32_t top = (itemBmp.Height() - h) / 2;
-  const std::int32_t left = std::min(RealBorderWidth(), top);
+  const std::int32_t left =
+      PopupItemMirrored(item) ? itemBmp.Width() - top - w : std::min(RealBorderWidth(), top);
   const TRect r{left, top, left + w, top + h};
   const std::int32_t button = SectionIndex(ssSpeedButton_Small);
   if (checked && FOwner->IsValidSkinIndex(button))
@@ -514,9 +529,14 @@ void TsSkinableMenus::PaintSysMenuGlyph(TBitmap& itemBmp, const TMenuItem* item,
   const String text(1, glyph);
   const TSize size = canvas->TextExtent(text);
   const std::int32_t top = (itemBmp.Height() - size.cy) / 2;
-  const std::int32_t left = (MenuIconLineWidth - size.cx) / 2 - 1;
+  std::int32_t left = (MenuIconLineWidth - size.cx) / 2 - 1;
+  UINT align = DT_LEFT;
+  if (PopupItemMirrored(item)) {
+    left = itemBmp.Width() - (MenuIconLineWidth - size.cx) / 2 + 1 - size.cx;
+    align = DT_RIGHT;
+  }
   TRect r{left, top, left + size.cx, top + size.cy};
-  DrawTextBySection(*canvas, text, enabled, r, DT_LEFT, SectionIndex(ssMenuItem), state, FOwner);
+  DrawTextBySection(*canvas, text, enabled, r, align, SectionIndex(ssMenuItem), state, FOwner);
 }
 
 void TsSkinableMenus::PaintItemTexts(TBitmap& itemBmp, TMenuItem* item, std::int32_t width,
@@ -529,13 +549,17 @@ void TsSkinableMenus::PaintItemTexts(TBitmap& itemBmp, TMenuItem* item, std::int
   const std::int32_t section = SectionIndex(ssMenuItem);
   const TacCaptionParts parts = SplitMenuCaption(item->Caption());
   TacMenuInfo none;
-  TRect t{Metrics(none).TextLeft(MenuItemGlyphSize(item, false).X), 1, width, height};
+  const bool mirrored = PopupItemMirrored(item);
+  const std::int32_t textLeft = Metrics(none).TextLeft(MenuItemGlyphSize(item, false).X);
+  TRect t = mirrored ? TRect{0, 1, width - textLeft - extraWidth, height}
+                     : TRect{textLeft, 1, width, height};
   static constexpr UINT Aligns[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
   UINT align = Aligns[static_cast<int>(FAlignment)];
   if (parts.Align == TacCaptionAlign::Left) align = DT_LEFT;
   if (parts.Align == TacCaptionAlign::Right) align = DT_RIGHT;
   UINT flags = (parts.Text.find(Char(13)) != String::npos ? DT_WORDBREAK : DT_SINGLELINE) | align |
                DT_EXPANDTABS | DT_VCENTER | DT_NOCLIP;
+  if (mirrored) flags |= DT_RIGHT | DT_RTLREADING;
   if (state.Contains(odNoAccel)) flags |= DT_HIDEPREFIX;
   t.Top += FMargin;
   t.Bottom -= FMargin;
@@ -545,7 +569,7 @@ void TsSkinableMenus::PaintItemTexts(TBitmap& itemBmp, TMenuItem* item, std::int
     TRect measure{0, 0, 0, 0};
     DrawTextCapped(canvas->Handle(), keys, measure, DT_CALCRECT | DT_SINGLELINE | DT_EXPANDTABS);
     const std::int32_t kw = measure.Right - measure.Left;
-    t = TRect{width - kw - 8 - 8 - extraWidth, 0, width - 8 - extraWidth, height};
+    t = TRect{(mirrored ? 6 : width - kw - 8 - 8) - extraWidth, 0, width - 8 - extraWidth, height};
     DrawTextBySection(*canvas, keys, enabled, t, DT_SINGLELINE | DT_VCENTER, section, textState,
                       FOwner);
   }

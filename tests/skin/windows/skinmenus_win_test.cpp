@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
+#include "base/syslocale.h"
 #include "skin/engine/skinmanager.h"
 #include "skin/windows/menusupport_win.h"
 #include "skin/windows/skinmenus_win.h"
@@ -246,6 +248,43 @@ TEST_F(SkinnedMenus, ItemsPaintOverTheirPopupsBackground) {
 
   menus()->sAdvancedDrawItem(title, canvas, TRect{0, 68, 120, 90}, TOwnerDrawState{});
   EXPECT_EQ(canvas->Pixels(4, 72), CaptionColor);
+}
+
+TEST_F(SkinnedMenus, UnderAMiddleEastLocaleARightToLeftPopupIsMirrored) {
+  TPopupMenu menu(nullptr);
+  TMenuItem* item = Add(menu, u"Open");
+  const TSysLocale saved = SysLocale();
+  struct {
+    bool MiddleEast;
+    TBiDiMode Mode;
+    bool Mirrored;
+  } cases[] = {{false, bdRightToLeft, false}, {true, bdLeftToRight, false},
+               {true, bdRightToLeft, true}, {true, bdRightToLeftNoAlign, true}};
+  for (const auto& c : cases) {
+    SysLocale().MiddleEast = c.MiddleEast;
+    menu.SetBiDiMode(c.Mode);
+    TsSkinableMenus::ReleaseMenuBackgrounds();
+    auto client = Canvas32(120, 22);
+    TCanvas* canvas = client->Canvas();
+    menus()->sAdvancedDrawItem(item, canvas, TRect{0, 0, 120, 22}, TOwnerDrawState{});
+    // The icon line and the caption change sides.
+    TBitmap& bg = *menus()->GetMenuInfo(item, 0, 0, nullptr, nullptr).Bmp;
+    EXPECT_EQ(bg.Canvas()->Pixels(c.Mirrored ? bg.Width() - 4 : 3, 10), IcoLineColor) << c.Mirrored;
+    EXPECT_EQ(bg.Canvas()->Pixels(c.Mirrored ? 3 : bg.Width() - 4, 10), MenuColor) << c.Mirrored;
+    int left = 120, right = -1;
+    for (int y = 0; y < 22; ++y)
+      for (int x = 0; x < 120; ++x)
+        if (canvas->Pixels(x, y) != ItemColor) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+    ASSERT_LT(left, right) << "the caption is drawn";
+    if (c.Mirrored)
+      EXPECT_GT(left, 60);
+    else
+      EXPECT_LT(right, 60);
+  }
+  SysLocale() = saved;
 }
 
 TEST_F(SkinnedMenus, APopupWindowTakesItsRegionFromTheBorderCorners) {

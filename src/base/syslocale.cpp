@@ -1,0 +1,6 @@
+#include "base/syslocale.h"
+
+TSysLocale& SysLocale() {
+  static TSysLocale locale = SystemSysLocale();
+  return locale;
+}
