@@ -25,6 +25,7 @@
 #include "skin/windows/skinprovider_win.h"
 #include "ui/bitmap.h"
 #include "ui/forms.h"
+#include "ui/gdi_handles.h"
 #include "ui/harness.h"
 #include "ui/menus.h"
 #include "counterskin_win.h"
@@ -250,6 +251,21 @@ TEST_F(MDIForm, NoMenuLineIsPaintedWhileAMaximizedChildIsBeingShown) {
   EXPECT_TRUE(provider->PaintAll());
   EXPECT_FALSE(provider->FCommonData->BGChanged);
   EXPECT_FALSE(provider->MenuChanged);
+}
+
+TEST_F(MDIForm, AMaximizedChildKeepsTheSkinsRegion) {
+  TForm* child = NewChild(true);
+  ASSERT_TRUE(::IsZoomed(child->Handle()));
+  TsSkinProvider* childProvider = nullptr;
+  for (int i = 0; i < child->ComponentCount(); ++i)
+    if (auto* p = dynamic_cast<TsSkinProvider*>(child->Components(i))) childProvider = p;
+  ASSERT_NE(childProvider, nullptr);
+  childProvider->ApplyWindowRegion(false, true);
+  TRegionHandle applied(::CreateRectRgn(0, 0, 0, 0));
+  ASSERT_NE(::GetWindowRgn(child->Handle(), applied.Get()), ERROR);
+  TRegionHandle made(childProvider->MakeProviderRegion(0, 0));
+  EXPECT_TRUE(::EqualRgn(applied.Get(), made.Get()));
+  EXPECT_FALSE(::PtInRegion(applied.Get(), 0, 0)) << "the corner runs are cut";
 }
 
 TEST_F(MDIForm, DuringAMenuLoopTheIconsWindowShowsTheFrameBeneathIt) {
