@@ -194,6 +194,8 @@ SCENES = {
     "edit_focused": dict(group="controls", size=(120, 24), section=("EDIT", 1), strips=2),
     "memo": dict(group="controls", size=(120, 60), section=("EDIT", 0), strips=2),
     "grip": dict(group="controls", size=(20, 20), element="GRIPIMAGE"),
+    # A push button 100 x 30 in its normal state, its caption compared with its reference.
+    "button_push": dict(group="controls", size=(100, 30), section=("BUTTON", 0)),
     # A report view's header 236 x 17 (the list 240 wide inside its frame of 2; the system font):
     # columns of 60 and 80 without captions and the rest beyond them; the second column hot, then the first pressed.
     "header_hot": dict(group="controls", size=(236, 17), header=dict(columns=(60, 80), states=(0, 1))),

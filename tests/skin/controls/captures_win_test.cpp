@@ -1,7 +1,7 @@
 // Controls painted from the skin maker's "Captures" skin (edits, a size grip, a report view's
-// header, a list box with its bar), read back from the screen and left as
-// pictures in VELMORA_SKIN_CAPTURES_DIR, where captures_check.py compares each with the image the
-// skin maker expects (tests/skin/controls/CMakeLists.txt runs both).
+// header, a list box with its bar, a push button with its caption), read back from the screen and
+// left as pictures in VELMORA_SKIN_CAPTURES_DIR, where captures_check.py compares each with the
+// image the skin maker expects (tests/skin/controls/CMakeLists.txt runs both).
 #include "ui/win32.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "skin/controls/buttons_win.h"
 #include "skin/controls/editwnd_win.h"
 #include "skin/controls/listviewwnd_win.h"
 #include "skin/controls/panels_win.h"
@@ -106,6 +107,19 @@ TEST_F(SkinCapturesForTheChecker, ListBoxBars) {
   ::SendMessageW(list, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(thumb.x, thumb.y));
   Capture(list, u"listbox_thumb_pressed");
   ::SendMessageW(list, WM_LBUTTONUP, 0, 0);
+}
+
+TEST_F(SkinCapturesForTheChecker, PushButtonCaption) {
+  auto* button = AddControl<TButton>(form.get(), 200, 100, 100, 30);
+  button->SetCaption(u"Save");
+  ::SetFocus(form->Handle());
+  auto& handler = Attach<TacButtonWnd>(button->Handle(), u"BUTTON", button);
+  Show(button->Handle());
+  Capture(button->Handle(), u"button_push");
+  const TsGenState& normal = manager->gd[manager->GetSkinIndex(u"BUTTON")].Props[0];
+  SaveTextReference(captures, u"button_push", handler.CaptionRect(),
+                    reinterpret_cast<HFONT>(::SendMessageW(button->Handle(), WM_GETFONT, 0, 0)),
+                    normal.FontColor.Color, normal.Color, button->Caption(), DT_CENTER | DT_EXPANDTABS);
 }
 
 }  // namespace
