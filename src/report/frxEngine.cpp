@@ -88,6 +88,7 @@ void TfrxEngine::RunPasses(TfrxReportPage* onlyPage) {
 
 bool TfrxEngine::Initialize() {
   FPrevFooterHeight = 0;
+  FPageBandsOf = nullptr;
   PreviewPages->Initialize();
   PreviewPages->FAddPageAction = apAdd;
   StartDate = Date();
@@ -135,6 +136,7 @@ void TfrxEngine::Finalize() {
             Running = false;
             // The report may be reloaded after the run, freeing the page and its bands.
             FPage = nullptr;
+            FPageBandsOf = nullptr;
             FCurBand = FLastBandOnPage = FStartNewPageBand = nullptr;
             PreviewPages->Finish();
           });
@@ -253,8 +255,8 @@ void TfrxEngine::RunPageInstance() {
 
 void TfrxEngine::InitPage() {
   FHeaderList.Clear();
-  TfrxBand* title = FPage->FindBand(TfrxReportTitle::StaticClass());
-  TfrxBand* header = FPage->FindBand(TfrxPageHeader::StaticClass());
+  TfrxBand* title = PageBand(TfrxReportTitle::StaticClass());
+  TfrxBand* header = PageBand(TfrxPageHeader::StaticClass());
   if (FPage->TitleBeforeHeader) {
     FHeaderList.AddItem(title, 0, false);
     FHeaderList.AddItem(header, 0, false);
@@ -301,7 +303,7 @@ void TfrxEngine::InitPage() {
   }
   if (FFirstReportPage) PreviewPages->FFirstPage = PreviewPages->FCurPage;
 
-  TfrxBand* columnHeader = FPage->FindBand(TfrxColumnHeader::StaticClass());
+  TfrxBand* columnHeader = PageBand(TfrxColumnHeader::StaticClass());
   ShowBand(columnHeader);
   FColumnStartY = CurY;
   FHeaderList.AddItem(columnHeader, CurX, false);
@@ -366,7 +368,7 @@ void TfrxEngine::OpenPage() {
 }
 
 void TfrxEngine::ShowOverlay(bool onTop) {
-  auto overlay = ClassCast<TfrxOverlay>(FPage->FindBand(TfrxOverlay::StaticClass()));
+  auto overlay = ClassCast<TfrxOverlay>(PageBand(TfrxOverlay::StaticClass()));
   if (overlay == nullptr || overlay->PrintOnTop != onTop) return;
   CurY = 0;
   ShowBand(overlay);
@@ -494,7 +496,7 @@ void TfrxEngine::OutputBand(TfrxBand* band) {
 }
 
 void TfrxEngine::ShowColumnFooter() {
-  TfrxBand* footer = FPage->FindBand(TfrxColumnFooter::StaticClass());
+  TfrxBand* footer = PageBand(TfrxColumnFooter::StaticClass());
   if (footer == nullptr) return;
   StretchBand(footer);
   Guarded(
@@ -519,7 +521,7 @@ void TfrxEngine::EndPage() {
   if (FPage->Columns() > 1 && store != nullptr) store->UpdatePageLastColumn(CurColumn, false, CurX);
   if (FIsLastPage && !FCallFromEndPage) {
     FCallFromEndPage = true;
-    TfrxBand* summary = FPage->FindBand(TfrxReportSummary::StaticClass());
+    TfrxBand* summary = PageBand(TfrxReportSummary::StaticClass());
     const Extended before = CurY;
     Guarded([&] { ShowBand(summary); }, [this] { FCallFromEndPage = false; });
     if (FPage->EndlessHeight && summary != nullptr) {
@@ -538,7 +540,7 @@ void TfrxEngine::EndPage() {
 }
 
 void TfrxEngine::ShowPageFooter() {
-  auto footer = ClassCast<TfrxPageFooter>(FPage->FindBand(TfrxPageFooter::StaticClass()));
+  auto footer = ClassCast<TfrxPageFooter>(PageBand(TfrxPageFooter::StaticClass()));
   if (footer == nullptr) return;
   CurY = GetPageHeight() - footer->Height();
   FPrevFooterHeight =
@@ -572,8 +574,8 @@ Extended TfrxEngine::GetPageHeight() {
 Extended TfrxEngine::FooterHeight() {
   if (FPage == nullptr) return 0;
   Extended height = 0;
-  if (TfrxBand* band = FPage->FindBand(TfrxColumnFooter::StaticClass())) height += band->Height();
-  if (TfrxBand* band = FPage->FindBand(TfrxPageFooter::StaticClass())) height += band->Height();
+  if (TfrxBand* band = PageBand(TfrxColumnFooter::StaticClass())) height += band->Height();
+  if (TfrxBand* band = PageBand(TfrxPageFooter::StaticClass())) height += band->Height();
   return height;
 }
 
@@ -581,7 +583,7 @@ Extended TfrxEngine::HeaderHeight() {
   if (FPage == nullptr) return 0;
   Extended height = 0;
   for (TClass bandClass : {TfrxColumnHeader::StaticClass(), TfrxPageHeader::StaticClass()})
-    for (TfrxBand* band = FPage->FindBand(bandClass); band != nullptr; band = band->Child())
+    for (TfrxBand* band = PageBand(bandClass); band != nullptr; band = band->Child())
       height += band->Height();
   return height;
 }
@@ -603,6 +605,18 @@ void TfrxEngine::BreakAllKeep() {
 Variant TfrxEngine::GetAggregateValue(const String& name, const String& expression,
                                       TfrxBand* band, int flags) {
   return FAggregates->GetValue(FCurBand, CurVColumn, name, expression, band, flags);
+}
+
+TfrxBand* TfrxEngine::PageBand(TClass bandClass) {
+  if (FPageBandsOf != FPage) {
+    FPageBands.clear();
+    FPageBandsOf = FPage;
+  }
+  for (const auto& [known, band] : FPageBands)
+    if (known == bandClass) return band;
+  TfrxBand* band = FPage->FindBand(bandClass);
+  FPageBands.emplace_back(bandClass, band);
+  return band;
 }
 
 void TfrxEngine::ShowBand(TClass bandClass) {

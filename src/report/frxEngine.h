@@ -113,6 +113,9 @@ class TfrxEngine : public TfrxCustomEngine {
   std::vector<TfrxReportPage*> ReportPages() const;
   // The band's fill object, then the band into the store.
   void OutputBand(TfrxBand* band);
+  // The current page's first band of the class, found once per page and run: bands stay on
+  // their pages while the report runs, as the band tree holds them.
+  TfrxBand* PageBand(TClass bandClass);
 
   // ---- The band tree (frxEngineBandTree.cpp)
   void BuildBandTree(bool vertical);
@@ -171,6 +174,9 @@ class TfrxEngine : public TfrxCustomEngine {
   // The data bands being printed with their row numbers, outermost first.
   std::vector<std::pair<const TfrxBand*, int>> FHBandNamesTree;
   TfrxReportPage* FPage = nullptr;
+  // PageBand's answers for that page.
+  const TfrxReportPage* FPageBandsOf = nullptr;
+  std::vector<std::pair<TClass, TfrxBand*>> FPageBands;
   TfrxBand* FCurBand = nullptr;
   TfrxBand* FLastBandOnPage = nullptr;
   TfrxBand* FStartNewPageBand = nullptr;

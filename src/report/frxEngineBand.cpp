@@ -3,6 +3,7 @@
 // into parts across pages.
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "base/strutils.h"
 #include "report/frxAggregate.h"
@@ -47,6 +48,12 @@ class TPrintableObjectList {
   TPool& FPool;
   std::vector<TfrxReportComponent*> FList;
 };
+
+// Whether `list` holds exactly the band's objects, in order: bands hold report components only.
+bool SameObjects(const TfrxComponent* band, const std::vector<TfrxReportComponent*>& list) {
+  const auto& objects = band->Objects();
+  return objects.size() == list.size() && std::equal(objects.begin(), objects.end(), list.begin());
+}
 
 // Without a cast per object: this runs for every object of every printed band.
 TfrxStretcheable* AsStretcheable(TfrxComponent* obj) {
@@ -189,8 +196,12 @@ void TfrxEngine::StretchBand(TfrxBand* band) {
   if (grew) ShiftObjects(band, 0, true);
   if (!onParent.empty()) RunSubreportsOnParent(band, onParent);
 
-  TPrintableObjectList objectList(FObjectListPool, band);
-  const std::vector<TfrxReportComponent*>& objects = objectList.List();
+  // The band's objects as they were prepared, unless the band's events or its subreports
+  // changed them meanwhile.
+  std::optional<TPrintableObjectList> changedList;
+  if (!SameObjects(band, prepared)) changedList.emplace(FObjectListPool, band);
+  const std::vector<TfrxReportComponent*>& objects =
+      changedList ? changedList->List() : prepared;
   Extended maxBottom = 0;
   const TfrxComponent* lowest = nullptr;
   for (TfrxReportComponent* obj : objects)
