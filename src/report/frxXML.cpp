@@ -233,15 +233,21 @@ String TfrxXMLItem::ChildName(int index) const {
 namespace {
 
 // Element text as UTF-8; attribute texts are ASCII but for the letters of memo texts.
+// The ASCII part goes through a small buffer: growing the text first would fill it with
+// zeros only to write over them.
 void AppendPackedUtf8(std::string& out, StringView text) {
-  const size_t at = out.size();
-  out.resize(at + text.size());
-  char* ascii = out.data() + at;
-  size_t i = 0;
-  for (; i < text.size() && text[i] < 0x80; ++i) ascii[i] = static_cast<char>(text[i]);
-  if (i == text.size()) return;
-  out.resize(at + i);
-  out += StringToUtf8(text.substr(i));
+  char buffer[256];
+  for (size_t i = 0; i < text.size();) {
+    const size_t n = std::min(text.size() - i, sizeof buffer);
+    size_t k = 0;
+    for (; k < n && text[i + k] < 0x80; ++k) buffer[k] = static_cast<char>(text[i + k]);
+    out.append(buffer, k);
+    i += k;
+    if (k < n) {
+      out += StringToUtf8(text.substr(i));
+      return;
+    }
+  }
 }
 
 }  // namespace

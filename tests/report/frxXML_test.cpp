@@ -167,7 +167,9 @@ TEST(XMLItem, ChildrenMoveBetweenParentsAndLeaveWhenDeleted) {
 
 TEST(XMLItem, PackedChildrenReadAndWriteAsItemsDo) {
   const String band1 = u" l=\"0\" t=\"5\"";
-  const String memo1 = u" u=\"\u00E9t\u00E9 &#60;1&#62;\"";
+  // A long ASCII run before the first other letter: the text is packed in pieces.
+  const String run(300, u'x');
+  const String memo1 = u" u=\"" + run + u"\u00E9t\u00E9 &#60;1&#62;\"";
   const String band2 = u"t=\"9\"";
   auto pack = [&](TfrxXMLItem& page) {
     page.OpenPacked(u"b1", band1);
@@ -214,7 +216,7 @@ TEST(XMLItem, PackedChildrenReadAndWriteAsItemsDo) {
   EXPECT_EQ(unpacked.Count(), 2);
   EXPECT_EQ(band->Prop(u"t"), u"5");
   ASSERT_EQ(band->Count(), 2);
-  EXPECT_EQ(band->Items(0)->Prop(u"u"), u"\u00E9t\u00E9 <1>");
+  EXPECT_EQ(band->Items(0)->Prop(u"u"), run + u"\u00E9t\u00E9 <1>");
   EXPECT_EQ(unpacked.ChildName(1), u"b2");
   EXPECT_TRUE(unpacked.PackedText().empty());
   EXPECT_THROW(unpacked.OpenPacked(u"b3", u""), EInvalidOperation);
