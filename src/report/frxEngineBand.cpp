@@ -168,8 +168,10 @@ void TfrxEngine::StretchBand(TfrxBand* band) {
       prepared.size() > static_cast<size_t>(band->FOriginalObjectsCount))
     prepared.resize(static_cast<size_t>(band->FOriginalObjectsCount));
   for (TfrxReportComponent* obj : prepared) {
-    if (auto s = ClassCast<TfrxSubreport>(obj); s != nullptr && s->PrintOnParent)
-      onParent.push_back(s);
+    const TClass type = obj->ClassType();
+    if (type->InheritsFrom(TfrxSubreport::StaticClass()) &&
+        static_cast<TfrxSubreport*>(obj)->PrintOnParent)
+      onParent.push_back(static_cast<TfrxSubreport*>(obj));
     Report->SetCurObject(obj);
     obj->BeforePrint();
     if (bandVisible) {
@@ -179,7 +181,9 @@ void TfrxEngine::StretchBand(TfrxBand* band) {
         Report->DoNotifyEvent(obj, obj->OnAfterData());
       }
     }
-    TfrxStretcheable* stretch = AsStretcheable(obj);
+    TfrxStretcheable* stretch = type->InheritsFrom(TfrxStretcheable::StaticClass())
+                                    ? static_cast<TfrxStretcheable*>(obj)
+                                    : nullptr;
     if (bandVisible && obj->Visible() && stretch != nullptr &&
         stretch->StretchMode() != smDontStretch) {
       const Extended height = stretch->CalcHeight();

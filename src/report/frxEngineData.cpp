@@ -1,6 +1,8 @@
 // The data-band loop: each record of a data band with its header, footer, group headers and
 // footers and nested detail bands; data-band columns; drill-down groups; keeping a block of
 // bands together so that it moves to the next page as a whole.
+#include <algorithm>
+
 #include "base/strutils.h"
 #include "report/frxAggregate.h"
 #include "report/frxBands.h"
@@ -16,6 +18,11 @@ namespace {
 bool IsTrue(const Variant& value) {
   if (VarIsNull(value) || VarIsEmpty(value)) return false;
   return VarType(value) == varBoolean ? value.AsBoolean() : value == Variant(true);
+}
+
+// A filter of blanks only is no filter; asked for every record, so without copying it.
+bool IsBlankFilter(StringView filter) {
+  return std::all_of(filter.begin(), filter.end(), [](Char c) { return c <= u' '; });
 }
 
 const std::vector<TfrxBand*>& SubBandsOf(TfrxComponent* parent) {
@@ -49,7 +56,7 @@ void TfrxEngine::ShowDataBands(TfrxComponent* parent) {
         headerKept = false;
       }
       Report->SetCurObject(band);
-      const bool pass = Trim(band->Filter).empty() || IsTrue(Report->Calc(band->Filter));
+      const bool pass = IsBlankFilter(band->Filter) || IsTrue(Report->Calc(band->Filter));
       if (pass && HasDetailData(band, band->PrintIfDetailEmpty)) {
         if (first) {
           if (band->KeepHeader && header != nullptr) {

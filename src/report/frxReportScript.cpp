@@ -64,19 +64,22 @@ Variant TfrxReport::SysVariableValue(int index) {
 }
 
 bool TfrxReport::DirectValue(const String& expression, Variant& value, String& errorMsg) {
-  // Only a whole `DS."field"` is a field: anything around it is the script's to compute.
-  const String trimmed = Trim(expression);
-  if (const size_t point = trimmed.find(u".\"");
-      point != String::npos && trimmed.back() == u'"' && trimmed.size() > point + 2 &&
-      trimmed.find(u'"', point + 2) == trimmed.size() - 1) {
-    TfrxDataSet* dataSet;
-    String field;
-    GetDatasetAndField(trimmed, dataSet, field);
-    if (dataSet != nullptr && !field.empty()) {
-      value = dataSet->Value(field);
-      if (FEngineOptions.ConvertNulls && VarIsNull(value))
-        value = NullReplacement(dataSet->FieldType(field));
-      return true;
+  // Only a whole `DS."field"` is a field: anything around it is the script's to compute. An
+  // expression without `."`, as most are, is not copied to be trimmed.
+  if (expression.find(u".\"") != String::npos) {
+    const String trimmed = Trim(expression);
+    if (const size_t point = trimmed.find(u".\"");
+        point != String::npos && trimmed.back() == u'"' && trimmed.size() > point + 2 &&
+        trimmed.find(u'"', point + 2) == trimmed.size() - 1) {
+      TfrxDataSet* dataSet;
+      String field;
+      GetDatasetAndField(trimmed, dataSet, field);
+      if (dataSet != nullptr && !field.empty()) {
+        value = dataSet->Value(field);
+        if (FEngineOptions.ConvertNulls && VarIsNull(value))
+          value = NullReplacement(dataSet->FieldType(field));
+        return true;
+      }
     }
   }
 
