@@ -237,7 +237,7 @@ Variant TfrxDBDataset::Value(const String& field) {
   return f->Value();
 }
 
-void TfrxDBDataset::ValueAndText(const String& field, Variant& value, String& text) {
+bool TfrxDBDataset::ValueAndText(const String& field, Variant& value, String& text) {
   EnsureOpen();
   TField* f = nullptr;
   if (FDS != nullptr && FDS->Active() && FFields.Count() > 0 && FindListed(field, f) &&
@@ -259,10 +259,10 @@ void TfrxDBDataset::ValueAndText(const String& field, Variant& value, String& te
         text = IntToStr(value.AsInteger());
       else
         text = DateTimeToStr(VarToDateTime(value));
-      return;
+      return true;
     }
   }
-  inherited::ValueAndText(field, value, text);
+  return inherited::ValueAndText(field, value, text);
 }
 
 String TfrxDBDataset::DisplayText(const String& field) {

@@ -24,7 +24,7 @@ class TfrxDBDataset : public TfrxCustomDBDataSet {
   // Null, with a line in the report's errors, for a field that is not in the list.
   Variant Value(const String& field) override;
   // Texts and integers read once: their display text is the text of their value.
-  void ValueAndText(const String& field, Variant& value, String& text) override;
+  bool ValueAndText(const String& field, Variant& value, String& text) override;
 
   // Binds the data (raises "DataSet ... is not connected to data" without any) and hooks its
   // after-open and before-close handlers until Finalize.

@@ -33,9 +33,11 @@ int TfrxDataSet::DisplayWidth(const String&) { return 10; }
 int TfrxDataSet::FieldType(const String&) { return fftNumeric; }
 Variant TfrxDataSet::Value(const String&) { return Null(); }
 
-void TfrxDataSet::ValueAndText(const String& field, Variant& value, String& text) {
+bool TfrxDataSet::ValueAndText(const String& field, Variant& value, String& text) {
+  if (IsBlobField(field)) return false;
   value = Value(field);
   text = DisplayText(field);
+  return true;
 }
 
 void TfrxDataSet::Open() { OnOpen(this); }

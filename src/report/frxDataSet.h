@@ -36,8 +36,9 @@ class TfrxDataSet : public TfrxDialogComponent {
   // 0 numeric, 1 string, 2 boolean, 3 date and time.
   virtual int FieldType(const String& field);
   virtual Variant Value(const String& field);
-  // Value and DisplayText of one field together, as a printed memo needs both.
-  virtual void ValueAndText(const String& field, Variant& value, String& text);
+  // Value and DisplayText of one field together, as a printed memo needs both; false, with
+  // neither read, for a blob field, whose contents are read whole (AssignBlobTo).
+  virtual bool ValueAndText(const String& field, Variant& value, String& text);
 
   const String& UserName() const { return FUserName; }
   // Raises "prInvProp" for a text that is empty once trimmed; stores the text as given.

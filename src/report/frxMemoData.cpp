@@ -306,19 +306,19 @@ void TfrxCustomMemoView::GetData() {
 
   if (IsDataField()) {
     TfrxDataSet* dataSet = DataSet();
-    if (dataSet->IsBlobField(DataField())) {
+    // A text field, as nearly all are, is read with its value at once; a blob is read whole.
+    String text;
+    bool blob = false;
+    if (DisplayFormat()->Kind() == fkText && dataSet->ValueAndText(DataField(), FValue, text)) {
+      FMemo->SetText(ToFontCharset(std::move(text)));
+    } else if (dataSet->IsBlobField(DataField())) {
       dataSet->AssignBlobTo(DataField(), FMemo.get());
+      blob = true;
     } else {
-      if (DisplayFormat()->Kind() != fkText) {
-        FValue = dataSet->Value(DataField());
-        FMemo->SetText(FormatData(FValue, DisplayFormat()));
-      } else {
-        String text;
-        dataSet->ValueAndText(DataField(), FValue, text);
-        FMemo->SetText(ToFontCharset(std::move(text)));
-      }
-      if (FHideZeros && IsZero(FValue)) FMemo->SetText(String());
+      FValue = dataSet->Value(DataField());
+      FMemo->SetText(FormatData(FValue, DisplayFormat()));
     }
+    if (!blob && FHideZeros && IsZero(FValue)) FMemo->SetText(String());
   } else if (FAllowExpressions && report != nullptr) {
     const size_t comma = FExpressionDelimiters.find(u',');
     const String open = FExpressionDelimiters.substr(0, comma);

@@ -131,19 +131,28 @@ TEST_F(CarnetReportFixture, DisplayTextOfAClosedQueryIsTheReference) {
 }
 
 TEST_F(CarnetReportFixture, ValueAndTextTogetherAreTheValueAndDisplayTextOfEachField) {
-  // Texts, integers, dates (null ones among them) and a float, which takes the general path.
+  // Texts, integers, dates (null ones among them) and a float, which takes the general path; a
+  // blob is left to be read whole.
   Query->SQL().Clear();
-  Query->SQL().Add(u"select *, qte_carnet / 2.0 as half from carnet order by id");
+  Query->SQL().Add(
+      u"select *, qte_carnet / 2.0 as half, cast(nom_prenom as blob) as raw from carnet "
+      u"order by id");
   Report.DataSets().Initialize();
+  ASSERT_TRUE(DS->IsBlobField(u"raw"));
   TStringList fields;
   DS->GetFieldList(fields);
-  ASSERT_EQ(fields.Count(), 9);
+  ASSERT_EQ(fields.Count(), 10);
   for (DS->First(); !DS->Eof(); DS->Next())
     for (int i = 0; i < fields.Count(); ++i) {
       const String& field = fields.Strings(i);
       Variant value;
-      String text;
-      DS->ValueAndText(field, value, text);
+      String text = u"untouched";
+      if (field == u"raw") {
+        EXPECT_FALSE(DS->ValueAndText(field, value, text));
+        EXPECT_EQ(text, u"untouched");
+        continue;
+      }
+      EXPECT_TRUE(DS->ValueAndText(field, value, text)) << StringToUtf8(field);
       const Variant expected = DS->Value(field);
       EXPECT_EQ(VarType(value), VarType(expected)) << StringToUtf8(field);
       EXPECT_EQ(VarToStr(value), VarToStr(expected)) << StringToUtf8(field);
