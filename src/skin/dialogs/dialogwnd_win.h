@@ -38,7 +38,6 @@ class TacDialogWnd : public TacScrollWnd, public TacDialogWndBase {
   std::uint32_t dwExStyle = 0;
   TRect LastClientRect;
   HICON TitleIcon = nullptr;
-  std::uint32_t FormState = 0;
   bool RgnChanged = true;
   TacBorderStyle BorderStyle = acbsSingle;
   std::unique_ptr<TacSystemMenu> SystemMenu;

@@ -132,6 +132,8 @@ class TacDialogWndBase : public virtual TacHandlerBase {
  public:
   TacBorderFormBase* BorderForm = nullptr;  // owned
   TacGlowForm* CoverForm = nullptr;
+  std::uint32_t FormState = 0;  // the provider's form-state bits; 0x80 while a blended move runs
+  TacThreadedTimer* MoveTimer = nullptr;  // the running blended move's step timer (the move owns it)
 
   // Renders the dialog's frame into its cache.
   virtual void PaintAll() = 0;

@@ -97,7 +97,10 @@ HWND TacBorderForm::OwnerHandle() {
   return Dialog != nullptr ? Dialog->CtrlHandle : nullptr;
 }
 
-std::uint32_t TacBorderForm::FormState() { return sp != nullptr ? sp->FFormState : 0; }
+std::uint32_t TacBorderForm::FormState() {
+  if (sp != nullptr) return sp->FFormState;
+  return Dialog != nullptr ? Dialog->FormState : 0;
+}
 
 TRect TacBorderForm::ShadowSize() {
   TsSkinManager* manager = SkinData != nullptr ? SkinData->ReadSkinManager() : nullptr;

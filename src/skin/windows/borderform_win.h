@@ -76,6 +76,8 @@ class TacBorderForm : public TPersistent, public TacBorderFormBase {
   void StretchByDoubleClick(std::int32_t code);
   // A caption press starts a move with blending (the manager's blend on moving).
   bool BlendsWhileMoving();
+  // A dialog's caption press starts its move with blending whenever the manager blends on moving.
+  bool DialogBlendsWhileMoving();
   void SnapDraggedPosition(WINDOWPOS& pos);
   void PassOnAboveTheShadow(TMessage& message);
   void CallOldProc(TMessage& message);

@@ -218,6 +218,11 @@ bool TacBorderForm::BlendsWhileMoving() {
          (!CompositionEnabled() || (blend.BlendValue != 255 && sp->AllowBlendOnMoving()));
 }
 
+bool TacBorderForm::DialogBlendsWhileMoving() {
+  TsSkinManager* manager = SkinData != nullptr ? SkinData->ReadSkinManager() : nullptr;
+  return manager != nullptr && manager->AnimEffects()->BlendOnMoving->FActive;
+}
+
 void TacBorderForm::SnapDraggedPosition(WINDOWPOS& pos) {
   const HWND owner = OwnerHandle();
   if (!sp->ScreenSnap() || ::IsZoomed(owner) || (pos.flags & SWP_NOMOVE) != 0 ||
@@ -313,6 +318,10 @@ void TacBorderForm::BorderProc(TMessage& message) {
           StartBlendMove(*sp, true);
           return;
         }
+      }
+      if (code == HTCAPTION && Dialog != nullptr && DialogBlendsWhileMoving()) {
+        StartMoveBlend(*Dialog);
+        return;
       }
       forward(wParam);
       return;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "skin/engine/commondata.h"
+#include "skin/engine/formhide.h"
 #include "skin/engine/glowform.h"
 #include "skin/engine/layeredwindows.h"
 #include "skin/engine/seam.h"
@@ -49,6 +50,43 @@ void ShapeSnapshot(TacGlowForm& snapshot, TsSkinProvider& provider) {
     ::SetWindowRgn(snapshot.Handle(), region, FALSE);
 }
 
+// Ends a dialog's blended move: the dialog goes where the drag left its border window, and is
+// whole and plain again.
+void EndDialogMoveBlend(TacDialogWndBase& dialog, TacMoveTimer& timer) {
+  const HWND wnd = dialog.CtrlHandle;
+  auto* border = dynamic_cast<TacBorderForm*>(dialog.BorderForm);
+  const HWND frame = border != nullptr && border->AForm != nullptr ? border->AForm->Handle() : nullptr;
+  if (frame != nullptr) {
+    UpdateLayeredWindowBitmap(frame, dialog.SkinData->FCacheBmp.get(), 255, nullptr);
+    RECT r{};
+    ::GetWindowRect(frame, &r);
+    // Still marked as moving, so that the dialog's move does not put the border window back.
+    ::SetWindowPos(wnd, nullptr, r.left + border->OffsetX(), r.top + border->OffsetY(), 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOOWNERZORDER);
+    dialog.FormState &= ~FS_BLENDMOVING;
+    DropFormLayered(wnd);
+    ::SetFocus(wnd);
+    ::RedrawWindow(wnd, nullptr, nullptr, BlendRedrawFlags);
+    // The dialog paints before the border window goes behind it.
+    ::Sleep(40);
+    ::SetWindowPos(frame, wnd, 0, 0, 0, 0, BlendZOrderFlags);
+  } else {
+    std::unique_ptr<TacGlowForm> snapshot = CreateSnapshotForm(wnd);
+    DropFormLayered(wnd);
+    ::UpdateWindow(wnd);
+    timer.SetEnabled(false);
+    ::SetFocus(wnd);
+    ::RedrawWindow(wnd, nullptr, nullptr, BlendRedrawFlags);
+    snapshot.reset();
+    dialog.FormState &= ~FS_BLENDMOVING;
+  }
+  timer.CurrentBlendValue = 255;
+  if (border != nullptr) {
+    border->ExBorderShowing = false;
+    border->UpdateExBordersPos(true, 255);
+  }
+}
+
 TacAnimEffects* BlendEffects(TsSkinProvider& provider) {
   TsSkinManager* manager = provider.FCommonData != nullptr ? provider.FCommonData->ReadSkinManager() : nullptr;
   return manager != nullptr ? manager->AnimEffects() : nullptr;
@@ -59,8 +97,11 @@ TacAnimEffects* BlendEffects(TsSkinProvider& provider) {
 void TacMoveTimer::TimeHandler() {
   const Byte alpha = BlendByteOf(CurrentBlendValue);
   if (BorderForm != nullptr) {
-    if (BorderForm->AForm != nullptr && BorderForm->SkinData != nullptr)
-      UpdateLayeredWindowBitmap(BorderForm->AForm->Handle(), BorderForm->SkinData->FCacheBmp.get(), alpha, nullptr);
+    if (BorderForm->AForm != nullptr && BorderForm->SkinData != nullptr && BorderForm->SkinData->FCacheBmp) {
+      TBitmap& cache = *BorderForm->SkinData->FCacheBmp;
+      UpdateLayeredWindowBitmap(BorderForm->AForm->Handle(), &cache, alpha, nullptr);
+      if (LayeredFrameObserver) LayeredFrameObserver(BorderForm->AForm->Handle(), cache, alpha, ::GetTickCount());
+    }
   } else if (FormHandle != nullptr) {
     SetFormLayeredAlpha(FormHandle, alpha);
     SendFormCommand(FormHandle, SKINCMD_FORMALPHACHANGED, alpha);
@@ -191,4 +232,48 @@ void FinishBlendMove(TsSkinProvider& provider, TacGlowForm* snapshotWindow) {
   SendAlphaToSlaves(wnd, 255, true);
   if (auto* timer = dynamic_cast<TacMoveTimer*>(provider.FormTimer.get())) timer->CurrentBlendValue = 255;
   provider.FormTimer.reset();
+}
+
+void StartMoveBlend(TacDialogWndBase& dialog) {
+  TsSkinManager* manager = dialog.SkinData != nullptr ? dialog.SkinData->ReadSkinManager() : nullptr;
+  if ((dialog.FormState & FS_BLENDMOVING) != 0 || manager == nullptr) return;
+  const TacBlendOnMoving& blend = *manager->AnimEffects()->BlendOnMoving;
+  if (!blend.FActive) return;
+  const HWND wnd = dialog.CtrlHandle;
+  dialog.FormState |= FS_BLENDMOVING;
+  auto timer = std::make_unique<TacMoveTimer>(nullptr);
+  timer->CurrentBlendValue = 255;
+  timer->BorderForm = dialog.BorderForm;
+  timer->FormHandle = wnd;
+  timer->BlendValue = blend.BlendValue;
+  // Whole steps: a dialog's fade takes about 30 of them whatever the manager's time.
+  timer->BlendStep = (255 - blend.BlendValue) / 30;
+  timer->SetInterval(12);
+  dialog.MoveTimer = timer.get();
+  const TacHandlerBase* handler = &dialog;  // taken now: the dialog may go during the drag
+
+  auto* border = dynamic_cast<TacBorderForm*>(dialog.BorderForm);
+  const HWND frame = border != nullptr && border->AForm != nullptr ? border->AForm->Handle() : nullptr;
+  if (frame != nullptr) {
+    // Marked as moving, the border window takes the dialog's client area into its picture.
+    border->UpdateExBordersPos(true, 255);
+    border->ExBorderShowing = true;
+    ::SetWindowPos(frame, wnd, 0, 0, 0, 0, BlendZOrderFlags);
+    SetFormLayeredAlpha(wnd, 0);
+    timer->SetEnabled(true);
+    RunCaptionDrag(frame);
+  } else {
+    {
+      // The snapshot covers the switch to a layered window.
+      std::unique_ptr<TacGlowForm> snapshot = CreateSnapshotForm(wnd);
+      SetFormLayeredAlpha(wnd, 255);
+      ::RedrawWindow(wnd, nullptr, nullptr, BlendRedrawFlags);
+    }
+    timer->SetEnabled(true);
+    RunCaptionDrag(wnd);
+  }
+  // The dialog may have gone during the drag: then its handler and border window went with it.
+  if (!TacHandlerBase::IsLive(handler)) return;
+  dialog.MoveTimer = nullptr;
+  EndDialogMoveBlend(dialog, *timer);
 }

@@ -1,7 +1,7 @@
-// Blending while moving: a skinned form dragged by its caption fades to the skin manager's
-// BlendOnMoving value and back when the drag ends. With extended borders the border window shows
-// the whole form during the drag and the form window is hidden behind an empty picture; without
-// them the form window itself becomes layered. Glued forms fade with their master.
+// Blending while moving: a skinned form or system dialog dragged by its caption fades to the
+// skin manager's BlendOnMoving value and back when the drag ends. With extended borders the
+// border window shows the whole window during the drag and the window itself is hidden; without
+// them the window itself becomes layered. Glued forms fade with their master.
 #pragma once
 
 #include <functional>
@@ -11,6 +11,7 @@
 #include "ui/win32.h"
 
 class TacBorderFormBase;
+class TacDialogWndBase;
 class TacGlowForm;
 class TsSkinProvider;
 
@@ -34,6 +35,10 @@ void StartBlendMove(TsSkinProvider& provider, bool doDrag);
 // Ends a move with blending; snapshot is the window StartBlendMove made over a form without a
 // border window (owned from here on), or nil.
 void FinishBlendMove(TsSkinProvider& provider, TacGlowForm* snapshot);
+
+// A skinned system dialog's move with blending: it runs the system's drag (of the border window
+// when the dialog has one) and ends the move, the dialog whole again where the drag put it.
+void StartMoveBlend(TacDialogWndBase& dialog);
 
 // A form window made layered with a constant alpha for an animation, and plain again after it.
 void SetFormLayeredAlpha(HWND wnd, Byte alpha);

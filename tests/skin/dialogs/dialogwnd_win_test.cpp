@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -15,7 +16,10 @@
 #include "skin/dialogs/dialogtemplate_win.h"
 #include "skin/engine/commondata.h"
 #include "skin/engine/formhide.h"
+#include "skin/engine/glowform.h"
+#include "skin/engine/skinoptions.h"
 #include "skin/engine/windowroutines.h"
+#include "skin/windows/moveblend_win.h"
 #include "skin/windows/skinnedform_fixture.h"
 #include "skin/graphics/bitmaps_win.h"
 #include "ui/bitmap.h"
@@ -24,10 +28,16 @@
 namespace {
 
 int CloseRequests = 0;
+int CaptionPresses = 0;
 
 INT_PTR CALLBACK CountingDialogProc(HWND, UINT msg, WPARAM wParam, LPARAM) {
   if (msg == WM_INITDIALOG) return TRUE;
   if (msg == WM_COMMAND && LOWORD(wParam) == IDCANCEL) ++CloseRequests;
+  // Counted, and kept from the system's drag, which would wait for the mouse.
+  if (msg == WM_NCLBUTTONDOWN && wParam == HTCAPTION) {
+    ++CaptionPresses;
+    return TRUE;
+  }
   return FALSE;
 }
 
@@ -39,6 +49,7 @@ class SkinnedDialog : public ::testing::Test {
     // Caption buttons repaint at once instead of fading, so that states show in the cache.
     manager->Effects()->AllowGlowing = false;
     CloseRequests = 0;
+    CaptionPresses = 0;
   }
   void TearDown() override {
     for (HWND wnd : windows) ::DestroyWindow(wnd);
@@ -267,6 +278,84 @@ TEST_F(SkinnedDialog, WithExtendedBordersTheRegionIsTheClientPart) {
   EXPECT_EQ(box.top, client.Top);
   EXPECT_EQ(box.right, client.Right);
   EXPECT_EQ(box.bottom, client.Bottom);
+}
+
+// A point that the border window takes for the dialog's caption, in screen coordinates.
+LPARAM BorderCaptionPoint(TacDialogWnd& dlg) {
+  RECT r{};
+  ::GetWindowRect(dlg.CtrlHandle, &r);
+  const int x = (r.left + r.right) / 2;
+  for (int y = r.top - 40; y < r.bottom; ++y) {
+    TMessage hit{WM_NCHITTEST, 0, MAKELPARAM(x, y), 0};
+    if (dlg.BorderForm->Ex_WMNCHitTest(hit) == HTCAPTION) return hit.LParam;
+  }
+  return 0;
+}
+
+TEST_F(SkinnedDialog, ACaptionPressOnTheBorderWindowMovesTheDialogWithBlending) {
+  manager->SetExtendedBorders(true);
+  if (!manager->ExtendedBorders()) GTEST_SKIP() << "no layered windows";
+  TacDialogWnd* dlg = Dialog(DialogFrame);
+  ASSERT_NE(dlg, nullptr);
+  ASSERT_NE(dlg->BorderForm, nullptr);
+  const HWND wnd = dlg->CtrlHandle;
+  const HWND frame = dlg->BorderForm->AForm->Handle();
+  const LPARAM caption = BorderCaptionPoint(*dlg);
+  ASSERT_NE(caption, 0);
+  // Without blending the press is the dialog's own.
+  ::SendMessageW(frame, WM_NCLBUTTONDOWN, HTCAPTION, caption);
+  EXPECT_EQ(CaptionPresses, 1);
+
+  TacBlendOnMoving& blend = *manager->AnimEffects()->BlendOnMoving;
+  blend.FActive = true;
+  ASSERT_EQ(blend.BlendValue, 170);
+  RECT start{};
+  ::GetWindowRect(wnd, &start);
+  std::vector<Byte> shown;
+  LayeredFrameObserver = [&shown, frame](HWND target, TBitmap&, Byte alpha, std::uint32_t) {
+    if (target == frame) shown.push_back(alpha);
+  };
+  struct {
+    HWND dragged = nullptr;
+    bool moving = false;
+    BYTE dialogAlpha = 255;
+    std::vector<Byte> alphas;
+  } during;
+  const std::function<void(HWND)> systemDrag = RunCaptionDrag;
+  RunCaptionDrag = [&](HWND dragged) {
+    during.dragged = dragged;
+    during.moving = (dlg->FormState & 0x80) != 0;
+    ::GetLayeredWindowAttributes(wnd, nullptr, &during.dialogAlpha, nullptr);
+    shown.clear();
+    for (int i = 0; i < 50; ++i) dlg->MoveTimer->TimeHandler();
+    during.alphas = shown;
+    RECT r{};
+    ::GetWindowRect(dragged, &r);
+    ::SetWindowPos(dragged, nullptr, r.left + 40, r.top + 25, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  };
+  ::SendMessageW(frame, WM_NCLBUTTONDOWN, HTCAPTION, caption);
+  RunCaptionDrag = systemDrag;
+  LayeredFrameObserver = nullptr;
+
+  EXPECT_EQ(CaptionPresses, 1) << "the press started the move and went no further";
+  EXPECT_EQ(during.dragged, frame);
+  EXPECT_TRUE(during.moving);
+  EXPECT_EQ(during.dialogAlpha, 0) << "the border window alone shows the dialog while it moves";
+  // Whole steps of (255 - 170) div 30 from 255, ending one step below the blend value.
+  ASSERT_EQ(during.alphas.size(), 50u);
+  EXPECT_EQ(during.alphas[0], 255);
+  EXPECT_EQ(during.alphas[1], 253);
+  EXPECT_EQ(during.alphas[42], 171);
+  EXPECT_EQ(during.alphas[43], 169);
+  EXPECT_EQ(during.alphas[49], 169);
+  RECT end{};
+  ::GetWindowRect(wnd, &end);
+  EXPECT_EQ(end.left, start.left + 40);
+  EXPECT_EQ(end.top, start.top + 25);
+  EXPECT_EQ(::GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_LAYERED, 0) << "whole again";
+  EXPECT_EQ(dlg->FormState & 0x80, 0u);
+  EXPECT_EQ(dlg->MoveTimer, nullptr);
 }
 
 TEST_F(SkinnedDialog, WithoutACaptionSectionTheTitleIsDrawnInTheDialogTitlesColours) {
