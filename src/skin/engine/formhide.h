@@ -29,6 +29,10 @@ inline std::function<void(HWND wnd, TBitmap& frame, Byte alpha, std::uint32_t ti
     LayeredFrameObserver;
 // Puts frame into the layered window wnd with the constant alpha (from its top-left corner).
 void PutLayeredFrame(HWND wnd, TBitmap& frame, Byte alpha);
+// Stretches all of image into (x, y, w, h) of frame, each pixel taking its nearest source pixel
+// (the picture of COLORONCOLOR).
+void StretchFrameImage(TBitmap& frame, TBitmap& image, std::int32_t x, std::int32_t y,
+                       std::int32_t w, std::int32_t h);
 
 class TacHideTimer : public TacThreadedTimer {
   VELMORA_CLASS(TacHideTimer, TacThreadedTimer)

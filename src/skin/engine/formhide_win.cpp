@@ -8,6 +8,7 @@
 #include "skin/engine/formrender.h"
 #include "skin/engine/glowform.h"
 #include "skin/engine/layeredwindows.h"
+#include "skin/engine/pixelblit.h"
 #include "skin/engine/seam.h"
 #include "skin/engine/skincommands.h"
 #include "skin/engine/skinmanager.h"
@@ -34,6 +35,21 @@ void PutLayeredFrame(HWND wnd, TBitmap& frame, Byte alpha) {
     update(wnd, screen.Get(), nullptr, &size, frame.Canvas()->Handle(), &source, 0x1FFFFFFF,
            &blend, ULW_ALPHA);
   if (LayeredFrameObserver) LayeredFrameObserver(wnd, frame, alpha, tick);
+}
+
+void StretchFrameImage(TBitmap& frame, TBitmap& image, std::int32_t x, std::int32_t y,
+                       std::int32_t w, std::int32_t h) {
+  // The system's stretch of a large image costs several times the layered window's update
+  // under Wine, and the animations stretch once a frame.
+  const TPixelView to = PixelViewOf(frame), from = PixelViewOf(image);
+  if (!to.Empty() && !from.Empty()) {
+    StretchPixels(to, x, y, w, h, from, 0, 0, from.Width, from.Height);
+    return;
+  }
+  const HDC dst = frame.Canvas()->Handle();
+  ::SetStretchBltMode(dst, COLORONCOLOR);
+  ::StretchBlt(dst, x, y, w, h, image.Canvas()->Handle(), 0, 0, image.Width(), image.Height(),
+               SRCCOPY);
 }
 
 TacHideTimer::TacHideTimer(TComponent* owner) : TacThreadedTimer(owner) {}
@@ -82,9 +98,8 @@ void TacHideTimer::Anim_DoNext() {
   }
   if (l >= 0 && t >= 0) {
     ::PatBlt(dst, 0, 0, FBmpSize.cx, FBmpSize.cy, BLACKNESS);
-    ::SetStretchBltMode(dst, COLORONCOLOR);
-    ::StretchBlt(dst, NearestEven(l), NearestEven(t), NearestEven(r - l), NearestEven(b - t), src, 0, 0,
-                 SrcBmp->Width(), SrcBmp->Height(), SRCCOPY);
+    StretchFrameImage(*DstBmp, *SrcBmp, NearestEven(l), NearestEven(t), NearestEven(r - l),
+                      NearestEven(b - t));
   } else {
     ::BitBlt(dst, 0, 0, FBmpSize.cx, FBmpSize.cy, src, 0, 0, SRCCOPY);
   }

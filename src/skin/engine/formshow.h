@@ -18,7 +18,8 @@ struct TacFrameGeometry {
   bool Copied = false;
 
   TacFrameGeometry(TacAnimType type, std::int32_t width, std::int32_t height, std::int32_t steps);
-  // Draws the current frame of image into frame; stretch sets COLORONCOLOR first.
+  // Draws the current frame of image into frame; stretch takes the nearest pixels (as
+  // COLORONCOLOR), without it the frame's own stretch mode applies.
   void Draw(TBitmap& frame, TBitmap& image, bool stretch);
   void Advance(std::int32_t width, std::int32_t height);
 };

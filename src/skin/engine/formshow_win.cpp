@@ -73,12 +73,16 @@ void TacFrameGeometry::Draw(TBitmap& frame, TBitmap& image, bool stretch) {
     Copied = true;
     return;
   }
-  if (stretch) ::SetStretchBltMode(dst, COLORONCOLOR);
-  if (l >= 0 && t >= 0)
-    ::StretchBlt(dst, NearestEven(l), NearestEven(t), NearestEven(r - l), NearestEven(b - t), src, 0, 0,
-                 image.Width(), image.Height(), SRCCOPY);
-  else
+  if (l < 0 || t < 0) {
     ::BitBlt(dst, 0, 0, image.Width(), image.Height(), src, 0, 0, SRCCOPY);
+    return;
+  }
+  const std::int32_t x = NearestEven(l), y = NearestEven(t);
+  const std::int32_t w = NearestEven(r - l), h = NearestEven(b - t);
+  if (stretch)
+    StretchFrameImage(frame, image, x, y, w, h);
+  else
+    ::StretchBlt(dst, x, y, w, h, src, 0, 0, image.Width(), image.Height(), SRCCOPY);
 }
 
 void TacFrameGeometry::Advance(std::int32_t width, std::int32_t height) {

@@ -2,14 +2,11 @@
 #include "skin/engine/pixelblit.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
 using i64 = std::int64_t;
-
-bool Inside(const TPixelView& v, i64 x, i64 y) {
-  return x >= 0 && y >= 0 && x < v.Width && y < v.Height;
-}
 
 }  // namespace
 
@@ -26,17 +23,36 @@ void StretchPixels(const TPixelView& dst, std::int32_t x, std::int32_t y, std::i
                    std::int32_t dh, const TPixelView& src, std::int32_t sx, std::int32_t sy,
                    std::int32_t sw, std::int32_t sh) {
   if (dst.Empty() || src.Empty() || dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
-  const i64 i0 = std::max<i64>(0, -i64{x}), i1 = std::min<i64>(dw, i64{dst.Width} - x);
-  const i64 j0 = std::max<i64>(0, -i64{y}), j1 = std::min<i64>(dh, i64{dst.Height} - y);
+  // Source indices only grow with the destination's, so the columns (and rows) that read inside
+  // the source form one run; the clip keeps the run inside the destination as well.
+  const auto firstReading = [](i64 s0, i64 span, i64 count) {
+    return s0 >= 0 ? 0 : std::min(count, (-s0 * count + span - 1) / span);
+  };
+  const auto endReading = [](i64 s0, i64 size, i64 span, i64 count) {
+    return s0 >= size ? 0 : std::min(count, ((size - s0) * count + span - 1) / span);
+  };
+  const i64 i0 = std::max({i64{0}, -i64{x}, firstReading(sx, sw, dw)});
+  const i64 i1 = std::min({i64{dw}, i64{dst.Width} - x, endReading(sx, src.Width, sw, dw)});
+  const i64 j0 = std::max({i64{0}, -i64{y}, firstReading(sy, sh, dh)});
+  const i64 j1 = std::min({i64{dh}, i64{dst.Height} - y, endReading(sy, src.Height, sh, dh)});
+  if (i0 >= i1 || j0 >= j1) return;
+  std::vector<std::int32_t> columns(static_cast<std::size_t>(i1 - i0));
+  for (i64 i = i0; i < i1; ++i) columns[i - i0] = static_cast<std::int32_t>(sx + i * sw / dw);
+  const std::size_t cols = columns.size();
+  i64 lastRow = -1;
+  std::uint32_t* lastOut = nullptr;
   for (i64 j = j0; j < j1; ++j) {
     const i64 srow = sy + j * sh / dh;
-    if (srow < 0 || srow >= src.Height) continue;
-    const std::uint32_t* s = src.Row(static_cast<std::int32_t>(srow));
-    std::uint32_t* d = dst.Row(static_cast<std::int32_t>(y + j));
-    for (i64 i = i0; i < i1; ++i) {
-      const i64 scol = sx + i * sw / dw;
-      if (Inside(src, scol, srow)) d[x + i] = s[scol];
+    std::uint32_t* out = dst.Row(static_cast<std::int32_t>(y + j)) + x + i0;
+    // A row enlarged into several repeats the one already stretched.
+    if (srow == lastRow) {
+      std::copy_n(lastOut, cols, out);
+    } else {
+      const std::uint32_t* s = src.Row(static_cast<std::int32_t>(srow));
+      for (std::size_t k = 0; k < cols; ++k) out[k] = s[columns[k]];
     }
+    lastRow = srow;
+    lastOut = out;
   }
 }
 
