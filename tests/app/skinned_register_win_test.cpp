@@ -25,29 +25,13 @@ class SkinnedRegister : public SkinnedRegisterWindows {
     ASSERT_TRUE(Form1->Edit8->Visible());
   }
 
-  // The window drawn again and read back whole, without the caret. The date boxes, the combo
-  // boxes and Edit8 are painted black: they keep the skin's colours once it is removed (the
-  // background of the first two, Edit8's fuchsia text; not mended yet).
+  // The window drawn again and read back whole, without the caret.
   std::unique_ptr<TBitmap> Look(TForm* form) {
     Redraw(form);
     HWND focus = ::GetFocus();
     ::HideCaret(focus);
     std::unique_ptr<TBitmap> look = CaptureWholeWindow(form->Handle());
     ::ShowCaret(focus);
-    RECT window{};
-    ::GetWindowRect(form->Handle(), &window);
-    for (TWinControl* kept : {static_cast<TWinControl*>(Form1->DateTimePicker1),
-                              static_cast<TWinControl*>(Form1->DateTimePicker2),
-                              static_cast<TWinControl*>(Form14->ComboBox1),
-                              static_cast<TWinControl*>(Form14->ComboBox2),
-                              static_cast<TWinControl*>(Form1->Edit8)}) {
-      RECT r{};
-      ::GetWindowRect(kept->Handle(), &r);
-      if (kept->Owner() != form) continue;
-      ::OffsetRect(&r, -window.left, -window.top);
-      ::FillRect(look->Canvas()->Handle(), &r, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
-    }
-    ::GdiFlush();
     return look;
   }
 };

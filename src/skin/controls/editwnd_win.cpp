@@ -472,6 +472,13 @@ bool TacEditWnd::HandleAlphaCmd(TMessage& message) {
     case SKINCMD_SETSCALE:
       PassOn(message);
       return DispatchSkinCommand(message, &data);
+    case SKINCMD_SKINREMOVED: {
+      // The skin data forgets its section first (an edit takes the system's colours there),
+      // then the owner gets back the colours it had before skinning.
+      const bool handled = DispatchSkinCommand(message, &data);
+      if (ourManager && !Destroyed) RestoreStdParams();
+      return handled;
+    }
     default:
       return DispatchSkinCommand(message, &data);
   }
