@@ -26,9 +26,9 @@ class ProvidedRegister : public RegisterWindows {
   void SetUp() override {
     RegisterWindows::SetUp();
     ShowMainWindow();
-    Form2->Timer1->SetEnabled(false);  // the splash stays when shown again
     windows = {Form1, Form2, Form4, Form7, Form11, Form14};
     for (TForm* form : windows) form->Show();
+    Form2->Timer1->SetEnabled(false);  // the splash, shown again, stays (showing starts its timer)
     Harness.ProcessMessages();
   }
   void TearDown() override {
@@ -103,10 +103,11 @@ TEST_F(ProvidedRegister, EachWindowShowsTheFrameOfItsProvidersCacheAndTheButtons
 }
 
 // The main window, the delivery by number, the gold cards and the installation windows are
-// compared whole with the skin removed by the skinned register's own test; here the delivery
-// window, and what the freed providers and manager leave behind.
+// compared whole with the skin removed by the skinned register's own test; here the splash (its
+// own white, not the system's colour) and the delivery window, and what the freed providers and
+// manager leave behind.
 TEST_F(ProvidedRegister, WithTheSkinRemovedTheWindowsLookAsBeforeAndFreedLeaveNothingBehind) {
-  const std::vector<TForm*> compared = {Form4};
+  const std::vector<TForm*> compared = {Form2, Form4};
   std::map<TForm*, std::unique_ptr<TBitmap>> before;
   std::map<HWND, LONG_PTR> procedures;
   for (TForm* form : compared) before[form] = Look(form);

@@ -94,7 +94,9 @@ void TsSkinProvider::SkinRemoved(TMessage& message) {
   UpdateSysMenuStyle(false);
   if (Form->BorderStyle() != bsNone && !InMenu) ::SetWindowRgn(wnd, nullptr, TRUE);
   if (Form->FormStyle() == fsMDIForm && MDIForm != nullptr) HookMDI(false);
-  if (UseGlobalColor && !FCommonData->FCustomColor) Form->SetColor(clBtnFace);
+  // The form's own colour, not the system's: a white splash stays white.
+  if (FOwnFormColor != clNone) Form->SetColor(FOwnFormColor);
+  FOwnFormColor = clNone;
   UpdateBorderForm(false);
   if (Form->AlphaBlend())
     SetWindowLayered(wnd, true, static_cast<Byte>(Form->AlphaBlendValue()));
@@ -342,7 +344,7 @@ void TsSkinProvider::SkinRefresh(const TMessage& message) {
   }
   if (manager != nullptr && UseGlobalColor && !FCommonData->FCustomColor &&
       !Form->ComponentState().Contains(csLoading))
-    Form->SetColor(manager->GetGlobalColor());
+    TakeGlobalColor(*manager);
   if (MDIForm != nullptr) MDIForm->ConnectToClient();
   FCommonData->FUpdating = false;
   if (SystemMenu != nullptr) SystemMenu->UpdateGlyphs();

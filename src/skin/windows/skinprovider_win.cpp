@@ -242,7 +242,7 @@ void TsSkinProvider::PrepareForm() {
   const TComponentState formState = Form->ComponentState();
   if (!formState.Contains(csReading) && !Form->FormState().Contains(fsCreating) &&
       !ComponentState().Contains(csLoading) && UseGlobalColor && !FCommonData->FCustomColor)
-    Form->SetColor(manager->GetGlobalColor());
+    TakeGlobalColor(*manager);
   SystemMenu->UpdateGlyphs();
 }
 
@@ -253,6 +253,11 @@ void TsSkinProvider::KillAnimations() {
     for (int i = 0; i < FTitleButtons->Count(); ++i)
       FreeCaptionButtonTimer(FTitleButtons->Items(i)->Data);
   if (!ComponentState().Contains(csDestroying)) KillTitleItemAnimations();
+}
+
+void TsSkinProvider::TakeGlobalColor(const TsSkinManager& manager) {
+  if (FOwnFormColor == clNone) FOwnFormColor = Form->Color();
+  Form->SetColor(manager.GetGlobalColor());
 }
 
 TColor TsSkinProvider::FormColor() {

@@ -109,6 +109,8 @@ class TsSkinProvider : public TComponent, public TacProviderBase {
   void LoadInit();
   void KillAnimations();
   TColor FormColor();
+  // The form takes the skin's main colour; the colour it had is kept for the skin's removal.
+  void TakeGlobalColor(const TsSkinManager& manager);
   void InitSectionIndexes();
   bool HeaderHasStates() const;
   void SetFormState(std::uint32_t value) override;
@@ -482,6 +484,7 @@ class TsSkinProvider : public TComponent, public TacProviderBase {
   std::int32_t FSnapBuffer = 10;
   bool OwnThirdLists = false;
   bool FAddedTitleMade = false;  // the destructor undoes only what the constructor did
+  TColor FOwnFormColor = clNone;  // the form's colour before it took the skin's
 
   std::unique_ptr<TsThirdPartyList> FThirdParty;
   std::vector<std::unique_ptr<TStringList>> ThirdLists;
