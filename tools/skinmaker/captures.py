@@ -324,6 +324,19 @@ for _scene in ("register_panel1", "register_edit1", "register_radiogroup1", "reg
     SCENES["window_" + _scene[len("register_"):]] = dict(SCENES[_scene], group="windows")
 SCENES["window_dbgrid1"]["bars"] = dict(SCENES["register_dbgrid1"]["bars"],
                                         vertical=dict(range=(0, 29), page=4, pos=0))
+# More of the main window: its statistics panel (bevels raised and lowered, as the entry panel),
+# the two date boxes in it with the edit's frame, a speed button of full height and a flat one,
+# that one also under the mouse and held down (its section has two states: the second for both).
+SCENES.update({
+    "window_panel12": dict(group="windows", size=(309, 115), section=("GROUPBOX", 0), strips=2),
+    "window_datetimepicker1": dict(group="windows", size=(116, 27), section=("EDIT", 0), strips=2),
+    "window_datetimepicker2": dict(group="windows", size=(116, 27), section=("EDIT", 0), strips=2),
+    "window_speedbutton4": dict(group="windows", size=(193, 48), section=("SPEEDBUTTON", 0), strips=2),
+    "window_speedbutton12": dict(group="windows", size=(215, 26), section=("SPEEDBUTTON_SMALL", 0), strips=2),
+    "window_speedbutton12_hot": dict(group="windows", size=(215, 26), section=("SPEEDBUTTON_SMALL", 1), strips=2),
+    "window_speedbutton12_pressed": dict(group="windows", size=(215, 26), section=("SPEEDBUTTON_SMALL", 2),
+                                         strips=2),
+})
 
 
 def paint_frame(loaded, pictures, out, m, state, rect):
