@@ -229,6 +229,17 @@ void AnimateFormHide(TacProviderBase* provider) {
   TCustomForm& form = *provider->Form;
   TsCommonData& data = *provider->FCommonData;
   if (form.FormStyle() == fsMDIChild || !data.FCacheBmp) return;
+  TsSkinManager* manager = data.ReadSkinManager();
+  const TacFormAnimation* hide = manager != nullptr ? manager->AnimEffects()->FormHide : nullptr;
+  const std::int32_t time = hide != nullptr ? hide->FTime : 0;
+  TacBorderFormBase* border = provider->BorderForm;
+  // A hide below one step shows nothing: no image to paint and no window to put it in (a
+  // border window still goes with its form).
+  if (time < 12 && border == nullptr) {
+    delete provider->CoverForm;
+    provider->CoverForm = nullptr;
+    return;
+  }
   const Byte alpha = form.AlphaBlend() ? static_cast<Byte>(form.AlphaBlendValue()) : 255;
   FormAnimationRunning = true;
   // The main form hidden at the program's end shows what it last painted.
@@ -238,7 +249,6 @@ void AnimateFormHide(TacProviderBase* provider) {
     return;
   }
   const HWND formWnd = form.Handle();
-  TacBorderFormBase* border = provider->BorderForm;
   TacGlowForm* wnd = nullptr;
   std::unique_ptr<TBitmap> image = CopyOfRenderedImage(*data.FCacheBmp);
   if (border != nullptr) {
@@ -256,10 +266,7 @@ void AnimateFormHide(TacProviderBase* provider) {
     SetWindowLayered(formWnd, true, 1);
     ClearRegionRects(provider->Rects, *image);
   }
-  TsSkinManager* manager = data.ReadSkinManager();
-  const TacFormAnimation* hide = manager != nullptr ? manager->AnimEffects()->FormHide : nullptr;
-  StartHideAnimation(wnd, std::move(image), hide != nullptr ? hide->FTime : 0, formWnd,
-                     hide != nullptr ? hide->FMode : atFading, alpha);
+  StartHideAnimation(wnd, std::move(image), time, formWnd, hide != nullptr ? hide->FMode : atFading, alpha);
   SetWindowLayered(formWnd, alpha != 255, alpha);
   if (border != nullptr && Application != nullptr && Application->Terminated()) {
     provider->BorderForm = nullptr;

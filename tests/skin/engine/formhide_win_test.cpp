@@ -165,6 +165,17 @@ TEST_F(FormHideStart, TheCoverWindowFadesTheFormsImageOutWithItsCornersCleared) 
   EXPECT_EQ(owner->ComponentCount(), 0);
 }
 
+TEST_F(FormHideStart, BelowOneStepNoImageIsPaintedAndTheCoverGoes) {
+  manager->AnimEffects()->FormHide->FTime = 11;
+  provider->CoverForm = NewWindow();
+  AnimateFormHide(provider.get());
+  EXPECT_TRUE(frames.empty());
+  EXPECT_EQ(provider->Paints, 0);
+  EXPECT_EQ(provider->CoverForm, nullptr);
+  EXPECT_EQ(owner->ComponentCount(), 0);
+  EXPECT_FALSE(FormAnimationRunning);
+}
+
 TEST_F(FormHideStart, AnExtendedBorderHandsItsWindowOver) {
   TBorderStub border(owner.get());
   border.CreateNewForm();
