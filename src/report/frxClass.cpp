@@ -359,6 +359,34 @@ void TfrxReportComponent::SetRareText(TRareText which, const String& value) {
   (*FRareTexts)[which] = value;
 }
 
+void TfrxReportComponent::CopyStoredReportComponent(const TfrxReportComponent& source) {
+  SetTag(source.Tag());
+  SetLeft(source.Left());
+  SetTop(source.Top());
+  SetWidth(source.Width());
+  SetHeight(source.Height());
+  SetGroupIndex(source.GroupIndex());
+  SetRestrictions(source.Restrictions());
+  SetVisible(source.Visible());
+  // A font of its own is stored property by property; one that follows the parent is not
+  // stored, and the copy keeps what its own parent gave it.
+  if (!source.ParentFont()) {
+    const TFont& from = *source.Font();
+    TFont& font = *Font();
+    font.SetCharset(from.Charset());
+    font.SetColor(from.Color());
+    font.SetHeight(from.Height());
+    font.SetName(from.Name());
+    font.SetOrientation(from.Orientation());
+    font.SetPitch(from.Pitch());
+    font.SetStyle(from.Style());
+    SetParentFont(false);
+  }
+  for (TRareText text : {rtDescription, rtOnAfterData, rtOnAfterPrint, rtOnBeforePrint,
+                         rtOnPreviewClick, rtOnPreviewDblClick})
+    SetRareText(text, source.RareText(text));
+}
+
 TfrxRect TfrxReportComponent::GetRealBounds() const {
   return MakeReportRect(AbsLeft(), AbsTop(), AbsLeft() + Width(), AbsTop() + Height());
 }

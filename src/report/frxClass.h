@@ -153,6 +153,10 @@ class TfrxComponent : public TComponent {
                             bool saveDefaultValues = false, bool streaming = false);
   // Copies the properties of another report object (not its children) through report XML.
   void Assign(const TPersistent* source) override;
+  // Gives this object, made a moment ago with its parent set, what copying the stored
+  // properties of `source` would give it, without walking them; false, having changed nothing,
+  // where only the walk gives that (another class, or values a plain copy would not reproduce).
+  virtual bool CopyStoredFrom(const TfrxComponent*) { return false; }
   // The same with the whole subtree.
   void AssignAll(TfrxComponent* source, bool streaming = false);
   bool AncestorOnlyStream() const { return FAncestorOnlyStream; }
@@ -270,6 +274,9 @@ class TfrxReportComponent : public TfrxComponent {
   };
   const String& RareText(TRareText which) const;
   void SetRareText(TRareText which, const String& value);
+  // The stored properties of this level and the component's (bounds, visibility, group, font,
+  // tag, description, print events) taken from `source`, as a copy through them sets them.
+  void CopyStoredReportComponent(const TfrxReportComponent& source);
 
  private:
   TfrxRect FOriginalRect;

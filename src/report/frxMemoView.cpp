@@ -309,3 +309,46 @@ void TfrxMemoView::Published(TPublished<TfrxMemoView>& p) {
 }
 
 void TfrxSysMemoView::Published(TPublished<TfrxSysMemoView>& p) { PublishCommon(p); }
+
+bool TfrxMemoView::CopyStoredFrom(const TfrxComponent* source) {
+  if (ClassType() != StaticClass() || source->ClassType() != StaticClass()) return false;
+  const auto& from = static_cast<const TfrxMemoView&>(*source);
+  // A style is applied over the font, fill and frame as it is set, a memo to flow into is a
+  // reference found again by name, and highlights and several formats are collections.
+  if (!from.Style().empty() || from.FlowTo() != nullptr || from.Highlights()->Count() > 0 ||
+      from.Formats()->Count() > 1 || !from.CopiesStoredDirectly())
+    return false;
+  CopyStoredView(from);
+  SetStretchMode(from.StretchMode());
+  SetAutoWidth(from.AutoWidth());
+  SetCharSpacing(from.CharSpacing());
+  if (from.Formats()->Count() == 1) DisplayFormat()->Assign(from.DisplayFormat());
+  SetGapX(from.GapX());
+  SetGapY(from.GapY());
+  SetHAlign(from.HAlign());
+  SetHideZeros(from.HideZeros());
+  SetRotation(from.Rotation());
+  SetRTLReading(from.RTLReading());
+  SetSuppressRepeated(from.SuppressRepeated());
+  SetVAlign(from.VAlign());
+  SetWordWrap(from.WordWrap());
+  SetAllowExpressions(from.AllowExpressions());
+  SetAllowHTMLTags(from.AllowHTMLTags());
+  SetClipped(from.Clipped());
+  SetCursor(from.Cursor());
+  SetDataField(from.DataField());
+  // Looked up again through the copy's report, as reading the name does.
+  if (const String name = from.DataSetName(); !name.empty()) SetDataSetName(name);
+  // An empty text is not stored: the copy keeps its default.
+  if (!from.ExpressionDelimiters().empty()) SetExpressionDelimiters(from.ExpressionDelimiters());
+  SetFirstParaBreak(from.FirstParaBreak());
+  SetLastParaBreak(from.LastParaBreak());
+  SetLineSpacing(from.LineSpacing());
+  SetParagraphGap(from.ParagraphGap());
+  SetTagStr(from.TagStr());
+  SetUnderlines(from.Underlines());
+  SetUseDefaultCharset(from.UseDefaultCharset());
+  SetWordBreak(from.WordBreak());
+  SetWysiwyg(from.Wysiwyg());
+  return true;
+}

@@ -221,6 +221,10 @@ class TfrxMemoView : public TfrxCustomMemoView {
  public:
   using TfrxCustomMemoView::TfrxCustomMemoView;
 
+  // A memo of this very class without a style, a memo its text flows into, highlights or more
+  // than one format copies member by member: a cross-tab copies one for every cell it prints.
+  bool CopyStoredFrom(const TfrxComponent* source) override;
+
   static void Published(TPublished<TfrxMemoView>& p);
 
  protected:

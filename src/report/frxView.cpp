@@ -66,6 +66,27 @@ void TfrxView::Notification(TComponent* component, TOperation operation) {
   FDataSetLink.Removed(component, operation);
 }
 
+bool TfrxView::CopiesStoredDirectly() const {
+  return FFill->ClassType() == TfrxBrushFill::StaticClass() &&
+         !FHyperlink->ValuesSeparator().empty();
+}
+
+void TfrxView::CopyStoredView(const TfrxView& source) {
+  CopyStoredReportComponent(source);
+  SetAlign(source.Align());
+  SetShiftMode(source.ShiftMode());
+  SetVisibility(source.Visibility());
+  SetShowHint(source.ShowHint());
+  for (TRareText text : {rtHint, rtOnMouseEnter, rtOnMouseLeave, rtOnMouseDown, rtOnMouseMove,
+                         rtOnMouseUp})
+    SetRareText(text, source.RareText(text));
+  // Each line stores what differs from the frame, which the frame's own values set first: the
+  // copy ends with the source's values, as Assign gives them.
+  FFrame->Assign(source.FFrame.get());
+  FFill->Assign(source.FFill.get());
+  FHyperlink->Assign(source.FHyperlink.get());
+}
+
 void TfrxView::SetFill(const TfrxCustomFill* value) { frxAssignFill(FFill, value); }
 
 void TfrxView::SetFillType(TfrxFillType value) { frxSetFillType(FFill, value); }

@@ -140,6 +140,13 @@ class TfrxView : public TfrxReportComponent {
   static void Published(TPublished<TfrxView>& p);
 
  protected:
+  // Whether the view's own nested objects copy directly: a brush fill (other kinds are made
+  // by their kind first) and a hyperlink whose separator a copy through the stored properties
+  // would not leave at its default (an empty text is not stored).
+  bool CopiesStoredDirectly() const;
+  // The stored properties the view publishes, with those of its bases, taken from `source`.
+  void CopyStoredView(const TfrxView& source);
+
   // A bound dataset that goes leaves the view unbound; its name stays.
   void Notification(TComponent* component, TOperation operation) override;
 

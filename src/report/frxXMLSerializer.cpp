@@ -423,18 +423,34 @@ void TfrxXMLSerializer::CopyProperties(TPersistent* source, TCopySink& sink) {
   }
 }
 
+void TfrxXMLSerializer::CopyMemoText(TPersistent* source, TPersistent* target) {
+  auto memo = MemoTextOf(source);
+  if (memo == nullptr) return;
+  const String text = WithoutLastBreak(memo->MemoText());
+  if (text.empty()) return;
+  if (auto to = MemoTextOf(target)) {
+    try {
+      to->SetMemoText(text);
+    } catch (const Exception& e) {
+      FErrors.Add(e.Message());
+    }
+  }
+}
+
 void TfrxXMLSerializer::CopyObject(TPersistent* source, TPersistent* target) {
+  auto component = ClassCast<TfrxComponent>(source);
+  // An object that copies its stored properties itself has no defined data either: none
+  // of the collections it would define, and a view no designed position.
+  if (auto to = ClassCast<TfrxComponent>(target);
+      component != nullptr && to != nullptr && to->CopyStoredFrom(component)) {
+    CopyMemoText(source, target);
+    return;
+  }
   TWritingFlags writing;
   writing.Set(source);
   TCopySink sink(*this, source, target);
   CopyProperties(source, sink);
-  if (auto memo = MemoTextOf(source)) {
-    String text = WithoutLastBreak(memo->MemoText());
-    if (!text.empty())
-      if (auto to = MemoTextOf(target))
-        sink.Guard([&] { to->SetMemoText(text); });
-  }
-  auto component = ClassCast<TfrxComponent>(source);
+  CopyMemoText(source, target);
   if (!(FHandleNestedProperties && component != nullptr &&
         component->ComponentStyle().Contains(csHandlesNestedProperties)))
     CopyPropData(source, target);

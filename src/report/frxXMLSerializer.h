@@ -116,6 +116,8 @@ class TfrxXMLSerializer : private TPropertySink {
   bool WritePropData(TPersistent* obj, TMemoryStream& data);
   // The defined properties of `source` read into `target`, as "PropData" would carry them.
   void CopyPropData(TPersistent* source, TPersistent* target);
+  // The memo text, as reading the "Text" attribute sets it.
+  void CopyMemoText(TPersistent* source, TPersistent* target);
   void BeginReading(TComponent* root);
   // Resolves the pending references by name within `root`, then by component path.
   void FixupReferences(TComponent* root);

@@ -11,6 +11,7 @@
 
 #include "base/formatsettings.h"
 #include "base/numbers.h"
+#include "base/strutils.h"
 #include "report/frxFill.h"
 #include "report/frxMemoView.h"
 #include "report/frxPages.h"
@@ -331,6 +332,37 @@ TEST(ReportXML, CopyObjectGivesWhatTheTextGives) {
   memo->Hyperlink()->SetValue(u"[x]");
   memo->SetTagStr(u"tag");
   memo->SetFlowTo(memo);
+  // Every value a memo stores changed from what a new memo holds, and a font of its own: the
+  // memo copies itself member by member and must give what the text gives.
+  auto plain = MakeNamed<TfrxMemoView>(sample.Page1, u"Memo2");
+  for (const TPropInfo* prop : TfrxMemoView::StaticClass()->Properties()) {
+    // A style, a dataset and another fill kind are what the walk alone copies.
+    if (!prop->IsWritable() || SameText(prop->Name(), u"Name") ||
+        SameText(prop->Name(), u"Style") || SameText(prop->Name(), u"DataSetName") ||
+        SameText(prop->Name(), u"FillType"))
+      continue;
+    switch (prop->Kind()) {
+      case tkEnumeration: {
+        const auto names = static_cast<std::int64_t>(prop->PropType()->EnumNames().size());
+        prop->SetOrd(plain, (prop->GetOrd(plain) + 1) % names);
+        break;
+      }
+      case tkSet: prop->SetOrd(plain, prop->GetOrd(plain) ^ 1); break;
+      case tkInteger: case tkInt64: prop->SetOrd(plain, prop->GetOrd(plain) + 7); break;
+      case tkFloat: prop->SetFloat(plain, prop->GetFloat(plain) + 3.25L); break;
+      case tkString: prop->SetStr(plain, u"Value" + prop->Name()); break;
+      default: break;
+    }
+  }
+  plain->SetText(u"[x]");
+  plain->Font()->SetStyle({fsBold});
+  plain->Frame()->SetTyp({ftLeft, ftTop});
+  plain->Frame()->TopLine()->SetColor(clGreen);
+  plain->DisplayFormat()->SetFormatStr(u"%d");
+  plain->Hyperlink()->SetKind(hkPageNumber);
+  plain->SetExpressionDelimiters(u"");  // not stored: the copy keeps its default
+  TfrxMemoView probe(nullptr);
+  EXPECT_TRUE(probe.CopyStoredFrom(plain));
 
   struct TCopyCase {
     const char* what;
@@ -340,6 +372,7 @@ TEST(ReportXML, CopyObjectGivesWhatTheTextGives) {
   const TCopyCase cases[] = {
       {"test view: lines, reference, defined data", sample.View1, TfrxTestView::StaticClass()},
       {"memo: fill, frame lines, highlights, format", memo, TfrxMemoView::StaticClass()},
+      {"memo member by member: every stored value changed", plain, TfrxMemoView::StaticClass()},
       {"memo into a test view", memo, TfrxTestView::StaticClass()},
       {"test view into a memo", sample.View1, TfrxMemoView::StaticClass()},
   };
