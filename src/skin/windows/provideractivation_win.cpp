@@ -5,6 +5,9 @@
 #include "skin/engine/skincommands.h"
 #include "skin/engine/skinmanager.h"
 #include "skin/engine/windowroutines.h"
+#include "skin/graphics/composition.h"
+#include "skin/windows/mdiform_win.h"
+#include "skin/windows/minimizeanim_win.h"
 #include "skin/windows/popupcontroller_win.h"
 #include "skin/windows/skinprovider_win.h"
 #include "ui/application.h"
@@ -22,6 +25,23 @@ void ActivationSetChildUpdating(TControl* control, std::int32_t /*value*/) {
       control->Perform(SM_SKINCMD, wParam, 0);
     }
   }
+}
+
+// A form other than the main one, with the main form shown on the task bar and minimized: its
+// redraw is not held while it activates.
+bool HiddenBehindMinimizedMainForm(const TCustomForm* form) {
+  if (Application == nullptr || !Application->MainFormOnTaskBar()) return false;
+  TCustomForm* mainForm = Application->MainForm();
+  return mainForm != nullptr && mainForm != form && mainForm->HandleAllocated() &&
+         ::IsIconic(mainForm->Handle());
+}
+
+// Whether a running form timer lets the border window follow: none, or a minimize animation
+// of more than one step.
+bool MinimizeTimerLetsBorderFollow(const TacThreadedTimer* timer) {
+  if (timer == nullptr) return true;
+  const auto* minimize = dynamic_cast<const TacMinTimer*>(timer);
+  return minimize != nullptr && minimize->StepCount > 1;
 }
 
 }  // namespace
@@ -87,27 +107,22 @@ void TsSkinProvider::AC_WMNCActivate(TMessage& message) {
     if (changed && LookFollowsActivation()) FCommonData->BGChanged = true;
     FCommonData->FUpdating = false;
   }
-  if (Form->Showing() && ::IsWindowVisible(wnd)) {
-    if (active != FormActive) FCommonData->BGChanged = true;
-    if (!fAnimating && (FFormState & FS_BLENDMOVING) == 0 && BorderForm == nullptr &&
-        Application != nullptr && Application->MainForm() != Form)
-      RgnChanged = true;
-    // The system paints its own caption while it activates: a cover shows the image meanwhile.
-    if (fAnimating) {
-      if (RTInit) SetWindowRedraw(wnd, 0);
-    } else if (!Form->FormState().Contains(fsShowing) && !Form->OnPaint) {
-      ShowCaptForm();
-    }
+  if (Form->Showing() && ::IsWindowVisible(wnd))
+    ActivateVisibleFrame(message, active);
+  else
     CallPrevious(message);
-    if (!fAnimating) {
-      ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_NOERASE | RDW_UPDATENOW | RDW_FRAME);
-      HideCaptForm();
-    } else if (RTInit) {
-      SetWindowRedraw(wnd, 1);
+  if (Form->FormStyle() == fsMDIChild && ::IsWindowVisible(wnd) &&
+      Form->FormState().Contains(fsCreatedMDIChild) && Form->FormState().Contains(fsShowing) &&
+      MDIParentProvider != nullptr) {
+    auto* parent = dynamic_cast<TsSkinProvider*>(MDIParentProvider);
+    if (parent != nullptr && parent->MDIForm != nullptr) {
+      parent->FCommonData->BGChanged = true;
+      parent->FLinesCount = -1;
+      parent->MDIForm->UpdateMDIIconItem();
+      DeliverWindowMessage(parent->Form->Handle(), WM_NCPAINT, 0, 0);
+      if (parent->Form->ClientHandle() != nullptr)
+        DeliverWindowMessage(parent->Form->ClientHandle(), WM_NCPAINT, 0, 0);
     }
-    if (RTInit) ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_NOERASE | RDW_ALLCHILDREN);
-  } else {
-    CallPrevious(message);
   }
   if ((::GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_LAYERED) != 0)
     ::SendMessageW(wnd, WM_NCPAINT, 0, 0);
@@ -123,10 +138,83 @@ void TsSkinProvider::AC_WMNCActivate(TMessage& message) {
   SetFormState(FFormState & ~FS_ACTIVATING);
   RECT r{};
   ::GetWindowRect(wnd, &r);
-  if (r.right - r.left == Form->Width() || r.bottom - r.top == Form->Height()) {
+  const bool timerRuns = FormTimer != nullptr && FormTimer->Enabled();
+  if (!timerRuns && (r.right - r.left == Form->Width() || r.bottom - r.top == Form->Height())) {
     ::SendMessageW(wnd, WM_NCPAINT, 0, 0);
+    if (BorderForm != nullptr) {
+      if (Form->WindowState() == wsMaximized) {
+        // Native maximized borders take the border window away; the form's own region returns.
+        UpdateBorderForm(true);
+        if (BorderForm == nullptr) ApplyWindowRegion(false, false);
+      } else if (Form->WindowState() == wsNormal && MinimizeTimerLetsBorderFollow(FormTimer.get())) {
+        BorderForm->UpdateExBordersPos(true, 255);
+      }
+    }
+    InitMenuLine();
     if (Adapter == nullptr && FCommonData->Skinned()) CreateAdapter();
   }
+}
+
+// Activation of a shown form: the system paints its own caption meanwhile, so the frame is
+// held (composition on) or covered (off) and the skinned image put back afterwards.
+void TsSkinProvider::ActivateVisibleFrame(TMessage& message, bool active) {
+  HWND wnd = Form->Handle();
+  if (active != FormActive) FCommonData->BGChanged = true;
+  const TacFrameInputs in = FrameInputs();
+  const bool menuLine = HasMenuLine(in);
+  const bool coverable = (BorderForm == nullptr || menuLine) && !Form->OnPaint;
+  if (CompositionEnabled()) {
+    const bool hold = BorderForm == nullptr && !InAero && !HiddenBehindMinimizedMainForm(Form);
+    if (BorderForm != nullptr && FCommonData->FCacheBmp != nullptr &&
+        MenuLinesCount(in, FLinesCount) > 0) {
+      if (BorderForm->AForm == nullptr) BorderForm->CreateNewForm();
+      if (BorderForm->AForm != nullptr) {
+        HWND border = BorderForm->AForm->Handle();
+        ::SetWindowRgn(border, BorderForm->MakeRgn(0, 0), FALSE);
+        const Byte alpha = Form->AlphaBlend() ? static_cast<Byte>(Form->AlphaBlendValue()) : 255;
+        UpdateLayeredWindowBitmap(border, FCommonData->FCacheBmp.get(), alpha, nullptr);
+        // Kept just behind its form.
+        ::SetWindowPos(border, wnd, 0, 0, 0, 0,
+                       SWP_NOSIZE | SWP_NOMOVE | SWP_NOREDRAW | SWP_NOACTIVATE |
+                           SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
+      }
+    } else if (hold) {
+      ProcessMessage(WM_SETREDRAW, 0, 0);
+    }
+    if (!fAnimating && coverable) ShowCaptForm();
+    CallPrevious(message);
+    if (hold) {
+      ProcessMessage(WM_SETREDRAW, 1, 0);
+      ::RedrawWindow(wnd, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_NOERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    }
+    if (!fAnimating) {
+      ::SendMessageW(wnd, WM_NCPAINT, 0, 0);
+      HideCaptForm();
+    }
+    return;
+  }
+  if (fAnimating) {
+    if (RTInit) SetWindowRedraw(wnd, 0);
+  } else if (!Form->FormState().Contains(fsShowing) && coverable) {
+    ShowCaptForm();
+  }
+  if (!fAnimating && (FFormState & FS_BLENDMOVING) == 0) {
+    if (BorderForm != nullptr)
+      ApplyWindowRegion(false, false);
+    else if (Application != nullptr && Application->MainForm() != Form)
+      RgnChanged = true;
+  }
+  CallPrevious(message);
+  if (!fAnimating) {
+    if (BorderForm == nullptr || menuLine) {
+      ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_NOERASE | RDW_UPDATENOW | RDW_FRAME);
+      HideCaptForm();
+    }
+  } else if (RTInit) {
+    SetWindowRedraw(wnd, 1);
+  }
+  if (RTInit) ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_NOERASE | RDW_ALLCHILDREN);
 }
 
 void TsSkinProvider::AC_WMActivate(TMessage& message) {

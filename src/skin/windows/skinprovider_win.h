@@ -395,6 +395,7 @@ class TsSkinProvider : public TComponent, public TacProviderBase {
   bool ChildrenRow(TMessage& message);
   bool PreviewRow(TMessage& message);
   bool ActivationRow(TMessage& message);
+  void ActivateVisibleFrame(TMessage& message, bool active);
   bool MouseRow(TMessage& message);
   // The caption mouse (captionmouse_win.cpp).
   void AC_WMNCHitTest(TMessage& message);

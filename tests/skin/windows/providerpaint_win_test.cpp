@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <set>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "base/files.h"
@@ -18,8 +20,10 @@
 #include "skin/engine/skindispatch.h"
 #include "skin/engine/skinmanager.h"
 #include "skin/graphics/bitmaps_win.h"
+#include "skin/graphics/composition.h"
 #include "skin/graphics/pnggraphic_win.h"
 #include "skin/windows/formimages_win.h"
+#include "skin/windows/popupcontroller_win.h"
 #include "skin/windows/skinprovider_win.h"
 #include "ui/extctrls.h"
 #include "ui/gdi_handles.h"
@@ -93,6 +97,7 @@ class ProviderPaint : public ::testing::Test {
     form->SetBounds(30, 30, width, 300);
     form->SetCaption(u"Register of checkbook requests");
     form->HandleNeeded();
+    if (BeforeProvider) BeforeProvider(*form);
     auto* provider = new TsSkinProvider(form.get());
     provider->AfterConstruction();
     provider->SetBoolOption(2, false);  // no icon: the test draws no system icons
@@ -162,6 +167,8 @@ class ProviderPaint : public ::testing::Test {
   TUiHarness harness;
   std::unique_ptr<TsSkinManager> manager;
   std::vector<std::unique_ptr<TForm>> forms;
+  // Runs on each new form before its provider comes (a hook made here lies behind it).
+  std::function<void(TForm&)> BeforeProvider;
 };
 
 }  // namespace
@@ -475,17 +482,87 @@ TEST_F(ProviderPaint, AMenuBarWrappingToThreeRowsIsPaintedOnThreeRowsUntilItIsCo
   EXPECT_EQ(ScreenAgainstCache(provider), 0);
 }
 
+namespace {
+
+// What reaches the form's own procedure around an activation: the redraw switches and the
+// activation itself, in order.
+class TActivationSeen : public TObject {
+ public:
+  explicit TActivationSeen(TControl* c) : Hook(c, TWndMethod(this, &TActivationSeen::See)) {}
+  void See(TMessage& m) {
+    if (m.Msg == WM_SETREDRAW) Seen.push_back(m.WParam != 0 ? "redraw on" : "redraw off");
+    if (m.Msg == WM_NCACTIVATE) Seen.push_back("activate");
+    Hook.CallPrevious(m);
+  }
+  std::vector<std::string> Seen;
+  TWindowProcHook Hook;
+};
+
+}  // namespace
+
 TEST_F(ProviderPaint, EachActivationChangeReachesTheScreenWithoutACoverLeft) {
+  struct TCase {
+    bool Composition;
+    std::vector<std::string> Seen;  // per activation, at the form's own procedure
+  };
+  // With composition the frame is held while the system activates it; without, a cover hides
+  // the system's caption drawing instead.
+  const TCase cases[] = {{false, {"activate"}},
+                         {true, {"redraw off", "activate", "redraw on"}}};
+  for (const TCase& c : cases) {
+    std::unique_ptr<TActivationSeen> seen;
+    BeforeProvider = [&](TForm& f) { seen = std::make_unique<TActivationSeen>(&f); };
+    TsSkinProvider* provider = Provided();
+    Show(provider);
+    HWND wnd = provider->Form->Handle();
+    SetCompositionEnabledForTesting(c.Composition);
+    for (BOOL active : {FALSE, TRUE}) {
+      seen->Seen.clear();
+      ::SendMessageW(wnd, WM_NCACTIVATE, active, 0);
+      EXPECT_EQ(seen->Seen, c.Seen) << "composition " << c.Composition;
+      Settle(*provider->Form);
+      EXPECT_EQ(provider->FormActive, active != FALSE);
+      EXPECT_EQ(provider->CaptForm, nullptr);
+      EXPECT_EQ(provider->LockCount, 0);
+      EXPECT_EQ(ScreenAgainstCache(provider), 0)
+          << "active " << active << ", composition " << c.Composition;
+    }
+    SetCompositionEnabledForTesting(std::nullopt);
+    seen.reset();
+    forms.clear();
+  }
+}
+
+TEST_F(ProviderPaint, AnOpenPopupKeepsTheActiveLookAndTheRestoreAnimationOwnsActivation) {
+  std::unique_ptr<TActivationSeen> seen;
+  BeforeProvider = [&](TForm& f) { seen = std::make_unique<TActivationSeen>(&f); };
   TsSkinProvider* provider = Provided();
+  auto* owner = new TButton(provider->Form);
+  owner->SetParent(provider->Form);
+  owner->SetBounds(10, 10, 100, 24);
   Show(provider);
   HWND wnd = provider->Form->Handle();
-  for (BOOL active : {FALSE, TRUE}) {
-    ::SendMessageW(wnd, WM_NCACTIVATE, active, 0);
-    Settle(*provider->Form);
-    EXPECT_EQ(provider->FormActive, active != FALSE);
-    EXPECT_EQ(provider->CaptForm, nullptr);
-    EXPECT_EQ(ScreenAgainstCache(provider), 0) << "active " << active;
-  }
+  ::SendMessageW(wnd, WM_NCACTIVATE, TRUE, 0);
+  TForm popup(nullptr);
+  popup.SetBorderStyle(bsNone);
+  popup.SetBounds(0, 0, 120, 80);
+  PopupController = std::make_unique<TsPopupController>(nullptr);
+  PopupController->ShowForm(&popup, owner);
+  ::SendMessageW(wnd, WM_NCACTIVATE, FALSE, 0);
+  Settle(*provider->Form);
+  EXPECT_TRUE(provider->FormActive) << "its pop-up is open";
+  popup.Close();
+  PopupController.reset();
+  ::SendMessageW(wnd, WM_NCACTIVATE, FALSE, 0);
+  EXPECT_FALSE(provider->FormActive);
+
+  seen->Seen.clear();
+  provider->SetFormState(FS_ANIMRESTORING);
+  EXPECT_EQ(::SendMessageW(wnd, WM_NCACTIVATE, TRUE, 0), 0);
+  EXPECT_TRUE(seen->Seen.empty()) << "nothing reaches the form's own procedure";
+  EXPECT_FALSE(provider->FormActive);
+  provider->SetFormState(0);
+  seen.reset();
 }
 
 TEST_F(ProviderPaint, AHotButtonRepaintsOnlyItsRectangleAndAPressNeedsAnEnabledButton) {
