@@ -1,5 +1,7 @@
 // The skin preview: a program started with "/acpreview" announces its main form to the skin
 // editor's window, which then sends it skins to show, asks whether it is there and closes it.
+#include <string_view>
+
 #include "skin/engine/commondata.h"
 #include "skin/engine/previewdata.h"
 #include "skin/engine/skincommands.h"
@@ -17,6 +19,15 @@ constexpr WPARAM PreviewPresence = 4;
 constexpr int PreviewAnnounceTries = 101;
 
 }  // namespace
+
+bool PreviewRequested(const wchar_t* commandLine) {
+  int count = 0;
+  LPWSTR* arguments = ::CommandLineToArgvW(commandLine, &count);
+  const bool preview = arguments != nullptr && count > 1 &&
+                       std::wstring_view(arguments[1]) == L"/acpreview";
+  ::LocalFree(arguments);
+  return preview;
+}
 
 void RegisterPreviewWindow(HWND handle) {
   if (!PreviewMode || PreviewWindowHandle != nullptr) return;

@@ -29,15 +29,6 @@ constexpr int ThirdListCount = 23;
 // The control kind code of a form provider's skin data.
 constexpr std::int32_t ProviderSkinDataCode = 224;
 
-bool FirstArgumentIsPreview() {
-  int count = 0;
-  LPWSTR* arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count);
-  const bool preview = arguments != nullptr && count > 1 &&
-                       std::wstring_view(arguments[1]) == L"/acpreview";
-  ::LocalFree(arguments);
-  return preview;
-}
-
 void FreeCaptionButtonTimer(TsCaptionButton& button) {
   delete button.cpTimer;
   button.cpTimer = nullptr;
@@ -93,7 +84,7 @@ bool TsSkinProvider::AcceptOwner(TComponent* owner) {
     if (owner != nullptr) owner->RemoveComponent(this);
     return false;
   }
-  PreviewMode = FirstArgumentIsPreview();
+  PreviewMode = PreviewRequested(::GetCommandLineW());
   if (owner->ComponentState().Contains(csDesigning)) {
     for (int i = 0; i < owner->ComponentCount(); ++i) {
       TComponent* other = owner->Components(i);

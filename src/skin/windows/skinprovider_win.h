@@ -532,6 +532,8 @@ inline std::int32_t PendingAnimationCount = 0;
 inline HWND PreviewWindowHandle = nullptr;
 // Announces the window to the skin editor when the program runs as its preview.
 void RegisterPreviewWindow(HWND handle);
+// Whether a command line asks for the preview: its first argument is exactly "/acpreview".
+bool PreviewRequested(const wchar_t* commandLine);
 // The engine's show animation as providers run it; tests record the call instead.
 using TProviderShowAnimation = void (*)(TacProviderBase* provider, std::uint16_t time,
                                         Byte maxAlpha, TacAnimType animType);

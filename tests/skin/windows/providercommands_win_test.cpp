@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -203,4 +204,52 @@ TEST_F(ProviderCommands, ThePreviewAnnouncesOneWindowOnceAndTakesWhatTheEditorSe
   harness.ProcessMessages();
   EXPECT_FALSE(form->Visible()) << "the editor closes the preview";
   PreviewWindowHandle = nullptr;
+}
+
+TEST_F(ProviderCommands, WithAMainFormOnlyItIsAnnouncedAndOnlyOnce) {
+  TFakeEditor editor;
+  TFakeEditor::Accept = 1;
+  TForm* main = nullptr;
+  Application->CreateForm(main);
+  std::unique_ptr<TForm> mainOwned(main);
+  ASSERT_EQ(Application->MainForm(), main);
+  main->SetBounds(60, 60, 300, 200);
+  auto* mainProvider = new TsSkinProvider(main);
+  mainProvider->AfterConstruction();
+  // As if started with "/acpreview" (each provider reads the command line when it is made).
+  PreviewMode = true;
+  PreviewWindowHandle = nullptr;
+  form->Show();  // a secondary form shown first
+  harness.ProcessMessages();
+  EXPECT_EQ(TFakeEditor::Announced, 0);
+  EXPECT_TRUE(PreviewMode);
+  main->Show();
+  harness.ProcessMessages();
+  EXPECT_EQ(TFakeEditor::Announced, 1);
+  EXPECT_EQ(TFakeEditor::Announcing, main->Handle());
+  EXPECT_EQ(PreviewWindowHandle, main->Handle());
+  main->Hide();
+  main->Show();
+  harness.ProcessMessages();
+  EXPECT_EQ(TFakeEditor::Announced, 1) << "once";
+  mainOwned.reset();
+  PreviewWindowHandle = nullptr;
+  PreviewMode = false;
+  TFakeEditor::Accept = 3;
+}
+
+TEST(ProviderPreview, OnlyTheExactSwitchAsTheFirstArgumentAsksForThePreview) {
+  const struct {
+    const wchar_t* CommandLine;
+    bool Preview;
+  } cases[] = {
+      {L"velmora.exe /acpreview", true},
+      {L"\"C:\\Program Files\\velmora.exe\" /acpreview more", true},
+      {L"velmora.exe /ACPREVIEW", false},
+      {L"velmora.exe", false},
+      {L"velmora.exe more /acpreview", false},
+      {L"velmora.exe /acpreview2", false},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(PreviewRequested(cases[i].CommandLine), cases[i].Preview) << "case " << i;
 }

@@ -158,28 +158,41 @@ TEST_F(ProviderStates, DoubleClicksOnTheCaptionMaximizeAndRestoreAndOnTheIconClo
   EXPECT_FALSE(form->Visible());
 }
 
-TEST_F(ProviderStates, AltSpaceDropsTheSystemMenuBelowTheIcon) {
+TEST_F(ProviderStates, AltSpaceDropsTheSystemMenuBelowTheIconHigherWhenIconic) {
+  // The system's own menu would open behind the provider: its keyboard command stops there.
+  TCommandsSeen seen(form.get());
+  seen.Swallow = [](WPARAM command) { return command == SC_KEYMENU; };
   TsSkinProvider* provider = NewProvider(form.get());
   form->Show();
   harness.ProcessMessages();
   HWND wnd = form->Handle();
-  // The skinned frame draws the menu itself; the system's own would open here too.
-  ::SetWindowLongPtrW(wnd, GWL_STYLE, ::GetWindowLongPtrW(wnd, GWL_STYLE) & ~WS_SYSMENU);
   std::vector<POINT> drops;
   TPopupTrackerOverride tracker([&](HMENU, int x, int y) -> UINT {
     drops.push_back(POINT{x, y});
     return 0;
   });
-  const TPoint origin = provider->FormLeftTop();
-  const int x = WindowBorderWidth(wnd, nullptr, true) + origin.X;
-  const int y = origin.Y + provider->BorderHeight(true) + provider->FIconRect.Bottom -
-                provider->FIconRect.Top;
+  const auto expected = [&] {
+    const TPoint origin = provider->FormLeftTop();
+    return POINT{WindowBorderWidth(wnd, nullptr, true) + origin.X,
+                 origin.Y + provider->BorderHeight(true) + provider->FIconRect.Bottom -
+                     provider->FIconRect.Top};
+  };
+  const POINT normal = expected();
   form->Perform(WM_SYSCOMMAND, SC_KEYMENU, 32);
   ASSERT_EQ(drops.size(), 1u);
-  EXPECT_EQ(drops[0].x, x);
-  EXPECT_EQ(drops[0].y, y);
+  EXPECT_EQ(drops[0].x, normal.x);
+  EXPECT_EQ(drops[0].y, normal.y);
   form->Perform(WM_SYSCOMMAND, SC_KEYMENU, 'x');
   EXPECT_EQ(drops.size(), 1u) << "only Alt+Space";
+
+  form->SetWindowState(wsMinimized);
+  harness.ProcessMessages();
+  ASSERT_TRUE(::IsIconic(wnd));
+  const POINT iconic = expected();
+  form->Perform(WM_SYSCOMMAND, SC_KEYMENU, 32);
+  ASSERT_EQ(drops.size(), 2u);
+  EXPECT_EQ(drops[1].x, iconic.x);
+  EXPECT_EQ(drops[1].y, iconic.y - 16);
 }
 
 TEST_F(ProviderStates, AnMdiChildsCommandsEndTheParentsUpdateAndCloseWithoutAParentProvider) {

@@ -15,12 +15,16 @@
 #include "skin/engine/commondata.h"
 #include "skin/engine/skincommands.h"
 #include "skin/engine/skinforms.h"
+#include "skin/engine/skinlistcontroller.h"
 #include "skin/engine/skinmanager.h"
 #include "skin/graphics/composition.h"
 #include "skin/windows/dwmaccess_win.h"
+#include "skin/windows/skinnedform_fixture.h"
+#include "ui/application.h"
 #include "ui/datamodule.h"
 #include "ui/dialogs.h"
 #include "ui/harness.h"
+#include "ui/storeddesc.h"
 #include "ui/windowcapture.h"
 
 namespace {
@@ -89,6 +93,69 @@ class SkinProvider : public ::testing::Test {
 
 }  // namespace
 
+namespace {
+
+class TProvidedForm : public TForm {
+  VELMORA_CLASS(TProvidedForm, TForm)
+
+ public:
+  explicit TProvidedForm(TComponent* owner) : TForm(owner) {}
+  static void Published(TPublished<TProvidedForm>&) {}
+};
+
+const char16_t* const kProvidedForm = uR"(object ProvidedForm: TProvidedForm
+  Left = 40
+  Top = 40
+  Width = 320
+  Height = 200
+  Caption = 'Provided'
+  object Provider: TsSkinProvider
+    AllowAnimation = False
+    CaptionAlignment = taCenter
+    GripMode = gmRightBottom
+    MakeSkinMenu = True
+    ResizeMode = rmBorder
+    SnapBuffer = 6
+    TitleSkin = 'MAINMENU'
+    SysSubMenu.Caption = 'Window'
+    SysSubMenu.Position = ipTop
+    TitleIcon.Visible = False
+    TitleButtons = <
+      item
+        Name = 'Pin'
+        Hint = 'Pin it'
+      end>
+  end
+end
+)";
+
+}  // namespace
+
+TEST_F(SkinProvider, AProviderInAFormsDescriptionLoadsWithItsValues) {
+  TRegisteredDescription description(u"TProvidedForm", kProvidedForm);
+  auto provided = std::make_unique<TProvidedForm>(nullptr);
+  provided->AfterConstruction();
+  auto* provider = FindComponentAs<TsSkinProvider>(provided.get(), u"Provider");
+  EXPECT_EQ(provider->Form, provided.get());
+  EXPECT_FALSE(provider->AllowAnimation());
+  EXPECT_TRUE(provider->AllowBlendOnMoving()) << "left at its default";
+  EXPECT_EQ(provider->CaptionAlignment(), taCenter);
+  EXPECT_EQ(provider->GripMode(), gmRightBottom);
+  EXPECT_TRUE(provider->MakeSkinMenu);
+  EXPECT_EQ(provider->ResizeMode(), rmStandard) << "only the standard resizing";
+  EXPECT_EQ(provider->SnapBuffer(), 6);
+  EXPECT_EQ(provider->SectionName(0), u"MAINMENU");
+  EXPECT_EQ(provider->SysSubMenu()->Caption(), u"Window");
+  EXPECT_EQ(provider->SysSubMenu()->Position(), ipTop);
+  EXPECT_FALSE(provider->TitleIcon()->Visible());
+  ASSERT_EQ(provider->TitleButtons()->Count(), 1);
+  TsTitleButton* pin = provider->TitleButtons()->Items(0);
+  EXPECT_EQ(pin->Name(), u"Pin");
+  EXPECT_EQ(pin->Hint(), u"Pin it");
+  EXPECT_EQ(ProviderOf(*provided), provider);
+  EXPECT_NE(provider->SystemMenu, nullptr) << "prepared once loaded under an active skin";
+}
+
 TEST_F(SkinProvider, OnlyFormsTakeOneAndADesignedFormOnlyOne) {
   TProviderBoxes boxes;
   TDialogServiceOverride guard(boxes);
@@ -137,13 +204,24 @@ TEST_F(SkinProvider, ARunTimeProviderIsReplacedADesignedOneKeepsTheForm) {
       << "the inert one leaves the placed one's registration alone";
 }
 
-TEST_F(SkinProvider, ARunTimeProviderPreparesOnTheFirstHitTest) {
-  TsSkinProvider* provider = TsSkinProvider::CreateRT(form.get(), true);
-  EXPECT_EQ(provider->SystemMenu, nullptr);
-  ::SendMessageW(form->Handle(), WM_NCHITTEST, 0, MAKELPARAM(50, 50));
-  EXPECT_FALSE(provider->RTInit);
-  ASSERT_NE(provider->SystemMenu, nullptr);
-  EXPECT_EQ(provider->SystemMenu->Name().substr(0, 9), u"acSysMenu");
+TEST_F(SkinProvider, ARunTimeProviderPreparesOnTheFirstHitTestFramePaintOrShowing) {
+  struct TCase {
+    UINT Msg;
+    WPARAM WParam;
+  };
+  for (const TCase c : {TCase{WM_NCHITTEST, 0}, TCase{WM_NCPAINT, 1}, TCase{CM_VISIBLECHANGED, 1}}) {
+    // A fresh form each time: a run-time provider that has prepared its form is kept.
+    TForm fresh(nullptr);
+    fresh.HandleNeeded();
+    TsSkinProvider* provider = TsSkinProvider::CreateRT(&fresh, true);
+    EXPECT_EQ(provider->SystemMenu, nullptr) << c.Msg;
+    fresh.Perform(WM_USER + 1, 0, 0);
+    EXPECT_EQ(provider->SystemMenu, nullptr) << "another message prepares nothing";
+    fresh.Perform(c.Msg, c.WParam, MAKELPARAM(50, 50));
+    EXPECT_FALSE(provider->RTInit) << c.Msg;
+    ASSERT_NE(provider->SystemMenu, nullptr) << c.Msg;
+    EXPECT_EQ(provider->SystemMenu->Name().substr(0, 9), u"acSysMenu");
+  }
 }
 
 TEST_F(SkinProvider, LeavingGivesTheChainBackAndKeepsALaterHook) {
@@ -323,36 +401,101 @@ TEST_F(SkinProvider, TheUserSubmenuTheSkinChoiceAndAWindowWithoutSystemMenu) {
   EXPECT_EQ(bareMenu.ItemClose, nullptr);
 }
 
+TEST_F(SkinProvider, FortyFiveSkinsFillThreeColumnsWithTheCurrentOneChecked) {
+  std::vector<TacSkinListData>& list = manager->SkinListController->SkinList;
+  list.clear();
+  list.push_back({u"Counter", smInternal});
+  for (int i = 0; i < 44; ++i)
+    list.push_back({u"Skin" + String(i < 10 ? u"0" : u"") + IntToStr(i), smExtUnpacked});
+  TsSystemMenu& menu = *NewProvider()->SystemMenu;
+  menu.MakeSkinItems();
+  TMenuItem* skins = menu.Items()->Items(0);
+  ASSERT_EQ(skins->Name(), u"SkinSelectItem");
+  EXPECT_TRUE(menu.Items()->Items(1)->IsLine());
+  ASSERT_EQ(skins->Count(), 45);
+  std::vector<int> columnStarts, checked;
+  for (int i = 0; i < skins->Count(); ++i) {
+    TMenuItem* item = skins->Items(i);
+    EXPECT_EQ(item->Name(), u"SkinSelectItem" + IntToStr(i));
+    EXPECT_TRUE(item->RadioItem());
+    if (item->Break() == mbBreak) columnStarts.push_back(i);
+    if (item->Checked()) checked.push_back(i);
+  }
+  EXPECT_EQ(columnStarts, (std::vector<int>{20, 40}));
+  EXPECT_EQ(checked, (std::vector<int>{0}));
+  EXPECT_EQ(skins->Items(0)->Caption(), u"Counter");
+}
+
 TEST_F(SkinProvider, TheSystemMenuRules) {
+  enum TSubject { Plain, MainForm, MdiChild };
   struct TCase {
     const char* Name;
     TFormBorderStyle Style;
     TBorderIcons Icons;
-    bool Restore, Max, Min, Size, SizeEnabled, MaxEnabled;
+    TWindowState State;
+    TSubject Subject;
+    bool MainOnTaskBar;
+    // Visible Restore, Max, Min, Size, then Enabled Restore, Max, Min, Size, Move.
+    const char* Expected;
   };
   const TBorderIcons all{biSystemMenu, biMinimize, biMaximize};
+  const TBorderIcons noMax{biSystemMenu, biMinimize};
   const TCase cases[] = {
-      {"sizeable", bsSizeable, all, true, true, true, true, true, true},
-      {"dialog", bsDialog, all, false, false, false, false, true, false},
-      {"single without maximize", bsSingle, {biSystemMenu, biMinimize}, true, false, true, true,
-       false, false},
-      {"tool window", bsToolWindow, all, false, false, false, false, true, false},
-      {"no system menu", bsSizeable, {biMinimize, biMaximize}, false, false, false, true, true,
-       true},
+      {"sizeable", bsSizeable, all, wsNormal, Plain, false, "1111/01111"},
+      {"dialog", bsDialog, all, wsNormal, Plain, false, "0000/00111"},
+      {"single without maximize", bsSingle, noMax, wsNormal, Plain, false, "1011/00101"},
+      {"tool window", bsToolWindow, all, wsNormal, Plain, false, "0000/00111"},
+      {"no system menu", bsSizeable, {biMinimize, biMaximize}, wsNormal, Plain, false,
+       "0001/01111"},
+      {"maximized", bsSizeable, all, wsMaximized, Plain, false, "1111/11110"},
+      {"minimized, not the main form", bsSizeable, all, wsMinimized, Plain, false, "1111/11001"},
+      {"minimized main form", bsSizeable, all, wsMinimized, MainForm, false, "1111/11101"},
+      {"minimized dialog", bsDialog, all, wsMinimized, Plain, false, "0110/10001"},
+      {"minimized main dialog on the task bar", bsDialog, all, wsMinimized, MainForm, true,
+       "0010/10101"},
+      {"minimized main form on the task bar", bsSingle, all, wsMinimized, MainForm, true,
+       "1111/11101"},
+      {"MDI child", bsSizeable, all, wsNormal, MdiChild, false, "1111/01111"},
+      {"MDI child without maximize", bsDialog, noMax, wsNormal, MdiChild, false, "1111/00111"},
   };
-  TsSkinProvider* provider = NewProvider();
-  TsSystemMenu& menu = *provider->SystemMenu;
+  form.reset();
+  auto parent = NewMDIParentForm(20, 20, 600, 450);
+  parent->Show();
+  TRegisteredDescription description(u"TSkinnedDocument", kSkinnedDocument);
   for (const TCase& c : cases) {
-    form->SetBorderStyle(c.Style);
-    form->SetBorderIcons(c.Icons);
-    EXPECT_EQ(menu.VisibleRestore(), c.Restore) << c.Name;
-    EXPECT_EQ(menu.VisibleMax(), c.Max) << c.Name;
-    EXPECT_EQ(menu.VisibleMin(), c.Min) << c.Name;
-    EXPECT_EQ(menu.VisibleSize(), c.Size) << c.Name;
-    EXPECT_EQ(menu.EnabledSize(), c.SizeEnabled) << c.Name;
-    EXPECT_EQ(menu.EnabledMax(), c.MaxEnabled) << c.Name;
-    EXPECT_TRUE(menu.EnabledMove()) << c.Name;
+    std::unique_ptr<TCustomForm> subject;
+    if (c.Subject == MainForm) {
+      TForm* main = nullptr;
+      Application->CreateForm(main);
+      ASSERT_EQ(Application->MainForm(), main) << c.Name;
+      subject.reset(main);
+    } else if (c.Subject == MdiChild) {
+      auto* child = new TSkinnedDocument(parent.get());
+      child->AfterConstruction();
+      subject.reset(child);
+    } else {
+      subject = std::make_unique<TForm>(nullptr);
+    }
+    Application->SetMainFormOnTaskBar(c.MainOnTaskBar);
+    subject->SetBorderStyle(c.Style);
+    subject->SetBorderIcons(c.Icons);
+    auto* provider = new TsSkinProvider(subject.get());
+    provider->AfterConstruction();
+    subject->Show();
+    subject->SetWindowState(c.State);
+    harness.ProcessMessages();
+    ASSERT_EQ(::IsIconic(subject->Handle()) != FALSE, c.State == wsMinimized) << c.Name;
+    TsSystemMenu& menu = *provider->SystemMenu;
+    const auto flag = [](bool value) { return value ? '1' : '0'; };
+    const std::string rules{flag(menu.VisibleRestore()), flag(menu.VisibleMax()),
+                            flag(menu.VisibleMin()),     flag(menu.VisibleSize()),
+                            '/',                         flag(menu.EnabledRestore()),
+                            flag(menu.EnabledMax()),     flag(menu.EnabledMin()),
+                            flag(menu.EnabledSize()),    flag(menu.EnabledMove())};
+    EXPECT_EQ(rules, c.Expected) << c.Name;
+    EXPECT_TRUE(menu.VisibleClose() == c.Icons.Contains(biSystemMenu)) << c.Name;
   }
+  Application->SetMainFormOnTaskBar(false);
 }
 
 TEST_F(SkinProvider, TheFormsFrameMeasuresAsItsWindow) {
