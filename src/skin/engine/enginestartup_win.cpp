@@ -167,6 +167,8 @@ void UpdateSystemMetrics() {
   CachedDialogFrameWidth = ::GetSystemMetrics(SM_CXDLGFRAME);
   CachedCaptionHeight = ::GetSystemMetrics(SM_CYCAPTION);
   CachedSmallCaptionHeight = ::GetSystemMetrics(SM_CYSMCAPTION);
+  CachedMenuHeight = ::GetSystemMetrics(SM_CYMENU);
+  CachedHScrollHeight = ::GetSystemMetrics(SM_CYHSCROLL);
 }
 
 void AnswerVersionSwitch(const std::vector<String>& arguments) {

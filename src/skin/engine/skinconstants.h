@@ -37,6 +37,9 @@ inline std::int32_t CachedFrameWidth = 0;
 inline std::int32_t CachedDialogFrameWidth = 0;
 inline std::int32_t CachedCaptionHeight = 0;
 inline std::int32_t CachedSmallCaptionHeight = 0;
+// Asked afresh, the menu height costs the system a font made and measured each time.
+inline std::int32_t CachedMenuHeight = 0;
+inline std::int32_t CachedHScrollHeight = 0;
 
 // Shadow templates for skins without a shadow element of their own (33 x 33, 32-bit).
 inline TPixelBuffer BuiltInActiveShadow;

@@ -33,8 +33,8 @@ TacFrameInputs WindowFrameInputs(HWND wnd, TacBorderFormBase* borderForm) {
   in.CxDlgFrame = CachedDialogFrameWidth;
   in.CyCaption = CachedCaptionHeight;
   in.CySmCaption = CachedSmallCaptionHeight;
-  in.CyMenu = ::GetSystemMetrics(SM_CYMENU);
-  in.CyHScroll = ::GetSystemMetrics(SM_CYHSCROLL);
+  in.CyMenu = CachedMenuHeight;
+  in.CyHScroll = CachedHScrollHeight;
   in.VersionLevel = WindowsVersionLevel;
   in.HasBorderForm = borderForm != nullptr;
   if (TsSkinManager* manager = BorderFormManager(borderForm)) {

@@ -61,24 +61,7 @@ void TsSkinProvider::ApplyWindowRegion(bool repaint, bool direct) {
     return;
   }
   RgnChanging = true;
-  HRGN region = nullptr;
-  const TacFrameInputs in = FrameInputs();
-  if (BorderForm != nullptr) {
-    const std::int32_t l = WindowBorderWidth(in, true, false);
-    TsSkinManager* manager = FCommonData->ReadSkinManager();
-    const std::int32_t t =
-        l + StdCaptionHeight(in) - (manager != nullptr && manager->SysFontScale > 0 ? 1 : 0);
-    region = ::CreateRectRgn(l, t, Form->Width() - l, Form->Height() - l);
-  } else if (::IsZoomed(wnd) && Form->Constraints()->MaxWidth() == 0 &&
-             Form->Constraints()->MaxHeight() == 0 && Form->FormStyle() != fsMDIChild) {
-    TacFrameInputs plain = in;
-    plain.HasBorderForm = false;
-    const std::int32_t dx = WindowBorderWidth(plain, false, false);
-    const std::int32_t dy = PlainBorderWidth(plain, false);
-    region = ::CreateRectRgn(dx, dy, Form->Width() - dx, Form->Height() - dy);
-  } else {
-    region = MakeProviderRegion(0, 0);
-  }
+  HRGN region = FrameRegion();
   RgnChanged = false;
   if (direct) {
     ::SetWindowRgn(wnd, region, repaint ? TRUE : FALSE);
@@ -90,6 +73,33 @@ void TsSkinProvider::ApplyWindowRegion(bool repaint, bool direct) {
     }
   }
   RgnChanging = false;
+}
+
+HRGN TsSkinProvider::FrameRegion() {
+  const TacFrameInputs in = FrameInputs();
+  if (BorderForm != nullptr) {
+    const std::int32_t l = WindowBorderWidth(in, true, false);
+    TsSkinManager* manager = FCommonData->ReadSkinManager();
+    const std::int32_t t =
+        l + StdCaptionHeight(in) - (manager != nullptr && manager->SysFontScale > 0 ? 1 : 0);
+    return ::CreateRectRgn(l, t, Form->Width() - l, Form->Height() - l);
+  }
+  if (in.Zoomed && Form->Constraints()->MaxWidth() == 0 && Form->Constraints()->MaxHeight() == 0 &&
+      Form->FormStyle() != fsMDIChild) {
+    TacFrameInputs plain = in;
+    plain.HasBorderForm = false;
+    const std::int32_t dx = WindowBorderWidth(plain, false, false);
+    const std::int32_t dy = PlainBorderWidth(plain, false);
+    return ::CreateRectRgn(dx, dy, Form->Width() - dx, Form->Height() - dy);
+  }
+  return MakeProviderRegion(0, 0);
+}
+
+bool TsSkinProvider::FrameRegionApplied() {
+  TRegionHandle wanted(FrameRegion());
+  TRegionHandle current(::CreateRectRgn(0, 0, 0, 0));
+  return ::GetWindowRgn(Form->Handle(), current.Get()) != ERROR &&
+         ::EqualRgn(current.Get(), wanted.Get()) != FALSE;
 }
 
 // A pending region during the frame paint; False when the paint is to stop here.
@@ -105,6 +115,8 @@ bool TsSkinProvider::ApplyPendingRegion() {
   if (iconic && (::GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_APPWINDOW) != 0) return false;
   if (BorderForm == nullptr) BuildRegionRects();
   RgnChanged = false;
+  // Setting the same region again would only repaint the whole window once more.
+  if (FrameRegionApplied()) return true;
   if (Form->FormState().Contains(fsShowing) && Form->Position() != poDefault &&
       Form->WindowState() != wsMaximized) {
     ApplyWindowRegion(true, true);

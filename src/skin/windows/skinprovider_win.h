@@ -462,6 +462,9 @@ class TsSkinProvider : public TComponent, public TacProviderBase {
   void RepaintTitleItem(std::int32_t code);
   void KillTitleItemAnimations();
   bool ApplyPendingRegion();
+  // The region the frame asks for now (the caller owns it), and whether the window has it.
+  HRGN FrameRegion();
+  bool FrameRegionApplied();
   void AC_WMContextMenu(TMessage& message);
   void AC_WMMeasureItem(TMessage& message);
   void AC_WMInitMenuPopup(TMessage& message);
