@@ -499,21 +499,36 @@ TEST_F(SkinProvider, TheSystemMenuRules) {
 }
 
 TEST_F(SkinProvider, TheFormsFrameMeasuresAsItsWindow) {
-  form->SetBorderStyle(bsSingle);
-  form->SetClientWidth(588);
-  form->SetClientHeight(128);
-  TsSkinProvider* provider = NewProvider();
-  RECT r{};
-  ::GetWindowRect(form->Handle(), &r);
-  const std::int32_t frameWidth = (r.right - r.left) - 588;
-  const std::int32_t frameHeight = (r.bottom - r.top) - 128;
-  EXPECT_EQ(provider->CaptionHeight(true), ::GetSystemMetrics(SM_CYCAPTION));
-  EXPECT_EQ(provider->BorderWidth(true), frameWidth / 2);
-  EXPECT_EQ(provider->HeaderHeight(), frameHeight - frameWidth / 2);
-  EXPECT_EQ(provider->OffsetX(), frameWidth / 2);
-  EXPECT_EQ(provider->CaptionWidth(), r.right - r.left);
-  EXPECT_EQ(form->Perform(SM_SKINCMD, SkinCommandWParam(SKINCMD_GETCLIENTOFFSET), 0),
-            MAKELONG(provider->OffsetX(), provider->OffsetY()));
+  struct TCase {
+    const char* Name;
+    TFormBorderStyle Style;
+    int ClientWidth, ClientHeight;
+    int CaptionMetric;
+  };
+  const TCase cases[] = {{"the register's TForm4", bsSingle, 588, 128, SM_CYCAPTION},
+                         {"the register's TForm14", bsSizeable, 560, 234, SM_CYCAPTION},
+                         {"a tool window", bsToolWindow, 300, 100, SM_CYSMCAPTION}};
+  for (const TCase& c : cases) {
+    TForm measured(nullptr);
+    measured.SetBorderStyle(c.Style);
+    measured.SetClientWidth(c.ClientWidth);
+    measured.SetClientHeight(c.ClientHeight);
+    measured.HandleNeeded();
+    auto* provider = new TsSkinProvider(&measured);
+    provider->AfterConstruction();
+    RECT r{};
+    ::GetWindowRect(measured.Handle(), &r);
+    const std::int32_t frameWidth = (r.right - r.left) - c.ClientWidth;
+    const std::int32_t frameHeight = (r.bottom - r.top) - c.ClientHeight;
+    EXPECT_EQ(provider->CaptionHeight(true), ::GetSystemMetrics(c.CaptionMetric)) << c.Name;
+    EXPECT_EQ(provider->BorderWidth(true), frameWidth / 2) << c.Name;
+    EXPECT_EQ(provider->HeaderHeight(), frameHeight - frameWidth / 2) << c.Name;
+    EXPECT_EQ(provider->OffsetX(), frameWidth / 2) << c.Name;
+    EXPECT_EQ(provider->CaptionWidth(), r.right - r.left) << c.Name;
+    EXPECT_EQ(measured.Perform(SM_SKINCMD, SkinCommandWParam(SKINCMD_GETCLIENTOFFSET), 0),
+              MAKELONG(provider->OffsetX(), provider->OffsetY()))
+        << c.Name;
+  }
 }
 
 TEST_F(SkinProvider, CaptionAdditionsKeepTheirDefaultsAndRepaintOnlyOnChange) {
