@@ -271,3 +271,33 @@ TEST_F(ProviderStates, WithoutSkinnedPopupsARightClickShowsTheWindowsOwnMenuGrey
   EXPECT_EQ(TOpenMenuReader::States, (std::vector<UINT>{grey, 0, grey, 0, grey, 0}));
   EXPECT_NE(::GetWindowLongPtrW(form->Handle(), GWL_STYLE) & WS_VISIBLE, 0);
 }
+
+TEST_F(ProviderStates, AHidingIconicFormOnTheReducedPathTakesNoSnapshotAndAGoneWindowEndsTheRetries) {
+  manager->AnimEffects()->FormHide->FActive = true;
+  manager->Effects()->AllowAnimation = true;
+  for (bool iconic : {false, true}) {
+    TForm hidden(nullptr);
+    hidden.SetBounds(40, 40, 300, 200);
+    TsSkinProvider* provider = NewProvider(&hidden);
+    hidden.Show();
+    harness.ProcessMessages();
+    if (iconic) ::ShowWindow(hidden.Handle(), SW_MINIMIZE);
+    ASSERT_EQ(::IsIconic(hidden.Handle()) != FALSE, iconic);
+    provider->FCommonData->SkinIndex = -1;  // the reduced path, the skin still active
+    ASSERT_FALSE(provider->FCommonData->Skinned());
+    hidden.Perform(CM_VISIBLECHANGED, 0, 0);  // carries no window position
+    EXPECT_EQ((provider->FFormState & FS_ANIMCLOSING) != 0, !iconic) << "iconic " << iconic;
+    EXPECT_EQ(provider->CoverForm != nullptr, !iconic) << "iconic " << iconic;
+    provider->SetFormState(0);
+  }
+
+  HWND gone = ::CreateWindowExW(WS_EX_LAYERED, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                nullptr, nullptr, nullptr);
+  HWND kept = ::CreateWindowExW(WS_EX_LAYERED, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                nullptr, nullptr, nullptr);
+  ::DestroyWindow(gone);
+  RemoveLayeredStyle(gone);  // returns: there is nothing to retry on
+  RemoveLayeredStyle(kept);
+  EXPECT_EQ(::GetWindowLongPtrW(kept, GWL_EXSTYLE) & WS_EX_LAYERED, 0);
+  ::DestroyWindow(kept);
+}
