@@ -8,6 +8,9 @@
 #include <fstream>
 #include <regex>
 #include <string>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 #include "report/frxRes.h"
 #include "report_output/frxOutputStartup.h"
@@ -34,7 +37,9 @@ TEST(ExportStrings, EveryTextReadsBackExactly) {
 #ifndef _WIN32
 // xmllint and Python's ElementTree read the table as it is stored.
 TEST(ExportStrings, OutsideXmlReadersAcceptTheTable) {
-  const auto file = std::filesystem::temp_directory_path() / "velmora_export_strings.xml";
+  // A name of this process's own: test runs of other checkouts may run beside this one.
+  const auto file = std::filesystem::temp_directory_path() /
+                    ("velmora_export_strings_" + std::to_string(::getpid()) + ".xml");
   std::ofstream(file, std::ios::binary) << ExportStringTable();
   const std::string path = file.string();
   EXPECT_EQ(std::system(("xmllint --noout '" + path + "'").c_str()), 0);
