@@ -23,6 +23,7 @@
 #include "skin/windows/formimages_win.h"
 #include "skin/windows/framemetrics_win.h"
 #include "skin/windows/glowwindows_win.h"
+#include "skin/windows/moveblend_win.h"
 #include "base/colors.h"
 #include "ui/application.h"
 #include "ui/bitmap.h"
@@ -386,6 +387,16 @@ void TacDialogWnd::HandleNCButtonDown(TMessage& message) {
       if (::GetActiveWindow() != CtrlHandle) ::SetFocus(CtrlHandle);
       return;
     }
+  }
+  const TsSkinManager* manager = Manager();
+  if (code == HTCAPTION && manager != nullptr && manager->AnimEffects()->BlendOnMoving->FActive &&
+      manager->AnimEffects()->BlendOnMoving->BlendValue != 255) {
+    // The picture that fades is the active one.
+    FFormActive = true;
+    SkinData->BGChanged = true;
+    PaintAll();
+    StartMoveBlend(*this);
+    return;
   }
   PassOn(message);
 }

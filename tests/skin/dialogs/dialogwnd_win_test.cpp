@@ -358,6 +358,42 @@ TEST_F(SkinnedDialog, ACaptionPressOnTheBorderWindowMovesTheDialogWithBlending) 
   EXPECT_EQ(dlg->MoveTimer, nullptr);
 }
 
+TEST_F(SkinnedDialog, ACaptionPressOnTheDialogItselfMovesItWithBlending) {
+  TacDialogWnd* dlg = Dialog(DialogFrame);
+  ASSERT_NE(dlg, nullptr);
+  ASSERT_EQ(dlg->BorderForm, nullptr);
+  const HWND wnd = dlg->CtrlHandle;
+  manager->AnimEffects()->BlendOnMoving->FActive = true;
+  RECT start{};
+  ::GetWindowRect(wnd, &start);
+  struct {
+    bool moving = false;
+    std::vector<BYTE> alphas;
+  } during;
+  const std::function<void(HWND)> systemDrag = RunCaptionDrag;
+  RunCaptionDrag = [&](HWND dragged) {
+    during.moving = dragged == wnd && (dlg->FormState & 0x80) != 0;
+    for (int i = 0; i < 3; ++i) {
+      dlg->MoveTimer->TimeHandler();
+      BYTE alpha = 0;
+      ::GetLayeredWindowAttributes(wnd, nullptr, &alpha, nullptr);
+      during.alphas.push_back(alpha);
+    }
+    ::SetWindowPos(wnd, nullptr, start.left + 40, start.top + 25, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  };
+  ::SendMessageW(wnd, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(start.left + 30, start.top + 8));
+  RunCaptionDrag = systemDrag;
+  EXPECT_EQ(CaptionPresses, 0) << "the press started the move and went no further";
+  EXPECT_TRUE(during.moving);
+  EXPECT_EQ(during.alphas, (std::vector<BYTE>{255, 253, 251})) << "the dialog itself fades";
+  RECT end{};
+  ::GetWindowRect(wnd, &end);
+  EXPECT_EQ(end.left, start.left + 40);
+  EXPECT_EQ(::GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_LAYERED, 0) << "whole again";
+  EXPECT_EQ(dlg->FormState & 0x80, 0u);
+  EXPECT_EQ(dlg->MoveTimer, nullptr);
+}
+
 TEST_F(SkinnedDialog, WithoutACaptionSectionTheTitleIsDrawnInTheDialogTitlesColours) {
   TacDialogWnd* dlg = Dialog(DialogFrame, u"Notice");
   ASSERT_NE(dlg, nullptr);
