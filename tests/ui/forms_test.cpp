@@ -10,6 +10,7 @@
 #include "ui/extctrls.h"
 #include "ui/forms.h"
 #include "ui/harness.h"
+#include "ui/stored_text.h"
 #include "ui/screen.h"
 #include "ui/scrollbox.h"
 #include "ui/stdctrls.h"
@@ -72,15 +73,6 @@ end
 )";
 }
 
-String StoredText(TComponent* root) {
-  TBytesStream binary;
-  TWriter(binary).WriteRootComponent(root);
-  binary.SetPosition(0);
-  TStringStream text;
-  ObjectBinaryToText(binary, text);
-  return text.DataString();
-}
-
 }  // namespace
 
 TEST(FormsTest, OnlyAFormThatAutoScrollsShowsScrollBarsForControlsBeyondItsClientArea) {
@@ -129,7 +121,7 @@ TEST(FormsTest, AFormStoresItsClientSizeUnlessItScrolls) {
   form.SetBorderStyle(bsSingle);
   form.SetClientWidth(588);
   form.SetClientHeight(128);
-  String text = StoredText(&form);
+  String text = StoredComponentText(&form);
   EXPECT_NE(text.find(u"ClientWidth = 588"), String::npos) << StringToUtf8(text);
   EXPECT_NE(text.find(u"ClientHeight = 128"), String::npos);
   EXPECT_EQ(text.find(u"AutoScroll"), String::npos);
@@ -137,12 +129,12 @@ TEST(FormsTest, AFormStoresItsClientSizeUnlessItScrolls) {
 
   form.SetBorderStyle(bsSizeable);
   EXPECT_TRUE(form.AutoScroll());
-  text = StoredText(&form);
+  text = StoredComponentText(&form);
   EXPECT_EQ(text.find(u"ClientWidth"), String::npos) << StringToUtf8(text);
   EXPECT_NE(text.find(u"  Width ="), String::npos);
 
   form.SetAutoScroll(false);
-  text = StoredText(&form);
+  text = StoredComponentText(&form);
   EXPECT_NE(text.find(u"AutoScroll = False"), String::npos) << StringToUtf8(text);
   EXPECT_NE(text.find(u"ClientWidth"), String::npos);
 }

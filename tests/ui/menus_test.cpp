@@ -15,6 +15,7 @@
 #include "ui/canvas.h"
 #include "ui/forms.h"
 #include "ui/harness.h"
+#include "ui/stored_text.h"
 
 namespace {
 
@@ -234,15 +235,6 @@ const char16_t* const kStoredMenus = uR"(  object MainMenu1: TMainMenu
   end
 )";
 
-String StoredMenuFormText(TComponent* root) {
-  TBytesStream binary;
-  TWriter(binary).WriteRootComponent(root);
-  binary.SetPosition(0);
-  TStringStream text;
-  ObjectBinaryToText(binary, text);
-  return text.DataString();
-}
-
 }  // namespace
 
 TEST(MainMenus, AFormDescriptionWithMenusLoadsShowsAndStoresThem) {
@@ -285,8 +277,8 @@ TEST(MainMenus, AFormDescriptionWithMenusLoadsShowsAndStoresThem) {
   EXPECT_EQ(form->Clicked, (std::vector<String>{u"Open1", u"Copy1"}));
 
   // Written back, the menus read as they were stored.
-  EXPECT_NE(StoredMenuFormText(form.get()).find(kStoredMenus), std::u16string::npos)
-      << StringToUtf8(StoredMenuFormText(form.get()));
+  EXPECT_NE(StoredComponentText(form.get()).find(kStoredMenus), std::u16string::npos)
+      << StringToUtf8(StoredComponentText(form.get()));
 
   // An item freed on its own leaves its parent; the rest go with the form.
   delete form->FindComponent(u"N1");
