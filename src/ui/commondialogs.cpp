@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "base/colors.h"
+#include "ui/logfont.h"
 
 bool TDialogService::ColorDialog(TColorDialogRequest&) { return false; }
 bool TDialogService::FontDialog(TFontDialogRequest&) { return false; }
@@ -56,14 +57,7 @@ bool ShowSystemFontDialog(TFontDialogRequest& request) {
   if (o.Contains(fdNoVectorFonts)) cf.Flags |= CF_NOVECTORFONTS;
   if (o.Contains(fdScalableOnly)) cf.Flags |= CF_SCALABLEONLY;
   if (!::ChooseFontW(&cf)) return false;
-  font.SetName(FromWide(lf.lfFaceName));
-  font.SetHeight(lf.lfHeight);
-  TFontStyles style;
-  if (lf.lfWeight >= FW_BOLD) style.Include(fsBold);
-  if (lf.lfItalic) style.Include(fsItalic);
-  if (lf.lfUnderline) style.Include(fsUnderline);
-  if (lf.lfStrikeOut) style.Include(fsStrikeOut);
-  font.SetStyle(style);
+  TakeLogFont(font, lf);
   if (o.Contains(fdEffects)) font.SetColor(cf.rgbColors);
   return true;
 }

@@ -17,6 +17,7 @@
 #include "skin/graphics/utils_win.h"
 #include "ui/application.h"
 #include "ui/bitmap.h"
+#include "ui/logfont.h"
 #include "ui/wincontrol.h"
 
 void RefreshHandlerRects(TacHandlerBase& handler) {
@@ -37,14 +38,7 @@ void SelectWindowFont(TCanvas& canvas, HWND wnd) {
     if (font == nullptr) font = static_cast<HFONT>(::GetStockObject(SYSTEM_FONT));
     LOGFONTW lf{};
     if (::GetObjectW(font, sizeof(lf), &lf) == 0) return;
-    f.SetName(FromWide(lf.lfFaceName));
-    f.SetHeight(lf.lfHeight);
-    TFontStyles style;
-    if (lf.lfWeight >= FW_BOLD) style.Include(fsBold);
-    if (lf.lfItalic) style.Include(fsItalic);
-    if (lf.lfUnderline) style.Include(fsUnderline);
-    if (lf.lfStrikeOut) style.Include(fsStrikeOut);
-    f.SetStyle(style);
+    TakeLogFont(f, lf);
     f.SetCharset(lf.lfCharSet);
   }
   f.SetColor(color);
