@@ -277,6 +277,18 @@ bool TsSkinProvider::ExtendedBordersWanted() const {
   return manager != nullptr && manager->ExtendedBorders();
 }
 
+bool TsSkinProvider::UseExtBorders() const {
+  if (!ExtendedBordersWanted() || !FAllowExtBorders) return false;
+  const TsSkinManager* manager = FCommonData->ReadSkinManager();
+  return !(manager->Options()->GetBoolOption(TacOptions::NativeBordersMaximized) &&
+           Form->WindowState() == wsMaximized);
+}
+
+void TsSkinProvider::UpdateSysExHeight() {
+  FSysExHeight = BorderForm != nullptr && Form->HandleAllocated() &&
+                 Form->WindowState() == wsMaximized && ExtTitleExcess(FrameInputs(), false) > 0;
+}
+
 void TsSkinProvider::UpdateSysMenuStyle(bool flag) {
   if (!Form->HandleAllocated()) return;
   HWND wnd = Form->Handle();

@@ -186,7 +186,7 @@ void TsSkinProvider::SkinApplied() {
   FCommonData->UpdateIndexes(true);
   FTitleSkinIndex = -1;
   InitSectionIndexes();
-  FSysExHeight = false;  // only a border window makes the title taller
+  UpdateSysExHeight();
   UpdateSysMenuStyle(true);
   InitCaptionButtons();
   if (Form->HandleAllocated() && ::GetActiveWindow() == Form->Handle()) FormActive = true;

@@ -466,7 +466,7 @@ void TsSkinProvider::AC_WMWindowPosChanged(TMessage& message) {
     CallPrevious(message);
     return;
   }
-  FSysExHeight = false;  // only a border window makes the title taller
+  UpdateSysExHeight();
   const auto* pos = reinterpret_cast<const WINDOWPOS*>(message.LParam);
   const bool mainForm = Application != nullptr && Application->MainForm() == Form;
   if (pos != nullptr && (pos->flags & SWP_HIDEWINDOW) != 0 && !SkipAnimation &&
@@ -513,8 +513,19 @@ void TsSkinProvider::AC_WMGetMinMaxInfo(TMessage& message) {
       Form->FormStyle() != fsMDIChild && Form->Parent() == nullptr) {
     const TRect area = GetFormWorkArea(Form);
     const std::int32_t a = WindowBorderWidth(Form->Handle(), nullptr, false);
-    // Without a border window the title adds nothing above the work area.
-    const std::int32_t b = 0;
+    // A border window's title taller than the system caption + 4 lies partly above the work
+    // area when maximized, by that excess.
+    std::int32_t b = 0;
+    TsSkinManager* manager = FCommonData->ReadSkinManager();
+    const bool maximizing = (FFormState & FS_MAXIMIZING) != 0;
+    const bool nativeMaximized =
+        manager != nullptr && manager->Options()->GetBoolOption(TacOptions::NativeBordersMaximized);
+    if (BorderForm != nullptr && !(Form->WindowState() == wsMaximized && !UseExtBorders()) &&
+        !(maximizing && nativeMaximized) &&
+        (::GetWindowLongPtrW(Form->Handle(), GWL_STYLE) & WS_CAPTION) == WS_CAPTION) {
+      b = ExtTitleExcess(FrameInputs(), true);
+      FSysExHeight = maximizing && b > 0;
+    }
     info->ptMaxPosition = POINT{-a, b - a};
     info->ptMaxSize = POINT{area.Right - area.Left + 2 * a, area.Bottom - area.Top + 2 * a - b};
     message.Result = 0;

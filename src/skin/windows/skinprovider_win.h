@@ -188,6 +188,12 @@ class TsSkinProvider : public TComponent, public TacProviderBase {
   void UpdateSysMenuStyle(bool flag);
   // The skin manager asks for extended borders.
   bool ExtendedBordersWanted() const;
+  // Extended borders apply to this form: the manager, the provider and a maximized form's
+  // native-border option all allow them.
+  bool UseExtBorders() const;
+  // A maximized form's extended title is taller than the system caption + 4 only with a border
+  // window; FSysExHeight records it for the layout.
+  void UpdateSysExHeight();
 
   // The title bar's items (provideritems_win.cpp): attached to the provider's painting, laid out
   // in the room left of the buttons, painted into the cache, hit, hovered, pressed and released.

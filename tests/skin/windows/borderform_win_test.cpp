@@ -19,6 +19,7 @@
 #include "skin/graphics/pixelops.h"
 #include "skin/windows/borderpaint_win.h"
 #include "skin/windows/counterskin_win.h"
+#include "skin/windows/framemetrics_win.h"
 #include "skin/windows/moveblend_win.h"
 #include "skin/windows/skinprovider_win.h"
 #include "ui/bitmap.h"
@@ -369,4 +370,33 @@ TEST_F(BorderForm, TheFocusBringsBackAHiddenBorderWindow) {
   const int before = uploads;
   form->Perform(CM_WININICHANGE, 0, 0);
   EXPECT_EQ(uploads, before + 1);
+}
+
+TEST_F(BorderForm, AMaximizedFormsTallerTitleLiesAboveTheWorkAreaByWhatItExceeds) {
+  const std::int32_t standard = StdCaptionHeight(provider->FrameInputs()) + 4;
+  manager->CommonSkinData.ExMaxHeight = standard + 10;
+  const std::int32_t a = WindowBorderWidth(form->Handle(), nullptr, false);
+  const TRect area = GetFormWorkArea(form.get());
+  auto maxInfo = [&] {
+    MINMAXINFO info{};
+    form->Perform(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    return std::pair<std::int32_t, std::int32_t>{info.ptMaxPosition.y, info.ptMaxSize.y};
+  };
+  provider->SetFormState(provider->FFormState | FS_MAXIMIZING);
+  EXPECT_EQ(maxInfo(), std::pair(10 - a, area.Bottom - area.Top + 2 * a - 10));
+  EXPECT_TRUE(provider->FSysExHeight) << "the title is taller while maximizing";
+
+  manager->CommonSkinData.ExMaxHeight = standard;
+  EXPECT_EQ(maxInfo(), std::pair(-a, area.Bottom - area.Top + 2 * a)) << "no excess";
+  EXPECT_FALSE(provider->FSysExHeight);
+
+  manager->CommonSkinData.ExMaxHeight = standard + 10;
+  manager->Options()->SetBoolOption(TacOptions::NativeBordersMaximized, true);
+  EXPECT_EQ(maxInfo().first, -a) << "a maximized form takes the system's borders";
+  manager->Options()->SetBoolOption(TacOptions::NativeBordersMaximized, false);
+  provider->SetFormState(provider->FFormState & ~FS_MAXIMIZING);
+
+  provider->BorderForm = nullptr;
+  EXPECT_EQ(maxInfo().first, -a) << "without a border window";
+  provider->BorderForm = border;
 }
