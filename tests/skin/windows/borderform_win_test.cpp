@@ -25,6 +25,7 @@
 #include "ui/bitmap.h"
 #include "ui/forms.h"
 #include "ui/harness.h"
+#include "ui/menus.h"
 
 namespace {
 
@@ -186,8 +187,16 @@ TEST_F(BorderForm, FramePointsAreNonClientAndShadowPointsLetTheMouseThrough) {
   EXPECT_EQ(Send(WM_NCHITTEST, 0, At(s.Left + 2, 60)), HTOBJECT);
   EXPECT_EQ(Send(WM_NCHITTEST, 0, At(0, 60)), HTTRANSPARENT);
   // A click on the shadow takes the pixel under it out of the region for the window below.
+  const RECT r = BorderRect();
+  TForm below(nullptr);
+  below.SetBounds(r.left - 20, r.top + 40, 60, 60);
+  below.Show();
+  ::SetWindowPos(BorderWindow(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  ASSERT_TRUE(InRegion(0, 60));
   Send(WM_LBUTTONDOWN, 0, MAKELPARAM(0, 60));
   EXPECT_FALSE(InRegion(0, 60));
+  EXPECT_EQ(::WindowFromPoint(POINT{r.left, r.top + 60}), below.Handle())
+      << "the click's next messages reach the window below";
   EXPECT_TRUE(InRegion(0, 61));
   EXPECT_TRUE(border->ResetRgn);
   border->UpdateRgn();
@@ -399,4 +408,25 @@ TEST_F(BorderForm, AMaximizedFormsTallerTitleLiesAboveTheWorkAreaByWhatItExceeds
   provider->BorderForm = nullptr;
   EXPECT_EQ(maxInfo().first, -a) << "without a border window";
   provider->BorderForm = border;
+}
+
+TEST_F(BorderForm, WithAMenuLineTheHoleStartsBelowIt) {
+  auto* menu = new TMainMenu(form.get());
+  auto item = std::make_unique<TMenuItem>(nullptr);
+  item->SetCaption(u"Carnets");
+  menu->Items()->Add(std::move(item));
+  form->SetMenu(menu);
+  harness.ProcessMessages();
+  provider->FLinesCount = -1;
+  PaintFrameImage();
+  border->UpdateExBordersPos(true, 255);
+  // The hole is where the form's client is, in the border window's coordinates.
+  POINT client{0, 0};
+  ::ClientToScreen(form->Handle(), &client);
+  const RECT r = BorderRect();
+  const std::int32_t x = client.x - r.left, y = client.y - r.top;
+  ASSERT_GT(y, provider->CaptionHeight(true)) << "the menu line lies between caption and client";
+  EXPECT_TRUE(InRegion(x + 5, y - 1)) << "the menu line";
+  EXPECT_FALSE(InRegion(x + 5, y)) << "the client";
+  EXPECT_EQ(y, provider->OffsetY());
 }
