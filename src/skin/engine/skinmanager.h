@@ -16,9 +16,13 @@
 #include "skin/engine/skinlistcontroller.h"
 #include "skin/engine/skinoptions.h"
 #include "skin/engine/storedskins.h"
+#include "ui/stdctrls.h"
 #include "ui/win32.h"
 
+class TBitmap;
 class TControl;
+class TFont;
+class TMenuItem;
 class TacSkinConvertor;
 class TacSkinOptionsText;
 class TTimer;
@@ -55,6 +59,18 @@ struct TacSysDlgData {
   HWND WindowHandle = nullptr;
 };
 VELMORA_EVENT(TacSysDlgInit, void(TacSysDlgData& DlgData, bool& AllowSkinning));
+
+// The extra line of a skinned pop-up whose first item is FirstItem: its section, its caption,
+// a glyph the menus take over, and whether the pop-up shows the line at all.
+VELMORA_EVENT(TacGetExtraLineData,
+              void(TMenuItem* FirstItem, String& SkinSection, String& Caption,
+                   std::unique_ptr<TBitmap>& Glyph, bool& LineVisible));
+// The font a skinned pop-up item is measured and painted with; a handler may change it.
+struct TacMenuItemData {
+  TFont* Font = nullptr;
+};
+VELMORA_EVENT(TacGetPopupItemData,
+              void(TMenuItem* Item, TOwnerDrawState State, TacMenuItemData& ItemData));
 
 class TsSkinManager : public TComponent, public TacSkinContent {
   VELMORA_CLASS(TsSkinManager, TComponent)
@@ -197,6 +213,9 @@ class TsSkinManager : public TComponent, public TacSkinContent {
   TNotifyEvent OnSkinLoading;
   // May decline the automatic skinning of a system dialog.
   TacSysDlgInit OnSysDlgInit;
+  // Asked by the skinned pop-up menus.
+  TacGetExtraLineData OnGetMenuExtraLineData;
+  TacGetPopupItemData OnGetPopupItemData;
 
   static void Published(TPublished<TsSkinManager>& p);
 

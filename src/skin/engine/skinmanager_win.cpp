@@ -290,6 +290,8 @@ void TsSkinManager::Published(TPublished<TsSkinManager>& p) {
   p.Property(u"OnAfterChange", &M::OnAfterChange);
   p.Property(u"OnBeforeChange", &M::OnBeforeChange);
   p.Property(u"OnDeactivate", &M::OnDeactivate);
+  p.Property(u"OnGetMenuExtraLineData", &M::OnGetMenuExtraLineData);
+  p.Property(u"OnGetPopupItemData", &M::OnGetPopupItemData);
   p.Property(u"OnSkinListChanged", &M::OnSkinListChanged);
   p.Property(u"OnSkinLoading", &M::OnSkinLoading);
   p.Property(u"OnScaleModeChange", &M::OnScaleModeChange);

@@ -115,4 +115,5 @@ void StopSkinMenusUnit() {
   t.CreateMenuSupport = defaults.CreateMenuSupport;
   t.SkinPopupMenuOf = defaults.SkinPopupMenuOf;
   TsSkinableMenus::ReleaseMenuBackgrounds();
+  TsSkinableMenus::ReleaseExtraLine();
 }

@@ -41,6 +41,19 @@ constexpr UINT MeasureFlags = DT_CALCRECT | DT_NOCLIP | DT_EXPANDTABS | DT_WORDB
 std::int32_t MenuGlyphColumnWidth = 16;
 std::int32_t MenuIconLineWidth = 0;
 
+// The last answer of the extra-line event: the section and caption keep their values between
+// pop-ups; the glyph is the event's and is freed once painted or declined.
+struct TacExtraLineData {
+  String Section;
+  String Caption;
+  std::unique_ptr<TBitmap> Glyph;
+  bool Asking = false;  // a measure inside the event's handler does not ask again
+};
+TacExtraLineData& MenuExtraLine() {
+  static TacExtraLineData data;
+  return data;
+}
+
 std::unique_ptr<TFont>& CustomMenuFontSlot() {
   static std::unique_ptr<TFont> font;
   return font;
@@ -249,9 +262,91 @@ void TsSkinableMenus::SetMenuFont(TCanvas* canvas, const TMenuItem* item, bool i
   canvas->RequiredState(csHandleValid | csFontValid);
 }
 
-bool TsSkinableMenus::HaveExtraLineFor(const TMenuItem* firstItem) const {
+bool TsSkinableMenus::HaveExtraLineFor(TMenuItem* firstItem) {
+  if (FOwner->ComponentState().Contains(csDesigning)) return false;
   // The skin list of the skinned system menu never shows the extra line.
-  return firstItem == nullptr || firstItem->Name() != u"SkinSelectItem";
+  if (firstItem != nullptr && firstItem->Name() == u"SkinSelectItem") return false;
+  TacExtraLineData& line = MenuExtraLine();
+  line.Glyph.reset();
+  bool visible = true;
+  if (FOwner->OnGetMenuExtraLineData) {
+    line.Section = u"EXTRALINE";
+    line.Caption = u"Use OnGetExtraLineData event";
+    FOwner->OnGetMenuExtraLineData(firstItem, line.Section, line.Caption, line.Glyph, visible);
+    std::erase(line.Caption, u'&');
+  }
+  if (!visible) line.Glyph.reset();
+  return visible;
+}
+
+void TsSkinableMenus::ReleaseExtraLine() {
+  TacExtraLineData& line = MenuExtraLine();
+  line.Section.clear();
+  line.Caption.clear();
+  line.Glyph.reset();
+}
+
+TFontHandle TsSkinableMenus::ApplyExtraLineFont(TCanvas* canvas, const TMenuItem* item,
+                                                std::int32_t angle, std::int32_t section) {
+  const auto* options = static_cast<const TacMenuSupport*>(FOwner->MenuSupport());
+  TFont* font = canvas->Font();
+  font->Assign(options->ExtraLineFont());
+  if (const TMenu* menu = item != nullptr ? item->GetParentMenu() : nullptr)
+    if (auto* form = dynamic_cast<TCustomForm*>(menu->Owner()))
+      font->SetCharset(form->Font()->Charset());
+  font->SetColor(FOwner->gd[static_cast<std::size_t>(section)].Props[0].FontColor.Color);
+  const TFontStyles style = font->Style();
+  return TFontHandle(::CreateFontW(
+      FOwner->ScaleInt(font->Height(), FOwner->SysFontScale), 0, angle, angle,
+      style.Contains(fsBold) ? FW_BOLD : FW_NORMAL, style.Contains(fsItalic),
+      style.Contains(fsUnderline), style.Contains(fsStrikeOut), font->Charset(), 0, 0,
+      ANTIALIASED_QUALITY, 0, reinterpret_cast<const wchar_t*>(font->Name().c_str())));
+}
+
+void TsSkinableMenus::PaintExtraLine(TBitmap& bg, const TMenuItem* item, std::int32_t height) {
+  const auto* options = static_cast<const TacMenuSupport*>(FOwner->MenuSupport());
+  TacExtraLineData& line = MenuExtraLine();
+  const std::int32_t section = FOwner->GetSkinIndex(line.Section);
+  if (options == nullptr || !options->UseExtraLine() || !FOwner->IsValidSkinIndex(section)) return;
+  const std::int32_t sbw = SkinBorderWidth();
+  auto strip = NewMenuBitmap(FOwner->ScaleInt(options->ExtraLineWidth(), 0), height - 2 * sbw);
+  const std::int32_t w = strip->Width(), h = strip->Height();
+  RenderSection(section, CacheViewFor(PixelViewOf(bg), sbw, sbw), 0, TRect{0, 0, w, h},
+                TPoint{0, 0}, PixelViewOf(*strip), FOwner);
+  std::int32_t y = 12;
+  if (line.Glyph != nullptr) {
+    y += line.Glyph->Height() + 8;
+    strip->Canvas()->Draw((w - line.Glyph->Width()) / 2, h - 12 - line.Glyph->Height(),
+                          line.Glyph.get());
+  }
+  if (!line.Caption.empty()) {
+    // The caption runs from the bottom up, its first letter above the glyph.
+    TCanvas* canvas = strip->Canvas();
+    TFontHandle font = ApplyExtraLineFont(canvas, item, -2700, section);
+    HDC dc = canvas->Handle();
+    TSelectGuard selected(dc, font.Get());
+    SIZE text{};
+    ::GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(line.Caption.c_str()),
+                            static_cast<int>(line.Caption.size()), &text);
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, ColorToRGB(canvas->Font()->Color()));
+    const RECT clip{0, 0, w, h};
+    ::ExtTextOutW(dc, (w - text.cy) / 2, h - y, ETO_CLIPPED, &clip,
+                  reinterpret_cast<const wchar_t*>(line.Caption.c_str()),
+                  static_cast<UINT>(line.Caption.size()), nullptr);
+  }
+  CopyArea(bg.Canvas()->Handle(), strip->Canvas()->Handle(), AreaCopy({sbw, sbw}, {0, 0}, w, h));
+  line.Glyph.reset();
+}
+
+bool TsSkinableMenus::AskPopupItemData(TCanvas* canvas, TMenuItem* item, TOwnerDrawState state) {
+  if (!FOwner->OnGetPopupItemData) return false;
+  TFont* font = canvas->Font();
+  const TColor color = font->Color();
+  TacMenuItemData data{font};
+  FOwner->OnGetPopupItemData(item, state, data);
+  canvas->RequiredState(csHandleValid | csFontValid);
+  return font->Color() != color;
 }
 
 std::int32_t TsSkinableMenus::ItemHeight(TCanvas* canvas, TMenuItem* item) {
@@ -293,9 +388,16 @@ void TsSkinableMenus::sMeasureItem(TObject* Sender, TCanvas* ACanvas, int& Width
   if (item->ComponentState().Contains(csDestroying)) return;
   SkinnedMenuActive = true;
   TacMenuInfo mi = GetMenuInfo(item, 0, 0, nullptr, nullptr);
-  if (mi.FirstItem == nullptr) mi.HaveExtraLine = HaveExtraLineFor(FirstItemOf(item));
+  if (mi.FirstItem == nullptr && !MenuExtraLine().Asking) {
+    MenuExtraLine().Asking = true;
+    struct TAsked {
+      ~TAsked() { MenuExtraLine().Asking = false; }
+    } asked;
+    mi.HaveExtraLine = HaveExtraLineFor(FirstItemOf(item));
+  }
   it = MenuItemKindOf(item->Caption());
   SetMenuFont(ACanvas, item, false, item->Default());
+  AskPopupItemData(ACanvas, item, TOwnerDrawState{});
   const String text = MeasuredText(item, it);
   const std::int32_t glyphWidth = MenuItemGlyphSize(item, false).X;
   const TacMenuMetrics metrics = Metrics(mi);
@@ -385,6 +487,7 @@ void TsSkinableMenus::PrepareMenuBG(TMenuItem* item, std::int32_t width, std::in
       PaintBorderedMask(view, TRect{0, 0, width, height}, EmptyCacheView,
                         FOwner->ma[static_cast<std::size_t>(section.BorderIndex)], 0, false,
                         FOwner);
+    if (mi.HaveExtraLine) PaintExtraLine(*bg, item, height);
     if (PopupItemMirrored(item)) MirrorMenuRows(view);
     ArOR = SectionCornerRuns(menu, width, height, FOwner);
     if (wnd != nullptr) DrawWndBorder(wnd, bg.get());
@@ -546,7 +649,9 @@ void TsSkinableMenus::PaintItemTexts(TBitmap& itemBmp, TMenuItem* item, std::int
   SetMenuFont(canvas, item, false, state.Contains(odDefault));
   const bool active = enabled && (state.Contains(odSelected) || state.Contains(odHotLight));
   const std::int32_t textState = active ? 1 : 0;
-  const std::int32_t section = SectionIndex(ssMenuItem);
+  // A colour the application gives an item wins over the skin's.
+  const std::int32_t section =
+      AskPopupItemData(canvas, item, state) ? -1 : SectionIndex(ssMenuItem);
   const TacCaptionParts parts = SplitMenuCaption(item->Caption());
   TacMenuInfo none;
   const bool mirrored = PopupItemMirrored(item);
@@ -569,7 +674,7 @@ void TsSkinableMenus::PaintItemTexts(TBitmap& itemBmp, TMenuItem* item, std::int
     TRect measure{0, 0, 0, 0};
     DrawTextCapped(canvas->Handle(), keys, measure, DT_CALCRECT | DT_SINGLELINE | DT_EXPANDTABS);
     const std::int32_t kw = measure.Right - measure.Left;
-    t = TRect{(mirrored ? 6 : width - kw - 8 - 8) - extraWidth, 0, width - 8 - extraWidth, height};
+    t = TRect{(mirrored ? 6 : width - kw - 8) - extraWidth, 0, width - 8 - extraWidth, height};
     DrawTextBySection(*canvas, keys, enabled, t, DT_SINGLELINE | DT_VCENTER, section, textState,
                       FOwner);
   }

@@ -11,6 +11,7 @@
 #include "base/persistent.h"
 #include "skin/engine/seam.h"
 #include "skin/windows/menulayout.h"
+#include "ui/gdi_handles.h"
 #include "ui/menus.h"
 
 class TCanvas;
@@ -61,6 +62,8 @@ class TsSkinableMenus : public TPersistent, public TacMenusBase {
   void DrawWndBorder(HWND wnd, TBitmap* menuBmp) override;
   // Frees every background; the next paint of a pop-up builds its own again.
   static void ReleaseMenuBackgrounds();
+  // Forgets the extra line's last answer (at program end).
+  static void ReleaseExtraLine();
 
   bool NoBorder() const;
   std::int32_t RealBorderWidth() const { return NoBorder() ? 0 : FBorderWidth; }
@@ -95,7 +98,14 @@ class TsSkinableMenus : public TPersistent, public TacMenusBase {
   TacMenuMetrics Metrics(const TacMenuInfo& mi) const;
   std::int32_t SectionIndex(TacSection section) const;
   TPoint MenuItemGlyphSize(const TMenuItem* item, bool ignoreImages) const;
-  bool HaveExtraLineFor(const TMenuItem* firstItem) const;
+  // Asks the manager's event about the extra line of the pop-up that starts with firstItem.
+  bool HaveExtraLineFor(TMenuItem* firstItem);
+  // The strip along the left of a pop-up's background: its section, glyph and upright caption.
+  void PaintExtraLine(TBitmap& bg, const TMenuItem* item, std::int32_t height);
+  // Lets the manager's event change an item's font; True when it changed the colour.
+  bool AskPopupItemData(TCanvas* canvas, TMenuItem* item, TOwnerDrawState state);
+  TFontHandle ApplyExtraLineFont(TCanvas* canvas, const TMenuItem* item, std::int32_t angle,
+                                 std::int32_t section);
   std::int32_t MenuWidth(TCanvas* canvas, TMenuItem* parent);
   std::int32_t ColumnsHeightOf(TCanvas* canvas, TMenuItem* parent);
   void PaintWindowBorder(HWND wnd, TBitmap& bg, const TRect& r, bool captionItem, bool firstColumn,

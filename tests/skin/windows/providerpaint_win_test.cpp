@@ -650,3 +650,117 @@ TEST_F(ProviderPaint, ABorderlessSizeableFormShowsSkinnedBands) {
     EXPECT_EQ(PaintDifference(*shot, cache, band, provider->Rects), 0)
         << band.Left << "," << band.Top << "," << band.Right << "," << band.Bottom;
 }
+
+namespace {
+
+// The cache of a provider painted afresh, copied.
+std::unique_ptr<TBitmap> PaintedCache(TsSkinProvider* provider) {
+  provider->FCommonData->BGChanged = true;
+  EXPECT_TRUE(provider->PaintAll());
+  return PaintPixels(*provider->FCommonData->FCacheBmp);
+}
+
+// The pixels where two pictures of one size differ.
+std::vector<TPoint> PaintDifferingPoints(TBitmap& a, TBitmap& b) {
+  const TPixelView va = PixelViewOf(a), vb = PixelViewOf(b);
+  std::vector<TPoint> points;
+  for (std::int32_t y = 0; y < va.Height; ++y)
+    for (std::int32_t x = 0; x < va.Width; ++x)
+      if (((va.Pixel(x, y) ^ vb.Pixel(x, y)) & 0xFFFFFFu) != 0) points.push_back({x, y});
+  return points;
+}
+
+bool PaintInside(const TPoint& p, const TRect& r) {
+  return p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom;
+}
+
+}  // namespace
+
+TEST_F(ProviderPaint, ActiveAndInactiveCachesDifferOnlyWhereTheSkinsStatesDiffer) {
+  TsSkinProvider* provider = Provided();
+  Show(provider);
+  // The form section given one look for both states (Counter's active state has no pattern);
+  // the title, the title bar and the border element keep two.
+  TsGeneralData& form = manager->gd[static_cast<std::size_t>(provider->FCommonData->SkinIndex)];
+  form.Props[1] = form.Props[0];
+  provider->FormActive = false;
+  auto inactive = PaintedCache(provider);
+  provider->FormActive = true;
+  auto active = PaintedCache(provider);
+  const std::int32_t w = active->Width();
+  const std::int32_t left = provider->OffsetX(), top = provider->OffsetY();
+  const TRect client{left, top, left + provider->Form->ClientWidth(),
+                     top + provider->Form->ClientHeight()};
+  const TRect title{0, 0, w, top};
+  bool titleDiffers = false, bandDiffers = false;
+  for (const TPoint& p : PaintDifferingPoints(*inactive, *active)) {
+    EXPECT_FALSE(PaintInside(p, client)) << "client pixel " << p.X << "," << p.Y;
+    titleDiffers = titleDiffers || PaintInside(p, title);
+    bandDiffers = bandDiffers || (!PaintInside(p, title) && !PaintInside(p, client));
+  }
+  EXPECT_TRUE(titleDiffers);
+  EXPECT_TRUE(bandDiffers);
+}
+
+TEST_F(ProviderPaint, ABorderlessFormShowsTheFillAndTheFourCornerImagesAtTheCorners) {
+  TsSkinProvider* provider = Provided(bsNone, {}, 200);
+  Show(provider);
+  auto with = PaintedCache(provider);
+  TsGeneralData& section = manager->gd[static_cast<std::size_t>(provider->FCommonData->SkinIndex)];
+  const std::int32_t corners[] = {section.ImgTL, section.ImgTR, section.ImgBL, section.ImgBR};
+  for (std::int32_t c : corners) ASSERT_TRUE(manager->IsValidImgIndex(c));
+  section.ImgTL = section.ImgTR = section.ImgBL = section.ImgBR = -1;
+  auto without = PaintedCache(provider);
+  section.ImgTL = corners[0];
+  section.ImgTR = corners[1];
+  section.ImgBL = corners[2];
+  section.ImgBR = corners[3];
+  const std::int32_t w = with->Width(), h = with->Height();
+  ASSERT_EQ(w, 200);
+  // Counter's corner images are 6 x 6.
+  const TRect squares[] = {{0, 0, 6, 6}, {w - 6, 0, w, 6}, {0, h - 6, 6, h}, {w - 6, h - 6, w, h}};
+  int inSquare[4] = {};
+  for (const TPoint& p : PaintDifferingPoints(*with, *without)) {
+    bool placed = false;
+    for (int i = 0; i < 4; ++i)
+      if (PaintInside(p, squares[i])) {
+        ++inSquare[i];
+        placed = true;
+      }
+    EXPECT_TRUE(placed) << "outside the corners: " << p.X << "," << p.Y;
+  }
+  for (int i = 0; i < 4; ++i) EXPECT_GT(inSquare[i], 0) << "corner " << i;
+}
+
+TEST_F(ProviderPaint, AnIconicApplicationWindowWithAPendingRegionIsNotPainted) {
+  for (bool appWindow : {true, false}) {
+    TsSkinProvider* provider = Provided();
+    HWND wnd = provider->Form->Handle();
+    if (appWindow)
+      ::SetWindowLongPtrW(wnd, GWL_EXSTYLE, ::GetWindowLongPtrW(wnd, GWL_EXSTYLE) | WS_EX_APPWINDOW);
+    Show(provider);
+    ::ShowWindow(wnd, SW_MINIMIZE);
+    Settle(*provider->Form);
+    ASSERT_TRUE(::IsIconic(wnd));
+    provider->RgnChanged = true;
+    ::SendMessageW(wnd, WM_NCPAINT, 1, 0);
+    // The region stays pending, and the frame unpainted, until the window is restored.
+    EXPECT_EQ(provider->RgnChanged, appWindow) << "app window " << appWindow;
+    forms.clear();
+  }
+}
+
+TEST_F(ProviderPaint, OnlyAnExtendedStyleChangeTakesTheSystemMenuStyleAway) {
+  TsSkinProvider* provider = Provided();
+  Show(provider);
+  HWND wnd = provider->Form->Handle();
+  ASSERT_EQ(::GetWindowLongPtrW(wnd, GWL_STYLE) & WS_SYSMENU, 0);
+  // A change of the plain style passes by the caption and border-window logic.
+  ::SetWindowLongPtrW(wnd, GWL_STYLE, ::GetWindowLongPtrW(wnd, GWL_STYLE) | WS_SYSMENU);
+  EXPECT_NE(::GetWindowLongPtrW(wnd, GWL_STYLE) & WS_SYSMENU, 0);
+  provider->FCommonData->BGChanged = false;
+  ::SetWindowLongPtrW(wnd, GWL_EXSTYLE,
+                      ::GetWindowLongPtrW(wnd, GWL_EXSTYLE) | WS_EX_CONTROLPARENT);
+  EXPECT_EQ(::GetWindowLongPtrW(wnd, GWL_STYLE) & WS_SYSMENU, 0);
+  EXPECT_TRUE(provider->FCommonData->BGChanged);
+}

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "base/syslocale.h"
@@ -50,6 +51,7 @@ class SkinnedMenus : public ::testing::Test {
   }
   void TearDown() override {
     TsSkinableMenus::ReleaseMenuBackgrounds();
+    TsSkinableMenus::ReleaseExtraLine();
     manager.reset();
   }
 
@@ -361,6 +363,213 @@ TEST_F(SkinnedMenus, TheSystemMenusCommandsShowWebdingsGlyphs) {
   menus()->sAdvancedDrawItem(other, canvas, TRect{0, 22, 120, 44}, TOwnerDrawState{});
   EXPECT_GT(glyphPixels(0), 10);
   EXPECT_EQ(glyphPixels(22), 0);
+}
+
+constexpr TColor ExtraLineColor = 0x306090;
+constexpr TColor ExtraLineFontColor = 0xFFFFFF;
+constexpr TColor GlyphColor = 0x0000FF;
+
+// The manager's extra-line event as a test sets it up: what it answers, and what it was asked.
+class TExtraLineAnswer : public TObject {
+ public:
+  String Caption;
+  bool Glyph = false;
+  bool Visible = true;
+  bool* GlyphFreed = nullptr;
+  // Measures another item from inside the handler, as a handler that sizes things may.
+  std::function<void()> Nested;
+
+  int Calls = 0;
+  String SectionAsked, CaptionAsked;
+  TMenuItem* FirstItem = nullptr;
+
+  void Answer(TMenuItem* firstItem, String& section, String& caption,
+              std::unique_ptr<TBitmap>& glyph, bool& visible) {
+    ++Calls;
+    FirstItem = firstItem;
+    SectionAsked = section;
+    CaptionAsked = caption;
+    if (!Caption.empty()) caption = Caption;
+    if (Glyph) glyph = MakeGlyph();
+    visible = Visible;
+    if (Nested) Nested();
+  }
+
+ private:
+  class TWatchedBitmap : public TBitmap {
+   public:
+    explicit TWatchedBitmap(bool* freed) : FFreed(freed) {}
+    ~TWatchedBitmap() override {
+      if (FFreed != nullptr) *FFreed = true;
+    }
+
+   private:
+    bool* FFreed;
+  };
+  std::unique_ptr<TBitmap> MakeGlyph() {
+    auto bmp = std::make_unique<TWatchedBitmap>(GlyphFreed);
+    bmp->SetSize(10, 10);
+    bmp->Canvas()->Brush()->SetColor(GlyphColor);
+    bmp->Canvas()->FillRect(TRect{0, 0, 10, 10});
+    return bmp;
+  }
+};
+
+// The rows and columns of a picture's part that differ from a colour.
+TRect PixelsOtherThan(TCanvas* canvas, const TRect& within, TColor color) {
+  TRect found{within.Right, within.Bottom, within.Left - 1, within.Top - 1};
+  for (int y = within.Top; y < within.Bottom; ++y)
+    for (int x = within.Left; x < within.Right; ++x)
+      if (canvas->Pixels(x, y) != color) {
+        found.Left = std::min(found.Left, x);
+        found.Top = std::min(found.Top, y);
+        found.Right = std::max(found.Right, x + 1);
+        found.Bottom = std::max(found.Bottom, y + 1);
+      }
+  return found;
+}
+
+TEST_F(SkinnedMenus, TheExtraLineShowsWhatTheManagersEventAnswers) {
+  AddMenuBorder();
+  const std::int32_t extra = manager->AddNewSection(u"EXTRALINE", -1, ExtraLineFontColor,
+                                                    ExtraLineColor, 0, 1);
+  TsGeneralData& strip = manager->gd[static_cast<std::size_t>(extra)];
+  strip.BorderIndex = strip.ImgTL = strip.ImgTR = strip.ImgBL = strip.ImgBR = -1;
+  strip.Props[0].TextureIndex = -1;
+  support()->SetUseExtraLine(true);
+  TPopupMenu menu(nullptr);
+  TMenuItem* first = Add(menu, u"First");
+  for (int i = 0; i < 8; ++i) Add(menu, u"Another");  // tall enough for the upright caption
+  auto probe = Canvas32(10, 10);
+  int plainWidth = 0, height = 0;
+  support()->SetUseExtraLine(false);
+  menus()->sMeasureItem(first, probe->Canvas(), plainWidth, height);
+  support()->SetUseExtraLine(true);
+
+  // The background of the pop-up, built afresh, and the first item's measured width.
+  auto build = [&](int& width) {
+    TsSkinableMenus::ReleaseMenuBackgrounds();
+    menus()->sMeasureItem(first, probe->Canvas(), width, height);
+    auto client = Canvas32(120, 120);
+    return menus()->GetMenuInfo(first, 0, 0, client->Canvas(), nullptr);
+  };
+
+  // Without the event the items leave room, but no section is named yet: no strip.
+  int width = 0;
+  TacMenuInfo mi = build(width);
+  EXPECT_EQ(width, plainWidth + 32);
+  EXPECT_TRUE(mi.HaveExtraLine);
+  EXPECT_EQ(mi.Bmp->Canvas()->Pixels(10, 20), MenuColor);
+
+  TExtraLineAnswer answer;
+  bool glyphFreed = false;
+  answer.GlyphFreed = &glyphFreed;
+  answer.Glyph = true;
+  answer.Caption = u"E&xtra";
+  manager->OnGetMenuExtraLineData = TacGetExtraLineData(&answer, &TExtraLineAnswer::Answer);
+  mi = build(width);
+  EXPECT_EQ(answer.FirstItem, first);
+  EXPECT_EQ(answer.SectionAsked, u"EXTRALINE");
+  EXPECT_EQ(answer.CaptionAsked, u"Use OnGetExtraLineData event");
+  EXPECT_TRUE(glyphFreed) << "the glyph is the menus' once handed over";
+  TCanvas* bg = mi.Bmp->Canvas();
+  const int h = mi.Bmp->Height();
+  // The strip: the section beside the border, the glyph centred 12 above its bottom, and the
+  // caption running upward above the glyph, centred across the strip, its "&" gone.
+  EXPECT_EQ(bg->Pixels(3, 3), ExtraLineColor);
+  EXPECT_EQ(bg->Pixels(34, 3), ExtraLineColor);
+  EXPECT_NE(bg->Pixels(35, 3), ExtraLineColor);
+  const TRect stripInside{3, 3, 35, h - 3};
+  const TRect glyph{3 + 11, h - 3 - 12 - 10, 3 + 21, h - 3 - 12};
+  EXPECT_EQ(PixelsOtherThan(bg, TRect{stripInside.Left, glyph.Top, stripInside.Right, stripInside.Bottom},
+                            ExtraLineColor),
+            glyph);
+  EXPECT_EQ(bg->Pixels(glyph.Left, glyph.Top), GlyphColor);
+  const TRect text = PixelsOtherThan(bg, TRect{3, 3, 35, glyph.Top}, ExtraLineColor);
+  TFont& font = *support()->ExtraLineFont();
+  probe->Canvas()->Font()->Assign(&font);
+  const TSize extent = probe->Canvas()->TextExtent(u"Extra");
+  ASSERT_LT(text.Left, text.Right) << "the caption is drawn";
+  EXPECT_NEAR(text.Bottom, glyph.Top - 8, 3);  // its first letter just above the glyph
+  EXPECT_NEAR(text.Bottom - text.Top, extent.cx, 3);
+  EXPECT_GE(text.Left, 3 + (32 - extent.cy) / 2);
+  EXPECT_LE(text.Right, 3 + (32 + extent.cy) / 2);
+  EXPECT_EQ(bg->Pixels(100, 20), MenuColor);
+
+  // A pop-up the event declines: no room, no strip, and a glyph handed over anyway is freed.
+  glyphFreed = false;
+  answer.Visible = false;
+  mi = build(width);
+  EXPECT_EQ(width, plainWidth);
+  EXPECT_FALSE(mi.HaveExtraLine);
+  EXPECT_TRUE(glyphFreed);
+  EXPECT_NE(mi.Bmp->Canvas()->Pixels(10, 20), ExtraLineColor);
+
+  // The skin list is never asked about; a measure inside the handler does not ask again.
+  answer.Visible = true;
+  answer.Calls = 0;
+  first->SetName(u"SkinSelectItem");
+  mi = build(width);
+  EXPECT_EQ(answer.Calls, 0);
+  EXPECT_FALSE(mi.HaveExtraLine);
+  first->SetName(u"");
+  TPopupMenu other(nullptr);
+  TMenuItem* nested = Add(other, u"Nested");
+  answer.Nested = [&] {
+    int w = 0, hh = 0;
+    menus()->sMeasureItem(nested, probe->Canvas(), w, hh);
+  };
+  TsSkinableMenus::ReleaseMenuBackgrounds();
+  menus()->sMeasureItem(first, probe->Canvas(), width, height);
+  EXPECT_EQ(answer.Calls, 1);
+  manager->OnGetMenuExtraLineData = TacGetExtraLineData();
+}
+
+// The manager's item event as a test sets it up: a colour and a style for one item.
+class TItemDataAnswer : public TObject {
+ public:
+  TMenuItem* Target = nullptr;
+  TOwnerDrawState LastState;
+  void Answer(TMenuItem* item, TOwnerDrawState state, TacMenuItemData& data) {
+    if (item != Target) return;
+    LastState = state;
+    data.Font->SetColor(0x0000FF);
+    data.Font->SetStyle(TFontStyles{fsBold});
+  }
+};
+
+TEST_F(SkinnedMenus, TheManagersItemEventChangesAnItemsFontAndColour) {
+  TPopupMenu menu(nullptr);
+  TMenuItem* plain = Add(menu, u"Plain item");
+  TMenuItem* marked = Add(menu, u"Plain item");
+  marked->SetName(u"Marked");
+  TItemDataAnswer answer;
+  answer.Target = marked;
+  manager->OnGetPopupItemData = TacGetPopupItemData(&answer, &TItemDataAnswer::Answer);
+  auto probe = Canvas32(10, 10);
+  int plainWidth = 0, markedWidth = 0, height = 0;
+  menus()->sMeasureItem(plain, probe->Canvas(), plainWidth, height);
+  menus()->sMeasureItem(marked, probe->Canvas(), markedWidth, height);
+  EXPECT_GT(markedWidth, plainWidth) << "measured bold";
+  EXPECT_EQ(answer.LastState, TOwnerDrawState{});
+
+  auto client = Canvas32(160, 44);
+  TCanvas* canvas = client->Canvas();
+  menus()->sAdvancedDrawItem(plain, canvas, TRect{0, 0, 160, 22}, TOwnerDrawState{});
+  menus()->sAdvancedDrawItem(marked, canvas, TRect{0, 22, 160, 44}, TOwnerDrawState{odSelected});
+  EXPECT_EQ(answer.LastState, TOwnerDrawState{odSelected});
+  auto reddish = [&](int top) {
+    int n = 0;
+    for (int y = top; y < top + 22; ++y)
+      for (int x = 0; x < 160; ++x) {
+        const TColor c = canvas->Pixels(x, y);
+        n += (c & 0xFF) > 0xC0 && ((c >> 8) & 0xFF) < 0x40 && ((c >> 16) & 0xFF) < 0x40;
+      }
+    return n;
+  };
+  EXPECT_EQ(reddish(0), 0);
+  EXPECT_GT(reddish(22), 20) << "the caption in the event's colour, not the skin's";
+  manager->OnGetPopupItemData = TacGetPopupItemData();
 }
 
 // What a probe read from an open pop-up window before closing it.
