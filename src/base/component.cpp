@@ -49,12 +49,15 @@ TComponent::TComponent(TComponent* owner) {
 
 TComponent::~TComponent() {
   Destroying();
-  // Copy: each notified component drops its link back, which edits FFreeNotifies.
-  std::vector<TComponent*> notifies = FFreeNotifies;
-  for (TComponent* c : notifies) {
-    if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), c) == FFreeNotifies.end()) continue;
-    c->Notification(this, opRemove);
-    RemoveFreeNotification(c);
+  if (FLinks != nullptr && !FLinks->FreeNotifies.empty()) {
+    // Copy: each notified component drops its link back, which edits FreeNotifies.
+    const std::vector<TComponent*> notifies = FLinks->FreeNotifies;
+    const auto& linked = FLinks->FreeNotifies;
+    for (TComponent* c : notifies) {
+      if (std::find(linked.begin(), linked.end(), c) == linked.end()) continue;
+      c->Notification(this, opRemove);
+      RemoveFreeNotification(c);
+    }
   }
   DestroyComponents();
   if (FOwner != nullptr) FOwner->RemoveComponent(this);
@@ -65,17 +68,22 @@ TComponent::~TComponent() {
 TComponent* TComponent::Components(int index) const {
   if (index < 0 || index >= ComponentCount())
     throw EListError(u"List index out of bounds (" + IntToStr(index) + u")");
-  return FComponents[index];
+  return FLinks->Components[index];
+}
+
+TComponent::TLinks& TComponent::Links() {
+  if (FLinks == nullptr) FLinks = std::make_unique<TLinks>();
+  return *FLinks;
 }
 
 int TComponent::ComponentIndex() const {
   if (FOwner == nullptr) return -1;
-  auto& list = FOwner->FComponents;
+  const auto& list = FOwner->FLinks->Components;
   return static_cast<int>(std::find(list.begin(), list.end(), this) - list.begin());
 }
 
 TComponent* TComponent::FindComponent(StringView name) const {
-  return name.empty() ? nullptr : FNameIndex.Find(name);
+  return name.empty() || FLinks == nullptr ? nullptr : FLinks->NameIndex.Find(name);
 }
 
 void TComponent::InsertComponent(TComponent* component) {
@@ -92,27 +100,33 @@ void TComponent::RemoveComponent(TComponent* component) {
 }
 
 void TComponent::Insert(TComponent* component) {
-  FComponents.push_back(component);
+  TLinks& links = Links();
+  links.Components.push_back(component);
   component->FOwner = this;
-  if (!component->FName.empty()) FNameIndex.Insert(component);
-  if (FFreeListeners != nullptr) {
-    FFreeListeners->push_back(component);
+  if (!component->FName.empty()) links.NameIndex.Insert(component);
+  if (links.FreeListeners != nullptr) {
+    links.FreeListeners->push_back(component);
     component->FInFreeListeners = true;
   }
   // Owning one now, this component passes word of frees on to it again.
-  if (FComponents.size() == 1 && FOwner != nullptr && FOwner->FFreeListeners != nullptr &&
-      !FInFreeListeners) {
-    FOwner->FFreeListeners->push_back(this);
+  if (links.Components.size() == 1 && FOwner != nullptr &&
+      FOwner->FLinks->FreeListeners != nullptr && !FInFreeListeners) {
+    FOwner->FLinks->FreeListeners->push_back(this);
     FInFreeListeners = true;
   }
 }
 
 void TComponent::Remove(TComponent* component) {
+  if (FLinks == nullptr) {
+    component->FOwner = nullptr;
+    return;
+  }
   // From the end: trees are mostly freed in the reverse of the order they were built.
-  auto found = std::find(FComponents.rbegin(), FComponents.rend(), component);
-  if (found != FComponents.rend()) FComponents.erase(std::next(found).base());
+  auto& components = FLinks->Components;
+  auto found = std::find(components.rbegin(), components.rend(), component);
+  if (found != components.rend()) components.erase(std::next(found).base());
   if (component->FInFreeListeners) {
-    auto& listeners = *FFreeListeners;
+    auto& listeners = *FLinks->FreeListeners;
     auto listed = std::find(listeners.rbegin(), listeners.rend(), component);
     if (listed != listeners.rend()) listeners.erase(std::next(listed).base());
     component->FInFreeListeners = false;
@@ -122,7 +136,7 @@ void TComponent::Remove(TComponent* component) {
 }
 
 void TComponent::UnIndexName(TComponent* component) {
-  if (!component->FName.empty()) FNameIndex.Erase(component);
+  if (!component->FName.empty() && FLinks != nullptr) FLinks->NameIndex.Erase(component);
 }
 
 std::uint32_t TComponent::TNameIndex::HashOf(StringView name) {
@@ -220,15 +234,17 @@ void TComponent::TNameIndex::Grow() {
 }
 
 void TComponent::DestroyComponents() {
+  if (FLinks == nullptr) return;
+  auto& components = FLinks->Components;
   // Going away with everything it owns: the names and listeners need no unlisting one by one.
   if (FComponentState.Contains(csDestroying)) {
-    FNameIndex.Clear();
-    if (FFreeListeners != nullptr)
-      for (TComponent* c : *FFreeListeners) c->FInFreeListeners = false;
-    FFreeListeners.reset();
+    FLinks->NameIndex.Clear();
+    if (FLinks->FreeListeners != nullptr)
+      for (TComponent* c : *FLinks->FreeListeners) c->FInFreeListeners = false;
+    FLinks->FreeListeners.reset();
   }
-  while (!FComponents.empty()) {
-    TComponent* instance = FComponents.back();
+  while (!components.empty()) {
+    TComponent* instance = components.back();
     Remove(instance);
     instance->Destroying();
     delete instance;
@@ -238,7 +254,8 @@ void TComponent::DestroyComponents() {
 void TComponent::Destroying() {
   if (FComponentState.Contains(csDestroying)) return;
   FComponentState.Include(csDestroying);
-  for (TComponent* c : FComponents) c->Destroying();
+  if (FLinks != nullptr)
+    for (TComponent* c : FLinks->Components) c->Destroying();
 }
 
 void TComponent::SetName(const String& newName) {
@@ -251,7 +268,7 @@ void TComponent::SetName(const String& newName) {
     ValidateRename(nullptr, FName, newName);
   if (FOwner != nullptr) FOwner->UnIndexName(this);
   FName = newName;
-  if (FOwner != nullptr && !FName.empty()) FOwner->FNameIndex.Insert(this);
+  if (FOwner != nullptr && !FName.empty()) FOwner->FLinks->NameIndex.Insert(this);
 }
 
 void TComponent::ValidateRename(TComponent* component, const String& curName,
@@ -264,14 +281,15 @@ void TComponent::ValidateRename(TComponent* component, const String& curName,
 
 void TComponent::FreeNotification(TComponent* component) {
   if (component == nullptr || component == this) return;
-  if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), component) != FFreeNotifies.end())
-    return;
-  FFreeNotifies.push_back(component);
+  auto& notifies = Links().FreeNotifies;
+  if (std::find(notifies.begin(), notifies.end(), component) != notifies.end()) return;
+  notifies.push_back(component);
   component->FreeNotification(this);
 }
 
 void TComponent::RemoveFreeNotification(TComponent* component) {
-  if (std::erase(FFreeNotifies, component) > 0) component->RemoveFreeNotification(this);
+  if (FLinks != nullptr && std::erase(FLinks->FreeNotifies, component) > 0)
+    component->RemoveFreeNotification(this);
 }
 
 void TComponent::Notification(TComponent* component, TOperation operation) {
@@ -285,21 +303,24 @@ void TComponent::Notification(TComponent* component, TOperation operation) {
       return;
     }
   }
+  if (FLinks == nullptr) return;
   // Walk down by index: a notified component may free others of this owner.
-  for (size_t i = FComponents.size(); i-- > 0;) {
-    if (i >= FComponents.size()) continue;
-    FComponents[i]->Notification(component, operation);
+  const auto& components = FLinks->Components;
+  for (size_t i = components.size(); i-- > 0;) {
+    if (i >= components.size()) continue;
+    components[i]->Notification(component, operation);
   }
 }
 
 void TComponent::TellFreed(TComponent* component) {
-  if (FFreeListeners == nullptr) {
-    FFreeListeners = std::make_unique<std::vector<TComponent*>>(FComponents);
-    for (TComponent* c : FComponents) c->FInFreeListeners = true;
+  if (FLinks == nullptr) return;  // owns nothing to tell
+  if (FLinks->FreeListeners == nullptr) {
+    FLinks->FreeListeners = std::make_unique<std::vector<TComponent*>>(FLinks->Components);
+    for (TComponent* c : FLinks->Components) c->FInFreeListeners = true;
   }
-  auto& listeners = *FFreeListeners;
+  auto& listeners = *FLinks->FreeListeners;
   auto needless = [](const TComponent* c) {
-    return c->FComponents.empty() && c->ReferencesLinked();
+    return c->ComponentCount() == 0 && c->ReferencesLinked();
   };
   // Unlisted only outside a walk of the list, which goes on by index.
   if (!FTellingFreed)
@@ -329,8 +350,8 @@ void TComponent::SetStateFlag(TComponentStateFlag flag, bool value, bool owned) 
     FComponentState.Include(flag);
   else
     FComponentState.Exclude(flag);
-  if (owned)
-    for (TComponent* c : FComponents) c->SetStateFlag(flag, value, true);
+  if (owned && FLinks != nullptr)
+    for (TComponent* c : FLinks->Components) c->SetStateFlag(flag, value, true);
 }
 
 void TComponent::SetDesigning(bool value) { SetStateFlag(csDesigning, value, true); }
@@ -384,9 +405,11 @@ TComponent* FindGlobalComponent(StringView name) {
 void TComponent::DefineProperties(TFiler& filer) {
   TPersistent::DefineProperties(filer);
   filer.DefineProperty(
-      u"Left", [this](TReader& reader) { FDesignLeft = reader.ReadInteger(); },
-      [this](TWriter& writer) { writer.WriteInteger(FDesignLeft); }, FDesignLeft != 0);
+      u"Left", [this](TReader& reader) { Links().DesignLeft = reader.ReadInteger(); },
+      [this](TWriter& writer) { writer.WriteInteger(FLinks->DesignLeft); },
+      FLinks != nullptr && FLinks->DesignLeft != 0);
   filer.DefineProperty(
-      u"Top", [this](TReader& reader) { FDesignTop = reader.ReadInteger(); },
-      [this](TWriter& writer) { writer.WriteInteger(FDesignTop); }, FDesignTop != 0);
+      u"Top", [this](TReader& reader) { Links().DesignTop = reader.ReadInteger(); },
+      [this](TWriter& writer) { writer.WriteInteger(FLinks->DesignTop); },
+      FLinks != nullptr && FLinks->DesignTop != 0);
 }

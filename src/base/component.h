@@ -37,7 +37,9 @@ class TComponent : public TPersistent {
   ~TComponent() override;
 
   TComponent* Owner() const { return FOwner; }
-  int ComponentCount() const { return static_cast<int>(FComponents.size()); }
+  int ComponentCount() const {
+    return FLinks == nullptr ? 0 : static_cast<int>(FLinks->Components.size());
+  }
   // Raises EListError for an index out of range.
   TComponent* Components(int index) const;
   // Position among the owner's components; -1 without an owner.
@@ -151,22 +153,30 @@ class TComponent : public TPersistent {
   };
   void SetStateFlag(TComponentStateFlag flag, bool value, bool owned);
 
+  // What only some components need: most objects of a large tree own nothing and link with
+  // nothing, and freeing them should touch no more than their own few cache lines.
+  struct TLinks {
+    std::vector<TComponent*> Components;
+    // The owned components by name, so that finding one does not walk them all.
+    TNameIndex NameIndex;
+    // The owned components TellFreed reaches: made from Components on the first component
+    // freed, then kept, leaving out those that need not hear (ReferencesLinked, owning none).
+    std::unique_ptr<std::vector<TComponent*>> FreeListeners;
+    std::vector<TComponent*> FreeNotifies;
+    int DesignLeft = 0;
+    int DesignTop = 0;
+  };
+  // Made on first use; kept until the component goes.
+  TLinks& Links();
+
   TComponent* FOwner = nullptr;
   String FName;
   std::intptr_t FTag = 0;
-  std::vector<TComponent*> FComponents;
-  // The owned components by name, so that finding one does not walk them all.
-  TNameIndex FNameIndex;
-  // The owned components TellFreed reaches: made from FComponents on the first component
-  // freed, then kept, leaving out those that need not hear (ReferencesLinked, owning none).
-  std::unique_ptr<std::vector<TComponent*>> FFreeListeners;
-  bool FInFreeListeners = false;  // listed in the owner's FFreeListeners
-  bool FTellingFreed = false;     // TellFreed is walking FFreeListeners
-  std::vector<TComponent*> FFreeNotifies;
+  std::unique_ptr<TLinks> FLinks;
   TComponentState FComponentState;
+  bool FInFreeListeners = false;  // listed in the owner's FreeListeners
+  bool FTellingFreed = false;     // TellFreed is walking FreeListeners
   bool FGlobalRoot = false;
-  int FDesignLeft = 0;
-  int FDesignTop = 0;
 
   friend class TReader;
   friend class TWriter;
