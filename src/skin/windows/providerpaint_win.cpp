@@ -66,17 +66,6 @@ void TakeCaptionFont(TFont& font, BYTE charset) {
   font.SetCharset(charset);
 }
 
-namespace {
-
-TSize CaptionTextExtent(TCanvas& canvas, StringView text) {
-  SIZE size{};
-  ::GetTextExtentPoint32W(canvas.Handle(), reinterpret_cast<LPCWSTR>(text.data()),
-                          static_cast<int>(text.size()), &size);
-  return {size.cx, size.cy};
-}
-
-}  // namespace
-
 void DrawIconOpaque(TBitmap& cache, const TRect& r, HICON icon) {
   const std::int32_t w = r.Right - r.Left, h = r.Bottom - r.Top;
   if (w <= 0 || h <= 0 || icon == nullptr) return;
@@ -353,7 +342,7 @@ void TsSkinProvider::PaintCaptionText(const TacImageFrame& f) {
   TSize addedSize;
   if (!added.empty()) {
     canvas.SetFont(FAddedTitle->Font());
-    addedSize = CaptionTextExtent(canvas, added);
+    addedSize = canvas.TextExtent(added);
   }
   const String caption = Form->Caption();
   TSize captionSize = addedSize;
@@ -362,7 +351,7 @@ void TsSkinProvider::PaintCaptionText(const TacImageFrame& f) {
                                                       : static_cast<BYTE>(Form->Font()->Charset()));
     if (m.SysFontScale > 0)
       canvas.Font()->SetHeight(m.ScaleInt(canvas.Font()->Height(), m.SysFontScale));
-    captionSize = CaptionTextExtent(canvas, caption);
+    captionSize = canvas.TextExtent(caption);
   }
   t.TextHeight =
       std::max(captionSize.cy, addedSize.cy) + (m.SysFontScale == 0 && m.GetScale() > 0 ? 1 : 0);
@@ -390,6 +379,8 @@ void TsSkinProvider::PaintCaptionText(const TacImageFrame& f) {
                       FormActive ? FGlow1 : FGlow2);
     }
     canvas.Brush()->SetStyle(bsClear);
+    // Drawn through the handle: the caption font goes into it first.
+    canvas.RequiredState(csHandleValid | csFontValid);
     if (BorderForm != nullptr)
       DrawSectionText(cache, caption, true, r, flags, textSection, state, &m);
     else
@@ -410,6 +401,7 @@ void TsSkinProvider::PaintCaptionText(const TacImageFrame& f) {
         ColorToRGB(color), m.gd[static_cast<std::size_t>(FTitleSkinIndex)].Props[0].FontColor.Color,
         127));
   canvas.Font()->SetColor(color);
+  canvas.RequiredState(csHandleValid | csFontValid);
   if (BorderForm != nullptr) {
     DrawSectionText(cache, added, true, r, flags, -1, state, &m);
   } else {
