@@ -55,11 +55,11 @@ def write_skins(out):
     for skin in shown:
         for name, data in skin.folder_files():
             write(os.path.join(out, "captures", skin.name, name), data)
-    for name, data in captures.expected_files(*shown):
-        write(os.path.join(out, "captures", "expected", name), data)
     windows = build("Captured windows", captures.windows_table())
     for name, data in windows.folder_files():
         write(os.path.join(out, "captures", windows.name, name), data)
+    for name, data in captures.expected_files(*shown, windows):
+        write(os.path.join(out, "captures", "expected", name), data)
 
 
 def write_pictures(out):

@@ -1,13 +1,24 @@
 // The register's windows each captured whole, frame included, under a provider and the "Captured
 // windows" skin, the controls skinned through the manager's class lists; each control's rectangle
 // is cut out of the window's capture for captures_check.py, which compares it with the image the
+// skin maker composes, and each window's frame is the provider's cache, compared with the frame the
 // skin maker composes.
 #include "app/skinned_register.h"
 
+#include "app/unit11_gold_cards.h"
+#include "app/unit14_installation.h"
 #include "app/unit1_main_window.h"
+#include "app/unit7_deliver_by_number.h"
+#include "base/strutils.h"
+#include "skin/controls/panellayout.h"
 #include "skin/controls/panels_win.h"
+#include "skin/controls/speedbutton_win.h"
+#include "skin/engine/commondata.h"
 #include "skin/engine/skindispatch.h"
+#include "skin/windows/captionlayout.h"
 #include "skin/windows/ctrladapter_win.h"
+#include "ui/comctrls.h"
+#include "ui/extctrls.h"
 
 namespace {
 
@@ -22,9 +33,10 @@ class WindowCapturesForTheChecker : public SkinnedRegisterWindows {
     manager->ScrollsOptions()->SetScrollSize(18);  // bars 18 thick with arrows as long
   }
 
-  // The window shown under its provider with no control focused, captured whole.
+  // The window shown under its provider, active, with no control focused, captured whole.
   void CaptureWindow(TForm* form) {
     provider = Provide(form);
+    ::SetForegroundWindow(form->Handle());
     ::SetFocus(form->Handle());
     Recapture(form);
   }
@@ -33,21 +45,110 @@ class WindowCapturesForTheChecker : public SkinnedRegisterWindows {
     whole = CaptureWholeWindow(form->Handle());
     ::GetWindowRect(form->Handle(), &windowRect);
   }
-  // The control's rectangle of the window's capture, as its scene; a control without a window of
-  // its own is cut at its place in its parent.
-  void Cut(TControl* control, const char16_t* scene) {
+  // The control's rectangle of the window's capture; a control without a window of its own is
+  // cut at its place in its parent.
+  std::unique_ptr<TBitmap> CutOut(TControl* control, TPixelFormat format = pf32bit) const {
     const TPoint at = control->Parent()->ClientToScreen(TPoint{control->Left(), control->Top()});
-    TBitmap part;
-    part.SetPixelFormat(pf24bit);
-    part.SetSize(control->Width(), control->Height());
-    ::BitBlt(part.Canvas()->Handle(), 0, 0, part.Width(), part.Height(), whole->Canvas()->Handle(),
+    auto part = std::make_unique<TBitmap>();
+    part->SetPixelFormat(format);
+    part->SetSize(control->Width(), control->Height());
+    ::BitBlt(part->Canvas()->Handle(), 0, 0, part->Width(), part->Height(), whole->Canvas()->Handle(),
              at.X - windowRect.left, at.Y - windowRect.top, SRCCOPY);
-    part.SaveToFile(captures + scene + u".bmp");
+    ::GdiFlush();
+    return part;
+  }
+  // That rectangle as its scene.
+  void Cut(TControl* control, const char16_t* scene) {
+    DeleteFile(captures + scene + u".text");
+    DeleteFile(captures + scene + u".text.bmp");
+    CutOut(control, pf24bit)->SaveToFile(captures + scene + u".bmp");
   }
   TacMainWnd* HandlerOf(TWinControl* control) const {
     TacCtrlAdapter* adapter = provider->CtrlAdapter();
     const std::int32_t at = adapter != nullptr ? adapter->IndexOf(control) : -1;
     return at >= 0 ? adapter->GetItem(at)->ScrollWnd.get() : nullptr;
+  }
+  TacGraphItem* GraphItemOf(TControl* control) const {
+    TacCtrlAdapter* adapter = provider->CtrlAdapter();
+    if (adapter != nullptr)
+      for (const auto& item : adapter->GraphItems)
+        if (item->Ctrl == control) return item.get();
+    return nullptr;
+  }
+  const TsGenState& Look(const char16_t* section, int state = 0) const {
+    return manager->gd[static_cast<std::size_t>(manager->GetSkinIndex(section))].Props[state];
+  }
+
+  // A speed button cut out with the reference of its caption: in the button's font and the text
+  // colour of its section's state, where the button's handler lays it out.
+  void CutSpeedButton(TControl* button, const char16_t* scene, int state = 0) {
+    Cut(button, scene);
+    TacGraphItem* item = GraphItemOf(button);
+    ASSERT_NE(item, nullptr);
+    ASSERT_NE(item->Handler, nullptr);
+    const TsGenState& look =
+        manager->gd[static_cast<std::size_t>(item->SkinData->SkinIndex)].Props[std::min(state, 1)];
+    SaveTextReference(captures, scene, item->Handler->CaptionRect(), button->Font()->Handle(),
+                      look.FontColor.Color, look.Color, button->Caption(),
+                      DT_CENTER | DT_WORDBREAK | DT_EXPANDTABS);
+  }
+  // A panel without bevels cut out with the reference of its caption: centred in a band one line
+  // high, in the text colour of the section it shows through to, over that section's colour.
+  void CutBand(TPanel* panel, const char16_t* scene, const TsGenState& under) {
+    Cut(panel, scene);
+    TBitmap measure;
+    measure.Canvas()->SetFont(panel->Font());
+    const TRect band = CentredTextBand({0, 0, panel->Width(), panel->Height()}, measure.Canvas()->TextHeight(u"Wg"));
+    SaveTextReference(captures, scene, band, panel->Font()->Handle(), under.FontColor.Color, under.Color,
+                      panel->Caption(), DT_CENTER | DT_EXPANDTABS | DT_WORDBREAK | DT_VCENTER,
+                      {1, 0, panel->Width() - 1, panel->Height()});
+  }
+
+  // The frame the provider's cache holds, as its scene, with the reference of the caption: the
+  // system's caption font, in the caption section's text colour over its colour, from after the
+  // icon to 12 pixels before the buttons, centred on the title's middle, ended with an ellipsis
+  // where it does not fit. The caption as that reference shows it.
+  String CaptureFrame(TForm* form, const char16_t* scene) {
+    EXPECT_TRUE(provider->FormActive) << StringToUtf8(form->Name());
+    TBitmap* cache = provider->FCommonData->FCacheBmp.get();
+    if (cache == nullptr) {
+      ADD_FAILURE() << "no cache";
+      return String();
+    }
+    TBitmap plain;
+    plain.SetPixelFormat(pf24bit);
+    plain.SetSize(cache->Width(), cache->Height());
+    ::BitBlt(plain.Canvas()->Handle(), 0, 0, plain.Width(), plain.Height(), cache->Canvas()->Handle(), 0, 0,
+             SRCCOPY);
+    plain.SaveToFile(captures + scene + u".bmp");
+
+    TFont font;
+    TakeCaptionFont(font, DEFAULT_CHARSET);
+    TBitmap measure;
+    measure.Canvas()->SetFont(&font);
+    const String caption = form->Caption();
+    const TSize size = measure.Canvas()->TextExtent(caption);
+    TacCaptionTextInputs t;
+    t.CacheWidth = provider->CaptionWidth();
+    t.IconWidth = provider->FIconRect.Right > provider->FIconRect.Left ? provider->TitleIconWidth() : 0;
+    t.HasCaptionSection = true;
+    t.Shadow = provider->ShadowSize();
+    TRect box = CaptionTextBox(provider->FrameInputs(), t);
+    box.Top = provider->VCenter - size.cy / 2;
+    box.Bottom = box.Top + size.cy;
+    const TsGenState& look = Look(u"CAPTION", 1);
+    constexpr UINT flags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;
+    SaveTextReference(captures, scene, box, font.Handle(), look.FontColor.Color, look.Color, caption, flags);
+
+    String shown = caption;
+    shown.resize(caption.size() + 4);
+    RECT r{box.Left, box.Top, box.Right, box.Bottom};
+    HGDIOBJ old = ::SelectObject(measure.Canvas()->Handle(), font.Handle());
+    ::DrawTextW(measure.Canvas()->Handle(), reinterpret_cast<wchar_t*>(shown.data()),
+                static_cast<int>(caption.size()), &r, flags | DT_MODIFYSTRING | DT_CALCRECT);
+    ::SelectObject(measure.Canvas()->Handle(), old);
+    shown.resize(std::char_traits<char16_t>::length(shown.c_str()));
+    return shown;
   }
 
   String captures;
@@ -58,18 +159,24 @@ class WindowCapturesForTheChecker : public SkinnedRegisterWindows {
 
 TEST_F(WindowCapturesForTheChecker, MainWindow) {
   ShowMainWindow();
+  Recapture(Form1);
+  const std::unique_ptr<TBitmap> nativeBar = CutOut(Form1->ProgressBar1);
   CaptureWindow(Form1);
   Cut(static_cast<TWinControl*>(Form1->FindComponent(u"Panel1")), u"window_panel1");
   Cut(Form1->Edit1, u"window_edit1");
+  Cut(Form1->Edit6, u"window_edit6");
+  Cut(Form1->Edit9, u"window_edit9");
   Cut(Form1->DBGrid1, u"window_dbgrid1");
   TRadioGroup* group = Form1->RadioGroup1;
   Cut(group, u"window_radiogroup1");
   Cut(static_cast<TWinControl*>(Form1->FindComponent(u"Panel12")), u"window_panel12");
+  // The statistics panel's title band has no bevel: it shows the panel under it, from (2, 2).
+  CutBand(static_cast<TPanel*>(Form1->FindComponent(u"Panel13")), u"window_panel13", Look(u"GROUPBOX"));
   Cut(Form1->DateTimePicker1, u"window_datetimepicker1");
   Cut(Form1->DateTimePicker2, u"window_datetimepicker2");
   Cut(static_cast<TControl*>(Form1->FindComponent(u"SpeedButton4")), u"window_speedbutton4");
   auto* flat = static_cast<TControl*>(Form1->FindComponent(u"SpeedButton12"));
-  Cut(flat, u"window_speedbutton12");
+  CutSpeedButton(flat, u"window_speedbutton12");
   // The caption over the parent's colour in the text colour the skin gives the window.
   auto* handler = dynamic_cast<TacGroupBoxWnd*>(HandlerOf(group));
   ASSERT_NE(handler, nullptr);
@@ -77,6 +184,9 @@ TEST_F(WindowCapturesForTheChecker, MainWindow) {
                     ResolveWindowFontColor(group->Handle(), manager->GetSkinIndex(u"GROUPBOX"), manager.get(), 0),
                     manager->GetGlobalColor(), group->Caption(), DT_CENTER | DT_VCENTER | DT_SINGLELINE,
                     AboveChildren(group->Handle()));  // its buttons paint themselves
+
+  // The progress bar is the system's, as it was before the skin.
+  EXPECT_EQ(DifferingPixels(*CutOut(Form1->ProgressBar1), *nativeBar), 0);
 
   // The flat speed button under the mouse (told as the application's mouse idle tells it), then
   // held down: released away from it, so that it is not clicked.
@@ -87,15 +197,60 @@ TEST_F(WindowCapturesForTheChecker, MainWindow) {
   flat->Perform(CM_MOUSEENTER);
   Harness.MouseMove(flat, 20, 10);
   Recapture(Form1);
-  Cut(flat, u"window_speedbutton12_hot");
+  CutSpeedButton(flat, u"window_speedbutton12_hot", 1);
   ::SendMessageW(parent->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(inside.X, inside.Y));
   Recapture(Form1);
-  Cut(flat, u"window_speedbutton12_pressed");
+  CutSpeedButton(flat, u"window_speedbutton12_pressed", 2);
   ::SendMessageW(parent->Handle(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(-50, -50));
   ::SendMessageW(parent->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(-50, -50));
   ::SetCursorPos(0, 0);
   flat->Perform(CM_MOUSELEAVE);
   Harness.ProcessMessages();
+}
+
+TEST_F(WindowCapturesForTheChecker, MainWindowFrame) {
+  ShowMainWindow();
+  CaptureWindow(Form1);
+  // The caption fits between the icon and the buttons: it is drawn whole.
+  const String caption = Form1->Caption();
+  EXPECT_EQ(CaptureFrame(Form1, u"frame_form1"), caption);
+  // Narrower than its caption, the window cuts it and ends it with an ellipsis.
+  Form1->SetWidth(600);
+  Recapture(Form1);
+  const String shown = CaptureFrame(Form1, u"frame_form1_narrow");
+  EXPECT_LT(shown.size(), caption.size());
+  EXPECT_TRUE(EndsText(u"...", shown)) << StringToUtf8(shown);
+}
+
+TEST_F(WindowCapturesForTheChecker, DeliveryWindow) {
+  Form7->Show();
+  CaptureWindow(Form7);
+  CaptureFrame(Form7, u"frame_form7");
+  // The title band has no bevel: it shows the window's colour.
+  auto* band = static_cast<TPanel*>(Form7->FindComponent(u"Panel1"));
+  CutBand(band, u"window_form7_panel1", Look(u"FORM", 1));
+  Cut(Form7->Edit5, u"window_form7_edit5");
+  CutSpeedButton(Form7->SpeedButton2, u"window_form7_speedbutton2");
+  Form7->Hide();
+}
+
+TEST_F(WindowCapturesForTheChecker, GoldCardWindow) {
+  Form11->Show();
+  CaptureWindow(Form11);
+  CaptureFrame(Form11, u"frame_form11");
+  Cut(static_cast<TControl*>(Form11->FindComponent(u"Edit1")), u"window_form11_edit1");
+  CutSpeedButton(static_cast<TControl*>(Form11->FindComponent(u"SpeedButton1")), u"window_form11_speedbutton1");
+  Form11->Hide();
+}
+
+TEST_F(WindowCapturesForTheChecker, InstallationWindow) {
+  Form14->Show();
+  CaptureWindow(Form14);
+  CaptureFrame(Form14, u"frame_form14");
+  // Disabled, they fade toward the skinned window's colour.
+  Cut(Form14->ComboBox1, u"window_combobox1");
+  Cut(Form14->ComboBox2, u"window_combobox2");
+  Form14->Hide();
 }
 
 }  // namespace

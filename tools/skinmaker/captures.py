@@ -326,22 +326,67 @@ SCENES["window_dbgrid1"]["bars"] = dict(SCENES["register_dbgrid1"]["bars"],
                                         vertical=dict(range=(0, 29), page=4, pos=0))
 # More of the main window: its statistics panel (bevels raised and lowered, as the entry panel),
 # the two date boxes in it with the edit's frame, a speed button of full height and a flat one,
-# that one also under the mouse and held down (its section has two states: the second for both).
+# that one also under the mouse and held down (its section has two states: the second for both),
+# its caption compared with its reference.
 SCENES.update({
     "window_panel12": dict(group="windows", size=(309, 115), section=("GROUPBOX", 0), strips=2),
     "window_datetimepicker1": dict(group="windows", size=(116, 27), section=("EDIT", 0), strips=2),
     "window_datetimepicker2": dict(group="windows", size=(116, 27), section=("EDIT", 0), strips=2),
     "window_speedbutton4": dict(group="windows", size=(193, 48), section=("SPEEDBUTTON", 0), strips=2),
-    "window_speedbutton12": dict(group="windows", size=(215, 26), section=("SPEEDBUTTON_SMALL", 0), strips=2),
-    "window_speedbutton12_hot": dict(group="windows", size=(215, 26), section=("SPEEDBUTTON_SMALL", 1), strips=2),
-    "window_speedbutton12_pressed": dict(group="windows", size=(215, 26), section=("SPEEDBUTTON_SMALL", 2),
-                                         strips=2),
+    "window_speedbutton12": dict(group="windows", size=(215, 26), section=("SPEEDBUTTON_SMALL", 0)),
+    "window_speedbutton12_hot": dict(group="windows", size=(215, 26), section=("SPEEDBUTTON_SMALL", 1)),
+    "window_speedbutton12_pressed": dict(group="windows", size=(215, 26), section=("SPEEDBUTTON_SMALL", 2)),
 })
 
+# The same windows' other controls: the main window's search and count edits, its statistics title
+# band (no bevel: it shows the panel under it, from (2, 2)); the delivery window's title band,
+# which shows the window's cache from the client's corner (3, 22), its number edit and its button;
+# the gold-card window's name edit and its button; the installation window's disabled combos,
+# their buttons 20 wide (bars 18 thick here).
+SCENES.update({
+    "window_edit6": dict(group="windows", size=(201, 27), section=("EDIT", 0), strips=2),
+    "window_edit9": dict(group="windows", size=(89, 27), section=("EDIT", 0), strips=2),
+    "window_panel13": dict(group="windows", size=(305, 27), section=("GROUPBOX", 0), within=((309, 115), (2, 2))),
+    "window_form7_panel1": dict(group="windows", size=(580, 33), skin="Captured windows", section=("FORM", 1),
+                                within=((586, 169), (3, 22))),
+    "window_form7_edit5": dict(group="windows", size=(260, 27), section=("EDIT", 0), strips=2),
+    "window_form7_speedbutton2": dict(group="windows", size=(115, 28), section=("SPEEDBUTTON_SMALL", 0)),
+    "window_form11_edit1": dict(group="windows", size=(281, 26), section=("EDIT", 0), strips=2),
+    "window_form11_speedbutton1": dict(group="windows", size=(281, 30), section=("SPEEDBUTTON_SMALL", 0)),
+})
+for _n in (1, 2):
+    SCENES[f"window_combobox{_n}"] = dict(SCENES[f"register_combobox{_n}"], group="windows",
+                                          combo=dict(button=(308, 2, 328, 22), disabled=True))
+
+
+def _frame(size, title_bottom, buttons, icon):
+    """A window's frame in "Captured windows" as its active provider caches it: the title rows
+    above title_bottom, the caption buttons' glyphs at their places (window coordinates, as the
+    provider lays them out under Wine), the icon at its place left out."""
+    return dict(group="windows", skin="Captured windows", size=size, blank=[icon],
+                frame=dict(section="FORM", title="FORMTITLE", state=1, title_bottom=title_bottom,
+                           buttons=buttons))
+
+
+# The windows' frames: the main window with close and minimize (and again 600 wide, too narrow for
+# its caption), the delivery and gold-card windows with the close button alone, the installation
+# window (a sizeable border, a pixel wider) with all three.
+SCENES.update({
+    "frame_form1": _frame((987, 696), 22, [("BICONCLOSE", (967, 2)), ("BICONMIN", (951, 2))], (3, 2, 19, 18)),
+    "frame_form1_narrow": _frame((600, 696), 22, [("BICONCLOSE", (580, 2)), ("BICONMIN", (564, 2))],
+                                 (3, 2, 19, 18)),
+    "frame_form7": _frame((586, 169), 22, [("BICONCLOSE", (566, 2))], (3, 2, 19, 18)),
+    "frame_form11": _frame((931, 450), 22, [("BICONCLOSE", (911, 2))], (3, 2, 19, 18)),
+    "frame_form14": _frame((568, 261), 23, [("BICONCLOSE", (548, 3)), ("BICONMAX", (532, 3)),
+                                            ("BICONMIN", (516, 3))], (4, 3, 20, 19)),
+})
 
 def paint_frame(loaded, pictures, out, m, state, rect):
     """A border element's frame of the state over the rectangle (left, top, right, bottom) of out:
-    its corners and sides, the middle left as it was."""
+    its corners and sides, the middle left as it was. An element with a mask (type 1: the row of
+    masks below the frames) mixes each byte through the same byte m of its mask pixel, as the
+    library's masked copy does: ((under - picture) * m + picture * 256) >> 8, a black mask giving
+    the picture, a white one keeping what lies under it."""
     e = loaded.ma[m]
     source = pictures[e["Bitmap"].upper()] if e["Bitmap"] else pictures["MASTER.BMP"]
     frame = min(state, e["ImageCount"] - 1)
@@ -360,7 +405,12 @@ def paint_frame(loaded, pictures, out, m, state, rect):
         across = y < e["WT"] or y >= height - e["WB"]
         for x in range(width):
             if across or x < e["WL"] or x >= width - e["WR"]:
-                out.put(x0 + x, y0 + y, source.get(left + along(x, width, e["WL"], e["WR"], fw), sy))
+                sx = left + along(x, width, e["WL"], e["WR"], fw)
+                px = source.get(sx, sy)
+                if e["MaskType"] == 1:
+                    under, mask = out.get(x0 + x, y0 + y), source.get(sx, sy + fh)
+                    px = tuple(((under[i] - px[i]) * mask[i] + px[i] * 256) >> 8 for i in range(3)) + (255,)
+                out.put(x0 + x, y0 + y, px)
 
 
 def section_image(loaded, pictures, name, state, width, height):
@@ -833,6 +883,23 @@ def combo_image(loaded, pictures, scene):
     return out
 
 
+def frame_image(loaded, pictures, scene):
+    """A skinned window as its provider's cache holds it: the form section's colour and border in
+    the state over the whole window, the title section's colour in that state over the title rows,
+    and each caption button's glyph (its normal frame) at its place. The icon is the system's
+    drawing (left out by the scene) and the caption is compared with the test's drawing of it."""
+    width, height = scene["size"]
+    look = scene["frame"]
+    state = look["state"]
+    out = section_image(loaded, pictures, look["section"], state, width, height)
+    title = loaded.gd[loaded.skin_index(look["title"])]
+    color = title["Props"][max(0, min(state, title["States"] - 1))]["Color"]
+    out.fill(0, 0, width, look["title_bottom"], art.rgb(color))
+    for name, (x, y) in look["buttons"]:
+        paint_glyph(loaded, pictures, out, loaded.ma.index(_global_element(loaded, name)), 0, x, y)
+    return out
+
+
 def blanks(scene):
     """The rectangles (left, top, right, bottom) a scene leaves out of the comparison: the inside
     of the frame strips, what lies right of the compared columns, the client area inside a frame
@@ -890,7 +957,7 @@ def expected_files(*skins):
         width, height = scene["size"]
         makers = {"control_bar": control_bar_image, "updown": updown_image, "track": trackbar_image,
                   "tabs": tabs_image, "toolbar": toolbar_image, "status": statusbar_image,
-                  "native_toolbar": native_toolbar_image, "combo": combo_image}
+                  "native_toolbar": native_toolbar_image, "combo": combo_image, "frame": frame_image}
         made = next((make for key, make in makers.items() if key in scene), None)
         if made is not None:
             picture = made(loaded, skin.pictures, scene)
