@@ -1,6 +1,7 @@
 // The clerk's steps through the main window while its windows are skinned: a search, a click on
 // a pending row, "LIVRER", "SAVE" with a new account and the grid scrolled by its skinned thumb
-// give the register the same rows and the clerk the same windows and messages as without a skin.
+// give the register the same rows and the clerk the same windows and messages as without a skin,
+// whether a test places the providers or each window gets a run-time one under the "Counter" skin.
 #include "app/skinned_register.h"
 
 #include <vector>
@@ -41,13 +42,15 @@ class SkinnedClerk : public SkinnedRegisterWindows {
     Harness.Click(Form1->DBGrid1, (cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2);
   }
 
+  virtual void ProvideWindow(TForm* form) { Provide(form); }
+
   // The steps; when skinned with a provider on each window the clerk uses, and at the end the
   // grid's skinned thumb dragged to the middle of its bar.
   TClerkRun Steps(bool skinned) {
     TClerkRun run;
     ShowMainWindow();
     if (skinned)
-      for (TForm* form : std::initializer_list<TForm*>{Form1, Form4, Form5, Form9}) Provide(form);
+      for (TForm* form : std::initializer_list<TForm*>{Form1, Form4, Form5, Form9}) ProvideWindow(form);
 
     Form1->RadioGroup1->SetItemIndex(1);
     Form1->Edit6->SetFocus();
@@ -135,12 +138,24 @@ class SkinnedClerk : public SkinnedRegisterWindows {
   std::unique_ptr<TScratchRegister> fresh;
 };
 
-}  // namespace
+// The skin maker's "Counter" skin, and each window given the run-time provider automatic skinning
+// would give it: it takes the window over at its next frame paint or showing.
+class SkinnedClerkRunTimeProviders : public SkinnedClerk {
+ protected:
+  bool LoadSkin(TsSkinManager& m) override {
+    m.AnimEffects()->SkinChanging->FActive = false;
+    m.SetSkinDirectory(ExpandFileName(AsciiToString(VELMORA_TEST_SKINS)));
+    m.SetSkinName(u"Counter");
+    return m.CommonSkinData.Active;
+  }
+  void ProvideWindow(TForm* form) override {
+    TsSkinProvider::CreateRT(form, true);
+    Redraw(form);
+  }
+};
 
-TEST_F(SkinnedClerk, TheStepsGiveTheSameRowsAndWindowsSkinnedAsWithoutASkin) {
-  const TClerkRun skinned = Steps(true);
-  StartOverUnskinned();
-  const TClerkRun plain = Steps(false);
+// What both skinned runs must give against an unskinned one.
+void ExpectTheSameAsUnskinned(const TClerkRun& skinned, const TClerkRun& plain) {
   EXPECT_EQ(skinned.Seen, plain.Seen);
   EXPECT_EQ(skinned.Rows, plain.Rows);
   // The steps did what the clerk meant: entry 1 delivered, the new holder recorded as 31.
@@ -148,4 +163,18 @@ TEST_F(SkinnedClerk, TheStepsGiveTheSameRowsAndWindowsSkinnedAsWithoutASkin) {
   EXPECT_TRUE(plain.Rows[0].ends_with(u"|LIVR\u00C9")) << StringToUtf8(plain.Rows[0]);
   EXPECT_TRUE(plain.Rows[30].starts_with(u"31|7654321|NOUVEAU CLIENT|0770 00 00 01|1|"))
       << StringToUtf8(plain.Rows[30]);
+}
+
+}  // namespace
+
+TEST_F(SkinnedClerk, TheStepsGiveTheSameRowsAndWindowsSkinnedAsWithoutASkin) {
+  const TClerkRun skinned = Steps(true);
+  StartOverUnskinned();
+  ExpectTheSameAsUnskinned(skinned, Steps(false));
+}
+
+TEST_F(SkinnedClerkRunTimeProviders, TheStepsGiveTheSameRowsAndWindowsSkinnedAsWithoutASkin) {
+  const TClerkRun skinned = Steps(true);
+  StartOverUnskinned();
+  ExpectTheSameAsUnskinned(skinned, Steps(false));
 }
