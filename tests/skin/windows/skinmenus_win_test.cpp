@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "base/syslocale.h"
 #include "skin/engine/skinmanager.h"
@@ -495,6 +496,11 @@ TEST_F(SkinnedMenus, TheExtraLineShowsWhatTheManagersEventAnswers) {
   EXPECT_GE(text.Left, 3 + (32 - extent.cy) / 2);
   EXPECT_LE(text.Right, 3 + (32 + extent.cy) / 2);
   EXPECT_EQ(bg->Pixels(100, 20), MenuColor);
+  // Painting the first item puts the strip on the menu's canvas and the item beside it.
+  auto client = Canvas32(120, 200);
+  menus()->sAdvancedDrawItem(first, client->Canvas(), TRect{0, 0, 120, 22}, TOwnerDrawState{});
+  EXPECT_EQ(client->Canvas()->Pixels(5, 100), ExtraLineColor);
+  EXPECT_EQ(client->Canvas()->Pixels(100, 2), ItemColor);
 
   // A pop-up the event declines: no room, no strip, and a glyph handed over anyway is freed.
   glyphFreed = false;
@@ -570,6 +576,26 @@ TEST_F(SkinnedMenus, TheManagersItemEventChangesAnItemsFontAndColour) {
   EXPECT_EQ(reddish(0), 0);
   EXPECT_GT(reddish(22), 20) << "the caption in the event's colour, not the skin's";
   manager->OnGetPopupItemData = TacGetPopupItemData();
+}
+
+TEST_F(SkinnedMenus, AnItemPaintedWithoutItsWindowAsksTheApplicationOnceForTheBorder) {
+  constexpr UINT MenuBorderRequest = 48307;
+  ASSERT_NE(Application->Handle(), nullptr);
+  MSG stale;
+  while (::PeekMessageW(&stale, Application->Handle(), MenuBorderRequest, MenuBorderRequest,
+                        PM_REMOVE)) {
+  }
+  TPopupMenu menu(nullptr);
+  TMenuItem* first = Add(menu, u"First");
+  TMenuItem* second = Add(menu, u"Second");
+  auto client = Canvas32(120, 44);  // a memory canvas: no window to draw the border on
+  menus()->sAdvancedDrawItem(first, client->Canvas(), TRect{0, 0, 120, 22}, TOwnerDrawState{});
+  menus()->sAdvancedDrawItem(second, client->Canvas(), TRect{0, 22, 120, 44}, TOwnerDrawState{});
+  std::vector<LPARAM> asked;
+  MSG m;
+  while (::PeekMessageW(&m, Application->Handle(), MenuBorderRequest, MenuBorderRequest, PM_REMOVE))
+    asked.push_back(m.lParam);
+  EXPECT_EQ(asked, std::vector<LPARAM>{reinterpret_cast<LPARAM>(first)});
 }
 
 // What a probe read from an open pop-up window before closing it.
