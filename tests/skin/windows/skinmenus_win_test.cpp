@@ -19,6 +19,7 @@
 #include "ui/canvas.h"
 #include "ui/forms.h"
 #include "ui/menus.h"
+#include "ui/shortcuts.h"
 
 namespace {
 
@@ -251,6 +252,17 @@ TEST_F(SkinnedMenus, ItemsPaintOverTheirPopupsBackground) {
 
   menus()->sAdvancedDrawItem(title, canvas, TRect{0, 68, 120, 90}, TOwnerDrawState{});
   EXPECT_EQ(canvas->Pixels(4, 72), CaptionColor);
+
+  // A shortcut ends 8 pixels short of the item's right edge.
+  TMenuItem* save = Add(menu, u"Save");
+  save->SetShortCut(TextToShortCut(u"Ctrl+S"));
+  menus()->sAdvancedDrawItem(save, canvas, TRect{0, 90, 120, 112}, TOwnerDrawState{});
+  int right = -1;
+  for (int y = 90; y < 112; ++y)
+    for (int x = 60; x < 120; ++x)
+      if (canvas->Pixels(x, y) != ItemColor) right = std::max(right, x);
+  EXPECT_GE(right, 120 - 8 - 6);  // the last letter's own side bearing
+  EXPECT_LT(right, 120 - 8);
 }
 
 TEST_F(SkinnedMenus, UnderAMiddleEastLocaleARightToLeftPopupIsMirrored) {
