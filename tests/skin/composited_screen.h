@@ -6,9 +6,14 @@
 #include "ui/win32.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <memory>
 
+#include "base/graphtypes.h"
 #include "base/ustring.h"
+#include "skin/graphics/bitmaps_win.h"
+#include "skin/graphics/pixelops.h"
 #include "ui/bitmap.h"
 #include "ui/forms.h"
 #include "ui/harness.h"
@@ -60,5 +65,30 @@ inline std::int64_t CompositedScreenDifference(TUiHarness& harness, const RECT& 
     differing = CountDifferentPixels(shot, reference);
   }
   for (const String& file : {shot, reference}) ::DeleteFileW(reinterpret_cast<LPCWSTR>(file.c_str()));
+  return differing;
+}
+
+// How many pixels of the screen differ from a see-through window's image (premultiplied, its
+// top-left at `at` on the screen) composited over the backdrop colour, in the four bands around
+// `hole` (top, bottom, left, right): what lies inside the hole is the window's own painting.
+inline std::array<std::int64_t, 4> CompositedFrameDifferences(TUiHarness& harness, const TPixelView& image,
+                                                              POINT at, const TRect& hole) {
+  const std::int32_t w = image.Width, h = image.Height;
+  const std::uint32_t below = ColorToArgbOrder(CompositedBackdropColour);
+  const TRect bands[] = {{0, 0, w, hole.Top},
+                         {0, hole.Bottom, w, h},
+                         {0, hole.Top, hole.Left, hole.Bottom},
+                         {hole.Right, hole.Top, w, hole.Bottom}};
+  std::array<std::int64_t, 4> differing{};
+  for (std::size_t i = 0; i < differing.size(); ++i) {
+    const TRect& band = bands[i];
+    std::unique_ptr<TBitmap> expected = NewDibBitmap32(band.Right - band.Left, band.Bottom - band.Top);
+    const TPixelView expectedView = PixelViewOf(*expected);
+    for (std::int32_t y = band.Top; y < band.Bottom; ++y)
+      for (std::int32_t x = band.Left; x < band.Right; ++x)
+        PutPixel32(expectedView, x - band.Left, y - band.Top, CompositedOver(GetPixel32(image, x, y), below));
+    const RECT area{at.x + band.Left, at.y + band.Top, at.x + band.Right, at.y + band.Bottom};
+    differing[i] = CompositedScreenDifference(harness, area, *expected);
+  }
   return differing;
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 
 #include "skin/composited_screen.h"
@@ -52,23 +53,8 @@ TEST(CompositedBorderForm, TheFrameImageLiesSeeThroughOverTheDesktopAroundTheHol
   ASSERT_EQ(r.right - r.left, w);
   const TRect hole{border->OffsetX(), border->OffsetY(), border->OffsetX() + form.ClientWidth(),
                    border->OffsetY() + form.ClientHeight()};
-  // The frame around the hole, in four bands; what the form paints inside is its own.
-  const std::uint32_t below = ColorToArgbOrder(CompositedBackdropColour);
-  const TRect bands[] = {{0, 0, w, hole.Top},
-                         {0, hole.Bottom, w, h},
-                         {0, hole.Top, hole.Left, hole.Bottom},
-                         {hole.Right, hole.Top, w, hole.Bottom}};
-  for (const TRect& band : bands) {
-    std::unique_ptr<TBitmap> expected = NewDibBitmap32(band.Right - band.Left, band.Bottom - band.Top);
-    const TPixelView expectedView = PixelViewOf(*expected);
-    for (std::int32_t y = band.Top; y < band.Bottom; ++y)
-      for (std::int32_t x = band.Left; x < band.Right; ++x)
-        PutPixel32(expectedView, x - band.Left, y - band.Top,
-                   CompositedOver(GetPixel32(view, x, y), below));
-    const RECT area{r.left + band.Left, r.top + band.Top, r.left + band.Right, r.top + band.Bottom};
-    EXPECT_EQ(CompositedScreenDifference(harness, area, *expected), 0)
-        << band.Left << "," << band.Top;
-  }
+  // The frame around the hole; what the form paints inside is its own.
+  EXPECT_EQ(CompositedFrameDifferences(harness, view, {r.left, r.top}, hole), (std::array<std::int64_t, 4>{}));
   provider->BorderForm = nullptr;
   delete border;
 }
