@@ -28,10 +28,9 @@ TClass Lookup(TClassList& registry, StringView name) {
 
 // TObject
 
-TClass TObject::StaticClass() {
-  static const TClassInfo info(u"TObject", nullptr, TClassInfo::FactoryFor<TObject>(), nullptr);
-  return &info;
-}
+constinit const TClassInfo TObject::ClassInfo{u"TObject", nullptr, nullptr, 0,
+                                               &TClassInfo::FactoryFor<TObject>,
+                                               &TPublishing::For<TObject>};
 
 const String& TObject::ClassName() const { return ClassType()->ClassName(); }
 
@@ -41,31 +40,39 @@ bool TObject::ClassNameIs(StringView name) const { return SameText(ClassName(), 
 
 // TClassInfo
 
-TClassInfo::TClassInfo(const char16_t* name, TClass parent, TFactory factory, TPublish publish)
-    : FName(name), FParent(parent), FFactory(factory), FPublish(publish) {}
-
-TClassInfo::~TClassInfo() = default;
-
 TObject* TClassInfo::CreateInstance(TObject* arg) const {
-  if (FFactory == nullptr) throw EInvalidOperation(u"Cannot create an instance of " + FName);
-  std::unique_ptr<TObject> object(FFactory(arg));
+  TFactory factory = FFactoryOf();
+  if (factory == nullptr) throw EInvalidOperation(u"Cannot create an instance of " + ClassName());
+  std::unique_ptr<TObject> object(factory(arg));
   object->AfterConstruction();
   return object.release();
 }
 
+TClassInfo::TDetails& TClassInfo::MakeDetails() const {
+  static std::mutex lock;
+  std::lock_guard guard(lock);
+  TDetails* details = FDetails.load(std::memory_order_relaxed);
+  if (details == nullptr) {
+    details = new TDetails{.Name = FNameText};
+    FDetails.store(details, std::memory_order_release);
+  }
+  return *details;
+}
+
 void TClassInfo::Publish() const {
-  std::call_once(FPublished, [this] {
-    if (FParent != nullptr) FProperties = FParent->Properties();
-    if (FPublish != nullptr) {
+  TDetails& details = Details();
+  std::call_once(details.Published, [&] {
+    if (FParent != nullptr) details.Properties = FParent->Properties();
+    if (TPublish publish = FPublishOf(); publish != nullptr) {
       TPublishing publishing(*this);
-      FPublish(publishing);
+      publish(publishing);
     }
   });
 }
 
 const std::vector<const TPropInfo*>& TClassInfo::Properties() const {
   Publish();
-  return FProperties;
+  return Details().Properties;
 }
 
 const TPropInfo* TClassInfo::FindProperty(StringView name) const {
@@ -77,7 +84,7 @@ const TPropInfo* TClassInfo::FindProperty(StringView name) const {
 const TMethodEntry* TClassInfo::FindMethod(StringView name) const {
   for (TClass c = this; c != nullptr; c = c->FParent) {
     c->Publish();
-    for (const TMethodEntry& m : c->FMethods)
+    for (const TMethodEntry& m : c->Details().Methods)
       if (SameText(m.Name, name)) return &m;
   }
   return nullptr;
@@ -87,7 +94,7 @@ String TClassInfo::MethodName(const TMethodCode& code) const {
   if (!code) return {};
   for (TClass c = this; c != nullptr; c = c->FParent) {
     c->Publish();
-    for (const TMethodEntry& m : c->FMethods)
+    for (const TMethodEntry& m : c->Details().Methods)
       if (m.Method.Code == code) return m.Name;
   }
   return {};
@@ -96,17 +103,20 @@ String TClassInfo::MethodName(const TMethodCode& code) const {
 // TPublishing
 
 void TPublishing::AddProperty(std::unique_ptr<TPropInfo> prop) {
-  auto& list = FInfo.FProperties;
+  TClassInfo::TDetails& details = FInfo.Details();
+  auto& list = details.Properties;
   auto same = std::find_if(list.begin(), list.end(),
                            [&](const TPropInfo* p) { return SameText(p->Name(), prop->Name()); });
   if (same != list.end())
     *same = prop.get();
   else
     list.push_back(prop.get());
-  FInfo.FOwnProperties.push_back(std::move(prop));
+  details.OwnProperties.push_back(std::move(prop));
 }
 
-void TPublishing::AddMethod(TMethodEntry entry) { FInfo.FMethods.push_back(std::move(entry)); }
+void TPublishing::AddMethod(TMethodEntry entry) {
+  FInfo.Details().Methods.push_back(std::move(entry));
+}
 
 // Identifiers
 

@@ -4,6 +4,9 @@
 // information with VELMORA_CLASS from base/typinfo.h.
 #pragma once
 
+#include <array>
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -30,7 +33,7 @@ class TObject {
   TObject& operator=(const TObject&) = delete;
   virtual ~TObject() = default;
 
-  static TClass StaticClass();
+  static constexpr TClass StaticClass();
   virtual TClass ClassType() const { return StaticClass(); }
 
   const String& ClassName() const;
@@ -41,6 +44,11 @@ class TObject {
   // Called by TClassInfo::CreateInstance once the most derived constructor has finished: work
   // that must see the whole object (others call its virtual functions) belongs here.
   virtual void AfterConstruction() {}
+
+  // What VELMORA_CLASS declares for every class: its ancestors from TObject down to its parent,
+  // and its descriptor.
+  static constexpr std::array<TClass, 0> ClassAncestors{};
+  static const TClassInfo ClassInfo;
 };
 
 // A member function of some TObject class with its type erased: the bytes of the member
@@ -70,29 +78,41 @@ struct TMethodEntry {
   TMethod Method;  // Data is nullptr: bound to an instance on lookup
 };
 
-// Describes one class. There is one per class, made on first use by VELMORA_CLASS; TClass
-// points at it.
+// Describes one class. There is one per class, declared by VELMORA_CLASS and filled in by the
+// compiler (no start-up code, no first-use check: class tests sit on hot paths); what is
+// collected at run time (the name as a String, the published members) is made on first use.
+// TClass points at it.
 class TClassInfo {
  public:
   // Runs the class's constructor: components take their owner, collection items their
   // collection, other classes nothing (`arg` is ignored).
   using TFactory = TObject* (*)(TObject* arg);
   using TPublish = void (*)(TPublishing& publishing);
+  // The descriptor is made inside its class's definition, where the class is still incomplete:
+  // it keeps functions that answer the factory and the publishing function later.
+  using TFactoryOf = TFactory (*)();
+  using TPublishOf = TPublish (*)();
 
-  TClassInfo(const char16_t* name, TClass parent, TFactory factory, TPublish publish);
-  ~TClassInfo();
+  // `ancestors` holds `depth` classes, TObject first and the parent last.
+  constexpr TClassInfo(const char16_t* name, TClass parent, const TClass* ancestors,
+                       std::size_t depth, TFactoryOf factory, TPublishOf publish)
+      : FNameText(name),
+        FParent(parent),
+        FAncestors(ancestors),
+        FDepth(depth),
+        FFactoryOf(factory),
+        FPublishOf(publish) {}
   TClassInfo(const TClassInfo&) = delete;
   TClassInfo& operator=(const TClassInfo&) = delete;
 
-  const String& ClassName() const { return FName; }
+  const String& ClassName() const { return Details().Name; }
   TClass ClassParent() const { return FParent; }
   bool InheritsFrom(TClass ancestor) const {
-    for (TClass c = this; c != nullptr; c = c->FParent)
-      if (c == ancestor) return true;
-    return false;
+    return ancestor == this || (ancestor != nullptr && ancestor->FDepth < FDepth &&
+                                FAncestors[ancestor->FDepth] == ancestor);
   }
   // False for abstract classes and classes without a suitable constructor.
-  bool CanCreate() const { return FFactory != nullptr; }
+  bool CanCreate() const { return FFactoryOf() != nullptr; }
   // A new instance; raises EInvalidOperation when the class cannot be created and EInvalidCast
   // when `arg` is not of the class the constructor takes.
   TObject* CreateInstance(TObject* arg = nullptr) const;
@@ -114,20 +134,46 @@ class TClassInfo {
   template <class T>
   static TFactory FactoryFor();
 
+  // The ancestors of a class whose parent is `Parent`: the parent's own, then the parent.
+  template <class Parent>
+  static constexpr auto AncestorsBelow() {
+    std::array<TClass, Parent::ClassAncestors.size() + 1> ancestors{};
+    for (std::size_t i = 0; i < Parent::ClassAncestors.size(); ++i)
+      ancestors[i] = Parent::ClassAncestors[i];
+    ancestors.back() = Parent::StaticClass();
+    return ancestors;
+  }
+
  private:
+  struct TDetails {
+    String Name;
+    std::once_flag Published;
+    std::vector<std::unique_ptr<TPropInfo>> OwnProperties;
+    std::vector<const TPropInfo*> Properties;
+    std::vector<TMethodEntry> Methods;
+  };
+
+  TDetails& Details() const {
+    TDetails* details = FDetails.load(std::memory_order_acquire);
+    return details != nullptr ? *details : MakeDetails();
+  }
+  TDetails& MakeDetails() const;
   void Publish() const;
 
-  String FName;
+  const char16_t* FNameText;
   TClass FParent;
-  TFactory FFactory;
-  TPublish FPublish;
-  mutable std::once_flag FPublished;
-  mutable std::vector<std::unique_ptr<TPropInfo>> FOwnProperties;
-  mutable std::vector<const TPropInfo*> FProperties;
-  mutable std::vector<TMethodEntry> FMethods;
+  const TClass* FAncestors;
+  std::size_t FDepth;
+  TFactoryOf FFactoryOf;
+  TPublishOf FPublishOf;
+  // Made once and kept for the whole run: objects destroyed at exit may still ask for their
+  // class's name.
+  mutable std::atomic<TDetails*> FDetails{nullptr};
 
   friend class TPublishing;
 };
+
+constexpr TClass TObject::StaticClass() { return &ClassInfo; }
 
 bool TObject::InheritsFrom(TClass ancestor) const { return ClassType()->InheritsFrom(ancestor); }
 

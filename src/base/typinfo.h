@@ -45,14 +45,14 @@
  public:                                                                                           \
   using inherited = Parent;                                                                        \
   using TSelf = Self;                                                                              \
-  static TClass StaticClass() {                                                                    \
-    static_assert(std::is_same_v<typename Parent::TSelf, Parent>,                                  \
-                  "the parent class must be declared with VELMORA_CLASS");                         \
-    static const TClassInfo info(u"" #Self, Parent::StaticClass(), TClassInfo::FactoryFor<Self>(), \
-                                 TPublishing::For<Self>());                                        \
-    return &info;                                                                                  \
-  }                                                                                                \
-  TClass ClassType() const override { return StaticClass(); }                                      \
+  static_assert(std::is_same_v<typename Parent::TSelf, Parent>,                                    \
+                "the parent class must be declared with VELMORA_CLASS");                           \
+  static constexpr auto ClassAncestors = TClassInfo::AncestorsBelow<Parent>();                     \
+  static constexpr TClass StaticClass() { return &ClassInfo; }                                     \
+  TClass ClassType() const override { return &ClassInfo; }                                         \
+  static inline constinit const TClassInfo ClassInfo{                                              \
+      u"" #Self, Parent::StaticClass(), ClassAncestors.data(), ClassAncestors.size(),              \
+      &TClassInfo::FactoryFor<Self>, &TPublishing::For<Self>};                                     \
                                                                                                    \
  private:
 

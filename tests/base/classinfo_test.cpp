@@ -40,6 +40,17 @@ TEST(ClassInfo, NamesParentsAndAncestry) {
   for (const Case& c : cases)
     EXPECT_EQ(form.InheritsFrom(c.ancestor), c.inherits) << StringToUtf8(c.ancestor->ClassName());
   EXPECT_EQ(TObject::StaticClass()->ClassParent(), nullptr);
+  EXPECT_EQ(TObject::StaticClass()->ClassName(), u"TObject");
+
+  // Asked of the classes themselves: a descendant, a sibling's descendant and no class at all
+  // are no ancestors; every class inherits from itself and from TObject.
+  TClass control = TTestControl::StaticClass();
+  EXPECT_FALSE(control->InheritsFrom(TTestForm::StaticClass()));
+  EXPECT_FALSE(TTestLink::StaticClass()->InheritsFrom(control));
+  EXPECT_FALSE(control->InheritsFrom(nullptr));
+  EXPECT_TRUE(TObject::StaticClass()->InheritsFrom(TObject::StaticClass()));
+  EXPECT_FALSE(TObject::StaticClass()->InheritsFrom(control));
+  EXPECT_TRUE(TTestFont::StaticClass()->InheritsFrom(TObject::StaticClass()));
 }
 
 TEST(ClassRegistry, FindsRegisteredClassesByNameIgnoringCase) {
