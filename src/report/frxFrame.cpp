@@ -37,11 +37,7 @@ void TfrxFrameLine::WriteDiff(String& out, const TfrxFrameLine& line, const char
 
 // ---- TfrxFrame
 
-TfrxFrame::TfrxFrame()
-    : FLeftLine(std::make_unique<TfrxFrameLine>(this)),
-      FTopLine(std::make_unique<TfrxFrameLine>(this)),
-      FRightLine(std::make_unique<TfrxFrameLine>(this)),
-      FBottomLine(std::make_unique<TfrxFrameLine>(this)) {}
+TfrxFrame::TfrxFrame() = default;
 
 TfrxFrame::~TfrxFrame() = default;
 
@@ -55,27 +51,27 @@ void TfrxFrame::Assign(const TPersistent* source) {
   FStyle = frame->FStyle;
   FTyp = frame->FTyp;
   FWidth = frame->FWidth;
-  FLeftLine->Assign(frame->FLeftLine.get());
-  FTopLine->Assign(frame->FTopLine.get());
-  FRightLine->Assign(frame->FRightLine.get());
-  FBottomLine->Assign(frame->FBottomLine.get());
+  FLeftLine.Assign(&frame->FLeftLine);
+  FTopLine.Assign(&frame->FTopLine);
+  FRightLine.Assign(&frame->FRightLine);
+  FBottomLine.Assign(&frame->FBottomLine);
 }
 
 void TfrxFrame::SetColor(TColor value) {
   FColor = value;
-  for (TfrxFrameLine* line : {FLeftLine.get(), FTopLine.get(), FRightLine.get(), FBottomLine.get()})
+  for (TfrxFrameLine* line : {&FLeftLine, &FTopLine, &FRightLine, &FBottomLine})
     line->FColor = value;
 }
 
 void TfrxFrame::SetStyle(TfrxFrameStyle value) {
   FStyle = value;
-  for (TfrxFrameLine* line : {FLeftLine.get(), FTopLine.get(), FRightLine.get(), FBottomLine.get()})
+  for (TfrxFrameLine* line : {&FLeftLine, &FTopLine, &FRightLine, &FBottomLine})
     line->FStyle = value;
 }
 
 void TfrxFrame::SetWidth(Extended value) {
   FWidth = value;
-  for (TfrxFrameLine* line : {FLeftLine.get(), FTopLine.get(), FRightLine.get(), FBottomLine.get()})
+  for (TfrxFrameLine* line : {&FLeftLine, &FTopLine, &FRightLine, &FBottomLine})
     line->FWidth = value;
 }
 
@@ -86,8 +82,8 @@ bool TfrxFrame::SameAs(const TfrxFrame& frame) const {
   return FColor == frame.FColor && FDropShadow == frame.FDropShadow &&
          FShadowColor == frame.FShadowColor && FShadowWidth == frame.FShadowWidth &&
          FStyle == frame.FStyle && FTyp == frame.FTyp && FWidth == frame.FWidth &&
-         sameLine(*FLeftLine, *frame.FLeftLine) && sameLine(*FTopLine, *frame.FTopLine) &&
-         sameLine(*FRightLine, *frame.FRightLine) && sameLine(*FBottomLine, *frame.FBottomLine);
+         sameLine(FLeftLine, frame.FLeftLine) && sameLine(FTopLine, frame.FTopLine) &&
+         sameLine(FRightLine, frame.FRightLine) && sameLine(FBottomLine, frame.FBottomLine);
 }
 
 void TfrxFrame::WriteDiff(String& out, const TfrxFrame* frame) const {
@@ -106,13 +102,13 @@ void TfrxFrame::WriteDiff(String& out, const TfrxFrame* frame) const {
   if (styleChanged) AppendDiff(out, u"Frame.Style", IntToStr(FStyle));
   if (FTyp != frame->FTyp) AppendDiff(out, u"Frame.Typ", IntToStr(FTyp.Mask()));
   if (widthChanged) AppendDiff(out, u"Frame.Width", FloatToStr(FWidth));
-  FLeftLine->WriteDiff(out, *frame->FLeftLine, u"Frame.LeftLine", colorChanged, styleChanged,
+  FLeftLine.WriteDiff(out, frame->FLeftLine, u"Frame.LeftLine", colorChanged, styleChanged,
                        widthChanged);
-  FTopLine->WriteDiff(out, *frame->FTopLine, u"Frame.TopLine", colorChanged, styleChanged,
+  FTopLine.WriteDiff(out, frame->FTopLine, u"Frame.TopLine", colorChanged, styleChanged,
                       widthChanged);
-  FRightLine->WriteDiff(out, *frame->FRightLine, u"Frame.RightLine", colorChanged, styleChanged,
+  FRightLine.WriteDiff(out, frame->FRightLine, u"Frame.RightLine", colorChanged, styleChanged,
                         widthChanged);
-  FBottomLine->WriteDiff(out, *frame->FBottomLine, u"Frame.BottomLine", colorChanged,
+  FBottomLine.WriteDiff(out, frame->FBottomLine, u"Frame.BottomLine", colorChanged,
                          styleChanged, widthChanged);
 }
 

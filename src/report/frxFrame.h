@@ -81,19 +81,21 @@ class TfrxFrame : public TPersistent {
   TfrxFrameTypes Typ() const { return FTyp; }
   void SetTyp(TfrxFrameTypes value) { FTyp = value; }
 
-  TfrxFrameLine* LeftLine() const { return FLeftLine.get(); }
-  TfrxFrameLine* TopLine() const { return FTopLine.get(); }
-  TfrxFrameLine* RightLine() const { return FRightLine.get(); }
-  TfrxFrameLine* BottomLine() const { return FBottomLine.get(); }
-  void SetLeftLine(const TfrxFrameLine* value) { FLeftLine->Assign(value); }
-  void SetTopLine(const TfrxFrameLine* value) { FTopLine->Assign(value); }
-  void SetRightLine(const TfrxFrameLine* value) { FRightLine->Assign(value); }
-  void SetBottomLine(const TfrxFrameLine* value) { FBottomLine->Assign(value); }
+  TfrxFrameLine* LeftLine() const { return &FLeftLine; }
+  TfrxFrameLine* TopLine() const { return &FTopLine; }
+  TfrxFrameLine* RightLine() const { return &FRightLine; }
+  TfrxFrameLine* BottomLine() const { return &FBottomLine; }
+  void SetLeftLine(const TfrxFrameLine* value) { FLeftLine.Assign(value); }
+  void SetTopLine(const TfrxFrameLine* value) { FTopLine.Assign(value); }
+  void SetRightLine(const TfrxFrameLine* value) { FRightLine.Assign(value); }
+  void SetBottomLine(const TfrxFrameLine* value) { FBottomLine.Assign(value); }
 
   static void Published(TPublished<TfrxFrame>& p);
 
  private:
-  std::unique_ptr<TfrxFrameLine> FLeftLine, FTopLine, FRightLine, FBottomLine;
+  // Inside the frame: every view has one, and a cross-tab makes and frees one per cell.
+  // Mutable: published as objects, which a frame hands out from its const getters.
+  mutable TfrxFrameLine FLeftLine{this}, FTopLine{this}, FRightLine{this}, FBottomLine{this};
   TColor FColor = clBlack;
   bool FDropShadow = false;
   Extended FShadowWidth = 4;

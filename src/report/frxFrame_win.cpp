@@ -138,10 +138,10 @@ void TfrxFrame::Draw(TCanvas* canvas, int x, int y, int x1, int y1, Extended sca
     const TfrxFrameLine* Line;
     TSide Side;
   } sides[] = {
-      {left, FLeftLine.get(), {x, y, x, y1, true, top, bottom, -1}},
-      {right, FRightLine.get(), {x1, y, x1, y1, true, top, bottom, 1}},
-      {top, FTopLine.get(), {x, y, x1, y, false, left, right, -1}},
-      {bottom, FBottomLine.get(), {x, y1, x1, y1, false, left, right, 1}},
+      {left, &FLeftLine, {x, y, x, y1, true, top, bottom, -1}},
+      {right, &FRightLine, {x1, y, x1, y1, true, top, bottom, 1}},
+      {top, &FTopLine, {x, y, x1, y, false, left, right, -1}},
+      {bottom, &FBottomLine, {x, y1, x1, y1, false, left, right, 1}},
   };
   for (TEntry& entry : sides) {
     if (!entry.Drawn) continue;
@@ -155,8 +155,8 @@ void TfrxFrame::Draw(TCanvas* canvas, int x, int y, int x1, int y1, Extended sca
       pen->SetWidth(1);
     }
     if (FStyle != fsSolid) {
-      if (entry.Line == FLeftLine.get() && pen->Width() == 2) --entry.Side.Y;
-      if (entry.Line == FBottomLine.get() && pen->Width() == 1) ++entry.Side.X1;
+      if (entry.Line == &FLeftLine && pen->Width() == 2) --entry.Side.Y;
+      if (entry.Line == &FBottomLine && pen->Width() == 1) ++entry.Side.X1;
     }
     DrawSide(canvas, line, entry.Side, scaleX);
   }
