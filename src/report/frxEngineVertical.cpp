@@ -212,8 +212,16 @@ void TfrxEngine::OutputVerticalMaster(TfrxBand* band) {
   // The objects of other pages wait in a holder while one page's part is written.
   TfrxNullBand holder(nullptr);
   const size_t parts = FVPageList.size() - 1;
+  // Columns that all fit on one page leave the objects where they are: moving each one out and
+  // back would only copy the band's font into it again.
+  const bool onePage =
+      parts == 1 && FVPageList[0] == 0 && FVPageList[1] >= static_cast<int>(all.size());
   Guarded(
       [&] {
+        if (onePage) {
+          PreviewPages->AddObject(band);
+          return;
+        }
         for (size_t i = 0; i < parts; ++i) {
           const int from = FVPageList[i], to = FVPageList[i + 1];
           for (int k = 0; k < static_cast<int>(all.size()); ++k)
@@ -228,8 +236,10 @@ void TfrxEngine::OutputVerticalMaster(TfrxBand* band) {
         }
       },
       [&] {
-        for (TfrxComponent* obj : all) obj->SetParent(&holder);
-        for (TfrxComponent* obj : all) obj->SetParent(band);
+        if (!onePage) {
+          for (TfrxComponent* obj : all) obj->SetParent(&holder);
+          for (TfrxComponent* obj : all) obj->SetParent(band);
+        }
         PreviewPages->FCurPage = savedPage;
         CurY = savedY;
         CurX = FMadeVCurX;
