@@ -415,11 +415,13 @@ void RegisterSkinDialogsStartup() {
         SkinLayerRoutines().HookProc = AutoSkinHookProc;
         // A new MDI child is skinned by its client window's handler, which lies below this layer.
         SkinLayerRoutines().AutoSkinWindow = [](HWND wnd, const String&) { AutoSkinWindow(wnd); };
+        SkinLayerRoutines().PurgeClosedProviders = PurgeClosedProviders;
       },
       [] {
         FreeMenuWndHandlers();
         while (!ProviderList.empty()) ProviderList.erase(ProviderList.begin());
         SkinLayerRoutines().HookProc = DefaultSkinLayerRoutines().HookProc;
         SkinLayerRoutines().AutoSkinWindow = DefaultSkinLayerRoutines().AutoSkinWindow;
+        SkinLayerRoutines().PurgeClosedProviders = DefaultSkinLayerRoutines().PurgeClosedProviders;
       });
 }

@@ -255,6 +255,8 @@ struct TSkinLayerRoutines {
   std::function<LRESULT(int code, WPARAM wParam, LPARAM lParam)> HookProc;
   // Hands a window to the automatic skinning (a new MDI child; className may be empty).
   std::function<void(HWND wnd, const String& className)> AutoSkinWindow;
+  // Frees the automatic skinning's providers whose dialogs are gone (a form's activation asks).
+  std::function<void()> PurgeClosedProviders;
 
   // What skin/controls asks of skin/windows.
   std::function<bool(TsCommonData* data)> SkinDataOfProvider;

@@ -98,6 +98,7 @@ TSkinLayerRoutines DefaultSkinLayerRoutines() {
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
   };
   t.AutoSkinWindow = [](HWND, const String&) {};
+  t.PurgeClosedProviders = [] {};
   t.SkinDataOfProvider = [](TsCommonData*) { return false; };
   t.SkinDataOfFrameAdapter = [](TsCommonData*) { return false; };
   t.SkinPopupMenuOf = [](TControl*) {};

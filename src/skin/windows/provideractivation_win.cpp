@@ -90,6 +90,7 @@ void TsSkinProvider::AC_WMNCActivate(TMessage& message) {
   if (ComponentState().Contains(csDestroying) || !FDrawNonClientArea ||
       !Form->HandleAllocated()) {
     CallPrevious(message);
+    SkinLayerRoutines().PurgeClosedProviders();
     return;
   }
   HWND wnd = Form->Handle();
@@ -153,6 +154,8 @@ void TsSkinProvider::AC_WMNCActivate(TMessage& message) {
     InitMenuLine();
     if (Adapter == nullptr && FCommonData->Skinned()) CreateAdapter();
   }
+  // Dialogs closed since the last activation leave their automatic providers behind.
+  SkinLayerRoutines().PurgeClosedProviders();
 }
 
 // Activation of a shown form: the system paints its own caption meanwhile, so the frame is

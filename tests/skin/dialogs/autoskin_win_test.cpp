@@ -9,6 +9,7 @@
 
 #include <commctrl.h>
 
+#include <functional>
 #include <memory>
 #include <typeindex>
 #include <vector>
@@ -38,6 +39,13 @@ namespace {
 TacHandlerBase* HandlerAnswer(HWND wnd) {
   return reinterpret_cast<TacHandlerBase*>(
       ::SendMessageW(wnd, SM_SKINCMD, SkinCommandWParam(SKINCMD_GETHANDLER), 0));
+}
+
+// A form taken by the automatic skinning answers with its run-time provider; the list entry
+// that took it goes at the next purge (the form's activation).
+TacProviderBase* ProviderAnswer(HWND wnd) {
+  return reinterpret_cast<TacProviderBase*>(
+      ::SendMessageW(wnd, SM_SKINCMD, SkinCommandWParam(SKINCMD_GETPROVIDER), 0));
 }
 
 constexpr DWORD DialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
@@ -243,18 +251,28 @@ TEST_F(AutoSkinning, AnMDIChildMadeThroughTheClientWindowIsSkinnedAtOnce) {
   auto* child = new TSkinnedDocument(parent.get());
   child->AfterConstruction();  // made while its description is read, before it is shown
   EXPECT_TRUE(IsWindowSkinned(child->Handle()));
-  EXPECT_NE(FindAutoProvider(child->Handle()), nullptr);
+  EXPECT_NE(ProviderAnswer(child->Handle()), nullptr);
   parent.reset();
   MDIParentProvider = nullptr;
 }
 
-TEST_F(AutoSkinning, AClosedDialogsProviderGoesAtThePurge) {
-  HWND dlg = Dialog({{u"Edit", WS_BORDER, 0, u""}});
-  ASSERT_NE(FindAutoProvider(dlg), nullptr);
-  ::DestroyWindow(dlg);
-  dialogs.clear();
-  PurgeClosedProviders();
-  EXPECT_EQ(FindAutoProvider(dlg), nullptr);
+TEST_F(AutoSkinning, AClosedDialogsProviderGoesAtThePurgeAndWhenASkinnedFormActivates) {
+  std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
+  form->SetBounds(40, 40, 300, 200);
+  (new TsSkinProvider(form.get()))->AfterConstruction();
+  form->Show();
+  harness.ProcessMessages();
+  const std::function<void()> purges[] = {
+      [] { PurgeClosedProviders(); },
+      [&] { ::SendMessageW(form->Handle(), WM_NCACTIVATE, TRUE, 0); }};
+  for (const auto& purge : purges) {
+    HWND dlg = Dialog({{u"Edit", WS_BORDER, 0, u""}});
+    ASSERT_NE(FindAutoProvider(dlg), nullptr);
+    ::DestroyWindow(dlg);
+    dialogs.clear();
+    purge();
+    EXPECT_EQ(FindAutoProvider(dlg), nullptr);
+  }
 }
 
 TEST_F(AutoSkinning, CreationPassesOtherTopLevelWindowsWhileTheMainFormIsTakenWhenActivated) {
@@ -281,9 +299,10 @@ TEST_F(AutoSkinning, CreationPassesOtherTopLevelWindowsWhileTheMainFormIsTakenWh
   main->HandleNeeded();
   EXPECT_EQ(FindAutoProvider(main->Handle()), nullptr);
   EXPECT_FALSE(IsWindowSkinned(main->Handle()));
+  EXPECT_EQ(ProviderAnswer(main->Handle()), nullptr);
   main->Show();
   harness.ProcessMessages();
-  EXPECT_NE(FindAutoProvider(main->Handle()), nullptr);
+  EXPECT_NE(ProviderAnswer(main->Handle()), nullptr);
   EXPECT_TRUE(IsWindowSkinned(main->Handle()));
   main->Hide();
 }

@@ -565,6 +565,37 @@ TEST_F(ProviderPaint, AnOpenPopupKeepsTheActiveLookAndTheRestoreAnimationOwnsAct
   seen.reset();
 }
 
+// The automatic skinning's closed dialogs are purged at every activation the form goes through,
+// drawn or not, but not while the restore animation owns the window.
+TEST_F(ProviderPaint, ActivationPurgesClosedAutomaticProvidersUnlessTheRestoreAnimationRuns) {
+  TsSkinProvider* provider = Provided();
+  Show(provider);
+  HWND wnd = provider->Form->Handle();
+  int purges = 0;
+  TSkinLayerRoutines& routines = SkinLayerRoutines();
+  const std::function<void()> before = routines.PurgeClosedProviders;
+  routines.PurgeClosedProviders = [&] { ++purges; };
+  struct TCase {
+    const char* What;
+    bool DrawNonClientArea;
+    std::uint32_t FormState;
+    int Purges;
+  };
+  const TCase cases[] = {{"skinned frame", true, 0, 1},
+                         {"frame not drawn", false, 0, 1},
+                         {"restore animation", true, FS_ANIMRESTORING, 0}};
+  for (const TCase& c : cases) {
+    purges = 0;
+    provider->FDrawNonClientArea = c.DrawNonClientArea;
+    provider->SetFormState(c.FormState);
+    ::SendMessageW(wnd, WM_NCACTIVATE, TRUE, 0);
+    EXPECT_EQ(purges, c.Purges) << c.What;
+    provider->SetFormState(0);
+  }
+  provider->FDrawNonClientArea = true;
+  routines.PurgeClosedProviders = before;
+}
+
 TEST_F(ProviderPaint, AHotButtonRepaintsOnlyItsRectangleAndAPressNeedsAnEnabledButton) {
   // Without glowing the hot look is drawn into the frame at once instead of fading over it.
   manager->Effects()->AllowGlowing = false;
