@@ -202,8 +202,9 @@ TRect TCustomForm::ClientRect() const {
   FrameStyles(style, exStyle);
   RECT frame{0, 0, 0, 0};
   ::AdjustWindowRectEx(&frame, style, FALSE, exStyle);
-  return Rect(0, 0, std::max(0, FWidth - static_cast<int>(frame.right - frame.left)),
-              std::max(0, FHeight - static_cast<int>(frame.bottom - frame.top)));
+  const int inner = 2 * FBorderWidth;
+  return Rect(0, 0, std::max(0, FWidth - static_cast<int>(frame.right - frame.left) - inner),
+              std::max(0, FHeight - static_cast<int>(frame.bottom - frame.top) - inner));
 }
 
 void TCustomForm::SetBorderStyle(TFormBorderStyle value) {
@@ -653,6 +654,7 @@ void TForm::Published(TPublished<TForm>& p) {
   p.Property(u"BorderStyle", &TForm::BorderStyle, &TForm::SetBorderStyle).Default(bsSizeable);
   p.Property(u"BorderIcons", &TForm::BorderIcons, &TForm::SetBorderIcons)
       .Default(TBorderIcons{biSystemMenu, biMinimize, biMaximize});
+  p.Property(u"BorderWidth", &TForm::BorderWidth, &TForm::SetBorderWidth).Default(0);
   p.Property(u"FormStyle", &TForm::FormStyle, &TForm::SetFormStyle).Default(fsNormal);
   p.Property(u"WindowState", &TForm::WindowState, &TForm::SetWindowState).Default(wsNormal);
   p.Property(u"AutoScroll", &TForm::AutoScroll, &TForm::SetAutoScroll)

@@ -102,6 +102,10 @@ void TCustomForm::DefaultHandler(TMessage& message) {
 }
 
 void TCustomForm::AlignControls(TControl* control, TRect& rect) {
+  struct TScreenAlignScope {
+    TScreenAlignScope() { Screen->DisableAlign(); }
+    ~TScreenAlignScope() { Screen->EnableAlign(); }
+  } const aligning;
   TScrollingWinControl::AlignControls(control, rect);
   if (FClientHandle != nullptr)
     ::SetWindowPos(FClientHandle, HWND_BOTTOM, rect.Left, rect.Top, rect.Right - rect.Left,

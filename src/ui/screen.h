@@ -61,6 +61,12 @@ class TScreen : public TComponent {
   // The font of message boxes.
   TFont* MessageFont() const { return FMessageFont.get(); }
 
+  // How many forms are laying out their controls, one inside another: windows that follow a
+  // form (a skinned border) wait while it does.
+  int AlignLevel() const { return FAlignLevel; }
+  void DisableAlign() { ++FAlignLevel; }
+  void EnableAlign() { --FAlignLevel; }
+
   // Kept by the forms themselves.
   void AddForm(TCustomForm* form);
   void RemoveForm(TCustomForm* form);
@@ -77,6 +83,7 @@ class TScreen : public TComponent {
   TCustomForm* FActiveForm = nullptr;
   TWinControl* FActiveControl = nullptr;
   TCursor FCursor = crDefault;
+  int FAlignLevel = 0;
   int FPixelsPerInch = 96;
   std::unique_ptr<TFont> FHintFont;
   std::unique_ptr<TFont> FMenuFont;

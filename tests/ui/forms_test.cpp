@@ -400,6 +400,68 @@ TEST(FormsTest, AlignedChildrenShareTheClientArea) {
   EXPECT_EQ(client->BoundsRect(), Rect(50, 0, 400, 280));
 }
 
+TEST(FormsTest, BorderWidthTakesABandOfTheFormsColourFromTheClientArea) {
+  TUiHarness harness;
+  TForm form(nullptr);
+  form.SetBorderStyle(bsSingle);
+  form.SetClientWidth(200);
+  form.SetClientHeight(100);
+  form.SetColor(0x2040C0);
+  auto* client = Add<TPanel>(&form, 0, 0, 10, 10);
+  client->SetAlign(alClient);
+  client->SetColor(0x00FF00);
+  const int width = form.Width();
+  form.SetBorderWidth(6);
+  EXPECT_EQ(form.ClientWidth(), 188) << "before the window exists";
+  form.Show();
+  EXPECT_EQ(form.Width(), width) << "the window keeps its size";
+  RECT inside;
+  ::GetClientRect(form.Handle(), &inside);
+  EXPECT_EQ(inside.right, 188);
+  EXPECT_EQ(inside.bottom, 88);
+  EXPECT_EQ(client->BoundsRect(), Rect(0, 0, 188, 88));
+  ::RedrawWindow(form.Handle(), nullptr, nullptr,
+                 RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  harness.ProcessMessages();
+  // The band's pixels, left of and above the client area, in window coordinates.
+  POINT origin{0, 0};
+  ::ClientToScreen(form.Handle(), &origin);
+  RECT window;
+  ::GetWindowRect(form.Handle(), &window);
+  const int x = origin.x - window.left, y = origin.y - window.top;
+  HDC dc = ::GetWindowDC(form.Handle());
+  EXPECT_EQ(::GetPixel(dc, x - 3, y + 20), 0x2040C0u);
+  EXPECT_EQ(::GetPixel(dc, x + 20, y - 1), 0x2040C0u);
+  EXPECT_EQ(::GetPixel(dc, x + 20, y + 20), 0x00FF00u);
+  ::ReleaseDC(form.Handle(), dc);
+
+  form.SetBorderWidth(0);
+  ::GetClientRect(form.Handle(), &inside);
+  EXPECT_EQ(inside.right, 200);
+  EXPECT_EQ(client->BoundsRect(), Rect(0, 0, 200, 100));
+}
+
+TEST(FormsTest, TheScreensAlignLevelCountsFormsLayingOutTheirControls) {
+  TForm form(nullptr);
+  form.SetBorderStyle(bsNone);
+  form.SetBounds(0, 0, 300, 200);
+  auto* client = Add<TPanel>(&form, 0, 0, 10, 10);
+  client->SetAlign(alClient);
+  std::vector<int> levels;
+  struct TSeen : TObject {
+    std::vector<int>* Levels;
+    void Resized(TObject*) { Levels->push_back(Screen->AlignLevel()); }
+  } seen;
+  seen.Levels = &levels;
+  client->OnResize = TNotifyEvent(&seen, &TSeen::Resized);
+  form.Show();
+  levels.clear();
+  form.SetBounds(0, 0, 400, 300);
+  ASSERT_FALSE(levels.empty());
+  for (int level : levels) EXPECT_EQ(level, 1);
+  EXPECT_EQ(Screen->AlignLevel(), 0);
+}
+
 TEST(FormsTest, ScreenListsFormsInCreationOrder) {
   TForm first(nullptr), second(nullptr);
   int a = -1, b = -1;

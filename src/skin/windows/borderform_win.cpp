@@ -23,6 +23,7 @@
 #include "ui/canvas.h"
 #include "ui/forms.h"
 #include "ui/gdi_handles.h"
+#include "ui/screen.h"
 
 namespace {
 
@@ -266,8 +267,9 @@ void TacBorderForm::UpdateExBordersPos(bool redraw, Byte blend) {
   if (AForm == nullptr || SkinData == nullptr) return;
   HWND insertAfter = nullptr;
   if (sp != nullptr) {
+    // While the form lays out its controls, its size is not settled either.
     if ((SkinData->CtrlSkinState & 0x800) != 0 || sp->FInAnimation || SkinData->FUpdating ||
-        !sp->FDrawNonClientArea)
+        !sp->FDrawNonClientArea || Screen->AlignLevel() == 1)
       return;
     if (BeingDestroyed(sp) || sp->Form == nullptr || BeingDestroyed(sp->Form)) return;
     if (!::IsWindowVisible(owner) && (FormState() == 0 || FormState() == FS_ACTIVATING)) {

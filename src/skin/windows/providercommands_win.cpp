@@ -315,7 +315,8 @@ void TsSkinProvider::HandleLibraryCommand(TMessage& message) {
       biClicked = false;
       break;
     case SKINCMD_GETBORDERWIDTH:
-      message.Result = BorderWidthAnswer(0, WndRectWidth(wnd), WndClientWidth(wnd), 0,
+      message.Result = BorderWidthAnswer(0, WndRectWidth(wnd), WndClientWidth(wnd),
+                                         Form->BorderWidth(),
                                          static_cast<std::int32_t>(message.LParam));
       break;
     default:

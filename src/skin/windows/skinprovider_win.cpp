@@ -301,6 +301,7 @@ TacFrameInputs TsSkinProvider::FrameInputs() {
   in.MDIChild = Form->FormStyle() == fsMDIChild;
   in.MDIForm = Form->FormStyle() == fsMDIForm;
   in.FormTop = Form->Top();
+  in.FormBorderWidth = Form->BorderWidth();
   in.SysExHeight = FSysExHeight;
   FillMenuInputs(in);
   in.Skinned = FCommonData != nullptr && FCommonData->Skinned();
