@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "skin/engine/commondata.h"
@@ -235,6 +237,110 @@ TEST_F(ProviderCommands, WithAMainFormOnlyItIsAnnouncedAndOnlyOnce) {
   mainOwned.reset();
   PreviewWindowHandle = nullptr;
   PreviewMode = false;
+  TFakeEditor::Accept = 3;
+}
+
+namespace {
+
+constexpr wchar_t PreviewSenderVariable[] = L"VELMORA_PREVIEW_SENDER";
+constexpr std::uint32_t PreviewMark = 0xA400;
+
+// Starts this program again as the skin editor's stand-in, which sends `target` the preview's
+// data block of `size` bytes (the presence query for 0), and handles the messages that arrive
+// meanwhile. The stand-in's exit code is the target's answer; ~0u when it could not run.
+DWORD RunPreviewSender(HWND target, std::size_t size) {
+  wchar_t self[MAX_PATH];
+  ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring command =
+      L"\"" + std::wstring(self) + L"\" --gtest_filter=ProviderPreviewSender.SendsWhatItIsTold";
+  const std::wstring value = std::to_wstring(reinterpret_cast<std::uintptr_t>(target)) + L" " +
+                             std::to_wstring(size);
+  ::SetEnvironmentVariableW(PreviewSenderVariable, value.c_str());
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION process{};
+  const BOOL started = ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0,
+                                        nullptr, nullptr, &startup, &process);
+  ::SetEnvironmentVariableW(PreviewSenderVariable, nullptr);
+  if (!started) return ~0u;
+  // Only the messages the stand-in sends are handled here: what the window posts stays queued
+  // for the test to read.
+  const DWORD start = ::GetTickCount();
+  while (::MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, 1000, QS_SENDMESSAGE) !=
+             WAIT_OBJECT_0 &&
+         ::GetTickCount() - start < 30000) {
+    MSG msg;
+    ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+  }
+  DWORD code = ~0u;
+  if (::WaitForSingleObject(process.hProcess, 0) != WAIT_OBJECT_0 ||
+      !::GetExitCodeProcess(process.hProcess, &code))
+    code = ~0u;
+  ::CloseHandle(process.hThread);
+  ::CloseHandle(process.hProcess);
+  return code;
+}
+
+}  // namespace
+
+// Runs only as the stand-in RunPreviewSender starts.
+TEST(ProviderPreviewSender, SendsWhatItIsTold) {
+  wchar_t value[64] = {};
+  if (::GetEnvironmentVariableW(PreviewSenderVariable, value, 64) == 0)
+    GTEST_SKIP() << "not the stand-in";
+  unsigned long long handle = 0;
+  unsigned size = 0;
+  std::swscanf(value, L"%llu %u", &handle, &size);
+  HWND target = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(handle));
+  LRESULT answer = 0;
+  if (size == 0) {
+    answer = ::SendMessageW(target, 0xA400, 4, 0);
+  } else {
+    std::vector<Byte> block(size, 0x41);
+    std::copy_n(reinterpret_cast<const Byte*>(&PreviewMark), std::min<std::size_t>(4, size),
+                block.begin());
+    COPYDATASTRUCT data{0, size, block.data()};
+    answer = ::SendMessageW(target, WM_COPYDATA, 7, reinterpret_cast<LPARAM>(&data));
+  }
+  ::ExitProcess(static_cast<UINT>(answer));
+}
+
+TEST_F(ProviderCommands, ASecondProcessIsTheEditorSendingThePreview) {
+  TFakeEditor editor;
+  TFakeEditor::Accept = 1;
+  PreviewMode = true;
+  PreviewWindowHandle = nullptr;
+  RegisterPreviewWindow(form->Handle());
+  ASSERT_EQ(PreviewWindowHandle, form->Handle());
+  EXPECT_EQ(RunPreviewSender(form->Handle(), 0), 1u) << "the presence query";
+  struct TCase {
+    std::size_t Size;
+    bool Taken;
+  };
+  // The block cut at 1,000 bytes is read that far, the rest of the buffer cleared; 3 bytes do
+  // not even hold the mark.
+  const TCase cases[] = {{30645, true}, {3, false}, {1000, true}};
+  const Byte* buffer = reinterpret_cast<const Byte*>(&manager->PreviewBuffer);
+  for (const TCase& c : cases) {
+    std::fill_n(reinterpret_cast<Byte*>(&manager->PreviewBuffer), sizeof(manager->PreviewBuffer),
+                Byte{0xEE});
+    MSG msg;
+    while (::PeekMessageW(&msg, Application->Handle(), SM_SKINCMD, SM_SKINCMD, PM_REMOVE)) {
+    }
+    ASSERT_EQ(RunPreviewSender(form->Handle(), c.Size), 0u) << c.Size;
+    const bool posted =
+        ::PeekMessageW(&msg, Application->Handle(), SM_SKINCMD, SM_SKINCMD, PM_REMOVE) &&
+        HIWORD(msg.wParam) == SKINCMD_LOADPREVIEW;
+    EXPECT_EQ(posted, c.Taken) << c.Size;
+    if (!c.Taken) {
+      EXPECT_EQ(buffer[0], 0xEE) << c.Size;
+      continue;
+    }
+    EXPECT_EQ(manager->PreviewBuffer.Magic, PreviewMark) << c.Size;
+    EXPECT_EQ(buffer[c.Size - 1], 0x41) << c.Size;
+    EXPECT_EQ(buffer[30644], c.Size == 30645 ? 0x41 : 0) << c.Size;
+  }
+  PreviewWindowHandle = nullptr;
   TFakeEditor::Accept = 3;
 }
 

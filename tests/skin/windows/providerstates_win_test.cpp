@@ -41,6 +41,28 @@ class TResizeCounter : public TObject {
   int Count = 0;
 };
 
+// The update region a form's own procedure finds when WM_SIZE reaches it: made before the
+// provider, it lies behind it, so the region holds what the provider invalidated on its way.
+class TSizeUpdateRegion : public TObject {
+ public:
+  explicit TSizeUpdateRegion(TControl* c)
+      : Hook(c, TWndMethod(this, &TSizeUpdateRegion::See)), Form(c) {}
+  void See(TMessage& m) {
+    if (m.Msg == WM_SIZE) {
+      HRGN rgn = ::CreateRectRgn(0, 0, 0, 0);
+      RECT box{};
+      if (::GetUpdateRgn(static_cast<TWinControl*>(Form)->Handle(), rgn, FALSE) != NULLREGION)
+        ::GetRgnBox(rgn, &box);
+      ::DeleteObject(rgn);
+      Box = TRect(box.left, box.top, box.right, box.bottom);
+    }
+    Hook.CallPrevious(m);
+  }
+  TRect Box;  // empty when nothing was invalid
+  TWindowProcHook Hook;
+  TControl* Form;
+};
+
 class ProviderStates : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -102,6 +124,55 @@ TEST_F(ProviderStates, SizingRaisesOnResizeOnceAndShowingAnimatesAsTheManagerSay
   form->SetBounds(40, 40, 260, 180);
   EXPECT_EQ(resized.Count, 1);
   EXPECT_EQ(provider->LastClientRect, TRect(0, 0, form->ClientWidth(), form->ClientHeight()));
+}
+
+// Shrinking leaves the grip at the new corner and the section's right-hand corner images at the
+// old one: both are invalidated, nothing else (the resize itself redraws nothing here).
+TEST_F(ProviderStates, ShrinkingInvalidatesTheGripAndTheCornerImagesOnly) {
+  const auto size = [&](std::int32_t index) {
+    const TsMaskData& m = manager->ma.at(static_cast<std::size_t>(index));
+    return TPoint(m.Width, m.Height);
+  };
+  const TPoint corner = size(manager->GetMaskIndex(u"FORM", u"IMGBTMRIGHT"));
+  ASSERT_EQ(corner, size(manager->GetMaskIndex(u"FORM", u"IMGTOPRIGHT")));
+  const TPoint grip = size(manager->ConstData.GripRightBottom);
+  struct TCase {
+    const char* What;
+    TsGripMode Grip;
+    int Change;  // added to the width and the height
+    bool GripShown, Corners;
+  };
+  const TCase cases[] = {{"shrinking with the grip", gmRightBottom, -2, true, true},
+                         {"shrinking without the grip", gmNone, -2, false, true},
+                         {"growing", gmRightBottom, 10, false, false}};
+  for (const TCase& c : cases) {
+    form = std::make_unique<TForm>(nullptr);
+    form->SetBounds(40, 40, 300, 200);
+    TSizeUpdateRegion seen(form.get());
+    TsSkinProvider* provider = NewProvider(form.get());
+    provider->SetGripMode(c.Grip);
+    form->Show();
+    harness.ProcessMessages();
+    HWND wnd = form->Handle();
+    const int oldWidth = form->ClientWidth(), oldHeight = form->ClientHeight();
+    ::ValidateRect(wnd, nullptr);
+    ::SetWindowPos(wnd, nullptr, 0, 0, form->Width() + c.Change, form->Height() + c.Change,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    const int width = form->ClientWidth(), height = form->ClientHeight();
+    // Both kinds reach the new bottom-right corner, the window's own edge cutting the old one.
+    TRect expected{width, height, width, height};
+    if (c.Corners) {
+      expected.Left = oldWidth - corner.X;
+      expected.Top = oldHeight - corner.Y;
+    }
+    if (c.GripShown) {
+      expected.Left = std::min(expected.Left, width - grip.X);
+      expected.Top = std::min(expected.Top, height - grip.Y);
+    }
+    if (!c.Corners && !c.GripShown) expected = TRect{};
+    EXPECT_EQ(seen.Box, expected) << c.What;
+    form.reset();
+  }
 }
 
 TEST_F(ProviderStates, AMessageDialogLaidOutAtOneHundredPercentTakesTheManagersScaleWhenShown) {

@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "base/filer.h"
 #include "base/files.h"
 #include "base/numbers.h"
+#include "base/streams.h"
 #include "skin/engine/commondata.h"
 #include "skin/engine/skincommands.h"
 #include "skin/engine/skinforms.h"
@@ -560,6 +562,20 @@ TEST_F(SkinProvider, CaptionAdditionsKeepTheirDefaultsAndRepaintOnlyOnChange) {
   EXPECT_FALSE(provider->FCommonData->BGChanged);
   provider->FormHeader()->SetAdditionalHeight(6);
   EXPECT_TRUE(provider->FCommonData->BGChanged);
+
+  // The icon's place is measured as the frame is painted: hiding the icon as a description
+  // being read does leaves it, hiding it afterwards empties it.
+  const auto iconWidth = [&] { return provider->FIconRect.Right - provider->FIconRect.Left; };
+  ASSERT_GT(iconWidth(), 0);
+  TMemoryStream nothing;
+  TReader reader(nothing);
+  reader.BeginLoading(provider);
+  provider->TitleIcon()->SetVisible(false);
+  EXPECT_GT(iconWidth(), 0) << "not repainted while loading";
+  provider->TitleIcon()->SetVisible(true);
+  reader.EndLoading();
+  provider->TitleIcon()->SetVisible(false);
+  EXPECT_EQ(iconWidth(), 0);
 
   provider->FCommonData->BGChanged = false;
   provider->WriteResizeMode(rmBorder);
