@@ -26,6 +26,7 @@
 #include "ui/forms.h"
 #include "ui/harness.h"
 #include "ui/menus.h"
+#include "ui/screen.h"
 
 namespace {
 
@@ -146,6 +147,22 @@ TEST_F(BorderForm, LiesAroundTheFormWithTheHoleWhereItsClientIs) {
   EXPECT_EQ(uploads, 1);
   EXPECT_EQ(BorderRect().left, form->Left() - border->OffsetX());
   EXPECT_EQ(BorderRect().top, form->Top() - border->OffsetY());
+}
+
+// While its form (the one form aligning) lays out its controls, the form's size is not settled:
+// the border window stays where it is. A form aligning inside another's does not hold it.
+TEST_F(BorderForm, WaitsWhileItsFormAlignsItsControls) {
+  border->UpdateExBordersPos(true, 255);
+  ASSERT_NE(border->AForm, nullptr);
+  for (int level : {1, 2, 0}) {
+    for (int i = 0; i < level; ++i) Screen->DisableAlign();
+    form->SetBounds(form->Left() + 10, form->Top(), form->Width(), form->Height());
+    border->UpdateExBordersPos(false, 255);
+    for (int i = 0; i < level; ++i) Screen->EnableAlign();
+    const bool follows = level != 1;
+    EXPECT_EQ(BorderRect().left == form->Left() - border->OffsetX(), follows) << level;
+    if (!follows) border->UpdateExBordersPos(false, 255);
+  }
 }
 
 TEST_F(BorderForm, NoBorderWindowWhileHiddenOrWhileAShowAnimationRuns) {

@@ -506,13 +506,16 @@ TEST_F(SkinProvider, TheFormsFrameMeasuresAsItsWindow) {
     TFormBorderStyle Style;
     int ClientWidth, ClientHeight;
     int CaptionMetric;
+    int BorderWidth;  // the form's own band inside the frame
   };
-  const TCase cases[] = {{"the register's TForm4", bsSingle, 588, 128, SM_CYCAPTION},
-                         {"the register's TForm14", bsSizeable, 560, 234, SM_CYCAPTION},
-                         {"a tool window", bsToolWindow, 300, 100, SM_CYSMCAPTION}};
+  const TCase cases[] = {{"the register's TForm4", bsSingle, 588, 128, SM_CYCAPTION, 0},
+                         {"the register's TForm14", bsSizeable, 560, 234, SM_CYCAPTION, 0},
+                         {"a tool window", bsToolWindow, 300, 100, SM_CYSMCAPTION, 0},
+                         {"TForm4 with a band of 5", bsSingle, 588, 128, SM_CYCAPTION, 5}};
   for (const TCase& c : cases) {
     TForm measured(nullptr);
     measured.SetBorderStyle(c.Style);
+    measured.SetBorderWidth(c.BorderWidth);
     measured.SetClientWidth(c.ClientWidth);
     measured.SetClientHeight(c.ClientHeight);
     measured.HandleNeeded();
@@ -529,6 +532,10 @@ TEST_F(SkinProvider, TheFormsFrameMeasuresAsItsWindow) {
     EXPECT_EQ(provider->CaptionWidth(), r.right - r.left) << c.Name;
     EXPECT_EQ(measured.Perform(SM_SKINCMD, SkinCommandWParam(SKINCMD_GETCLIENTOFFSET), 0),
               MAKELONG(provider->OffsetX(), provider->OffsetY()))
+        << c.Name;
+    // The skinned border's width leaves the form's band out.
+    EXPECT_EQ(measured.Perform(SM_SKINCMD, SkinCommandWParam(SKINCMD_GETBORDERWIDTH), 99),
+              frameWidth / 2 - c.BorderWidth)
         << c.Name;
   }
 }
