@@ -8,6 +8,7 @@
 #include <new>
 #include <vector>
 
+#include "script/fs_frame.h"
 #include "script/fs_native.h"
 #include "script/fs_script.h"
 
@@ -157,9 +158,13 @@ class TfsSavedLocals {
 [[gnu::always_inline]] inline void TfsStatement::RunBody() {
   if (FProgram->Terminated()) return;
   if (FFlatOf != Count()) BuildFlat();
+  RunSteps(0);
+}
+
+[[gnu::always_inline]] inline void TfsStatement::RunSteps(int from) {
   const TFlatStep* const steps = FFlat.data();
   const TFlatStep* const last = steps + FFlat.size();
-  const TFlatStep* step = steps;
+  const TFlatStep* step = steps + from;
   while (step != last) {
     TfsStatement* item = step->Item;
     switch (step->Kind) {
@@ -229,18 +234,15 @@ class TfsCallState {
 
 template <class Read>
 [[gnu::always_inline]] inline auto TfsProcVariable::RunThen(Read read) {
-  if (FCallDepth >= kMaxCallDepth) throw Exception(u"Stack overflow");
-  struct TDepth {
-    TDepth() { ++FCallDepth; }
-    ~TDepth() { --FCallDepth; }
-  };
   TfsCustomVariable* result;
   {
-    TDepth depth;
+    TCallLevel level;
     TfsCallState state(FProgram, FExecuting);
     result = FIsFunc ? FRefItem : nullptr;
     if (result != nullptr) ResetResult(result);
-    FProgram->Statement()->RunBody();  // the body is a plain list
+    if (FFrameOf != FProgram->Count()) CompileFrame();
+    // The body is a plain list; typed all through, it runs on a frame of typed slots.
+    if (FFrame == nullptr || !FFrame->Run()) FProgram->Statement()->RunBody();
   }
   if (result == nullptr) return read(Null());
   // A plain typed Result without a host callback is its stored value.

@@ -105,6 +105,8 @@ class TfsScript : public TComponent {
   void RunLine(const String& unitName, const String& sourcePos) {
     if (FRunLineHandlers != 0) ReportRunLine(unitName, sourcePos);
   }
+  // Whether any script has an OnRunLine handler, which may look at variables as lines run.
+  static bool ReportsRunLines() { return FRunLineHandlers != 0; }
 
   // ---- State
   TfsAddedBy AddedBy() const { return FAddedBy; }

@@ -27,6 +27,8 @@ class TfsStatement : public TfsItemList {
   // branches' items: a procedure's body runs so, without a native frame per if and branch.
   // Inline in fs_call.h.
   void RunBody();
+  // The steps of RunBody's flat copy from step `from` on, the copy made. Inline in fs_call.h.
+  void RunSteps(int from);
   // Frees the items and the flat copy made of them.
   void Clear() override;
 
@@ -56,6 +58,9 @@ class TfsStatement : public TfsItemList {
   String FSourcePos;
   String FUnitName;
   static inline thread_local const TfsStatement* FLastReported = nullptr;
+  // Procedure bodies run on typed frames (fs_frame.cpp) read the flat copy and run its
+  // statements' parts.
+  friend struct TfsFrameAccess;
   // Set on an assignment that has a typed form: the list runs that form itself, saving two
   // virtual calls per statement in the loops where it matters.
   const TfsTypedAssign* FTypedRun = nullptr;
@@ -149,6 +154,7 @@ class TfsAssignmentStmt : public TfsStatement {
   std::unique_ptr<TfsNativeExpr> FItemIndex;
   TfsCustomVariable* FItemArray = nullptr;
   std::unique_ptr<TfsTypedAssign> FTyped;
+  friend struct TfsFrameAccess;
 };
 
 class TfsAssignPlusStmt : public TfsAssignmentStmt {

@@ -125,6 +125,11 @@ TfsProcVariable::~TfsProcVariable() {
   delete FProgram;
 }
 
+void TfsProcVariable::CompileFrame() {
+  FFrameOf = FProgram->Count();
+  FFrame = CompileFrameBody(this);
+}
+
 TfsProcVariable::TSavedStack::~TSavedStack() {
   std::destroy(Data, Top);
   ::operator delete(Data);

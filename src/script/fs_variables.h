@@ -4,14 +4,17 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <vector>
 
+#include "base/exceptions.h"
 #include "base/typinfo.h"
 #include "base/variant.h"
 
 class TfsScript;
 class TfsParamItem;
+class TfsFrameBody;
 
 // The static type of an entry.
 enum TfsVarType : int {
@@ -235,6 +238,21 @@ class TfsProcVariable : public TfsCustomVariable {
   // The last Locals when every one is such a local, else empty.
   const std::vector<TScalarLocal>& ScalarLocals() const { return FScalarLocals; }
 
+  // A call's level in the nesting of script calls, which raises "Stack overflow" at the limit.
+  class TCallLevel {
+   public:
+    [[gnu::always_inline]] TCallLevel() {
+      if (FCallDepth >= kMaxCallDepth) throw Exception(u"Stack overflow");
+      ++FCallDepth;
+    }
+    TCallLevel(const TCallLevel&) = delete;
+    TCallLevel& operator=(const TCallLevel&) = delete;
+    [[gnu::always_inline]] ~TCallLevel() { --FCallDepth; }
+  };
+  // What Result holds as a call starts, once a call has worked it out for a plain typed
+  // Result; nullptr before that or for any other Result.
+  const Variant* ResetValue() const { return FResetOf == FRefItem ? &FResetValue : nullptr; }
+
  protected:
   Variant ReadValue() override { return Run(); }
 
@@ -321,6 +339,11 @@ class TfsProcVariable : public TfsCustomVariable {
   int FLocalsOf = -1;  // the scope's count when FLocals was gathered
   bool FLocalsHaveText = false;
   std::vector<TScalarLocal> FScalarLocals;
+  // The body on typed slots (fs_frame.h), for the scope's count when it was compiled; nullptr
+  // when the body cannot run so.
+  [[gnu::cold, gnu::noinline]] void CompileFrame();
+  std::unique_ptr<TfsFrameBody> FFrame;
+  int FFrameOf = -1;
 };
 
 // The base of expressions: an expression knows its source text, which macro functions receive
