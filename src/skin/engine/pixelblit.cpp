@@ -2,11 +2,45 @@
 #include "skin/engine/pixelblit.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
 
 using i64 = std::int64_t;
+
+// Destination pixels [Dst, Dst + Count) of a stretched row take the source pixels from Src on.
+struct TStretchRun {
+  std::int32_t Dst, Src, Count;
+};
+
+// Short runs are copied four pixels at a time: a fixed-size copy the compiler makes into one
+// vector move, where a library call per run would cost more than the run.
+inline void CopyStretchRun(std::uint32_t* out, const std::uint32_t* in, std::int32_t count) {
+  std::int32_t k = 0;
+  for (; k + 4 <= count; k += 4) std::memcpy(out + k, in + k, 4 * sizeof(std::uint32_t));
+  for (; k < count; ++k) out[k] = in[k];
+}
+
+// The runs of consecutive source columns in columns, or nothing when they average under four
+// pixels (an enlargement): picking pixel by pixel is quicker then.
+std::vector<TStretchRun> StretchRunsOf(const std::vector<std::int32_t>& columns) {
+  const std::int32_t* c = columns.data();
+  const std::size_t n = columns.size();
+  std::size_t breaks = 0;
+  for (std::size_t k = 1; k < n; ++k) breaks += c[k] != c[k - 1] + 1;
+  std::vector<TStretchRun> runs;
+  if ((breaks + 1) * 4 > n) return runs;
+  runs.reserve(breaks + 1);
+  runs.push_back({0, c[0], 1});
+  for (std::size_t k = 1; k < n; ++k) {
+    if (c[k] == c[k - 1] + 1)
+      ++runs.back().Count;
+    else
+      runs.push_back({static_cast<std::int32_t>(k), c[k], 1});
+  }
+  return runs;
+}
 
 }  // namespace
 
@@ -39,18 +73,23 @@ void StretchPixels(const TPixelView& dst, std::int32_t x, std::int32_t y, std::i
   std::vector<std::int32_t> columns(static_cast<std::size_t>(i1 - i0));
   for (i64 i = i0; i < i1; ++i) columns[i - i0] = static_cast<std::int32_t>(sx + i * sw / dw);
   const std::size_t cols = columns.size();
+  // A shrink near one to one (the grow and shrink animations) reads mostly whole runs of
+  // source pixels.
+  const std::vector<TStretchRun> runs = StretchRunsOf(columns);
+  const std::int32_t* column = columns.data();
   i64 lastRow = -1;
   std::uint32_t* lastOut = nullptr;
   for (i64 j = j0; j < j1; ++j) {
     const i64 srow = sy + j * sh / dh;
     std::uint32_t* out = dst.Row(static_cast<std::int32_t>(y + j)) + x + i0;
+    const std::uint32_t* s = src.Row(static_cast<std::int32_t>(srow));
     // A row enlarged into several repeats the one already stretched.
-    if (srow == lastRow) {
-      std::copy_n(lastOut, cols, out);
-    } else {
-      const std::uint32_t* s = src.Row(static_cast<std::int32_t>(srow));
-      for (std::size_t k = 0; k < cols; ++k) out[k] = s[columns[k]];
-    }
+    if (srow == lastRow)
+      std::memcpy(out, lastOut, cols * sizeof(std::uint32_t));
+    else if (!runs.empty())
+      for (const TStretchRun& run : runs) CopyStretchRun(out + run.Dst, s + run.Src, run.Count);
+    else
+      for (std::size_t k = 0; k < cols; ++k) out[k] = s[column[k]];
     lastRow = srow;
     lastOut = out;
   }

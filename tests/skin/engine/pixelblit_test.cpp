@@ -37,6 +37,10 @@ TEST(PixelBlit, StretchMatchesThePerPixelReference) {
       {"doubling", 10, 8, 0, 0, 10, 8, 5, 4, 0, 0, 5, 4},
       {"odd shrink inside a frame", 40, 30, 2, 1, 35, 27, 37, 29, 0, 0, 37, 29},
       {"odd growth", 31, 17, 1, 2, 29, 13, 7, 5, 0, 0, 7, 5},
+      // Near one to one the rows are copied as runs of consecutive source pixels.
+      {"near 1:1 shrink past the left and top edges", 40, 30, -3, -2, 45, 33, 48, 35, 0, 0, 48, 35},
+      {"near 1:1 shrink of a part of the source", 30, 20, 1, 1, 28, 18, 50, 40, 5, 7, 30, 19},
+      {"near 1:1 growth", 50, 40, 0, 0, 48, 38, 45, 36, 0, 0, 45, 36},
       {"one pixel to many", 6, 5, 1, 1, 4, 3, 1, 1, 0, 0, 1, 1},
       {"many to one pixel", 3, 3, 1, 1, 1, 1, 13, 11, 0, 0, 13, 11},
       {"past every destination edge", 8, 6, -3, -2, 14, 11, 9, 9, 0, 0, 9, 9},
