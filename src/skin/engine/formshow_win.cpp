@@ -46,6 +46,19 @@ void RestoreFormAlpha(TCustomForm& form) {
                       ::GetWindowLongPtrW(wnd, GWL_EXSTYLE) & ~static_cast<LONG_PTR>(WS_EX_LAYERED));
 }
 
+// Without frames to show, a cover window would only put in the image the form paints itself:
+// the form is shown and painted whole at once instead, with its own alpha.
+void ShowFormAtOnce(TacProviderBase& provider) {
+  TCustomForm& form = *provider.Form;
+  const HWND wnd = form.Handle();
+  provider.FInAnimation = false;
+  ::ShowWindow(wnd, FormShowCommand(form.WindowState()));
+  RestoreFormAlpha(form);
+  ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN |
+                                            RDW_UPDATENOW | RDW_FRAME);
+  if (provider.OnAfterAnimation) provider.OnAfterAnimation(aeShowing);
+}
+
 }  // namespace
 
 TacFrameGeometry::TacFrameGeometry(TacAnimType type, std::int32_t width, std::int32_t height,
@@ -106,9 +119,13 @@ void AnimateFormShow(TacProviderBase* provider, std::uint16_t time, Byte maxAlph
   TCustomForm& form = *provider->Form;
   const HWND formWnd = form.Handle();
   if (form.WindowState() == wsMinimized || ::IsIconic(formWnd)) return;
+  TacBorderFormBase* border = provider->BorderForm;
+  if (time < 12 && border == nullptr) {
+    ShowFormAtOnce(*provider);
+    return;
+  }
   FormAnimationRunning = true;
   TSkinLayerRoutines& layers = SkinLayerRoutines();
-  TacBorderFormBase* border = provider->BorderForm;
   std::unique_ptr<TacGlowForm> ownWindow;
   TacGlowForm* wnd = nullptr;
   if (border != nullptr) {

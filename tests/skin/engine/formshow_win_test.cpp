@@ -103,9 +103,20 @@ TEST_F(FormShow, DropDownOpensFromTheTopLeftCorner) {
 }
 
 TEST_F(FormShow, NoFramesBelowOneStepAndNoAnimationWhenMinimized) {
+  // Below one step the form shows itself at once, at its own alpha, without a cover window.
+  const int components = Application->ComponentCount();
+  form->SetAlphaBlend(true);
+  form->SetAlphaBlendValue(200);
   AnimateFormShow(provider.get(), 11, 200, atFading);
-  EXPECT_EQ(Alphas(), (std::vector<Byte>{200, 200}));
-  frames.clear();
+  EXPECT_TRUE(frames.empty());
+  EXPECT_EQ(Application->ComponentCount(), components);
+  EXPECT_TRUE(::IsWindowVisible(form->Handle()));
+  BYTE alpha = 0;
+  DWORD flags = 0;
+  EXPECT_TRUE(::GetLayeredWindowAttributes(form->Handle(), nullptr, &alpha, &flags));
+  EXPECT_EQ(alpha, 200);
+  EXPECT_FALSE(FormAnimationRunning);
+  EXPECT_EQ(events, std::vector<TacAnimEvent>{aeShowing});
   form->SetWindowState(wsMinimized);
   AnimateFormShow(provider.get(), 120, 255, atFading);
   EXPECT_TRUE(frames.empty());
