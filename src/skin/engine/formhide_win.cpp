@@ -97,9 +97,16 @@ void TacHideTimer::Anim_DoNext() {
     return;
   }
   if (l >= 0 && t >= 0) {
-    ::PatBlt(dst, 0, 0, FBmpSize.cx, FBmpSize.cy, BLACKNESS);
-    StretchFrameImage(*DstBmp, *SrcBmp, NearestEven(l), NearestEven(t), NearestEven(r - l),
-                      NearestEven(b - t));
+    const std::int32_t x = NearestEven(l), y = NearestEven(t);
+    const std::int32_t w = NearestEven(r - l), h = NearestEven(b - t);
+    // The image covers its rectangle whole: only the band around it is cleared, not the frame.
+    const std::int32_t right = std::max<std::int32_t>(0, FBmpSize.cx - x - w);
+    const std::int32_t bottom = std::max<std::int32_t>(0, FBmpSize.cy - y - h);
+    ::PatBlt(dst, 0, 0, FBmpSize.cx, y, BLACKNESS);
+    ::PatBlt(dst, 0, y + h, FBmpSize.cx, bottom, BLACKNESS);
+    ::PatBlt(dst, 0, y, x, h, BLACKNESS);
+    ::PatBlt(dst, x + w, y, right, h, BLACKNESS);
+    StretchFrameImage(*DstBmp, *SrcBmp, x, y, w, h);
   } else {
     ::BitBlt(dst, 0, 0, FBmpSize.cx, FBmpSize.cy, src, 0, 0, SRCCOPY);
   }

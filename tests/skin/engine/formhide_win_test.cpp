@@ -21,6 +21,7 @@ struct THideFrame {
   Byte Alpha;
   COLORREF Corner;  // at (k, k) for the frame's number k
   COLORREF Inside;  // at (k + 1, k + 1)
+  COLORREF FarCorner, FarInside;  // the same from the bottom-right corner of a 320 x 320 frame
 };
 
 class FormHide : public testing::Test {
@@ -29,7 +30,8 @@ class FormHide : public testing::Test {
     LayeredFrameObserver = [this](HWND wnd, TBitmap& frame, Byte alpha, std::uint32_t) {
       const int k = static_cast<int>(frames.size());
       const HDC dc = frame.Canvas()->Handle();
-      frames.push_back({wnd, alpha, ::GetPixel(dc, k, k), ::GetPixel(dc, k + 1, k + 1)});
+      frames.push_back({wnd, alpha, ::GetPixel(dc, k, k), ::GetPixel(dc, k + 1, k + 1),
+                        ::GetPixel(dc, 319 - k, 319 - k), ::GetPixel(dc, 318 - k, 318 - k)});
     };
     owner = std::make_unique<TComponent>(nullptr);
   }
@@ -113,6 +115,8 @@ TEST_F(FormHide, AeroShrinksByOnePixelPerSideAndStep) {
     SCOPED_TRACE(k);
     EXPECT_EQ(frames[k].Corner, RGB(0, 0, 0));
     EXPECT_EQ(frames[k].Inside, RGB(0, 128, 255));
+    EXPECT_EQ(frames[k].FarCorner, RGB(0, 0, 0));
+    EXPECT_EQ(frames[k].FarInside, RGB(0, 128, 255));
   }
 }
 
