@@ -21,7 +21,7 @@ bool QueryWindowBackground(TacBackgroundQuery& query, HWND wnd, bool pleaseDraw)
 // answer to SKINCMD_GETBGCOLOR, or its own Color when that is 0.
 bool QueryControlBackground(TacBackgroundQuery& query, TControl* control, bool pleaseDraw);
 void BackgroundToCacheInfo(const TacBackgroundQuery& query, TCacheInfo& info);
-// Ready False; the parent window's answer without painting.
+// The parent window's answer without painting: Ready only for a picture it handed out.
 void GetWindowParentCacheInfo(HWND wnd, TCacheInfo& info);
 // Removes the bounds of Parent's visible child controls from DC's clip; graphic controls stay
 // without a default manager or while it shows standard images transparent.

@@ -107,7 +107,6 @@ void GetWindowParentCacheInfo(HWND wnd, TCacheInfo& info) {
   TacBackgroundQuery query;
   QueryWindowBackground(query, parent, false);
   BackgroundToCacheInfo(query, info);
-  info.Ready = false;
 }
 
 void ExcludeChildControlsFromClip(HDC dc, TWinControl* parent, std::int32_t offsetX,

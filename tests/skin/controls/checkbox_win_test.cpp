@@ -1,11 +1,40 @@
 // The check-box handler: the mark element of each check state (an indeterminate radio button
-// shows a cleared one), the frame of the control state, repainting after the space bar, and an
-// owner-drawn box that gets only its parent's background.
+// shows a cleared one), the frame of the control state, repainting after the space bar, an
+// owner-drawn box that gets only its parent's background, and a see-through section showing the
+// picture a skinned parent answers.
 #include "skin/controls/checkbox_win.h"
 
 #include "painted_fixture.h"
+#include "skin/engine/backgrounds.h"
+#include "skin/engine/skincommands.h"
 
 namespace {
+
+// A skinned parent's picture: every pixel a colour of its own place, handed out with the parent's
+// client area at (4, 2) in it.
+constexpr TPoint PictureOffset{4, 2};
+TColor PicturePixel(int x, int y) { return static_cast<TColor>(0x800000 | (y << 8) | x); }
+TBitmap& ParentPicture() {
+  static TBitmap picture;
+  if (picture.Empty()) {
+    picture.SetPixelFormat(pf32bit);
+    picture.SetSize(200, 100);
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 200; ++x) picture.Canvas()->SetPixels(x, y, PicturePixel(x, y));
+  }
+  return picture;
+}
+LRESULT CALLBACK AnswersItsPictureProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == SM_SKINCMD && HIWORD(wParam) == SKINCMD_GETBACKGROUND) {
+    auto& query = *reinterpret_cast<TacBackgroundQuery*>(lParam);
+    query.Bmp = &ParentPicture();
+    query.OffsetX = PictureOffset.X;
+    query.OffsetY = PictureOffset.Y;
+    query.BgType = 2;
+    return 1;
+  }
+  return ::CallWindowProcW(SubclassedBelow(), wnd, msg, wParam, lParam);
+}
 
 class CheckBoxes : public PaintedControls {
  protected:
@@ -70,6 +99,20 @@ TEST_F(CheckBoxes, AnOwnerDrawnBoxGetsOnlyItsParentsBackground) {
   EXPECT_EQ(At(erased, 50, 10), ParentColor);
   ::SendMessageW(box, WM_PAINT, 0, 0);
   EXPECT_EQ(handler.SkinData->FCacheBmp->Width(), 0);
+}
+
+TEST_F(CheckBoxes, ASeeThroughSectionShowsThePictureItsSkinnedParentAnswers) {
+  manager->gd[manager->GetSkinIndex(u"CHECKBOX")].Props[0].Transparency = 100;
+  SubclassForTest(form->Handle(), &AnswersItsPictureProc);
+  HWND radio = Native(L"BUTTON", BS_AUTORADIOBUTTON, L"", 10, 30, 60, 17);
+  auto& handler = Attach<TacCheckBoxWnd>(radio);
+  handler.PrepareCache();
+  TBitmap& cache = *handler.SkinData->FCacheBmp;
+  ASSERT_EQ(cache.Width(), 60);
+  // Neither the section's own colour nor a colour standing in for the parent: its picture.
+  for (int y = 0; y < 17; y += 4)
+    for (int x = 0; x < 60; x += 7)
+      ASSERT_EQ(At(cache, x, y), PicturePixel(10 + x + PictureOffset.X, 30 + y + PictureOffset.Y)) << x << "," << y;
 }
 
 }  // namespace
