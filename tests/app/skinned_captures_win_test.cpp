@@ -10,8 +10,8 @@
 
 #include "app/unit14_installation.h"
 #include "app/unit7_deliver_by_number.h"
+#include "skin/controls/check_text_reference.h"
 #include "skin/controls/checkbox_win.h"
-#include "skin/controls/checklayout.h"
 #include "skin/controls/handlerkinds_win.h"
 #include "skin/controls/panellayout.h"
 #include "skin/controls/panels_win.h"
@@ -74,30 +74,12 @@ class SkinCapturesForTheChecker : public RegisterWindows {
                    RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   }
   void Capture(TWinControl* control, const char16_t* scene) { SaveSkinCapture(control->Handle(), captures, scene); }
-  // A check box or radio button with the reference of its caption: measured in the window's font
-  // and laid out beside the mark, the part inside the window kept.
+  // A check box or radio button with the reference of its caption.
   void CaptureWithCaption(TWinControl* control, const char16_t* scene) {
     Capture(control, scene);
     auto* handler = dynamic_cast<TacCheckBoxWnd*>(HandlerOf(control));
     ASSERT_NE(handler, nullptr);
-    const HWND wnd = control->Handle();
-    const auto font = reinterpret_cast<HFONT>(::SendMessageW(wnd, WM_GETFONT, 0, 0));
-    ASSERT_NE(font, nullptr);
-    const TRect mark = handler->CheckRect();
-    const TPoint size{control->Width(), control->Height()};
-    RECT measured{0, 0, CheckTextMaxWidth(size.X, mark.Right - mark.Left), 0};
-    HDC dc = ::GetDC(wnd);
-    HGDIOBJ old = ::SelectObject(dc, font);
-    ::DrawTextW(dc, reinterpret_cast<const wchar_t*>(control->Caption().c_str()),
-                static_cast<int>(control->Caption().size()), &measured, DT_CALCRECT | DT_SINGLELINE);
-    ::SelectObject(dc, old);
-    ::ReleaseDC(wnd, dc);
-    const TacCheckText text = CheckTextLayout(size, mark.Right - mark.Left,
-                                              {measured.right - measured.left, measured.bottom - measured.top},
-                                              false, false, false);
-    SaveTextReference(captures, scene, text.Rect, font,
-                      ResolveWindowFontColor(wnd, manager->GetSkinIndex(u"CHECKBOX"), manager.get(), 0),
-                      manager->GetGlobalColor(), control->Caption(), DT_SINGLELINE, {0, 0, size.X, size.Y});
+    SaveCheckTextReference(captures, scene, *handler, *control, *manager);
   }
 
   String captures;
@@ -116,6 +98,12 @@ TEST_F(SkinCapturesForTheChecker, EntryPanel) {
   ::SetFocus(Form1->Handle());
   Repaint(Form1);
   Capture(static_cast<TWinControl*>(Form1->FindComponent(u"Panel1")), u"register_panel1");
+  // The label paints itself over the panel: no handler takes labels without a provider, so it
+  // shows its own colour (the panel's) under its caption, as it does unskinned.
+  auto* label = static_cast<TLabel*>(Form1->FindComponent(u"Label2"));
+  ASSERT_FALSE(label->Transparent());
+  SaveTextReference(captures, u"register_panel1", label->BoundsRect(), label->Font()->Handle(), label->Font()->Color(),
+                    label->Color(), label->Caption(), DT_LEFT | DT_EXPANDTABS);
   Capture(Form1->Edit1, u"register_edit1");
   // The title band shows the panel under it, its caption in the text colour of that panel's
   // section, centred in a band one line high; the panel's frame reaches a pixel into its sides.

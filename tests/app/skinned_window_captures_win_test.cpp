@@ -5,11 +5,14 @@
 // skin maker composes.
 #include "app/skinned_register.h"
 
+#include <utility>
+
 #include "app/unit11_gold_cards.h"
 #include "app/unit14_installation.h"
 #include "app/unit1_main_window.h"
 #include "app/unit7_deliver_by_number.h"
 #include "base/strutils.h"
+#include "skin/controls/check_text_reference.h"
 #include "skin/controls/panellayout.h"
 #include "skin/controls/panels_win.h"
 #include "skin/controls/speedbutton_win.h"
@@ -162,7 +165,13 @@ TEST_F(WindowCapturesForTheChecker, MainWindow) {
   Recapture(Form1);
   const std::unique_ptr<TBitmap> nativeBar = CutOut(Form1->ProgressBar1);
   CaptureWindow(Form1);
-  Cut(static_cast<TWinControl*>(Form1->FindComponent(u"Panel1")), u"window_panel1");
+  auto* entry = static_cast<TWinControl*>(Form1->FindComponent(u"Panel1"));
+  Cut(entry, u"window_panel1");
+  // The provider makes the label see-through, in the skin's text colour, over the panel's section.
+  auto* label = static_cast<TLabel*>(Form1->FindComponent(u"Label2"));
+  SaveTextReference(captures, u"window_panel1", label->BoundsRect(), label->Font()->Handle(),
+                    manager->GetGlobalFontColor(), manager->gd[manager->GetSkinIndex(u"GROUPBOX")].Props[0].Color,
+                    label->Caption(), DT_LEFT | DT_EXPANDTABS);
   Cut(Form1->Edit1, u"window_edit1");
   Cut(Form1->Edit6, u"window_edit6");
   Cut(Form1->Edit9, u"window_edit9");
@@ -231,6 +240,14 @@ TEST_F(WindowCapturesForTheChecker, DeliveryWindow) {
   CutBand(band, u"window_form7_panel1", Look(u"FORM", 1));
   Cut(Form7->Edit5, u"window_form7_edit5");
   CutSpeedButton(Form7->SpeedButton2, u"window_form7_speedbutton2");
+  // Showing checks RadioButton2. The buttons show the window's colour around their marks.
+  for (auto [button, scene] : {std::pair{Form7->RadioButton1, u"window_radiobutton1"},
+                               std::pair{Form7->RadioButton2, u"window_radiobutton2"}}) {
+    Cut(button, scene);
+    auto* handler = dynamic_cast<TacCheckBoxWnd*>(HandlerOf(button));
+    ASSERT_NE(handler, nullptr);
+    SaveCheckTextReference(captures, scene, *handler, *button, *manager);
+  }
   Form7->Hide();
 }
 

@@ -163,6 +163,10 @@ def captures_table(tall_arrow=False, range_tab_bar=True):
 BARS = dict(edge=2, thickness=18, arrow=18, min_thumb=16)
 
 
+# The colour of the bit button's glyph in its scene.
+BITBTN_GLYPH_COLOR = 0x3080C0
+
+
 def _list_box(**look):
     return dict(group="controls", size=(200, 150), section=("EDIT", 0),
                 bars=dict(vertical=dict(range=(0, 49), page=9, **look)))
@@ -187,7 +191,8 @@ def _status_bar(section, grip=True):
 # image, a check mark element beside its caption over the parent's main colour, a framed window with
 # bars, a group box, a header's columns, a scroll-bar control, an up-down, a track bar, a tab
 # control, a tool bar or a status bar (the last four at the places Wine or the tool bar give their
-# parts), or a combo box. A scene names its skin when it is not "Captures".
+# parts), a combo box, or the parent's colour alone ("plain"); rectangles a scene "fills" with a colour
+# of its own are painted over it (a glyph). A scene names its skin when it is not "Captures".
 SCENES = {
     "edit_tedit": dict(group="controls", size=(120, 24), section=("EDIT", 0), strips=2),
     "edit_native": dict(group="controls", size=(120, 24), section=("EDIT", 0), strips=2),
@@ -196,6 +201,14 @@ SCENES = {
     "grip": dict(group="controls", size=(20, 20), element="GRIPIMAGE"),
     # A push button 100 x 30 in its normal state, its caption compared with its reference.
     "button_push": dict(group="controls", size=(100, 30), section=("BUTTON", 0)),
+    # A bit button of the same size with a 16 x 16 glyph of one colour whose bottom row is the
+    # key colour, left of its caption where the layout puts the two in Wine's font.
+    "bitbtn_glyph": dict(group="controls", size=(100, 30), section=("BUTTON", 0),
+                         fills=[((27, 7, 43, 22), BITBTN_GLYPH_COLOR)]),
+    # A checked check box 120 x 17: its mark left of the caption over the parent's colour.
+    "checkbox_checked": dict(group="controls", size=(120, 17), element="BOXCHECKED"),
+    # A static text without bevels ("TRANSPARENT"): the parent's colour under its caption.
+    "statictext_plain": dict(group="controls", size=(120, 20), plain=True),
     # A report view's header 236 x 17 (the list 240 wide inside its frame of 2; the system font):
     # columns of 60 and 80 without captions and the rest beyond them; the second column hot, then the first pressed.
     "header_hot": dict(group="controls", size=(236, 17), header=dict(columns=(60, 80), states=(0, 1))),
@@ -208,10 +221,10 @@ SCENES = {
     "listbox_down_hot": _list_box(pos=0, second_arrow=1),
     "listbox_thumb_pressed": _list_box(pos=0, thumb=2),
     # The main window's entry panel (raised and lowered bevels) and its edit. The panel is compared
-    # whole but for its children: the title band, the label (which paints itself; 57 wide in Wine's
-    # font), the edit and the save button's panel, each compared apart but the label.
+    # whole but for its window children: the title band, the edit and the save button's panel, each
+    # compared apart. Its label paints itself, compared with its reference.
     "register_panel1": dict(group="register", size=(425, 115), section=("GROUPBOX", 0),
-                            blank=[(2, 2, 423, 29), (16, 52, 73, 71), (80, 48, 265, 75), (288, 46, 403, 77)]),
+                            blank=[(2, 2, 423, 29), (80, 48, 265, 75), (288, 46, 403, 77)]),
     "register_edit1": dict(group="register", size=(185, 27), section=("EDIT", 0), strips=2),
     # The panel's title band (no bevel: it shows the panel under it, from (2, 2)) and the save button
     # that fills its own panel, their captions compared with their references.
@@ -319,8 +332,10 @@ SCENES = {
 }
 
 # The same controls cut out of captures of their whole windows, each window under a provider with
-# the "Captured windows" skin; the main window's grid over a register of 30 rows (a page of 4).
-for _scene in ("register_panel1", "register_edit1", "register_radiogroup1", "register_dbgrid1"):
+# the "Captured windows" skin; the main window's grid over a register of 30 rows (a page of 4); the
+# delivery window's radio buttons over the window's own colour.
+for _scene in ("register_panel1", "register_edit1", "register_radiogroup1", "register_dbgrid1",
+               "register_radiobutton1", "register_radiobutton2"):
     SCENES["window_" + _scene[len("register_"):]] = dict(SCENES[_scene], group="windows")
 SCENES["window_dbgrid1"]["bars"] = dict(SCENES["register_dbgrid1"]["bars"],
                                         vertical=dict(range=(0, 29), page=4, pos=0))
@@ -974,8 +989,12 @@ def expected_files(*skins):
                           -left, -top)
         elif "section" in scene:
             picture = section_image(loaded, skin.pictures, *scene["section"], width, height)
+        elif scene.get("plain"):
+            picture = Picture(width, height, art.rgb(loaded.palette["pcMainColor"]))
         else:
             picture = element_image(loaded, skin.pictures, scene["element"], width, height)
+        for (left, top, right, bottom), color in scene.get("fills", []):
+            picture.fill(left, top, right, bottom, art.rgb(color))
         files.append((name + ".png", png_bytes(picture)))
         index[name] = {"group": scene["group"], "blank": blanks(scene)}
     files.append(("index.json", json.dumps(index, indent=1, sort_keys=True).encode()))

@@ -1,5 +1,6 @@
 // Controls painted from the skin maker's "Captures" skin (edits, a size grip, a report view's
-// header, a list box with its bar, a push button with its caption), read back from the screen and
+// header, a list box with its bar, push buttons, a check box and a static text with their
+// captions), read back from the screen and
 // left as pictures in VELMORA_SKIN_CAPTURES_DIR, where captures_check.py compares each with the
 // image the skin maker expects (tests/skin/controls/CMakeLists.txt runs both).
 #include "ui/win32.h"
@@ -12,14 +13,18 @@
 #include <utility>
 
 #include "skin/controls/buttons_win.h"
+#include "skin/controls/checkbox_win.h"
 #include "skin/controls/editwnd_win.h"
 #include "skin/controls/listviewwnd_win.h"
 #include "skin/controls/panels_win.h"
 #include "skin/controls/scrollwnd_win.h"
+#include "skin/controls/statics_win.h"
 #include "ui/bitmap.h"
+#include "ui/buttons.h"
 #include "ui/forms.h"
 #include "ui/stdctrls.h"
 #include "captures_fixture.h"
+#include "check_text_reference.h"
 
 namespace {
 
@@ -120,6 +125,61 @@ TEST_F(SkinCapturesForTheChecker, PushButtonCaption) {
   SaveTextReference(captures, u"button_push", handler.CaptionRect(),
                     reinterpret_cast<HFONT>(::SendMessageW(button->Handle(), WM_GETFONT, 0, 0)),
                     normal.FontColor.Color, normal.Color, button->Caption(), DT_CENTER | DT_EXPANDTABS);
+}
+
+// The colour of the bit button's glyph; its bottom row is the key colour, so the glyph shows 16 x 15.
+constexpr TColor BitBtnGlyphColor = 0x3080C0;
+
+TEST_F(SkinCapturesForTheChecker, BitButtonGlyphAndCaption) {
+  auto* button = AddControl<TBitBtn>(form.get(), 10, 100, 100, 30);
+  button->SetCaption(u"Save");
+  TBitmap glyph;
+  glyph.SetPixelFormat(pf24bit);
+  glyph.SetSize(16, 16);
+  glyph.Canvas()->Brush()->SetColor(BitBtnGlyphColor);
+  glyph.Canvas()->FillRect({0, 0, 16, 16});
+  glyph.Canvas()->Brush()->SetColor(clFuchsia);
+  glyph.Canvas()->FillRect({0, 15, 16, 16});
+  button->SetGlyph(&glyph);
+  ::SetFocus(form->Handle());
+  auto& handler = Attach<TacBitBtnWnd>(button->Handle(), u"BUTTON", button);
+  Show(button->Handle());
+  // The skin maker's scene holds the glyph where the layout puts it beside this caption in Wine's font.
+  EXPECT_EQ(handler.GlyphRect(), (TRect{27, 7, 43, 23}));
+  Capture(button->Handle(), u"bitbtn_glyph");
+  const TsGenState& normal = manager->gd[manager->GetSkinIndex(u"BUTTON")].Props[0];
+  SaveTextReference(captures, u"bitbtn_glyph", handler.CaptionRect(),
+                    reinterpret_cast<HFONT>(::SendMessageW(button->Handle(), WM_GETFONT, 0, 0)),
+                    normal.FontColor.Color, normal.Color, button->Caption(), DT_CENTER | DT_EXPANDTABS);
+}
+
+TEST_F(SkinCapturesForTheChecker, CheckBoxCaption) {
+  auto* box = AddControl<TCheckBox>(form.get(), 150, 100, 120, 17);
+  box->SetCaption(u"Keep the copy");
+  box->SetChecked(true);
+  ::SetFocus(form->Handle());
+  auto& handler = Attach<TacCheckBoxWnd>(box->Handle(), u"CHECKBOX", box);
+  Show(box->Handle());
+  Capture(box->Handle(), u"checkbox_checked");
+  SaveCheckTextReference(captures, u"checkbox_checked", handler, *box, *manager);
+}
+
+TEST_F(SkinCapturesForTheChecker, StaticTextCaption) {
+  // The parent is not skinned: what it answers is its own colour and its own text colour. The
+  // static's own colours, which the skin replaces, differ from both.
+  form->SetColor(manager->GetGlobalColor());
+  form->Font()->SetColor(0x204060);
+  auto* text = AddControl<TStaticText>(form.get(), 150, 140, 120, 20);
+  text->SetCaption(u"Total due");
+  text->SetColor(clRed);
+  text->Font()->SetColor(clRed);
+  auto& handler = Attach<TacStaticTextWnd>(text->Handle(), u"", text);
+  ASSERT_EQ(handler.SkinData->SkinSection(), u"TRANSPARENT");
+  Show(text->Handle());
+  Capture(text->Handle(), u"statictext_plain");
+  // Left-aligned and broken into lines as the control's alignment asks.
+  SaveTextReference(captures, u"statictext_plain", {0, 0, text->Width(), text->Height()}, text->Font()->Handle(),
+                    form->Font()->Color(), form->Color(), text->Caption(), DT_LEFT | DT_WORDBREAK);
 }
 
 }  // namespace
