@@ -111,8 +111,8 @@ class WindowCapturesForTheChecker : public SkinnedRegisterWindows {
   // system's caption font, in the caption section's text colour over its colour, from after the
   // icon to 12 pixels before the buttons, centred on the title's middle, ended with an ellipsis
   // where it does not fit. The caption as that reference shows it.
-  String CaptureFrame(TForm* form, const char16_t* scene) {
-    EXPECT_TRUE(provider->FormActive) << StringToUtf8(form->Name());
+  String CaptureFrame(TForm* form, const char16_t* scene, std::int32_t state = 1) {
+    EXPECT_EQ(provider->FormActive, state == 1) << StringToUtf8(form->Name());
     TBitmap* cache = provider->FCommonData->FCacheBmp.get();
     if (cache == nullptr) {
       ADD_FAILURE() << "no cache";
@@ -139,7 +139,7 @@ class WindowCapturesForTheChecker : public SkinnedRegisterWindows {
     TRect box = CaptionTextBox(provider->FrameInputs(), t);
     box.Top = provider->VCenter - size.cy / 2;
     box.Bottom = box.Top + size.cy;
-    const TsGenState& look = Look(u"CAPTION", 1);
+    const TsGenState& look = Look(u"CAPTION", state);
     constexpr UINT flags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;
     SaveTextReference(captures, scene, box, font.Handle(), look.FontColor.Color, look.Color, caption, flags);
 
@@ -264,6 +264,12 @@ TEST_F(WindowCapturesForTheChecker, InstallationWindow) {
   Form14->Show();
   CaptureWindow(Form14);
   CaptureFrame(Form14, u"frame_form14");
+  provider->FormActive = false;
+  provider->FCommonData->BGChanged = true;
+  EXPECT_TRUE(provider->PaintAll());
+  CaptureFrame(Form14, u"frame_form14_inactive", 0);
+  provider->FormActive = true;
+  provider->FCommonData->BGChanged = true;
   // Disabled, they fade toward the skinned window's colour.
   Cut(Form14->ComboBox1, u"window_combobox1");
   Cut(Form14->ComboBox2, u"window_combobox2");

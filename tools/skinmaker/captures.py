@@ -374,12 +374,12 @@ for _n in (1, 2):
                                           combo=dict(button=(308, 2, 328, 22), disabled=True))
 
 
-def _frame(size, title_bottom, buttons, icon):
-    """A window's frame in "Captured windows" as its active provider caches it: the title rows
-    above title_bottom, the caption buttons' glyphs at their places (window coordinates, as the
-    provider lays them out under Wine), the icon at its place left out."""
+def _frame(size, title_bottom, buttons, icon, state=1):
+    """A window's frame in "Captured windows" as its provider caches it, active (state 1) or not
+    (state 0): the title rows above title_bottom, the caption buttons' glyphs at their places
+    (window coordinates, as the provider lays them out under Wine), the icon at its place left out."""
     return dict(group="windows", skin="Captured windows", size=size, blank=[icon],
-                frame=dict(section="FORM", title="FORMTITLE", state=1, title_bottom=title_bottom,
+                frame=dict(section="FORM", title="FORMTITLE", state=state, title_bottom=title_bottom,
                            buttons=buttons))
 
 
@@ -395,6 +395,9 @@ SCENES.update({
     "frame_form14": _frame((568, 261), 23, [("BICONCLOSE", (548, 3)), ("BICONMAX", (532, 3)),
                                             ("BICONMIN", (516, 3))], (4, 3, 20, 19)),
 })
+# The installation window inactive: it differs from the active one where the sections' states do.
+SCENES["frame_form14_inactive"] = dict(SCENES["frame_form14"],
+                                       frame=dict(SCENES["frame_form14"]["frame"], state=0))
 
 def paint_frame(loaded, pictures, out, m, state, rect):
     """A border element's frame of the state over the rectangle (left, top, right, bottom) of out:
@@ -461,8 +464,10 @@ def thumb_geometry(length, arrow, min_thumb, low, high, page, pos):
     return arrow + offset, size
 
 
-def paint_glyph(loaded, pictures, out, m, state, x, y):
-    """A glyph element's frame for the state with its top left at (x, y), its key colour left out."""
+def paint_glyph(loaded, pictures, out, m, state, x, y, faded=False):
+    """A glyph element's frame for the state with its top left at (x, y), its key colour left out;
+    faded, each byte mixed half and half with what lies under it as the library's faded draw mode
+    does: (under * 127 + picture * 128) >> 8."""
     e = loaded.ma[m]
     source = pictures[e["Bitmap"].upper()] if e["Bitmap"] else pictures["MASTER.BMP"]
     left = e["R"][0] + min(state, e["ImageCount"] - 1) * e["Width"]
@@ -470,6 +475,9 @@ def paint_glyph(loaded, pictures, out, m, state, x, y):
         for gx in range(e["Width"]):
             px = source.get(left + gx, e["R"][1] + gy)
             if px[:3] != FUCHSIA[:3]:
+                if faded:
+                    under = out.get(x + gx, y + gy)
+                    px = tuple((under[i] * 127 + px[i] * 128) >> 8 for i in range(3)) + (255,)
                 out.put(x + gx, y + gy, px)
 
 
@@ -901,8 +909,9 @@ def combo_image(loaded, pictures, scene):
 def frame_image(loaded, pictures, scene):
     """A skinned window as its provider's cache holds it: the form section's colour and border in
     the state over the whole window, the title section's colour in that state over the title rows,
-    and each caption button's glyph (its normal frame) at its place. The icon is the system's
-    drawing (left out by the scene) and the caption is compared with the test's drawing of it."""
+    and each caption button's glyph (its normal frame, faded when inactive) at its place. The icon
+    is the system's drawing (left out by the scene) and the caption is compared with the test's
+    drawing of it."""
     width, height = scene["size"]
     look = scene["frame"]
     state = look["state"]
@@ -911,7 +920,9 @@ def frame_image(loaded, pictures, scene):
     color = title["Props"][max(0, min(state, title["States"] - 1))]["Color"]
     out.fill(0, 0, width, look["title_bottom"], art.rgb(color))
     for name, (x, y) in look["buttons"]:
-        paint_glyph(loaded, pictures, out, loaded.ma.index(_global_element(loaded, name)), 0, x, y)
+        # An inactive window's buttons are drawn faded.
+        paint_glyph(loaded, pictures, out, loaded.ma.index(_global_element(loaded, name)), 0, x, y,
+                    faded=state == 0)
     return out
 
 
