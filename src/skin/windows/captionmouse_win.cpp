@@ -194,10 +194,19 @@ void TsSkinProvider::AC_WMNCLButtonDown(TMessage& message) {
     case HTMENU:
       CallPrevious(message);
       return;
+    case MDIMinimizeCode:
+      // A maximized child that may not be minimized or restored keeps its buttons unpressed.
+      if (MDIChildProvider != nullptr && MDIChildProvider->SystemMenu != nullptr &&
+          (!MDIChildProvider->SystemMenu->EnabledMin() ||
+           !MDIChildProvider->SystemMenu->EnabledRestore()))
+        return;
+      [[fallthrough]];
     case HTMINBUTTON:
     case HTMAXBUTTON:
     case HTCLOSE:
     case HTHELP:
+    case MDICloseCode:
+    case MDIRestoreCode:
       SetPressedHT(code);
       PressedCode = CurrentHT;
       return;
@@ -330,6 +339,12 @@ void TsSkinProvider::AC_WMNCLButtonUp(TMessage& message) {
       if (SystemMenu != nullptr) SystemMenu->UpdateItems(false);
       biClicked = false;
       Form->Perform(WM_NCPAINT, 0, 0);
+      return;
+    case MDICloseCode:
+    case MDIRestoreCode:
+    case MDIMinimizeCode:
+      if (pressed) MDIButtonRelease(code);
+      biClicked = false;
       return;
     default: {
       const std::int32_t user = code - MouseUserButtons;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <map>
 #include <memory>
 #include <utility>
@@ -20,6 +22,7 @@
 #include "skin/graphics/bitmaps_win.h"
 #include "skin/graphics/pnggraphic_win.h"
 #include "skin/engine/windowroutines.h"
+#include "skin/windows/captionlayout.h"
 #include "skin/windows/framemetrics.h"
 #include "skin/windows/skinnedform_fixture.h"
 #include "skin/windows/skinprovider_win.h"
@@ -365,9 +368,22 @@ TEST_F(MDIForm, AMaximizedChildsButtonsLieInTheMenuLineAndActOnTheChild) {
   EXPECT_EQ(provider->MDIClose.cpRect.Left, edge - (bw + 1));
   EXPECT_EQ(provider->MDIClose.cpRect.Right - provider->MDIClose.cpRect.Left, bw);
 
+  // A click through the parent's own messages: the hit test names the button, its press and
+  // release act on the child.
   const auto press = [&](std::int32_t code) {
-    provider->SetPressedHT(code);
-    EXPECT_TRUE(provider->MDIButtonRelease(code));
+    std::vector<TacHitElement> buttons;
+    provider->AddMDIButtonHits(buttons);
+    const auto button = std::find_if(buttons.begin(), buttons.end(),
+                                     [&](const TacHitElement& e) { return e.Code == code; });
+    ASSERT_NE(button, buttons.end());
+    RECT w{};
+    ::GetWindowRect(parent->Handle(), &w);
+    const LPARAM at = MAKELPARAM(w.left + (button->Rect.Left + button->Rect.Right) / 2,
+                                 w.top + (button->Rect.Top + button->Rect.Bottom) / 2);
+    const auto hit = static_cast<std::int32_t>(::SendMessageW(parent->Handle(), WM_NCHITTEST, 0, at));
+    ASSERT_EQ(hit, code);
+    ::SendMessageW(parent->Handle(), WM_NCLBUTTONDOWN, static_cast<WPARAM>(hit), at);
+    ::SendMessageW(parent->Handle(), WM_NCLBUTTONUP, static_cast<WPARAM>(hit), at);
     harness.ProcessMessages();
   };
   press(MDIMinimizeCode);
