@@ -11,15 +11,16 @@ Flat.asz, internal_skins.form (a data module whose skin manager holds both as in
 Counter.manifest.json and Flat.manifest.json (what loading must give at 100, 125, 150 and 200 %) and
 damaged/ with index.json naming each damaged input and what a reader must do with it, and
 captures/: the folder skins "Captures" and "CapturesTall" (its top scroll arrow taller) and
-expected/, the images screen captures of controls painted from them must equal, and "Captured
-windows", the "Captures" skin with a window frame.
+expected/, the images screen captures of controls painted from them must equal, "Captured
+windows", the "Captures" skin with a window frame, and "Captured menus", the "Captures" skin with
+menu sections (the images of its pop-ups are composed after their captures, see skinmaker/menus.py).
 The output depends only on the table: two runs write the same bytes."""
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from skinmaker import art, captures, table  # noqa: E402
+from skinmaker import art, captures, menus, table  # noqa: E402
 from skinmaker.build import build  # noqa: E402
 from skinmaker.damaged import damaged_files  # noqa: E402
 from skinmaker.images import png_bytes  # noqa: E402
@@ -58,6 +59,9 @@ def write_skins(out):
     windows = build("Captured windows", captures.windows_table())
     for name, data in windows.folder_files():
         write(os.path.join(out, "captures", windows.name, name), data)
+    popups = build("Captured menus", menus.menus_table())
+    for name, data in popups.folder_files():
+        write(os.path.join(out, "captures", popups.name, name), data)
     for name, data in captures.expected_files(*shown, windows):
         write(os.path.join(out, "captures", "expected", name), data)
 

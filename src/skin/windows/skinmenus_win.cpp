@@ -579,7 +579,10 @@ void TsSkinableMenus::PaintCheckMark(TBitmap& itemBmp, const TMenuItem* item, st
   const std::int32_t top = (itemBmp.Height() - size.Y) / 2;
   const std::int32_t left =
       CheckMarkLeft(MenuGlyphColumnWidth, size.X, FMargin, PopupItemMirrored(item), itemBmp.Width());
-  PaintMaskGlyph(PixelViewOf(itemBmp), TPoint{left, top}, state, 1, mask, EmptyCacheView, FOwner);
+  // The item's own picture stands behind the mark: a mark without a mask keeps its key colour
+  // out, where without a background it would paint it.
+  const TPixelView view = PixelViewOf(itemBmp);
+  PaintMaskGlyph(view, TPoint{left, top}, state, 1, mask, CacheViewFor(view, 0, 0), FOwner);
 }
 
 bool TsSkinableMenus::PaintItemGlyph(TBitmap& itemBmp, TMenuItem* item, bool checked,

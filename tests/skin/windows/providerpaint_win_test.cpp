@@ -546,13 +546,13 @@ TEST_F(ProviderPaint, AnOpenPopupKeepsTheActiveLookAndTheRestoreAnimationOwnsAct
   TForm popup(nullptr);
   popup.SetBorderStyle(bsNone);
   popup.SetBounds(0, 0, 120, 80);
-  PopupController = std::make_unique<TsPopupController>(nullptr);
-  PopupController->ShowForm(&popup, owner);
+  ::PopupController = std::make_unique<TsPopupController>(nullptr);
+  ::PopupController->ShowForm(&popup, owner);
   ::SendMessageW(wnd, WM_NCACTIVATE, FALSE, 0);
   Settle(*provider->Form);
   EXPECT_TRUE(provider->FormActive) << "its pop-up is open";
   popup.Close();
-  PopupController.reset();
+  ::PopupController.reset();
   ::SendMessageW(wnd, WM_NCACTIVATE, FALSE, 0);
   EXPECT_FALSE(provider->FormActive);
 
