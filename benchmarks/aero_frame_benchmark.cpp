@@ -1,5 +1,6 @@
 // Frames of the atAero show of an 800 x 600 image into a layered window, as one whole process
-// (win build, under Wine):
+// (win build, under Wine), the skin library started: before it looks up UpdateLayeredWindow,
+// putting a frame into the window does nothing.
 //   aero_frame_benchmark aero FRAMES       each frame stretched into the frame bitmap by the
 //                                          show's frame geometry, then put into the window
 //   aero_frame_benchmark prepared FRAMES   the same frame, prepared once, put into the window
@@ -15,17 +16,15 @@
 #include "skin/engine/formshow.h"
 #include "skin/engine/glowform.h"
 #include "skin/graphics/bitmaps_win.h"
+#include "skin/graphics/dcroutines_win.h"
 #include "skin/graphics/pixelops.h"
+#include "skin/graphics/skinlibrary_win.h"
 #include "ui/application.h"
 #include "ui/bitmap.h"
 
-int main(int argc, char** argv) {
-  const bool aero = argc == 3 && std::strcmp(argv[1], "aero") == 0;
-  if (argc != 3 || (!aero && std::strcmp(argv[1], "prepared") != 0)) {
-    std::fprintf(stderr, "usage: aero_frame_benchmark (aero | prepared) FRAMES\n");
-    return 2;
-  }
-  const int frames = std::atoi(argv[2]);
+namespace {
+
+void PutFrames(bool aero, int frames) {
   constexpr int w = 800, h = 600, steps = 10;
   std::unique_ptr<TBitmap> image = NewDibBitmap32(w, h);
   const TPixelView view = PixelViewOf(*image);
@@ -49,6 +48,24 @@ int main(int argc, char** argv) {
       PutLayeredFrame(wnd.Handle(), *frame, static_cast<Byte>(25 * (k + 1)));
     }
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool aero = argc == 3 && std::strcmp(argv[1], "aero") == 0;
+  if (argc != 3 || (!aero && std::strcmp(argv[1], "prepared") != 0)) {
+    std::fprintf(stderr, "usage: aero_frame_benchmark (aero | prepared) FRAMES\n");
+    return 2;
+  }
+  StartSkinLibrary();
+  if (UpdateLayeredWindowEntry() == nullptr) {
+    std::fprintf(stderr, "aero_frame_benchmark: the system has no UpdateLayeredWindow\n");
+    return 1;
+  }
+  const int frames = std::atoi(argv[2]);
+  PutFrames(aero, frames);
+  StopSkinLibrary();
   ::GdiFlush();
   std::printf("%d frames\n", frames);
   return 0;

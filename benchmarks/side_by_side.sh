@@ -1,9 +1,10 @@
 # Sourced by the side-by-side benchmarks: side_by_side RUNS OURS THEIRS NAME runs the two commands
 # (shell functions or programs, output discarded) alternately RUNS times as whole processes and
-# prints each run and the median ratio of our time to theirs.
+# prints each run and the median ratio of our time to theirs. A command that fails ends the
+# comparison: its time would measure nothing.
 seconds() {
   start=$(date +%s.%N)
-  "$@" >/dev/null
+  "$@" >/dev/null || { echo "side_by_side: $* failed" >&2; exit 1; }
   end=$(date +%s.%N)
   echo "$end - $start" | bc -l
 }
