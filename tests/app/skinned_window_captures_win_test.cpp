@@ -196,6 +196,18 @@ TEST_F(WindowCapturesForTheChecker, MainWindow) {
 
   // The progress bar is the system's, as it was before the skin.
   EXPECT_EQ(DifferingPixels(*CutOut(Form1->ProgressBar1), *nativeBar), 0);
+  // The logo is laid by its alpha channel over the window's skinned background: the provider's
+  // image of the window at the logo's place.
+  auto* logo = static_cast<TImage*>(Form1->FindComponent(u"Image1"));
+  const TPoint logoAt = Form1->ClientToScreen(TPoint{logo->Left(), logo->Top()});
+  TBitmap blended;
+  blended.SetPixelFormat(pf32bit);
+  blended.SetSize(logo->Width(), logo->Height());
+  ::BitBlt(blended.Canvas()->Handle(), 0, 0, logo->Width(), logo->Height(),
+           provider->FCommonData->FCacheBmp->Canvas()->Handle(), logoAt.X - windowRect.left,
+           logoAt.Y - windowRect.top, SRCCOPY);
+  blended.Canvas()->StretchDraw(Rect(0, 0, logo->Width(), logo->Height()), logo->Picture()->Graphic());
+  EXPECT_EQ(DifferingPixels(*CutOut(logo), blended), 0);
 
   // The flat speed button under the mouse (told as the application's mouse idle tells it), then
   // held down: released away from it, so that it is not clicked.

@@ -29,11 +29,13 @@ bool Paintable(TControl* child, HDC dc) {
   return ::RectVisible(dc, &r) != 0;
 }
 
-// The child's area before it paints: its own colour when opaque, else what lies behind it.
+// The child's area before it paints: its own colour when opaque, else what lies behind it. An
+// opaque child that takes its parent's colour shows what lies behind it too: a skinned form's
+// colour change never reaches its children, so the child's own colour may be the one from before.
 void Prefill(HDC memory, TControl* child, const TacBackgroundQuery& background, TColor behind) {
   const TRect b = child->BoundsRect();
   RECT r{b.Left, b.Top, b.Right, b.Bottom};
-  if (child->ControlStyle().Contains(csOpaque)) {
+  if (child->ControlStyle().Contains(csOpaque) && !child->ParentColor()) {
     TBrushHandle brush(::CreateSolidBrush(ControlBackgroundColor(child)));
     ::FillRect(memory, &r, brush.Get());
     return;
