@@ -56,6 +56,22 @@ int FrameDiffersFromCache(TsSkinProvider& provider, TBitmap& look) {
   return differ;
 }
 
+// How many pixels of the control's place in a capture of its whole window have the colour.
+int PixelsOfColor(TBitmap& look, TForm* form, TControl* control, TColor color) {
+  RECT window{};
+  ::GetWindowRect(form->Handle(), &window);
+  const TPoint at = control->Parent()->ClientToScreen(TPoint{control->Left(), control->Top()});
+  const std::uint32_t rgb = static_cast<std::uint32_t>(ColorToRGB(color));
+  const std::uint32_t wanted = ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+  int count = 0;
+  for (int y = at.Y - window.top; y < at.Y - window.top + control->Height(); ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(look.ScanLine(y));
+    for (int x = at.X - window.left; x < at.X - window.left + control->Width(); ++x)
+      count += (row[x] & 0xFFFFFF) == wanted ? 1 : 0;
+  }
+  return count;
+}
+
 }  // namespace
 
 TEST_F(SkinnedRegister, WithTheSkinRemovedEveryWindowLooksExactlyAsBefore) {
@@ -71,6 +87,10 @@ TEST_F(SkinnedRegister, WithTheSkinRemovedEveryWindowLooksExactlyAsBefore) {
     manager->SetActive(false);
     const std::unique_ptr<TBitmap> after = Look(form);
     EXPECT_EQ(DifferingPixels(*before, *after), 0);
+    // The delivery number's own text colour is among what comes back.
+    if (form == Form1) {
+      EXPECT_GT(PixelsOfColor(*after, form, Form1->Edit8, clFuchsia), 0);
+    }
     manager->SetActive(true);
     if (form != Form1) form->Hide();
   }

@@ -12,6 +12,7 @@
 #include "app/unit1_main_window.h"
 #include "app/unit7_deliver_by_number.h"
 #include "base/strutils.h"
+#include "data/dbgrids.h"
 #include "skin/controls/check_text_reference.h"
 #include "skin/controls/panellayout.h"
 #include "skin/controls/panels_win.h"
@@ -60,6 +61,18 @@ class WindowCapturesForTheChecker : public SkinnedRegisterWindows {
     ::GdiFlush();
     return part;
   }
+  // A rectangle of a windowed control's client area as its scene.
+  void CutClientArea(TWinControl* control, const TRect& r, const String& scene) {
+    DeleteFile(captures + scene + u".text");
+    DeleteFile(captures + scene + u".text.bmp");
+    const TPoint at = control->ClientToScreen(TPoint{r.Left, r.Top});
+    TBitmap part;
+    part.SetPixelFormat(pf24bit);
+    part.SetSize(r.Right - r.Left, r.Bottom - r.Top);
+    ::BitBlt(part.Canvas()->Handle(), 0, 0, part.Width(), part.Height(), whole->Canvas()->Handle(),
+             at.X - windowRect.left, at.Y - windowRect.top, SRCCOPY);
+    part.SaveToFile(captures + scene + u".bmp");
+  }
   // That rectangle as its scene.
   void Cut(TControl* control, const char16_t* scene) {
     DeleteFile(captures + scene + u".text");
@@ -94,6 +107,26 @@ class WindowCapturesForTheChecker : public SkinnedRegisterWindows {
     SaveTextReference(captures, scene, item->Handler->CaptionRect(), button->Font()->Handle(),
                       look.FontColor.Color, look.Color, button->Caption(),
                       DT_CENTER | DT_WORDBREAK | DT_EXPANDTABS);
+  }
+  // The grid's title row: the indicator's corner, and the first titles each with the reference
+  // of its caption, centred two pixels below the cell's top in the title font, in the skin's text
+  // colour over its main colour.
+  void CutGridTitles(TDBGrid* grid, int count) {
+    const int titles = grid->TitleHeight();
+    CutClientArea(grid, {0, 0, grid->CellRect(0, grid->TopRow()).Left, titles}, u"window_dbgrid1_corner");
+    for (int c = 0; c < count; ++c) {
+      const TRect cell = grid->CellRect(c, grid->TopRow());
+      const String scene = u"window_dbgrid1_title" + IntToStr(c + 1);
+      CutClientArea(grid, {cell.Left, 0, cell.Right, titles - 1}, scene);
+      TColumnTitle* title = grid->ShownColumn(c)->Title();
+      TBitmap measure;
+      measure.Canvas()->SetFont(title->DrawingFont());
+      const TSize size = measure.Canvas()->TextExtent(title->Caption());
+      const int x = (cell.Right - cell.Left - size.cx) / 2;
+      SaveTextReference(captures, scene, {x, 2, x + size.cx, 2 + size.cy}, title->DrawingFont()->Handle(),
+                        manager->GetGlobalFontColor(), manager->GetGlobalColor(), title->Caption(),
+                        DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+    }
   }
   // A panel without bevels cut out with the reference of its caption: centred in a band one line
   // high, in the text colour of the section it shows through to, over that section's colour.
@@ -176,6 +209,7 @@ TEST_F(WindowCapturesForTheChecker, MainWindow) {
   Cut(Form1->Edit6, u"window_edit6");
   Cut(Form1->Edit9, u"window_edit9");
   Cut(Form1->DBGrid1, u"window_dbgrid1");
+  CutGridTitles(Form1->DBGrid1, 3);
   TRadioGroup* group = Form1->RadioGroup1;
   Cut(group, u"window_radiogroup1");
   Cut(static_cast<TWinControl*>(Form1->FindComponent(u"Panel12")), u"window_panel12");
@@ -186,6 +220,10 @@ TEST_F(WindowCapturesForTheChecker, MainWindow) {
   Cut(static_cast<TControl*>(Form1->FindComponent(u"SpeedButton4")), u"window_speedbutton4");
   auto* flat = static_cast<TControl*>(Form1->FindComponent(u"SpeedButton12"));
   CutSpeedButton(flat, u"window_speedbutton12");
+  // (SpeedButton10's caption, centred with its trailing spaces, runs over the frame's left edge.)
+  for (const char16_t* name :
+       {u"SpeedButton1", u"SpeedButton5", u"SpeedButton6", u"SpeedButton8", u"SpeedButton9", u"SpeedButton11"})
+    CutSpeedButton(static_cast<TControl*>(Form1->FindComponent(name)), (u"window_" + LowerCase(name)).c_str());
   // The caption over the parent's colour in the text colour the skin gives the window.
   auto* handler = dynamic_cast<TacGroupBoxWnd*>(HandlerOf(group));
   ASSERT_NE(handler, nullptr);
@@ -227,6 +265,17 @@ TEST_F(WindowCapturesForTheChecker, MainWindow) {
   ::SetCursorPos(0, 0);
   flat->Perform(CM_MOUSELEAVE);
   Harness.ProcessMessages();
+}
+
+TEST_F(WindowCapturesForTheChecker, MainWindowWithTheDeliveryPanel) {
+  ShowMainWindow();
+  // A search for a pending request shows the delivery panel.
+  Form1->RadioGroup1->SetItemIndex(0);
+  Form1->Edit6->SetText(u"3000004");
+  ASSERT_TRUE(Form1->Edit8->Visible());
+  CaptureWindow(Form1);
+  Cut(Form1->Edit8, u"window_edit8");
+  CutSpeedButton(Form1->SpeedButton2, u"window_speedbutton2");
 }
 
 TEST_F(WindowCapturesForTheChecker, MainWindowFrame) {

@@ -369,6 +369,28 @@ SCENES.update({
     "window_form11_edit1": dict(group="windows", size=(281, 26), section=("EDIT", 0), strips=2),
     "window_form11_speedbutton1": dict(group="windows", size=(281, 30), section=("SPEEDBUTTON_SMALL", 0)),
 })
+# The main window's other flat speed buttons, each filling its panel or its panel's band.
+for _name, _size in (("speedbutton1", (115, 31)), ("speedbutton5", (290, 26)), ("speedbutton6", (140, 31)),
+                     ("speedbutton8", (215, 26)), ("speedbutton9", (140, 31)),
+                     ("speedbutton11", (216, 26))):
+    SCENES["window_" + _name] = dict(group="windows", size=_size, section=("SPEEDBUTTON_SMALL", 0))
+
+# The main window with the delivery panel shown: its number edit in the edit's frame and the
+# delivery button filling its panel, its caption compared with its reference.
+SCENES.update({
+    "window_edit8": dict(group="windows", size=(113, 36), section=("EDIT", 0), strips=2),
+    "window_speedbutton2": dict(group="windows", size=(115, 36), section=("SPEEDBUTTON_SMALL", 0)),
+})
+
+# The grid's title row in the window's main colour (the grid's fixed colour under the skin): the
+# indicator's corner, and the first three titles (the row's line below them left out), each
+# caption compared with its reference in the skin's text colour.
+GRID_TITLE_HEIGHT = 21
+SCENES["window_dbgrid1_corner"] = dict(group="windows", skin="Captured windows", size=(12, GRID_TITLE_HEIGHT),
+                                       plain=True)
+for _n, _width in enumerate((81, 124, 175), 1):
+    SCENES[f"window_dbgrid1_title{_n}"] = dict(group="windows", skin="Captured windows",
+                                               size=(_width, GRID_TITLE_HEIGHT - 1), plain=True)
 for _n in (1, 2):
     SCENES[f"window_combobox{_n}"] = dict(SCENES[f"register_combobox{_n}"], group="windows",
                                           combo=dict(button=(308, 2, 328, 22), disabled=True))
