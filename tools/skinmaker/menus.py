@@ -95,15 +95,16 @@ def _read_mask(path):
 
 
 def _draw_text(picture, masks, text, rect, color, align="left", vcenter=True, clip=False):
-    """A text as DrawTextW lays out one line in rect: left, right or centred, centred from top to
-    bottom (else at the top); clipped to rect when asked."""
+    """A text as DrawTextW lays out one line in rect: left, right or centred; centred from top to
+    bottom as it centres a line (half the rectangle's height less half the text's, each rounded
+    down), else at the top; clipped to rect when asked."""
     if not text:
         return
     mask = masks.mask(text)
     tw, th = masks.size(text)
     left, top, right, bottom = rect
     x = {"left": left, "right": right - tw, "center": left + (right - left - tw) // 2}[align]
-    y = top + (bottom - top - th) // 2 if vcenter else top
+    y = top + (bottom - top) // 2 - th // 2 if vcenter else top
     ink = art.rgb(color)
     for my in range(th):
         for mx in range(tw):
