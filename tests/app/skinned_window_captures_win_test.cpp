@@ -224,6 +224,9 @@ TEST_F(WindowCapturesForTheChecker, MainWindow) {
   for (const char16_t* name :
        {u"SpeedButton1", u"SpeedButton5", u"SpeedButton6", u"SpeedButton8", u"SpeedButton9", u"SpeedButton11"})
     CutSpeedButton(static_cast<TControl*>(Form1->FindComponent(name)), (u"window_" + LowerCase(name)).c_str());
+  // The two with a picture and no caption: their frames around it.
+  for (const char16_t* name : {u"SpeedButton3", u"SpeedButton7"})
+    Cut(static_cast<TControl*>(Form1->FindComponent(name)), (u"window_" + LowerCase(name)).c_str());
   // The caption over the parent's colour in the text colour the skin gives the window.
   auto* handler = dynamic_cast<TacGroupBoxWnd*>(HandlerOf(group));
   ASSERT_NE(handler, nullptr);
@@ -318,6 +321,7 @@ TEST_F(WindowCapturesForTheChecker, GoldCardWindow) {
   CaptureFrame(Form11, u"frame_form11");
   Cut(static_cast<TControl*>(Form11->FindComponent(u"Edit1")), u"window_form11_edit1");
   CutSpeedButton(static_cast<TControl*>(Form11->FindComponent(u"SpeedButton1")), u"window_form11_speedbutton1");
+  CutSpeedButton(static_cast<TControl*>(Form11->FindComponent(u"SpeedButton2")), u"window_form11_speedbutton2");
   Form11->Hide();
 }
 

@@ -374,6 +374,11 @@ for _name, _size in (("speedbutton1", (115, 31)), ("speedbutton5", (290, 26)), (
                      ("speedbutton8", (215, 26)), ("speedbutton9", (140, 31)),
                      ("speedbutton11", (216, 26))):
     SCENES["window_" + _name] = dict(group="windows", size=_size, section=("SPEEDBUTTON_SMALL", 0))
+# The two with a picture and no caption: the frame around the picture.
+SCENES["window_speedbutton3"] = dict(group="windows", size=(36, 33), section=("SPEEDBUTTON_SMALL", 0), strips=3)
+SCENES["window_speedbutton7"] = dict(group="windows", size=(38, 27), section=("SPEEDBUTTON_SMALL", 0), strips=3)
+# The gold-card window's list button.
+SCENES["window_form11_speedbutton2"] = dict(group="windows", size=(197, 30), section=("SPEEDBUTTON_SMALL", 0))
 
 # The main window with the delivery panel shown: its number edit in the edit's frame and the
 # delivery button filling its panel, its caption compared with its reference.
