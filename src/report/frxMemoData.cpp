@@ -1,6 +1,7 @@
 // A memo's text per printed record: the bound field or the bracketed expressions evaluated by the
 // report and formatted, highlights, suppressed repeats, the flow into a second memo, and the
 // markers that only the drawing of a page can fill in.
+#include <algorithm>
 #include <cmath>
 
 #include "base/datetime.h"
@@ -236,31 +237,67 @@ String TfrxCustomMemoView::FormatData(const Variant& value, TfrxFormat* format) 
   }
 }
 
-String TfrxCustomMemoView::CalcAndFormat(const String& expression, TfrxFormat* format) {
-  String expr = expression;
-  std::unique_ptr<TfrxFormat> inlineFormat;
-  if (const size_t at = expression.find(u" #"); at != String::npos) {
-    const String inlineText = expression.substr(at + 2);
-    // A ")" after the mark means " #" belongs to the expression (a text or a call).
-    if (inlineText.find(u')') == String::npos) {
-      expr = expression.substr(0, at);
-      inlineFormat = InlineFormat(inlineText);
-      format = inlineFormat.get();
+std::unique_ptr<TfrxCustomMemoView::TTextPlan> TfrxCustomMemoView::TakeTextPlan() {
+  if (FTextPlan != nullptr && FTextPlan->Delimiters == FExpressionDelimiters &&
+      FMemo->TextEquals(FTextPlan->Text))
+    return std::move(FTextPlan);
+  auto plan = std::make_unique<TTextPlan>();
+  plan->Text = FMemo->Text();
+  plan->Delimiters = FExpressionDelimiters;
+  const size_t comma = FExpressionDelimiters.find(u',');
+  const StringView delimiters = FExpressionDelimiters;
+  const StringView open = delimiters.substr(0, comma);
+  const StringView close =
+      comma == String::npos ? StringView() : delimiters.substr(comma + 1, 255);
+  plan->HasOpen = !open.empty() && plan->Text.find(open) != String::npos;
+  if (plan->HasOpen) {
+    TfrxDelimitedText parts = frxSplitDelimited(plan->Text, open, close);
+    plan->Literals = std::move(parts.Literals);
+    for (String& expression : parts.Expressions) {
+      TTextPlan::TExpression& item = plan->Expressions.emplace_back();
+      // A ")" after the mark means " #" belongs to the expression (a text or a call).
+      if (const size_t at = expression.find(u" #");
+          at != String::npos && expression.find(u')', at + 2) == String::npos) {
+        item.InlineFormat = InlineFormat(expression.substr(at + 2));
+        expression.resize(at);
+      }
+      if (SameText(expression, u"TOTALPAGES#"))
+        item.Marker = u"[TotalPages#]";
+      else if (SameText(expression, u"COPYNAME#"))
+        item.Marker = u"[CopyName#]";
+      item.Expression = std::move(expression);
     }
   }
+  return plan;
+}
+
+String TfrxCustomMemoView::CalcAndFormat(const TTextPlan::TExpression& expression,
+                                         TfrxFormat* format) {
+  if (expression.InlineFormat != nullptr) format = expression.InlineFormat.get();
   Variant value;
-  if (SameText(expr, u"TOTALPAGES#")) {
-    value = String(u"[TotalPages#]");
-  } else if (SameText(expr, u"COPYNAME#")) {
-    value = String(u"[CopyName#]");
+  if (!expression.Marker.empty()) {
+    value = String(expression.Marker);
   } else {
     TfrxReport* report = Report();
     if (report == nullptr) return {};
-    FValue = report->Calc(FromFontCharset(std::move(expr)));
+    FValue = ConvertsCharset() ? report->Calc(FromFontCharset(expression.Expression))
+                               : report->Calc(expression.Expression);
     value = FValue;
   }
   if (FHideZeros && IsZero(value)) return {};
   return FormatData(value, format);
+}
+
+String TfrxCustomMemoView::ExpandPlan(const TTextPlan& plan) {
+  String text = plan.Literals[0];
+  const int lastFormat = FFormats->Count() - 1;
+  for (size_t i = 0; i < plan.Expressions.size(); ++i) {
+    // Format i serves expression i; the last one serves the rest.
+    text += CalcAndFormat(plan.Expressions[i],
+                          FFormats->Items(std::min(static_cast<int>(i), lastFormat)));
+    text += plan.Literals[i + 1];
+  }
+  return text;
 }
 
 void TfrxCustomMemoView::BeforePrint() {
@@ -320,19 +357,12 @@ void TfrxCustomMemoView::GetData() {
     }
     if (!blob && FHideZeros && IsZero(FValue)) FMemo->SetText(String());
   } else if (FAllowExpressions && report != nullptr) {
-    const size_t comma = FExpressionDelimiters.find(u',');
-    const String open = FExpressionDelimiters.substr(0, comma);
-    const String close =
-        comma == String::npos ? String() : FExpressionDelimiters.substr(comma + 1, 255);
-    String text = FMemo->Text();
-    if (!open.empty() && text.find(open) != String::npos) {
-      int formatIndex = 0;
-      FMemo->SetText(frxExpandDelimited(std::move(text), open, close, [&](const String& expression) {
-        String value = CalcAndFormat(expression, FFormats->Items(formatIndex));
-        if (formatIndex < FFormats->Count() - 1) ++formatIndex;
-        return value;
-      }));
-    }
+    // Held here while the expressions run: one of them may print this memo again.
+    std::unique_ptr<TTextPlan> plan = TakeTextPlan();
+    String text = plan->HasOpen ? ExpandPlan(*plan) : String();
+    const bool expanded = plan->HasOpen;
+    FTextPlan = std::move(plan);
+    if (expanded) FMemo->SetText(text);
   }
 
   if (report == nullptr) return;

@@ -162,9 +162,30 @@ class TfrxCustomMemoView : public TfrxStretcheable, public TfrxMemoTextHolder {
   // lays the text out in the design and the scaled text rectangle.
   TfrxDrawText& PrepareEngine(TCanvas* canvas, Extended scaleX, Extended scaleY, Extended offsetX,
                               Extended offsetY);
-  // One bracketed expression: an inline format after " #" or `format`, the markers kept for
-  // drawing, HideZeros.
-  String CalcAndFormat(const String& expression, TfrxFormat* format);
+  // The text cut at its expressions (frxMemoData.cpp): made again only when the text or the
+  // delimiters are no longer those it was cut from, so a memo printed for every record reads
+  // its text once.
+  struct TTextPlan {
+    // One expression with its inline format (after " #") read off, or one of the markers that
+    // only drawing fills in.
+    struct TExpression {
+      String Expression;
+      std::unique_ptr<TfrxFormat> InlineFormat;
+      StringView Marker;
+    };
+    String Text, Delimiters;
+    // The text holds the opening delimiter (then it is set again even without an expression).
+    bool HasOpen = false;
+    // Literal i stands before expression i; one more literal ends the text.
+    std::vector<String> Literals;
+    std::vector<TExpression> Expressions;
+  };
+  // The plan, made again when stale, taken out of the memo (GetData puts it back).
+  std::unique_ptr<TTextPlan> TakeTextPlan();
+  // One expression: its value formatted by the inline format or `format`, HideZeros.
+  String CalcAndFormat(const TTextPlan::TExpression& expression, TfrxFormat* format);
+  // The text with each expression of the plan replaced by its formatted value.
+  String ExpandPlan(const TTextPlan& plan);
   // The text read in the font's character set (or back) when the font has one of its own.
   bool ConvertsCharset() const;
   // By value: a memo without a character set of its own hands the text back without a copy.
@@ -213,6 +234,7 @@ class TfrxCustomMemoView : public TfrxStretcheable, public TfrxMemoTextHolder {
   std::unique_ptr<TFont> FTempFont;
   std::unique_ptr<TfrxFrame> FTempFrame;
   String FLastValue;
+  std::unique_ptr<TTextPlan> FTextPlan;
 };
 
 class TfrxMemoView : public TfrxCustomMemoView {

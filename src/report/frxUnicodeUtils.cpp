@@ -85,6 +85,18 @@ void TfrxWideStrings::AppendText(String& out) const {
   for (const TWideItem& item : FWideStringList) out.append(item.FString).append(u"\r\n");
 }
 
+bool TfrxWideStrings::TextEquals(StringView text) const {
+  size_t at = 0;
+  for (const TWideItem& item : FWideStringList) {
+    const size_t size = item.FString.size();
+    if (text.size() - at < size + 2 || text.substr(at, size) != StringView(item.FString) ||
+        text[at + size] != u'\r' || text[at + size + 1] != u'\n')
+      return false;
+    at += size + 2;
+  }
+  return at == text.size();
+}
+
 void TfrxWideStrings::SetText(const String& text) {
   // The lines are written over the old ones: a memo takes a new text for every record it
   // prints, and its line buffers are reused instead of freed and made again.

@@ -33,6 +33,8 @@ class TfrxWideStrings : public TStrings {
   String Text() const;
   // The same appended to `out`, which keeps its room: memos save their text per record.
   void AppendText(String& out) const;
+  // Whether Text() would equal `text`, without making it.
+  bool TextEquals(StringView text) const;
   // Lines end at CR LF, CR, LF or U+2028; a NUL ends the text.
   void SetText(const String& text);
 

@@ -28,20 +28,39 @@ String QuoteForScript(const String& value, StringView scriptLanguage) {
 
 }  // namespace
 
+TfrxDelimitedText frxSplitDelimited(StringView text, StringView open, StringView close) {
+  TfrxDelimitedText parts;
+  size_t literalFrom = 0;
+  if (!open.empty()) {
+    size_t i = 1;
+    while (i <= text.size()) {
+      while (i < text.size() && text.substr(i - 1, open.size()) != open) ++i;
+      int start = static_cast<int>(i), end = 0;
+      String expression = FindBracketedText(text, open, close, end, start);
+      if (start == end) break;
+      const size_t expressionAt = static_cast<size_t>(start - 1);
+      parts.Literals.emplace_back(text.substr(literalFrom, expressionAt - literalFrom));
+      parts.Expressions.push_back(std::move(expression));
+      literalFrom = static_cast<size_t>(end);
+      // Scanning goes on after the expression: the value put in its place is not read again.
+      i = literalFrom + 1;
+    }
+  }
+  parts.Literals.emplace_back(text.substr(std::min(literalFrom, text.size())));
+  return parts;
+}
+
 String frxExpandDelimited(String text, StringView open, StringView close,
                           const std::function<String(const String& expression)>& replace) {
   if (open.empty()) return text;
-  size_t i = 1;
-  while (!text.empty() && i <= text.size()) {
-    while (i < text.size() && StringView(text).substr(i - 1, open.size()) != open) ++i;
-    int start = static_cast<int>(i), end = 0;
-    const String expression = FindBracketedText(text, open, close, end, start);
-    if (start == end) break;
-    const String value = replace(expression);
-    text.replace(static_cast<size_t>(start - 1), static_cast<size_t>(end - start + 1), value);
-    i = static_cast<size_t>(start) + value.size();
+  const TfrxDelimitedText parts = frxSplitDelimited(text, open, close);
+  if (parts.Expressions.empty()) return text;
+  String result = parts.Literals[0];
+  for (size_t i = 0; i < parts.Expressions.size(); ++i) {
+    result += replace(parts.Expressions[i]);
+    result += parts.Literals[i + 1];
   }
-  return text;
+  return result;
 }
 
 String frxExpandBrackets(const String& text, const TfrxCalc& calc) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "base/variant.h"
 #include "report/frxClass.h"
@@ -26,6 +27,14 @@ VELMORA_ENUM(TfrxStretchMode, smDontStretch, smActualHeight, smMaxHeight);
 
 // What evaluates a bracketed expression: the report's Calc.
 using TfrxCalc = std::function<Variant(const String& expression)>;
+
+// A text cut at its outermost expressions between the delimiters (quoted delimiters do not
+// count): literal i stands before expression i, and one more literal ends the text.
+struct TfrxDelimitedText {
+  std::vector<String> Literals;
+  std::vector<String> Expressions;
+};
+TfrxDelimitedText frxSplitDelimited(StringView text, StringView open, StringView close);
 
 // `text` with each outermost expression between `open` and `close` replaced by `replace` of it;
 // delimiters in quotes do not count, and inserted text is not scanned again.

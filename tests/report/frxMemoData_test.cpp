@@ -118,6 +118,24 @@ TEST_F(MemoData, InsertedValuesAreNotEvaluatedAgainAndTheDesignTextComesBack) {
   EXPECT_EQ(Print(u"[1 + 2]"), u"[1 + 2]\r\n");
 }
 
+TEST_F(MemoData, EachRecordEvaluatesTheTextAsItStandsThen) {
+  ASSERT_TRUE(Report.PrepareScript());
+  EXPECT_EQ(Print(u"[DS.\"n\"] of [1 + 2]"), u"1 of 3\r\n");
+  DS->Row = 2;
+  EXPECT_EQ(PrintAgain(), u"2 of 3\r\n");
+  // Changed by the memo's own event, after its design text was saved.
+  Memo->BeforePrint();
+  Memo->SetText(u"[DS.\"n\"]\r\n[2 + 2]");
+  Memo->GetData();
+  EXPECT_EQ(Memo->Text(), u"2\r\n4\r\n");
+  Memo->AfterPrint();
+  EXPECT_EQ(Memo->Text(), u"[DS.\"n\"] of [1 + 2]\r\n");
+  EXPECT_EQ(Print(u"[DS.\"n\"]\r\n[2 + 2]"), u"2\r\n4\r\n");
+  EXPECT_EQ(Print(u"[1 + 2] <2 + 2>"), u"3 <2 + 2>\r\n");
+  Memo->SetExpressionDelimiters(u"<,>");
+  EXPECT_EQ(PrintAgain(), u"[1 + 2] 4\r\n");
+}
+
 TEST_F(MemoData, ExpressionsPrintInEveryScriptLanguage) {
   struct TCase {
     const char16_t* Language;

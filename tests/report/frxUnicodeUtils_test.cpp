@@ -111,6 +111,18 @@ TEST(WideStrings, TextSplitsAtEveryKindOfBreak) {
   EXPECT_EQ(list.Text(), u"");
 }
 
+TEST(WideStrings, TextEqualsComparesWithTheTextTheLinesMake) {
+  TfrxWideStrings list;
+  list.SetText(u"ab\r\nc");
+  for (StringView other : {u"ab\r\nc", u"ab\r\nc\r\n\r\n", u"ab\nc\r\n", u"ab\r\n", u"abc\r\n",
+                           u"", u"ab\r\nc\r"})
+    EXPECT_FALSE(list.TextEquals(other)) << StringToUtf8(String(other));
+  EXPECT_TRUE(list.TextEquals(u"ab\r\nc\r\n"));
+  list.Clear();
+  EXPECT_TRUE(list.TextEquals(u""));
+  EXPECT_FALSE(list.TextEquals(u"\r\n"));
+}
+
 TEST(WideStrings, InsertAndPutReplaceBelowCountAndAppendAtIt) {
   TfrxWideStrings list;
   list.AddObject(u"one", Tag(1));
