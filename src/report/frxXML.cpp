@@ -2,8 +2,13 @@
 #include "report/frxXML.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "base/codepages.h"
 #include "base/datetime.h"
@@ -16,9 +21,12 @@ namespace {
 
 const String kInvalidFileFormat = u"Invalid file format";
 
-bool NeedsReference(Char c) {
-  return c == 0 || c == '\n' || c == '\r' || c == '"' || c == '&' || c == '<' || c == '>';
-}
+// NUL, LF, CR, '"', '&', '<' and '>' as bits of one mask: all of them are below 64, and a
+// memo's text passes here letter by letter on every printed record.
+constexpr std::uint64_t kReferenced = 1ULL << 0 | 1ULL << '\n' | 1ULL << '\r' | 1ULL << '"' |
+                                      1ULL << '&' | 1ULL << '<' | 1ULL << '>';
+
+bool NeedsReference(Char c) { return c < 64 && ((kReferenced >> c) & 1) != 0; }
 
 void AppendDecimal(String& out, unsigned value) {
   Char digits[10];
@@ -232,6 +240,24 @@ String TfrxXMLItem::ChildName(int index) const {
 
 namespace {
 
+// The length of the ASCII run that starts `text`, copied to `out` as bytes. Eight characters
+// are tested and narrowed at a time: the attribute texts of every printed object pass here.
+size_t NarrowAscii(const char16_t* text, size_t size, char* out) {
+  size_t k = 0;
+#ifdef __SSE2__
+  const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80));
+  for (; k + 8 <= size; k += 8) {
+    const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + k));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(chars, high), _mm_setzero_si128())) !=
+        0xFFFF)
+      break;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + k), _mm_packus_epi16(chars, chars));
+  }
+#endif
+  for (; k < size && text[k] < 0x80; ++k) out[k] = static_cast<char>(text[k]);
+  return k;
+}
+
 // Element text as UTF-8; attribute texts are ASCII but for the letters of memo texts.
 // The ASCII part goes through a small buffer: growing the text first would fill it with
 // zeros only to write over them.
@@ -239,8 +265,7 @@ void AppendPackedUtf8(std::string& out, StringView text) {
   char buffer[256];
   for (size_t i = 0; i < text.size();) {
     const size_t n = std::min(text.size() - i, sizeof buffer);
-    size_t k = 0;
-    for (; k < n && text[i + k] < 0x80; ++k) buffer[k] = static_cast<char>(text[i + k]);
+    const size_t k = NarrowAscii(text.data() + i, n, buffer);
     out.append(buffer, k);
     i += k;
     if (k < n) {

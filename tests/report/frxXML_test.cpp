@@ -222,6 +222,20 @@ TEST(XMLItem, PackedChildrenReadAndWriteAsItemsDo) {
   EXPECT_THROW(unpacked.OpenPacked(u"b3", u""), EInvalidOperation);
 }
 
+TEST(XMLItem, PackedTextsKeepEveryLetterWhereverTheFirstOtherLetterStands) {
+  // Letters whose low byte is ASCII must not pass as ASCII.
+  for (Char letter : {u'\u00E9', u'\u0141', u'\u4E2D', u'\uFF41'})
+    for (size_t at = 0; at < 18; ++at) {
+      String value(20, u'a');
+      value[at] = letter;
+      TfrxXMLItem page(u"page0");
+      page.OpenPacked(u"m1", u" u=\"" + value + u"\"");
+      page.ClosePacked(u"m1");
+      ASSERT_EQ(page.Count(), 1);
+      EXPECT_EQ(page.Items(0)->Prop(u"u"), value) << at;
+    }
+}
+
 TEST(XMLDocument, RoundTripKeepsCommentsOutAndEscapesEverything) {
   // The committed expectation was checked with xmllint and ElementTree by the fixture script.
   TfrxXMLDocument doc;
