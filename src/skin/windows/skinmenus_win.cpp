@@ -250,7 +250,7 @@ void TsSkinableMenus::SetMenuFont(TCanvas* canvas, const TMenuItem* item, bool i
   if (CustomMenuFont() != nullptr)
     canvas->Font()->Assign(CustomMenuFont());
   else if (isCaption)
-    canvas->Font()->Assign(FCaptionFont.get());
+    canvas->Font()->Assign(CaptionFont());  // the system's menu font: captions match the items
   else if (Screen->MenuFont() != nullptr)
     canvas->Font()->Assign(Screen->MenuFont());
   if (const TMenu* menu = item != nullptr ? item->GetParentMenu() : nullptr)

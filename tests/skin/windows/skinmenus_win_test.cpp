@@ -19,6 +19,7 @@
 #include "ui/canvas.h"
 #include "ui/forms.h"
 #include "ui/menus.h"
+#include "ui/screen.h"
 #include "ui/shortcuts.h"
 
 namespace {
@@ -164,6 +165,23 @@ TEST_F(SkinnedMenus, TheMenuFontTakesEffectAtOnceAndCustomFontOffDropsIt) {
   EXPECT_EQ(menus()->CaptionFont()->Name(), u"Courier New");
   support()->SetCustomFont(false);
   EXPECT_EQ(CustomMenuFont(), nullptr);
+}
+
+TEST_F(SkinnedMenus, CaptionItemsTakeTheSystemsMenuFontAsTheOtherItemsDo) {
+  TFont saved;
+  saved.Assign(Screen->MenuFont());
+  Screen->MenuFont()->SetName(u"Courier New");
+  Screen->MenuFont()->SetHeight(-15);
+  TFont stored;  // kept by the property, not drawn with
+  stored.SetName(u"Times New Roman");
+  menus()->SetCaptionFont(&stored);
+  auto bmp = Canvas32(10, 10);
+  for (const bool caption : {true, false}) {
+    menus()->SetMenuFont(bmp->Canvas(), nullptr, caption, false);
+    EXPECT_EQ(bmp->Canvas()->Font()->Name(), u"Courier New") << caption;
+    EXPECT_EQ(bmp->Canvas()->Font()->Height(), -15) << caption;
+  }
+  Screen->MenuFont()->Assign(&saved);
 }
 
 TEST_F(SkinnedMenus, ItemsMeasureFromTheirTextsGlyphsAndTheBorder) {
