@@ -235,6 +235,16 @@ TEST_F(WindowCapturesForTheChecker, MainWindow) {
                     manager->GetGlobalColor(), group->Caption(), DT_CENTER | DT_VCENTER | DT_SINGLELINE,
                     AboveChildren(group->Handle()));  // its buttons paint themselves
 
+  // Its radio buttons show the group's inside around their marks.
+  for (int i = 0; i < 2; ++i) {
+    auto* button = static_cast<TWinControl*>(group->Controls(i));
+    const String scene = u"window_radiogroup1_button" + IntToStr(i + 1);
+    Cut(button, scene.c_str());
+    auto* check = dynamic_cast<TacCheckBoxWnd*>(HandlerOf(button));
+    ASSERT_NE(check, nullptr);
+    SaveCheckTextReference(captures, scene, *check, *button, *manager, Look(u"GROUPBOX").Color);
+  }
+
   // The progress bar is the system's, as it was before the skin.
   EXPECT_EQ(DifferingPixels(*CutOut(Form1->ProgressBar1), *nativeBar), 0);
   // The logo is laid by its alpha channel over the window's skinned background: the provider's

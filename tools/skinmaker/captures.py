@@ -374,6 +374,13 @@ for _name, _size in (("speedbutton1", (115, 31)), ("speedbutton5", (290, 26)), (
                      ("speedbutton8", (215, 26)), ("speedbutton9", (140, 31)),
                      ("speedbutton11", (216, 26))):
     SCENES["window_" + _name] = dict(group="windows", size=_size, section=("SPEEDBUTTON_SMALL", 0))
+# The search group's two radio buttons (the first checked) at (8, 20) and (8, 53) in it, which
+# show the group around their marks, its frame's right edge included; the first one's top row is
+# the caption's band, left out. Their captions are compared with their references.
+SCENES["window_radiogroup1_button1"] = dict(group="windows", size=(191, 33), element="RADIOCHECKED",
+                                            inside=("window_radiogroup1", (8, 20)), blank=[(0, 0, 191, 1)])
+SCENES["window_radiogroup1_button2"] = dict(group="windows", size=(191, 33), element="RADIOUNCHECKED",
+                                            inside=("window_radiogroup1", (8, 53)))
 # The two with a picture and no caption: the frame around the picture.
 SCENES["window_speedbutton3"] = dict(group="windows", size=(36, 33), section=("SPEEDBUTTON_SMALL", 0), strips=3)
 SCENES["window_speedbutton7"] = dict(group="windows", size=(38, 27), section=("SPEEDBUTTON_SMALL", 0), strips=3)
@@ -980,11 +987,12 @@ def _global_element(loaded, key):
     return next(e for e in loaded.ma if e["ClassName"] == "GLOBALINFO" and e["PropertyName"] == key)
 
 
-def element_image(loaded, pictures, key, width, height):
-    """An element's first frame over the parent's main colour, its key colour left out: a grip
-    image in the bottom right corner (at the top left when it is larger than the window), a check
-    mark at the left edge, centred from top to bottom."""
-    out = Picture(width, height, art.rgb(loaded.palette["pcMainColor"]))
+def element_image(loaded, pictures, key, width, height, out=None):
+    """An element's first frame over the parent's main colour (or over the picture out), its key
+    colour left out: a grip image in the bottom right corner (at the top left when it is larger
+    than the window), a check mark at the left edge, centred from top to bottom."""
+    if out is None:
+        out = Picture(width, height, art.rgb(loaded.palette["pcMainColor"]))
     e = _global_element(loaded, key)
     source = pictures["MASTER.BMP"]
     if key == "GRIPIMAGE":
@@ -1020,6 +1028,11 @@ def expected_files(*skins):
             picture = _header_image(loaded, skin.pictures, scene)
         elif "caption_bottom" in scene:
             picture = _group_box_image(loaded, skin.pictures, scene)
+        elif "inside" in scene:  # a see-through check mark over the part of a group box under it
+            group, (left, top) = scene["inside"]
+            picture = Picture(width, height)
+            picture.paste(_group_box_image(loaded, skin.pictures, SCENES[group]), -left, -top)
+            picture = element_image(loaded, skin.pictures, scene["element"], width, height, picture)
         elif "within" in scene:  # the part of a parent's picture a transparent child shows
             (parent_width, parent_height), (left, top) = scene["within"]
             picture = Picture(width, height)

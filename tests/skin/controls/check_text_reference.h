@@ -1,6 +1,7 @@
 // The DrawTextW reference of a skinned check box's or radio button's caption, for captures_check.py:
 // measured in the window's font and laid out beside the mark as the handler lays it out, in the
-// text colour the skin gives the window, over the skin's main colour; the part inside the window kept.
+// text colour the skin gives the window, over the skin's main colour (or the colour of the parent
+// it shows through to); the part inside the window kept.
 #pragma once
 
 #include "ui/win32.h"
@@ -15,7 +16,7 @@
 #include "ui/controls.h"
 
 inline void SaveCheckTextReference(const String& folder, const String& scene, TacCheckBoxWnd& handler,
-                                   TControl& control, TsSkinManager& manager) {
+                                   TControl& control, TsSkinManager& manager, TColor under = clNone) {
   const HWND wnd = handler.CtrlHandle;
   const auto font = reinterpret_cast<HFONT>(::SendMessageW(wnd, WM_GETFONT, 0, 0));
   ASSERT_NE(font, nullptr);
@@ -33,5 +34,6 @@ inline void SaveCheckTextReference(const String& folder, const String& scene, Ta
                                             false, false, false);
   SaveTextReference(folder, scene, text.Rect, font,
                     ResolveWindowFontColor(wnd, manager.GetSkinIndex(u"CHECKBOX"), &manager, 0),
-                    manager.GetGlobalColor(), control.Caption(), DT_SINGLELINE, {0, 0, size.X, size.Y});
+                    under == clNone ? manager.GetGlobalColor() : under, control.Caption(), DT_SINGLELINE,
+                    {0, 0, size.X, size.Y});
 }
