@@ -95,10 +95,10 @@ void TfrxComponent::CollectAll(std::vector<TfrxComponent*>& list) const {
   }
 }
 
-const std::vector<TfrxComponent*>& TfrxComponent::AllObjects() {
-  FAllObjects.clear();
-  CollectAll(FAllObjects);
-  return FAllObjects;
+std::vector<TfrxComponent*> TfrxComponent::AllObjects() const {
+  std::vector<TfrxComponent*> all;
+  CollectAll(all);
+  return all;
 }
 
 TfrxComponent* TfrxComponent::FindObject(StringView name) {
@@ -338,12 +338,36 @@ void TfrxComponent::SetParentComponent(TComponent* parent) {
 
 // ---- TfrxReportComponent
 
+TfrxReportComponent::TRunState& TfrxReportComponent::Run() {
+  if (FRun == nullptr) FRun = std::make_unique<TRunState>();
+  return *FRun;
+}
+
 void TfrxReportComponent::BeforePrint() {
-  FOriginalRect = MakeReportRect(Left(), Top(), Width(), Height());
+  Run().OriginalRect = MakeReportRect(Left(), Top(), Width(), Height());
 }
 
 void TfrxReportComponent::AfterPrint() {
-  SetBounds(FOriginalRect.Left, FOriginalRect.Top, FOriginalRect.Right, FOriginalRect.Bottom);
+  const TfrxRect& rect = Run().OriginalRect;
+  SetBounds(rect.Left, rect.Top, rect.Right, rect.Bottom);
+}
+
+const TfrxRect& TfrxReportComponent::OriginalRect() const {
+  static const TfrxRect none{};
+  return FRun != nullptr ? FRun->OriginalRect : none;
+}
+
+void TfrxReportComponent::SetShiftAmount(Extended value) {
+  if (FRun != nullptr || value != 0) Run().ShiftAmount = value;
+}
+
+const std::vector<TfrxReportComponent*>& TfrxReportComponent::ShiftChildren() const {
+  static const std::vector<TfrxReportComponent*> none;
+  return FRun != nullptr ? FRun->ShiftChildren : none;
+}
+
+void TfrxReportComponent::SetShiftChildren(std::vector<TfrxReportComponent*> value) {
+  if (FRun != nullptr || !value.empty()) Run().ShiftChildren = std::move(value);
 }
 
 const String& TfrxReportComponent::RareText(TRareText which) const {

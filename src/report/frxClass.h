@@ -66,8 +66,8 @@ class TfrxComponent : public TComponent {
 
   // Tree
   const std::vector<TfrxComponent*>& Objects() const { return FObjects; }
-  // Every descendant in depth-first pre-order; rebuilt on each call, so not to be held across one.
-  const std::vector<TfrxComponent*>& AllObjects();
+  // Every descendant in depth-first pre-order.
+  std::vector<TfrxComponent*> AllObjects() const;
   TfrxComponent* Parent() const { return FParent; }
   void SetParent(TfrxComponent* value) { WriteParent(value); }
   // Moves one of the children to `index` among them.
@@ -216,7 +216,6 @@ class TfrxComponent : public TComponent {
   // The members with destructors side by side, and the font inside the object rather than a
   // block of its own: a large report is freed touching fewer cache lines.
   std::vector<TfrxComponent*> FObjects;
-  std::vector<TfrxComponent*> FAllObjects;
   String FAliasName;
   mutable TFont FFont;
 };
@@ -236,7 +235,7 @@ class TfrxReportComponent : public TfrxComponent {
   // The object's text for search and export.
   virtual String GetComponentText() { return {}; }
   TfrxRect GetRealBounds() const;
-  const TfrxRect& OriginalRect() const { return FOriginalRect; }
+  const TfrxRect& OriginalRect() const;
 
   const String& Description() const { return RareText(rtDescription); }
   void SetDescription(const String& value) { SetRareText(rtDescription, value); }
@@ -258,8 +257,12 @@ class TfrxReportComponent : public TfrxComponent {
   }
 
   TfrxPrintOn PrintOn;
-  Extended ShiftAmount = 0;
-  std::vector<TfrxReportComponent*> ShiftChildren;
+  // Kept by the band engine while it prints: how far the object grew down, and the objects
+  // below it that move down with it.
+  Extended ShiftAmount() const { return FRun != nullptr ? FRun->ShiftAmount : 0; }
+  void SetShiftAmount(Extended value);
+  const std::vector<TfrxReportComponent*>& ShiftChildren() const;
+  void SetShiftChildren(std::vector<TfrxReportComponent*> value);
 
   static void Published(TPublished<TfrxReportComponent>& p);
 
@@ -270,7 +273,7 @@ class TfrxReportComponent : public TfrxComponent {
   enum TRareText {
     rtOnAfterData, rtOnAfterPrint, rtOnBeforePrint, rtOnPreviewClick, rtOnPreviewDblClick,
     rtOnMouseEnter, rtOnMouseLeave, rtOnMouseDown, rtOnMouseMove, rtOnMouseUp,
-    rtDescription, rtHint, rtTagStr, rtTempTag, rtTempHyperlink, rtCount
+    rtDescription, rtHint, rtTagStr, rtTempTag, rtTempHyperlink, rtStyle, rtCount
   };
   const String& RareText(TRareText which) const;
   void SetRareText(TRareText which, const String& value);
@@ -279,7 +282,15 @@ class TfrxReportComponent : public TfrxComponent {
   void CopyStoredReportComponent(const TfrxReportComponent& source);
 
  private:
-  TfrxRect FOriginalRect;
+  // What only objects being printed hold, made on the first print: a large report's objects
+  // and the copies made for prepared pages stay small.
+  struct TRunState {
+    TfrxRect OriginalRect;
+    Extended ShiftAmount = 0;
+    std::vector<TfrxReportComponent*> ShiftChildren;
+  };
+  TRunState& Run();
+  std::unique_ptr<TRunState> FRun;
   std::unique_ptr<std::array<String, rtCount>> FRareTexts;
 };
 

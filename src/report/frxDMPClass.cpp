@@ -172,7 +172,7 @@ void TfrxDMPMemoView::Published(TPublished<TfrxDMPMemoView>& p) {
   p.Property(u"DataSet", &M::DataSet, &M::SetDataSet).Stored(false);
   p.Property(u"DataSetName", &M::DataSetName, &M::SetDataSetName);
   p.Property(u"DisplayFormat", &M::DisplayFormat, &M::SetDisplayFormat)
-      .Stored([](const M& m) { return m.Formats()->Count() == 1; });
+      .Stored([](const M& m) { return m.FormatCount() == 1; });
   p.Property(u"ExpressionDelimiters", &M::ExpressionDelimiters, &M::SetExpressionDelimiters)
       .Stored([](const M& m) { return m.ExpressionDelimiters() != u"[,]"; });
   p.Property(u"FlowTo", &M::FlowTo, &M::SetFlowTo);

@@ -188,11 +188,11 @@ void TfrxEngine::StretchBand(TfrxBand* band) {
         stretch->StretchMode() != smDontStretch) {
       const Extended height = stretch->CalcHeight();
       if (height > stretch->Height()) {
-        stretch->ShiftAmount = height - stretch->Height();
+        stretch->SetShiftAmount(height - stretch->Height());
         stretch->SetHeight(height);
         grew = true;
       } else {
-        stretch->ShiftAmount = 0;
+        stretch->SetShiftAmount(0);
       }
     }
   }
@@ -223,13 +223,13 @@ void TfrxEngine::StretchBand(TfrxBand* band) {
 }
 
 void TfrxEngine::BuildShiftTree(TfrxBand* band) {
-  if (!band->ShiftChildren.empty()) return;
+  if (!band->ShiftChildren().empty()) return;
   TPrintableObjectList objectList(FObjectListPool, band);
   const std::vector<TfrxReportComponent*>& objects = objectList.List();
   // Ordered by the "%9.2f" text of their tops, equal texts keeping their order.
   std::vector<std::pair<String, TfrxReportComponent*>> keyed;
   for (TfrxReportComponent* obj : objects) {
-    obj->ShiftChildren.clear();
+    obj->SetShiftChildren({});
     keyed.emplace_back(Format(u"%9.2f", {obj->Top()}), obj);
   }
   std::stable_sort(keyed.begin(), keyed.end(),
@@ -255,33 +255,33 @@ void TfrxEngine::BuildShiftTree(TfrxBand* band) {
         blocked = !OverlapV(rects[m], ra) && !OverlapV(rects[m], rb) && OverlapH(overlap, rects[m]);
       if (!blocked) children[a].push_back(order[b]);
     }
-  for (size_t i = 1; i < order.size(); ++i) order[i]->ShiftChildren = children[i];
-  band->ShiftChildren = children[0];
+  for (size_t i = 1; i < order.size(); ++i) order[i]->SetShiftChildren(std::move(children[i]));
+  band->SetShiftChildren(std::move(children[0]));
 }
 
 void TfrxEngine::ShiftObjects(TfrxReportComponent* parent, Extended amount, bool parentIsBand) {
-  for (TfrxReportComponent* obj : parent->ShiftChildren) {
+  for (TfrxReportComponent* obj : parent->ShiftChildren()) {
     auto view = ClassCast<TfrxView>(obj);
     const TfrxShiftMode mode = view != nullptr ? view->ShiftMode() : smAlways;
     switch (mode) {
       case smAlways:
         obj->SetTop(obj->Top() + amount);
-        ShiftObjects(obj, amount + obj->ShiftAmount, false);
+        ShiftObjects(obj, amount + obj->ShiftAmount(), false);
         break;
-      case smDontShift: ShiftObjects(obj, amount + obj->ShiftAmount, false); break;
+      case smDontShift: ShiftObjects(obj, amount + obj->ShiftAmount(), false); break;
       case smWhenOverlapped: {
         const Extended bottom = parent->Top() + parent->Height();
         if (!parentIsBand && obj->Top() < bottom) {
           const Extended moved = bottom - obj->Top();
           obj->SetTop(bottom);
-          ShiftObjects(obj, moved + obj->ShiftAmount, false);
+          ShiftObjects(obj, moved + obj->ShiftAmount(), false);
         } else {
-          ShiftObjects(obj, obj->ShiftAmount, false);
+          ShiftObjects(obj, obj->ShiftAmount(), false);
         }
         break;
       }
     }
-    obj->ShiftAmount = 0;
+    obj->SetShiftAmount(0);
   }
 }
 

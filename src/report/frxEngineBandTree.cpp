@@ -50,7 +50,7 @@ void TfrxEngine::BuildBandTree(bool vertical) {
   for (TfrxComponent* child : FPage->Objects()) {
     auto band = ClassCast<TfrxBand>(child);
     if (band == nullptr || band->Vertical() != vertical) continue;
-    band->ShiftChildren.clear();
+    band->SetShiftChildren({});
     BuildShiftTree(band);
     band->FSubBands.clear();
     band->FHeader = band->FFooter = band->FGroup = nullptr;

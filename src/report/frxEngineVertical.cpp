@@ -48,7 +48,7 @@ void TfrxEngine::MoveObjectsIntoVerticalBands() {
       }
     if (moved) {
       band->FHasVBands = true;
-      band->ShiftChildren.clear();
+      band->SetShiftChildren({});
       BuildShiftTree(band);
     }
   }

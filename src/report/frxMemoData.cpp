@@ -126,28 +126,40 @@ String FormatNumber(const Variant& value, const TfrxFormat& format) {
 
 // ---- Formats and highlights as properties
 
+TfrxFormatCollection* TfrxCustomMemoView::Formats() const {
+  if (FFormats == nullptr)
+    FFormats = std::make_unique<TfrxFormatCollection>(const_cast<TfrxCustomMemoView*>(this));
+  return FFormats.get();
+}
+
+TfrxHighlightCollection* TfrxCustomMemoView::Highlights() const {
+  if (FHighlights == nullptr)
+    FHighlights = std::make_unique<TfrxHighlightCollection>(const_cast<TfrxCustomMemoView*>(this));
+  return FHighlights.get();
+}
+
 TfrxFormat* TfrxCustomMemoView::DisplayFormat() const {
-  if (FFormats->Count() == 0) FFormats->Add();
+  if (FormatCount() == 0) Formats()->Add();
   return FFormats->Items(0);
 }
 
 TfrxHighlight* TfrxCustomMemoView::Highlight() const {
-  if (FHighlights->Count() == 0) FHighlights->Add();
+  if (HighlightCount() == 0) Highlights()->Add();
   return FHighlights->Items(0);
 }
 
 void TfrxCustomMemoView::WriteNestedProperties(TfrxXMLItem* item) {
-  if (FFormats->Count() > 1) WriteCollectionToXML(FFormats.get(), u"Formats", item, nullptr, this);
-  if (FHighlights->Count() > 1)
+  if (FormatCount() > 1) WriteCollectionToXML(FFormats.get(), u"Formats", item, nullptr, this);
+  if (HighlightCount() > 1)
     WriteCollectionToXML(FHighlights.get(), u"Highlights", item, nullptr, this);
 }
 
 bool TfrxCustomMemoView::ReadNestedProperty(TfrxXMLItem* item) {
   TCollection* collection = nullptr;
   if (SameText(item->Name(), u"Formats"))
-    collection = FFormats.get();
+    collection = Formats();
   else if (SameText(item->Name(), u"Highlights"))
-    collection = FHighlights.get();
+    collection = Highlights();
   if (collection == nullptr) return false;
   collection->Clear();
   ReadCollectionFromXML(collection, item, this, nullptr);
@@ -156,18 +168,20 @@ bool TfrxCustomMemoView::ReadNestedProperty(TfrxXMLItem* item) {
 
 void TfrxCustomMemoView::DefineProperties(TFiler& filer) {
   inherited::DefineProperties(filer);
-  auto define = [&](const char16_t* name, TCollection* collection) {
+  // The lists are made only when one is read or written.
+  auto define = [&](const char16_t* name, auto list, int count) {
     filer.DefineProperty(
         name,
-        [this, collection](TReader& reader) {
+        [this, list](TReader& reader) {
+          TCollection* collection = (this->*list)();
           collection->Clear();
           ReadCollectionFromStream(collection, reader, this);
         },
-        [this, collection](TWriter& writer) { WriteCollectionToStream(collection, writer, this); },
-        collection->Count() > 1);
+        [this, list](TWriter& writer) { WriteCollectionToStream((this->*list)(), writer, this); },
+        count > 1);
   };
-  define(u"Formats", FFormats.get());
-  define(u"Highlights", FHighlights.get());
+  define(u"Formats", &TfrxCustomMemoView::Formats, FormatCount());
+  define(u"Highlights", &TfrxCustomMemoView::Highlights, HighlightCount());
 }
 
 // ---- Character sets
@@ -290,7 +304,7 @@ String TfrxCustomMemoView::CalcAndFormat(const TTextPlan::TExpression& expressio
 
 String TfrxCustomMemoView::ExpandPlan(const TTextPlan& plan) {
   String text = plan.Literals[0];
-  const int lastFormat = FFormats->Count() - 1;
+  const int lastFormat = FormatCount() - 1;
   for (size_t i = 0; i < plan.Expressions.size(); ++i) {
     // Format i serves expression i; the last one serves the rest.
     text += CalcAndFormat(plan.Expressions[i],
@@ -300,25 +314,32 @@ String TfrxCustomMemoView::ExpandPlan(const TTextPlan& plan) {
   return text;
 }
 
+TfrxCustomMemoView::TPrintState& TfrxCustomMemoView::PrintState() {
+  if (FPrint == nullptr) FPrint = std::make_unique<TPrintState>();
+  return *FPrint;
+}
+
 void TfrxCustomMemoView::BeforePrint() {
   inherited::BeforePrint();
   if (!IsDataField()) {
-    FTempMemo.clear();
-    FMemo->AppendText(FTempMemo);
+    String& temp = PrintState().TempMemo;
+    temp.clear();
+    FMemo->AppendText(temp);
   }
 }
 
 void TfrxCustomMemoView::AfterPrint() {
-  if (!IsDataField()) FMemo->SetText(FTempMemo);
-  if (FHighlightActivated) {
-    SetFill(FTempFill.get());
-    SetFont(FTempFont.get());
-    SetFrame(FTempFrame.get());
-    SetVisible(FTempVisible);
-    FTempFill.reset();
-    FTempFont.reset();
-    FTempFrame.reset();
-    FHighlightActivated = false;
+  TPrintState& print = PrintState();
+  if (!IsDataField()) FMemo->SetText(print.TempMemo);
+  if (print.HighlightActivated) {
+    SetFill(print.TempFill.get());
+    SetFont(print.TempFont.get());
+    SetFrame(print.TempFrame.get());
+    SetVisible(print.TempVisible);
+    print.TempFill.reset();
+    print.TempFont.reset();
+    print.TempFrame.reset();
+    print.HighlightActivated = false;
   }
   inherited::AfterPrint();
 }
@@ -332,7 +353,7 @@ void TfrxCustomMemoView::ApplyHighlight(TfrxHighlight* highlight) {
 }
 
 void TfrxCustomMemoView::ApplyPreviewHighlight() {
-  if (FHighlights->Count() > 0 && FHighlights->Items(0)->Active)
+  if (HighlightCount() > 0 && FHighlights->Items(0)->Active)
     ApplyHighlight(FHighlights->Items(0));
 }
 
@@ -368,34 +389,36 @@ void TfrxCustomMemoView::GetData() {
   if (report == nullptr) return;
   report->SetLocalValue(FValue);
 
-  for (int i = 0; i < FHighlights->Count(); ++i) {
+  for (int i = 0; i < HighlightCount(); ++i) {
     TfrxHighlight* highlight = FHighlights->Items(i);
     if (Trim(highlight->Condition()).empty() || !frxIsTrue(report->Calc(highlight->Condition())))
       continue;
-    FTempFill = frxCreateFill(FillType());
-    FTempFill->Assign(Fill());
-    FTempFont = std::make_unique<TFont>();
-    FTempFont->Assign(Font());
-    FTempFrame = std::make_unique<TfrxFrame>();
-    FTempFrame->Assign(Frame());
-    FTempVisible = Visible();
-    FHighlightActivated = true;
+    TPrintState& print = PrintState();
+    print.TempFill = frxCreateFill(FillType());
+    print.TempFill->Assign(Fill());
+    print.TempFont = std::make_unique<TFont>();
+    print.TempFont->Assign(Font());
+    print.TempFrame = std::make_unique<TfrxFrame>();
+    print.TempFrame->Assign(Frame());
+    print.TempVisible = Visible();
+    print.HighlightActivated = true;
     ApplyHighlight(highlight);
     break;
   }
 
   if (FSuppressRepeated) {
+    String& last = PrintState().LastValue;
     const String text = FMemo->Text();
-    if (text == FLastValue)
+    if (text == last)
       FMemo->SetText(String());
     else
-      FLastValue = text;
+      last = text;
   }
 
   if (FFlowTo != nullptr) {
     InitPart();
     DrawPart();
-    FFlowTo->SetText(FPartMemo);
+    FFlowTo->SetText(FPrint->PartMemo);
     FFlowTo->SetAllowExpressions(false);
   }
 }

@@ -28,7 +28,7 @@ void PublishCommon(TPublished<T>& p) {
   p.Property(u"Color", &T::Color, &T::SetColor).Type(ColorTypeInfo()).Stored(false);
   // One format or highlight is stored as these properties, more as nested collections.
   p.Property(u"DisplayFormat", &T::DisplayFormat, &T::SetDisplayFormat)
-      .Stored([](const T& m) { return m.Formats()->Count() == 1; });
+      .Stored([](const T& m) { return m.FormatCount() == 1; });
   p.Property(u"Font", &T::Font, &T::SetFont).Stored([](const T& m) { return !m.ParentFont(); });
   p.Property(u"Frame", &T::Frame, &T::SetFrame);
   p.Property(u"FillType", &T::FillType, &T::SetFillType).Default(ftBrush);
@@ -38,7 +38,7 @@ void PublishCommon(TPublished<T>& p) {
   p.Property(u"HAlign", &T::HAlign, &T::SetHAlign).Default(haLeft);
   p.Property(u"HideZeros", &T::HideZeros, &T::SetHideZeros).Default(false);
   p.Property(u"Highlight", &T::Highlight, &T::SetHighlight).Stored([](const T& m) {
-    return m.Highlights()->Count() == 1 && !Trim(m.Highlights()->Items(0)->Condition()).empty();
+    return m.HighlightCount() == 1 && !Trim(m.Highlights()->Items(0)->Condition()).empty();
   });
   // Report XML holds the text as the "Text" attribute.
   p.Property(u"Memo", &T::Memo, &T::SetMemo).Stored(false);
@@ -54,10 +54,7 @@ void PublishCommon(TPublished<T>& p) {
 }  // namespace
 
 TfrxCustomMemoView::TfrxCustomMemoView(TComponent* owner)
-    : TfrxStretcheable(owner),
-      FMemo(std::make_unique<TfrxWideStrings>()),
-      FFormats(std::make_unique<TfrxFormatCollection>(this)),
-      FHighlights(std::make_unique<TfrxHighlightCollection>(this)) {
+    : TfrxStretcheable(owner), FMemo(std::make_unique<TfrxWideStrings>()) {
   SetParentFont(true);
   FComponentStyle.Exclude(csDefaultDiff);
   FComponentStyle.Include(csHandlesNestedProperties);
@@ -66,7 +63,7 @@ TfrxCustomMemoView::TfrxCustomMemoView(TComponent* owner)
 TfrxCustomMemoView::~TfrxCustomMemoView() { SetFlowTo(nullptr); }
 
 void TfrxCustomMemoView::SetStyle(const String& value) {
-  FStyle = value;
+  SetRareText(rtStyle, value);
   if (TfrxReport* report = Report()) frxApplyStyle(this, report->Styles().Find(value));
 }
 
@@ -185,8 +182,13 @@ Extended TfrxCustomMemoView::CalcWidth() {
   return R(engine.CalcWidth() + HorizontalAllowance());
 }
 
+const String& TfrxCustomMemoView::PartMemo() const {
+  static const String none;
+  return FPrint != nullptr ? FPrint->PartMemo : none;
+}
+
 void TfrxCustomMemoView::InitPart() {
-  FPartMemo = FMemo->Text();
+  PrintState().PartMemo = FMemo->Text();
   FFirstParaBreak = false;
   FLastParaBreak = false;
 }
@@ -195,10 +197,11 @@ Extended TfrxCustomMemoView::DrawPart() {
   TfrxDrawText* shared = frxDrawText();
   if (shared == nullptr) throw EInvalidOperation(u"The report engine is not started");
   TfrxDrawTextLock lock(*shared);
-  FMemo->SetText(FPartMemo);
+  TPrintState& print = PrintState();
+  FMemo->SetText(print.PartMemo);
   TfrxDrawText& engine = PrepareEngine(nullptr, 1, 1, 0, 0);
   bool paraBreak = false;
-  FPartMemo = engine.GetOutBoundsText(paraBreak);
+  print.PartMemo = engine.GetOutBoundsText(paraBreak);
   FMemo->SetText(engine.GetInBoundsText());
   FLastParaBreak = paraBreak;
   const Extended unused = engine.UnusedSpace();
@@ -251,7 +254,7 @@ void TfrxCustomMemoView::WriteDiff(String& out, TfrxComponent* component) {
     AppendDiff(out, u"Underlines", BoolText(FUnderlines));
   if (FVAlign != memo->FVAlign) AppendDiff(out, u"VAlign", IntToStr(FVAlign));
   if (FWordWrap != memo->FWordWrap) AppendDiff(out, u"WordWrap", BoolText(FWordWrap));
-  if (FFormats->Count() == 1) {
+  if (FormatCount() == 1) {
     const TfrxFormat& mine = *FFormats->Items(0);
     const TfrxFormat& theirs = *memo->DisplayFormat();
     if (mine.Kind() != theirs.Kind())
@@ -315,14 +318,14 @@ bool TfrxMemoView::CopyStoredFrom(const TfrxComponent* source) {
   const auto& from = static_cast<const TfrxMemoView&>(*source);
   // A style is applied over the font, fill and frame as it is set, a memo to flow into is a
   // reference found again by name, and highlights and several formats are collections.
-  if (!from.Style().empty() || from.FlowTo() != nullptr || from.Highlights()->Count() > 0 ||
-      from.Formats()->Count() > 1 || !from.CopiesStoredDirectly())
+  if (!from.Style().empty() || from.FlowTo() != nullptr || from.HighlightCount() > 0 ||
+      from.FormatCount() > 1 || !from.CopiesStoredDirectly())
     return false;
   CopyStoredView(from);
   SetStretchMode(from.StretchMode());
   SetAutoWidth(from.AutoWidth());
   SetCharSpacing(from.CharSpacing());
-  if (from.Formats()->Count() == 1) DisplayFormat()->Assign(from.DisplayFormat());
+  if (from.FormatCount() == 1) DisplayFormat()->Assign(from.DisplayFormat());
   SetGapX(from.GapX());
   SetGapY(from.GapY());
   SetHAlign(from.HAlign());

@@ -57,18 +57,23 @@ class TfrxCustomMemoView : public TfrxStretcheable, public TfrxMemoTextHolder {
   // The first highlight, when it was marked active (a prepared page read back).
   void ApplyPreviewHighlight();
   // The next value prints even when it repeats the last one.
-  void ResetSuppress() { FLastValue.clear(); }
+  void ResetSuppress() {
+    if (FPrint != nullptr) FPrint->LastValue.clear();
+  }
   // The text through the font's character set.
   String AnsiText() const;
   void SetAnsiText(const String& value);
 
   // Item 0 of Formats serves DisplayFormat and the first bracketed expression, item i the
-  // (i+1)-th; the last item serves the rest.
-  TfrxFormatCollection* Formats() const { return FFormats.get(); }
+  // (i+1)-th; the last item serves the rest. Both lists are made when first asked for: most
+  // memos have neither, and a cross-tab makes a memo for every cell.
+  TfrxFormatCollection* Formats() const;
+  int FormatCount() const { return FFormats == nullptr ? 0 : FFormats->Count(); }
   // Item 0 of Formats, made when there is none.
   TfrxFormat* DisplayFormat() const;
   void SetDisplayFormat(const TfrxFormat* value) { DisplayFormat()->Assign(value); }
-  TfrxHighlightCollection* Highlights() const { return FHighlights.get(); }
+  TfrxHighlightCollection* Highlights() const;
+  int HighlightCount() const { return FHighlights == nullptr ? 0 : FHighlights->Count(); }
   // Item 0 of Highlights, made when there is none.
   TfrxHighlight* Highlight() const;
   void SetHighlight(const TfrxHighlight* value) { Highlight()->Assign(value); }
@@ -123,7 +128,7 @@ class TfrxCustomMemoView : public TfrxStretcheable, public TfrxMemoTextHolder {
   void SetRotation(int value) { FRotation = value % 360; }
   bool RTLReading() const { return FRTLReading; }
   void SetRTLReading(bool value) { FRTLReading = value; }
-  const String& Style() const { return FStyle; }
+  const String& Style() const { return RareText(rtStyle); }
   // Applies the report's style of that name, if any.
   void SetStyle(const String& value);
   bool SuppressRepeated() const { return FSuppressRepeated; }
@@ -143,7 +148,7 @@ class TfrxCustomMemoView : public TfrxStretcheable, public TfrxMemoTextHolder {
   const Variant& Value() const { return FValue; }
   void SetValue(const Variant& value) { FValue = value; }
   // The text still to be printed by further parts of a split memo.
-  const String& PartMemo() const { return FPartMemo; }
+  const String& PartMemo() const;
 
   // The text area in device pixels after SetupDrawArea.
   TRect FTextRect;
@@ -218,22 +223,28 @@ class TfrxCustomMemoView : public TfrxStretcheable, public TfrxMemoTextHolder {
   bool FWordBreak = false;
   bool FWordWrap = true, FWysiwyg = true;
   bool FUseDefaultCharset = false;
-  // Per record: whether a highlight replaced the look, and the visibility it replaced.
-  bool FHighlightActivated = false;
-  bool FTempVisible = true;
   std::unique_ptr<TfrxWideStrings> FMemo;
-  std::unique_ptr<TfrxFormatCollection> FFormats;
-  std::unique_ptr<TfrxHighlightCollection> FHighlights;
+  mutable std::unique_ptr<TfrxFormatCollection> FFormats;
+  mutable std::unique_ptr<TfrxHighlightCollection> FHighlights;
   String FExpressionDelimiters = u"[,]";
-  String FPartMemo;
-  String FStyle;
   Variant FValue;
-  // Per record: the design text, the look a highlight replaced, the last value printed.
-  String FTempMemo;
-  std::unique_ptr<TfrxCustomFill> FTempFill;
-  std::unique_ptr<TFont> FTempFont;
-  std::unique_ptr<TfrxFrame> FTempFrame;
-  String FLastValue;
+  // What only a memo being printed holds, made on its first print: copies made for prepared
+  // pages never print, and a memo that fits the allocator's small sizes is made and freed
+  // much faster.
+  struct TPrintState {
+    // The design text, the look a highlight replaced (and whether it did), the last value
+    // printed, and the text left for the further parts of a split memo.
+    String TempMemo;
+    std::unique_ptr<TfrxCustomFill> TempFill;
+    std::unique_ptr<TFont> TempFont;
+    std::unique_ptr<TfrxFrame> TempFrame;
+    bool HighlightActivated = false;
+    bool TempVisible = true;
+    String LastValue;
+    String PartMemo;
+  };
+  TPrintState& PrintState();
+  std::unique_ptr<TPrintState> FPrint;
   std::unique_ptr<TTextPlan> FTextPlan;
 };
 
