@@ -96,8 +96,9 @@ class WindowCapturesForTheChecker : public SkinnedRegisterWindows {
   }
 
   // A speed button cut out with the reference of its caption: in the button's font and the text
-  // colour of its section's state, where the button's handler lays it out.
-  void CutSpeedButton(TControl* button, const char16_t* scene, int state = 0) {
+  // colour of its section's state, where the button's handler lays it out; only the part of it
+  // inside `textClip` when one is given.
+  void CutSpeedButton(TControl* button, const char16_t* scene, int state = 0, const TRect& textClip = {}) {
     Cut(button, scene);
     TacGraphItem* item = GraphItemOf(button);
     ASSERT_NE(item, nullptr);
@@ -106,7 +107,7 @@ class WindowCapturesForTheChecker : public SkinnedRegisterWindows {
         manager->gd[static_cast<std::size_t>(item->SkinData->SkinIndex)].Props[std::min(state, 1)];
     SaveTextReference(captures, scene, item->Handler->CaptionRect(), button->Font()->Handle(),
                       look.FontColor.Color, look.Color, button->Caption(),
-                      DT_CENTER | DT_WORDBREAK | DT_EXPANDTABS);
+                      DT_CENTER | DT_WORDBREAK | DT_EXPANDTABS, textClip);
   }
   // The grid's title row: the indicator's corner, and the first titles each with the reference
   // of its caption, centred two pixels below the cell's top in the title font, in the skin's text
@@ -220,7 +221,10 @@ TEST_F(WindowCapturesForTheChecker, MainWindow) {
   Cut(static_cast<TControl*>(Form1->FindComponent(u"SpeedButton4")), u"window_speedbutton4");
   auto* flat = static_cast<TControl*>(Form1->FindComponent(u"SpeedButton12"));
   CutSpeedButton(flat, u"window_speedbutton12");
-  // (SpeedButton10's caption, centred with its trailing spaces, runs over the frame's left edge.)
+  // SpeedButton10's caption, centred with its trailing spaces, starts on the frame's left edge: its
+  // text is compared inside the frame's sides (the scene leaves out the edge's columns beside it).
+  auto* wide = static_cast<TControl*>(Form1->FindComponent(u"SpeedButton10"));
+  CutSpeedButton(wide, u"window_speedbutton10", 0, {3, 0, wide->Width() - 3, wide->Height()});
   for (const char16_t* name :
        {u"SpeedButton1", u"SpeedButton5", u"SpeedButton6", u"SpeedButton8", u"SpeedButton9", u"SpeedButton11"})
     CutSpeedButton(static_cast<TControl*>(Form1->FindComponent(name)), (u"window_" + LowerCase(name)).c_str());

@@ -381,6 +381,10 @@ SCENES["window_radiogroup1_button1"] = dict(group="windows", size=(191, 33), ele
                                             inside=("window_radiogroup1", (8, 20)), blank=[(0, 0, 191, 1)])
 SCENES["window_radiogroup1_button2"] = dict(group="windows", size=(191, 33), element="RADIOUNCHECKED",
                                             inside=("window_radiogroup1", (8, 53)))
+# The top band's button, whose caption (centred with its trailing spaces) starts on the frame's
+# left edge: those columns beside the text are left out.
+SCENES["window_speedbutton10"] = dict(group="windows", size=(229, 27), section=("SPEEDBUTTON_SMALL", 0),
+                                      blank=[(1, 5, 3, 21)])
 # The two with a picture and no caption: the frame around the picture.
 SCENES["window_speedbutton3"] = dict(group="windows", size=(36, 33), section=("SPEEDBUTTON_SMALL", 0), strips=3)
 SCENES["window_speedbutton7"] = dict(group="windows", size=(38, 27), section=("SPEEDBUTTON_SMALL", 0), strips=3)
