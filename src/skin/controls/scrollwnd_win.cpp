@@ -191,6 +191,17 @@ void TacScrollWnd::InitSkinData() {
   ScrollsInitialized = false;
 }
 
+void TacScrollWnd::AfterCreation() {
+  if (!OfProviderForm()) {
+    TacMainWnd::AfterCreation();
+    return;
+  }
+  // A form's skin data stays its provider's: the form window is not made a skinned control's,
+  // so that what is delivered to the form still passes every hook on it.
+  SkinData->Loading = false;
+  SkinData->FSWHandle = nullptr;
+}
+
 void TacScrollWnd::DetachFromWindow() { DetachScrollHandler(this, CtrlHandle, false); }
 
 void TacScrollWnd::Install(HWND handle, bool repaint) {
@@ -283,7 +294,7 @@ void TacScrollWnd::HandleNCCalcSize(TMessage& message) {
   PassOnWithoutSystemBars(message);
   TRect client{proposed->left, proposed->top, proposed->right, proposed->bottom};
   TsSkinManager* manager = SkinData != nullptr ? SkinData->ReadSkinManager() : nullptr;
-  if (!SkinLayerRoutines().SkinDataOfProvider(SkinData) && manager != nullptr &&
+  if (!OfProviderForm() && manager != nullptr &&
       manager->IsValidSkinIndex(SkinData->SkinIndex)) {
     const std::int32_t offset = manager->gd[SkinData->SkinIndex].ScrollBorderOffset;
     if (offset < 0 && client.Left - p0.left > 1) {
@@ -313,7 +324,9 @@ void TacScrollWnd::HandleNCCalcSize(TMessage& message) {
 
 void TacScrollWnd::HandleNCHitTest(TMessage& message) {
   TsSkinManager* manager = SkinManager;
-  if (manager != nullptr && manager->ActiveControl() != CtrlHandle && !SkinData->FMouseAbove) {
+  // A form's provider makes the form the hot window itself, when the mouse is on its frame.
+  if (manager != nullptr && manager->ActiveControl() != CtrlHandle && !SkinData->FMouseAbove &&
+      !OfProviderForm()) {
     TControl* owner = OwnerControl();
     if (owner == nullptr || IsMouseOverControl(owner)) manager->SetActiveControl(CtrlHandle);
   }
@@ -342,6 +355,10 @@ void TacScrollWnd::HandleNCHitTest(TMessage& message) {
 
 // ---- Messages
 
+bool TacScrollWnd::OfProviderForm() const {
+  return SkinData != nullptr && SkinLayerRoutines().SkinDataOfProvider(SkinData);
+}
+
 void TacScrollWnd::acWndProc(TMessage& message) {
   switch (message.Msg) {
     case WM_DESTROY:
@@ -364,7 +381,10 @@ void TacScrollWnd::acWndProc(TMessage& message) {
       break;
   }
   if (Destroyed) {
-    if (message.Msg == WM_NOTIFY || message.Msg == CN_NOTIFY_MESSAGE) PassOn(message);
+    // A form's handler is marked destroyed with its form but stays in the form's chain: the
+    // form's last messages still reach its provider and its own procedure.
+    if (message.Msg == WM_NOTIFY || message.Msg == CN_NOTIFY_MESSAGE || OfProviderForm())
+      PassOn(message);
     return;
   }
   if (SkinData == nullptr || !SkinData->Skinned(false)) {
@@ -462,6 +482,10 @@ void TacScrollWnd::HandleSkinned(TMessage& message) {
 // True when the command is finished here.
 bool TacScrollWnd::HandleScrollSkinCommand(TMessage& message) {
   TsCommonData& data = *SkinData;
+  // A form's own bars: its provider, behind the handler, answers for the form (its hot caption
+  // button on a mouse leave, its window image, its background); the handler only says who it is.
+  if (OfProviderForm() && HIWORD(message.WParam) != SKINCMD_GETHANDLER)
+    return false;
   const bool ourManager = message.LParam == reinterpret_cast<LPARAM>(data.ReadSkinManager());
   switch (HIWORD(message.WParam)) {
     case SKINCMD_SKINCHANGED:
@@ -480,9 +504,7 @@ bool TacScrollWnd::HandleScrollSkinCommand(TMessage& message) {
       }
       return false;
     case SKINCMD_PARENTUPDATED:
-      if (SkinLayerRoutines().SkinDataOfFrameAdapter(&data) ||
-          SkinLayerRoutines().SkinDataOfProvider(&data))
-        return false;
+      if (SkinLayerRoutines().SkinDataOfFrameAdapter(&data)) return false;
       if (data.FUpdating && !data.RefreshUpdating(true)) {
         ::RedrawWindow(CtrlHandle, nullptr, nullptr,
                        RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);

@@ -73,6 +73,7 @@ class TacScrollWnd : public TacMainWnd {
   std::int32_t ScrollBarMetric(bool horizontal) const override;
 
   void InitSkinData() override;
+  void AfterCreation() override;
   void acWndProc(TMessage& message) override;
 
  protected:
@@ -89,6 +90,8 @@ class TacScrollWnd : public TacMainWnd {
   void HandleNCHitTest(TMessage& message);
   void HandleSkinned(TMessage& message);
   bool HandleScrollSkinCommand(TMessage& message);
+  // The bars of a skin provider's form: the provider lies behind the handler in the form's chain.
+  bool OfProviderForm() const;
 };
 
 // A bar's thickness (thickness True) or arrow length.

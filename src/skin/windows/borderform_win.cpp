@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "skin/controls/scrollwnd_win.h"
 #include "skin/engine/commondata.h"
 #include "skin/engine/formhide.h"
 #include "skin/engine/glowform.h"
@@ -196,6 +197,11 @@ TRect TacBorderForm::ClientHole(std::int32_t newWidth, std::int32_t newHeight) {
     in.LastClient = {client.right, client.bottom};
     in.NewSize = {newWidth, newHeight};
     in.MinSize = {form.Constraints()->MinWidth(), form.Constraints()->MinHeight()};
+    // The form's skinned bars lie outside its client area and show through the hole too.
+    if (const TacScrollWnd* bars = sp->FormScrolls()) {
+      if (bars->ScrollVisible(false)) in.VertBarWidth = bars->ScrollBarMetric(false);
+      if (bars->ScrollVisible(true)) in.HorzBarHeight = bars->ScrollBarMetric(true);
+    }
     return ProviderClientHole(in);
   }
   const TRect s = ShadowSize();

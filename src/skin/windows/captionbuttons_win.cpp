@@ -226,7 +226,7 @@ std::int32_t TsSkinProvider::HitTest(TPoint screenPoint) {
   h.MenuLines = MenuLinesCount(in, FLinesCount);
   h.IconRect = FIconRect;
   AddMDIButtonHits(h.MenuLineButtons);
-  h.Grip = GripHitCorner();
+  h.Grip = GripHitCorner(h.P);
   return CaptionHitTest(h);
 }
 

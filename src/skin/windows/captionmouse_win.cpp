@@ -82,9 +82,9 @@ bool TsSkinProvider::MouseRow(TMessage& message) {
   }
 }
 
-std::optional<TPoint> TsSkinProvider::GripHitCorner() {
+std::optional<TPoint> TsSkinProvider::GripHitCorner(TPoint p) {
   TsSkinManager* manager = FCommonData->ReadSkinManager();
-  if (manager == nullptr || !GripVisible()) return std::nullopt;
+  if (manager == nullptr || (!GripVisible() && !InFormScrollsCorner(p))) return std::nullopt;
   const std::int32_t grip = manager->ConstData.GripRightBottom;
   if (!manager->IsValidImgIndex(grip)) return std::nullopt;
   const TPoint size = GetMaskSize(manager->ma[static_cast<std::size_t>(grip)]);
@@ -120,8 +120,8 @@ void TsSkinProvider::AC_WMNCHitTest(TMessage& message) {
   }
   // The system's frame decides borders and caption; only the skin's grip reaches into the
   // client area.
-  if (const std::optional<TPoint> grip = GripHitCorner()) {
-    const TPoint p = ScreenToWindow(screen.X, screen.Y);
+  const TPoint p = ScreenToWindow(screen.X, screen.Y);
+  if (const std::optional<TPoint> grip = GripHitCorner(p)) {
     if (p.X > grip->X && p.Y > grip->Y) {
       message.Result = HTBOTTOMRIGHT;
       return;

@@ -222,7 +222,9 @@ void TsSkinProvider::ActivateVisibleFrame(TMessage& message, bool active) {
 
 void TsSkinProvider::AC_WMActivate(TMessage& message) {
   CallPrevious(message);
-  if (!Form->Showing() || Form->FormState().Contains(fsCreating)) return;
+  if (!Form->Showing()) return;
+  if (ListSW == nullptr) UpdateFormScrolls();
+  if (Form->FormState().Contains(fsCreating)) return;
   FLinesCount = -1;
   if (LOWORD(message.WParam) == WA_ACTIVE) {
     if (SystemMenu != nullptr) SystemMenu->UpdateItems(false);

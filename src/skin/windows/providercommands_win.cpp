@@ -82,6 +82,7 @@ void TsSkinProvider::SkinRemoved(TMessage& message) {
   const bool live = Form->HandleAllocated() && !Form->ComponentState().Contains(csDestroying);
   if (live) SetDwmTransitionsDisabled(Form->Handle(), false, 0);
   DispatchSkinCommand(message, FCommonData);
+  DropFormScrolls();
   FLinesCount = -1;
   FTitleSkinIndex = -1;
   FCaptionSkinIndex = -1;
@@ -315,8 +316,8 @@ void TsSkinProvider::HandleLibraryCommand(TMessage& message) {
       biClicked = false;
       break;
     case SKINCMD_GETBORDERWIDTH:
-      message.Result = BorderWidthAnswer(0, WndRectWidth(wnd), WndClientWidth(wnd),
-                                         Form->BorderWidth(),
+      message.Result = BorderWidthAnswer(FormScrollsLeftEdge(), WndRectWidth(wnd),
+                                         WndClientWidth(wnd), Form->BorderWidth(),
                                          static_cast<std::int32_t>(message.LParam));
       break;
     default:
@@ -329,6 +330,7 @@ void TsSkinProvider::SkinRefresh(const TMessage& message) {
     CtrlAdapter()->AddAllItems(nullptr);
   else
     CreateAdapter();
+  if (FDrawNonClientArea && FDrawClientArea) UpdateFormScrolls();
   FLinesCount = -1;
   if (Form->BorderStyle() != bsNone) RgnChanged = true;
   HWND wnd = Form->Handle();

@@ -580,6 +580,7 @@ void TsSkinProvider::AC_CMShowingChanged(TMessage& message) {
   ScaleMessageFormToManager(manager);
   if (Form->FormStyle() == fsMDIChild) {
     if (Adapter != nullptr) CtrlAdapter()->AddAllItems(Form);
+    UpdateFormScrolls();
     CallPrevious(message);
     return;
   }
@@ -625,6 +626,7 @@ void TsSkinProvider::AC_CMShowingChanged(TMessage& message) {
   };
   if (FCommonData->Skinned() || !animate) {
     if (alpha != 255) alpha = static_cast<Byte>(Form->AlphaBlend() ? Form->AlphaBlendValue() : 255);
+    UpdateFormScrolls();
     if (animate) {
       redrawChildren();
       if (madeLayered) RemoveLayeredStyle(wnd);

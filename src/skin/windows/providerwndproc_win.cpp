@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "base/colors.h"
+#include "skin/controls/mainwnd_win.h"
 #include "skin/engine/commondata.h"
 #include "skin/engine/formhide.h"
 #include "skin/engine/glowform.h"
@@ -211,6 +212,7 @@ void TsSkinProvider::SkinnedWndProc(TMessage& message) {
       return;
     case CM_FLOAT:
       CallPrevious(message);
+      ListSW.reset();  // its window may be another now: the refresh makes one anew
       if (Form->HandleAllocated())
         SendSkinCommand(Form->Handle(), SKINCMD_SKINREFRESH,
                         reinterpret_cast<LPARAM>(FCommonData->ReadSkinManager()));

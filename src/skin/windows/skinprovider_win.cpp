@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "base/colors.h"
+#include "skin/controls/mainwnd_win.h"
 #include "skin/engine/animtimer.h"
 #include "skin/engine/glowform.h"
 #include "skin/engine/scrolldata.h"
@@ -164,6 +165,7 @@ TsSkinProvider::~TsSkinProvider() {
     }
   delete CtrlAdapter();
   Adapter = nullptr;
+  ListSW.reset();  // it works on the skin data, which goes next
   FTitleIcon.reset();
   FTitleButtons.reset();
   FSysSubMenu.reset();
@@ -304,6 +306,7 @@ TacFrameInputs TsSkinProvider::FrameInputs() {
   in.FormBorderWidth = Form->BorderWidth();
   in.SysExHeight = FSysExHeight;
   FillMenuInputs(in);
+  FillScrollInputs(in);
   in.Skinned = FCommonData != nullptr && FCommonData->Skinned();
   if (TsSkinManager* manager = FCommonData != nullptr ? FCommonData->ReadSkinManager() : nullptr;
       manager != nullptr && manager->CommonSkinData.Active) {
@@ -425,8 +428,10 @@ void TsSkinProvider::SetBoolOption(int index, bool value) {
           FCommonData->BGChanged = true;
           ::RedrawWindow(Form->Handle(), nullptr, nullptr,
                          RDW_FRAME | RDW_UPDATENOW | RDW_NOERASE | RDW_INVALIDATE);
+          UpdateFormScrolls();
         }
       } else {
+        DropFormScrolls();
         if (Form->BorderIcons().Contains(biSystemMenu)) {
           const LONG_PTR style = ::GetWindowLongPtrW(Form->Handle(), GWL_STYLE);
           ::SetWindowLongPtrW(Form->Handle(), GWL_STYLE, style | WS_SYSMENU);

@@ -26,6 +26,8 @@
 
 class TsScrollWndData;
 class TacCtrlAdapter;
+class TacMainWnd;
+class TacScrollWnd;
 class TsTitleBar;
 class TacTitleBarItem;
 struct TacHitElement;
@@ -166,8 +168,9 @@ class TsSkinProvider : public TComponent, public TacProviderBase {
   void InitCaptionButtons();
   void CalcItems();
   std::int32_t HitTest(TPoint screenPoint);
-  // The top-left of the size grip in window coordinates, when the grip can be hit.
-  std::optional<TPoint> GripHitCorner();
+  // The top-left of the size grip in window coordinates, when the grip can be hit at p (window
+  // coordinates): the grip is shown, or p lies in the corner between the form's skinned bars.
+  std::optional<TPoint> GripHitCorner(TPoint p);
   void SetHotHT(std::int32_t code, bool repaint);
   void SetPressedHT(std::int32_t code);
   void RepaintCaptionButton(std::int32_t code);
@@ -186,6 +189,15 @@ class TsSkinProvider : public TComponent, public TacProviderBase {
   void ShowCaptForm();
   void HideCaptForm();
   void UpdateSysMenuStyle(bool flag);
+  // The form's own skinned scroll bars (providerscrolls_win.cpp): a scroll handler on the form
+  // window while the form is skinned, the system's flat bars while it is not.
+  void UpdateFormScrolls();
+  // The handler freed, and the window's frame computed with the system's bars again.
+  void DropFormScrolls();
+  // The scroll handler while it is attached to the form's window, else nil.
+  TacScrollWnd* FormScrolls() const;
+  // p (window coordinates) lies in the corner between the two skinned bars.
+  bool InFormScrollsCorner(TPoint p);
   // The skin manager asks for extended borders.
   bool ExtendedBordersWanted() const;
   // Extended borders apply to this form: the manager, the provider and a maximized form's
@@ -478,6 +490,9 @@ class TsSkinProvider : public TComponent, public TacProviderBase {
   void AC_WMEnterMenuLoop(TMessage& message);
   void AC_WMExitMenuLoop(TMessage& message);
   void FillMenuInputs(TacFrameInputs& in);
+  void FillScrollInputs(TacFrameInputs& in) const;
+  // The frame's width left of the skinned bars' window edge, 0 before they measured it.
+  std::int32_t FormScrollsLeftEdge() const;
   bool Designing() const { return ComponentState().Contains(csDesigning); }
 
   bool FAllowBlendOnMoving = true;
@@ -505,6 +520,8 @@ class TsSkinProvider : public TComponent, public TacProviderBase {
   std::unique_ptr<TsTitleButtons> FTitleButtons;
   std::unique_ptr<TacSysSubMenu> FSysSubMenu;
   std::unique_ptr<TStringList> FGluedForms;
+  // Made after the provider joined the form, it lies in front of it in the form's chain.
+  std::unique_ptr<TacMainWnd> ListSW;
   // The provider's place in the form's WindowProc chain.
   std::unique_ptr<TWindowProcHook> FHook;
 };

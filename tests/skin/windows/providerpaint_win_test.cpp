@@ -15,10 +15,12 @@
 
 #include "base/files.h"
 #include "base/numbers.h"
+#include "skin/controls/scrollwnd_win.h"
 #include "skin/engine/commondata.h"
 #include "skin/engine/skincommands.h"
 #include "skin/engine/skindispatch.h"
 #include "skin/engine/skinmanager.h"
+#include "skin/engine/windowroutines.h"
 #include "skin/graphics/bitmaps_win.h"
 #include "skin/graphics/composition.h"
 #include "skin/graphics/pnggraphic_win.h"
@@ -794,4 +796,101 @@ TEST_F(ProviderPaint, OnlyAnExtendedStyleChangeTakesTheSystemMenuStyleAway) {
                       ::GetWindowLongPtrW(wnd, GWL_EXSTYLE) | WS_EX_CONTROLPARENT);
   EXPECT_EQ(::GetWindowLongPtrW(wnd, GWL_STYLE) & WS_SYSMENU, 0);
   EXPECT_TRUE(provider->FCommonData->BGChanged);
+}
+
+TEST_F(ProviderPaint, AFormScrolledBeyondItsClientShowsSkinnedBarsInsideItsSkinnedFrame) {
+  TsSkinProvider* provider = Provided(bsSizeable, {biSystemMenu, biMinimize, biMaximize}, 400);
+  TForm& form = static_cast<TForm&>(*provider->Form);
+  auto* beyond = new TPanel(&form);
+  beyond->SetParent(&form);
+  beyond->SetBounds(600, 500, 40, 40);
+  Show(provider);
+  TacScrollWnd* bars = provider->FormScrolls();
+  ASSERT_NE(bars, nullptr);
+  ASSERT_TRUE(bars->sBarVert->fScrollVisible);
+  ASSERT_TRUE(bars->sBarHorz->fScrollVisible);
+  HWND wnd = form.Handle();
+  EXPECT_EQ(reinterpret_cast<TacHandlerBase*>(SendSkinCommand(wnd, SKINCMD_GETHANDLER, 0)),
+            static_cast<TacHandlerBase*>(bars));
+
+  // The bars lie between the client area and the frame's bands, in window coordinates.
+  RECT w{};
+  ::GetWindowRect(wnd, &w);
+  auto inWindow = [&](const TRect& r) {
+    return TRect{r.Left - w.left, r.Top - w.top, r.Right - w.left, r.Bottom - w.top};
+  };
+  const TRect vert = inWindow(VertScrollBarRect(*bars, wnd));
+  const TRect horz = inWindow(HorzScrollBarRect(*bars, wnd));
+  const TRect corner{vert.Left, horz.Top, vert.Right, horz.Bottom};
+  EXPECT_EQ(vert.Left, provider->OffsetX() + form.ClientWidth());
+  EXPECT_EQ(horz.Top, provider->OffsetY() + form.ClientHeight());
+  EXPECT_EQ(vert.Right - vert.Left, bars->ScrollBarMetric(false));
+
+  // On screen: the bars as the handler paints them, everything else as the cache holds it.
+  auto expected = NewDibBitmap32(form.Width(), form.Height());
+  DrawNCScrollBars(bars, wnd, -1, expected->Canvas()->Handle());
+  TBitmap& cache = *provider->FCommonData->FCacheBmp;
+  std::vector<TRect> besideBars = provider->Rects;
+  besideBars.insert(besideBars.end(), {vert, horz, corner});
+  std::int64_t onBars = -1, elsewhere = -1;
+  for (int attempt = 0; attempt < 5 && (onBars != 0 || elsewhere != 0); ++attempt) {
+    auto shot = Capture(form);
+    ASSERT_NE(shot, nullptr);
+    ASSERT_EQ(shot->Width(), cache.Width());
+    onBars = PaintDifference(*shot, *expected, vert) + PaintDifference(*shot, *expected, horz) +
+             PaintDifference(*shot, *expected, corner);
+    elsewhere = PaintDifference(*shot, cache, {0, 0, cache.Width(), cache.Height()}, besideBars);
+    if (onBars != 0 || elsewhere != 0) Settle(form);
+  }
+  EXPECT_EQ(onBars, 0);
+  EXPECT_EQ(elsewhere, 0);
+
+  // The corner between the bars sizes the form as the skin's grip does.
+  ASSERT_TRUE(manager->IsValidImgIndex(manager->ConstData.GripRightBottom));
+  EXPECT_EQ(provider->HitTest({w.left + corner.Right - 2, w.top + corner.Bottom - 2}),
+            HTBOTTOMRIGHT);
+  EXPECT_NE(provider->HitTest({w.left + corner.Left - 2, w.top + corner.Bottom - 2}),
+            HTBOTTOMRIGHT)
+      << "the horizontal bar beside the corner";
+
+  // Without the skin the form computes its frame as a form without a provider does.
+  manager->SetActive(false);
+  Settle(form);
+  auto plain = std::make_unique<TForm>(nullptr);
+  plain->SetBounds(30, 30, 400, 300);
+  auto* plainBeyond = new TPanel(plain.get());
+  plainBeyond->SetParent(plain.get());
+  plainBeyond->SetBounds(600, 500, 40, 40);
+  plain->Show();
+  EXPECT_EQ(provider->FormScrolls(), nullptr);
+  EXPECT_EQ(form.ClientWidth(), plain->ClientWidth());
+  EXPECT_EQ(form.ClientHeight(), plain->ClientHeight());
+}
+
+TEST_F(ProviderPaint, TheFormsBarsLeaveTheLibrarysCommandsToTheProvider) {
+  manager->Effects()->AllowGlowing = false;
+  TsSkinProvider* provider = Provided();
+  Show(provider);
+  ASSERT_NE(provider->FormScrolls(), nullptr);
+  HWND wnd = provider->Form->Handle();
+  // The form answers as its provider alone answers.
+  const std::uint32_t asked[] = {SKINCMD_ISSKINNED, SKINCMD_ISBGVARYING, SKINCMD_ISBGPENDING,
+                                 SKINCMD_GETBGCOLOR, SKINCMD_GETSKINDATA, SKINCMD_GETPROVIDER};
+  std::vector<LRESULT> alone;
+  provider->DropFormScrolls();
+  for (std::uint32_t command : asked) alone.push_back(SendSkinCommand(wnd, command, 0));
+  provider->UpdateFormScrolls();
+  ASSERT_NE(provider->FormScrolls(), nullptr);
+  for (std::size_t i = 0; i < std::size(asked); ++i)
+    EXPECT_EQ(SendSkinCommand(wnd, asked[i], 0), alone[i]) << "command " << asked[i];
+
+  // The mouse leaving the form ends its hot caption button.
+  provider->SetHotHT(HTCLOSE, true);
+  ASSERT_EQ(provider->ButtonClose.cpState, 1);
+  SendSkinCommand(wnd, SKINCMD_MOUSELEAVE, 0);
+  EXPECT_EQ(provider->ButtonClose.cpState, 0);
+  // A refresh reaches the provider: the form's background is no longer pending.
+  provider->FCommonData->FUpdating = true;
+  SendSkinCommand(wnd, SKINCMD_SKINREFRESH, reinterpret_cast<LPARAM>(manager.get()));
+  EXPECT_FALSE(provider->FCommonData->FUpdating);
 }
