@@ -235,7 +235,12 @@ String TfrxXMLItem::ChildName(int index) const {
   if (index < 0 || index >= Count()) IndexError(index);
   const std::string_view text = FPacked->Text;
   const size_t start = FPacked->Starts[static_cast<size_t>(index)] + 1;
-  return AnsiToString(text.substr(start, text.find_first_of(" />", start) - start));
+  const std::string_view name = text.substr(start, text.find_first_of(" />", start) - start);
+  // Names are aliases and class names: ASCII, which every code page reads alike, is taken as it
+  // is (the engine asks for the names of a page's elements before each page footer).
+  const bool ascii = std::all_of(name.begin(), name.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  return ascii ? AsciiToString(name) : AnsiToString(name);
 }
 
 namespace {
