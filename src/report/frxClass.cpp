@@ -405,6 +405,8 @@ void TfrxReportComponent::CopyStoredReportComponent(const TfrxReportComponent& s
     font.SetPitch(from.Pitch());
     font.SetStyle(from.Style());
     SetParentFont(false);
+  } else if (!ParentFont()) {
+    SetParentFont(true);  // a copy filled before from a memo with a font of its own
   }
   for (TRareText text : {rtDescription, rtOnAfterData, rtOnAfterPrint, rtOnBeforePrint,
                          rtOnPreviewClick, rtOnPreviewDblClick})

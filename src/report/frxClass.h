@@ -153,9 +153,9 @@ class TfrxComponent : public TComponent {
                             bool saveDefaultValues = false, bool streaming = false);
   // Copies the properties of another report object (not its children) through report XML.
   void Assign(const TPersistent* source) override;
-  // Gives this object, made a moment ago with its parent set, what copying the stored
-  // properties of `source` would give it, without walking them; false, having changed nothing,
-  // where only the walk gives that (another class, or values a plain copy would not reproduce).
+  // Gives this object, made a moment ago (or filled by this method before) with its parent set,
+  // what copying the stored properties of `source` gives a new object, without walking them;
+  // false, having changed nothing, where only the walk does (another class, values a copy lacks).
   virtual bool CopyStoredFrom(const TfrxComponent*) { return false; }
   // The same with the whole subtree.
   void AssignAll(TfrxComponent* source, bool streaming = false);

@@ -7,6 +7,7 @@
 #include "base/strutils.h"
 #include "report/frxAggregate.h"
 #include "report/frxBands.h"
+#include "report/frxCellCopies.h"
 #include "report/frxClass.h"
 #include "report/frxDataSet.h"
 #include "report/frxPages.h"
@@ -24,7 +25,9 @@ void TfrxHeaderList::RemoveItem(TfrxBand* band) {
 }
 
 TfrxEngine::TfrxEngine(TfrxReport* report)
-    : TfrxCustomEngine(report), FAggregates(std::make_unique<TfrxAggregateList>(report)) {}
+    : TfrxCustomEngine(report),
+      FAggregates(std::make_unique<TfrxAggregateList>(report)),
+      FCellCopies(std::make_unique<TfrxCellCopies>(report)) {}
 
 TfrxEngine::~TfrxEngine() = default;
 
@@ -133,6 +136,7 @@ void TfrxEngine::Finalize() {
   Guarded([this] { Report->DataSets().Finalize(); },
           [this] {
             RestoreVerticalObjects();
+            FCellCopies->Clear();
             Running = false;
             // The report may be reloaded after the run, freeing the page and its bands.
             FPage = nullptr;

@@ -18,6 +18,7 @@ inline constexpr Extended frxEngineEpsilon = 0.0001;
 
 class TfrxAggregateList;
 class TfrxBand;
+class TfrxCellCopies;
 class TfrxComponent;
 class TfrxDataBand;
 class TfrxDataSet;
@@ -212,6 +213,8 @@ class TfrxEngine : public TfrxCustomEngine {
     Extended Left;
   };
   std::vector<TMovedObject> FMovedObjects;
+  // The master band's copies of its objects for the cells of a row.
+  std::unique_ptr<TfrxCellCopies> FCellCopies;
   // Collects copies of the bands printed while subreports print on their parent.
   std::unique_ptr<TfrxNullBand> FOutputTo;
   // Lists of a band's printable objects, reused: a band prints for every row, and a list made

@@ -8,6 +8,7 @@
 #include "base/strutils.h"
 #include "report/frxAggregate.h"
 #include "report/frxBands.h"
+#include "report/frxCellCopies.h"
 #include "report/frxClass.h"
 #include "report/frxDMPClass.h"
 #include "report/frxEngine.h"
@@ -298,8 +299,11 @@ void TfrxEngine::FinishBand(TfrxBand* band) {
   Report->DoAfterPrint(band);
   band->AfterPrint();
   if (band->FOriginalObjectsCount != -1) {
-    while (static_cast<int>(band->Objects().size()) > band->FOriginalObjectsCount)
-      delete band->Objects().back();
+    while (static_cast<int>(band->Objects().size()) > band->FOriginalObjectsCount) {
+      // Cross-tab cells are kept for the next row; what subreports printed goes.
+      TfrxComponent* added = band->Objects().back();
+      if (!FCellCopies->Release(added)) delete added;
+    }
     band->FOriginalObjectsCount = -1;
   }
 }

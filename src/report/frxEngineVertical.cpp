@@ -7,12 +7,12 @@
 #include "base/strutils.h"
 #include "report/frxAggregate.h"
 #include "report/frxBands.h"
+#include "report/frxCellCopies.h"
 #include "report/frxClass.h"
 #include "report/frxDataSet.h"
 #include "report/frxEngine.h"
 #include "report/frxPages.h"
 #include "report/frxPreviewBase.h"
-#include "report/frxXMLSerializer.h"
 
 namespace {
 
@@ -165,9 +165,6 @@ void TfrxEngine::ShowVerticalBand(TfrxBand* band) {
         for (TfrxBand* header : std::vector<TfrxBand*>(FVHeaderList)) ShowBand(header);
       }
     }
-    // Copies take the object's stored properties directly, without a text between.
-    TfrxXMLSerializer serializer(nullptr);
-    serializer.SetOwner(Report);
     for (TfrxComponent* c : std::vector<TfrxComponent*>(band->Objects())) {
       auto obj = ClassCast<TfrxReportComponent>(c);
       if (obj == nullptr || obj->FOriginalBand != master) continue;
@@ -176,10 +173,7 @@ void TfrxEngine::ShowVerticalBand(TfrxBand* band) {
       Report->DoBeforePrint(obj);
       obj->GetData();
       Report->DoNotifyEvent(obj, obj->OnAfterData());
-      // Not owned by the report: freeing a copy then tells no other object of the report.
-      auto copy = static_cast<TfrxComponent*>(obj->ClassType()->CreateInstance(nullptr));
-      copy->SetParent(master);
-      serializer.CopyObject(obj, copy);
+      TfrxComponent* copy = FCellCopies->Make(obj, master);
       copy->SetAliasName(obj->AliasName());
       copy->FOriginalComponent = obj->FOriginalComponent;
       copy->SetLeft(copy->Left() + CurX);

@@ -322,10 +322,17 @@ bool TfrxMemoView::CopyStoredFrom(const TfrxComponent* source) {
       from.FormatCount() > 1 || !from.CopiesStoredDirectly())
     return false;
   CopyStoredView(from);
+  // A copy filled before from another memo drops what this one does not have.
+  if (!Style().empty()) SetStyle(String());
+  SetFlowTo(nullptr);
+  if (HighlightCount() > 0) Highlights()->Clear();
   SetStretchMode(from.StretchMode());
   SetAutoWidth(from.AutoWidth());
   SetCharSpacing(from.CharSpacing());
-  if (from.FormatCount() == 1) DisplayFormat()->Assign(from.DisplayFormat());
+  if (from.FormatCount() == 1)
+    DisplayFormat()->Assign(from.DisplayFormat());
+  else if (FormatCount() > 0)
+    Formats()->Clear();
   SetGapX(from.GapX());
   SetGapY(from.GapY());
   SetHAlign(from.HAlign());
@@ -341,9 +348,13 @@ bool TfrxMemoView::CopyStoredFrom(const TfrxComponent* source) {
   SetCursor(from.Cursor());
   SetDataField(from.DataField());
   // Looked up again through the copy's report, as reading the name does.
-  if (const String name = from.DataSetName(); !name.empty()) SetDataSetName(name);
-  // An empty text is not stored: the copy keeps its default.
-  if (!from.ExpressionDelimiters().empty()) SetExpressionDelimiters(from.ExpressionDelimiters());
+  if (const String name = from.DataSetName(); !name.empty())
+    SetDataSetName(name);
+  else
+    SetDataSet(nullptr);
+  // An empty text is not stored: the copy keeps (or takes again) the default.
+  SetExpressionDelimiters(from.ExpressionDelimiters().empty() ? String(u"[,]")
+                                                              : from.ExpressionDelimiters());
   SetFirstParaBreak(from.FirstParaBreak());
   SetLastParaBreak(from.LastParaBreak());
   SetLineSpacing(from.LineSpacing());

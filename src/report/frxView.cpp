@@ -102,7 +102,7 @@ void TfrxView::CopyStoredView(const TfrxView& source) {
   // Each line stores what differs from the frame, which the frame's own values set first: the
   // copy ends with the source's values, as Assign gives them.
   FFrame->Assign(source.FFrame.get());
-  FFill->Assign(source.FFill.get());
+  SetFill(source.FFill.get());
   FHyperlink->Assign(source.FHyperlink.get());
 }
 

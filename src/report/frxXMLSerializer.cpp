@@ -423,11 +423,11 @@ void TfrxXMLSerializer::CopyProperties(TPersistent* source, TCopySink& sink) {
   }
 }
 
-void TfrxXMLSerializer::CopyMemoText(TPersistent* source, TPersistent* target) {
+void TfrxXMLSerializer::CopyMemoText(TPersistent* source, TPersistent* target, bool clearEmpty) {
   auto memo = MemoTextOf(source);
   if (memo == nullptr) return;
   const String text = WithoutLastBreak(memo->MemoText());
-  if (text.empty()) return;
+  if (text.empty() && !clearEmpty) return;
   if (auto to = MemoTextOf(target)) {
     try {
       to->SetMemoText(text);
@@ -454,6 +454,12 @@ void TfrxXMLSerializer::CopyObject(TPersistent* source, TPersistent* target) {
   if (!(FHandleNestedProperties && component != nullptr &&
         component->ComponentStyle().Contains(csHandlesNestedProperties)))
     CopyPropData(source, target);
+}
+
+bool TfrxXMLSerializer::CopyObjectAgain(TfrxComponent* source, TfrxComponent* target) {
+  if (!target->CopyStoredFrom(source)) return false;
+  CopyMemoText(source, target, true);
+  return true;
 }
 
 void TfrxXMLSerializer::WriteItem(TfrxXMLItem* item, TfrxComponent* obj, bool isRoot,

@@ -66,6 +66,10 @@ class TfrxXMLSerializer : private TPropertySink {
   // would, without the text between: values keep every digit; references wait in the fixups as
   // read ones do.
   void CopyObject(TPersistent* source, TPersistent* target);
+  // The same for a `target` made a moment ago or filled by this method before (from any source):
+  // true when the object filled itself member by member, and may be filled so again; false,
+  // having changed nothing, where only CopyObject into a new object copies `source`.
+  bool CopyObjectAgain(TfrxComponent* source, TfrxComponent* target);
 
   // The class name followed by the attribute text: one object of a prepared page.
   String WriteComponentStr(TfrxComponent* component);
@@ -116,8 +120,9 @@ class TfrxXMLSerializer : private TPropertySink {
   bool WritePropData(TPersistent* obj, TMemoryStream& data);
   // The defined properties of `source` read into `target`, as "PropData" would carry them.
   void CopyPropData(TPersistent* source, TPersistent* target);
-  // The memo text, as reading the "Text" attribute sets it.
-  void CopyMemoText(TPersistent* source, TPersistent* target);
+  // The memo text, as reading the "Text" attribute sets it; an empty text, which is not
+  // stored, only where `clearEmpty` (a copy filled before holds another text).
+  void CopyMemoText(TPersistent* source, TPersistent* target, bool clearEmpty = false);
   void BeginReading(TComponent* root);
   // Resolves the pending references by name within `root`, then by component path.
   void FixupReferences(TComponent* root);

@@ -79,6 +79,43 @@ TEST(EngineVertical, AFooterFollowsTheColumnsAndAnEmptyDatasetPrintsNone) {
   EXPECT_TRUE(Cells(empty, 0, u"Master").empty()) << "neither header, columns nor footer";
 }
 
+// The cells of each row are copies of the band's objects as they are in that row: what an object
+// had in one row and not in the next (a font of its own, a frame) stays out of the next row.
+TEST(EngineVertical, EachRowsCellsShowTheirObjectAsItIsInThatRow) {
+  TEngineFixture r;
+  r.AddDataSet(u"Rows", {u"n"}, {{1}, {2}, {3}});
+  r.AddDataSet(u"Cols", {u"n"}, {{1}, {2}});
+  auto master = r.AddBand<TfrxMasterData>(u"Master", 0, 20);
+  master->SetDataSet(r.Report.GetDataset(u"Rows"));
+  TfrxMemoView* cell = r.AddMemo(master, u"Cell", u"[Cols.\"n\"]");
+  auto columns = r.AddBand<TfrxMasterData>(u"VData", 0, 0);
+  columns->SetVertical(true);
+  columns->SetBounds(0, 0, 100, 0);
+  columns->SetDataSet(r.Report.GetDataset(u"Cols"));
+  // The second row's object follows its band's font and has no frame.
+  r.Report.OnBeforePrint = [&](TfrxReportComponent* obj) {
+    if (obj != cell) return;
+    if (r.Report.GetDataset(u"Rows")->RecNo() == 1) {
+      cell->SetParentFont(true);
+      cell->Frame()->SetTyp({});
+    } else {
+      cell->Font()->SetStyle({fsBold});
+      cell->Frame()->SetTyp({ftLeft});
+    }
+  };
+  ASSERT_TRUE(r.Run()) << StringToUtf8(r.Report.Errors().Text());
+  std::vector<String> looks;
+  for (TfrxComponent* band : r.Report.PreviewPages()->GetPage(0)->Objects())
+    for (TfrxComponent* obj : band->Objects())
+      if (auto memo = dynamic_cast<TfrxCustomMemoView*>(obj)) {
+        const bool bold = memo->Font()->Style().Contains(fsBold);
+        const bool framed = memo->Frame()->Typ().Contains(ftLeft);
+        looks.push_back(Trim(memo->Text()) + (bold ? u" bold" : u"") + (framed ? u" framed" : u""));
+      }
+  EXPECT_EQ(looks, (std::vector<String>{u"1 bold framed", u"2 bold framed", u"1", u"2",
+                                        u"1 bold framed", u"2 bold framed"}));
+}
+
 // Columns grouped by their letter: a vertical group header 50 wide before the data band, a group
 // footer 50 wide after it; the footer shows the finished group's last record.
 struct GroupedCrossTab : TEngineFixture {

@@ -316,6 +316,39 @@ TEST(ReportXML, AssignCopiesPropertiesAndAssignAllTheSubtree) {
   EXPECT_EQ(sample.View2->Diff(&reference), u" Tag=\"3\"");
 }
 
+// A memo with every value it stores changed from what a new memo holds, and a font of its own:
+// it copies itself member by member.
+TfrxMemoView* EveryValueChanged(TfrxComponent* parent, const String& name) {
+  auto memo = MakeNamed<TfrxMemoView>(parent, name);
+  for (const TPropInfo* prop : TfrxMemoView::StaticClass()->Properties()) {
+    // A style, a dataset and another fill kind are what the walk alone copies.
+    if (!prop->IsWritable() || SameText(prop->Name(), u"Name") ||
+        SameText(prop->Name(), u"Style") || SameText(prop->Name(), u"DataSetName") ||
+        SameText(prop->Name(), u"FillType"))
+      continue;
+    switch (prop->Kind()) {
+      case tkEnumeration: {
+        const auto names = static_cast<std::int64_t>(prop->PropType()->EnumNames().size());
+        prop->SetOrd(memo, (prop->GetOrd(memo) + 1) % names);
+        break;
+      }
+      case tkSet: prop->SetOrd(memo, prop->GetOrd(memo) ^ 1); break;
+      case tkInteger: case tkInt64: prop->SetOrd(memo, prop->GetOrd(memo) + 7); break;
+      case tkFloat: prop->SetFloat(memo, prop->GetFloat(memo) + 3.25L); break;
+      case tkString: prop->SetStr(memo, u"Value" + prop->Name()); break;
+      default: break;
+    }
+  }
+  memo->SetText(u"[x]");
+  memo->Font()->SetStyle({fsBold});
+  memo->Frame()->SetTyp({ftLeft, ftTop});
+  memo->Frame()->TopLine()->SetColor(clGreen);
+  memo->DisplayFormat()->SetFormatStr(u"%d");
+  memo->Hyperlink()->SetKind(hkPageNumber);
+  memo->SetExpressionDelimiters(u"");  // not stored: the copy keeps its default
+  return memo;
+}
+
 // The engine copies objects with CopyObject where it once wrote and read their text; the copies
 // must come out as the text made them, also where the copy's class differs and names decide.
 TEST(ReportXML, CopyObjectGivesWhatTheTextGives) {
@@ -332,35 +365,8 @@ TEST(ReportXML, CopyObjectGivesWhatTheTextGives) {
   memo->Hyperlink()->SetValue(u"[x]");
   memo->SetTagStr(u"tag");
   memo->SetFlowTo(memo);
-  // Every value a memo stores changed from what a new memo holds, and a font of its own: the
-  // memo copies itself member by member and must give what the text gives.
-  auto plain = MakeNamed<TfrxMemoView>(sample.Page1, u"Memo2");
-  for (const TPropInfo* prop : TfrxMemoView::StaticClass()->Properties()) {
-    // A style, a dataset and another fill kind are what the walk alone copies.
-    if (!prop->IsWritable() || SameText(prop->Name(), u"Name") ||
-        SameText(prop->Name(), u"Style") || SameText(prop->Name(), u"DataSetName") ||
-        SameText(prop->Name(), u"FillType"))
-      continue;
-    switch (prop->Kind()) {
-      case tkEnumeration: {
-        const auto names = static_cast<std::int64_t>(prop->PropType()->EnumNames().size());
-        prop->SetOrd(plain, (prop->GetOrd(plain) + 1) % names);
-        break;
-      }
-      case tkSet: prop->SetOrd(plain, prop->GetOrd(plain) ^ 1); break;
-      case tkInteger: case tkInt64: prop->SetOrd(plain, prop->GetOrd(plain) + 7); break;
-      case tkFloat: prop->SetFloat(plain, prop->GetFloat(plain) + 3.25L); break;
-      case tkString: prop->SetStr(plain, u"Value" + prop->Name()); break;
-      default: break;
-    }
-  }
-  plain->SetText(u"[x]");
-  plain->Font()->SetStyle({fsBold});
-  plain->Frame()->SetTyp({ftLeft, ftTop});
-  plain->Frame()->TopLine()->SetColor(clGreen);
-  plain->DisplayFormat()->SetFormatStr(u"%d");
-  plain->Hyperlink()->SetKind(hkPageNumber);
-  plain->SetExpressionDelimiters(u"");  // not stored: the copy keeps its default
+  // Every stored value changed: the memo copies itself and must give what the text gives.
+  TfrxMemoView* plain = EveryValueChanged(sample.Page1, u"Memo2");
   TfrxMemoView probe(nullptr);
   EXPECT_TRUE(probe.CopyStoredFrom(plain));
 
@@ -409,6 +415,51 @@ TEST(ReportXML, CopyObjectGivesWhatTheTextGives) {
   EXPECT_EQ(copy.Text(), memo->Text());
   ASSERT_NE(ClassCast<TfrxGradientFill>(copy.Fill()), nullptr);
   EXPECT_EQ(static_cast<TfrxGradientFill*>(copy.Fill())->EndColor(), clRed);
+}
+
+// A cross-tab fills the copies of one row again for the cells of the next, each time from the
+// object as it is then: a copy filled again must hold what a new copy gets, whatever it held.
+TEST(ReportXML, CopyObjectAgainGivesWhatANewCopyGets) {
+  TSampleReport sample;
+  TfrxMemoView* changed = EveryValueChanged(sample.Page1, u"Changed");
+  changed->SetExpressionDelimiters(u"<,>");
+  changed->SetDataSetName(u"Elsewhere");  // no such dataset: the name alone is stored
+  // Follows its parent's font, no format, no text, delimiters not stored.
+  auto plain = MakeNamed<TfrxMemoView>(sample.Page1, u"Plain");
+  plain->SetExpressionDelimiters(u"");
+  struct TAgainCase {
+    const char* what;
+    TfrxMemoView* first;
+    TfrxMemoView* then;
+  };
+  for (const TAgainCase& c : {TAgainCase{"every value, then none", changed, plain},
+                              TAgainCase{"none, then every value", plain, changed},
+                              TAgainCase{"every value twice", changed, changed}}) {
+    SCOPED_TRACE(c.what);
+    TfrxXMLSerializer serializer(nullptr);
+    serializer.SetOwner(&sample.Report);
+    TfrxMemoView again(nullptr), fresh(nullptr);
+    again.SetParent(sample.Page2);
+    fresh.SetParent(sample.Page2);
+    ASSERT_TRUE(serializer.CopyObjectAgain(c.first, &again));
+    ASSERT_TRUE(serializer.CopyObjectAgain(c.then, &again));
+    serializer.CopyObject(c.then, &fresh);
+    EXPECT_EQ(serializer.ObjToXML(&again), serializer.ObjToXML(&fresh));
+    EXPECT_EQ(again.Text(), fresh.Text());
+    EXPECT_EQ(again.ExpressionDelimiters(), fresh.ExpressionDelimiters());
+    EXPECT_EQ(again.FormatCount(), fresh.FormatCount());
+  }
+
+  // A memo only the walk copies leaves the copy as it was.
+  auto highlighted = MakeNamed<TfrxMemoView>(sample.Page1, u"Highlighted");
+  highlighted->Highlights()->Add()->SetCondition(u"Value > 1");
+  TfrxXMLSerializer serializer(nullptr);
+  TfrxMemoView again(nullptr);
+  again.SetParent(sample.Page2);
+  ASSERT_TRUE(serializer.CopyObjectAgain(changed, &again));
+  const String before = serializer.ObjToXML(&again);
+  EXPECT_FALSE(serializer.CopyObjectAgain(highlighted, &again));
+  EXPECT_EQ(serializer.ObjToXML(&again), before);
 }
 
 }  // namespace
