@@ -41,12 +41,21 @@ function(velmora_layer name)
     endif()
   endforeach()
 
+  # The Windows files of the layers from ui on share a precompiled header of the Windows
+  # headers; base's own few include theirs.
+  set(windows NONE)
+  if(WIN32 AND L_WIN_ONLY)
+    set(windows ALL)
+  elseif(WIN32 AND "ui" IN_LIST L_DEPS)
+    set(windows SPLIT)
+  endif()
+
   if(sources)
-    add_library(velmora_${name} STATIC ${sources})
-    velmora_unity_batches(velmora_${name} ${sources})
+    add_library(velmora_${name} STATIC)
     target_include_directories(velmora_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-    target_compile_options(velmora_${name} PRIVATE ${VELMORA_WARNINGS})
     target_link_libraries(velmora_${name} PUBLIC ${deps} velmora_platform)
+    velmora_compile_sources(velmora_${name} library ${windows} LINK ${deps} velmora_platform
+      SOURCES ${sources})
   else()
     add_library(velmora_${name} INTERFACE)
     target_include_directories(velmora_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
@@ -54,28 +63,119 @@ function(velmora_layer name)
   endif()
 
   if(tests)
-    add_executable(test_${name} ${tests} ${test_support})
-    velmora_unity_batches(test_${name} ${tests} ${test_support})
-    if(VELMORA_UNITY)
-      # A fixture in a test file's unnamed namespace is the base of the classes TEST_F makes; GCC
-      # warns about that in any file a batch includes, yet each test file is included once only.
-      target_compile_options(test_${name} PRIVATE -Wno-subobject-linkage)
-    endif()
-    target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src
-      ${PROJECT_SOURCE_DIR}/resources)
-    target_compile_options(test_${name} PRIVATE ${VELMORA_WARNINGS} ${VELMORA_TEST_OPTIONS})
-    target_compile_definitions(test_${name} PRIVATE
-      VELMORA_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
-      VELMORA_RESOURCES="${PROJECT_SOURCE_DIR}/resources"
-      VELMORA_TEST_SKINS="${CMAKE_BINARY_DIR}/skins")
+    add_executable(test_${name})
+    target_link_libraries(test_${name} PRIVATE velmora_${name} velmora_test_main)
+    velmora_compile_sources(test_${name} test ${windows} LINK velmora_${name} velmora_test_main
+      SOURCES ${tests} ${test_support})
     # Skin tests read the test skins drawn at build time (tests/tools).
     if(L_DIR MATCHES "^skin/")
       add_dependencies(test_${name} test_skins)
     endif()
-    target_link_libraries(test_${name} PRIVATE velmora_${name} velmora_test_main)
     velmora_batch_test(${name} test_${name})
     set_tests_properties(${name} PROPERTIES LABELS ${name})
   endif()
+endfunction()
+
+# velmora_compile_sources(<target> <library|test> <NONE|SPLIT|ALL> LINK <libraries...>
+#                         SOURCES <sources...>)
+#
+# Adds the sources to a layer's library or test program with the compile settings of their kind,
+# in unity batches, the tests over a precompiled header shared by all of them. With SPLIT,
+# the Windows files (*_win.cpp, *_win_test.cpp, *_win_support.cpp) compile apart, in the object
+# library <target>_win (linked to LINK for its settings) over a precompiled header that also
+# holds the Windows headers; with ALL every file is a Windows file.
+function(velmora_compile_sources target kind windows)
+  cmake_parse_arguments(C "" "" "LINK;SOURCES" ${ARGN})
+  set(portable ${C_SOURCES})
+  set(native "")
+  if(windows STREQUAL "ALL")
+    set(native ${portable})
+    set(portable "")
+  elseif(windows STREQUAL "SPLIT")
+    set(native ${portable})
+    list(FILTER native INCLUDE REGEX "_win(_test|_support)?\\.cpp$")
+    list(FILTER portable EXCLUDE REGEX "_win(_test|_support)?\\.cpp$")
+  endif()
+  velmora_settings(${kind} ${target})
+  if(portable)
+    target_sources(${target} PRIVATE ${portable})
+    velmora_unity_batches(${target} ${portable})
+    # The standard library alone costs a library's batch about as much to load precompiled as
+    # to parse: only the tests (GoogleTest) and the Windows files gain.
+    if(kind STREQUAL "test")
+      velmora_precompiled_headers(${target} ${kind})
+    endif()
+  endif()
+  if(native)
+    set(objects ${target})
+    if(portable)
+      set(objects ${target}_win)
+      add_library(${objects} OBJECT)
+      velmora_settings(${kind} ${objects})
+      target_link_libraries(${objects} PRIVATE ${C_LINK})
+      target_sources(${target} PRIVATE $<TARGET_OBJECTS:${objects}>)
+    endif()
+    target_sources(${objects} PRIVATE ${native})
+    velmora_unity_batches(${objects} ${native})
+    velmora_precompiled_headers(${objects} ${kind}_win)
+  endif()
+endfunction()
+
+# velmora_settings(<library|test> <target>): what every library or test program compiles with.
+function(velmora_settings kind target)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  if(kind STREQUAL "library")
+    target_compile_options(${target} PRIVATE ${VELMORA_WARNINGS})
+    return()
+  endif()
+  if(VELMORA_UNITY)
+    # A fixture in a test file's unnamed namespace is the base of the classes TEST_F makes; GCC
+    # warns about that in any file a batch includes, yet each test file is included once only.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests
+    ${PROJECT_SOURCE_DIR}/resources)
+  target_compile_options(${target} PRIVATE ${VELMORA_WARNINGS} ${VELMORA_TEST_OPTIONS})
+  target_compile_definitions(${target} PRIVATE
+    VELMORA_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
+    VELMORA_RESOURCES="${PROJECT_SOURCE_DIR}/resources"
+    VELMORA_TEST_SKINS="${CMAKE_BINARY_DIR}/skins")
+endfunction()
+
+# velmora_precompiled_headers(<target> <library|test|library_win|test_win>)
+#
+# With VELMORA_PCH on (the default), the headers nearly every batch of a kind includes are parsed
+# once, by the object library velmora_pch_<kind> compiled with that kind's settings, and the
+# target reuses its precompiled header (GCC takes one only under the same options). A batch of
+# sixteen Windows files compiles in about a fifth less CPU time, a test batch about a tenth.
+option(VELMORA_PCH "Precompile the headers common to the libraries and to the tests" ON)
+set(VELMORA_PCH_HEADERS <algorithm> <array> <cmath> <cstdint> <cstring> <functional> <map>
+    <memory> <optional> <string> <string_view> <utility> <vector>)
+function(velmora_precompiled_headers target kind)
+  if(NOT VELMORA_PCH)
+    return()
+  endif()
+  set(owner velmora_pch_${kind})
+  if(NOT TARGET ${owner})
+    set(headers ${VELMORA_PCH_HEADERS})
+    if(kind MATCHES "^test")
+      list(APPEND headers <gtest/gtest.h>)
+    endif()
+    if(kind MATCHES "_win$")
+      # Written as it is, so the generated header is the same in every checkout.
+      list(APPEND headers [["ui/win32.h"]])
+    endif()
+    string(REGEX REPLACE "_win$" "" settings ${kind})
+    set(anchor ${CMAKE_BINARY_DIR}/pch/${kind}.cpp)
+    file(CONFIGURE OUTPUT ${anchor} CONTENT "// The precompiled header's own target compiles nothing else.\n")
+    add_library(${owner} OBJECT ${anchor})
+    velmora_settings(${settings} ${owner})
+    if(settings STREQUAL "test")
+      target_link_libraries(${owner} PRIVATE velmora_test_main)
+    endif()
+    target_precompile_headers(${owner} PRIVATE ${headers})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${owner})
 endfunction()
 
 # velmora_unity_batches(<target> <sources...>)
