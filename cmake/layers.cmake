@@ -1,13 +1,14 @@
 # velmora_layer(<name> DIR <dir under src/> [DEPS layers...] [LIBS targets...] [WIN_ONLY]
-#               [NO_LIBRARY_MAIN])
+#               [NO_LIBRARY_MAIN] [OWN_DISPLAY])
 #
 # A layer is the static library velmora_<name> made of src/<dir>/*.cpp, and the test program
 # test_<name> made of tests/<dir>/*_test.cpp. Files named *_win.cpp / *_win_test.cpp use Windows
 # headers and build only in the win configuration; *_host.cpp is the host side of a seam. A win
 # test program also takes the resource scripts tests/<dir>/*.rc.
+# OWN_DISPLAY: the test program runs on a display of its own (see velmora_batch_test).
 # Adding a file to a layer needs no edit here.
 function(velmora_layer name)
-  cmake_parse_arguments(L "WIN_ONLY;NO_LIBRARY_MAIN" "DIR" "DEPS;LIBS" ${ARGN})
+  cmake_parse_arguments(L "WIN_ONLY;NO_LIBRARY_MAIN;OWN_DISPLAY" "DIR" "DEPS;LIBS" ${ARGN})
   if(L_WIN_ONLY AND NOT WIN32)
     return()
   endif()
@@ -71,7 +72,11 @@ function(velmora_layer name)
     if(L_DIR MATCHES "^skin/")
       add_dependencies(test_${name} test_skins)
     endif()
-    velmora_batch_test(${name} test_${name})
+    set(own_display "")
+    if(L_OWN_DISPLAY)
+      set(own_display OWN_DISPLAY)
+    endif()
+    velmora_batch_test(${name} test_${name} ${own_display})
     set_tests_properties(${name} PROPERTIES LABELS ${name})
   endif()
 endfunction()
@@ -209,7 +214,7 @@ function(velmora_unity_batches target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endfunction()
 
-# velmora_batch_test(<test name> <test program target> [program arguments...])
+# velmora_batch_test(<test name> <test program target> [OWN_DISPLAY] [program arguments...])
 #
 # One CTest test that runs the program's tests through tools/gtest_batch.py: they share a process
 # (under Wine a process costs far more than most tests), a failing or crashing test is named in
@@ -217,23 +222,32 @@ endfunction()
 # purpose, leaves a modal loop open, changes state for good) gets one when its suite or its name
 # begins with OwnProcess_. GTEST_SHUFFLE=1 GTEST_RANDOM_SEED=<n> in the environment shuffles them.
 # VELMORA_TEST_LAUNCHER, when set, is a command the runner is started under.
+# OWN_DISPLAY (Windows only): the programs whose tests move the mouse, take the focus or the
+# foreground, or read the screen back would disturb each other on one display and one wineserver;
+# each such run gets a display and a Wine prefix of its own (tools/with-own-display), so that they
+# still run side by side.
 find_program(VELMORA_SYSTEM_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 function(velmora_batch_test name target)
-  add_test(NAME ${name} COMMAND ${VELMORA_TEST_LAUNCHER}
+  cmake_parse_arguments(B "OWN_DISPLAY" "" "" ${ARGN})
+  set(launcher ${VELMORA_TEST_LAUNCHER})
+  if(B_OWN_DISPLAY AND WIN32)
+    list(PREPEND launcher ${PROJECT_SOURCE_DIR}/tools/with-own-display)
+  endif()
+  add_test(NAME ${name} COMMAND ${launcher}
     ${VELMORA_SYSTEM_PYTHON3} ${PROJECT_SOURCE_DIR}/tools/gtest_batch.py
     --name ${name} --results ${CMAKE_BINARY_DIR}/test-results/${name}.txt --
-    ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${target}> ${ARGN})
+    ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${target}> ${B_UNPARSED_ARGUMENTS})
   set_tests_properties(${name} PROPERTIES TIMEOUT 3600)
 endfunction()
 
 # velmora_composited_tests(<layer>): the layer's tests of suites named Composited* read partial
 # alpha back from the screen, which needs a compositing manager on the display. They run in a
-# CTest test of their own (<layer>_composited) under tools/with-compositor, alone on the display;
-# the layer's own test leaves them out and sees the display as every other test does.
+# CTest test of their own (<layer>_composited) under tools/with-compositor, on a display of their
+# own; the layer's own test leaves them out and sees a display without a compositor.
 function(velmora_composited_tests name)
   set(VELMORA_TEST_LAUNCHER ${PROJECT_SOURCE_DIR}/tools/with-compositor)
-  velmora_batch_test(${name}_composited test_${name})
-  set_tests_properties(${name}_composited PROPERTIES RUN_SERIAL TRUE LABELS ${name}
+  velmora_batch_test(${name}_composited test_${name} OWN_DISPLAY)
+  set_tests_properties(${name}_composited PROPERTIES LABELS ${name}
     ENVIRONMENT GTEST_FILTER=Composited*)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT GTEST_FILTER=-Composited*)
 endfunction()
