@@ -243,11 +243,13 @@ endfunction()
 # velmora_composited_tests(<layer>): the layer's tests of suites named Composited* read partial
 # alpha back from the screen, which needs a compositing manager on the display. They run in a
 # CTest test of their own (<layer>_composited) under tools/with-compositor, on a display of their
-# own; the layer's own test leaves them out and sees a display without a compositor.
+# own; the layer's own test leaves them out and sees a display without a compositor. They still
+# run while no other test does: beside busy test programs the compositing manager fell behind
+# and a half see-through frame never reached the screen within the test's wait.
 function(velmora_composited_tests name)
   set(VELMORA_TEST_LAUNCHER ${PROJECT_SOURCE_DIR}/tools/with-compositor)
   velmora_batch_test(${name}_composited test_${name} OWN_DISPLAY)
-  set_tests_properties(${name}_composited PROPERTIES LABELS ${name}
+  set_tests_properties(${name}_composited PROPERTIES RUN_SERIAL TRUE LABELS ${name}
     ENVIRONMENT GTEST_FILTER=Composited*)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT GTEST_FILTER=-Composited*)
 endfunction()
