@@ -83,8 +83,9 @@ class ListViewHandlers : public testing::Test {
     ScrollTracking = TacScrollTracking{};
   }
 
+  // Filled while hidden: under Wine each item added to a shown list costs tens of milliseconds.
   HWND MakeList(DWORD view) {
-    HWND list = ::CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | view, 10, 10, 360,
+    HWND list = ::CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"", WS_CHILD | view, 10, 10, 360,
                                   260, parent, nullptr, ::GetModuleHandleW(nullptr), nullptr);
     for (int c = 0; c < 2; ++c) {
       wchar_t title[] = L"Title";
@@ -99,6 +100,7 @@ class ListViewHandlers : public testing::Test {
       item.pszText = text;
       ::SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
     }
+    ::ShowWindow(list, SW_SHOWNA);
     return list;
   }
   template <class T>
