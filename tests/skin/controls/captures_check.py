@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Compares the screen captures of skinned controls (SkinCapturesForTheChecker) with the images
-the skin maker expects, by ImageMagick's `compare -metric AE`: every compared pixel must agree.
+the skin maker expects: every compared pixel must agree in its colour (alpha is left out).
 
 usage: captures_check.py EXPECTED_FOLDER CAPTURES_FOLDER GROUP
 EXPECTED_FOLDER holds <scene>.png and index.json; the scenes of GROUP must have their capture
@@ -8,34 +8,100 @@ EXPECTED_FOLDER holds <scene>.png and index.json; the scenes of GROUP must have 
 of the comparison: what the control draws itself, such as the text inside a frame. A capture with
 a text reference (<scene>.text.bmp, the test's DrawTextW drawing of the text over the expected
 background, and <scene>.text, where it lies) has that area compared with the reference instead.
+The pictures are read here, not by a tool started for each: the skin maker's PNG files (8-bit RGBA,
+unfiltered) and the tests' 24-bit BMP files.
 Prints each problem; exits 1 when there is one."""
 import json
 import os
-import subprocess
+import struct
 import sys
-import tempfile
+import zlib
 
 
-def size_of(path):
-    out = subprocess.run(["identify", "-format", "%w %h", path], capture_output=True, text=True, check=True)
-    w, h = out.stdout.split()
-    return int(w), int(h)
+class RgbPicture:
+    """A picture's colours: `rows` holds one bytes object of R, G, B triples per row, top first."""
+
+    def __init__(self, width, height, rows):
+        self.width, self.height, self.rows = width, height, rows
+
+    def crop(self, left, top, right, bottom):
+        """The part inside the rectangle, which is clipped to the picture."""
+        left, top = max(left, 0), max(top, 0)
+        right, bottom = max(min(right, self.width), left), max(min(bottom, self.height), top)
+        rows = [row[left * 3:right * 3] for row in self.rows[top:bottom]]
+        return RgbPicture(right - left, bottom - top, rows)
 
 
-def opaque_rgb(source, target, how):
-    """The picture as plain RGB, what is not compared painted black."""
-    args = ["convert", source, "-alpha", "off", "-type", "TrueColor", "-fill", "black"]
-    for left, top, right, bottom in how["blank"]:
-        args += ["-draw", f"rectangle {left},{top} {right - 1},{bottom - 1}"]
-    subprocess.run(args + [target], check=True)
+def _rgb(line, order, size):
+    """The R, G, B triples of a row whose pixels are `size` bytes, colours at the offsets `order`."""
+    out = bytearray(len(line) // size * 3)
+    for i, at in enumerate(order):
+        out[i::3] = line[at::size]
+    return bytes(out)
 
 
-def differing_pixels(expected, capture):
-    out = subprocess.run(["compare", "-metric", "AE", expected, capture, "null:"], capture_output=True, text=True)
-    try:
-        return int(float(out.stderr.split()[0]))
-    except (IndexError, ValueError):
+def read_png(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError(f"{path}: not a PNG file")
+    at, header, compressed = 8, None, []
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        at += 12 + length
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            compressed.append(body)
+        elif kind == b"IEND":
+            break
+    width, height, depth, color, _, _, interlace = header
+    if (depth, color, interlace) != (8, 6, 0):
+        raise ValueError(f"{path}: only 8-bit RGBA PNG files without interlacing are read")
+    data, stride = zlib.decompress(b"".join(compressed)), width * 4 + 1
+    rows = [data[y * stride:(y + 1) * stride] for y in range(height)]
+    # The skin maker writes every scanline unfiltered.
+    if any(row[0] != 0 for row in rows):
+        raise ValueError(f"{path}: only PNG files with unfiltered scanlines are read")
+    return RgbPicture(width, height, [_rgb(row[1:], (0, 1, 2), 4) for row in rows])
+
+
+def read_bmp(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:2] != b"BM":
+        raise ValueError(f"{path}: not a BMP file")
+    offset, = struct.unpack_from("<I", data, 10)
+    width, height, _, bits, compression = struct.unpack_from("<iiHHI", data, 18)
+    if (bits, compression) != (24, 0):
+        raise ValueError(f"{path}: only uncompressed 24-bit BMP files are read")
+    stride = (width * 3 + 3) & ~3
+    rows = []
+    for y in range(abs(height)):
+        rows.append(_rgb(data[offset + y * stride:offset + y * stride + width * 3], (2, 1, 0), 3))
+    if height > 0:
+        rows.reverse()
+    return RgbPicture(width, abs(height), rows)
+
+
+def read_picture(path):
+    return read_png(path) if path.lower().endswith(".png") else read_bmp(path)
+
+
+def differing_pixels(a, b, blank=()):
+    """The pixels whose colours differ, outside the `blank` rectangles; -1 when the sizes differ."""
+    if (a.width, a.height) != (b.width, b.height):
         return -1
+    count = 0
+    for y, (row_a, row_b) in enumerate(zip(a.rows, b.rows)):
+        if row_a == row_b:
+            continue
+        left_out = [(left, right) for left, top, right, bottom in blank if top <= y < bottom]
+        for x in range(a.width):
+            if row_a[x * 3:x * 3 + 3] != row_b[x * 3:x * 3 + 3]:
+                count += not any(lo <= x < hi for lo, hi in left_out)
+    return count
 
 
 def text_area(captures_dir, scene):
@@ -47,17 +113,16 @@ def text_area(captures_dir, scene):
         return [int(v) for v in f.read().split()]
 
 
-def differing_text(work, scene, capture, reference, area):
-    """The pixels of the capture's text area that differ from the reference (-1: sizes differ)."""
+def differing_text(capture, reference, area):
+    """The pixels of the capture's text area that differ from the reference (-1: sizes differ).
+    Where the area reaches past the capture's edge, only the part inside it is compared."""
     left, top, right, bottom = area
-    if size_of(reference) != (right - left, bottom - top):
+    if (reference.width, reference.height) != (right - left, bottom - top):
         return -1
-    cut = os.path.join(work, scene + ".text.png")
-    subprocess.run(["convert", capture, "-alpha", "off", "-type", "TrueColor", "-crop",
-                    f"{right - left}x{bottom - top}+{left}+{top}", "+repage", cut], check=True)
-    plain = os.path.join(work, scene + ".reference.png")
-    subprocess.run(["convert", reference, "-alpha", "off", "-type", "TrueColor", plain], check=True)
-    return differing_pixels(plain, cut)
+    inside = capture.crop(left, top, right, bottom)
+    skip_x, skip_y = max(-left, 0), max(-top, 0)
+    shown = reference.crop(skip_x, skip_y, skip_x + inside.width, skip_y + inside.height)
+    return differing_pixels(inside, shown)
 
 
 def main():
@@ -65,34 +130,33 @@ def main():
     with open(os.path.join(expected_dir, "index.json")) as f:
         scenes = json.load(f)
     problems = []
-    with tempfile.TemporaryDirectory() as work:
-        for scene, how in sorted(scenes.items()):
-            if how["group"] != group:
-                continue
-            expected = os.path.join(expected_dir, scene + ".png")
-            capture = os.path.join(captures_dir, scene + ".bmp")
-            if not os.path.exists(capture):
-                problems.append(f"{scene}: no capture")
-                continue
-            if size_of(expected) != size_of(capture):
-                problems.append(f"{scene}: captured {size_of(capture)}, expected {size_of(expected)}")
-                continue
-            text = text_area(captures_dir, scene)
-            if text is not None:
-                how = dict(how, blank=how["blank"] + [text])
-            a, b = os.path.join(work, scene + ".expected.png"), os.path.join(work, scene + ".capture.png")
-            opaque_rgb(expected, a, how)
-            opaque_rgb(capture, b, how)
-            different = differing_pixels(a, b)
+    for scene, how in sorted(scenes.items()):
+        if how["group"] != group:
+            continue
+        capture_file = os.path.join(captures_dir, scene + ".bmp")
+        if not os.path.exists(capture_file):
+            problems.append(f"{scene}: no capture")
+            continue
+        expected = read_picture(os.path.join(expected_dir, scene + ".png"))
+        capture = read_picture(capture_file)
+        if (expected.width, expected.height) != (capture.width, capture.height):
+            problems.append(f"{scene}: captured {(capture.width, capture.height)}, "
+                            f"expected {(expected.width, expected.height)}")
+            continue
+        text = text_area(captures_dir, scene)
+        blank = how["blank"] + ([text] if text is not None else [])
+        different = differing_pixels(expected, capture, blank)
+        if different != 0:
+            problems.append(f"{scene}: {different} pixels differ from the expected image")
+            continue
+        if text is not None:
+            reference = read_picture(os.path.join(captures_dir, scene + ".text.bmp"))
+            different = differing_text(capture, reference, text)
             if different != 0:
-                problems.append(f"{scene}: {different} pixels differ from the expected image")
+                problems.append(f"{scene}: {different} pixels of the text differ from its DrawTextW "
+                                "reference")
                 continue
-            if text is not None:
-                different = differing_text(work, scene, capture, os.path.join(captures_dir, scene + ".text.bmp"), text)
-                if different != 0:
-                    problems.append(f"{scene}: {different} pixels of the text differ from its DrawTextW reference")
-                    continue
-            print(f"{scene}: equal")
+        print(f"{scene}: equal")
     for p in problems:
         print(p)
     return 1 if problems else 0

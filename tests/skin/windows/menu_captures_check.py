@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Compares the screen captures of skinned pop-up menus (MenuCapturesForTheChecker) with the images
-the skin maker composes for them from its "Captured menus" skin, by ImageMagick's
-`compare -metric AE`: every pixel of the window's region must agree.
+the skin maker composes for them from its "Captured menus" skin: every pixel of the window's region
+must agree in its colour.
 
 usage: menu_captures_check.py CAPTURES_FOLDER
 Every <scene>.json in CAPTURES_FOLDER (what the system decided: the window's size, its client area,
@@ -11,13 +11,12 @@ one or when no scene was captured."""
 import glob
 import os
 import sys
-import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "tools"))
 sys.path.insert(0, os.path.join(HERE, "..", "controls"))
 
-from captures_check import differing_pixels, opaque_rgb  # noqa: E402
+from captures_check import differing_pixels, read_picture  # noqa: E402
 from skinmaker import menus  # noqa: E402
 from skinmaker.build import build  # noqa: E402
 from skinmaker.loader import LoadedSkin  # noqa: E402
@@ -38,11 +37,8 @@ def main():
             continue
         expected = os.path.join(folder, scene + ".expected.png")
         menus.write_expected(picture, expected)
-        with tempfile.TemporaryDirectory() as work:
-            a, b = os.path.join(work, "expected.png"), os.path.join(work, "capture.png")
-            opaque_rgb(expected, a, {"blank": blank})
-            opaque_rgb(os.path.join(folder, scene + ".bmp"), b, {"blank": blank})
-            different = differing_pixels(a, b)
+        capture = read_picture(os.path.join(folder, scene + ".bmp"))
+        different = differing_pixels(read_picture(expected), capture, blank)
         if different != 0:
             problems.append(f"{scene}: {different} pixels differ from the expected image")
         else:
