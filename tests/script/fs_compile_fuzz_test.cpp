@@ -86,7 +86,12 @@ TEST(CompilerFuzz, DamagedProgramsCompileOrFailWithAMessage) {
     lines.LoadFromFile(kFuzzedPrograms + name);
     sources.push_back({language, Tokens(lines.Text())});
   }
+  // The bindings and declarations are the same for every program: one scope holds them, and
+  // each program compiles in a script of its own under it, as a report's script does.
   TDeclarations declarations;
+  TfsScript bindings(nullptr);
+  bindings.AddRTTI();
+  declarations.Declare(bindings);
   std::mt19937 random(20261212);
   int compiled = 0;
   for (int round = 0; round < 5000; ++round) {
@@ -106,9 +111,8 @@ TEST(CompilerFuzz, DamagedProgramsCompileOrFailWithAMessage) {
     SCOPED_TRACE(StringToUtf8(text));
 
     TfsScript script(nullptr);
-    script.AddRTTI();
+    script.SetParent(&bindings);
     script.SetSyntaxType(source.Language);
-    declarations.Declare(script);
     script.Lines()->SetText(text);
     TBytesStream il;
     bool ok = false;
@@ -116,9 +120,8 @@ TEST(CompilerFuzz, DamagedProgramsCompileOrFailWithAMessage) {
       ok = script.GetILCode(il);
       if (ok) {
         TfsScript rebuilt(nullptr);
-        rebuilt.AddRTTI();
+        rebuilt.SetParent(&bindings);
         rebuilt.SetSyntaxType(source.Language);
-        declarations.Declare(rebuilt);
         il.SetPosition(0);
         ok = rebuilt.SetILCode(il);
         if (!ok) {
