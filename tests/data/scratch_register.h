@@ -59,6 +59,8 @@ class TScratchRegister {
                             StringView password = kPassword) {
     TSQLiteDatabase::Create(Path(), password);
     auto db = TSQLiteDatabase::Open(Path(), password);
+    // One transaction: under Wine each row committed alone costs a journal file's round trip.
+    db->Execute(u"BEGIN");
     for (const TCarnetRow& row : rows) {
       TSQLiteStatement s(*db,
                          u"INSERT INTO carnet (n_ccp, nom_prenom, n_tel, qte_carnet, "
@@ -73,11 +75,13 @@ class TScratchRegister {
       if (row.Obs) s.BindText(s.ParameterIndex(u"O"), *row.Obs);
       s.Execute();
     }
+    db->Execute(u"COMMIT");
   }
 
   // Gold cards in N_Id order 1, 2, ...
   void AddGoldCards(const std::vector<TGoldCardRow>& rows) const {
     auto db = TSQLiteDatabase::Open(Path(), kPassword);
+    db->Execute(u"BEGIN");
     for (const TGoldCardRow& row : rows) {
       TSQLiteStatement s(*db,
                          u"INSERT INTO golden_cards (L_Name, F_Name, Card_Num, Status, Delivry_D) "
@@ -89,6 +93,7 @@ class TScratchRegister {
       if (row.Delivered) s.BindDouble(s.ParameterIndex(u"D"), *row.Delivered);
       s.Execute();
     }
+    db->Execute(u"COMMIT");
   }
 
   // A statement (SQLite's dialect) run from outside the application, as another process would.
