@@ -156,7 +156,11 @@ TEST_F(EditHandlers, WhatTheControlsOwnPaintingIsSpared) {
     SCOPED_TRACE("a memo with a visible bar paints no frame of its own");
     auto* m = Add<TCounting<TMemo>>(150, 10, 120, 80);
     m->SetScrollBars(ssVertical);
-    for (int i = 0; i < 30; ++i) m->Lines()->Add(u"line");
+    // Thirty lines in one go: each line added alone sets the shown memo's whole text again.
+    String text = u"line";
+    for (int i = 1; i < 30; ++i) text += u"\r\nline";
+    m->SetText(text);
+    ASSERT_EQ(m->Lines()->Count(), 30);
     TacEditWnd& handler = Attach(m->Handle(), m);
     ASSERT_TRUE(handler.ScrollVisible(false));
     m->NCPaints = 0;
