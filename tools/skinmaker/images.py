@@ -1,5 +1,5 @@
 """Pictures in memory (RGBA rows) and their files: PNG, 24-bit BMP and 32-bit BMP with inverted alpha
-written here, JPEG by convert."""
+written here, JPEG by convert; the tests' 24-bit BMP files read here."""
 import os
 import struct
 import subprocess
@@ -65,6 +65,27 @@ def bmp32_inverted_alpha_bytes(picture, key=(255, 0, 255)):
     body = b"".join(bytes(c for px in row for c in stored(*px)) for row in reversed(picture.rows))
     info = struct.pack("<IiiHHIIiiII", 40, picture.width, picture.height, 1, 32, 0, len(body), 2835, 2835, 0, 0)
     return struct.pack("<2sIHHI", b"BM", 14 + len(info) + len(body), 0, 0, 14 + len(info)) + info + body
+
+
+def bmp24_rgb_rows(path):
+    """The colours of an uncompressed 24-bit BMP file, as the tests save their captures and text
+    drawings: its width, its height and one bytes object of R, G, B triples per row, top first."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:2] != b"BM":
+        raise ValueError(f"{path}: not a BMP file")
+    offset, = struct.unpack_from("<I", data, 10)
+    width, height, _, bits, compression = struct.unpack_from("<iiHHI", data, 18)
+    if (bits, compression) != (24, 0):
+        raise ValueError(f"{path}: only uncompressed 24-bit BMP files are read")
+    stride, rows = (width * 3 + 3) & ~3, []
+    for y in range(abs(height)):
+        stored, row = data[offset + y * stride:offset + y * stride + width * 3], bytearray(width * 3)
+        row[0::3], row[1::3], row[2::3] = stored[2::3], stored[1::3], stored[0::3]
+        rows.append(bytes(row))
+    if height > 0:  # bottom-up
+        rows.reverse()
+    return width, abs(height), rows
 
 
 def jpeg_bytes(picture):

@@ -10,12 +10,11 @@ strips copied from that background, the item's section, its mark or picture, its
 section's colours, the disabled fade, the columns' parts; dividers and caption items their own way."""
 import json
 import os
-import subprocess
 
 from . import art
 from .captures import _global_element, _two, captures_table, paint_frame, paint_glyph, section_image
 from .drawings import Bordered, Glyph
-from .images import FUCHSIA, Picture, png_bytes
+from .images import FUCHSIA, Picture, bmp24_rgb_rows, png_bytes
 
 # The skinned menus' settings the capture test leaves at their defaults: Margin, Spacing,
 # BorderWidth, the glyph column of items without images, the extra line off.
@@ -87,11 +86,8 @@ class TextMasks:
 
 
 def _read_mask(path):
-    out = subprocess.run(["convert", path, "-alpha", "off", "-depth", "8", "rgb:-"], capture_output=True, check=True)
-    size = subprocess.run(["identify", "-format", "%w %h", path], capture_output=True, text=True, check=True)
-    w, h = (int(v) for v in size.stdout.split())
-    data = out.stdout
-    return [[data[(y * w + x) * 3] < 128 for x in range(w)] for y in range(h)]
+    width, height, rows = bmp24_rgb_rows(path)
+    return [[rows[y][x * 3] < 128 for x in range(width)] for y in range(height)]
 
 
 def _draw_text(picture, masks, text, rect, color, align="left", vcenter=True, clip=False):

@@ -17,6 +17,9 @@ import struct
 import sys
 import zlib
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools"))
+from skinmaker.images import bmp24_rgb_rows  # noqa: E402
+
 
 class RgbPicture:
     """A picture's colours: `rows` holds one bytes object of R, G, B triples per row, top first."""
@@ -68,21 +71,7 @@ def read_png(path):
 
 
 def read_bmp(path):
-    with open(path, "rb") as f:
-        data = f.read()
-    if data[:2] != b"BM":
-        raise ValueError(f"{path}: not a BMP file")
-    offset, = struct.unpack_from("<I", data, 10)
-    width, height, _, bits, compression = struct.unpack_from("<iiHHI", data, 18)
-    if (bits, compression) != (24, 0):
-        raise ValueError(f"{path}: only uncompressed 24-bit BMP files are read")
-    stride = (width * 3 + 3) & ~3
-    rows = []
-    for y in range(abs(height)):
-        rows.append(_rgb(data[offset + y * stride:offset + y * stride + width * 3], (2, 1, 0), 3))
-    if height > 0:
-        rows.reverse()
-    return RgbPicture(width, abs(height), rows)
+    return RgbPicture(*bmp24_rgb_rows(path))
 
 
 def read_picture(path):
