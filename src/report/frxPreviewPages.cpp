@@ -238,7 +238,10 @@ void TfrxPreviewPages::AddPage(TfrxReportPage* page) {
   for (size_t i = 0; i < FSourcePages.size(); ++i)
     if (FSourcePages[i]->FOriginalComponent == page) source = static_cast<int>(i);
   if (source < 0) throw Exception(u"The page was not registered as a source page");
+  TfrxXMLItem* last = Count() > 0 ? FPagesItem->Items(Count() - 1) : nullptr;
   TfrxXMLItem* item = FPagesItem->Add(u"page" + IntToStr(source));
+  // Pages of a list are much alike: room for the last one's objects, and a little more.
+  if (last != nullptr) item->ReservePackedLike(*last);
   item->SetUnloadable(Count() > 2);
   Progress(psProgress, FCurPage + 1);
   FAddPageAction = apWriteOver;

@@ -312,6 +312,15 @@ void TfrxXMLItem::ClosePacked(StringView name) {
   out.push_back('>');
 }
 
+void TfrxXMLItem::ReservePackedLike(const TfrxXMLItem& like) {
+  if (!FItems.empty() || !like.FPacked) return;
+  if (!FPacked) FPacked = std::make_unique<TfrxPackedChildren>();
+  const TfrxPackedChildren& their = *like.FPacked;
+  FPacked->Text.reserve(their.Text.size() + their.Text.size() / 8);
+  FPacked->Starts.reserve(their.Starts.size() + their.Starts.size() / 8);
+  FPacked->Open.reserve(their.Open.capacity());
+}
+
 const std::string& TfrxXMLItem::PackedText() const {
   static const std::string kNone;
   return FPacked ? FPacked->Text : kNone;

@@ -80,6 +80,9 @@ class TfrxXMLItem {
   void ClosePacked(StringView name);
   // The packed children's text, empty when there are none.
   const std::string& PackedText() const;
+  // Makes room at once for packed children a little more than those `like` holds, so that a
+  // page like the last one is not copied at every doubling of its text on the way there.
+  void ReservePackedLike(const TfrxXMLItem& like);
 
   // Attributes by name, ignoring case; a missing one reads as empty.
   String Prop(StringView name) const;
