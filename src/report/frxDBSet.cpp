@@ -5,6 +5,7 @@
 #include "base/datetime.h"
 #include "base/streams.h"
 #include "base/strutils.h"
+#include "base/variant_text.h"
 #include "data/datasource.h"
 #include "report/frxRes.h"
 #include "report/frxUnicodeUtils.h"
@@ -237,6 +238,18 @@ Variant TfrxDBDataset::Value(const String& field) {
   return f->Value();
 }
 
+namespace {
+
+// The text of a string value copied into the buffer `text` has, without a copy made first.
+void AssignText(String& text, const Variant& value) {
+  if (const String* held = VarTextOf(value))
+    text = *held;
+  else
+    text = value.AsString();
+}
+
+}  // namespace
+
 bool TfrxDBDataset::ValueAndText(const String& field, Variant& value, String& text) {
   EnsureOpen();
   TField* f = nullptr;
@@ -254,7 +267,7 @@ bool TfrxDBDataset::ValueAndText(const String& field, Variant& value, String& te
       if (VarIsNull(value))
         text.clear();
       else if (isText)
-        text = value.AsString();
+        AssignText(text, value);
       else if (isInteger)
         text = IntToStr(value.AsInteger());
       else

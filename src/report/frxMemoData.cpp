@@ -365,10 +365,13 @@ void TfrxCustomMemoView::GetData() {
   if (IsDataField()) {
     TfrxDataSet* dataSet = DataSet();
     // A text field, as nearly all are, is read with its value at once; a blob is read whole.
-    String text;
+    String& text = PrintState().FieldText;
     bool blob = false;
     if (DisplayFormat()->Kind() == fkText && dataSet->ValueAndText(DataField(), FValue, text)) {
-      FMemo->SetText(ToFontCharset(std::move(text)));
+      if (ConvertsCharset())
+        FMemo->SetText(ToFontCharset(text));
+      else
+        FMemo->SetText(text);
     } else if (dataSet->IsBlobField(DataField())) {
       dataSet->AssignBlobTo(DataField(), FMemo.get());
       blob = true;

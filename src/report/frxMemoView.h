@@ -242,6 +242,8 @@ class TfrxCustomMemoView : public TfrxStretcheable, public TfrxMemoTextHolder {
     bool TempVisible = true;
     String LastValue;
     String PartMemo;
+    // The bound field's text as last read: its buffer serves every record.
+    String FieldText;
   };
   TPrintState& PrintState();
   std::unique_ptr<TPrintState> FPrint;
