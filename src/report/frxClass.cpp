@@ -3,9 +3,13 @@
 #include "report/frxClass.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <unordered_set>
 
+#include "base/formatsettings.h"
 #include "base/strutils.h"
 #include "report/frxBands.h"
 #include "report/frxDataSet.h"
@@ -21,6 +25,41 @@
 #include "report/frxXMLSerializer.h"
 
 namespace {
+
+// FloatToStr of a position, remembered: the bands of a list stand at the same few dozen tops on
+// every page, and writing a float's shortest text costs a thousand instructions and two
+// allocations. Keyed by the value (its sign too, for -0) and the decimal separator it was
+// written with.
+const String& PositionText(Extended value) {
+  struct TEntry {
+    Extended Value = 0;
+    Char Separator = 0;
+    String Text;
+  };
+  // Four entries a set, replaced in turn: a page's few dozen positions then do not push each
+  // other out.
+  struct TSet {
+    std::array<TEntry, 4> Entries;
+    size_t Next = 0;
+  };
+  static thread_local std::array<TSet, 64> cache;
+  // Mixed so that positions a row height apart, which differ in a few high bits, spread.
+  auto bits = std::bit_cast<std::uint64_t>(static_cast<double>(value));
+  bits = (bits ^ (bits >> 30)) * 0xBF58476D1CE4E5B9ull;
+  bits = (bits ^ (bits >> 27)) * 0x94D049BB133111EBull;
+  TSet& set = cache[(bits ^ (bits >> 31)) % cache.size()];
+  const Char separator = FormatSettings().DecimalSeparator;
+  for (const TEntry& entry : set.Entries)
+    if (entry.Separator == separator && entry.Value == value &&
+        std::signbit(entry.Value) == std::signbit(value))
+      return entry.Text;
+  TEntry& entry = set.Entries[set.Next];
+  set.Next = (set.Next + 1) % set.Entries.size();
+  entry.Text = FloatToStr(value);
+  entry.Value = value;
+  entry.Separator = separator;
+  return entry.Text;
+}
 
 // The report a new object joins: its owner's, when the owner is a report object.
 TComponent* FrameworkOwner(TComponent* owner) {
@@ -222,17 +261,17 @@ String TfrxComponent::Diff(TfrxComponent* component) {
 }
 
 void TfrxComponent::WriteDiff(String& out, TfrxComponent* component) {
-  if (DiffersBy(FLeft, component->FLeft)) AppendDiff(out, u"l", FloatToStr(FLeft));
+  if (DiffersBy(FLeft, component->FLeft)) AppendDiff(out, u"l", PositionText(FLeft));
   // Bands always store their top: the prepared page places them by it.
   if (DiffersBy(FTop, component->FTop) || InheritsFrom(TfrxBand::StaticClass()))
-    AppendDiff(out, u"t", FloatToStr(FTop));
+    AppendDiff(out, u"t", PositionText(FTop));
   // A memo that grows with its text has no width of its own to store (asked only of a width
   // that differs: the class chain is walked for every printed object otherwise).
   if (DiffersBy(FWidth, component->FWidth) &&
       !(InheritsFrom(TfrxCustomMemoView::StaticClass()) &&
         static_cast<const TfrxCustomMemoView*>(this)->AutoWidth()))
-    AppendDiff(out, u"w", FloatToStr(FWidth));
-  if (DiffersBy(FHeight, component->FHeight)) AppendDiff(out, u"h", FloatToStr(FHeight));
+    AppendDiff(out, u"w", PositionText(FWidth));
+  if (DiffersBy(FHeight, component->FHeight)) AppendDiff(out, u"h", PositionText(FHeight));
   if (FVisible != component->FVisible) AppendDiff(out, u"Visible", FVisible ? u"1" : u"0");
   if (!FParentFont) {
     const TFont& mine = FFont;

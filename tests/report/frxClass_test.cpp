@@ -7,6 +7,8 @@
 #include <chrono>
 #include <future>
 
+#include "base/formatsettings.h"
+
 // A named namespace: the stand-ins carry the names of real report classes, which other test files
 // of a batch see.
 namespace report_tree_test {
@@ -190,6 +192,24 @@ TEST(ReportTree, DiffWritesOnlyWhatDiffers) {
   EXPECT_EQ(t.Memo3->Diff(&reference),
             u" Font.Name=\"A&#38;B\" Font.Size=\"12\" Font.Color=\"255\" Font.Style=\"3\""
             u" Font.Charset=\"178\" ParentFont=\"0\"");
+}
+
+TEST(ReportTree, PositionsAreWrittenAsTheirOwnTextsWithTheSeparatorInForce) {
+  // Many positions, each met again, with the separator changed between the rounds: a text
+  // kept for one value must never stand for another, nor outlive its separator.
+  TTree t;
+  TfrxMemoView reference(nullptr);
+  for (Char separator : {u'.', u',', u'.'}) {
+    TFormatSettings settings = UsFormatSettings();
+    settings.DecimalSeparator = separator;
+    TFormatSettingsScope scope(settings);
+    for (int round = 0; round < 2; ++round)
+      for (int i = 1; i <= 400; ++i) {
+        const Extended top = i * 27.86L + (round == 0 ? 0 : 0.001L * (i % 3));
+        t.Memo1->SetBounds(0, top, 0, 0);
+        ASSERT_EQ(t.Memo1->Diff(&reference), u" t=\"" + FloatToStr(top) + u"\"") << top;
+      }
+  }
 }
 
 TEST(ReportTree, FreeingTheReportFreesEveryObject) {
