@@ -50,34 +50,44 @@ std::string ToHex(std::string_view bytes) {
   return out;
 }
 
+// SHA-256 of `size` bytes into `digest`, which may overlap the input: it is written last.
+void Sha256Into(const unsigned char* data, size_t size, unsigned char* digest) {
+  std::array<uint32_t, 8> h = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
+                               0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
+  size_t full = size / 64 * 64;
+  for (size_t i = 0; i < full; i += 64) Compress(h, data + i);
+  unsigned char tail[128] = {};
+  size_t rest = size - full;
+  for (size_t i = 0; i < rest; ++i) tail[i] = data[full + i];
+  tail[rest] = 0x80;
+  size_t tailSize = rest < 56 ? 64 : 128;
+  uint64_t bits = uint64_t(size) * 8;
+  for (int i = 0; i < 8; ++i) tail[tailSize - 1 - i] = static_cast<unsigned char>(bits >> (8 * i));
+  for (size_t i = 0; i < tailSize; i += 64) Compress(h, tail + i);
+  for (size_t i = 0; i < h.size(); ++i)
+    for (int s = 0; s < 4; ++s) digest[4 * i + s] = static_cast<unsigned char>(h[i] >> (24 - 8 * s));
+}
+
+constexpr size_t kDigestSize = 32;
+
 }  // namespace
 
 std::string Sha256(std::string_view data) {
-  std::array<uint32_t, 8> h = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
-                               0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
-  size_t full = data.size() / 64 * 64;
-  for (size_t i = 0; i < full; i += 64) Compress(h, reinterpret_cast<const unsigned char*>(data.data() + i));
-  unsigned char tail[128] = {};
-  size_t rest = data.size() - full;
-  for (size_t i = 0; i < rest; ++i) tail[i] = static_cast<unsigned char>(data[full + i]);
-  tail[rest] = 0x80;
-  size_t tailSize = rest < 56 ? 64 : 128;
-  uint64_t bits = uint64_t(data.size()) * 8;
-  for (int i = 0; i < 8; ++i) tail[tailSize - 1 - i] = static_cast<unsigned char>(bits >> (8 * i));
-  for (size_t i = 0; i < tailSize; i += 64) Compress(h, tail + i);
-  std::string digest;
-  for (uint32_t v : h) {
-    for (int s = 24; s >= 0; s -= 8) digest += static_cast<char>(v >> s);
-  }
+  std::string digest(kDigestSize, '\0');
+  Sha256Into(reinterpret_cast<const unsigned char*>(data.data()), data.size(),
+             reinterpret_cast<unsigned char*>(digest.data()));
   return digest;
 }
 
 namespace {
 
 std::string HashPassword(StringView password, const std::string& saltHex) {
-  std::string digest = Sha256(saltHex + StringToUtf8(password));
-  for (int i = 0; i < 20000; ++i) digest = Sha256(digest + saltHex);
-  return ToHex(digest);
+  // Each round hashes the last digest followed by the salt. They share one buffer, the digest
+  // written over its front: a round allocates nothing, and a check costs the user less.
+  std::string round = Sha256(saltHex + StringToUtf8(password)) + saltHex;
+  auto* bytes = reinterpret_cast<unsigned char*>(round.data());
+  for (int i = 0; i < 20000; ++i) Sha256Into(bytes, round.size(), bytes);
+  return ToHex(std::string_view(round).substr(0, kDigestSize));
 }
 
 }  // namespace

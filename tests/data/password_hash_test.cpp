@@ -37,3 +37,11 @@ TEST(PasswordHash, ChecksOnlyTheRightPasswordAndSaltsEachRecord) {
   EXPECT_FALSE(CheckPassword(u"ronq58301947", a));
   EXPECT_FALSE(CheckPassword(u"", a));
 }
+
+TEST(PasswordHash, ARecordKeptByAnExistingRegisterStillChecks) {
+  // Salted, iterated as register files keep it (computed apart from this code).
+  const TPasswordRecord kept{"00112233445566778899aabbccddeeff",
+                             "905c8e015ab8a1d422827e1e6bc9701414371d69260943fc6077ce3cb728af2f"};
+  EXPECT_TRUE(CheckPassword(u"ronq58301946", kept));
+  EXPECT_FALSE(CheckPassword(u"ronq58301947", kept));
+}
