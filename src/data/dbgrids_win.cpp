@@ -3,6 +3,7 @@
 #include "data/dbgrids.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "data/dataset.h"
@@ -27,22 +28,48 @@ bool IsNumeric(const TField* field) {
   }
 }
 
-// The height of a line of text in `font`, as the screen measures it.
-int MeasureTextHeight(TFont* font) {
+// The extent of `text` in `font`, as the screen measures it. The grid asks again at every row
+// it places and every column it lays out, and each measure takes the screen's context: what
+// was measured is kept for as long as the font keeps its handle, which any change drops.
+SIZE MeasureText(TFont* font, const String& text) {
+  struct TMeasured {
+    std::weak_ptr<const TToolHandle> Font;
+    String Text;
+    SIZE Extent;
+  };
+  static std::vector<TMeasured> measured;
+  const HFONT handle = font->Handle();
+  const std::shared_ptr<const TToolHandle> owner = font->HandleOwner();
+  for (const TMeasured& m : measured)
+    if (m.Text == text && m.Font.lock() == owner) return m.Extent;
+  std::erase_if(measured, [](const TMeasured& m) { return m.Font.expired(); });
   TScreenDC dc;
-  TSelectGuard select(dc.Get(), font->Handle());
+  TSelectGuard select(dc.Get(), handle);
   SIZE size{};
-  ::GetTextExtentPoint32W(dc.Get(), L"Wg", 2, &size);
-  return size.cy;
+  ::GetTextExtentPoint32W(dc.Get(), reinterpret_cast<const wchar_t*>(text.c_str()),
+                          static_cast<int>(text.size()), &size);
+  measured.push_back({owner, text, size});
+  return size;
 }
 
-int MeasureTextWidth(TFont* font, const String& text) {
-  TScreenDC dc;
-  TSelectGuard select(dc.Get(), font->Handle());
-  SIZE size{};
-  ::GetTextExtentPoint32W(dc.Get(), reinterpret_cast<const wchar_t*>(text.c_str()), static_cast<int>(text.size()),
-                          &size);
-  return size.cx;
+int MeasureTextHeight(TFont* font) { return MeasureText(font, u"Wg").cy; }
+int MeasureTextWidth(TFont* font, const String& text) { return MeasureText(font, text).cx; }
+
+// Gives a bar its range, page and position unless it holds them already (as the system keeps
+// them: the page at most the range, the position within the last page). Setting them again
+// would only draw the bar again, and the grid sets them at every change of its data.
+void SetScrollBar(HWND window, int bar, const SCROLLINFO& wanted) {
+  SCROLLINFO held{};
+  held.cbSize = sizeof held;
+  held.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  const int span = wanted.nMax - wanted.nMin + 1;
+  const int page = std::min(static_cast<int>(wanted.nPage), span);
+  const int last = std::max(wanted.nMin, wanted.nMax - std::max(page - 1, 0));
+  const int pos = std::clamp(wanted.nPos, wanted.nMin, last);
+  if (::GetScrollInfo(window, bar, &held) && held.nMin == wanted.nMin && held.nMax == wanted.nMax &&
+      static_cast<int>(held.nPage) == page && held.nPos == pos)
+    return;
+  ::SetScrollInfo(window, bar, &wanted, TRUE);
 }
 
 }  // namespace
@@ -605,14 +632,14 @@ void TDBGrid::UpdateScrollBars() {
   info.nPage = static_cast<UINT>(std::max(VisibleRowCount(), 1));
   info.nPos = FTopRow;
   // Setting a range would show a bar the window's style lacks.
-  if (HasScrollBar(true)) ::SetScrollInfo(Handle(), SB_VERT, &info, TRUE);
+  if (HasScrollBar(true)) SetScrollBar(Handle(), SB_VERT, info);
   const int room = std::max(ClientWidth() - IndicatorWidth(), 1);
   const int width = ColumnsWidth();
   FScrollX = std::clamp(FScrollX, 0, std::max(width - room, 0));
   info.nMax = std::max(width - 1, 0);
   info.nPage = static_cast<UINT>(room);
   info.nPos = FScrollX;
-  if (HasScrollBar(false)) ::SetScrollInfo(Handle(), SB_HORZ, &info, TRUE);
+  if (HasScrollBar(false)) SetScrollBar(Handle(), SB_HORZ, info);
 }
 
 void TDBGrid::WMVScroll(TMessage& message) {
