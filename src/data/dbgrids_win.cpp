@@ -8,6 +8,7 @@
 
 #include "data/dataset.h"
 #include "ui/gdi_handles.h"
+#include "ui/scroll_info.h"
 
 namespace {
 
@@ -54,23 +55,6 @@ SIZE MeasureText(TFont* font, const String& text) {
 
 int MeasureTextHeight(TFont* font) { return MeasureText(font, u"Wg").cy; }
 int MeasureTextWidth(TFont* font, const String& text) { return MeasureText(font, text).cx; }
-
-// Gives a bar its range, page and position unless it holds them already (as the system keeps
-// them: the page at most the range, the position within the last page). Setting them again
-// would only draw the bar again, and the grid sets them at every change of its data.
-void SetScrollBar(HWND window, int bar, const SCROLLINFO& wanted) {
-  SCROLLINFO held{};
-  held.cbSize = sizeof held;
-  held.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-  const int span = wanted.nMax - wanted.nMin + 1;
-  const int page = std::min(static_cast<int>(wanted.nPage), span);
-  const int last = std::max(wanted.nMin, wanted.nMax - std::max(page - 1, 0));
-  const int pos = std::clamp(wanted.nPos, wanted.nMin, last);
-  if (::GetScrollInfo(window, bar, &held) && held.nMin == wanted.nMin && held.nMax == wanted.nMax &&
-      static_cast<int>(held.nPage) == page && held.nPos == pos)
-    return;
-  ::SetScrollInfo(window, bar, &wanted, TRUE);
-}
 
 }  // namespace
 
@@ -632,14 +616,14 @@ void TDBGrid::UpdateScrollBars() {
   info.nPage = static_cast<UINT>(std::max(VisibleRowCount(), 1));
   info.nPos = FTopRow;
   // Setting a range would show a bar the window's style lacks.
-  if (HasScrollBar(true)) SetScrollBar(Handle(), SB_VERT, info);
+  if (HasScrollBar(true)) SetScrollBarInfo(Handle(), SB_VERT, info);
   const int room = std::max(ClientWidth() - IndicatorWidth(), 1);
   const int width = ColumnsWidth();
   FScrollX = std::clamp(FScrollX, 0, std::max(width - room, 0));
   info.nMax = std::max(width - 1, 0);
   info.nPage = static_cast<UINT>(room);
   info.nPos = FScrollX;
-  if (HasScrollBar(false)) SetScrollBar(Handle(), SB_HORZ, info);
+  if (HasScrollBar(false)) SetScrollBarInfo(Handle(), SB_HORZ, info);
 }
 
 void TDBGrid::WMVScroll(TMessage& message) {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "ui/scroll_info.h"
+
 void TControlScrollBar::Assign(const TPersistent* source) {
   auto bar = dynamic_cast<const TControlScrollBar*>(source);
   if (bar == nullptr) {
@@ -89,7 +91,7 @@ void TScrollingWinControl::UpdateScrollBars() {
     info.nMax = range > page ? range - 1 : 0;
     info.nPage = range > page ? static_cast<UINT>(page) : 0;
     info.nPos = bar == SB_HORZ ? FScrollPos.X : FScrollPos.Y;
-    ::SetScrollInfo(FHandle, bar, &info, TRUE);
+    SetScrollBarInfo(FHandle, bar, info);
     int maxPos = std::max(0, range - page);
     if (info.nPos > maxPos) ScrollTo(bar, maxPos);
   }
