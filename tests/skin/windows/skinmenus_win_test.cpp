@@ -56,7 +56,16 @@ class SkinnedMenus : public ::testing::Test {
     TsSkinableMenus::ReleaseMenuBackgrounds();
     TsSkinableMenus::ReleaseExtraLine();
     manager.reset();
+    // An item painted without its window asks the application for the border by a posted
+    // message that names the item; the test's menus go now, so a later test must not get it.
+    MSG asked;
+    while (Application->Handle() != nullptr &&
+           ::PeekMessageW(&asked, Application->Handle(), MenuBorderRequest, MenuBorderRequest, PM_REMOVE)) {
+    }
   }
+
+  // The message an item painted without its window posts to the application.
+  static constexpr UINT MenuBorderRequest = 48307;
 
   TsSkinableMenus* menus() { return static_cast<TsSkinableMenus*>(manager->SkinableMenus()); }
   TacMenuSupport* support() { return static_cast<TacMenuSupport*>(manager->MenuSupport()); }
@@ -609,7 +618,6 @@ TEST_F(SkinnedMenus, TheManagersItemEventChangesAnItemsFontAndColour) {
 }
 
 TEST_F(SkinnedMenus, AnItemPaintedWithoutItsWindowAsksTheApplicationOnceForTheBorder) {
-  constexpr UINT MenuBorderRequest = 48307;
   ASSERT_NE(Application->Handle(), nullptr);
   MSG stale;
   while (::PeekMessageW(&stale, Application->Handle(), MenuBorderRequest, MenuBorderRequest,
