@@ -11,6 +11,7 @@
 
 #include "base/formatsettings.h"
 #include "base/strutils.h"
+#include "report/frxBlockPool.h"
 #include "report/frxBands.h"
 #include "report/frxDataSet.h"
 #include "report/frxDiffText.h"
@@ -95,6 +96,24 @@ TfrxComponent::TfrxComponent(TComponent* owner)
 TfrxComponent::~TfrxComponent() {
   WriteParent(nullptr);
   Clear();
+}
+
+// Under the address sanitizer every object comes from the heap on its own, so that a freed object
+// used again, or one never freed, is still reported.
+void* TfrxComponent::operator new(size_t size) {
+#ifdef __SANITIZE_ADDRESS__
+  return ::operator new(size);
+#else
+  return ReportObjectPool().Allocate(size);
+#endif
+}
+
+void TfrxComponent::operator delete(void* block) {
+#ifdef __SANITIZE_ADDRESS__
+  ::operator delete(block);
+#else
+  ReportObjectPool().Release(block);
+#endif
 }
 
 void TfrxComponent::SetName(const String& newName) {

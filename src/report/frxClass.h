@@ -61,6 +61,9 @@ class TfrxComponent : public TComponent {
   // becomes its child; any other owner is the framework owner and there is no parent.
   explicit TfrxComponent(TComponent* owner);
   ~TfrxComponent() override;
+  // Report objects come from ReportObjectPool (frxBlockPool.h).
+  static void* operator new(size_t size);
+  static void operator delete(void* block);
 
   void SetName(const String& newName) override;
 

@@ -1,0 +1,139 @@
+// Slabs of equal blocks for report objects: each block carries its slab, so freeing it is a push
+// on that slab's free list.
+#include "report/frxBlockPool.h"
+
+#include <cassert>
+#include <cstddef>
+#include <new>
+
+namespace {
+
+// Before every block: the slab it came from, nullptr for a block taken from the heap on its own.
+// The header keeps the block itself aligned like `operator new`; a free block's list link
+// overwrites it.
+struct alignas(std::max_align_t) TBlockHeader {
+  void* Slab;
+};
+
+TBlockHeader* HeaderOf(void* block) {
+  return reinterpret_cast<TBlockHeader*>(static_cast<char*>(block) - sizeof(TBlockHeader));
+}
+
+}  // namespace
+
+struct TfrxBlockPool::TSlab {
+  TSlab* Prev = nullptr;
+  TSlab* Next = nullptr;
+  char* Free = nullptr;  // freed blocks, linked through their first bytes
+  size_t Live = 0;       // blocks in use
+  size_t Carved = 0;     // offset of the first block never handed out
+  size_t BlockSize = 0;
+  size_t SizeClass = 0;
+  bool Listed = false;  // in its size class's list of slabs with a free block
+
+  static constexpr size_t FirstBlock() {
+    return (sizeof(TSlab) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) *
+           alignof(std::max_align_t);
+  }
+  bool Full() const { return Free == nullptr && Carved + BlockSize > kSlabSize; }
+};
+
+TfrxBlockPool::~TfrxBlockPool() {
+  for (TSlab*& head : FPartial)
+    while (head != nullptr) {
+      TSlab* slab = head;
+      assert(slab->Live == 0);
+      head = slab->Next;
+      ::operator delete(slab);
+    }
+}
+
+void* TfrxBlockPool::Allocate(size_t size) {
+  static_assert(sizeof(TBlockHeader) % kGranule == 0);
+  if (size > kLargestPooled) {
+    auto header = static_cast<TBlockHeader*>(::operator new(sizeof(TBlockHeader) + size));
+    header->Slab = nullptr;
+    return header + 1;
+  }
+  const size_t sizeClass = (sizeof(TBlockHeader) + size + kGranule - 1) / kGranule;
+  std::lock_guard lock(FLock);
+  TSlab* slab = FPartial[sizeClass];
+  if (slab == nullptr) slab = NewSlab(sizeClass);
+  char* start;
+  if (slab->Free != nullptr) {
+    start = slab->Free;
+    slab->Free = *reinterpret_cast<char**>(start);
+  } else {
+    start = reinterpret_cast<char*>(slab) + slab->Carved;
+    slab->Carved += slab->BlockSize;
+  }
+  ++slab->Live;
+  if (slab->Full()) Unlink(slab);
+  auto header = reinterpret_cast<TBlockHeader*>(start);
+  header->Slab = slab;
+  return header + 1;
+}
+
+void TfrxBlockPool::Release(void* block) {
+  if (block == nullptr) return;
+  TBlockHeader* header = HeaderOf(block);
+  auto slab = static_cast<TSlab*>(header->Slab);
+  if (slab == nullptr) {
+    ::operator delete(header);
+    return;
+  }
+  std::lock_guard lock(FLock);
+  auto start = reinterpret_cast<char*>(header);
+  *reinterpret_cast<char**>(start) = slab->Free;
+  slab->Free = start;
+  --slab->Live;
+  if (!slab->Listed) {
+    PushFront(slab);
+  } else if (slab->Live == 0 && (FPartial[slab->SizeClass] != slab || slab->Next != nullptr)) {
+    Unlink(slab);
+    ::operator delete(slab);
+    --FSlabCount;
+  }
+}
+
+size_t TfrxBlockPool::SlabCount() const {
+  std::lock_guard lock(FLock);
+  return FSlabCount;
+}
+
+TfrxBlockPool::TSlab* TfrxBlockPool::NewSlab(size_t sizeClass) {
+  auto slab = new (::operator new(kSlabSize)) TSlab;
+  slab->Carved = TSlab::FirstBlock();
+  slab->BlockSize = sizeClass * kGranule;
+  slab->SizeClass = sizeClass;
+  PushFront(slab);
+  ++FSlabCount;
+  return slab;
+}
+
+void TfrxBlockPool::Unlink(TSlab* slab) {
+  TSlab*& head = FPartial[slab->SizeClass];
+  if (slab->Prev != nullptr)
+    slab->Prev->Next = slab->Next;
+  else
+    head = slab->Next;
+  if (slab->Next != nullptr) slab->Next->Prev = slab->Prev;
+  slab->Prev = slab->Next = nullptr;
+  slab->Listed = false;
+}
+
+void TfrxBlockPool::PushFront(TSlab* slab) {
+  TSlab*& head = FPartial[slab->SizeClass];
+  slab->Prev = nullptr;
+  slab->Next = head;
+  if (head != nullptr) head->Prev = slab;
+  head = slab;
+  slab->Listed = true;
+}
+
+TfrxBlockPool& ReportObjectPool() {
+  // Never destroyed: a report held in a static object may free its objects after every other
+  // static object is gone.
+  static TfrxBlockPool* const pool = new TfrxBlockPool;
+  return *pool;
+}
