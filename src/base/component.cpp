@@ -41,6 +41,18 @@ void ClearReferences(TPersistent* instance, TComponent* component, int depth) {
   }
 }
 
+void PrefetchForDestruction(const std::vector<TComponent*>& components) {
+  // A tree larger than the caches is read from memory as it is freed, one object after another
+  // at the speed of the memory's latency. Asking early for what the destructors will touch (the
+  // first lines of an object a few places ahead, and the name of one half as far, whose pointer
+  // that earlier request has brought in) lets those reads overlap.
+  constexpr size_t kAhead = 8, kLines = 8;
+  if (components.size() <= kAhead) return;
+  const auto ahead = reinterpret_cast<const char*>(components[components.size() - 1 - kAhead]);
+  for (size_t line = 0; line < kLines; ++line) __builtin_prefetch(ahead + 64 * line, 1);
+  __builtin_prefetch(components[components.size() - 1 - kAhead / 2]->Name().data(), 1);
+}
+
 }  // namespace
 
 TComponent::TComponent(TComponent* owner) {
@@ -244,6 +256,7 @@ void TComponent::DestroyComponents() {
     FLinks->FreeListeners.reset();
   }
   while (!components.empty()) {
+    PrefetchForDestruction(components);
     TComponent* instance = components.back();
     Remove(instance);
     instance->Destroying();
