@@ -20,6 +20,9 @@
 #include "ui/forms.h"
 #include "ui/screen.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 HHOOK TheHook = nullptr;
@@ -33,6 +36,46 @@ constexpr std::uint32_t StateMinimizing = 0x100;
 constexpr UINT WM_TASKBARMENU = 0x0313;
 constexpr UINT WM_MENUITEMDRAWN = 0xBCB3;
 constexpr UINT WM_MENUWINDOWBORDER = 0xBCB4;
+
+// The items whose pop-up border was asked for by a posted message not handled yet. The message
+// names the item, and a menu may be freed before it arrives (a click that closes the form): only an
+// item still listed here is read.
+class TMenuBorderRequests final : public TComponent {
+  VELMORA_CLASS(TMenuBorderRequests, TComponent)
+
+ public:
+  explicit TMenuBorderRequests(TComponent* owner = nullptr) : TComponent(owner) {}
+
+  void Add(TComponent* item) {
+    if (std::ranges::find(FItems, item) != FItems.end()) return;
+    item->FreeNotification(this);
+    FItems.push_back(item);
+  }
+  // The item a request names, taken off the list; nullptr once the item is gone (or a request
+  // before it drew the border already).
+  TComponent* Take(LPARAM named) {
+    const auto at = std::ranges::find(FItems, reinterpret_cast<TComponent*>(named));
+    if (at == FItems.end()) return nullptr;
+    TComponent* item = *at;
+    FItems.erase(at);
+    item->RemoveFreeNotification(this);
+    return item;
+  }
+
+ protected:
+  void Notification(TComponent* component, TOperation operation) override {
+    TComponent::Notification(component, operation);
+    if (operation == opRemove) std::erase(FItems, component);
+  }
+
+ private:
+  std::vector<TComponent*> FItems;
+};
+
+TMenuBorderRequests& MenuBorderRequests() {
+  static TMenuBorderRequests requests;
+  return requests;
+}
 
 bool IsMenuWindow(HWND wnd) {
   wchar_t name[16] = {};
@@ -149,10 +192,12 @@ bool TsSkinManager::MainWindowHook(TMessage& message) {
         if (form->HandleAllocated()) SendSkinCommand(form->Handle(), SKINCMD_INVALIDATE, 0);
       }
       return false;
-    case WM_MENUITEMDRAWN:
-      if (!FSkinnedPopups) return false;
-      DrawMenuWindowBorder(reinterpret_cast<TObject*>(message.LParam), nullptr);
+    case WM_MENUITEMDRAWN: {
+      TComponent* item = MenuBorderRequests().Take(message.LParam);
+      if (item == nullptr || !FSkinnedPopups) return false;
+      DrawMenuWindowBorder(item, nullptr);
       return true;
+    }
     case WM_MENUWINDOWBORDER:
       if (!FSkinnedPopups) return false;
       if (message.LParam != 0 && IsMenuWindow(reinterpret_cast<HWND>(message.LParam)))
@@ -160,6 +205,12 @@ bool TsSkinManager::MainWindowHook(TMessage& message) {
       return true;
   }
   return false;
+}
+
+void TsSkinManager::AskMenuBorder(TComponent* item) {
+  if (Application == nullptr || Application->Handle() == nullptr) return;
+  MenuBorderRequests().Add(item);
+  ::PostMessageW(Application->Handle(), WM_MENUITEMDRAWN, 0, reinterpret_cast<LPARAM>(item));
 }
 
 void TsSkinManager::DrawMenuWindowBorder(TObject* item, HWND wnd) {

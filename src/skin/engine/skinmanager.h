@@ -84,6 +84,9 @@ class TsSkinManager : public TComponent, public TacSkinContent {
   // The process's default manager; nil when none.
   static TsSkinManager* DefaultManager();
   bool IsDefault() const { return DefaultManager() == this; }
+  // Asks the application window, by a posted message, to draw the border of the pop-up that
+  // shows `item` once its window is known; the request lapses if the item is freed first.
+  static void AskMenuBorder(TComponent* item);
   // False is ignored while a default manager exists; otherwise this one becomes the default.
   void SetIsDefault(bool value);
 

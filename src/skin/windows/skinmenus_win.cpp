@@ -32,8 +32,6 @@ namespace {
 // The pop-up window's answers about its region (the menu window handler's commands).
 constexpr std::uint32_t MenuCmdRegionSet = 8;
 constexpr std::uint32_t MenuCmdRegionSetting = 14;
-// Posted to the application window when an item's pop-up window is not known yet.
-constexpr UINT SM_MENUBORDER = 48307;
 constexpr Byte DisabledMenuBlend = 100;
 constexpr UINT MeasureFlags = DT_CALCRECT | DT_NOCLIP | DT_EXPANDTABS | DT_WORDBREAK;
 
@@ -779,7 +777,7 @@ void TsSkinableMenus::sAdvancedDrawItem(TObject* Sender, TCanvas* ACanvas, TRect
     PaintWindowBorder(wnd, *bg, r, captionItem, firstColumn, mi);
   } else if (wnd == nullptr && Application->Handle() != nullptr &&
              TakeMenuBorderRequest(mi.FirstItem)) {
-    ::PostMessageW(Application->Handle(), SM_MENUBORDER, 0, reinterpret_cast<LPARAM>(item));
+    TsSkinManager::AskMenuBorder(item);
   }
   if (item->IsLine()) {
     it = smDivider;

@@ -636,6 +636,35 @@ TEST_F(SkinnedMenus, AnItemPaintedWithoutItsWindowAsksTheApplicationOnceForTheBo
   EXPECT_EQ(asked, std::vector<LPARAM>{reinterpret_cast<LPARAM>(first)});
 }
 
+TEST_F(SkinnedMenus, ABorderRequestIsAnsweredOnlyWhileItsItemLives) {
+  ASSERT_TRUE(manager->IsDefault());  // its hook on the application window answers requests
+  MSG m;
+  const HWND app = Application->Handle();
+  while (::PeekMessageW(&m, app, MenuBorderRequest, MenuBorderRequest, PM_REMOVE)) {
+  }
+  // Hooked after the manager's: sees only what the manager leaves unanswered.
+  std::vector<LPARAM> unanswered;
+  const int key = Application->HookMainWindow([&](TMessage& message) {
+    if (message.Msg == MenuBorderRequest) unanswered.push_back(message.LParam);
+    return false;
+  });
+  auto client = Canvas32(120, 22);
+  TPopupMenu kept(nullptr);
+  menus()->sAdvancedDrawItem(Add(kept, u"Kept"), client->Canvas(), TRect{0, 0, 120, 22},
+                             TOwnerDrawState{});
+  LPARAM freed = 0;
+  {
+    TPopupMenu gone(nullptr);  // a click that closes the form frees its menu before the request
+    TMenuItem* item = Add(gone, u"Gone");
+    menus()->sAdvancedDrawItem(item, client->Canvas(), TRect{0, 0, 120, 22}, TOwnerDrawState{});
+    freed = reinterpret_cast<LPARAM>(item);
+  }
+  while (::PeekMessageW(&m, app, MenuBorderRequest, MenuBorderRequest, PM_REMOVE))
+    ::DispatchMessageW(&m);
+  Application->UnhookMainWindow(key);
+  EXPECT_EQ(unanswered, std::vector<LPARAM>{freed});
+}
+
 // What a probe read from an open pop-up window before closing it.
 struct TOpenPopupProbe {
   HWND Wnd = nullptr;
