@@ -189,6 +189,24 @@ TEST_F(ReportCalc, TheScriptSeesTheReportsObjectsValueAndSet) {
   EXPECT_EQ(Report.SelfValue(), Memo);
 }
 
+TEST_F(ReportCalc, ValueHoldsEachTextAndNumberItIsGivenInTurn) {
+  // As the memos of a row give it: texts longer than a few letters, numbers, dates and Null
+  // in turn, each read back whole by the script and by the report.
+  ASSERT_TRUE(Report.PrepareScript());
+  const Variant values[] = {Variant(u"Dupont Jean-Pierre"), Variant(12), Variant(u"Martin"),
+                            VarFromDateTime(46000.5), Variant(u"Lefebvre Marie-Claire, 3e"),
+                            Null(), Variant(2.5), Variant(u"Dupont Jean-Pierre"),
+                            Variant(u"Durand"), Variant(true)};
+  for (int round = 0; round < 2; ++round)
+    for (const Variant& value : values) {
+      Report.SetLocalValue(value);
+      EXPECT_EQ(VarType(Report.LocalValue()), VarType(value));
+      if (VarIsNull(value)) continue;
+      EXPECT_EQ(Report.LocalValue(), value);
+      EXPECT_EQ(Report.Calc(u"Value"), value);
+    }
+}
+
 TEST_F(ReportCalc, AScriptThatDoesNotCompileFailsThePreparation) {
   Report.ScriptText().SetText(u"begin\r\n  x := ;\r\nend.");
   EXPECT_FALSE(Report.PrepareScript());
