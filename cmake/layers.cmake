@@ -1,14 +1,16 @@
 # velmora_layer(<name> DIR <dir under src/> [DEPS layers...] [LIBS targets...] [WIN_ONLY]
-#               [NO_LIBRARY_MAIN] [OWN_DISPLAY])
+#               [NO_LIBRARY_MAIN] [OWN_DISPLAY] [PARTS <n>])
 #
 # A layer is the static library velmora_<name> made of src/<dir>/*.cpp, and the test program
 # test_<name> made of tests/<dir>/*_test.cpp. Files named *_win.cpp / *_win_test.cpp use Windows
 # headers and build only in the win configuration; *_host.cpp is the host side of a seam. A win
 # test program also takes the resource scripts tests/<dir>/*.rc.
 # OWN_DISPLAY: the test program runs on a display of its own (see velmora_batch_test).
+# PARTS <n> (Windows only): the program's suites run as n CTest tests <name>.part1..n, which CTest
+# can run side by side; the global property velmora_tests_<name> lists the tests.
 # Adding a file to a layer needs no edit here.
 function(velmora_layer name)
-  cmake_parse_arguments(L "WIN_ONLY;NO_LIBRARY_MAIN;OWN_DISPLAY" "DIR" "DEPS;LIBS" ${ARGN})
+  cmake_parse_arguments(L "WIN_ONLY;NO_LIBRARY_MAIN;OWN_DISPLAY" "DIR;PARTS" "DEPS;LIBS" ${ARGN})
   if(L_WIN_ONLY AND NOT WIN32)
     return()
   endif()
@@ -76,8 +78,18 @@ function(velmora_layer name)
     if(L_OWN_DISPLAY)
       set(own_display OWN_DISPLAY)
     endif()
-    velmora_batch_test(${name} test_${name} ${own_display})
-    set_tests_properties(${name} PROPERTIES LABELS ${name})
+    if(L_PARTS AND WIN32)
+      set(names "")
+      foreach(part RANGE 1 ${L_PARTS})
+        velmora_batch_test(${name}.part${part} test_${name} ${own_display} PART ${part}/${L_PARTS})
+        list(APPEND names ${name}.part${part})
+      endforeach()
+    else()
+      velmora_batch_test(${name} test_${name} ${own_display})
+      set(names ${name})
+    endif()
+    set_tests_properties(${names} PROPERTIES LABELS ${name})
+    set_property(GLOBAL PROPERTY velmora_tests_${name} ${names})
   endif()
 endfunction()
 
@@ -214,7 +226,8 @@ function(velmora_unity_batches target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endfunction()
 
-# velmora_batch_test(<test name> <test program target> [OWN_DISPLAY] [program arguments...])
+# velmora_batch_test(<test name> <test program target> [OWN_DISPLAY] [PART <k>/<n>]
+#                    [program arguments...])
 #
 # One CTest test that runs the program's tests through tools/gtest_batch.py: they share a process
 # (under Wine a process costs far more than most tests), a failing or crashing test is named in
@@ -226,16 +239,21 @@ endfunction()
 # foreground, or read the screen back would disturb each other on one display and one wineserver;
 # each such run gets a display and a Wine prefix of its own (tools/with-own-display), so that they
 # still run side by side.
+# PART k/n: only the k-th of n parts of the program's suites (tools/gtest_batch.py --part).
 find_program(VELMORA_SYSTEM_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 function(velmora_batch_test name target)
-  cmake_parse_arguments(B "OWN_DISPLAY" "" "" ${ARGN})
+  cmake_parse_arguments(B "OWN_DISPLAY" "PART" "" ${ARGN})
   set(launcher ${VELMORA_TEST_LAUNCHER})
   if(B_OWN_DISPLAY AND WIN32)
     list(PREPEND launcher ${PROJECT_SOURCE_DIR}/tools/with-own-display)
   endif()
+  set(part "")
+  if(B_PART)
+    set(part --part ${B_PART})
+  endif()
   add_test(NAME ${name} COMMAND ${launcher}
     ${VELMORA_SYSTEM_PYTHON3} ${PROJECT_SOURCE_DIR}/tools/gtest_batch.py
-    --name ${name} --results ${CMAKE_BINARY_DIR}/test-results/${name}.txt --
+    --name ${name} --results ${CMAKE_BINARY_DIR}/test-results/${name}.txt ${part} --
     ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${target}> ${B_UNPARSED_ARGUMENTS})
   set_tests_properties(${name} PROPERTIES TIMEOUT 3600)
 endfunction()
@@ -251,5 +269,6 @@ function(velmora_composited_tests name)
   velmora_batch_test(${name}_composited test_${name} OWN_DISPLAY)
   set_tests_properties(${name}_composited PROPERTIES RUN_SERIAL TRUE LABELS ${name}
     ENVIRONMENT GTEST_FILTER=Composited*)
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT GTEST_FILTER=-Composited*)
+  get_property(layer_tests GLOBAL PROPERTY velmora_tests_${name})
+  set_tests_properties(${layer_tests} PROPERTIES ENVIRONMENT GTEST_FILTER=-Composited*)
 endfunction()

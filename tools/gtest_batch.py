@@ -2,7 +2,8 @@
 """Runs the tests of one GoogleTest program in as few processes as it can, so that a test pays
 neither Wine's start-up nor the program's.
 
-    gtest_batch.py [--name NAME] [--results FILE] [--timeout S] -- [EMULATOR...] PROGRAM [ARGS...]
+    gtest_batch.py [--name NAME] [--results FILE] [--timeout S] [--part K/N] --
+                   [EMULATOR...] PROGRAM [ARGS...]
 
 The tests run together in one process, except a test whose suite or name begins with
 "OwnProcess_", which gets a process of its own. A process that dies in the middle of a test fails
@@ -11,6 +12,10 @@ that test by name and the tests it had not reached run on in a new process; a te
 (twice at most): Wine now and then loses one at start-up on a loaded machine. Each failing test
 is printed with its own output; the last line counts the tests, and --results keeps one line per
 test ("PASS name" or "FAIL name") for the test command's totals.
+
+With --part K/N only the K-th of N parts of the program's suites runs, so that a long program can
+run as N CTest tests side by side. Whole suites are dealt out, the largest first, each to the part
+with the fewest tests so far: every part deals the same way from the same list.
 """
 import argparse
 import os
@@ -44,6 +49,22 @@ def parse_list(text):
 def needs_own_process(name):
     suite, _, test = name.partition(".")
     return suite.split("/")[-1].startswith(OWN_PROCESS) or test.startswith(OWN_PROCESS)
+
+
+def part_of(names, part, parts):
+    """The names of the suites that fall to part `part` (1-based) of `parts`."""
+    suites = {}
+    for n in names:
+        suites.setdefault(n.partition(".")[0], []).append(n)
+    loads = [0] * parts
+    chosen = []
+    for suite, tests in sorted(suites.items(), key=lambda s: -len(s[1])):  # stable: list order
+        least = loads.index(min(loads))
+        loads[least] += len(tests)
+        if least == part - 1:
+            chosen += tests
+    chosen = set(chosen)
+    return [n for n in names if n in chosen]
 
 
 def exit_status(code):
@@ -180,12 +201,17 @@ def main():
     parser.add_argument("--name", default="tests", help="what the summary line calls them")
     parser.add_argument("--results", help="file that gets one PASS or FAIL line per test")
     parser.add_argument("--timeout", type=float, default=300, help="seconds one test may take")
+    parser.add_argument("--part", help="K/N: run only the K-th of N parts of the suites")
     parser.add_argument("command", nargs="+", help="[emulator...] program [arguments...]")
     args = parser.parse_args()
 
     started = time.monotonic()
     batch = Batch(args.name, args.command, args.timeout)
     names = batch.list_tests()
+    every = len(names)
+    if args.part:
+        part, parts = (int(x) for x in args.part.split("/"))
+        names = part_of(names, part, parts)
     batch.run([n for n in names if not needs_own_process(n)])
     for n in names:
         if needs_own_process(n):
@@ -205,7 +231,7 @@ def main():
     total = len(batch.outcomes)
     print(f"{batch.name}: {total - len(failed)} passed, {len(failed)} failed, "
           f"{batch.processes} processes, {time.monotonic() - started:.1f} s")
-    return 1 if failed or not names else 0
+    return 1 if failed or not every else 0
 
 
 if __name__ == "__main__":

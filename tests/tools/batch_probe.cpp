@@ -1,6 +1,6 @@
 // A test program for the batch runner's own check (gtest_batch_check.py): with
 // VELMORA_BATCH_PROBE_FAULTS set, one test fails an assertion and one crashes, between tests that
-// pass, all in the one shared process.
+// pass, all in the one shared process. A second suite gives the runner's parts two suites to deal.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -23,3 +23,5 @@ TEST(BatchProbe, Crashes) {
 }
 
 TEST(BatchProbe, PassesAfter) { EXPECT_EQ(4, 2 + 2); }
+
+TEST(BatchProbeSecond, Passes) { EXPECT_EQ(6, 3 + 3); }

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Checks the batch runner against a program with a failing and a crashing test among passing
 ones: each fault fails its own test by name, the tests around them still run and pass, and the
-runner exits non-zero.
+runner exits non-zero. Without the faults, the program's two parts (--part 1/2 and 2/2) each run
+one suite, and together every test once.
 
     gtest_batch_check.py [EMULATOR...] PROGRAM
 """
@@ -17,22 +18,46 @@ EXPECTED = {
     "BatchProbe.FailsAnAssertion": "FAIL",
     "BatchProbe.Crashes": "FAIL",
     "BatchProbe.PassesAfter": "PASS",
+    "BatchProbeSecond.Passes": "PASS",
 }
 
 
-def main():
+def run_runner(options, faults):
+    """The runner over the probe: its exit status, its output and its verdict for each test."""
     with tempfile.TemporaryDirectory() as work:
         results = os.path.join(work, "results.txt")
-        env = dict(os.environ, VELMORA_BATCH_PROBE_FAULTS="1")
+        env = dict(os.environ)
         env.pop("GTEST_FILTER", None)
+        env.pop("VELMORA_BATCH_PROBE_FAULTS", None)
+        if faults:
+            env["VELMORA_BATCH_PROBE_FAULTS"] = "1"
         run = subprocess.run([sys.executable, RUNNER, "--name", "probe", "--results", results,
-                              "--timeout", "120", "--"] + sys.argv[1:],
+                              "--timeout", "120"] + options + ["--"] + sys.argv[1:],
                              env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-        output = run.stdout.decode("utf-8", "replace")
         with open(results, encoding="utf-8") as f:
             got = dict(reversed(line.split(" ", 1)) for line in f.read().split("\n") if line)
+    return run.returncode, run.stdout.decode("utf-8", "replace"), got
+
+
+def parts_problems():
+    """Problems of the two parts: each must pass and run one whole suite, together every test."""
+    problems, seen = [], []
+    for part in ("1/2", "2/2"):
+        code, output, got = run_runner(["--part", part], faults=False)
+        if code != 0 or set(got.values()) != {"PASS"}:
+            problems.append(f"part {part} did not pass:\n{output}")
+        if len({name.partition(".")[0] for name in got}) != 1:
+            problems.append(f"part {part} ran {sorted(got)}, not one whole suite")
+        seen += got
+    if sorted(seen) != sorted(EXPECTED):
+        problems.append(f"the parts ran {sorted(seen)}, not each test once")
+    return problems
+
+
+def main():
+    returncode, output, got = run_runner([], faults=True)
     problems = []
-    if run.returncode == 0:
+    if returncode == 0:
         problems.append("the runner reported success")
     for name, verdict in EXPECTED.items():
         if got.get(name) != verdict:
@@ -41,9 +66,12 @@ def main():
             problems.append(f"{name} is not named among the failures")
     if problems:
         print(output)
+    problems += parts_problems()
+    if problems:
         print("\n".join(problems))
         return 1
-    print("the failing and the crashing test failed by name; the others passed")
+    print("the failing and the crashing test failed by name; the others passed; the two parts "
+          "ran every test once")
     return 0
 
 
