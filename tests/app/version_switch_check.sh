@@ -8,16 +8,41 @@ set -u
 exe=$1 dbsetup=$2 workdir=$3
 mkdir -p "$workdir"
 cd "$workdir"
-[ -f VELMORA.mdb ] || wine "$dbsetup" VELMORA.mdb --demo >/dev/null 2>&1
+for _ in 1 2 3; do
+  [ -f VELMORA.mdb ] || wine "$dbsetup" VELMORA.mdb --demo >/dev/null 2>&1
+done
+[ -f VELMORA.mdb ] || { echo "version_switch_check: no demonstration register was made" >&2; exit 1; }
 
 # The first visible window whose title matches (xdotool ignores case: the box is titled "velmora",
-# the main window "VELMORA  [ VELM ] ..."), waiting up to 20 s while the program runs.
+# the main window "VELMORA  [ VELM ] ..."), into `window`, waiting up to 20 s while the program
+# runs. When the program has ended, `ended` says how.
 find_window() {
+  ended=""
   for _ in $(seq 200); do
-    w=$(timeout 5 xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)
-    [ -n "$w" ] && { echo "$w"; return 0; }
-    kill -0 "$program" 2>/dev/null || return 1
+    window=$(timeout 5 xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)
+    [ -n "$window" ] && return 0
+    if ! kill -0 "$program" 2>/dev/null; then
+      wait "$program"
+      ended="velmora.exe ended (exit status $?)"
+      return 1
+    fi
     sleep 0.1
+  done
+  return 1
+}
+
+# start <title> <arguments...>: velmora.exe in the background until a window titled so shows.
+# Under load Wine now and then loses a process before it runs any of the program: one that ends
+# before its first window is started again (twice at most), as the test programs' runner does.
+start() {
+  local title=$1 attempt
+  shift
+  for attempt in 1 2 3; do
+    wine "$exe" "$@" >/dev/null 2>&1 &
+    program=$!
+    find_window "$title" && return 0
+    [ -n "$ended" ] || return 1
+    echo "version_switch_check: $ended before its first window (attempt $attempt)" >&2
   done
   return 1
 }
@@ -33,19 +58,17 @@ fail() {
   exit 1
 }
 
-wine "$exe" /acver >/dev/null 2>&1 &
-program=$!
-box=$(find_window '^velmora$') || fail "no version box appeared"
+start '^velmora$' /acver || fail "no version box appeared${ended:+ ($ended)}"
+box=$window
 [ -z "$(timeout 5 xdotool search --onlyvisible --name '^VELMORA ' 2>/dev/null)" ] ||
   fail "the main window exists while the version box shows"
 timeout 5 xdotool windowactivate --sync "$box" >/dev/null 2>&1
 timeout 5 xdotool key --window "$box" Return || fail "could not press Return"
-find_window '^VELMORA ' >/dev/null || fail "the main window did not appear after the box closed"
+find_window '^VELMORA ' ||
+  fail "the main window did not appear after the box closed${ended:+ ($ended)}"
 stop_program
 
-wine "$exe" >/dev/null 2>&1 &
-program=$!
-find_window '^VELMORA ' >/dev/null || fail "the main window did not appear without the switch"
+start '^VELMORA ' || fail "the main window did not appear without the switch${ended:+ ($ended)}"
 [ -z "$(timeout 5 xdotool search --onlyvisible --name '^velmora$' 2>/dev/null)" ] ||
   fail "a version box appeared without the switch"
 stop_program
