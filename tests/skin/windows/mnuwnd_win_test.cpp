@@ -269,6 +269,8 @@ TEST_F(MenuWindows, ClosingASubmenuKeepsTheHandlersAndTheLastPopupFreesThemAll) 
   MenuWndTestHook =
       ::SetWindowsHookExW(WH_CBT, SkinMenuWindowsAtCreation, nullptr, ::GetCurrentThreadId());
   ::SetTimer(nullptr, 0, 400, WithPopupOpen);
+  // The pointer away from the pop-up: resting on "More" it would open the submenu by itself.
+  ::SetCursorPos(600, 500);
   menu.Popup(40, 40);
   ::UnhookWindowsHookEx(MenuWndTestHook);
   const TMenuLoopProbe& p = MenuLoopProbe();

@@ -96,7 +96,9 @@ TEST(SkinWindowsStartup, FourDigitYearsInAnyCase) {
   for (auto [format, four] : cases) EXPECT_EQ(HasFourDigitYear(format), four) << StringToUtf8(format);
 }
 
-TEST(SkinWindowsStartup, StartAndStopLeaveNoObjectsAndReadTheDateFormat) {
+// In a process of its own: the library it stops and starts again is the one every other test of
+// the program runs on, and what the program's windows and scroll bars hold of it does not survive.
+TEST(SkinWindowsStartup, OwnProcess_StartAndStopLeaveNoObjectsAndReadTheDateFormat) {
   StopSkinLibrary();
   const HANDLE process = ::GetCurrentProcess();
   const DWORD gdi = ::GetGuiResources(process, GR_GDIOBJECTS);
