@@ -1,8 +1,9 @@
 # Warnings are errors in our own code; sanitizers are live in the host configuration.
 set(VELMORA_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
-# The tests' own code is built at -Og, the libraries they test as configured: optimising the
-# tests as much cost about a third more of their compile time (two fifths with sanitizers).
-set(VELMORA_TEST_OPTIONS -Og)
+# The tests' own code is built without optimisation, the libraries they test as configured: a
+# test batch compiles in 10-15 % less CPU time at -O0 than at -Og, and -Og took about a quarter
+# less than optimising the tests as much as the libraries.
+set(VELMORA_TEST_OPTIONS -O0)
 if(NOT WIN32)
   option(VELMORA_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" ON)
   if(VELMORA_SANITIZE)
