@@ -61,6 +61,10 @@ TMainMenu* NewGroupedMainMenu(TComponent* owner,
 // Records which top-line item the menu-line paint draws where, and lets the skin draw it.
 class TLineItemDraws : public TObject {
  public:
+  // The items are drawn again after this record is gone: they get the skin's handlers back.
+  ~TLineItemDraws() override {
+    for (auto& [item, skinned] : Skinned) item->OnAdvancedDrawItem = skinned;
+  }
   void Wrap(TMenuItem* item) {
     Skinned[item] = item->OnAdvancedDrawItem;
     item->OnAdvancedDrawItem = TAdvancedMenuDrawItemEvent(this, &TLineItemDraws::Draw);
