@@ -629,8 +629,6 @@ class TfrxReport : public TfrxComponent {
   // circular reference.
   std::vector<String> FVariablesInCalc;
   TfsCustomVariable* FLocalValue = nullptr;
-  // The buffer of the last text `Value` held, kept aside while it holds a number or a date.
-  Variant FSpareLocalText;
   TfsCustomVariable* FSelfValue = nullptr;
 
   // Preparing and showing

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "base/strutils.h"
-#include "base/variant_text.h"
 #include "report/frxClass.h"
 #include "report/frxBands.h"
 #include "report/frxDataSet.h"
@@ -174,20 +173,7 @@ Variant TfrxReport::LocalValue() const {
 }
 
 void TfrxReport::SetLocalValue(const Variant& value) {
-  if (FLocalValue == nullptr) return;
-  // The memos of a row set texts and numbers in turn: a text's buffer is kept aside while a
-  // number is held, and the next text is copied into it rather than into a new one. Only for
-  // the plain variable, whose write is this very assignment.
-  if (!FLocalValue->ReadsStoredValue() || FLocalValue->Typ() != fvtVariant ||
-      FLocalValue->IsReadOnly()) {
-    FLocalValue->SetValue(value);
-    return;
-  }
-  Variant& held = *FLocalValue->PValue();
-  if (&value == &held) return;
-  if ((VarTextOf(value) != nullptr) != (VarTextOf(held) != nullptr))
-    std::swap(held, FSpareLocalText);
-  held = value;
+  if (FLocalValue != nullptr) FLocalValue->SetValue(value);
 }
 
 TObject* TfrxReport::SelfValue() const {
