@@ -22,6 +22,18 @@
 #include "script/fs_expression.h"
 #include "script/fs_typed_ops.h"
 
+// Each node's Run inlines its whole subtree, which is where the typed trees' speed comes from.
+// Under the address sanitizer the inlined instrumentation multiplies: the file took about 40 %
+// more to compile than with the compiler left to decide, and that build is never the one whose
+// speed is measured.
+#if defined(__SANITIZE_ADDRESS__)
+#define VELMORA_TYPED_FLATTEN
+#define VELMORA_TYPED_INLINE
+#else
+#define VELMORA_TYPED_FLATTEN [[gnu::flatten]]
+#define VELMORA_TYPED_INLINE [[gnu::always_inline]]
+#endif
+
 namespace {
 
 using TInt = std::int32_t;
@@ -44,7 +56,7 @@ class TTypedNode {
 template <class T, class Self>
 class TTypedNodeOf : public TTypedNode<T> {
  public:
-  [[gnu::flatten]] TTypedOut<T> Run() const final {
+  VELMORA_TYPED_FLATTEN TTypedOut<T> Run() const final {
     bool failed = false;
     const T value = static_cast<const Self*>(this)->Eval(failed);
     return {value, failed};
@@ -65,7 +77,7 @@ struct TTypedOperand {
   TInt Scale = 1;
   std::int64_t Offset = 0;
 
-  [[gnu::always_inline]] T Eval(bool& failed) const {
+  VELMORA_TYPED_INLINE T Eval(bool& failed) const {
     if (Shape == osVar) {
       if (!Entry->HasSupplier()) return TypedRead<T>(*Entry->PValue(), failed);
       failed = true;
@@ -129,7 +141,7 @@ class TTypedBinary final : public TTypedNodeOf<TTypedResult<Op, A, B>, TTypedBin
  public:
   TTypedBinary(TTypedOperand<A> left, TTypedOperand<B> right)
       : FLeft(std::move(left)), FRight(std::move(right)) {}
-  [[gnu::always_inline]] TTypedResult<Op, A, B> Eval(bool& failed) const {
+  VELMORA_TYPED_INLINE TTypedResult<Op, A, B> Eval(bool& failed) const {
     const A a = FLeft.Eval(failed);
     const B b = FRight.Eval(failed);
     return TypedApply<Op>(a, b, failed);
@@ -146,7 +158,7 @@ class TTypedShortCircuit final : public TTypedNodeOf<bool, TTypedShortCircuit<Is
  public:
   TTypedShortCircuit(TTypedOperand<bool> left, TTypedOperand<bool> right)
       : FLeft(std::move(left)), FRight(std::move(right)) {}
-  [[gnu::always_inline]] bool Eval(bool& failed) const {
+  VELMORA_TYPED_INLINE bool Eval(bool& failed) const {
     const bool left = FLeft.Eval(failed);
     if (left != IsAnd) return left;
     return FRight.Eval(failed);
@@ -161,7 +173,7 @@ template <bool IsNegate, class T>
 class TTypedUnary final : public TTypedNodeOf<T, TTypedUnary<IsNegate, T>> {
  public:
   explicit TTypedUnary(TTypedOperand<T> operand) : FOperand(std::move(operand)) {}
-  [[gnu::always_inline]] T Eval(bool& failed) const {
+  VELMORA_TYPED_INLINE T Eval(bool& failed) const {
     const T value = FOperand.Eval(failed);
     if constexpr (IsNegate && std::is_same_v<T, TInt>) return TypedInt(-std::int64_t{value}, failed);
     else if constexpr (IsNegate) return -value;
@@ -179,7 +191,7 @@ class TTypedArrayItem final : public TTypedNodeOf<T, TTypedArrayItem<T>> {
  public:
   TTypedArrayItem(TfsCustomVariable* array, TTypedOperand<TInt> index)
       : FArray(array), FIndex(std::move(index)) {}
-  [[gnu::always_inline]] T Eval(bool& failed) const {
+  VELMORA_TYPED_INLINE T Eval(bool& failed) const {
     const Variant* item = VarArrayItem(*FArray->PValue(), FIndex.Eval(failed));
     if (item != nullptr) return TypedRead<T>(*item, failed);
     failed = true;
@@ -357,7 +369,7 @@ TTypedPiece TypedCompile(TfsExpressionNode* node) {
 // is built in place: assigning goes through a temporary in memory, which would sit on the chain
 // of values a loop builds.
 template <class S>
-[[gnu::always_inline]] inline void TypedStoreValue(Variant& stored, S value) {
+VELMORA_TYPED_INLINE inline void TypedStoreValue(Variant& stored, S value) {
   constexpr TVarType type = std::is_same_v<S, TInt>           ? varInteger
                             : std::is_same_v<S, double>       ? varDouble
                             : std::is_same_v<S, std::int64_t> ? varInt64
@@ -374,7 +386,7 @@ class TTypedRoot final : public TfsNativeExpr {
  public:
   TTypedRoot(TTypedOperand<T> value, std::unique_ptr<TfsNativeExpr> general)
       : FValue(std::move(value)), FGeneral(std::move(general)) {}
-  [[gnu::flatten]] bool Eval(TfsNative& out) const override {
+  VELMORA_TYPED_FLATTEN bool Eval(TfsNative& out) const override {
     bool failed = false;
     const T value = FValue.Eval(failed);
     if (failed) return FGeneral != nullptr && FGeneral->Eval(out);
@@ -390,7 +402,7 @@ class TTypedRoot final : public TfsNativeExpr {
     }
     return true;
   }
-  [[gnu::flatten]] int Truth() const override {
+  VELMORA_TYPED_FLATTEN int Truth() const override {
     if constexpr (std::is_same_v<T, bool>) {
       bool failed = false;
       const bool value = FValue.Eval(failed);
@@ -412,7 +424,7 @@ class TTypedStore final : public TfsTypedAssign {
  public:
   TTypedStore(TfsCustomVariable* target, TTypedOperand<T> value)
       : FTarget(target), FValue(std::move(value)) {}
-  [[gnu::flatten]] bool Run() const override {
+  VELMORA_TYPED_FLATTEN bool Run() const override {
     bool failed = false;
     const T value = FValue.Eval(failed);
     if (failed || FTarget->IsReadOnly()) return false;
@@ -431,7 +443,7 @@ class TTypedItemStore final : public TfsTypedAssign {
  public:
   TTypedItemStore(TfsCustomVariable* array, TTypedOperand<TInt> index, TTypedOperand<T> value)
       : FArray(array), FIndex(std::move(index)), FValue(std::move(value)) {}
-  [[gnu::flatten]] bool Run() const override {
+  VELMORA_TYPED_FLATTEN bool Run() const override {
     bool failed = false;
     const T value = FValue.Eval(failed);
     const TInt index = FIndex.Eval(failed);
@@ -454,7 +466,7 @@ template <class N, class S>
 class TTypedNodeStore final : public TfsTypedAssign {
  public:
   TTypedNodeStore(TfsCustomVariable* target, N node) : FTarget(target), FNode(std::move(node)) {}
-  [[gnu::flatten]] bool Run() const override {
+  VELMORA_TYPED_FLATTEN bool Run() const override {
     bool failed = false;
     const auto value = FNode.N::Eval(failed);
     if (failed || FTarget->IsReadOnly()) return false;
@@ -590,7 +602,7 @@ class TTypedComparisonRoot final : public TfsNativeExpr {
  public:
   TTypedComparisonRoot(N node, std::unique_ptr<TfsNativeExpr> general)
       : FNode(std::move(node)), FGeneral(std::move(general)) {}
-  [[gnu::flatten]] bool Eval(TfsNative& out) const override {
+  VELMORA_TYPED_FLATTEN bool Eval(TfsNative& out) const override {
     bool failed = false;
     const bool value = FNode.N::Eval(failed);
     if (failed) return FGeneral != nullptr && FGeneral->Eval(out);
@@ -598,7 +610,7 @@ class TTypedComparisonRoot final : public TfsNativeExpr {
     out.B = value;
     return true;
   }
-  [[gnu::flatten]] int Truth() const override {
+  VELMORA_TYPED_FLATTEN int Truth() const override {
     bool failed = false;
     const bool value = FNode.N::Eval(failed);
     if (!failed) return value;
@@ -617,7 +629,7 @@ class TTypedVarConstComparison {
  public:
   TTypedVarConstComparison(TfsCustomVariable* entry, TInt constant)
       : FEntry(entry), FConst(constant) {}
-  [[gnu::always_inline]] bool Eval(bool& failed) const {
+  VELMORA_TYPED_INLINE bool Eval(bool& failed) const {
     failed |= FEntry->HasSupplier();
     return TypedApply<Op>(TypedRead<TInt>(*FEntry->PValue(), failed), FConst, failed);
   }
@@ -681,7 +693,7 @@ struct TTypedSafeOperand {
   TfsExpressionNode* General = nullptr;
   std::unique_ptr<TTypedSafeNode<T>> Safe;
 
-  [[gnu::always_inline]] bool Eval(T& out, Variant& general) const {
+  VELMORA_TYPED_INLINE bool Eval(T& out, Variant& general) const {
     if (Safe != nullptr) return Safe->Eval(out, general);
     bool failed = false;
     out = Plain.Eval(failed);
@@ -746,7 +758,7 @@ class TTypedSafeBinary final : public TTypedSafeNode<TTypedResult<Op, A, B>> {
 };
 
 // The value of a compiled subtree without calls, as a native value.
-[[gnu::always_inline]] inline bool TypedPieceValue(const TTypedPiece& piece, TfsNative& out) {
+VELMORA_TYPED_INLINE inline bool TypedPieceValue(const TTypedPiece& piece, TfsNative& out) {
   bool failed = false;
   switch (piece.Kind) {
     case TTypedKinds::tkInt: out.Kind = TfsNative::nkInt; out.I = piece.I.Eval(failed); break;
@@ -911,7 +923,7 @@ template <class V, class S>
 class TTypedSafeStore final : public TfsTypedAssign {
  public:
   TTypedSafeStore(TfsCustomVariable* target, V value) : FTarget(target), FValue(std::move(value)) {}
-  [[gnu::flatten]] bool Run() const override {
+  VELMORA_TYPED_FLATTEN bool Run() const override {
     typename V::TValue value{};
     Variant general;
     if (!FValue.Eval(value, general))
@@ -1051,3 +1063,6 @@ std::unique_ptr<TfsTypedAssign> CompileTypedAssign(TfsCustomVariable* target, Tf
     return std::make_unique<TTypedStore<T, S>>(target, std::move(TypedOperandOf<T>(piece)));
   });
 }
+
+#undef VELMORA_TYPED_FLATTEN
+#undef VELMORA_TYPED_INLINE
