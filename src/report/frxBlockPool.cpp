@@ -2,8 +2,8 @@
 // on that slab's free list.
 #include "report/frxBlockPool.h"
 
-#include <cassert>
 #include <cstddef>
+#include <functional>
 #include <new>
 
 namespace {
@@ -19,6 +19,29 @@ TBlockHeader* HeaderOf(void* block) {
   return reinterpret_cast<TBlockHeader*>(static_cast<char*>(block) - sizeof(TBlockHeader));
 }
 
+// Merge sort of a list linked through Next, lowest address first; needs no memory.
+template <class T>
+T* SortedByAddress(T* list) {
+  if (list == nullptr || list->Next == nullptr) return list;
+  T* slow = list;
+  for (T* fast = list->Next; fast != nullptr && fast->Next != nullptr; fast = fast->Next->Next)
+    slow = slow->Next;
+  T* second = slow->Next;
+  slow->Next = nullptr;
+  T* a = SortedByAddress(list);
+  T* b = SortedByAddress(second);
+  T* head = nullptr;
+  T** tail = &head;
+  while (a != nullptr && b != nullptr) {
+    T*& lower = std::less<T*>()(a, b) ? a : b;
+    *tail = lower;
+    tail = &lower->Next;
+    lower = lower->Next;
+  }
+  *tail = a != nullptr ? a : b;
+  return head;
+}
+
 }  // namespace
 
 struct TfrxBlockPool::TSlab {
@@ -31,6 +54,13 @@ struct TfrxBlockPool::TSlab {
   size_t SizeClass = 0;
   bool Listed = false;  // in its size class's list of slabs with a free block
 
+  void Carve(size_t sizeClass) {
+    Free = nullptr;
+    Carved = FirstBlock();
+    BlockSize = sizeClass * kGranule;
+    SizeClass = sizeClass;
+  }
+
   static constexpr size_t FirstBlock() {
     return (sizeof(TSlab) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) *
            alignof(std::max_align_t);
@@ -39,13 +69,11 @@ struct TfrxBlockPool::TSlab {
 };
 
 TfrxBlockPool::~TfrxBlockPool() {
-  for (TSlab*& head : FPartial)
-    while (head != nullptr) {
-      TSlab* slab = head;
-      assert(slab->Live == 0);
-      head = slab->Next;
-      ::operator delete(slab);
-    }
+  while (FKept != nullptr) {
+    TSlab* slab = FKept;
+    FKept = slab->Next;
+    ::operator delete(slab);
+  }
 }
 
 void* TfrxBlockPool::Allocate(size_t size) {
@@ -86,13 +114,11 @@ void TfrxBlockPool::Release(void* block) {
   auto start = reinterpret_cast<char*>(header);
   *reinterpret_cast<char**>(start) = slab->Free;
   slab->Free = start;
-  --slab->Live;
-  if (!slab->Listed) {
+  if (--slab->Live == 0) {
+    if (slab->Listed) Unlink(slab);
+    Keep(slab);
+  } else if (!slab->Listed) {
     PushFront(slab);
-  } else if (slab->Live == 0 && (FPartial[slab->SizeClass] != slab || slab->Next != nullptr)) {
-    Unlink(slab);
-    ::operator delete(slab);
-    --FSlabCount;
   }
 }
 
@@ -101,14 +127,50 @@ size_t TfrxBlockPool::SlabCount() const {
   return FSlabCount;
 }
 
+size_t TfrxBlockPool::KeptSlabCount() const {
+  std::lock_guard lock(FLock);
+  return FKeptCount;
+}
+
 TfrxBlockPool::TSlab* TfrxBlockPool::NewSlab(size_t sizeClass) {
-  auto slab = new (::operator new(kSlabSize)) TSlab;
-  slab->Carved = TSlab::FirstBlock();
-  slab->BlockSize = sizeClass * kGranule;
-  slab->SizeClass = sizeClass;
+  TSlab* slab = FKept;
+  if (slab != nullptr) {
+    FKept = slab->Next;
+    --FKeptCount;
+  } else {
+    slab = new (::operator new(kSlabSize)) TSlab;
+    ++FSlabCount;
+  }
+  slab->Carve(sizeClass);
   PushFront(slab);
-  ++FSlabCount;
   return slab;
+}
+
+void TfrxBlockPool::Keep(TSlab* slab) {
+  slab->Next = FKept;
+  FKept = slab;
+  ++FKeptCount;
+  if (FKeptCount > FSlabCount - FKeptCount + kKeptFloor) HandBackKept();
+}
+
+void TfrxBlockPool::HandBackKept() {
+  // Half the floor stays, so that sweeps come in batches of a quarter floor or more, not one per
+  // slab as the last objects go. Lowest address first: the Windows heap gives memory back to the
+  // system only from the end of a region, so handing back from the top down made it decommit once
+  // per slab.
+  TSlab* slab = SortedByAddress(FKept);
+  FKept = slab;
+  for (size_t kept = 1; kept < kKeptFloor / 2 && slab != nullptr; ++kept) slab = slab->Next;
+  if (slab == nullptr) return;
+  TSlab* rest = slab->Next;
+  slab->Next = nullptr;
+  while (rest != nullptr) {
+    TSlab* next = rest->Next;
+    ::operator delete(rest);
+    rest = next;
+    --FKeptCount;
+    --FSlabCount;
+  }
 }
 
 void TfrxBlockPool::Unlink(TSlab* slab) {

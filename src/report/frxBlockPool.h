@@ -7,15 +7,21 @@
 
 // A general heap frees each block by merging it with free neighbours, and later walks the small
 // blocks freed beside it once more: for a report larger than the caches that second walk reads
-// the whole report from memory again. Here a freed block only joins its slab's free list, and a
-// slab goes back to the heap whole once none of its blocks is in use (the last free one of a size
-// is kept, so that making and freeing one object at a time does not take a slab each time).
+// the whole report from memory again. Here a freed block only joins its slab's free list.
+// A slab none of whose blocks is in use is kept for the next slab of any size, not handed back at
+// once: handing slabs back one by one as a large report is freed cost the Windows heap a merge and
+// often a decommit each. The kept slabs are bounded by the slabs in use plus kKeptFloor; past
+// that bound all but half the floor go back to the heap in one sweep, so a process holds about
+// what its live reports use, not its peak.
 // Blocks are aligned like `operator new`; sizes above kLargestPooled come from the heap.
 // Safe to use from several threads.
 class TfrxBlockPool {
  public:
   static constexpr size_t kSlabSize = 64 * 1024;
   static constexpr size_t kLargestPooled = 4096;
+  // Empty slabs (4 MB) that may be kept beyond the slabs in use, so that a report of a few
+  // thousand objects is made and freed again without the heap.
+  static constexpr size_t kKeptFloor = 64;
 
   TfrxBlockPool() = default;
   TfrxBlockPool(const TfrxBlockPool&) = delete;
@@ -26,8 +32,10 @@ class TfrxBlockPool {
   void* Allocate(size_t size);
   // A block this pool allocated.
   void Release(void* block);
-  // Slabs held, in use or kept free.
+  // Slabs held, in use or kept empty.
   size_t SlabCount() const;
+  // Slabs kept with no block in use.
+  size_t KeptSlabCount() const;
 
  private:
   struct TSlab;
@@ -37,10 +45,15 @@ class TfrxBlockPool {
   TSlab* NewSlab(size_t sizeClass);
   void Unlink(TSlab* slab);
   void PushFront(TSlab* slab);
+  void Keep(TSlab* slab);
+  void HandBackKept();
 
   mutable std::mutex FLock;
-  // Per size class, the slabs with a free block; a full slab is in no list.
+  // Per size class, the slabs with a free block and a block in use; a full slab is in no list.
   TSlab* FPartial[kClasses] = {};
+  // Empty slabs, linked through Next.
+  TSlab* FKept = nullptr;
+  size_t FKeptCount = 0;
   size_t FSlabCount = 0;
 };
 

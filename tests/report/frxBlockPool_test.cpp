@@ -1,5 +1,5 @@
-// The report objects' block pool: blocks that never overlap, slabs handed back once empty, and
-// several threads at once.
+// The report objects' block pool: blocks that never overlap, empty slabs kept within a bound and
+// the rest handed back, and several threads at once.
 #include "report/frxBlockPool.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +30,14 @@ bool Intact(const TBlock& block) {
   return true;
 }
 
+// Blocks of one size until the pool holds the given number of slabs.
+std::vector<void*> FillSlabs(TfrxBlockPool& pool, size_t size, size_t slabs) {
+  std::vector<void*> blocks;
+  while (pool.SlabCount() < slabs || pool.KeptSlabCount() > 0)
+    blocks.push_back(pool.Allocate(size));
+  return blocks;
+}
+
 }  // namespace
 
 TEST(BlockPool, BlocksOfEverySizeAreAlignedAndApart) {
@@ -55,27 +63,35 @@ TEST(BlockPool, BlocksOfEverySizeAreAlignedAndApart) {
   pool.Release(nullptr);
 }
 
-TEST(BlockPool, EmptySlabsGoBackToTheHeapButOneOfEachSize) {
+TEST(BlockPool, EmptySlabsAreKeptForAnySizeUpToTheSlabsInUsePlusAFloor) {
+  const size_t floor = TfrxBlockPool::kKeptFloor;
   TfrxBlockPool pool;
-  std::vector<void*> blocks;
-  // Five slabs of one size; freed last made first and then first made first.
-  const size_t perSlab = TfrxBlockPool::kSlabSize / 528;
-  for (size_t i = 0; i < 5 * perSlab; ++i) blocks.push_back(pool.Allocate(512));
-  EXPECT_GE(pool.SlabCount(), 5u);
-  for (size_t i = blocks.size(); i-- > 0;) pool.Release(blocks[i]);
-  EXPECT_EQ(pool.SlabCount(), 1u);
+  // A report's worth of objects freed while a smaller one lives: the empty slabs never outnumber
+  // the slabs in use by more than the floor, whatever the order of freeing.
+  std::vector<void*> live = FillSlabs(pool, 100, 10);
+  std::vector<void*> large = FillSlabs(pool, 512, 10 + 4 * floor);
+  for (size_t i = 0; i < large.size(); ++i) {
+    pool.Release(large[i % 2 == 0 ? i / 2 : large.size() - 1 - i / 2]);
+    ASSERT_LE(pool.KeptSlabCount(), pool.SlabCount() - pool.KeptSlabCount() + floor) << i;
+  }
+  EXPECT_LE(pool.SlabCount(), 2 * 10 + floor);
+  // Once nothing is in use, the pool holds at most the floor, all of it kept.
+  for (void* block : live) pool.Release(block);
+  const size_t held = pool.SlabCount();
+  EXPECT_GT(held, 0u);
+  EXPECT_LE(held, floor);
+  EXPECT_EQ(pool.KeptSlabCount(), held);
 
-  blocks.clear();
-  for (size_t i = 0; i < 5 * perSlab; ++i) blocks.push_back(pool.Allocate(512));
-  for (void* block : blocks) pool.Release(block);
-  EXPECT_EQ(pool.SlabCount(), 1u);
+  // Kept slabs serve blocks of another size before the heap is asked for one.
+  std::vector<void*> other;
+  while (pool.KeptSlabCount() > 0) other.push_back(pool.Allocate(1000));
+  EXPECT_EQ(pool.SlabCount(), held);
+  for (void* block : other) pool.Release(block);
 
-  // Making and freeing one block at a time keeps using the kept slab.
+  // Making and freeing one block at a time takes no slab, and large blocks take none.
   for (int i = 0; i < 100; ++i) pool.Release(pool.Allocate(512));
-  EXPECT_EQ(pool.SlabCount(), 1u);
-  // Blocks too large for a slab take none.
   pool.Release(pool.Allocate(TfrxBlockPool::kLargestPooled + 1));
-  EXPECT_EQ(pool.SlabCount(), 1u);
+  EXPECT_EQ(pool.SlabCount(), held);
 }
 
 TEST(BlockPool, ThreadsAllocatingAndFreeingAtOnceKeepTheirBlocks) {
@@ -103,6 +119,6 @@ TEST(BlockPool, ThreadsAllocatingAndFreeingAtOnceKeepTheirBlocks) {
     });
   for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(damaged, std::vector<int>(4, 0));
-  // Seven sizes were used: at most one slab of each is kept.
-  EXPECT_LE(pool.SlabCount(), 7u);
+  EXPECT_EQ(pool.SlabCount(), pool.KeptSlabCount());
+  EXPECT_LE(pool.SlabCount(), TfrxBlockPool::kKeptFloor);
 }
