@@ -1,5 +1,9 @@
 // Entry point of every test program: no crash dialog or debugger may ever wait under Wine, and
 // tools/gtest_batch.py may hand the program its list of tests to run.
+//   --tests_from_stdin             runs only the tests named on standard input
+//   --list_then_tests_from_stdin   first lists the tests the filter selects, as --gtest_list_tests
+//                                  does, ends the list with kEndOfList, then does as above: the
+//                                  runner learns the names without starting a process for them
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,12 +17,17 @@
 
 namespace {
 
-// With --tests_from_stdin only the tests named on standard input run, one full name a line: the
-// batch runner's lists outgrow what a command line or an environment variable may hold.
-void FilterFromStdin(int argc, char** argv) {
-  bool wanted = false;
-  for (int i = 1; i < argc; ++i) wanted |= std::strcmp(argv[i], "--tests_from_stdin") == 0;
-  if (!wanted) return;
+constexpr char kEndOfList[] = "-- end of the test list --";
+
+bool HasArgument(int argc, char** argv, const char* argument) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], argument) == 0) return true;
+  return false;
+}
+
+// Only the tests named on standard input run, one full name a line: the batch runner's lists
+// outgrow what a command line or an environment variable may hold.
+void FilterFromStdin() {
   std::string filter, name;
   while (std::getline(std::cin, name)) {
     if (!name.empty() && name.back() == '\r') name.pop_back();
@@ -66,6 +75,16 @@ int main(int argc, char** argv) {
   SetUnhandledExceptionFilter(EndOnUnhandledException);
 #endif
   ::testing::InitGoogleTest(&argc, argv);
-  FilterFromStdin(argc, argv);
+  if (HasArgument(argc, argv, "--list_then_tests_from_stdin")) {
+    // A run in listing mode only filters and prints; it starts no test and no environment.
+    GTEST_FLAG_SET(list_tests, true);
+    (void)RUN_ALL_TESTS();
+    GTEST_FLAG_SET(list_tests, false);
+    std::printf("%s\n", kEndOfList);
+    std::fflush(stdout);
+    FilterFromStdin();
+  } else if (HasArgument(argc, argv, "--tests_from_stdin")) {
+    FilterFromStdin();
+  }
   return RUN_ALL_TESTS();
 }

@@ -9,9 +9,11 @@ The tests run together in one process, except a test whose suite or name begins 
 "OwnProcess_", which gets a process of its own. A process that dies in the middle of a test fails
 that test by name and the tests it had not reached run on in a new process; a test that outlives
 --timeout is ended the same way. A process that dies before its first test is started again
-(twice at most): Wine now and then loses one at start-up on a loaded machine. Each failing test
-is printed with its own output; the last line counts the tests, and --results keeps one line per
-test ("PASS name" or "FAIL name") for the test command's totals.
+(twice at most): Wine now and then loses one at start-up on a loaded machine. The first process
+lists the program's tests before it runs any (--list_then_tests_from_stdin, tests/test_main.cpp),
+so that the list costs no process of its own; later processes are told their tests. Each failing
+test is printed with its own output; the last line counts the tests, and --results keeps one line
+per test ("PASS name" or "FAIL name") for the test command's totals.
 
 With --part K/N only the K-th of N parts of the program's suites runs, so that a long program can
 run as N CTest tests side by side. Whole suites are dealt out, the largest first, each to the part
@@ -28,6 +30,7 @@ import time
 
 OWN_PROCESS = "OwnProcess_"
 START_UP_ATTEMPTS = 3
+END_OF_LIST = "-- end of the test list --"
 RUN_LINE = re.compile(r"^\[ RUN      \] (\S+)")
 END_LINE = re.compile(r"^\[ +(OK|FAILED|SKIPPED) +\] ([^\s,]+)")
 
@@ -81,11 +84,17 @@ class Outcome:
 
 
 class Process:
-    """One run of the program over `names`; records an outcome for each test it finishes."""
+    """One run of the program over `names`; records an outcome for each test it finishes.
 
-    def __init__(self, command, names, timeout):
+    Given `choose` in place of names, the program first lists its tests, and `choose(listed)`
+    returns the names it is to run; `listed` stays None when the process ended before its list.
+    """
+
+    def __init__(self, command, timeout, names=None, choose=None):
         self.command = command
         self.names = names
+        self.choose = choose
+        self.listed = None
         self.timeout = timeout
         self.outcomes = {}
         self.current = None      # the test that has started and not yet ended
@@ -98,21 +107,22 @@ class Process:
         # Output goes through a file, not a pipe: a process the test starts (Wine's desktop
         # process, for one) inherits it and would hold a pipe open long after the test ends.
         with tempfile.NamedTemporaryFile() as sink, open(sink.name, "rb") as output:
+            mode = "--tests_from_stdin" if self.choose is None else "--list_then_tests_from_stdin"
             proc = subprocess.Popen(
-                self.command + ["--tests_from_stdin"], stdin=subprocess.PIPE, stdout=sink,
+                self.command + [mode], stdin=subprocess.PIPE, stdout=sink,
                 stderr=subprocess.STDOUT, start_new_session=True)
-            try:
-                proc.stdin.write(("\n".join(self.names) + "\n").encode())
-                proc.stdin.close()
-            except BrokenPipeError:
-                pass  # dead at start-up: told apart below by the tests it did not run
+            if self.choose is None:
+                self._tell(proc)
             started, pending = time.monotonic(), b""
             while True:
                 ended = proc.poll() is not None
                 pending += output.read()
                 *lines, pending = pending.split(b"\n")
                 for line in lines + ([pending] if ended and pending else []):
-                    if self._take(line.decode("utf-8", "replace").rstrip("\r")):
+                    line = line.decode("utf-8", "replace").rstrip("\r")
+                    if self.choose is not None and self.listed is None:
+                        self._list(line, proc)
+                    elif self._take(line):
                         started = time.monotonic()
                 if ended:
                     break
@@ -124,6 +134,25 @@ class Process:
                         pass
                 time.sleep(0.05)
             self.returncode = proc.returncode
+            if not proc.stdin.closed:
+                proc.stdin.close()  # ended before its list: it was never told its tests
+
+    def _tell(self, proc):
+        try:
+            proc.stdin.write(("\n".join(self.names) + "\n").encode())
+            proc.stdin.close()
+        except BrokenPipeError:
+            pass  # dead at start-up: told apart by the tests it did not run
+
+    def _list(self, line, proc):
+        """Files one line of the listing; at its end, tells the program what to run."""
+        if line != END_OF_LIST:
+            self.loose.append(line)
+            return
+        self.listed = parse_list("\n".join(self.loose))
+        self.loose = []
+        self.names = self.choose(self.listed)
+        self._tell(proc)
 
     def _take(self, line):
         """Files one line of output; true when a test starts."""
@@ -154,25 +183,23 @@ class Batch:
         self.outcomes = {}
         self.processes = 0
 
-    def list_tests(self):
-        for _ in range(START_UP_ATTEMPTS):
-            with tempfile.TemporaryFile() as out:  # a file for the reason Process.run gives
-                code = subprocess.run(self.command + ["--gtest_list_tests"],
-                                      stdin=subprocess.DEVNULL, stdout=out,
-                                      stderr=subprocess.STDOUT).returncode
-                out.seek(0)
-                text = out.read().decode("utf-8", "replace")
-            if code == 0:
-                return parse_list(text)
-        sys.exit(f"{self.name}: listing the tests failed ({exit_status(code)})\n{text}")
-
-    def run(self, names):
-        """Runs `names` in one process, and the rest in new ones whenever a process dies."""
-        deaths = 0
-        while names:
-            p = Process(self.command, names, self.timeout)
+    def run(self, names=None, choose=None):
+        """Runs `names` in one process, and the rest in new ones whenever a process dies. Given
+        `choose` in place of names, the first process lists the program's tests and runs those
+        `choose(listed)` returns; returns what it listed."""
+        deaths, listed = 0, None
+        while names or choose:
+            p = Process(self.command, self.timeout, names, choose)
             p.run()
             self.processes += 1
+            if choose is not None:
+                if p.listed is None:
+                    deaths += 1
+                    if deaths < START_UP_ATTEMPTS:
+                        continue
+                    sys.exit(f"{self.name}: listing the tests failed "
+                             f"({exit_status(p.returncode)})\n" + "\n".join(p.loose))
+                deaths, choose, names, listed = 0, None, p.names, p.listed
             self.outcomes.update(p.outcomes)
             if p.current is not None:
                 self.outcomes[p.current] = Outcome(False, p.lines + ["", p.ending()])
@@ -182,7 +209,7 @@ class Batch:
                     why = f"every test passed, then the process ended ({exit_status(p.returncode)})"
                     self.outcomes[f"{self.name} (process exit)"] = Outcome(
                         False, p.loose + p.lines + [why])
-                return
+                return listed
             if len(left) < len(names):
                 deaths, names = 0, left
                 continue
@@ -193,7 +220,8 @@ class Batch:
                    if p.returncode != 0 else "the program did not run this test")
             for n in left:
                 self.outcomes[n] = Outcome(False, p.loose + p.lines + [why])
-            return
+            return listed
+        return listed
 
 
 def main():
@@ -207,15 +235,19 @@ def main():
 
     started = time.monotonic()
     batch = Batch(args.name, args.command, args.timeout)
-    names = batch.list_tests()
-    every = len(names)
-    if args.part:
-        part, parts = (int(x) for x in args.part.split("/"))
-        names = part_of(names, part, parts)
-    batch.run([n for n in names if not needs_own_process(n)])
-    for n in names:
-        if needs_own_process(n):
-            batch.run([n])
+    own = []
+
+    def choose(listed):
+        names = listed
+        if args.part:
+            part, parts = (int(x) for x in args.part.split("/"))
+            names = part_of(listed, part, parts)
+        own.extend(n for n in names if needs_own_process(n))
+        return [n for n in names if not needs_own_process(n)]
+
+    every = len(batch.run(choose=choose))
+    for n in own:
+        batch.run([n])
 
     failed = [n for n, o in batch.outcomes.items() if not o.passed]
     for n in failed:

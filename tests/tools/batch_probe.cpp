@@ -1,13 +1,27 @@
 // A test program for the batch runner's own check (gtest_batch_check.py): with
 // VELMORA_BATCH_PROBE_FAULTS set, one test fails an assertion and one crashes, between tests that
 // pass, all in the one shared process. A second suite gives the runner's parts two suites to deal.
+// With VELMORA_BATCH_PROBE_LOST_STARTS naming a file that holds a number, the program ends before
+// it lists or runs anything while that number is above 0, and counts it down: a start-up that
+// Wine loses, on demand.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 
 namespace {
 
 bool FaultsWanted() { return std::getenv("VELMORA_BATCH_PROBE_FAULTS") != nullptr; }
+
+const bool kStarted = [] {
+  const char* counter = std::getenv("VELMORA_BATCH_PROBE_LOST_STARTS");
+  if (counter == nullptr) return true;
+  int left = 0;
+  std::ifstream(counter) >> left;
+  if (left <= 0) return true;
+  std::ofstream(counter) << left - 1;
+  std::_Exit(3);
+}();
 
 }  // namespace
 
