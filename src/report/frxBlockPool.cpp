@@ -150,17 +150,16 @@ void TfrxBlockPool::Keep(TSlab* slab) {
   slab->Next = FKept;
   FKept = slab;
   ++FKeptCount;
-  if (FKeptCount > FSlabCount - FKeptCount + kKeptFloor) HandBackKept();
+  if (FKeptCount > kMostKept) HandBackKept();
 }
 
 void TfrxBlockPool::HandBackKept() {
-  // Half the floor stays, so that sweeps come in batches of a quarter floor or more, not one per
-  // slab as the last objects go. Lowest address first: the Windows heap gives memory back to the
-  // system only from the end of a region, so handing back from the top down made it decommit once
-  // per slab.
+  // Half stay, so that sweeps come in batches, not one per slab. Lowest address first: the
+  // Windows heap gives memory back to the system only from the end of a region, so handing back
+  // from the top down made it decommit once per slab.
   TSlab* slab = SortedByAddress(FKept);
   FKept = slab;
-  for (size_t kept = 1; kept < kKeptFloor / 2 && slab != nullptr; ++kept) slab = slab->Next;
+  for (size_t kept = 1; kept < kMostKept / 2 && slab != nullptr; ++kept) slab = slab->Next;
   if (slab == nullptr) return;
   TSlab* rest = slab->Next;
   slab->Next = nullptr;

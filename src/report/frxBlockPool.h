@@ -10,18 +10,17 @@
 // the whole report from memory again. Here a freed block only joins its slab's free list.
 // A slab none of whose blocks is in use is kept for the next slab of any size, not handed back at
 // once: handing slabs back one by one as a large report is freed cost the Windows heap a merge and
-// often a decommit each. The kept slabs are bounded by the slabs in use plus kKeptFloor; past
-// that bound all but half the floor go back to the heap in one sweep, so a process holds about
-// what its live reports use, not its peak.
+// often a decommit each. At most kMostKept slabs are kept; past that, half of them go back to the
+// heap in one sweep, so a process does not hold its peak after its reports go.
 // Blocks are aligned like `operator new`; sizes above kLargestPooled come from the heap.
 // Safe to use from several threads.
 class TfrxBlockPool {
  public:
   static constexpr size_t kSlabSize = 64 * 1024;
   static constexpr size_t kLargestPooled = 4096;
-  // Empty slabs (4 MB) that may be kept beyond the slabs in use, so that a report of a few
-  // thousand objects is made and freed again without the heap.
-  static constexpr size_t kKeptFloor = 64;
+  // Empty slabs kept (4 MB): a report of a few thousand objects is made and freed again
+  // without the heap.
+  static constexpr size_t kMostKept = 64;
 
   TfrxBlockPool() = default;
   TfrxBlockPool(const TfrxBlockPool&) = delete;

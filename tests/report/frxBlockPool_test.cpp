@@ -63,23 +63,23 @@ TEST(BlockPool, BlocksOfEverySizeAreAlignedAndApart) {
   pool.Release(nullptr);
 }
 
-TEST(BlockPool, EmptySlabsAreKeptForAnySizeUpToTheSlabsInUsePlusAFloor) {
-  const size_t floor = TfrxBlockPool::kKeptFloor;
+TEST(BlockPool, EmptySlabsAreKeptForAnySizeUpToABound) {
+  const size_t most = TfrxBlockPool::kMostKept;
   TfrxBlockPool pool;
-  // A report's worth of objects freed while a smaller one lives: the empty slabs never outnumber
-  // the slabs in use by more than the floor, whatever the order of freeing.
+  // A report's worth of objects freed while a smaller one lives, from both ends: the empty slabs
+  // kept never pass the bound.
   std::vector<void*> live = FillSlabs(pool, 100, 10);
-  std::vector<void*> large = FillSlabs(pool, 512, 10 + 4 * floor);
+  std::vector<void*> large = FillSlabs(pool, 512, 10 + 4 * most);
   for (size_t i = 0; i < large.size(); ++i) {
     pool.Release(large[i % 2 == 0 ? i / 2 : large.size() - 1 - i / 2]);
-    ASSERT_LE(pool.KeptSlabCount(), pool.SlabCount() - pool.KeptSlabCount() + floor) << i;
+    ASSERT_LE(pool.KeptSlabCount(), most) << i;
   }
-  EXPECT_LE(pool.SlabCount(), 2 * 10 + floor);
-  // Once nothing is in use, the pool holds at most the floor, all of it kept.
+  EXPECT_LE(pool.SlabCount(), 10 + most);
+  // Once nothing is in use, what the pool holds is all kept.
   for (void* block : live) pool.Release(block);
   const size_t held = pool.SlabCount();
   EXPECT_GT(held, 0u);
-  EXPECT_LE(held, floor);
+  EXPECT_LE(held, most);
   EXPECT_EQ(pool.KeptSlabCount(), held);
 
   // Kept slabs serve blocks of another size before the heap is asked for one.
@@ -120,5 +120,5 @@ TEST(BlockPool, ThreadsAllocatingAndFreeingAtOnceKeepTheirBlocks) {
   for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(damaged, std::vector<int>(4, 0));
   EXPECT_EQ(pool.SlabCount(), pool.KeptSlabCount());
-  EXPECT_LE(pool.SlabCount(), TfrxBlockPool::kKeptFloor);
+  EXPECT_LE(pool.SlabCount(), TfrxBlockPool::kMostKept);
 }
