@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
   if (HasArgument(argc, argv, "--list_then_tests_from_stdin")) {
     // A run in listing mode only filters and prints; it starts no test and no environment.
     GTEST_FLAG_SET(list_tests, true);
-    (void)RUN_ALL_TESTS();
+    [[maybe_unused]] const int listed = RUN_ALL_TESTS();
     GTEST_FLAG_SET(list_tests, false);
     std::printf("%s\n", kEndOfList);
     std::fflush(stdout);
