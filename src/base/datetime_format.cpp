@@ -1,6 +1,7 @@
 // FormatDateTime: the format letters of the date routines, with names, separators and the
 // 12-hour clock taken from the process format settings.
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "base/datetime.h"
@@ -20,21 +21,20 @@ bool StartsWithNoCase(StringView text, size_t at, StringView prefix) {
 
 class TDateFormatter {
  public:
-  TDateFormatter(TDateTime value, const TFormatSettings& fs) : FValue(value), FSettings(fs) {
+  // Appends to `out`.
+  TDateFormatter(TDateTime value, const TFormatSettings& fs, String& out)
+      : FValue(value), FSettings(fs), FOut(out) {
     DecodeDate(value, FYear, FMonth, FDay);
     DecodeTime(value, FHour, FMinute, FSecond, FMSec);
   }
 
-  String Run(StringView format) {
-    Append(format.empty() ? StringView(u"C") : format, 0);
-    return std::move(FOut);
-  }
+  void Run(StringView format) { Append(format.empty() ? StringView(u"C") : format, 0); }
 
  private:
   TDateTime FValue;
   const TFormatSettings& FSettings;
   int FYear, FMonth, FDay, FHour, FMinute, FSecond, FMSec;
-  String FOut;
+  String& FOut;
 
   void Number(int value, int digits) {
     std::string s = std::to_string(value);
@@ -172,11 +172,23 @@ class TDateFormatter {
 }  // namespace
 
 String FormatDateTime(StringView format, TDateTime value) {
-  return TDateFormatter(value, FormatSettings()).Run(format);
+  String result;
+  TDateFormatter(value, FormatSettings(), result).Run(format);
+  return result;
 }
 
 void DateTimeToString(String& result, StringView format, TDateTime value) {
-  result = FormatDateTime(format, value);
+  // Written into the text's own buffer, which a caller formatting row after row keeps; a format
+  // that lies in that buffer is read before the text is cleared.
+  const std::less_equal<const Char*> notAfter;
+  const bool aliased = notAfter(result.data(), format.data()) &&
+                       notAfter(format.data(), result.data() + result.size());
+  if (aliased) {
+    result = FormatDateTime(format, value);
+    return;
+  }
+  result.clear();
+  TDateFormatter(value, FormatSettings(), result).Run(format);
 }
 
 String DateToStr(TDateTime value) { return FormatDateTime(u"ddddd", value); }

@@ -271,7 +271,7 @@ bool TfrxDBDataset::ValueAndText(const String& field, Variant& value, String& te
       else if (isInteger)
         text = IntToStr(value.AsInteger());
       else
-        text = DateTimeToStr(VarToDateTime(value));
+        DateTimeToString(text, u"c", VarToDateTime(value));  // as DateTimeToStr, in place
       return true;
     }
   }

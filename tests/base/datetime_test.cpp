@@ -165,9 +165,15 @@ TEST_F(DateTime, DateAndTimeToText) {
   EXPECT_EQ(DateToStr(t), u"3/5/2024");
   EXPECT_EQ(TimeToStr(t), u"2:07:09 PM");
   EXPECT_EQ(DateTimeToStr(t), u"3/5/2024 2:07:09 PM");
-  String s;
+  // The text replaces what the string held, also when the format is that string itself.
+  String s = u"a longer text held before, longer than the date";
   DateTimeToString(s, u"yyyymmdd", t);
   EXPECT_EQ(s, u"20240305");
+  s = u"dd.mm.yyyy";
+  DateTimeToString(s, s, t);
+  EXPECT_EQ(s, u"05.03.2024");
+  DateTimeToString(s, StringView(s).substr(0, 2), t);
+  EXPECT_EQ(s, u"05");
 }
 
 TEST_F(DateTime, StrToDateFollowsTheShortDateOrder) {
