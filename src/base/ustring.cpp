@@ -19,6 +19,12 @@ void AppendCodePoint(String& out, char32_t cp) {
 
 String Utf8ToString(std::string_view utf8) {
   String out;
+  Utf8ToString(utf8, out);
+  return out;
+}
+
+void Utf8ToString(std::string_view utf8, String& out) {
+  out.clear();
   out.reserve(utf8.size());
   const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
   const auto* end = p + utf8.size();
@@ -54,7 +60,6 @@ String Utf8ToString(std::string_view utf8) {
     AppendCodePoint(out, cp);
     p += extra + 1;
   }
-  return out;
 }
 
 std::string StringToUtf8(StringView text) {

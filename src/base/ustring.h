@@ -14,6 +14,8 @@ using Bytes = std::basic_string<Byte>;
 
 // UTF-8 <-> UTF-16. Invalid UTF-8 sequences and lone surrogates become U+FFFD; nothing is dropped.
 String Utf8ToString(std::string_view utf8);
+// The same text in place of `out`'s, in its buffer (no new one while it is large enough).
+void Utf8ToString(std::string_view utf8, String& out);
 std::string StringToUtf8(StringView text);
 
 // Plain ASCII (and Latin-1) text to String, for literals and messages built from std::string.

@@ -405,6 +405,11 @@ const String* VarTextOf(const Variant& value) {
   }
 }
 
+String& VarTextBuffer(Variant& value) {
+  if (value.VType() != varUString) value = String();
+  return TAccess::Text(value);
+}
+
 String VarToStr(const Variant& value) {
   const Variant& source = VarDeref(value);
   return source.VType() == varNull ? String() : StringOf(source, varUString);

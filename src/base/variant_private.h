@@ -57,6 +57,10 @@ struct TVariantAccess {
     if (value != nullptr) value->AddRef();
     return MakeScalar(type, Variant::kInterface, {.Interface = value});
   }
+  static String& Text(Variant& value) {
+    assert(value.FKind == Variant::kString);
+    return value.FString;
+  }
   template <class T>
   static const T& Get(const Variant& value) {
     if constexpr (std::is_same_v<T, std::int64_t>) {

@@ -113,17 +113,26 @@ double TField::CellDouble() const {
 }
 
 String TField::CellText() const {
+  String out;
+  CellText(out);
+  return out;
+}
+
+void TField::CellText(String& out) const {
   const int record = Record();
-  if (record < 0) return {};
+  if (record < 0) {
+    out.clear();
+    return;
+  }
   const TRecordStore& records = *FDataSet->FRecords;
   switch (records.Kind(record, FFieldNo - 1)) {
-    case TColumnKind::Integer: return IntToStr(records.Int64(record, FFieldNo - 1));
-    case TColumnKind::Float: return FloatToStr(records.Double(record, FFieldNo - 1));
-    case TColumnKind::Blob: return AnsiToString(records.Blob(record, FFieldNo - 1));
-    case TColumnKind::Text: return records.Text(record, FFieldNo - 1);
+    case TColumnKind::Integer: out = IntToStr(records.Int64(record, FFieldNo - 1)); return;
+    case TColumnKind::Float: out = FloatToStr(records.Double(record, FFieldNo - 1)); return;
+    case TColumnKind::Blob: out = AnsiToString(records.Blob(record, FFieldNo - 1)); return;
+    case TColumnKind::Text: records.Text(record, FFieldNo - 1, out); return;
     case TColumnKind::Null: break;
   }
-  return {};
+  out.clear();
 }
 
 std::string TField::CellBlob() const {
@@ -158,6 +167,7 @@ TStringField::TStringField(TComponent* owner) : TField(owner) {
 
 Variant TStringField::Value() const { return IsNull() ? Null() : Variant(CellText()); }
 String TStringField::AsString() const { return CellText(); }
+void TStringField::ReadText(String& out) const { CellText(out); }
 
 std::int32_t TStringField::AsInteger() const {
   return IsNull() ? 0 : StrToInt(CellText());

@@ -85,6 +85,7 @@ class TField : public TComponent {
   std::int64_t CellInt64() const;  // text converts strictly; a float rounds
   double CellDouble() const;       // text converts strictly
   String CellText() const;         // numbers as their plain text
+  void CellText(String& out) const;  // the same, into `out`'s buffer
   std::string CellBlob() const;    // text as its UTF-8 bytes
 
   bool HasParent() const override { return true; }
@@ -115,6 +116,9 @@ class TStringField : public TField {
   explicit TStringField(TComponent* owner);
   Variant Value() const override;
   String AsString() const override;
+  // AsString's text in place of `out`'s, in its buffer: for a reader that keeps one buffer for
+  // the text of every record.
+  void ReadText(String& out) const;
   std::int32_t AsInteger() const override;
   double AsFloat() const override;
   TDateTime AsDateTime() const override;

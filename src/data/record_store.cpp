@@ -367,9 +367,18 @@ double TRecordStore::Double(int record, int column) const {
 }
 
 String TRecordStore::Text(int record, int column) const {
+  String out;
+  Text(record, column, out);
+  return out;
+}
+
+void TRecordStore::Text(int record, int column, String& out) const {
   const TValue value = Value(record, column);
-  if (value.Kind != TColumnKind::Text) return {};
-  return Utf8ToString(std::string_view(reinterpret_cast<const char*>(value.Data), value.Length));
+  if (value.Kind != TColumnKind::Text) {
+    out.clear();
+    return;
+  }
+  Utf8ToString(std::string_view(reinterpret_cast<const char*>(value.Data), value.Length), out);
 }
 
 std::string TRecordStore::Blob(int record, int column) const {

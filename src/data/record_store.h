@@ -40,6 +40,7 @@ class TRecordStore {
   int64_t Int64(int record, int column) const;    // 0 unless the value is a number
   double Double(int record, int column) const;    // 0 unless the value is a number
   String Text(int record, int column) const;      // empty unless the value is text
+  void Text(int record, int column, String& out) const;  // the same, into `out`'s buffer
   std::string Blob(int record, int column) const;  // empty unless the value is a blob
   // The kind of the first value that is not NULL in `column`; Null when all are.
   TColumnKind FirstValueKind(int column) const;

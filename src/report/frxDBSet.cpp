@@ -238,18 +238,6 @@ Variant TfrxDBDataset::Value(const String& field) {
   return f->Value();
 }
 
-namespace {
-
-// The text of a string value copied into the buffer `text` has, without a copy made first.
-void AssignText(String& text, const Variant& value) {
-  if (const String* held = VarTextOf(value))
-    text = *held;
-  else
-    text = value.AsString();
-}
-
-}  // namespace
-
 bool TfrxDBDataset::ValueAndText(const String& field, Variant& value, String& text) {
   EnsureOpen();
   TField* f = nullptr;
@@ -262,12 +250,18 @@ bool TfrxDBDataset::ValueAndText(const String& field, Variant& value, String& te
         type == TStringField::StaticClass() || type == TWideStringField::StaticClass();
     const bool isInteger = type == TIntegerField::StaticClass();
     const bool isDateTime = type == TDateTimeField::StaticClass();
+    if (isText && !f->IsNull()) {
+      // Read into the text the value already holds, then copied into the one the memo keeps:
+      // both buffers serve record after record.
+      String& held = VarTextBuffer(value);
+      static_cast<const TStringField*>(f)->ReadText(held);
+      text = held;
+      return true;
+    }
     if (isText || isInteger || isDateTime) {
       value = f->Value();
       if (VarIsNull(value))
         text.clear();
-      else if (isText)
-        AssignText(text, value);
       else if (isInteger)
         text = IntToStr(value.AsInteger());
       else

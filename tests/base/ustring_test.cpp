@@ -21,7 +21,13 @@ TEST(Utf8, InvalidInputBecomesReplacementCharacters) {
       {"\xE2\x82", u"\uFFFD\uFFFD"},         // truncated at the end
       {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // past U+10FFFF
   };
-  for (const auto& c : cases) EXPECT_EQ(Utf8ToString(c.input), c.expected) << c.input;
+  for (const auto& c : cases) {
+    EXPECT_EQ(Utf8ToString(c.input), c.expected) << c.input;
+    // Decoded into a string that held a longer text: the text is replaced, not appended to.
+    String out = u"a text held before, longer than any case";
+    Utf8ToString(c.input, out);
+    EXPECT_EQ(out, c.expected) << c.input;
+  }
   EXPECT_EQ(StringToUtf8(u"x\xD800y"), "x\xEF\xBF\xBDy");  // lone surrogate
 }
 

@@ -228,6 +228,22 @@ TEST_F(VariantTest, TextIsReadInPlaceOnlyFromTheStringKinds) {
     EXPECT_EQ(VarTextOf(other), nullptr);
 }
 
+TEST_F(VariantTest, TextIsFilledInPlaceOnlyInAStringTheVariantHolds) {
+  Variant text = u"a text longer than a short buffer";
+  String& held = VarTextBuffer(text);
+  EXPECT_EQ(&held, VarTextOf(text));
+  held = u"refilled";
+  EXPECT_EQ(text, Variant(u"refilled"));
+  // Any other kind becomes an empty String first; a reference is not written through.
+  Variant others[] = {Variant(), Null(), Variant(12), VarByRef(text), Typed(u"ab", varOleStr)};
+  for (Variant& other : others) {
+    VarTextBuffer(other) = u"new";
+    EXPECT_EQ(VarType(other), varUString);
+    EXPECT_EQ(*VarTextOf(other), u"new");
+  }
+  EXPECT_EQ(*VarTextOf(text), u"refilled");
+}
+
 TEST_F(VariantTest, TextConversionsFollowTheLocale) {
   TFormatSettings comma = TestSettings();
   comma.DecimalSeparator = u',';

@@ -160,6 +160,19 @@ TEST_F(DataSetFixture, FieldsReadValuesAndDisplayTextsInTheLocalesFormats) {
   EXPECT_EQ(Data->FieldCount(), 0);  // the fields made for the result go with it
 }
 
+TEST_F(DataSetFixture, ATextFieldIsReadIntoOneBufferAsItsTextRowAfterRow) {
+  Data->Open();
+  auto name = ClassCast<TStringField>(Data->FieldByName(u"name"));
+  ASSERT_NE(name, nullptr);
+  String buffer = u"a text held before, longer than any name";
+  std::vector<String> read;
+  for (Data->First(); !Data->Eof(); Data->Next()) {
+    name->ReadText(buffer);
+    read.push_back(buffer);
+  }
+  EXPECT_EQ(read, (std::vector<String>{u"\u00C9LISE", u"O'BRIEN", u"", u"zoe"}));
+}
+
 TEST_F(DataSetFixture, TextFieldsConvertStrictly) {
   Db->Execute(u"INSERT INTO t (n, name) VALUES (9, '12a'), (10, ' 42')");
   Data->Sql = u"select name from t where n >= 9 order by n";

@@ -132,21 +132,25 @@ TEST_F(CarnetReportFixture, DisplayTextOfAClosedQueryIsTheReference) {
 
 TEST_F(CarnetReportFixture, ValueAndTextTogetherAreTheValueAndDisplayTextOfEachField) {
   // Texts, integers, dates (null ones among them) and a float, which takes the general path; a
-  // blob is left to be read whole.
+  // blob is left to be read whole. Each field's value and text are kept from row to row, as a
+  // printed memo keeps them.
   Query->SQL().Clear();
   Query->SQL().Add(
-      u"select *, qte_carnet / 2.0 as half, cast(nom_prenom as blob) as raw from carnet "
-      u"order by id");
+      u"select *, qte_carnet / 2.0 as half, cast(nom_prenom as blob) as raw, "
+      u"nullif(nom_prenom, 'BRAVO') as named from carnet order by id");
   Report.DataSets().Initialize();
   ASSERT_TRUE(DS->IsBlobField(u"raw"));
   TStringList fields;
   DS->GetFieldList(fields);
-  ASSERT_EQ(fields.Count(), 10);
+  ASSERT_EQ(fields.Count(), 11);
+  EXPECT_EQ(DS->FieldType(u"named"), fftString);
+  std::vector<Variant> values(11);
+  std::vector<String> texts(11, u"untouched");
   for (DS->First(); !DS->Eof(); DS->Next())
     for (int i = 0; i < fields.Count(); ++i) {
       const String& field = fields.Strings(i);
-      Variant value;
-      String text = u"untouched";
+      Variant& value = values[static_cast<size_t>(i)];
+      String& text = texts[static_cast<size_t>(i)];
       if (field == u"raw") {
         EXPECT_FALSE(DS->ValueAndText(field, value, text));
         EXPECT_EQ(text, u"untouched");
