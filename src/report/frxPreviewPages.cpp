@@ -395,15 +395,22 @@ int TfrxPreviewPages::GetCurPosition() {
 bool TfrxPreviewPages::BandExists(TfrxComponent* band) {
   TfrxXMLItem* page = CurPageItem();
   if (page == nullptr) return false;
-  for (int i = 0; i < page->Count(); ++i) {
-    TfrxComponent* copy = FDictionary.GetObject(page->ChildName(i));
-    if (copy == nullptr) continue;
-    if (copy->FOriginalComponent == band) return true;
-    if ((ClassCast<TfrxPageFooter>(band) && ClassCast<TfrxPageFooter>(copy)) ||
-        (ClassCast<TfrxColumnFooter>(band) && ClassCast<TfrxColumnFooter>(copy)))
-      return true;
-  }
-  return false;
+  // The band's own copy counts, and for a page or column footer any copy of that class. The
+  // aliases of those copies are looked for among the page's elements, compared where the names
+  // lie: asked before each page footer, this read every element's name into a text and looked
+  // it up.
+  const bool pageFooter = ClassCast<TfrxPageFooter>(band) != nullptr;
+  const bool columnFooter = ClassCast<TfrxColumnFooter>(band) != nullptr;
+  bool exists = false;
+  FDictionary.ForEachObject([&](const String& alias, TfrxComponent* copy) {
+    if (exists || copy == nullptr) return;
+    const bool counts = copy->FOriginalComponent == band ||
+                        (pageFooter && ClassCast<TfrxPageFooter>(copy) != nullptr) ||
+                        (columnFooter && ClassCast<TfrxColumnFooter>(copy) != nullptr);
+    for (int i = 0; counts && !exists && i < page->Count(); ++i)
+      exists = page->ChildNameIs(i, alias);
+  });
+  return exists;
 }
 
 Extended TfrxPreviewPages::GetLastY(Extended columnPosition) {

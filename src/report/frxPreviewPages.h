@@ -37,6 +37,11 @@ class TfrxDictionary {
   void ForEach(F&& f) const {
     for (const auto& [name, index] : FNames) f(name, FSourceNames[static_cast<size_t>(index)].first);
   }
+  // The aliases in sorted order with their objects (nullptr for an object not found on load).
+  template <typename F>
+  void ForEachObject(F&& f) const {
+    for (const auto& [name, index] : FNames) f(name, FSourceNames[static_cast<size_t>(index)].second);
+  }
 
  private:
   struct CaseLess {

@@ -237,10 +237,30 @@ String TfrxXMLItem::ChildName(int index) const {
   const size_t start = FPacked->Starts[static_cast<size_t>(index)] + 1;
   const std::string_view name = text.substr(start, text.find_first_of(" />", start) - start);
   // Names are aliases and class names: ASCII, which every code page reads alike, is taken as it
-  // is (the engine asks for the names of a page's elements before each page footer).
+  // is.
   const bool ascii = std::all_of(name.begin(), name.end(),
                                  [](char c) { return static_cast<unsigned char>(c) < 0x80; });
   return ascii ? AsciiToString(name) : AnsiToString(name);
+}
+
+bool TfrxXMLItem::ChildNameIs(int index, StringView name) const {
+  if (!FPacked) return SameText(Items(index)->FName, name);
+  if (index < 0 || index >= Count()) IndexError(index);
+  const std::string_view text = FPacked->Text;
+  size_t at = FPacked->Starts[static_cast<size_t>(index)] + 1;
+  auto lower = [](Char c) { return c >= u'A' && c <= u'Z' ? static_cast<Char>(c + 32) : c; };
+  auto ends = [&](size_t i) {
+    return i >= text.size() || text[i] == ' ' || text[i] == '/' || text[i] == '>';
+  };
+  for (const Char c : name) {
+    if (ends(at)) return false;
+    const auto byte = static_cast<unsigned char>(text[at]);
+    // Beyond ASCII the name is compared as ChildName reads it.
+    if (byte >= 0x80 || c >= 0x80) return SameText(ChildName(index), name);
+    if (lower(byte) != lower(c)) return false;
+    ++at;
+  }
+  return ends(at);
 }
 
 namespace {

@@ -71,6 +71,9 @@ class TfrxXMLItem {
   TfrxXMLItem* Root();
   // The name of child `index`, packed or not.
   String ChildName(int index) const;
+  // Whether child `index` is named `name`, ignoring case as Find does; a packed child's ASCII
+  // name is compared where it lies, without a text made of it.
+  bool ChildNameIs(int index, StringView name) const;
 
   // True while no child is an item: children may then be appended packed.
   bool PacksChildren() const { return FItems.empty(); }

@@ -222,6 +222,32 @@ TEST(XMLItem, PackedChildrenReadAndWriteAsItemsDo) {
   EXPECT_THROW(unpacked.OpenPacked(u"b3", u""), EInvalidOperation);
 }
 
+TEST(XMLItem, AChildIsToldByNameAlikePackedOrNot) {
+  TfrxXMLItem packed(u"page0"), items(u"page0");
+  for (const char16_t* name : {u"b1", u"b12", u"b\u00E9"}) {
+    packed.OpenPacked(name, u"t=\"1\"");
+    packed.OpenPacked(u"m1", u"");
+    packed.ClosePacked(u"m1");
+    packed.ClosePacked(name);
+    items.Add(name)->Add(u"m1");
+  }
+  const struct {
+    int index;
+    const char16_t* name;
+    bool is;
+  } cases[] = {{0, u"b1", true},  {0, u"B1", true},  {0, u"b", false}, {0, u"b12", false},
+               {1, u"b12", true}, {1, u"b1", false}, {0, u"m1", false}, {2, u"b", false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(packed.ChildNameIs(c.index, c.name), c.is) << c.index << StringToUtf8(c.name);
+    EXPECT_EQ(items.ChildNameIs(c.index, c.name), c.is) << c.index << StringToUtf8(c.name);
+  }
+  // A name beyond ASCII is the name ChildName reads.
+  EXPECT_TRUE(packed.ChildNameIs(2, packed.ChildName(2)));
+  EXPECT_TRUE(items.ChildNameIs(2, u"b\u00E9"));
+  EXPECT_FALSE(packed.PackedText().empty()) << "asked where the names lie, not unpacked";
+  EXPECT_THROW(packed.ChildNameIs(3, u"b1"), EListError);
+}
+
 TEST(XMLItem, PackedTextsKeepEveryLetterWhereverTheFirstOtherLetterStands) {
   // Letters whose low byte is ASCII must not pass as ASCII.
   for (Char letter : {u'\u00E9', u'\u0141', u'\u4E2D', u'\uFF41'})
