@@ -270,7 +270,13 @@ TEST_F(MenuWindows, ClosingASubmenuKeepsTheHandlersAndTheLastPopupFreesThemAll) 
       ::SetWindowsHookExW(WH_CBT, SkinMenuWindowsAtCreation, nullptr, ::GetCurrentThreadId());
   ::SetTimer(nullptr, 0, 400, WithPopupOpen);
   // The pointer away from the pop-up: resting on "More" it would open the submenu by itself.
+  // Wine queues the move; it is taken here, not by the menu's own loop.
   ::SetCursorPos(600, 500);
+  for (int i = 0; i < 5; ++i) {
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
+    ::Sleep(10);
+  }
   menu.Popup(40, 40);
   ::UnhookWindowsHookEx(MenuWndTestHook);
   const TMenuLoopProbe& p = MenuLoopProbe();
