@@ -154,19 +154,21 @@ void TfrxBlockPool::Keep(TSlab* slab) {
 }
 
 void TfrxBlockPool::HandBackKept() {
-  // Half stay, so that sweeps come in batches, not one per slab. Lowest address first: the
-  // Windows heap gives memory back to the system only from the end of a region, so handing back
-  // from the top down made it decommit once per slab.
-  TSlab* slab = SortedByAddress(FKept);
-  FKept = slab;
-  for (size_t kept = 1; kept < kMostKept / 2 && slab != nullptr; ++kept) slab = slab->Next;
-  if (slab == nullptr) return;
-  TSlab* rest = slab->Next;
-  slab->Next = nullptr;
-  while (rest != nullptr) {
-    TSlab* next = rest->Next;
-    ::operator delete(rest);
-    rest = next;
+  // Half stay, so that sweeps come in batches, not one per slab. The highest addresses stay and
+  // the rest go back lowest first: the Windows heap decommits free space that reaches the end of
+  // one of its regions, a costly system call, and space handed back under slabs still held stays
+  // in the heap for its other blocks. A report is freed from its last-made objects down, so its
+  // highest slabs empty first; handing those back made the heap decommit sweep after sweep, and
+  // handing back from the top down once per slab.
+  TSlab* lowest = SortedByAddress(FKept);
+  TSlab* last = lowest;
+  for (size_t i = 1; i < FKeptCount - kMostKept / 2; ++i) last = last->Next;
+  FKept = last->Next;
+  last->Next = nullptr;
+  while (lowest != nullptr) {
+    TSlab* next = lowest->Next;
+    ::operator delete(lowest);
+    lowest = next;
     --FKeptCount;
     --FSlabCount;
   }

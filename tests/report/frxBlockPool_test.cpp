@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -92,6 +94,31 @@ TEST(BlockPool, EmptySlabsAreKeptForAnySizeUpToABound) {
   for (int i = 0; i < 100; ++i) pool.Release(pool.Allocate(512));
   pool.Release(pool.Allocate(TfrxBlockPool::kLargestPooled + 1));
   EXPECT_EQ(pool.SlabCount(), held);
+}
+
+TEST(BlockPool, TheEmptySlabsKeptAreTheHighest) {
+  const size_t most = TfrxBlockPool::kMostKept;
+  TfrxBlockPool pool;
+  // A report's objects, and the first block of each slab they fill.
+  std::vector<void*> blocks;
+  std::vector<std::uintptr_t> firsts;
+  while (pool.SlabCount() < 3 * most) {
+    const size_t slabs = pool.SlabCount();
+    blocks.push_back(pool.Allocate(512));
+    if (pool.SlabCount() > slabs) firsts.push_back(reinterpret_cast<std::uintptr_t>(blocks.back()));
+  }
+  // Freed last-made first, as a report is, through several sweeps.
+  for (size_t i = blocks.size(); i-- > 0;) pool.Release(blocks[i]);
+  // A kept slab carved again for the same size hands out its first block where it did before.
+  std::set<std::uintptr_t> again;
+  blocks.clear();
+  while (pool.KeptSlabCount() > 0) {
+    blocks.push_back(pool.Allocate(512));
+    again.insert(reinterpret_cast<std::uintptr_t>(blocks.back()));
+  }
+  std::sort(firsts.rbegin(), firsts.rend());
+  for (size_t i = 0; i < most / 2; ++i) EXPECT_EQ(again.count(firsts[i]), 1u) << i;
+  for (void* block : blocks) pool.Release(block);
 }
 
 TEST(BlockPool, ThreadsAllocatingAndFreeingAtOnceKeepTheirBlocks) {
