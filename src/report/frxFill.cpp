@@ -50,6 +50,12 @@ String TfrxBrushFill::Diff(const TfrxCustomFill* fill, const String& prefix) con
   return result;
 }
 
+bool TfrxBrushFill::SameAs(const TfrxCustomFill& fill) const {
+  auto other = ClassCast<const TfrxBrushFill>(&fill);
+  return other != nullptr && FBackColor == other->FBackColor &&
+         FForeColor == other->FForeColor && FStyle == other->FStyle;
+}
+
 void TfrxBrushFill::Published(TPublished<TfrxBrushFill>& p) {
   p.Property(u"BackColor", &TfrxBrushFill::BackColor, &TfrxBrushFill::SetBackColor)
       .Type(ColorTypeInfo())
@@ -80,6 +86,12 @@ String TfrxGradientFill::Diff(const TfrxCustomFill* fill, const String& prefix) 
   if (other == nullptr || FGradientStyle != other->FGradientStyle)
     result += Attr(prefix, u"GradientStyle", IntToStr(FGradientStyle));
   return result;
+}
+
+bool TfrxGradientFill::SameAs(const TfrxCustomFill& fill) const {
+  auto other = ClassCast<const TfrxGradientFill>(&fill);
+  return other != nullptr && FStartColor == other->FStartColor &&
+         FEndColor == other->FEndColor && FGradientStyle == other->FGradientStyle;
 }
 
 TColor TfrxGradientFill::GetColor() const {
@@ -124,6 +136,12 @@ String TfrxGlassFill::Diff(const TfrxCustomFill* fill, const String& prefix) con
   if (other == nullptr || FOrientation != other->FOrientation)
     result += Attr(prefix, u"Orientation", IntToStr(FOrientation));
   return result;
+}
+
+bool TfrxGlassFill::SameAs(const TfrxCustomFill& fill) const {
+  auto other = ClassCast<const TfrxGlassFill>(&fill);
+  return other != nullptr && FColor == other->FColor && FBlend == other->FBlend &&
+         FHatch == other->FHatch && FOrientation == other->FOrientation;
 }
 
 TColor TfrxGlassFill::BlendColor() const {

@@ -30,6 +30,8 @@ class TfrxCustomFill : public TPersistent {
   // The attributes in which this fill differs from `fill` (all of them when `fill` is of another
   // kind), each as a blank, `prefix`, ".", the name, "=" and the quoted value.
   virtual String Diff(const TfrxCustomFill* fill, const String& prefix) const = 0;
+  // A fill of the same kind with every setting equal.
+  virtual bool SameAs(const TfrxCustomFill& fill) const = 0;
 };
 
 class TfrxBrushFill : public TfrxCustomFill {
@@ -43,6 +45,7 @@ class TfrxBrushFill : public TfrxCustomFill {
             Extended scaleY) override;
 #endif
   String Diff(const TfrxCustomFill* fill, const String& prefix) const override;
+  bool SameAs(const TfrxCustomFill& fill) const override;
 
   TColor BackColor() const { return FBackColor; }
   void SetBackColor(TColor value) { FBackColor = value; }
@@ -70,6 +73,7 @@ class TfrxGradientFill : public TfrxCustomFill {
             Extended scaleY) override;
 #endif
   String Diff(const TfrxCustomFill* fill, const String& prefix) const override;
+  bool SameAs(const TfrxCustomFill& fill) const override;
   // The colour halfway from the start to the end colour.
   TColor GetColor() const;
 
@@ -99,6 +103,7 @@ class TfrxGlassFill : public TfrxCustomFill {
             Extended scaleY) override;
 #endif
   String Diff(const TfrxCustomFill* fill, const String& prefix) const override;
+  bool SameAs(const TfrxCustomFill& fill) const override;
   // Each component moved towards 255 by `Blend`.
   TColor BlendColor() const;
   // The hatch of the glass: the light colour less 6 in each component, none below 0.

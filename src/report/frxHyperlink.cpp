@@ -20,17 +20,25 @@ void TfrxHyperlink::Assign(const TPersistent* source) {
   FTabCaption = link->FTabCaption;
 }
 
+namespace {
+
+// Views compare their lengths first: the texts are nearly always equal (mostly empty).
+inline bool Same(const String& a, const String& b) { return StringView(a) == StringView(b); }
+
+}  // namespace
+
+bool TfrxHyperlink::SameAs(const TfrxHyperlink& link) const {
+  return FKind == link.FKind && Same(FDetailReport, link.FDetailReport) &&
+         Same(FDetailPage, link.FDetailPage) && Same(FReportVariable, link.FReportVariable) &&
+         Same(FTabCaption, link.FTabCaption) && Same(FValue, link.FValue) &&
+         Same(FValuesSeparator, link.FValuesSeparator);
+}
+
 void TfrxHyperlink::WriteDiff(String& out, const TfrxHyperlink* link, StringView prefix) const {
-  // Views compare their lengths first: the texts are nearly always equal (mostly empty).
-  const auto same = [](const String& a, const String& b) { return StringView(a) == StringView(b); };
-  if (FKind == link->FKind && same(FDetailReport, link->FDetailReport) &&
-      same(FDetailPage, link->FDetailPage) && same(FReportVariable, link->FReportVariable) &&
-      same(FTabCaption, link->FTabCaption) && same(FValue, link->FValue) &&
-      same(FValuesSeparator, link->FValuesSeparator))
-    return;
+  if (SameAs(*link)) return;
   // Names as pointers: a view of a literal measures it on every call.
   auto text = [&](const char16_t* name, const String& mine, const String& theirs) {
-    if (!same(mine, theirs)) AppendDiff(out, String(prefix) + u"." + name, EncodeXMLText(mine));
+    if (!Same(mine, theirs)) AppendDiff(out, String(prefix) + u"." + name, EncodeXMLText(mine));
   };
   if (FKind != link->FKind) AppendDiff(out, String(prefix) + u".Kind", IntToStr(FKind));
   text(u"DetailReport", FDetailReport, link->FDetailReport);

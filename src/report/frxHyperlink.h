@@ -23,6 +23,8 @@ class TfrxHyperlink : public TPersistent {
   // Appends the attributes in which this link differs from `link`, under `prefix`; never
   // Expression.
   void WriteDiff(String& out, const TfrxHyperlink* link, StringView prefix) const;
+  // Whether the two links are equal in all that the difference text holds (all but Expression).
+  bool SameAs(const TfrxHyperlink& link) const;
   // The variables named in ReportVariable with the values they get from Value: with several
   // names (split at the separator's first character) each takes its item of Value, or, past the
   // last item, the value of the name before it; a Value without separator goes whole to each.

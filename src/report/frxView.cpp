@@ -193,10 +193,13 @@ void TfrxView::WriteDiff(String& out, TfrxComponent* component) {
   if (FVisibility != view->FVisibility)
     AppendDiff(out, u"Visibility", IntToStr(FVisibility.Mask()));
   if (TagStr() != view->TagStr()) AppendDiff(out, u"TagStr", EncodeXMLText(TagStr()));
-  // Fills of one class are of one kind: the kinds are told apart by class chains.
-  if (FFill->ClassType() != view->FFill->ClassType() && FillType() != view->FillType())
-    AppendDiff(out, u"FillType", IntToStr(FillType()));
-  out += FFill->Diff(view->FFill.get(), u"Fill");
+  // Nearly every printed object keeps its template's fill: nothing to write then.
+  if (!FFill->SameAs(*view->FFill)) {
+    // Fills of one class are of one kind: the kinds are told apart by class chains.
+    if (FFill->ClassType() != view->FFill->ClassType() && FillType() != view->FillType())
+      AppendDiff(out, u"FillType", IntToStr(FillType()));
+    out += FFill->Diff(view->FFill.get(), u"Fill");
+  }
   FHyperlink->WriteDiff(out, view->FHyperlink.get(), u"Hyperlink");
 }
 

@@ -297,6 +297,52 @@ TEST(EngineRun, OutlineEntriesFollowTheBands) {
   EXPECT_EQ(top, 20);
 }
 
+TEST(EngineRun, ALookChangedForSomeRowsIsPrintedOnThoseRowsOnly) {
+  // Rows 3, 4 and 6 are marked: the cell's script gives them another frame, fill and link, and
+  // the other rows the design's again; the host's handler does the same with the font (a script
+  // reaches fonts only where the graphics classes are). Runs of equal looks and changes both ways.
+  TEngineFixture r;
+  TTableDataSet* ds = r.AddDataSet(u"DS", {u"mark"}, {{0}, {0}, {1}, {1}, {0}, {1}});
+  auto master = r.AddBand<TfrxMasterData>(u"MasterData1", 0, 20);
+  master->SetDataSet(ds);
+  TfrxMemoView* cell = r.AddMemo(master, u"Cell", u"[LINE#]");
+  cell->Font()->SetName(u"Courier New");
+  cell->SetOnBeforePrint(u"Look");
+  r.Report.ScriptText().SetText(
+      u"procedure Look(Sender: TObject);\r\nbegin\r\n"
+      u"  if <DS.\"mark\"> = 1 then begin\r\n"
+      u"    Cell.Frame.Width := 2;\r\n    Cell.Color := 65280;\r\n"
+      u"    Cell.Hyperlink.Value := 'row ' + IntToStr(<Line#>);\r\n"
+      u"  end else begin\r\n"
+      u"    Cell.Frame.Width := 1;\r\n    Cell.Color := 536870911;\r\n"
+      u"  end;\r\nend;\r\nbegin\r\nend.");
+  r.Report.OnBeforePrint = [&](TfrxReportComponent* sender) {
+    if (sender != cell) return;
+    const bool marked = ds->Value(u"mark") == Variant(1);
+    cell->Font()->SetColor(marked ? 255 : clBlack);
+    cell->Font()->SetName(marked ? u"Tahoma" : u"Courier New");
+  };
+  ASSERT_TRUE(r.Run()) << StringToUtf8(r.Report.Errors().Text());
+  ASSERT_EQ(r.PageCount(), 1);
+  TfrxReportPage* page = r.Report.PreviewPages()->GetPage(0);
+  std::vector<TfrxMemoView*> cells;
+  for (TfrxComponent* band : page->Objects())
+    for (TfrxComponent* obj : band->Objects())
+      if (auto memo = dynamic_cast<TfrxMemoView*>(obj)) cells.push_back(memo);
+  ASSERT_EQ(cells.size(), 6u);
+  for (size_t i = 0; i < cells.size(); ++i) {
+    SCOPED_TRACE(i + 1);
+    const bool marked = i == 2 || i == 3 || i == 5;
+    EXPECT_EQ(Trim(cells[i]->Text()), IntToStr(static_cast<int>(i + 1)));
+    EXPECT_EQ(cells[i]->Font()->Color(), marked ? TColor(255) : clBlack);
+    EXPECT_EQ(cells[i]->Font()->Name(), marked ? u"Tahoma" : u"Courier New");
+    EXPECT_EQ(cells[i]->Frame()->Width(), marked ? 2 : 1);
+    EXPECT_EQ(cells[i]->Color(), marked ? TColor(65280) : clNone);
+    EXPECT_EQ(cells[i]->Hyperlink()->Value(),
+              marked ? u"row " + IntToStr(static_cast<int>(i + 1)) : String());
+  }
+}
+
 TEST(EngineRun, AScriptCanBuildThePageThroughTheEngine) {
   TEngineFixture r;
   r.AddBand<TfrxChild>(u"Part", 0, 30);

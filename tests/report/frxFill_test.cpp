@@ -50,6 +50,22 @@ TEST(Fills, DifferencesNameWhatDiffersOrEverythingForAnotherKind) {
             u" Fill.StartColor=\"16777215\" Fill.EndColor=\"0\" Fill.GradientStyle=\"4\"");
 }
 
+TEST(Fills, SameAsHoldsExactlyWhereTheDifferenceIsEmpty) {
+  TfrxBrushFill brush, plain;
+  TfrxGradientFill gradient, otherGradient;
+  TfrxGlassFill glass, otherGlass;
+  const TfrxCustomFill* fills[] = {&brush, &plain, &gradient, &otherGradient, &glass, &otherGlass};
+  brush.SetStyle(bsClear);
+  otherGradient.SetEndColor(clRed);
+  otherGlass.SetOrientation(foVertical);
+  for (const TfrxCustomFill* a : fills)
+    for (const TfrxCustomFill* b : fills)
+      EXPECT_EQ(a->SameAs(*b), a->Diff(b, u"Fill").empty())
+          << StringToUtf8(a->ClassName()) << " " << StringToUtf8(b->ClassName());
+  otherGlass.Assign(&glass);
+  EXPECT_TRUE(otherGlass.SameAs(glass));
+}
+
 TEST(Fills, DerivedColours) {
   TfrxGradientFill gradient;  // white to black: the middle is 128 grey
   EXPECT_EQ(gradient.GetColor(), TColor(0x808080));
@@ -118,13 +134,21 @@ TEST(Hyperlinks, DifferencesLeaveTheExpressionOut) {
   TfrxHyperlink a, b;
   a.SetExpression(u"[x]");
   EXPECT_EQ(WrittenPartDiff(a, &b, u"Hyperlink"), u"");
+  EXPECT_TRUE(a.SameAs(b));
+  // A text of the same length is compared too.
+  a.SetTabCaption(u"ab");
+  b.SetTabCaption(u"ac");
+  EXPECT_FALSE(a.SameAs(b));
+  b.SetTabCaption(u"ab");
   a.SetKind(hkAnchor);
   a.SetValue(u"a\"b");
   a.SetValuesSeparator(u",");
   EXPECT_EQ(WrittenPartDiff(a, &b, u"Hyperlink"),
             u" Hyperlink.Kind=\"1\" Hyperlink.Value=\"a&#34;b\" Hyperlink.ValuesSeparator=\",\"");
+  EXPECT_FALSE(a.SameAs(b));
   TfrxHyperlink copy;
   copy.Assign(&a);
+  EXPECT_TRUE(copy.SameAs(a));
   EXPECT_EQ(copy.Expression(), u"[x]");
   EXPECT_TRUE(Stored(&a, u"ValuesSeparator"));
   EXPECT_FALSE(Stored(&b, u"ValuesSeparator"));
