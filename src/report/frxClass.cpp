@@ -428,11 +428,6 @@ void TfrxReportComponent::SetShiftChildren(std::vector<TfrxReportComponent*> val
   if (FRun != nullptr || !value.empty()) Run().ShiftChildren = std::move(value);
 }
 
-const String& TfrxReportComponent::RareText(TRareText which) const {
-  static const String none;
-  return FRareTexts != nullptr ? (*FRareTexts)[which] : none;
-}
-
 void TfrxReportComponent::SetRareText(TRareText which, const String& value) {
   if (FRareTexts == nullptr) {
     if (value.empty()) return;

@@ -278,7 +278,10 @@ class TfrxReportComponent : public TfrxComponent {
     rtOnMouseEnter, rtOnMouseLeave, rtOnMouseDown, rtOnMouseMove, rtOnMouseUp,
     rtDescription, rtHint, rtTagStr, rtTempTag, rtTempHyperlink, rtStyle, rtCount
   };
-  const String& RareText(TRareText which) const;
+  // Asked several times of each object a row prints: inline.
+  const String& RareText(TRareText which) const {
+    return FRareTexts != nullptr ? (*FRareTexts)[which] : kNoRareText;
+  }
   void SetRareText(TRareText which, const String& value);
   // The stored properties of this level and the component's (bounds, visibility, group, font,
   // tag, description, print events) taken from `source`, as a copy through them sets them.
@@ -295,6 +298,7 @@ class TfrxReportComponent : public TfrxComponent {
   TRunState& Run();
   std::unique_ptr<TRunState> FRun;
   std::unique_ptr<std::array<String, rtCount>> FRareTexts;
+  static inline const String kNoRareText;
 };
 
 VELMORA_EVENT(TfrxSetConnectionEvent, void(const String& Value));
