@@ -202,6 +202,7 @@ endfunction()
 # headers (*_win.cpp, *_win_test.cpp, *_win_support.cpp) batch apart from portable ones, so that
 # its macros (GetObject...) never reach portable code, and sixteen at a time: the Windows headers
 # cost more to parse than the files themselves (a cold Windows build takes a fifth less CPU).
+# Files named *_instances.cpp stay out of the batches.
 option(VELMORA_UNITY "Compile the libraries in batches of files" ON)
 function(velmora_unity_batches target)
   if(NOT VELMORA_UNITY)
@@ -211,6 +212,11 @@ function(velmora_unity_batches target)
   set(windows 0)
   foreach(src IN LISTS ARGN)
     if(NOT src MATCHES "\\.cpp$")
+      continue()
+    elseif(src MATCHES "_instances\\.cpp$")
+      # Explicit instantiations: GCC leaves out the inline members a file used before it
+      # instantiates them, so these files compile on their own.
+      set_source_files_properties(${src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
       continue()
     elseif(src MATCHES "_win(_test|_support)?\\.cpp$")
       math(EXPR batch "${windows} / 16")

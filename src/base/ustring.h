@@ -7,6 +7,10 @@
 #include <string_view>
 
 using String = std::u16string;
+// Every file uses String: its members are compiled once, optimised, in ustring_instances.cpp, and
+// not again in each file (nor left at -O0 in the tests' objects, which the linker would then keep
+// for all).
+extern template class std::basic_string<char16_t>;
 using StringView = std::u16string_view;
 using Char = char16_t;
 using Byte = std::uint8_t;
