@@ -100,7 +100,9 @@ endfunction()
 # in unity batches, the tests over a precompiled header shared by all of them. With SPLIT,
 # the Windows files (*_win.cpp, *_win_test.cpp, *_win_support.cpp) compile apart, in the object
 # library <target>_win (linked to LINK for its settings) over a precompiled header that also
-# holds the Windows headers; with ALL every file is a Windows file.
+# holds the Windows headers; with ALL every file is a Windows file. A library's Windows files
+# always compile apart in the win configuration (with NONE, over no precompiled header), since
+# its portable files take VELMORA_PORTABLE_LIBRARY_OPTIONS.
 function(velmora_compile_sources target kind windows)
   cmake_parse_arguments(C "" "" "LINK;SOURCES" ${ARGN})
   set(portable ${C_SOURCES})
@@ -108,7 +110,7 @@ function(velmora_compile_sources target kind windows)
   if(windows STREQUAL "ALL")
     set(native ${portable})
     set(portable "")
-  elseif(windows STREQUAL "SPLIT")
+  elseif(windows STREQUAL "SPLIT" OR (WIN32 AND kind STREQUAL "library"))
     set(native ${portable})
     list(FILTER native INCLUDE REGEX "_win(_test|_support)?\\.cpp$")
     list(FILTER portable EXCLUDE REGEX "_win(_test|_support)?\\.cpp$")
@@ -121,6 +123,8 @@ function(velmora_compile_sources target kind windows)
     # to parse: only the tests (GoogleTest) and the Windows files gain.
     if(kind STREQUAL "test")
       velmora_precompiled_headers(${target} ${kind})
+    else()
+      target_compile_options(${target} PRIVATE ${VELMORA_PORTABLE_LIBRARY_OPTIONS})
     endif()
   endif()
   if(native)
@@ -134,7 +138,9 @@ function(velmora_compile_sources target kind windows)
     endif()
     target_sources(${objects} PRIVATE ${native})
     velmora_unity_batches(${objects} ${native})
-    velmora_precompiled_headers(${objects} ${kind}_win)
+    if(NOT windows STREQUAL "NONE")
+      velmora_precompiled_headers(${objects} ${kind}_win)
+    endif()
   endif()
 endfunction()
 

@@ -33,6 +33,10 @@ else()
     set(CMAKE_CXX_FLAGS_RELEASE "-O1 -DNDEBUG")
     add_compile_options(-D_GLIBCXX_ASSERTIONS -fsanitize=undefined
                         -fsanitize-undefined-trap-on-error -fno-sanitize=vptr,null,alignment)
+    # The libraries' portable code already runs under the host's sanitizers, so here it keeps
+    # only the standard library's checks: its batches compile in about an eighth less CPU time.
+    # The Windows files and the tests keep the undefined-behaviour traps.
+    set(VELMORA_PORTABLE_LIBRARY_OPTIONS -fno-sanitize=undefined)
   endif()
   # Static so that no mingw runtime DLL has to be found under Wine or on a clean Windows.
   add_link_options(-static -static-libgcc -static-libstdc++)
