@@ -18,22 +18,13 @@ target_sources(velmora_script PRIVATE ${grammar_source})
 
 add_subdirectory(tools/script)
 
-# Every program under tests/script/programs with an expected output runs through the runner, in
-# the language its extension names.
-set(script_extensions pas cpps bas js)
-set(script_languages PascalScript C++Script BasicScript JScript)
-file(GLOB expected_outputs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/script/programs/*.out)
-foreach(expected IN LISTS expected_outputs)
-  get_filename_component(program ${expected} NAME_WE)
-  foreach(extension language IN ZIP_LISTS script_extensions script_languages)
-    set(source ${PROJECT_SOURCE_DIR}/tests/script/programs/${program}.${extension})
-    if(EXISTS ${source})
-      add_test(NAME ScriptRunner.${program}
-               COMMAND ${CMAKE_COMMAND} -DRUNNER=$<TARGET_FILE:velmora-script>
-                       "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}" -DLANGUAGE=${language}
-                       -DPROGRAM=${source} -DEXPECTED=${expected}
-                       -P ${PROJECT_SOURCE_DIR}/tests/script/run_program.cmake)
-      set_tests_properties(ScriptRunner.${program} PROPERTIES LABELS script TIMEOUT 120)
-    endif()
-  endforeach()
-endforeach()
+# The runner program end to end, in processes of its own: a program that ends normally and one
+# that ends in an error line, in two languages. test_script runs every program under
+# tests/script/programs through the runner's own class, one test each, in one process.
+set(programs ${PROJECT_SOURCE_DIR}/tests/script/programs)
+add_test(NAME ScriptRunner
+         COMMAND ${CMAKE_COMMAND} -DRUNNER=$<TARGET_FILE:velmora-script>
+                 "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}" -DLANGUAGES=PascalScript,JScript
+                 -DPROGRAMS=${programs}/arith.pas,${programs}/js_raise.js
+                 -P ${PROJECT_SOURCE_DIR}/tests/script/run_program.cmake)
+set_tests_properties(ScriptRunner PROPERTIES LABELS script TIMEOUT 120)

@@ -1,7 +1,7 @@
 // The acceptance programs under tests/script/programs, in the language their extension names,
-// compiled and run in-process the way the runner runs them (the runner itself runs them through
-// CTest), and again from their intermediate code; the intermediate code and the grammars are
-// well-formed XML.
+// compiled and run in-process through the runner's own class, one test each (the runner program
+// itself is run end to end through CTest), and again from their intermediate code; the
+// intermediate code and the grammars are well-formed XML.
 #include "script/fs_runner.h"
 
 #include <gtest/gtest.h>
@@ -83,18 +83,26 @@ struct Programs : ::testing::Test {
   void SetUp() override { StartScriptEngine(); }
 };
 
-TEST_F(Programs, PrintTheirExpectedOutputInProcess) {
-  std::vector<String> expected = ListDirectory(kPrograms, u"*.out");
-  ASSERT_GE(expected.size(), 10u);
-  for (const String& out : expected) {
-    String program;
-    const TLanguageFile file = ProgramOf(out, program);
-    SCOPED_TRACE(StringToUtf8(program));
-    const String text = ReadText(kPrograms + out);
-    TOutcome outcome = RunProgram(program, nullptr, file.Language);
-    EXPECT_EQ(outcome.Output, text);
-    EXPECT_EQ(outcome.Status, text.find(u"ERR ") == String::npos ? 0 : 1);
-  }
+// Every program with an expected output, named by its file.
+struct EachProgram : Programs, ::testing::WithParamInterface<String> {};
+
+TEST_P(EachProgram, PrintsItsExpectedOutput) {
+  String program;
+  const TLanguageFile file = ProgramOf(GetParam(), program);
+  const String text = ReadText(kPrograms + GetParam());
+  TOutcome outcome = RunProgram(program, nullptr, file.Language);
+  EXPECT_EQ(outcome.Output, text);
+  EXPECT_EQ(outcome.Status, text.find(u"ERR ") == String::npos ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, EachProgram,
+                         ::testing::ValuesIn(ListDirectory(kPrograms, u"*.out")),
+                         [](const ::testing::TestParamInfo<String>& info) {
+                           return StringToUtf8(ChangeFileExt(info.param, u""));
+                         });
+
+TEST_F(Programs, AreFoundWithTheirExpectedOutputs) {
+  EXPECT_GE(ListDirectory(kPrograms, u"*.out").size(), 10u);
 }
 
 TEST_F(Programs, RunTheSameFromTheirIntermediateCode) {

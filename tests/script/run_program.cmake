@@ -1,15 +1,21 @@
-# cmake -DRUNNER=<velmora-script> [-DEMULATOR=wine] -DLANGUAGE=<language> -DPROGRAM=<file>
-#       -DEXPECTED=<x.out> -P run_program.cmake
-# Runs one program through the script runner; its output must be the expected text exactly,
-# and its exit status 1 when that text ends in an error line, else 0.
-execute_process(COMMAND ${EMULATOR} ${RUNNER} ${LANGUAGE} ${PROGRAM}
-                OUTPUT_VARIABLE output RESULT_VARIABLE status)
-file(READ ${EXPECTED} expected)
-set(expectedStatus 0)
-if(expected MATCHES "(^|\n)ERR [^\n]*\n$")
-  set(expectedStatus 1)
-endif()
-if(NOT output STREQUAL expected OR NOT status EQUAL expectedStatus)
-  message(FATAL_ERROR "${PROGRAM}: exit ${status} (expected ${expectedStatus}), output:\n"
-                      "${output}\nexpected:\n${expected}")
-endif()
+# cmake -DRUNNER=<velmora-script> [-DEMULATOR=wine] -DLANGUAGES=<language,...>
+#       -DPROGRAMS=<file,...> -P run_program.cmake
+# Runs each program through the script runner, in the language at the same place of LANGUAGES;
+# its output must be the text of the file of the same name ending in .out exactly, and its exit
+# status 1 when that text ends in an error line, else 0.
+string(REPLACE "," ";" languages "${LANGUAGES}")
+string(REPLACE "," ";" programs "${PROGRAMS}")
+foreach(language program IN ZIP_LISTS languages programs)
+  execute_process(COMMAND ${EMULATOR} ${RUNNER} ${language} ${program}
+                  OUTPUT_VARIABLE output RESULT_VARIABLE status)
+  string(REGEX REPLACE "\\.[^./]*$" ".out" expected_file ${program})
+  file(READ ${expected_file} expected)
+  set(expectedStatus 0)
+  if(expected MATCHES "(^|\n)ERR [^\n]*\n$")
+    set(expectedStatus 1)
+  endif()
+  if(NOT output STREQUAL expected OR NOT status EQUAL expectedStatus)
+    message(FATAL_ERROR "${program}: exit ${status} (expected ${expectedStatus}), output:\n"
+                        "${output}\nexpected:\n${expected}")
+  endif()
+endforeach()
