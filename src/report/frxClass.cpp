@@ -428,11 +428,8 @@ void TfrxReportComponent::SetShiftChildren(std::vector<TfrxReportComponent*> val
   if (FRun != nullptr || !value.empty()) Run().ShiftChildren = std::move(value);
 }
 
-void TfrxReportComponent::SetRareText(TRareText which, const String& value) {
-  if (FRareTexts == nullptr) {
-    if (value.empty()) return;
-    FRareTexts = std::make_unique<std::array<String, rtCount>>();
-  }
+void TfrxReportComponent::WriteRareText(TRareText which, const String& value) {
+  if (FRareTexts == nullptr) FRareTexts = std::make_unique<std::array<String, rtCount>>();
   (*FRareTexts)[which] = value;
 }
 

@@ -282,7 +282,11 @@ class TfrxReportComponent : public TfrxComponent {
   const String& RareText(TRareText which) const {
     return FRareTexts != nullptr ? (*FRareTexts)[which] : kNoRareText;
   }
-  void SetRareText(TRareText which, const String& value);
+  // Printing writes the tag and the link's value back for each object a row prints, nearly
+  // always an empty text on an object without rare texts: that test is inline.
+  void SetRareText(TRareText which, const String& value) {
+    if (FRareTexts != nullptr || !value.empty()) WriteRareText(which, value);
+  }
   // The stored properties of this level and the component's (bounds, visibility, group, font,
   // tag, description, print events) taken from `source`, as a copy through them sets them.
   void CopyStoredReportComponent(const TfrxReportComponent& source);
@@ -296,6 +300,7 @@ class TfrxReportComponent : public TfrxComponent {
     std::vector<TfrxReportComponent*> ShiftChildren;
   };
   TRunState& Run();
+  void WriteRareText(TRareText which, const String& value);
   std::unique_ptr<TRunState> FRun;
   std::unique_ptr<std::array<String, rtCount>> FRareTexts;
   static inline const String kNoRareText;
