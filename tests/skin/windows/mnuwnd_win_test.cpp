@@ -14,6 +14,7 @@
 #include "skin/engine/skinmanager.h"
 #include "skin/windows/menusupport_win.h"
 #include "skin/windows/mnuwnd_win.h"
+#include "skin/windows/pointer_away_win.h"
 #include "skin/windows/skinmenus_win.h"
 #include "ui/bitmap.h"
 #include "ui/canvas.h"
@@ -270,13 +271,7 @@ TEST_F(MenuWindows, ClosingASubmenuKeepsTheHandlersAndTheLastPopupFreesThemAll) 
       ::SetWindowsHookExW(WH_CBT, SkinMenuWindowsAtCreation, nullptr, ::GetCurrentThreadId());
   ::SetTimer(nullptr, 0, 400, WithPopupOpen);
   // The pointer away from the pop-up: resting on "More" it would open the submenu by itself.
-  // Wine queues the move; it is taken here, not by the menu's own loop.
-  ::SetCursorPos(600, 500);
-  for (int i = 0; i < 5; ++i) {
-    MSG msg;
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
-    ::Sleep(10);
-  }
+  MovePointerAway(600, 500);
   menu.Popup(40, 40);
   ::UnhookWindowsHookEx(MenuWndTestHook);
   const TMenuLoopProbe& p = MenuLoopProbe();

@@ -13,6 +13,7 @@
 #include "base/syslocale.h"
 #include "skin/engine/skinmanager.h"
 #include "skin/windows/menusupport_win.h"
+#include "skin/windows/pointer_away_win.h"
 #include "skin/windows/skinmenus_win.h"
 #include "ui/application.h"
 #include "ui/bitmap.h"
@@ -710,6 +711,7 @@ TEST_F(SkinnedMenus, AnOpenPopupIsPaintedFromTheSkinAndCutToItsBorder) {
   menus()->HookPopupMenu(&menu, true);
   menu.SetWindowHandle(form.Handle());
   OpenPopupProbe() = TOpenPopupProbe{};
+  MovePointerAway(600, 500);  // resting on "First", it would paint that item selected
   ::SetTimer(nullptr, 0, 400, ProbeOpenPopup);
   menu.Popup(40, 40);
   const TOpenPopupProbe& p = OpenPopupProbe();
