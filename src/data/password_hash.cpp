@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <random>
+#include <utility>
 
 namespace {
 
@@ -81,26 +82,31 @@ std::string Sha256(std::string_view data) {
 
 namespace {
 
-std::string HashPassword(StringView password, const std::string& saltHex) {
+int gPasswordRounds = kPasswordRounds;
+
+std::string HashPassword(StringView password, const std::string& saltHex, int rounds) {
   // Each round hashes the last digest followed by the salt. They share one buffer, the digest
   // written over its front: a round allocates nothing, and a check costs the user less.
   std::string round = Sha256(saltHex + StringToUtf8(password)) + saltHex;
   auto* bytes = reinterpret_cast<unsigned char*>(round.data());
-  for (int i = 0; i < 20000; ++i) Sha256Into(bytes, round.size(), bytes);
+  for (int i = 0; i < rounds; ++i) Sha256Into(bytes, round.size(), bytes);
   return ToHex(std::string_view(round).substr(0, kDigestSize));
 }
 
 }  // namespace
 
+int SetPasswordRounds(int rounds) { return std::exchange(gPasswordRounds, rounds); }
+
 TPasswordRecord MakePasswordRecord(StringView password) {
   std::random_device device;
   std::string salt;
   for (int i = 0; i < 16; ++i) salt += static_cast<char>(device() & 0xFF);
-  TPasswordRecord record{ToHex(salt), {}};
-  record.HashHex = HashPassword(password, record.SaltHex);
+  TPasswordRecord record{ToHex(salt), {}, gPasswordRounds};
+  record.HashHex = HashPassword(password, record.SaltHex, record.Rounds);
   return record;
 }
 
 bool CheckPassword(StringView password, const TPasswordRecord& record) {
-  return HashPassword(password, record.SaltHex) == record.HashHex;
+  if (record.Rounds < 1 || record.Rounds > kMostPasswordRounds) return false;
+  return HashPassword(password, record.SaltHex, record.Rounds) == record.HashHex;
 }

@@ -8,6 +8,7 @@
 #include "base/collation.h"
 #include "base/datetime.h"
 #include "base/files.h"
+#include "base/numbers.h"
 #include "base/strutils.h"
 #include "data/password_hash.h"
 #include "data/sql_dialect.h"
@@ -102,7 +103,7 @@ std::unique_ptr<TSQLiteDatabase> TSQLiteDatabase::Open(const String& path, Strin
   std::unique_ptr<TSQLiteDatabase> db(
       new TSQLiteDatabase(OpenHandle(fullPath, SQLITE_OPEN_READWRITE), fullPath));
 
-  String format, salt, hash;
+  String format, salt, hash, rounds;
   try {
     TSQLiteStatement info(*db, u"SELECT key, value FROM velmora_register");
     while (info.Step()) {
@@ -110,6 +111,7 @@ std::unique_ptr<TSQLiteDatabase> TSQLiteDatabase::Open(const String& path, Strin
       if (key == u"format") format = info.Text(1);
       if (key == u"password_salt") salt = info.Text(1);
       if (key == u"password_hash") hash = info.Text(1);
+      if (key == u"password_rounds") rounds = info.Text(1);
     }
   } catch (const EDatabaseError&) {
     format.clear();  // not an SQLite file, or not one of ours
@@ -117,7 +119,9 @@ std::unique_ptr<TSQLiteDatabase> TSQLiteDatabase::Open(const String& path, Strin
   if (format != AsciiToString(kFormatTag)) {
     throw EDatabaseError(u"Unrecognized database format '" + fullPath + u"'.");
   }
-  if (!CheckPassword(password, {StringToUtf8(salt), StringToUtf8(hash)})) {
+  // A file made before the count was kept holds none; a count that is no number is refused.
+  const int roundCount = rounds.empty() ? kPasswordRounds : StrToIntDef(rounds, 0);
+  if (!CheckPassword(password, {StringToUtf8(salt), StringToUtf8(hash), roundCount})) {
     throw EDatabaseError(u"Not a valid password.");
   }
   db->RegisterFunctions();
@@ -140,6 +144,7 @@ void TSQLiteDatabase::Create(const String& path, StringView passwordText) {
       u"INSERT INTO velmora_register VALUES ('format', '" + AsciiToString(kFormatTag) + u"');"
       u"INSERT INTO velmora_register VALUES ('password_salt', '" + AsciiToString(password.SaltHex) + u"');"
       u"INSERT INTO velmora_register VALUES ('password_hash', '" + AsciiToString(password.HashHex) + u"');"
+      u"INSERT INTO velmora_register VALUES ('password_rounds', '" + IntToStr(password.Rounds) + u"');"
       u"COMMIT;");
 }
 

@@ -45,3 +45,27 @@ TEST(PasswordHash, ARecordKeptByAnExistingRegisterStillChecks) {
   EXPECT_TRUE(CheckPassword(u"ronq58301946", kept));
   EXPECT_FALSE(CheckPassword(u"ronq58301947", kept));
 }
+
+TEST(PasswordHash, EachRecordIsCheckedWithTheRoundsThatMadeIt) {
+  // The product's count; this program makes its records with fewer (password_rounds_support.cpp).
+  const int testRounds = SetPasswordRounds(kPasswordRounds);
+  const TPasswordRecord product = MakePasswordRecord(u"ronq58301946");
+  SetPasswordRounds(0);
+  const TPasswordRecord none = MakePasswordRecord(u"ronq58301946");
+  SetPasswordRounds(testRounds);
+  const TPasswordRecord fewer = MakePasswordRecord(u"ronq58301946");
+
+  EXPECT_EQ(product.Rounds, 20000);
+  EXPECT_TRUE(CheckPassword(u"ronq58301946", product));
+  EXPECT_TRUE(CheckPassword(u"ronq58301946", fewer));
+  TPasswordRecord miscounted = product;
+  miscounted.Rounds = fewer.Rounds;
+  EXPECT_FALSE(CheckPassword(u"ronq58301946", miscounted));
+  miscounted = fewer;
+  miscounted.Rounds = kPasswordRounds;
+  EXPECT_FALSE(CheckPassword(u"ronq58301946", miscounted));
+  // A count this code never makes is refused, even with the hash it gives.
+  EXPECT_FALSE(CheckPassword(u"ronq58301946", none));
+  miscounted.Rounds = kMostPasswordRounds + 1;
+  EXPECT_FALSE(CheckPassword(u"ronq58301946", miscounted));
+}

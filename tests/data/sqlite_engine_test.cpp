@@ -9,7 +9,9 @@
 #include "base/scratch_dir.h"
 #include "base/streams.h"
 #include "base/strutils.h"
+#include "data/password_hash.h"
 #include "data/sql_dialect.h"
+#include "test_util.h"
 
 namespace {
 
@@ -73,6 +75,57 @@ TEST(RegisterDatabase, OpeningFailsClearlyAndNeverCreatesAFile) {
   }
   EXPECT_NE(TSQLiteDatabase::Open(ours, kEnginePassword), nullptr);
   EXPECT_THROW(TSQLiteDatabase::Create(ours, kEnginePassword), EDatabaseError);
+}
+
+TEST(RegisterDatabase, AFileIsCheckedWithThePasswordRoundsItHolds) {
+  TScratchDir dir;
+  const auto rounds = [](const String& path) {
+    TSQLiteStatement s(*TSQLiteDatabase::Open(path, kEnginePassword),
+                       u"SELECT value FROM velmora_register WHERE key = 'password_rounds'");
+    return s.Step() ? s.Text(0) : String(u"<none>");
+  };
+  const auto storeRounds = [](const String& path, StringView value) {
+    TSQLiteDatabase::Open(path, kEnginePassword)
+        ->Execute(value.empty() ? String(u"DELETE FROM velmora_register WHERE key = 'password_rounds'")
+                                : u"UPDATE velmora_register SET value = '" + String(value) +
+                                      u"' WHERE key = 'password_rounds'");
+  };
+  const auto opens = [](const String& path) {
+    return MessageOf<EDatabaseError>([&] { TSQLiteDatabase::Open(path, kEnginePassword); });
+  };
+
+  // Made as the product makes it; then as a file made before the count was kept.
+  const String product = dir / u"product.mdb";
+  const int testRounds = SetPasswordRounds(kPasswordRounds);
+  TSQLiteDatabase::Create(product, kEnginePassword);
+  SetPasswordRounds(testRounds);
+  EXPECT_EQ(rounds(product), u"20000");
+  storeRounds(product, u"");
+  EXPECT_EQ(opens(product), u"(no error)");
+  EXPECT_EQ(MessageOf<EDatabaseError>([&] { TSQLiteDatabase::Open(product, u"ronq58301947"); }),
+            u"Not a valid password.");
+
+  // Made with this program's fewer rounds: a file without its count, or with a count that is
+  // not its own or not one this code makes, is refused.
+  struct Case {
+    const char16_t* Stored;
+    const char16_t* Result;
+  } cases[] = {
+      {u"keep", u"(no error)"},
+      {u"", u"Not a valid password."},
+      {u"20000", u"Not a valid password."},
+      {u"0", u"Not a valid password."},
+      {u"-2", u"Not a valid password."},
+      {u"two", u"Not a valid password."},
+      {u"1000001", u"Not a valid password."},
+  };
+  for (const Case& c : cases) {
+    const String path = dir / (u"fewer" + IntToStr(&c - cases) + u".mdb");
+    TSQLiteDatabase::Create(path, kEnginePassword);
+    EXPECT_EQ(rounds(path), IntToStr(testRounds));
+    if (StringView(c.Stored) != u"keep") storeRounds(path, c.Stored);
+    EXPECT_EQ(opens(path), c.Result) << StringToUtf8(c.Stored);
+  }
 }
 
 TEST_F(RegisterFixture, RegisterStatementsWriteWhatTheRegisterExpects) {
