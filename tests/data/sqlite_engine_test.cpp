@@ -84,11 +84,12 @@ TEST(RegisterDatabase, AFileIsCheckedWithThePasswordRoundsItHolds) {
                        u"SELECT value FROM velmora_register WHERE key = 'password_rounds'");
     return s.Step() ? s.Text(0) : String(u"<none>");
   };
-  const auto storeRounds = [](const String& path, StringView value) {
-    TSQLiteDatabase::Open(path, kEnginePassword)
-        ->Execute(value.empty() ? String(u"DELETE FROM velmora_register WHERE key = 'password_rounds'")
-                                : u"UPDATE velmora_register SET value = '" + String(value) +
-                                      u"' WHERE key = 'password_rounds'");
+  const auto storeRounds = [](const String& path, StringView value) {  // "" deletes the count
+    const String sql =
+        value.empty() ? String(u"DELETE FROM velmora_register WHERE key = 'password_rounds'")
+                      : u"UPDATE velmora_register SET value = '" + String(value) +
+                            u"' WHERE key = 'password_rounds'";
+    TSQLiteDatabase::Open(path, kEnginePassword)->Execute(sql);
   };
   const auto opens = [](const String& path) {
     return MessageOf<EDatabaseError>([&] { TSQLiteDatabase::Open(path, kEnginePassword); });

@@ -305,10 +305,11 @@ void TacSBWnd::PaintInto(TBitmap& target, bool enabled) {
   track(bar.Vertical ? asTop : asLeft, Rects.Bar1, st[scpBar1]);
   track(bar.Vertical ? asBottom : asRight, Rects.Bar2, st[scpBar2]);
   if (&target != &cache) target.Canvas()->Draw(0, 0, &cache);
-  PaintScrollArrow(Rects.Btn1, st[scpBtn1], target, bar.Vertical ? asTop : asLeft, *manager);
-  PaintScrollArrow(Rects.Btn2, st[scpBtn2], target, bar.Vertical ? asBottom : asRight, *manager);
+  const TPixelView pixels = PixelViewOf(target);
+  PaintScrollArrow(Rects.Btn1, st[scpBtn1], pixels, bar.Vertical ? asTop : asLeft, *manager);
+  PaintScrollArrow(Rects.Btn2, st[scpBtn2], pixels, bar.Vertical ? asBottom : asRight, *manager);
   if (enabled && ScrollControlThumbFits(bar, Rects))
-    PaintScrollThumb(Rects.Slider, st[scpSlider], target, bar.Vertical, *manager);
+    PaintScrollThumb(Rects.Slider, st[scpSlider], pixels, bar.Vertical, *manager);
   if (!enabled) ApplyDisabledFade(target, parent, WndPos);
 }
 

@@ -1,6 +1,7 @@
-// Painting the skinned bars: each bar into a 32-bit bitmap of its own (track halves split at
-// the thumb's centre, arrows, thumb, the disabled fade), copied to the window in one BitBlt;
-// then the corner between the bars with its size grip.
+// Painting the skinned bars: each bar into a 32-bit bitmap (track halves split at the thumb's
+// centre, arrows, thumb, the disabled fade), copied to the window in one BitBlt; then the corner
+// between the bars with its size grip. The bitmaps are kept between paints: the bars of a
+// scrolled list are painted again at each step.
 #include <algorithm>
 
 #include "base/colors.h"
@@ -16,10 +17,10 @@
 #include "skin/engine/windowroutines.h"
 #include "skin/graphics/alphablend.h"
 #include "skin/graphics/alphadraw_win.h"
-#include "skin/graphics/bitmapops_win.h"
 #include "skin/graphics/bitmaps_win.h"
 #include "skin/graphics/colormath.h"
 #include "skin/graphics/dcroutines_win.h"
+#include "skin/graphics/glyphs.h"
 #include "skin/graphics/utils_win.h"
 #include "ui/bitmap.h"
 #include "ui/wincontrol.h"
@@ -63,19 +64,30 @@ void CopyPixelsInto(const TPixelView& dst, const TPixelView& src, TPoint at) {
   }
 }
 
-void PaintCenteredGlyph(TBitmap& b, std::int32_t glyphIndex, std::int32_t state, const TRect& r,
-                        TsSkinManager& manager) {
+void PaintCenteredGlyph(const TPixelView& b, std::int32_t glyphIndex, std::int32_t state,
+                        const TRect& r, TsSkinManager& manager) {
   if (!manager.IsValidImgIndex(glyphIndex)) return;
   const TsMaskData& glyph = manager.ma[glyphIndex];
   const TPoint p{r.Left + (r.Right - r.Left - glyph.Width) / 2,
                  r.Top + (r.Bottom - r.Top - glyph.Height) / 2};
-  PaintGlyphOver(PixelViewOf(b), p, state, glyph, &manager);
+  PaintGlyphOver(b, p, state, glyph, &manager);
 }
 
-// The bar's image: the sides of the track elements, arrows and thumb are those of its
-// orientation. barRect is in window coordinates.
-std::unique_ptr<TBitmap> PaintBarImage(const TacScrollBar& bar, HWND wnd, const TRect& barRect,
-                                       const TBarLook& look) {
+// The bitmaps the painting keeps: a whole bar, one for each orientation (so that each grows
+// along its bar only), and an arrow or thumb painted before it goes onto its bar, or the corner.
+TScratchBitmap32& BarScratch(bool vertical) {
+  static TScratchBitmap32 horizontal, vertical_;
+  return vertical ? vertical_ : horizontal;
+}
+TScratchBitmap32& PartScratch() {
+  static TScratchBitmap32 scratch;
+  return scratch;
+}
+
+// The bar's image, in its BarScratch: the sides of the track elements, arrows and thumb are
+// those of its orientation. barRect is in window coordinates.
+TPixelView PaintBarImage(const TacScrollBar& bar, HWND wnd, const TRect& barRect,
+                         const TBarLook& look) {
   TsSkinManager& manager = *BarManager(bar);
   const TacScrollWnd& handler = *bar.sw;
   const bool vertical = bar.nBarType == SB_VERT;
@@ -84,8 +96,12 @@ std::unique_ptr<TBitmap> PaintBarImage(const TacScrollBar& bar, HWND wnd, const 
   const std::int32_t btn = ScrollBarMetric(&bar, false);
   const std::int32_t before = vertical ? asTop : asLeft;
   const std::int32_t after = vertical ? asBottom : asRight;
-  auto b = NewDibBitmap32(w, h);
+  // The window's background is asked for before the kept bitmap is taken: answering may paint
+  // the window, bars included.
   const TCacheView ci = CacheViewOf(WindowBackground(wnd));
+  const TCacheInfo disabledBg = look.Enabled ? TCacheInfo{} : WindowBackground(wnd);
+  TScratchBitmap32& scratch = BarScratch(vertical);
+  const TPixelView b = scratch.Take(w, h);
   const TPoint origin{barRect.Left - handler.cxLeftEdge, barRect.Top - handler.cyTopEdge};
   auto along = [&](std::int32_t from, std::int32_t to) {
     return vertical ? TRect{0, from, w, to} : TRect{from, 0, to, h};
@@ -93,42 +109,42 @@ std::unique_ptr<TBitmap> PaintBarImage(const TacScrollBar& bar, HWND wnd, const 
   auto track = [&](std::int32_t side, std::int32_t state, const TRect& r) {
     const TacConstElementData& e = manager.ConstData.Scrolls[side];
     const TPoint offset{origin.X + r.Left, origin.Y + r.Top};
-    RenderSectionWithBorder(e.SkinIndex, e.MaskIndex, e.BGIndex[0], ci, state, r, offset,
-                            PixelViewOf(*b), &manager);
+    RenderSectionWithBorder(e.SkinIndex, e.MaskIndex, e.BGIndex[0], ci, state, r, offset, b,
+                            &manager);
   };
   if (2 * btn < length) {
     const std::int32_t mid = look.ThumbSize / 2 + look.ThumbStart;
     track(before, look.TrackBefore, along(0, mid));
     track(after, look.TrackAfter, along(mid, length));
-    PaintScrollArrow(along(0, btn), look.FirstArrow, *b, before, manager);
-    PaintScrollArrow(along(length - btn, length), look.SecondArrow, *b, after, manager);
+    PaintScrollArrow(along(0, btn), look.FirstArrow, b, before, manager);
+    PaintScrollArrow(along(length - btn, length), look.SecondArrow, b, after, manager);
     if (look.ThumbShown)
-      PaintScrollThumb(along(look.ThumbStart, look.ThumbStart + look.ThumbSize), look.Thumb, *b,
+      PaintScrollThumb(along(look.ThumbStart, look.ThumbStart + look.ThumbSize), look.Thumb, b,
                        vertical, manager);
   } else {
     const std::int32_t half = length / 2;
     track(before, 0, along(0, half));
     track(after, 0, along(half, length));
-    PaintScrollArrow(along(0, half), look.FirstArrow, *b, before, manager);
-    PaintScrollArrow(along(half, length), look.SecondArrow, *b, after, manager);
+    PaintScrollArrow(along(0, half), look.FirstArrow, b, before, manager);
+    PaintScrollArrow(along(half, length), look.SecondArrow, b, after, manager);
   }
   if (!look.Enabled) {
-    const TCacheInfo bg = WindowBackground(wnd);
+    const TCacheInfo& bg = disabledBg;
     if (bg.Bmp != nullptr) {
       const TRect src{bg.X + barRect.Left, bg.Y + barRect.Top, bg.X + barRect.Right,
                       bg.Y + barRect.Bottom};
-      BlendBitmapRectKeyed(PixelViewOf(*b), 0, 0, PixelViewOf(*bg.Bmp), src, DisabledBlendWeight,
-                           0x00FF00FF);
-    } else {
-      PaintSoftRoundRect(*b, TRect{0, 0, w, h}, 60, ColorToRGB(bg.FillColor), 0, 0);
+      BlendBitmapRectKeyed(b, 0, 0, PixelViewOf(*bg.Bmp), src, DisabledBlendWeight, 0x00FF00FF);
+    } else if (!b.Empty()) {
+      PaintSoftRoundRect(scratch.Bitmap(), TRect{0, 0, w, h}, 60, ColorToRGB(bg.FillColor), 0, 0);
     }
   }
   return b;
 }
 
-void BlitBar(HDC dc, const TRect& barRect, TBitmap& b) {
-  ::BitBlt(dc, barRect.Left, barRect.Top, b.Width(), b.Height(), b.Canvas()->Handle(), 0, 0,
-           SRCCOPY);
+// The part b taken from scratch onto the window at barRect.
+void BlitBar(HDC dc, const TRect& barRect, TScratchBitmap32& scratch, const TPixelView& b) {
+  ::BitBlt(dc, barRect.Left, barRect.Top, b.Width, b.Height, scratch.Bitmap().Canvas()->Handle(),
+           0, 0, SRCCOPY);
 }
 
 // The bar's rectangle in window coordinates.
@@ -160,9 +176,11 @@ void PaintScrollCorner(const TacScrollWnd& handler, HWND wnd, HDC dc) {
   const std::int32_t w = r.Right - r.Left, h = r.Bottom - r.Top;
   TsSkinManager* manager = handler.SkinManager;
   if (w <= 0 || h <= 0 || manager == nullptr) return;
-  auto b = NewDibBitmap32(w, h);
+  const TCacheInfo bg = WindowBackground(wnd);  // before the kept bitmap, as for a bar
+  const TPixelView b = PartScratch().Take(w, h);
+  if (b.Empty()) return;
+  HDC bdc = PartScratch().Bitmap().Canvas()->Handle();
   const std::int32_t track = manager->ConstData.Scrolls[asLeft].SkinIndex;
-  const TCacheInfo bg = WindowBackground(wnd);
   if (manager->IsValidSkinIndex(track) && manager->gd[track].Props[0].Transparency != 100) {
     TColor color = manager->gd[track].Props[0].Color;
     if (color == clFuchsia) color = manager->GetGlobalColor();
@@ -171,25 +189,24 @@ void PaintScrollCorner(const TacScrollWnd& handler, HWND wnd, HDC dc) {
         data != nullptr && manager->IsValidSkinIndex(data->SkinIndex))
       color = MixColorsByWeight(color, manager->gd[data->SkinIndex].Props[IsControlHot(data)].Color,
                                 DisabledBlendWeight);
-    FillRectSolid(b->Canvas()->Handle(), TRect{0, 0, w, h}, color);
+    FillRectSolid(bdc, TRect{0, 0, w, h}, color);
   } else if (bg.Bmp != nullptr) {
-    ::BitBlt(b->Canvas()->Handle(), 0, 0, w, h, bg.Bmp->Canvas()->Handle(), bg.X + r.Left,
-             bg.Y + r.Top, SRCCOPY);
+    ::BitBlt(bdc, 0, 0, w, h, bg.Bmp->Canvas()->Handle(), bg.X + r.Left, bg.Y + r.Top, SRCCOPY);
   } else {
-    FillRectSolid(b->Canvas()->Handle(), TRect{0, 0, w, h}, manager->GetGlobalColor());
+    FillRectSolid(bdc, TRect{0, 0, w, h}, manager->GetGlobalColor());
   }
   const TRect screenCorner{r.Left + wr.left, r.Top + wr.top, r.Right + wr.left, r.Bottom + wr.top};
   const std::int32_t grip = manager->ConstData.GripRightBottom;
   if (manager->IsValidImgIndex(grip) && ScrollCornerIsSizeGrip(handler, screenCorner)) {
     const TsMaskData& element = manager->ma[grip];
-    PaintGlyphOver(PixelViewOf(*b), {w - element.Width, h - element.Height}, 0, element, manager);
+    PaintGlyphOver(b, {w - element.Width, h - element.Height}, 0, element, manager);
   }
-  BlitBar(dc, r, *b);
+  BlitBar(dc, r, PartScratch(), b);
 }
 
 }  // namespace
 
-void PaintScrollArrow(const TRect& r, std::int32_t state, TBitmap& b, std::int32_t side,
+void PaintScrollArrow(const TRect& r, std::int32_t state, const TPixelView& b, std::int32_t side,
                       TsSkinManager& manager) {
   if (r.Right <= r.Left || r.Bottom <= r.Top) return;
   const TacConstElementData& element = manager.ConstData.ScrollBtns[side];
@@ -203,10 +220,10 @@ void PaintScrollArrow(const TRect& r, std::int32_t state, TBitmap& b, std::int32
                                          mask != nullptr ? TPoint{mask->Width, mask->Height} : TPoint{});
   const std::int32_t w = painted.Right - painted.Left, h = painted.Bottom - painted.Top;
   if (w <= 0 || h <= 0) return;
-  auto button = NewDibBitmap32(w, h);
+  const TPixelView button = PartScratch().Take(w, h);
   RenderSectionWithBorder(element.SkinIndex, element.MaskIndex, element.BGIndex[0],
-                          CacheViewFor(PixelViewOf(b), 0, 0), state, TRect{0, 0, w, h},
-                          {painted.Left, painted.Top}, PixelViewOf(*button), &manager);
+                          CacheViewFor(b, 0, 0), state, TRect{0, 0, w, h},
+                          {painted.Left, painted.Top}, button, &manager);
   const TRect place{r.Left - painted.Left, r.Top - painted.Top, r.Right - painted.Left,
                     r.Bottom - painted.Top};
   if (element.GlyphIndex < 0) {
@@ -220,27 +237,27 @@ void PaintScrollArrow(const TRect& r, std::int32_t state, TBitmap& b, std::int32
         glyph.Right += 1;
         glyph.Bottom += 1;
       }
-      DrawSmoothArrow(*button, color, static_cast<TColor>(0x1FFFFFFF), glyph,
-                      static_cast<Byte>(side), manager.CommonSkinData.ArrowLineWidth, 0,
-                      manager.ScaleInt(ScrollArrowSize, 0));
+      PaintSmoothArrow(button, color, static_cast<TColor>(0x1FFFFFFF), glyph,
+                       static_cast<Byte>(side), manager.CommonSkinData.ArrowLineWidth,
+                       manager.ScaleInt(ScrollArrowSize, 0));
     }
   } else {
-    PaintCenteredGlyph(*button, element.GlyphIndex, state, place, manager);
+    PaintCenteredGlyph(button, element.GlyphIndex, state, place, manager);
   }
-  CopyPixelsInto(PixelViewOf(b), PixelViewOf(*button), {painted.Left, painted.Top});
+  CopyPixelsInto(b, button, {painted.Left, painted.Top});
 }
 
-void PaintScrollThumb(const TRect& r, std::int32_t state, TBitmap& b, bool vertical,
+void PaintScrollThumb(const TRect& r, std::int32_t state, const TPixelView& b, bool vertical,
                       TsSkinManager& manager) {
   const std::int32_t w = r.Right - r.Left, h = r.Bottom - r.Top;
   if (w <= 0 || h <= 0) return;
   const TacConstElementData& element = manager.ConstData.Sliders[vertical ? 1 : 0];
-  auto thumb = NewDibBitmap32(w, h);
+  const TPixelView thumb = PartScratch().Take(w, h);
   RenderSectionWithBorder(element.SkinIndex, element.MaskIndex, element.BGIndex[0],
-                          CacheViewFor(PixelViewOf(b), r.Left, r.Top), state, TRect{0, 0, w, h},
-                          {0, 0}, PixelViewOf(*thumb), &manager);
-  PaintCenteredGlyph(*thumb, element.GlyphIndex, state, TRect{0, 0, w, h}, manager);
-  CopyPixelsInto(PixelViewOf(b), PixelViewOf(*thumb), {r.Left, r.Top});
+                          CacheViewFor(b, r.Left, r.Top), state, TRect{0, 0, w, h}, {0, 0}, thumb,
+                          &manager);
+  PaintCenteredGlyph(thumb, element.GlyphIndex, state, TRect{0, 0, w, h}, manager);
+  CopyPixelsInto(b, thumb, {r.Left, r.Top});
 }
 
 bool DrawScrollBar(TacScrollBar& bar, HWND wnd, HDC dc, std::int32_t thumbPos,
@@ -273,8 +290,8 @@ bool DrawScrollBar(TacScrollBar& bar, HWND wnd, HDC dc, std::int32_t thumbPos,
   look.ThumbShown =
       look.Enabled && ScrollThumbDrawn(g, g.Vertical ? barRect.Bottom - barRect.Top
                                                      : barRect.Right - barRect.Left);
-  auto b = PaintBarImage(bar, wnd, barRect, look);
-  BlitBar(dc, barRect, *b);
+  const TPixelView b = PaintBarImage(bar, wnd, barRect, look);
+  BlitBar(dc, barRect, BarScratch(bar.nBarType == SB_VERT), b);
   return true;
 }
 
@@ -287,9 +304,9 @@ void PaintDraggedScrollBar(TacScrollWnd& handler, TacScrollBar& bar, std::int32_
   look.Thumb = 2;
   look.ThumbStart = thumbOffset;
   look.ThumbSize = ScrollTracking.ThumbSize;
-  auto b = PaintBarImage(bar, wnd, barRect, look);
+  const TPixelView b = PaintBarImage(bar, wnd, barRect, look);
   HDC dc = ::GetWindowDC(wnd);
-  BlitBar(dc, barRect, *b);
+  BlitBar(dc, barRect, BarScratch(bar.nBarType == SB_VERT), b);
   ::ReleaseDC(wnd, dc);
 }
 

@@ -12,7 +12,7 @@
 #include "skin/controls/mainwnd_win.h"
 #include "skin/controls/scrollgeometry.h"
 
-class TBitmap;
+struct TPixelView;
 class TacScrollWnd;
 class TsScrollWndData;
 
@@ -110,9 +110,9 @@ bool ScrollCornerIsSizeGrip(const TacScrollWnd& handler, const TRect& corner);
 void DrawNCScrollBars(TacScrollWnd* handler, HWND wnd, std::int32_t thumbPos, HDC dc);
 // An arrow button of side asLeft/asTop/asRight/asBottom and a thumb, painted into b at r over
 // what b shows there.
-void PaintScrollArrow(const TRect& r, std::int32_t state, TBitmap& b, std::int32_t side,
+void PaintScrollArrow(const TRect& r, std::int32_t state, const TPixelView& b, std::int32_t side,
                       TsSkinManager& manager);
-void PaintScrollThumb(const TRect& r, std::int32_t state, TBitmap& b, bool vertical,
+void PaintScrollThumb(const TRect& r, std::int32_t state, const TPixelView& b, bool vertical,
                       TsSkinManager& manager);
 // One bar at barRect (window coordinates); False when nothing was painted.
 bool DrawScrollBar(TacScrollBar& bar, HWND wnd, HDC dc, std::int32_t thumbPos,

@@ -1,6 +1,7 @@
 // Pixel views of class-library bitmaps, bitmap factories and copies, icons from bitmaps.
 #include "skin/graphics/bitmaps_win.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -42,6 +43,24 @@ std::unique_ptr<TBitmap> NewDibBitmap32(std::int32_t width, std::int32_t height)
     bmp->SetSize(0, 0);
   }
   return bmp;
+}
+
+TPixelView TScratchBitmap32::Take(std::int32_t width, std::int32_t height) {
+  if (width <= 0 || height <= 0) return {};
+  if (FBitmap->Empty() || FBitmap->Width() < width || FBitmap->Height() < height) {
+    FBitmap =
+        NewDibBitmap32(std::max(width, FBitmap->Width()), std::max(height, FBitmap->Height()));
+    if (FBitmap->Empty()) return {};
+  } else {
+    // As TBitmap fills a new image.
+    const RECT part{0, 0, width, height};
+    ::FillRect(FBitmap->Canvas()->Handle(), &part,
+               static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+  }
+  TPixelView view = PixelViewOf(*FBitmap);
+  view.Width = width;
+  view.Height = height;
+  return view;
 }
 
 std::unique_ptr<TBitmap> NewBitmap32ForForm(const TCustomForm& form) {

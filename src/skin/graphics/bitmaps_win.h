@@ -19,6 +19,21 @@ TPlaneView PlaneViewOf(TBitmap& bmp);
 // The class-library counterpart of NewBitmap32: a 32-bit DIB bitmap of the size, empty (never an
 // exception) when the size is not positive or the system cannot make it.
 std::unique_ptr<TBitmap> NewDibBitmap32(std::int32_t width, std::int32_t height);
+// A 32-bit DIB bitmap kept between paints, for painting that would otherwise make one and free
+// it at each paint (each costs the process system calls under Wine). Take gives its top-left
+// width x height part as a new bitmap of that size starts (filled white); the bitmap grows to
+// the largest size asked and is reused for the same or smaller. Bitmap() is the whole bitmap,
+// for its canvas: a caller draws and copies only within the part it took.
+class TScratchBitmap32 {
+ public:
+  // Empty when the size is not positive or the system cannot make the bitmap.
+  TPixelView Take(std::int32_t width, std::int32_t height);
+  TBitmap& Bitmap() { return *FBitmap; }
+
+ private:
+  std::unique_ptr<TBitmap> FBitmap = std::make_unique<TBitmap>();
+};
+
 // A 32-bit bitmap of the form's outer size.
 std::unique_ptr<TBitmap> NewBitmap32ForForm(const TCustomForm& form);
 // Bmp's width, height and pixel format; no pixels copied.

@@ -1,5 +1,6 @@
 // Class-library bitmaps under the pixel routines: views reach the right rows, factories give
-// empty bitmaps instead of failing, copies keep every byte, icons leave out the transparent
+// empty bitmaps instead of failing, a kept scratch bitmap hands out parts as new bitmaps start,
+// copies keep every byte, icons leave out the transparent
 // pixels, and a parent background reference reaches the parent's pixels.
 #include "skin/graphics/bitmaps_win.h"
 
@@ -70,6 +71,42 @@ TEST(BitmapFactories, SizesTheSystemWillNotGiveMakeEmptyBitmaps) {
   EXPECT_EQ(like->PixelFormat(), pf4bit);
   EXPECT_EQ(like->Width(), 5);
   EXPECT_EQ(like->Height(), 4);
+}
+
+TEST(ScratchBitmap, EachPartTakenStartsAsANewBitmapAndTheBitmapOnlyGrows) {
+  const std::uint32_t fresh = PixelViewOf(*NewDibBitmap32(1, 1)).Pixel(0, 0);
+  TScratchBitmap32 scratch;
+  const auto paint = [](const TPixelView& part) {
+    for (int y = 0; y < part.Height; ++y)
+      for (int x = 0; x < part.Width; ++x) part.Pixel(x, y) = 0xFF123456u + x + y;
+  };
+  const auto startsFresh = [&](const TPixelView& part) {
+    for (int y = 0; y < part.Height; ++y)
+      for (int x = 0; x < part.Width; ++x)
+        if (part.Pixel(x, y) != fresh) return false;
+    return true;
+  };
+  // Each part is taken after the last one was painted all over, from the top-left corner.
+  struct {
+    int Width, Height, BitmapWidth, BitmapHeight;
+    bool Reused;
+  } cases[] = {{6, 4, 6, 4, false}, {6, 4, 6, 4, true}, {2, 3, 6, 4, true},
+               {8, 1, 8, 4, false}, {1, 5, 8, 5, false}, {8, 5, 8, 5, true}};
+  HBITMAP last = nullptr;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Width << " x " << c.Height);
+    const TPixelView part = scratch.Take(c.Width, c.Height);
+    ASSERT_EQ(part.Width, c.Width);
+    ASSERT_EQ(part.Height, c.Height);
+    EXPECT_EQ(part.Bits, PixelViewOf(scratch.Bitmap()).Bits);
+    EXPECT_EQ(scratch.Bitmap().Width(), c.BitmapWidth);
+    EXPECT_EQ(scratch.Bitmap().Height(), c.BitmapHeight);
+    EXPECT_EQ(scratch.Bitmap().Handle() == last, c.Reused);
+    EXPECT_TRUE(startsFresh(part));
+    last = scratch.Bitmap().Handle();
+    paint(PixelViewOf(scratch.Bitmap()));
+  }
+  EXPECT_TRUE(scratch.Take(0, 3).Empty());
 }
 
 TEST(CopyBitmapContent, TakesFormatSizeAndEveryByte) {
