@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <unordered_set>
 
 #include "base/formatsettings.h"
@@ -26,6 +27,8 @@
 #include "report/frxXMLSerializer.h"
 
 namespace {
+
+void CopyExtended(Extended& to, const Extended& from) { std::memcpy(&to, &from, sizeof(Extended)); }
 
 // FloatToStr of a position, remembered: the bands of a list stand at the same few dozen tops on
 // every page, and writing a float's shortest text costs a thousand instructions and two
@@ -205,13 +208,6 @@ void TfrxComponent::CreateUniqueName() {
   }
 }
 
-void TfrxComponent::SetBounds(Extended left, Extended top, Extended width, Extended height) {
-  WriteLeft(left);
-  WriteTop(top);
-  WriteWidth(width);
-  WriteHeight(height);
-}
-
 Extended TfrxComponent::AbsLeft() const { return FParent != nullptr ? FLeft + FParent->AbsLeft() : FLeft; }
 
 Extended TfrxComponent::AbsTop() const { return FParent != nullptr ? FTop + FParent->AbsTop() : FTop; }
@@ -235,22 +231,6 @@ void TfrxComponent::MoveChild(TfrxComponent* child, int index) {
   FObjects.erase(found);
   index = std::clamp(index, 0, static_cast<int>(FObjects.size()));
   FObjects.insert(FObjects.begin() + index, child);
-}
-
-void TfrxComponent::WriteLeft(Extended value) {
-  if (!(FIsDesigning && FRestrictions.Contains(rfDontMove))) FLeft = value;
-}
-
-void TfrxComponent::WriteTop(Extended value) {
-  if (!(FIsDesigning && FRestrictions.Contains(rfDontMove))) FTop = value;
-}
-
-void TfrxComponent::WriteWidth(Extended value) {
-  if (!(FIsDesigning && FRestrictions.Contains(rfDontSize))) FWidth = value;
-}
-
-void TfrxComponent::WriteHeight(Extended value) {
-  if (!(FIsDesigning && FRestrictions.Contains(rfDontSize))) FHeight = value;
 }
 
 void TfrxComponent::WriteFont(const TFont* value) {
@@ -394,6 +374,20 @@ void TfrxComponent::SetParentComponent(TComponent* parent) {
   if (auto frxParent = dynamic_cast<TfrxComponent*>(parent)) WriteParent(frxParent);
 }
 
+void TfrxComponent::SaveBounds(TfrxRect& to) const {
+  CopyExtended(to.Left, FLeft);
+  CopyExtended(to.Top, FTop);
+  CopyExtended(to.Right, FWidth);
+  CopyExtended(to.Bottom, FHeight);
+}
+
+void TfrxComponent::RestoreBounds(const TfrxRect& from) {
+  CopyExtended(FLeft, from.Left);
+  CopyExtended(FTop, from.Top);
+  CopyExtended(FWidth, from.Right);
+  CopyExtended(FHeight, from.Bottom);
+}
+
 // ---- TfrxReportComponent
 
 TfrxReportComponent::TRunState& TfrxReportComponent::Run() {
@@ -401,14 +395,9 @@ TfrxReportComponent::TRunState& TfrxReportComponent::Run() {
   return *FRun;
 }
 
-void TfrxReportComponent::BeforePrint() {
-  Run().OriginalRect = MakeReportRect(Left(), Top(), Width(), Height());
-}
+void TfrxReportComponent::BeforePrint() { SaveBounds(Run().OriginalRect); }
 
-void TfrxReportComponent::AfterPrint() {
-  const TfrxRect& rect = Run().OriginalRect;
-  SetBounds(rect.Left, rect.Top, rect.Right, rect.Bottom);
-}
+void TfrxReportComponent::AfterPrint() { RestoreBounds(Run().OriginalRect); }
 
 const TfrxRect& TfrxReportComponent::OriginalRect() const {
   static const TfrxRect none{};

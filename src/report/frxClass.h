@@ -98,7 +98,14 @@ class TfrxComponent : public TComponent {
   void SetTop(Extended value) { WriteTop(value); }
   void SetWidth(Extended value) { WriteWidth(value); }
   void SetHeight(Extended value) { WriteHeight(value); }
-  void SetBounds(Extended left, Extended top, Extended width, Extended height);
+  // Inline, as are MakeReportRect and the base writers' bodies: the engine moves and sizes bands
+  // and objects on every row, and each out-of-line hop stores and reloads the 80-bit values.
+  void SetBounds(Extended left, Extended top, Extended width, Extended height) {
+    WriteLeft(left);
+    WriteTop(top);
+    WriteWidth(width);
+    WriteHeight(height);
+  }
   Extended AbsLeft() const;
   Extended AbsTop() const;
 
@@ -188,11 +195,25 @@ class TfrxComponent : public TComponent {
   void SetParentComponent(TComponent* parent) override;
 
  protected:
+  // The bounds as they are stored (width in Right, height in Bottom), saved before an object
+  // prints and put back after it without the writers: they are the object's own values, and the
+  // writers would snap them again. Copied as bytes: each 80-bit load and store of a plain copy
+  // costs more than the rest of the row's work on them.
+  void SaveBounds(TfrxRect& to) const;
+  void RestoreBounds(const TfrxRect& from);
   virtual void WriteParent(TfrxComponent* value);
-  virtual void WriteLeft(Extended value);
-  virtual void WriteTop(Extended value);
-  virtual void WriteWidth(Extended value);
-  virtual void WriteHeight(Extended value);
+  virtual void WriteLeft(Extended value) {
+    if (!(FIsDesigning && FRestrictions.Contains(rfDontMove))) FLeft = value;
+  }
+  virtual void WriteTop(Extended value) {
+    if (!(FIsDesigning && FRestrictions.Contains(rfDontMove))) FTop = value;
+  }
+  virtual void WriteWidth(Extended value) {
+    if (!(FIsDesigning && FRestrictions.Contains(rfDontSize))) FWidth = value;
+  }
+  virtual void WriteHeight(Extended value) {
+    if (!(FIsDesigning && FRestrictions.Contains(rfDontSize))) FHeight = value;
+  }
   virtual void WriteFont(const TFont* value);
   virtual void WriteParentFont(bool value);
   virtual void WriteVisible(bool value);

@@ -28,10 +28,6 @@ int HexValue(Char c) {
 
 }  // namespace
 
-TfrxRect MakeReportRect(Extended left, Extended top, Extended right, Extended bottom) {
-  return TfrxRect{left, top, right, bottom};
-}
-
 TfrxRectArea::TfrxRectArea(Extended left, Extended top, Extended right, Extended bottom)
     : X(left), Y(top), X1(right), Y1(bottom) {}
 

@@ -18,7 +18,9 @@ struct TfrxRect {
   Extended Left = 0, Top = 0, Right = 0, Bottom = 0;
 };
 
-TfrxRect MakeReportRect(Extended left, Extended top, Extended right, Extended bottom);
+inline TfrxRect MakeReportRect(Extended left, Extended top, Extended right, Extended bottom) {
+  return TfrxRect{left, top, right, bottom};
+}
 
 // An axis-aligned area of report objects; overlaps are tested with a tolerance of 0.0001 so that
 // objects which only touch do not count as overlapping.
