@@ -97,7 +97,7 @@ endfunction()
 #                         SOURCES <sources...>)
 #
 # Adds the sources to a layer's library or test program with the compile settings of their kind,
-# in unity batches, the tests over a precompiled header shared by all of them. With SPLIT,
+# in unity batches over a precompiled header shared by every target of that kind. With SPLIT,
 # the Windows files (*_win.cpp, *_win_test.cpp, *_win_support.cpp) compile apart, in the object
 # library <target>_win (linked to LINK for its settings) over a precompiled header that also
 # holds the Windows headers; with ALL every file is a Windows file. A library's Windows files
@@ -119,13 +119,10 @@ function(velmora_compile_sources target kind windows)
   if(portable)
     target_sources(${target} PRIVATE ${portable})
     velmora_unity_batches(${target} ${portable})
-    # The standard library alone costs a library's batch about as much to load precompiled as
-    # to parse: only the tests (GoogleTest) and the Windows files gain.
-    if(kind STREQUAL "test")
-      velmora_precompiled_headers(${target} ${kind})
-    else()
+    if(kind STREQUAL "library")
       target_compile_options(${target} PRIVATE ${VELMORA_PORTABLE_LIBRARY_OPTIONS})
     endif()
+    velmora_precompiled_headers(${target} ${kind})
   endif()
   if(native)
     set(objects ${target})
@@ -170,10 +167,13 @@ endfunction()
 # With VELMORA_PCH on (the default), the headers nearly every batch of a kind includes are parsed
 # once, by the object library velmora_pch_<kind> compiled with that kind's settings, and the
 # target reuses its precompiled header (GCC takes one only under the same options). A batch of
-# sixteen Windows files compiles in about a fifth less CPU time, a test batch about a tenth.
+# sixteen Windows files compiles in about a fifth less CPU time, a test batch about a tenth, a
+# library's batch about an eighth. The list is the standard library that base's own headers
+# bring into nearly every batch (<atomic> and <mutex> come with classinfo.h).
 option(VELMORA_PCH "Precompile the headers common to the libraries and to the tests" ON)
-set(VELMORA_PCH_HEADERS <algorithm> <array> <cmath> <cstdint> <cstring> <functional> <map>
-    <memory> <optional> <string> <string_view> <utility> <vector>)
+set(VELMORA_PCH_HEADERS <algorithm> <array> <atomic> <cmath> <cstdint> <cstring> <functional>
+    <map> <memory> <mutex> <optional> <span> <string> <string_view> <unordered_map> <utility>
+    <vector>)
 function(velmora_precompiled_headers target kind)
   if(NOT VELMORA_PCH)
     return()
@@ -193,6 +193,9 @@ function(velmora_precompiled_headers target kind)
     file(CONFIGURE OUTPUT ${anchor} CONTENT "// The precompiled header's own target compiles nothing else.\n")
     add_library(${owner} OBJECT ${anchor})
     velmora_settings(${settings} ${owner})
+    if(kind STREQUAL "library")
+      target_compile_options(${owner} PRIVATE ${VELMORA_PORTABLE_LIBRARY_OPTIONS})
+    endif()
     if(settings STREQUAL "test")
       target_link_libraries(${owner} PRIVATE velmora_test_main)
     endif()
