@@ -1,5 +1,5 @@
 // The event adapters of the window layer's event types.
-#include "script/fs_ievents.h"
+#include "script/fs_ievents_win.h"
 
 namespace {
 

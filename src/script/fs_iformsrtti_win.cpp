@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "script/fs_bindings.h"
-#include "script/fs_ievents.h"
+#include "script/fs_ievents_win.h"
 #include "ui/application.h"
 #include "ui/datamodule.h"
 #include "ui/scrollbox.h"

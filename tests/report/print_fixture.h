@@ -1,6 +1,7 @@
 // Printing and export tests: a report whose prepared pages are built directly in its store, a
-// printer that records every call (and, on Windows, draws each sheet into a bitmap), a store
-// that records every page drawing, and a printer list and print dialog through the report
+// printer that records every call (and, on Windows, draws each sheet into a bitmap, in
+// print_fixture_win_support.cpp, so that the portable tests never parse the Windows headers), a
+// store that records every page drawing, and a printer list and print dialog through the report
 // output's seam.
 #pragma once
 
@@ -17,9 +18,12 @@
 #include "report/frxPreviewPages.h"
 #include "report/frxPrinter.h"
 #include "report/frxUtils.h"
+
 #ifdef _WIN32
-#include "report/frxPrinterCanvas_win.h"
-#include "ui/bitmap.h"
+class TBitmap;
+struct TSheetDeleter {
+  void operator()(TBitmap* sheet) const;
+};
 #endif
 
 inline String Num(Extended x) { return FloatToFixedStr(x, 2, u'.'); }
@@ -63,26 +67,27 @@ class TRecordingPrinter : public TfrxCustomPrinter {
   void BeginPage() override {
     FLog.push_back(u"BeginPage");
 #ifdef _WIN32
-    auto sheet = std::make_unique<TBitmap>();
-    sheet->SetSize(int(FPaperWidth * FDPI.X / 25.4 + 0.5), int(FPaperHeight * FDPI.Y / 25.4 + 0.5));
-    sheet->Canvas()->FillRect(TRect{0, 0, sheet->Width(), sheet->Height()});
-    FCanvas->SetHandle(sheet->Canvas()->Handle());
-    Sheets.push_back(std::move(sheet));
+    StartSheet();
 #endif
   }
   void EndPage() override {
     FLog.push_back(u"EndPage");
 #ifdef _WIN32
-    FCanvas->SetHandle(nullptr);
+    EndSheet();
 #endif
   }
 
 #ifdef _WIN32
   // Every sheet printed, as drawn.
-  std::vector<std::unique_ptr<TBitmap>> Sheets;
+  std::vector<std::unique_ptr<TBitmap, TSheetDeleter>> Sheets;
 #endif
 
  private:
+#ifdef _WIN32
+  // A new white sheet of the paper's size under the canvas; the canvas let go of it.
+  void StartSheet();
+  void EndSheet();
+#endif
   void TakePaper(int paperSize, Extended width, Extended height, TPrinterOrientation orientation) {
     if (paperSize != 256 && !LookupPaperDimensions(paperSize, width, height)) return;
     if (paperSize != 256 && orientation == poLandscape) std::swap(width, height);

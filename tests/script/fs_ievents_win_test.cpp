@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "script/event_script.h"
+#include "script/fs_ievents_win.h"
 
 namespace {
 
