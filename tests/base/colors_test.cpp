@@ -4,17 +4,11 @@
 
 #include "base/exceptions.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 namespace {
 
+// The system's own colours on Windows: colors_win_test.cpp.
 TEST(Colors, SystemColoursResolveAndOthersPassThrough) {
-#ifdef _WIN32
-  EXPECT_EQ(ColorToRGB(clBtnFace), TColor(GetSysColor(COLOR_BTNFACE)));
-  EXPECT_EQ(ColorToRGB(clWindowText), TColor(GetSysColor(COLOR_WINDOWTEXT)));
-#else
+#ifndef _WIN32
   EXPECT_EQ(ColorToRGB(clBtnFace), TColor(0xC8D0D4));
   EXPECT_EQ(ColorToRGB(clWindowText), clBlack);
   EXPECT_EQ(ColorToRGB(TColor(clSystemColor | 0xFE)), clBlack);
