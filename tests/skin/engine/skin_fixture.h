@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -20,9 +19,16 @@ class TTestSkin : public TacSkinContent {
   bool ShadowsInEffect() const override { return Shadows; }
 };
 
+// The whole file (nothing when it cannot be read) in one read: copied a byte at a time, as the
+// tests' unoptimised code does it, the reads were a twentieth of the engine tests' time.
 inline Bytes ReadFileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return {};
+  Bytes data(static_cast<std::size_t>(in.tellg()), 0);
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
+  data.resize(static_cast<std::size_t>(in.gcount()));
+  return data;
 }
 
 // A picture of the test skins (build/<config>/skins/<skin>/<name>) or of resources/skin.
