@@ -3,13 +3,24 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 
 #include "base/graphtypes.h"
 #include "base/numbers.h"
 #include "base/ustring.h"
 
-inline bool DiffersBy(Extended a, Extended b) { return std::fabs(a - b) > 0.0001; }
+// The bytes that hold an Extended's value: an 80-bit x87 value leaves the rest of its slot unset.
+inline constexpr size_t kExtendedValueBytes =
+    std::numeric_limits<Extended>::digits == 64 ? 10 : sizeof(Extended);
+
+// Equal bits are told first, with integer loads: nearly every printed object keeps its template's
+// coordinates, and the x87 loads and subtraction cost several times more.
+inline bool DiffersBy(const Extended& a, const Extended& b) {
+  return std::memcmp(&a, &b, kExtendedValueBytes) != 0 && std::fabs(a - b) > 0.0001;
+}
 
 // Appends ` name="value"` to `out`; the value is written as it is (already escaped).
 inline void AppendDiff(String& out, StringView name, StringView value) {
