@@ -1,8 +1,8 @@
-// Report object trees: freeing reports of 5,000 and 50,000 objects (the larger should cost about
-// ten times the smaller, not a hundred), freeing memos one at a time, renaming and finding each
-// object by name, and a tree of 5,000 objects written and read as report XML beside the same
-// tree written and read as a stored description by the binary filer, in one run. Figures are
-// medians of several runs.
+// Report object trees: freeing reports of 5,000 and 50,000 objects, right after building them
+// and after other work (the larger should cost about ten times the smaller, not a hundred),
+// freeing memos one at a time, renaming and finding each object by name, and a tree of 5,000
+// objects written and read as report XML beside the same tree written and read as a stored
+// description by the binary filer, in one run. Figures are medians of several runs.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -69,11 +69,21 @@ void Build(TfrxReport& report, int objects) {
   }
 }
 
-double FreeTime(int objects) {
+// Writes over more memory than the processor's caches hold, as the work between building a
+// report and freeing it (preparing, previewing) does.
+void FillCachesWithOtherData() {
+  static std::vector<unsigned char> other(128 << 20);
+  for (size_t i = 0; i < other.size(); i += 64) ++other[i];
+}
+
+// Right after being built, a tree of 5,000 objects is still in the caches and one of 50,000 is
+// mostly not; after other work neither is, and the ratio shows how the free itself grows.
+double FreeTime(int objects, bool afterOtherWork) {
   std::vector<double> times;
   for (int run = 0; run < 5; ++run) {
     auto report = new TfrxReport(nullptr);
     Build(*report, objects);
+    if (afterOtherWork) FillCachesWithOtherData();
     times.push_back(Milliseconds([&] { delete report; }));
   }
   return Median(times);
@@ -123,9 +133,12 @@ int main() {
   StartReportEngine();
   RegisterClasses({TfrxBenchView::StaticClass()});
 
-  const double free5k = FreeTime(5000), free50k = FreeTime(50000);
+  const double free5k = FreeTime(5000, false), free50k = FreeTime(50000, false);
   std::printf("free a report:   5,000 objects %8.2f ms, 50,000 objects %8.2f ms, ratio %.1f (goal <= 12)\n",
               free5k, free50k, free50k / free5k);
+  const double cold5k = FreeTime(5000, true), cold50k = FreeTime(50000, true);
+  std::printf("after other work 5,000 objects %8.2f ms, 50,000 objects %8.2f ms, ratio %.1f\n",
+              cold5k, cold50k, cold50k / cold5k);
   const auto memos = {TfrxMemoView::StaticClass()};
   const double remove5k = RemoveOneByOneTime(5000, memos),
                remove50k = RemoveOneByOneTime(50000, memos);
