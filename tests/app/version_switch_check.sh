@@ -38,11 +38,13 @@ start() {
   local title=$1 attempt
   shift
   for attempt in 1 2 3; do
-    wine "$exe" "$@" >/dev/null 2>&1 &
+    wine "$exe" "$@" >/dev/null 2>program.err &
     program=$!
     find_window "$title" && return 0
     [ -n "$ended" ] || return 1
     echo "version_switch_check: $ended before its first window (attempt $attempt)" >&2
+    # What the program or Wine said as it ended (an uncaught error's text, a failed check).
+    tail -n 20 program.err >&2
   done
   return 1
 }
