@@ -50,7 +50,10 @@ String RelativePath(const String& folder, const String& target) {
     ++common;
   if (common == 0) return target;  // another drive or root: no relative form
   String result;
-  for (size_t i = common; i < from.size(); ++i) result += String(u"..") + PathDelim;
+  for (size_t i = common; i < from.size(); ++i) {
+    result += u"..";
+    result += PathDelim;
+  }
   for (size_t i = common; i < to.size(); ++i) {
     result += to[i];
     if (i + 1 < to.size()) result += PathDelim;
