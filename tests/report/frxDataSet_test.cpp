@@ -316,6 +316,30 @@ TEST(ReportDataSet, GlobalListOffersEnabledNamedDataSets) {
   EXPECT_EQ(list.IndexOf(u"GlobalOff"), -1);
 }
 
+TEST(ReportDataSet, AFreedDataSetLeavesTheGlobalListWhateverItsPlace) {
+  auto first = new TfrxUserDataSet(nullptr), middle = new TfrxUserDataSet(nullptr);
+  auto third = new TfrxUserDataSet(nullptr), last = new TfrxUserDataSet(nullptr);
+  first->SetUserName(u"GlobalFirst");
+  middle->SetUserName(u"GlobalMiddle");
+  third->SetUserName(u"GlobalThird");
+  last->SetUserName(u"GlobalLast");
+  delete middle;
+  delete last;
+  TStringList list;
+  GlobalDataSetList()->GetDataSetList(list);
+  EXPECT_EQ(list.IndexOf(u"GlobalMiddle"), -1);
+  EXPECT_EQ(list.IndexOf(u"GlobalLast"), -1);
+  ASSERT_GE(list.IndexOf(u"GlobalFirst"), 0);
+  EXPECT_EQ(list.IndexOf(u"GlobalThird"), list.IndexOf(u"GlobalFirst") + 1)
+      << "the others keep their order";
+  delete first;
+  delete third;
+  list.Clear();
+  GlobalDataSetList()->GetDataSetList(list);
+  EXPECT_EQ(list.IndexOf(u"GlobalFirst"), -1);
+  EXPECT_EQ(list.IndexOf(u"GlobalThird"), -1);
+}
+
 }  // namespace
 
 namespace {
