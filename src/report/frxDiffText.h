@@ -22,6 +22,25 @@ inline bool DiffersBy(const Extended& a, const Extended& b) {
   return std::memcmp(&a, &b, kExtendedValueBytes) != 0 && std::fabs(a - b) > 0.0001;
 }
 
+// Exactly `a == b`, with equal bits told first by integer loads. Equal bits are an equal value
+// unless they hold a NaN or an encoding the x87 unit refuses (exponent all ones, or an unnormal:
+// exponent set without the integer bit); those, and any bits that differ (0 and -0), go to the
+// floating compare.
+inline bool SameExtended(const Extended& a, const Extended& b) {
+  if constexpr (kExtendedValueBytes == 10) {
+    if (std::memcmp(&a, &b, kExtendedValueBytes) == 0) {
+      std::uint64_t mantissa;
+      std::uint16_t signAndExponent;
+      std::memcpy(&mantissa, &a, sizeof mantissa);
+      std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&a) + sizeof mantissa,
+                  sizeof signAndExponent);
+      const unsigned exponent = signAndExponent & 0x7FFFu;
+      if (exponent != 0x7FFFu && (exponent == 0 || (mantissa >> 63) != 0)) return true;
+    }
+  }
+  return a == b;
+}
+
 // Appends ` name="value"` to `out`; the value is written as it is (already escaped).
 inline void AppendDiff(String& out, StringView name, StringView value) {
   out.reserve(out.size() + name.size() + value.size() + 4);

@@ -77,11 +77,11 @@ void TfrxFrame::SetWidth(Extended value) {
 
 bool TfrxFrame::SameAs(const TfrxFrame& frame) const {
   const auto sameLine = [](const TfrxFrameLine& a, const TfrxFrameLine& b) {
-    return a.FColor == b.FColor && a.FStyle == b.FStyle && a.FWidth == b.FWidth;
+    return a.FColor == b.FColor && a.FStyle == b.FStyle && SameExtended(a.FWidth, b.FWidth);
   };
   return FColor == frame.FColor && FDropShadow == frame.FDropShadow &&
-         FShadowColor == frame.FShadowColor && FShadowWidth == frame.FShadowWidth &&
-         FStyle == frame.FStyle && FTyp == frame.FTyp && FWidth == frame.FWidth &&
+         FShadowColor == frame.FShadowColor && SameExtended(FShadowWidth, frame.FShadowWidth) &&
+         FStyle == frame.FStyle && FTyp == frame.FTyp && SameExtended(FWidth, frame.FWidth) &&
          sameLine(FLeftLine, frame.FLeftLine) && sameLine(FTopLine, frame.FTopLine) &&
          sameLine(FRightLine, frame.FRightLine) && sameLine(FBottomLine, frame.FBottomLine);
 }

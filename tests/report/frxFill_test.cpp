@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
 #include "base/typinfo.h"
 #include "report/frxClass.h"
 #include "report/frxFrame.h"
@@ -127,6 +131,44 @@ TEST(Frames, DifferencesOfTheFrameAndItsLines) {
     TfrxFrame frame;
     c.Change(frame);
     EXPECT_EQ(WrittenPartDiff(frame, &reference), c.Diff);
+  }
+}
+
+// Frames with every width set to `a`, and to `b`, are the same exactly when `a == b` is true.
+void ExpectSameAsFollowsEquality(Extended a, Extended b) {
+  volatile Extended left = a, right = b;  // compared by the processor, not folded
+  TfrxFrame first, second;
+  for (auto [frame, width] : {std::pair{&first, a}, std::pair{&second, b}}) {
+    frame->SetWidth(width);
+    frame->SetShadowWidth(width);
+  }
+  EXPECT_EQ(first.SameAs(second), left == right)
+      << static_cast<double>(a) << " against " << static_cast<double>(b);
+}
+
+TEST(Frames, SameAsIsExactEqualityNaNsIncluded) {
+  using Limits = std::numeric_limits<Extended>;
+  const Extended values[] = {1, 0, -0.0L, Limits::denorm_min(), Limits::infinity(),
+                             Limits::quiet_NaN(), 1 + Limits::epsilon()};
+  for (Extended a : values)
+    for (Extended b : values) ExpectSameAsFollowsEquality(a, b);
+  if constexpr (Limits::digits == 64) {
+    // The x87 encodings of no ordinary value: a pseudo-denormal (still a number), and an
+    // unnormal, a pseudo-infinity and a pseudo-NaN, which the unit refuses as operands.
+    const struct {
+      std::uint64_t Mantissa;
+      std::uint16_t SignAndExponent;
+    } encodings[] = {{0x8000000000000001u, 0},
+                     {0x4000000000000000u, 0x3FFF},
+                     {0, 0x7FFF},
+                     {0x4000000000000001u, 0x7FFF}};
+    for (const auto& e : encodings) {
+      Extended value = 0;
+      std::memcpy(&value, &e.Mantissa, sizeof e.Mantissa);
+      std::memcpy(reinterpret_cast<char*>(&value) + sizeof e.Mantissa, &e.SignAndExponent,
+                  sizeof e.SignAndExponent);
+      ExpectSameAsFollowsEquality(value, value);
+    }
   }
 }
 
