@@ -154,6 +154,8 @@ int TfrxPreviewPages::Count() { return PagesItem()->Count(); }
 void TfrxPreviewPages::Clear() {
   ClearPageCache();
   FSourcePages.clear();
+  const int pages = FXMLDoc.Root().Find(u"previewpages");
+  if (pages >= 0) FKeptPageRooms.TakeChildRooms(*FXMLDoc.Root().Items(pages));
   FXMLDoc.Clear();
   FXMLDoc.Root().SetName(u"preparedreport");
   static_cast<TfrxOutline*>(Outline())->Reset();
@@ -241,6 +243,7 @@ void TfrxPreviewPages::AddPage(TfrxReportPage* page) {
   TfrxXMLItem* last = Count() > 0 ? FPagesItem->Items(Count() - 1) : nullptr;
   TfrxXMLItem* item = FPagesItem->Add(u"page" + IntToStr(source));
   // Pages of a list are much alike: room for the last one's objects, and a little more.
+  FKeptPageRooms.Lend(*item);
   if (last != nullptr) item->ReservePackedLike(*last);
   item->SetUnloadable(Count() > 2);
   Progress(psProgress, FCurPage + 1);

@@ -198,6 +198,8 @@ class TfrxPreviewPages : public TfrxCustomPreviewPages {
   TfrxPictureCache FPictureCache;
   std::vector<std::unique_ptr<TfrxReportPage>> FSourcePages;
   TfrxXMLDocument FXMLDoc;
+  // The last run's page texts, for the next run's pages.
+  TfrxPackedRooms FKeptPageRooms;
   std::int64_t FXMLSize = 0;
   // The difference text of the object being written, reused from object to object.
   String FDiffText;

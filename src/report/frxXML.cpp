@@ -336,9 +336,28 @@ void TfrxXMLItem::ReservePackedLike(const TfrxXMLItem& like) {
   if (!FItems.empty() || !like.FPacked) return;
   if (!FPacked) FPacked = std::make_unique<TfrxPackedChildren>();
   const TfrxPackedChildren& their = *like.FPacked;
-  FPacked->Text.reserve(their.Text.size() + their.Text.size() / 8);
-  FPacked->Starts.reserve(their.Starts.size() + their.Starts.size() / 8);
+  // A room kept from an earlier page stays as it is while it holds the last page: growing it by
+  // a little would double it.
+  if (FPacked->Text.capacity() < their.Text.size())
+    FPacked->Text.reserve(their.Text.size() + their.Text.size() / 8);
+  if (FPacked->Starts.capacity() < their.Starts.size())
+    FPacked->Starts.reserve(their.Starts.size() + their.Starts.size() / 8);
   FPacked->Open.reserve(their.Open.capacity());
+}
+
+std::unique_ptr<TfrxPackedChildren> TfrxXMLItem::TakePackedRoom() {
+  std::unique_ptr<TfrxPackedChildren> room = std::move(FPacked);
+  if (room) {
+    room->Text.clear();
+    room->Starts.clear();
+    room->Open.clear();
+  }
+  return room;
+}
+
+void TfrxXMLItem::GivePackedRoom(std::unique_ptr<TfrxPackedChildren> room) {
+  if (Count() > 0) throw EInvalidOperation(u"Packed room for an item with children");
+  FPacked = std::move(room);
 }
 
 const std::string& TfrxXMLItem::PackedText() const {
@@ -463,6 +482,35 @@ void TfrxXMLItem::DeleteProp(StringView name) {
   SetProp(name, u"");
   // name="" and the space after it
   FText.erase(at, name.size() + 4);
+}
+
+// ---- TfrxPackedRooms ----
+
+namespace {
+
+size_t RoomBytes(const TfrxPackedChildren& room) {
+  return room.Text.capacity() + room.Starts.capacity() * sizeof(std::uint32_t) +
+         room.Open.capacity() * sizeof(size_t);
+}
+
+}  // namespace
+
+void TfrxPackedRooms::TakeChildRooms(TfrxXMLItem& parent) {
+  for (int i = parent.Count() - 1; i >= 0; --i) {
+    std::unique_ptr<TfrxPackedChildren> room = parent.Items(i)->TakePackedRoom();
+    if (!room) continue;
+    const size_t bytes = RoomBytes(*room);
+    if (FBytes + bytes > kMostKept) return;
+    FBytes += bytes;
+    FRooms.push_back(std::move(room));
+  }
+}
+
+void TfrxPackedRooms::Lend(TfrxXMLItem& item) {
+  if (FRooms.empty()) return;
+  FBytes -= RoomBytes(*FRooms.back());
+  item.GivePackedRoom(std::move(FRooms.back()));
+  FRooms.pop_back();
 }
 
 // ---- TfrxXMLReader ----

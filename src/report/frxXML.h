@@ -84,8 +84,14 @@ class TfrxXMLItem {
   // The packed children's text, empty when there are none.
   const std::string& PackedText() const;
   // Makes room at once for packed children a little more than those `like` holds, so that a
-  // page like the last one is not copied at every doubling of its text on the way there.
+  // page like the last one is not copied at every doubling of its text on the way there; a room
+  // that holds as much already is kept as it is.
   void ReservePackedLike(const TfrxXMLItem& like);
+  // The room of the packed children, emptied, for another item; the item is left without
+  // children. nullptr when it packs none.
+  std::unique_ptr<TfrxPackedChildren> TakePackedRoom();
+  // Packs children into `room` from now on: for an item without children yet.
+  void GivePackedRoom(std::unique_ptr<TfrxPackedChildren> room);
 
   // Attributes by name, ignoring case; a missing one reads as empty.
   String Prop(StringView name) const;
@@ -137,6 +143,29 @@ class TfrxXMLItem {
   bool FUnloadable = false;
   // The children were swapped out by the document rather than left in its source stream.
   bool FSwapped = false;
+};
+
+// The packed rooms of items that went, for items made later. A store of prepared pages that is
+// cleared and filled again fills the last run's page texts again instead of handing them to the
+// heap and taking them back: under Wine the heap gives the free end of its regions back to the
+// system, and the next run's pages then fault that memory in again page by page. The rooms of the
+// last children are kept first: they are the heap's newest memory, at the end of its regions.
+// At most kMostKept bytes are kept (as many as the pool of report objects keeps), so a process
+// does not hold a large report's pages after they go.
+class TfrxPackedRooms {
+ public:
+  static constexpr size_t kMostKept = 4 * 1024 * 1024;
+
+  // Takes the rooms of `parent`'s children, from the last one back, until one no longer fits
+  // within kMostKept; a child whose room was taken is left without children.
+  void TakeChildRooms(TfrxXMLItem& parent);
+  // Gives `item` a kept room, if one is left.
+  void Lend(TfrxXMLItem& item);
+  size_t KeptBytes() const { return FBytes; }
+
+ private:
+  std::vector<std::unique_ptr<TfrxPackedChildren>> FRooms;
+  size_t FBytes = 0;
 };
 
 // Reads tags through a 4 KiB block. On destruction the stream stands right after what was read.

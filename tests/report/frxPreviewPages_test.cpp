@@ -59,6 +59,15 @@ TEST(PreviewPages, ABandAndFourMemosGetAliasesAndTheirPagesSurviveAFile) {
   EXPECT_EQ(PageTexts(store.Pages), before);
 }
 
+TEST(PreviewPages, PagesBuiltAgainAfterAClearAreThoseOfAFreshStore) {
+  TStoreFixture reused, fresh;
+  reused.Build(3);
+  reused.Pages.Clear();
+  reused.Build(2);
+  fresh.Build(2);
+  EXPECT_EQ(PageTexts(reused.Pages), PageTexts(fresh.Pages));
+}
+
 TEST(PreviewPages, RootChildrenInAnotherOrderLoadTheSame) {
   TStoreFixture store;
   store.Build(2);

@@ -262,6 +262,41 @@ TEST(XMLItem, PackedTextsKeepEveryLetterWhereverTheFirstOtherLetterStands) {
     }
 }
 
+TEST(XMLItem, PackedRoomsGoEmptyToLaterItemsWithinTheirBound) {
+  auto pack = [](TfrxXMLItem& page, const String& text) {
+    page.OpenPacked(u"b1", u"t=\"5\"");
+    page.OpenPacked(u"m1", u" u=\"" + text + u"\"");
+    page.ClosePacked(u"m1");
+    page.ClosePacked(u"b1");
+  };
+  TfrxXMLItem pages(u"previewpages");
+  for (int i = 0; i < 3; ++i) pack(*pages.Add(u"page0"), u"old page " + IntToStr(i));
+  TfrxPackedRooms rooms;
+  rooms.TakeChildRooms(pages);
+  EXPECT_GT(rooms.KeptBytes(), 0u);
+  EXPECT_EQ(pages.Items(0)->Count(), 0);
+  for (int i = 0; i < 4; ++i) {  // three kept rooms, then none
+    TfrxXMLItem page(u"page0"), fresh(u"page0");
+    rooms.Lend(page);
+    EXPECT_EQ(page.Count(), 0);
+    pack(page, u"new");
+    pack(fresh, u"new");
+    EXPECT_EQ(page.PackedText(), fresh.PackedText());
+  }
+  EXPECT_EQ(rooms.KeptBytes(), 0u);
+  TfrxXMLItem withChild(u"page0");
+  withChild.Add(u"b1");
+  EXPECT_THROW(withChild.GivePackedRoom(std::make_unique<TfrxPackedChildren>()),
+               EInvalidOperation);
+
+  // Pages larger than the bound together: only what fits is kept.
+  TfrxXMLItem large(u"previewpages");
+  for (int i = 0; i < 6; ++i) pack(*large.Add(u"page0"), String(1000000, u'x'));
+  rooms.TakeChildRooms(large);
+  EXPECT_GT(rooms.KeptBytes(), 0u);
+  EXPECT_LE(rooms.KeptBytes(), TfrxPackedRooms::kMostKept);
+}
+
 TEST(XMLDocument, RoundTripKeepsCommentsOutAndEscapesEverything) {
   // The committed expectation was checked with xmllint and ElementTree by the fixture script.
   TfrxXMLDocument doc;
