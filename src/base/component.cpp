@@ -8,6 +8,7 @@
 #include "base/filer.h"
 #include "base/numbers.h"
 #include "base/strutils.h"
+#include "base/vectorutils.h"
 
 namespace {
 
@@ -133,14 +134,9 @@ void TComponent::Remove(TComponent* component) {
     component->FOwner = nullptr;
     return;
   }
-  // From the end: trees are mostly freed in the reverse of the order they were built.
-  auto& components = FLinks->Components;
-  auto found = std::find(components.rbegin(), components.rend(), component);
-  if (found != components.rend()) components.erase(std::next(found).base());
+  EraseLast(FLinks->Components, component);
   if (component->FInFreeListeners) {
-    auto& listeners = *FLinks->FreeListeners;
-    auto listed = std::find(listeners.rbegin(), listeners.rend(), component);
-    if (listed != listeners.rend()) listeners.erase(std::next(listed).base());
+    EraseLast(*FLinks->FreeListeners, component);
     component->FInFreeListeners = false;
   }
   UnIndexName(component);

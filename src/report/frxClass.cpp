@@ -12,6 +12,7 @@
 
 #include "base/formatsettings.h"
 #include "base/strutils.h"
+#include "base/vectorutils.h"
 #include "report/frxBlockPool.h"
 #include "report/frxBands.h"
 #include "report/frxDataSet.h"
@@ -214,11 +215,7 @@ Extended TfrxComponent::AbsTop() const { return FParent != nullptr ? FTop + FPar
 
 void TfrxComponent::WriteParent(TfrxComponent* value) {
   if (value != FParent) {
-    if (FParent != nullptr) {
-      auto& siblings = FParent->FObjects;
-      auto found = std::find(siblings.rbegin(), siblings.rend(), this);
-      if (found != siblings.rend()) siblings.erase(std::next(found).base());
-    }
+    if (FParent != nullptr) EraseLast(FParent->FObjects, this);
     if (value != nullptr) value->FObjects.push_back(this);
   }
   FParent = value;

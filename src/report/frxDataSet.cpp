@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "base/strutils.h"
+#include "base/vectorutils.h"
 #include "report/frxRes.h"
 
 // ---- TfrxDataSet
@@ -298,11 +299,7 @@ void TfrxGlobalDataSetList::Add(TfrxDataSet* dataSet) {
 
 void TfrxGlobalDataSetList::Remove(TfrxDataSet* dataSet) {
   TListLock lock(*this);
-  // Each dataset is listed once, and datasets mostly go last-made first (a report frees its
-  // newest objects first): looked for from the end, one is found at once, not after the whole
-  // list, so freeing a report of many data bands stays linear.
-  auto found = std::find(FList.rbegin(), FList.rend(), dataSet);
-  if (found != FList.rend()) FList.erase(std::next(found).base());
+  EraseLast(FList, dataSet);
 }
 
 TfrxDataSet* TfrxGlobalDataSetList::Find(StringView name, TComponent* requester,

@@ -15,6 +15,7 @@
 #include "base/files.h"
 #include "base/numbers.h"
 #include "base/strutils.h"
+#include "base/vectorutils.h"
 #include "report/frxUtils.h"
 
 namespace {
@@ -218,8 +219,7 @@ void TfrxXMLItem::Clear() {
 
 void TfrxXMLItem::Detach() {
   if (FParent == nullptr) return;
-  auto& siblings = FParent->FItems;
-  siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+  EraseLast(FParent->FItems, this);
   FParent = nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include "base/codepages.h"
 #include "base/numbers.h"
 #include "base/strutils.h"
+#include "base/vectorutils.h"
 
 namespace {
 
@@ -94,8 +95,7 @@ TfsXMLItem::~TfsXMLItem() {
 
 void TfsXMLItem::Detach() {
   if (FParent != nullptr) {
-    auto& siblings = FParent->FItems;
-    siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+    EraseLast(FParent->FItems, this);
     FParent = nullptr;
   }
 }
