@@ -191,7 +191,8 @@ void ReadBmp(TStream& stream, std::int64_t size, TDibFormat& format,
     InvalidBitmap();
   result.Height = topDown ? -height : height;
   std::int64_t stride = ((std::int64_t{result.Width} * bits + 31) / 32) * 4;
-  if (stride * result.Height > kMaxImageBytes) InvalidBitmap();
+  // Divided, not multiplied: both sizes may come near 2^31 and their product overflow.
+  if (stride > kMaxImageBytes / result.Height) InvalidBitmap();
 
   if (compression == BmpBitfields) {
     result.Compression = BmpBitfields;
@@ -236,6 +237,8 @@ TPixelBuffer DecodeBmp32(const Bytes& data, bool& hasAlpha) {
   TDibFormat format;
   std::vector<Byte> rows;
   ReadBmp(stream, static_cast<std::int64_t>(data.size()), format, [&](const TDibFormat& found) {
+    // The 32-bit pixels take up to eight times the file's own rows: bounded alike.
+    if (std::int64_t{found.Width} * found.Height > kMaxImageBytes / 4) InvalidBitmap();
     rows.resize(found.ImageSize());
     return rows.data();
   });

@@ -38,7 +38,9 @@ struct TDibFormat {
   std::uint32_t ClrImportant = 0;
 
   // Bytes per row, a multiple of four.
-  int Stride() const { return ((Width * BitCount + 31) / 32) * 4; }
+  int Stride() const {
+    return static_cast<int>(((std::int64_t{Width} * BitCount + 31) / 32) * 4);
+  }
   std::size_t ImageSize() const { return static_cast<std::size_t>(Stride()) * Height; }
   bool operator==(const TDibFormat& other) const;
 };

@@ -53,4 +53,23 @@ TEST(BmpFormat, DamagedFilesAreRefused) {
   EXPECT_THROW(DecodeBmp32(huge, alpha), EInvalidGraphic);
 }
 
+// Sizes whose byte counts pass 32 bits, or whose 32-bit pixels would take gigabytes, stated by a
+// file of a few bytes: refused before anything is allocated or written.
+TEST(BmpFormat, HugeSizesInASmallFileAreRefused) {
+  bool alpha = false;
+  const std::vector<std::uint32_t> palette(16, 0x808080);
+  const Bytes run = {2, 0x11, 0, 1};  // two pixels, end of bitmap
+  const TBmpBuilder cases[] = {
+      {.Width = INT32_MAX, .Height = INT32_MAX, .Bits = 32, .Pixels = Bytes(16, 0)},
+      {.Width = INT32_MAX, .Height = -INT32_MAX, .Bits = 24, .Pixels = Bytes(16, 0)},
+      // Four bits a pixel: a row of 512 MB, whose bit count no longer fits an int.
+      {.Width = (1 << 30) - 7, .Height = 1, .Bits = 4, .Compression = 2, .Palette = palette,
+       .Pixels = run},
+      {.Width = 1 << 28, .Height = 2, .Bits = 8, .Compression = 1,
+       .Palette = std::vector<std::uint32_t>(256, 0), .Pixels = run},
+  };
+  for (const TBmpBuilder& c : cases)
+    EXPECT_THROW(DecodeBmp32(c.Build(), alpha), EInvalidGraphic) << c.Width << " x " << c.Height;
+}
+
 }  // namespace
