@@ -430,125 +430,160 @@ const TTypeInfo* TypeInfoOf() {
   }
 }
 
+namespace typinfo_detail {
+
+enum class TValueKind { Ordinal, Float, Str, Var, Object, Event, Other };
+
+// The value type of a property of class C read by the getter G.
+template <class C, class G>
+using TGetterValue = std::remove_cvref_t<std::invoke_result_t<const G&, const C&>>;
+
+template <class T>
+constexpr TValueKind ValueKindOf() {
+  if constexpr (Ordinal<T>) return TValueKind::Ordinal;
+  else if constexpr (FloatValue<T>) return TValueKind::Float;
+  else if constexpr (std::is_same_v<T, String>) return TValueKind::Str;
+  else if constexpr (std::is_same_v<T, Variant>) return TValueKind::Var;
+  else if constexpr (ObjectPointer<T>) return TValueKind::Object;
+  else if constexpr (EventValue<T>) return TValueKind::Event;
+  else return TValueKind::Other;
+}
+
+// The calls a property of value kind K answers, for the property class P (a TPropAccess); the
+// others keep TPropInfo's kind error. Overriding only these keeps a property's class at a few
+// functions: every published property is a class of its own, in every file that publishes it.
+template <class P, class T, TValueKind K = ValueKindOf<T>()>
+class TKindAccess : public TPropInfo {
+ public:
+  using TPropInfo::TPropInfo;
+};
+
+template <class P, class T>
+class TKindAccess<P, T, TValueKind::Ordinal> : public TPropInfo {
+ public:
+  using TPropInfo::TPropInfo;
+
+ protected:
+  std::int64_t DoGetOrd(const TObject* instance) const override {
+    return ToOrd(static_cast<const P*>(this)->Get(instance));
+  }
+  void DoSetOrd(TObject* instance, std::int64_t value) const override {
+    auto self = static_cast<const P*>(this);
+    self->Set(instance, self->FromOrd(value));
+  }
+};
+
+template <class P, class T>
+class TKindAccess<P, T, TValueKind::Float> : public TPropInfo {
+ public:
+  using TPropInfo::TPropInfo;
+
+ protected:
+  long double DoGetFloat(const TObject* instance) const override {
+    return P::FloatOf(static_cast<const P*>(this)->Get(instance));
+  }
+  void DoSetFloat(TObject* instance, long double value) const override {
+    auto self = static_cast<const P*>(this);
+    self->Set(instance, self->FromFloat(value));
+  }
+};
+
+template <class P, class T>
+class TKindAccess<P, T, TValueKind::Str> : public TPropInfo {
+ public:
+  using TPropInfo::TPropInfo;
+
+ protected:
+  String DoGetStr(const TObject* instance) const override {
+    return static_cast<const P*>(this)->Get(instance);
+  }
+  void DoSetStr(TObject* instance, const String& value) const override {
+    static_cast<const P*>(this)->Set(instance, value);
+  }
+};
+
+template <class P, class T>
+class TKindAccess<P, T, TValueKind::Var> : public TPropInfo {
+ public:
+  using TPropInfo::TPropInfo;
+
+ protected:
+  Variant DoGetVariant(const TObject* instance) const override {
+    return static_cast<const P*>(this)->Get(instance);
+  }
+  void DoSetVariant(TObject* instance, const Variant& value) const override {
+    static_cast<const P*>(this)->Set(instance, value);
+  }
+};
+
+template <class P, class T>
+class TKindAccess<P, T, TValueKind::Object> : public TPropInfo {
+ public:
+  using TPropInfo::TPropInfo;
+
+ protected:
+  TObject* DoGetObject(const TObject* instance) const override {
+    return static_cast<const P*>(this)->Get(instance);
+  }
+  void DoSetObject(TObject* instance, TObject* value) const override {
+    auto typed = ObjectAs<std::remove_pointer_t<T>>(value);
+    if (value != nullptr && typed == nullptr) ValueError();
+    static_cast<const P*>(this)->Set(instance, typed);
+  }
+};
+
+template <class P, class T>
+class TKindAccess<P, T, TValueKind::Event> : public TPropInfo {
+ public:
+  using TPropInfo::TPropInfo;
+
+ protected:
+  TMethod DoGetMethod(const TObject* instance) const override {
+    return static_cast<const P*>(this)->Get(instance).Method();
+  }
+  void DoSetMethod(TObject* instance, const TMethod& value) const override {
+    if (value && value.Signature != FType->Signature()) ValueError();
+    static_cast<const P*>(this)->Set(instance, T(value));
+  }
+};
+
+}  // namespace typinfo_detail
+
 // The property implementation for class C with getter G and setter S (a field, a member
 // function or a callable; S is std::nullptr_t for a read-only property).
 template <class C, class G, class S>
-class TPropAccess final : public TPropInfo {
+class TPropAccess final
+    : public typinfo_detail::TKindAccess<TPropAccess<C, G, S>, typinfo_detail::TGetterValue<C, G>> {
  public:
-  using T = std::remove_cvref_t<std::invoke_result_t<const G&, const C&>>;
+  using T = typinfo_detail::TGetterValue<C, G>;
 
   TPropAccess(const char16_t* name, G getter, S setter)
-      : TPropInfo(name, TypeInfoOf<T>(), !std::is_same_v<S, std::nullptr_t>),
+      : TPropAccess::TKindAccess(name, TypeInfoOf<T>(), !std::is_same_v<S, std::nullptr_t>),
         FGet(std::move(getter)),
         FSet(std::move(setter)) {}
 
   // The declared default of an ordinal property.
   TPropAccess& Default(T value) requires typinfo_detail::Ordinal<T> {
-    FDefault = typinfo_detail::ToOrd(value);
+    this->FDefault = typinfo_detail::ToOrd(value);
     return *this;
   }
   // Never stored (false) or always stored as far as the specifier goes (true).
   TPropAccess& Stored(bool stored) {
-    FStored = stored;
+    this->FStored = stored;
     return *this;
   }
   // Stored when `predicate` (a const member function or a callable on const C&) says so.
   template <class P>
   TPropAccess& Stored(P predicate) requires std::is_invocable_r_v<bool, const P&, const C&> {
-    FStoredIf = [this, predicate](const TObject* instance) {
+    this->FStoredIf = [this, predicate](const TObject* instance) {
       return std::invoke(predicate, Instance(instance));
     };
     return *this;
   }
   // Replaces the type information (for example the date type of a double property).
   TPropAccess& Type(const TTypeInfo* type) {
-    FType = type;
+    this->FType = type;
     return *this;
-  }
-
- protected:
-  std::int64_t DoGetOrd([[maybe_unused]] const TObject* instance) const override {
-    if constexpr (typinfo_detail::Ordinal<T>)
-      return typinfo_detail::ToOrd(Get(instance));
-    else
-      KindError();
-  }
-  void DoSetOrd([[maybe_unused]] TObject* instance,
-                [[maybe_unused]] std::int64_t value) const override {
-    if constexpr (typinfo_detail::Ordinal<T>)
-      Set(instance, FromOrd(value));
-    else
-      KindError();
-  }
-  long double DoGetFloat([[maybe_unused]] const TObject* instance) const override {
-    if constexpr (typinfo_detail::FloatValue<T>)
-      return FloatOf(Get(instance));
-    else
-      KindError();
-  }
-  void DoSetFloat([[maybe_unused]] TObject* instance,
-                  [[maybe_unused]] long double value) const override {
-    if constexpr (typinfo_detail::FloatValue<T>)
-      Set(instance, FromFloat(value));
-    else
-      KindError();
-  }
-  String DoGetStr([[maybe_unused]] const TObject* instance) const override {
-    if constexpr (std::is_same_v<T, String>)
-      return Get(instance);
-    else
-      KindError();
-  }
-  void DoSetStr([[maybe_unused]] TObject* instance,
-                [[maybe_unused]] const String& value) const override {
-    if constexpr (std::is_same_v<T, String>)
-      Set(instance, value);
-    else
-      KindError();
-  }
-  Variant DoGetVariant([[maybe_unused]] const TObject* instance) const override {
-    if constexpr (std::is_same_v<T, Variant>)
-      return Get(instance);
-    else
-      KindError();
-  }
-  void DoSetVariant([[maybe_unused]] TObject* instance,
-                    [[maybe_unused]] const Variant& value) const override {
-    if constexpr (std::is_same_v<T, Variant>)
-      Set(instance, value);
-    else
-      KindError();
-  }
-  TObject* DoGetObject([[maybe_unused]] const TObject* instance) const override {
-    if constexpr (typinfo_detail::ObjectPointer<T>)
-      return Get(instance);
-    else
-      KindError();
-  }
-  void DoSetObject([[maybe_unused]] TObject* instance,
-                   [[maybe_unused]] TObject* value) const override {
-    if constexpr (typinfo_detail::ObjectPointer<T>) {
-      auto typed = typinfo_detail::ObjectAs<std::remove_pointer_t<T>>(value);
-      if (value != nullptr && typed == nullptr) ValueError();
-      Set(instance, typed);
-    } else {
-      KindError();
-    }
-  }
-  TMethod DoGetMethod([[maybe_unused]] const TObject* instance) const override {
-    if constexpr (typinfo_detail::EventValue<T>)
-      return Get(instance).Method();
-    else
-      KindError();
-  }
-  void DoSetMethod([[maybe_unused]] TObject* instance,
-                   [[maybe_unused]] const TMethod& value) const override {
-    if constexpr (typinfo_detail::EventValue<T>) {
-      if (value && value.Signature != FType->Signature()) ValueError();
-      Set(instance, T(value));
-    } else {
-      KindError();
-    }
   }
 
  public:
@@ -556,12 +591,12 @@ class TPropAccess final : public TPropInfo {
                        [[maybe_unused]] bool zeroFloatIsDefault) const override {
     using namespace typinfo_detail;
     if constexpr (std::is_same_v<S, std::nullptr_t>) {
-      CheckWritable();
+      this->CheckWritable();
     } else if constexpr (Ordinal<T>) {
       const std::int64_t value = ToOrd(Get(*static_cast<const C*>(source)));
-      if (FDefault && value == *FDefault) return;
-      if (FType->Kind() == tkEnumeration &&
-          (value < 0 || value >= static_cast<std::int64_t>(FType->EnumNames().size())))
+      if (this->FDefault && value == *this->FDefault) return;
+      if (this->FType->Kind() == tkEnumeration &&
+          (value < 0 || value >= static_cast<std::int64_t>(this->FType->EnumNames().size())))
         return;
       Set(*static_cast<C*>(target), FromOrd(value));
     } else if constexpr (FloatValue<T>) {
@@ -572,21 +607,23 @@ class TPropAccess final : public TPropInfo {
       T value = Get(*static_cast<const C*>(source));
       if (!value.empty()) Set(*static_cast<C*>(target), std::move(value));
     } else {
-      KindError();
+      this->KindError();
     }
   }
 
  private:
+  friend typename TPropAccess::TKindAccess;
+
   const C& Instance(const TObject* instance) const {
     auto typed = typinfo_detail::ObjectAs<const C>(instance);
-    if (typed == nullptr) KindError();
+    if (typed == nullptr) this->KindError();
     return *typed;
   }
   T Get(const TObject* instance) const { return Get(Instance(instance)); }
   T Get(const C& instance) const { return std::invoke(FGet, instance); }
   void Set([[maybe_unused]] TObject* instance, [[maybe_unused]] T value) const {
     if constexpr (std::is_same_v<S, std::nullptr_t>)
-      CheckWritable();
+      this->CheckWritable();
     else
       Set(const_cast<C&>(Instance(instance)), std::move(value));
   }
@@ -606,10 +643,11 @@ class TPropAccess final : public TPropInfo {
   T FromFloat(long double value) const requires typinfo_detail::FloatValue<T> {
     if constexpr (std::is_same_v<T, Currency>) {
       long double scaled = std::nearbyint(value * 10000);
-      if (!(std::fabs(scaled) < 0x1p63L)) ValueError();
+      if (!(std::fabs(scaled) < 0x1p63L)) this->ValueError();
       return Currency{static_cast<std::int64_t>(scaled)};
     } else {
-      if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<T>::max()) ValueError();
+      if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<T>::max())
+        this->ValueError();
       return static_cast<T>(value);
     }
   }
@@ -617,13 +655,13 @@ class TPropAccess final : public TPropInfo {
     if constexpr (std::is_same_v<T, bool>) {
       return value != 0;
     } else if constexpr (typinfo_detail::IsSet<T>::value) {
-      auto count = FType->ElementType()->EnumNames().size();
-      if (value < 0 || (static_cast<std::uint64_t>(value) >> count) != 0) ValueError();
+      auto count = this->FType->ElementType()->EnumNames().size();
+      if (value < 0 || (static_cast<std::uint64_t>(value) >> count) != 0) this->ValueError();
       return T::FromMask(static_cast<std::uint32_t>(value));
     } else if constexpr (std::is_enum_v<T>) {
-      if (FType->Kind() == tkEnumeration &&
-          (value < 0 || value >= static_cast<std::int64_t>(FType->EnumNames().size())))
-        ValueError();
+      if (this->FType->Kind() == tkEnumeration &&
+          (value < 0 || value >= static_cast<std::int64_t>(this->FType->EnumNames().size())))
+        this->ValueError();
       return static_cast<T>(value);
     } else {
       return static_cast<T>(value);  // integers narrow as the runtime's ordinal stores do
