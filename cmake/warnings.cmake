@@ -18,6 +18,10 @@ if(NOT WIN32)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize=null,alignment,object-size
                         -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)
+    # The tests' own code is not what the sanitizers are here to check: the test programs'
+    # files compile uninstrumented and still link with the sanitizers' run-time libraries, so
+    # the libraries they test stay instrumented.
+    list(APPEND VELMORA_TEST_OPTIONS -fno-sanitize=all)
   endif()
 else()
   set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
