@@ -217,6 +217,7 @@ void TfrxComponent::WriteParent(TfrxComponent* value) {
   if (value != FParent) {
     if (FParent != nullptr) EraseLast(FParent->FObjects, this);
     if (value != nullptr) value->FObjects.push_back(this);
+    ObjectListsChanged();
   }
   FParent = value;
   if (value != nullptr) WriteParentFont(FParentFont);
@@ -228,6 +229,7 @@ void TfrxComponent::MoveChild(TfrxComponent* child, int index) {
   FObjects.erase(found);
   index = std::clamp(index, 0, static_cast<int>(FObjects.size()));
   FObjects.insert(FObjects.begin() + index, child);
+  ObjectListsChanged();
 }
 
 void TfrxComponent::WriteFont(const TFont* value) {

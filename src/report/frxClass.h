@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -75,6 +77,11 @@ class TfrxComponent : public TComponent {
   void SetParent(TfrxComponent* value) { WriteParent(value); }
   // Moves one of the children to `index` among them.
   void MoveChild(TfrxComponent* child, int index);
+  // Grows whenever an object joins, leaves or moves within any object's children: what was
+  // worked out from children lists holds while it stays (objects never change class).
+  static std::uint64_t ObjectListsStamp() {
+    return FObjectListsStamp.load(std::memory_order_relaxed);
+  }
   TfrxReport* Report() const;
   // The first descendant of that name, ignoring case; nullptr when none.
   TfrxComponent* FindObject(StringView name);
@@ -227,7 +234,9 @@ class TfrxComponent : public TComponent {
  private:
   void FontChanged(TObject*);
   void CollectAll(std::vector<TfrxComponent*>& list) const;
+  static void ObjectListsChanged() { FObjectListsStamp.fetch_add(1, std::memory_order_relaxed); }
 
+  static inline std::atomic<std::uint64_t> FObjectListsStamp{0};
   TfrxComponent* FParent = nullptr;
   Extended FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
   bool FParentFont = true;

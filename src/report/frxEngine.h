@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "report/frxEngineBase.h"
+#include "report/frxPrintableObjects.h"
 
 // Positions and sizes closer than this count as equal: they are sums of stored decimals.
 inline constexpr Extended frxEngineEpsilon = 0.0001;
@@ -217,9 +218,10 @@ class TfrxEngine : public TfrxCustomEngine {
   std::unique_ptr<TfrxCellCopies> FCellCopies;
   // Collects copies of the bands printed while subreports print on their parent.
   std::unique_ptr<TfrxNullBand> FOutputTo;
+  TfrxPrintableObjects FPrintable;
   // Lists of a band's printable objects, reused: a band prints for every row, and a list made
   // and freed each time was a good part of the heap traffic of a list report.
-  std::vector<std::vector<TfrxReportComponent*>> FObjectListPool;
+  std::vector<std::vector<TfrxPrintable>> FObjectListPool;
 };
 
 // Shows the report's visible dialog pages in order (through `onRunDialog` when given); false

@@ -25,41 +25,37 @@ bool NeedsFrameRow(const TfrxComponent* obj) {
 }
 
 // A band's printable objects in a list borrowed from the engine's pool and given back at the end
-// of the scope (scopes nest: a subreport prints bands while its parent band's list is held).
+// of the scope (scopes nest: a subreport prints bands while its parent band's list is held, and
+// objects its events make or free must not change the list being walked).
 class TPrintableObjectList {
  public:
-  using TPool = std::vector<std::vector<TfrxReportComponent*>>;
-  TPrintableObjectList(TPool& pool, const TfrxComponent* band) : FPool(pool) {
+  using TPool = std::vector<std::vector<TfrxPrintable>>;
+  TPrintableObjectList(TPool& pool, TfrxPrintableObjects& printable, const TfrxComponent* band)
+      : FPool(pool) {
     if (!pool.empty()) {
       FList = std::move(pool.back());
       pool.pop_back();
-      FList.clear();
     }
-    for (TfrxComponent* c : band->Objects())
-      if (c->InheritsFrom(TfrxReportComponent::StaticClass()))
-        FList.push_back(static_cast<TfrxReportComponent*>(c));
+    const std::span<const TfrxPrintable> objects = printable.Of(band);
+    FList.assign(objects.begin(), objects.end());
   }
   TPrintableObjectList(const TPrintableObjectList&) = delete;
   TPrintableObjectList& operator=(const TPrintableObjectList&) = delete;
   ~TPrintableObjectList() { FPool.push_back(std::move(FList)); }
 
-  std::vector<TfrxReportComponent*>& List() { return FList; }
+  std::vector<TfrxPrintable>& List() { return FList; }
 
  private:
   TPool& FPool;
-  std::vector<TfrxReportComponent*> FList;
+  std::vector<TfrxPrintable> FList;
 };
 
 // Whether `list` holds exactly the band's objects, in order: bands hold report components only.
-bool SameObjects(const TfrxComponent* band, const std::vector<TfrxReportComponent*>& list) {
+bool SameObjects(const TfrxComponent* band, const std::vector<TfrxPrintable>& list) {
   const auto& objects = band->Objects();
-  return objects.size() == list.size() && std::equal(objects.begin(), objects.end(), list.begin());
-}
-
-// Without a cast per object: this runs for every object of every printed band.
-TfrxStretcheable* AsStretcheable(TfrxComponent* obj) {
-  return obj->InheritsFrom(TfrxStretcheable::StaticClass()) ? static_cast<TfrxStretcheable*>(obj)
-                                                             : nullptr;
+  return objects.size() == list.size() &&
+         std::equal(objects.begin(), objects.end(), list.begin(),
+                    [](const TfrxComponent* a, const TfrxPrintable& b) { return a == b.Object; });
 }
 
 struct TRectE {
@@ -163,16 +159,15 @@ void TfrxEngine::StretchBand(TfrxBand* band) {
   const bool bandVisible = band->Visible();
   bool grew = false;
   std::vector<TfrxSubreport*> onParent;
-  TPrintableObjectList preparedList(FObjectListPool, band);
-  std::vector<TfrxReportComponent*>& prepared = preparedList.List();
+  TPrintableObjectList preparedList(FObjectListPool, FPrintable, band);
+  std::vector<TfrxPrintable>& prepared = preparedList.List();
   if (master && band->FOriginalObjectsCount >= 0 &&
       prepared.size() > static_cast<size_t>(band->FOriginalObjectsCount))
     prepared.resize(static_cast<size_t>(band->FOriginalObjectsCount));
-  for (TfrxReportComponent* obj : prepared) {
-    const TClass type = obj->ClassType();
-    if (type->InheritsFrom(TfrxSubreport::StaticClass()) &&
-        static_cast<TfrxSubreport*>(obj)->PrintOnParent)
-      onParent.push_back(static_cast<TfrxSubreport*>(obj));
+  for (const TfrxPrintable& printable : prepared) {
+    TfrxReportComponent* obj = printable.Object;
+    if (printable.Subreport != nullptr && printable.Subreport->PrintOnParent)
+      onParent.push_back(printable.Subreport);
     Report->SetCurObject(obj);
     obj->BeforePrint();
     if (bandVisible) {
@@ -182,9 +177,7 @@ void TfrxEngine::StretchBand(TfrxBand* band) {
         Report->DoNotifyEvent(obj, obj->OnAfterData());
       }
     }
-    TfrxStretcheable* stretch = type->InheritsFrom(TfrxStretcheable::StaticClass())
-                                    ? static_cast<TfrxStretcheable*>(obj)
-                                    : nullptr;
+    TfrxStretcheable* stretch = printable.Stretcheable;
     if (bandVisible && obj->Visible() && stretch != nullptr &&
         stretch->StretchMode() != smDontStretch) {
       const Extended height = stretch->CalcHeight();
@@ -204,32 +197,31 @@ void TfrxEngine::StretchBand(TfrxBand* band) {
   // The band's objects as they were prepared, unless the band's events or its subreports
   // changed them meanwhile.
   std::optional<TPrintableObjectList> changedList;
-  if (!SameObjects(band, prepared)) changedList.emplace(FObjectListPool, band);
-  const std::vector<TfrxReportComponent*>& objects =
-      changedList ? changedList->List() : prepared;
+  if (!SameObjects(band, prepared)) changedList.emplace(FObjectListPool, FPrintable, band);
+  const std::vector<TfrxPrintable>& objects = changedList ? changedList->List() : prepared;
   Extended maxBottom = 0;
   const TfrxComponent* lowest = nullptr;
-  for (TfrxReportComponent* obj : objects)
-    if (obj->Top() + obj->Height() > maxBottom) {
+  for (const TfrxPrintable& printable : objects)
+    if (TfrxReportComponent* obj = printable.Object; obj->Top() + obj->Height() > maxBottom) {
       maxBottom = obj->Top() + obj->Height();
       lowest = obj;
     }
   if (lowest != nullptr && NeedsFrameRow(lowest)) maxBottom += frxCharHeight;
   if (band->Stretched) band->SetHeight(maxBottom);
   Report->DoNotifyEvent(band, band->OnAfterCalcHeight);
-  for (TfrxReportComponent* obj : objects)
-    if (TfrxStretcheable* stretch = AsStretcheable(obj);
+  for (const TfrxPrintable& printable : objects)
+    if (TfrxStretcheable* stretch = printable.Stretcheable;
         stretch != nullptr && stretch->StretchMode() == smMaxHeight)
       stretch->SetHeight(maxBottom - stretch->Top() - (NeedsFrameRow(stretch) ? frxCharHeight : 0));
 }
 
 void TfrxEngine::BuildShiftTree(TfrxBand* band) {
   if (!band->ShiftChildren().empty()) return;
-  TPrintableObjectList objectList(FObjectListPool, band);
-  const std::vector<TfrxReportComponent*>& objects = objectList.List();
+  TPrintableObjectList objectList(FObjectListPool, FPrintable, band);
   // Ordered by the "%9.2f" text of their tops, equal texts keeping their order.
   std::vector<std::pair<String, TfrxReportComponent*>> keyed;
-  for (TfrxReportComponent* obj : objects) {
+  for (const TfrxPrintable& printable : objectList.List()) {
+    TfrxReportComponent* obj = printable.Object;
     obj->SetShiftChildren({});
     keyed.emplace_back(Format(u"%9.2f", {obj->Top()}), obj);
   }
@@ -287,14 +279,14 @@ void TfrxEngine::ShiftObjects(TfrxReportComponent* parent, Extended amount, bool
 }
 
 void TfrxEngine::FinishBand(TfrxBand* band) {
-  TPrintableObjectList objectList(FObjectListPool, band);
-  const std::vector<TfrxReportComponent*>& objects = objectList.List();
+  TPrintableObjectList objectList(FObjectListPool, FPrintable, band);
+  const std::vector<TfrxPrintable>& objects = objectList.List();
   if (band->Visible())
-    for (TfrxReportComponent* obj : objects) {
-      Report->SetCurObject(obj);
-      Report->DoAfterPrint(obj);
+    for (const TfrxPrintable& printable : objects) {
+      Report->SetCurObject(printable.Object);
+      Report->DoAfterPrint(printable.Object);
     }
-  for (TfrxReportComponent* obj : objects) obj->AfterPrint();
+  for (const TfrxPrintable& printable : objects) printable.Object->AfterPrint();
   Report->SetCurObject(band);
   Report->DoAfterPrint(band);
   band->AfterPrint();

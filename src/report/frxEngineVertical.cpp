@@ -246,8 +246,8 @@ void TfrxEngine::OutputVerticalMaster(TfrxBand* band) {
 
 void TfrxEngine::RunSubreports(TfrxBand* band) {
   std::vector<TfrxSubreport*> subreports;
-  for (TfrxComponent* c : band->Objects())
-    if (auto s = ClassCast<TfrxSubreport>(c);
+  for (const TfrxPrintable& printable : FPrintable.Of(band))
+    if (TfrxSubreport* s = printable.Subreport;
         s != nullptr && s->Visible() && !s->PrintOnParent && s->Page() != nullptr)
       subreports.push_back(s);
   if (subreports.empty()) return;

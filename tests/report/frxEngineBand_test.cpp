@@ -1,5 +1,7 @@
 // Printing one band: stretching to the text, shifting the objects below a growing one, and
 // splitting a band across pages.
+#include <set>
+
 #include "engine_fixture.h"
 
 namespace {
@@ -66,6 +68,28 @@ TEST(EngineBand, AGrowingMemoPushesTheObjectsBelowIt) {
                                                  : c.Expected;
     EXPECT_NEAR(tops.at(u"Below"), expected, 0.0001);
   }
+}
+
+TEST(EngineBand, ObjectsAddedOrFreedBetweenRowsPrintAsTheBandHoldsThemThen) {
+  // The band's handler adds a memo before row 2 and frees the first one before row 3: each row
+  // prints the objects its band holds, filled for that row.
+  TEngineFixture r;
+  TTableDataSet* ds = r.AddDataSet(u"DS", {u"n"}, {{1}, {2}, {3}, {4}});
+  auto master = r.AddBand<TfrxMasterData>(u"MasterData1", 0, 20);
+  master->SetDataSet(ds);
+  TfrxMemoView* first = r.AddMemo(master, u"First", u"[LINE#]");
+  r.Report.OnBeforePrint = [&](TfrxReportComponent* sender) {
+    if (sender != master) return;
+    if (ds->RecNo() == 1) r.AddMemo(master, u"Added", u"n=[DS.\"n\"]", 100);
+    if (ds->RecNo() == 2) delete first;
+  };
+  ASSERT_TRUE(r.Run()) << StringToUtf8(r.Report.Errors().Text());
+  std::vector<std::set<String>> rows;
+  for (const TPreparedBand& band : r.Bands(0)) {
+    rows.emplace_back();
+    for (const auto& [name, text] : band.Texts) rows.back().insert(text);
+  }
+  EXPECT_EQ(rows, (std::vector<std::set<String>>{{u"1"}, {u"2", u"n=2"}, {u"n=3"}, {u"n=4"}}));
 }
 
 TEST(EngineSplit, ALongMemoContinuesOnTheNextPageWithNoLineLostOrRepeated) {
