@@ -259,9 +259,13 @@ String TfrxComponent::Diff(TfrxComponent* component) {
 }
 
 void TfrxComponent::WriteDiff(String& out, TfrxComponent* component) {
+  WriteComponentDiff(out, component, InheritsFrom(TfrxBand::StaticClass()));
+}
+
+void TfrxComponent::WriteComponentDiff(String& out, TfrxComponent* component, bool isBand) {
   if (DiffersBy(FLeft, component->FLeft)) AppendDiff(out, u"l", PositionText(FLeft));
   // Bands always store their top: the prepared page places them by it.
-  if (DiffersBy(FTop, component->FTop) || InheritsFrom(TfrxBand::StaticClass()))
+  if (DiffersBy(FTop, component->FTop) || isBand)
     AppendDiff(out, u"t", PositionText(FTop));
   // A memo that grows with its text has no width of its own to store (asked only of a width
   // that differs: the class chain is walked for every printed object otherwise).

@@ -208,6 +208,9 @@ class TfrxComponent : public TComponent {
   // costs more than the rest of the row's work on them.
   void SaveBounds(TfrxRect& to) const;
   void RestoreBounds(const TfrxRect& from);
+  // WriteDiff's part for every object. A band always stores its top; overriders that know
+  // they are no band say so instead of having the class asked for every printed object.
+  void WriteComponentDiff(String& out, TfrxComponent* component, bool isBand);
   virtual void WriteParent(TfrxComponent* value);
   virtual void WriteLeft(Extended value) {
     if (!(FIsDesigning && FRestrictions.Contains(rfDontMove))) FLeft = value;

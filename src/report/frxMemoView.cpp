@@ -219,8 +219,10 @@ String TfrxCustomMemoView::WrapText(bool wrapWords) {
 }
 
 void TfrxCustomMemoView::WriteDiff(String& out, TfrxComponent* component) {
-  inherited::WriteDiff(out, component);
+  // The view's part as TfrxView::WriteDiff writes it (TfrxStretcheable adds none), with one
+  // class test for both parts: a memo's template is a memo.
   auto memo = ClassCast<TfrxCustomMemoView>(component);
+  WriteViewDiff(out, component, memo != nullptr ? memo : ClassCast<TfrxView>(component));
   if (memo == nullptr) return;
   if (FAutoWidth != memo->FAutoWidth) AppendDiff(out, u"AutoWidth", BoolText(FAutoWidth));
   if (DiffersBy(FCharSpacing, memo->FCharSpacing))

@@ -184,8 +184,11 @@ TRect TfrxView::BackgroundRect() const {
 }
 
 void TfrxView::WriteDiff(String& out, TfrxComponent* component) {
-  inherited::WriteDiff(out, component);
-  auto view = ClassCast<TfrxView>(component);
+  WriteViewDiff(out, component, ClassCast<TfrxView>(component));
+}
+
+void TfrxView::WriteViewDiff(String& out, TfrxComponent* component, const TfrxView* view) {
+  WriteComponentDiff(out, component, false);
   if (view == nullptr) return;
   if (FAlign != view->FAlign) AppendDiff(out, u"Align", IntToStr(FAlign));
   FFrame->WriteDiff(out, view->FFrame.get());

@@ -149,6 +149,9 @@ class TfrxView : public TfrxReportComponent {
   static void Published(TPublished<TfrxView>& p);
 
  protected:
+  // WriteDiff with the template as a view, or nullptr when it is none: a descendant that has
+  // already asked the template's class for its own part passes the answer on.
+  void WriteViewDiff(String& out, TfrxComponent* component, const TfrxView* view);
   // Whether the view's own nested objects copy directly: a brush fill (other kinds are made
   // by their kind first) and a hyperlink whose separator a copy through the stored properties
   // would not leave at its default (an empty text is not stored).
