@@ -12,6 +12,11 @@ for _ in 1 2 3; do
   [ -f VELMORA.mdb ] || wine "$dbsetup" VELMORA.mdb --demo >/dev/null 2>&1
 done
 [ -f VELMORA.mdb ] || { echo "version_switch_check: no demonstration register was made" >&2; exit 1; }
+# The test display has no window manager, and Wine waits 2 s for one each time a window it left
+# to one goes away (the box, the splash window): on this display the program's windows are
+# Wine's own, as the test programs' are (tools/wine-env).
+wine reg add 'HKCU\Software\Wine\AppDefaults\velmora.exe\X11 Driver' /v Managed /d N /f \
+  >/dev/null 2>&1 || { echo "version_switch_check: could not set up the display" >&2; exit 1; }
 
 # The first visible window whose title matches (xdotool ignores case: the box is titled "velmora",
 # the main window "VELMORA  [ VELM ] ..."), into `window`, waiting up to 20 s while the program
@@ -65,7 +70,10 @@ box=$window
 [ -z "$(timeout 5 xdotool search --onlyvisible --name '^VELMORA ' 2>/dev/null)" ] ||
   fail "the main window exists while the version box shows"
 timeout 5 xdotool windowactivate --sync "$box" >/dev/null 2>&1
-timeout 5 xdotool key --window "$box" Return || fail "could not press Return"
+# The box goes as soon as the key's press reaches it, so the release follows the press at once;
+# should it still find the box gone, the key did its work: only a box still there is a failure.
+timeout 5 xdotool key --delay 0 --window "$box" Return 2>/dev/null ||
+  ! xdotool getwindowname "$box" >/dev/null 2>&1 || fail "could not press Return"
 find_window '^VELMORA ' ||
   fail "the main window did not appear after the box closed${ended:+ ($ended)}"
 stop_program
