@@ -29,6 +29,43 @@ constexpr std::uint64_t kReferenced = 1ULL << 0 | 1ULL << '\n' | 1ULL << '\r' | 
 
 bool NeedsReference(Char c) { return c < 64 && ((kReferenced >> c) & 1) != 0; }
 
+#ifdef __SSE2__
+// Bit pairs set for the characters among the eight at `text` that need a reference.
+int ReferencedMask(const Char* text) {
+  const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+  const auto is = [&c](short special) { return _mm_cmpeq_epi16(c, _mm_set1_epi16(special)); };
+  const __m128i hit =
+      _mm_or_si128(_mm_or_si128(_mm_or_si128(is(0), is('\n')), _mm_or_si128(is('\r'), is('"'))),
+                   _mm_or_si128(_mm_or_si128(is('&'), is('<')), is('>')));
+  return _mm_movemask_epi8(hit);
+}
+
+// The first of the eight characters that a mask of ReferencedMask marks.
+size_t FirstMarked(int mask) {
+  return static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask))) / 2;
+}
+#endif
+
+// Where the first character at or after `from` that needs a reference stands; the text's size
+// when none does. Eight characters are tested at a time, the last eight of a text of eight or
+// more again from its end.
+size_t NextReferenced(StringView text, size_t from) {
+  size_t i = from;
+#ifdef __SSE2__
+  const size_t size = text.size();
+  for (; i + 8 <= size; i += 8)
+    if (const int mask = ReferencedMask(text.data() + i); mask != 0) return i + FirstMarked(mask);
+  if (i < size && size >= 8) {
+    // Those before `i` were tested already.
+    const int seen = static_cast<int>(i - (size - 8));
+    const int mask = ReferencedMask(text.data() + size - 8) & ~((1 << (2 * seen)) - 1);
+    return mask != 0 ? size - 8 + FirstMarked(mask) : size;
+  }
+#endif
+  while (i < text.size() && !NeedsReference(text[i])) ++i;
+  return i;
+}
+
 void AppendDecimal(String& out, unsigned value) {
   Char digits[10];
   int n = 0;
@@ -97,8 +134,7 @@ size_t FindUnloadMark(StringView text) {
 
 void AppendXMLText(String& out, StringView text) {
   size_t start = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (!NeedsReference(text[i])) continue;
+  for (size_t i = NextReferenced(text, 0); i < text.size(); i = NextReferenced(text, start)) {
     out.append(text.data() + start, i - start);
     out += u"&#";
     AppendDecimal(out, text[i]);
@@ -283,21 +319,16 @@ size_t NarrowAscii(const char16_t* text, size_t size, char* out) {
   return k;
 }
 
-// Element text as UTF-8; attribute texts are ASCII but for the letters of memo texts.
-// The ASCII part goes through a small buffer: growing the text first would fill it with
-// zeros only to write over them.
+// Element text as UTF-8; attribute texts are ASCII but for the letters of memo texts. The
+// ASCII part is narrowed in place: through a buffer, its copy cost more than the zeros the
+// growing writes first.
 void AppendPackedUtf8(std::string& out, StringView text) {
-  char buffer[256];
-  for (size_t i = 0; i < text.size();) {
-    const size_t n = std::min(text.size() - i, sizeof buffer);
-    const size_t k = NarrowAscii(text.data() + i, n, buffer);
-    out.append(buffer, k);
-    i += k;
-    if (k < n) {
-      out += StringToUtf8(text.substr(i));
-      return;
-    }
-  }
+  const size_t start = out.size();
+  out.resize(start + text.size());
+  const size_t k = NarrowAscii(text.data(), text.size(), out.data() + start);
+  if (k == text.size()) return;
+  out.resize(start + k);
+  out += StringToUtf8(text.substr(k));
 }
 
 }  // namespace

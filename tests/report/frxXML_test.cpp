@@ -31,6 +31,24 @@ TEST(XMLEscaping, EncodesEachSpecialCharacterAsDecimalReference) {
   }
 }
 
+TEST(XMLEscaping, EachSpecialCharacterIsFoundAtEveryPlaceOfALongText) {
+  // Long texts are searched several characters at a time: a special character is found
+  // wherever it stands, and characters that only share a byte with one are none.
+  const String base = u"\u013C\u0126\u0A0D\u3E3E\t=?\u2022abcdefghijklmn";
+  EXPECT_EQ(EncodeXMLText(base), base);
+  for (const Char special : {u'\0', u'\n', u'\r', u'"', u'&', u'<', u'>'})
+    for (size_t at = 0; at < base.size(); ++at) {
+      String text = base;
+      text[at] = special;
+      const String expected = base.substr(0, at) + u"&#" +
+                              IntToStr(static_cast<int>(special)) + u";" + base.substr(at + 1);
+      EXPECT_EQ(EncodeXMLText(text), expected) << at << " " << static_cast<int>(special);
+    }
+  String references;
+  for (int i = 0; i < 19; ++i) references += u"&#60;";
+  EXPECT_EQ(EncodeXMLText(String(19, u'<')), references);
+}
+
 TEST(XMLEscaping, DecodesNamedEntitiesAndReferencesOfEveryPlane) {
   struct Case {
     String encoded, text;
@@ -167,7 +185,7 @@ TEST(XMLItem, ChildrenMoveBetweenParentsAndLeaveWhenDeleted) {
 
 TEST(XMLItem, PackedChildrenReadAndWriteAsItemsDo) {
   const String band1 = u" l=\"0\" t=\"5\"";
-  // A long ASCII run before the first other letter: the text is packed in pieces.
+  // A long ASCII run before the first other letter: narrowed at once, the rest encoded.
   const String run(300, u'x');
   const String memo1 = u" u=\"" + run + u"\u00E9t\u00E9 &#60;1&#62;\"";
   const String band2 = u"t=\"9\"";
