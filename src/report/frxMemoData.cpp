@@ -359,7 +359,7 @@ void TfrxCustomMemoView::ApplyPreviewHighlight() {
 
 void TfrxCustomMemoView::GetData() {
   inherited::GetData();
-  DisplayFormat();
+  TfrxFormat* const format = DisplayFormat();
   TfrxReport* report = Report();
 
   if (IsDataField()) {
@@ -367,7 +367,7 @@ void TfrxCustomMemoView::GetData() {
     // A text field, as nearly all are, is read with its value at once; a blob is read whole.
     String& text = PrintState().FieldText;
     bool blob = false;
-    if (DisplayFormat()->Kind() == fkText && dataSet->ValueAndText(DataField(), FValue, text)) {
+    if (format->Kind() == fkText && dataSet->ValueAndText(DataField(), FValue, text)) {
       if (ConvertsCharset())
         FMemo->SetText(ToFontCharset(text));
       else
@@ -377,7 +377,7 @@ void TfrxCustomMemoView::GetData() {
       blob = true;
     } else {
       FValue = dataSet->Value(DataField());
-      FMemo->SetText(FormatData(FValue, DisplayFormat()));
+      FMemo->SetText(FormatData(FValue, format));
     }
     if (!blob && FHideZeros && IsZero(FValue)) FMemo->SetText(String());
   } else if (FAllowExpressions && report != nullptr) {

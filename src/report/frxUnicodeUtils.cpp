@@ -1,6 +1,10 @@
 // Memo strings and the character-set routines.
 #include "report/frxUnicodeUtils.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "base/codepages.h"
 #include "base/filer.h"
 #include "base/numbers.h"
@@ -8,6 +12,30 @@
 namespace {
 
 [[noreturn]] void OutOfBounds() { throw Exception(u"Wide String Out of Bounds"); }
+
+constexpr Char kLineSeparator = 0x2028;
+
+// Where the line that starts at `pos` stops: at the first NUL, CR, LF or line separator, else
+// at the text's end. Eight characters at a time are passed while none of them is a control
+// character or the separator: a memo takes a new text for every record it prints.
+size_t LineStop(const String& text, size_t pos) {
+  const size_t end = text.size();
+#ifdef __SSE2__
+  const __m128i thirteen = _mm_set1_epi16(13), separator = _mm_set1_epi16(kLineSeparator);
+  for (; pos + 8 <= end; pos += 8) {
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + pos));
+    const __m128i control = _mm_cmpeq_epi16(_mm_subs_epu16(c, thirteen), _mm_setzero_si128());
+    if (_mm_movemask_epi8(_mm_or_si128(control, _mm_cmpeq_epi16(c, separator))) != 0) break;
+  }
+#endif
+  for (; pos < end; ++pos) {
+    const Char c = text[pos];
+    // One test passes the characters above every break and the NUL, nearly all of them.
+    if (c > u'\r' && c != kLineSeparator) continue;
+    if (c == 0 || c == u'\r' || c == u'\n' || c == kLineSeparator) break;
+  }
+  return pos;
+}
 
 struct TCharsetEntry {
   std::uint8_t charset;
@@ -101,17 +129,10 @@ void TfrxWideStrings::SetText(const String& text) {
   // The lines are written over the old ones: a memo takes a new text for every record it
   // prints, and its line buffers are reused instead of freed and made again.
   // The text ends at its first NUL, if any.
-  constexpr Char kLineSeparator = 0x2028;
   size_t pos = 0, count = 0;
   const size_t end = text.size();
   while (pos < end && text[pos] != 0) {
-    size_t stop = pos;
-    // One test passes the characters above every break and the NUL, nearly all of them.
-    for (; stop < end; ++stop) {
-      const Char c = text[stop];
-      if (c > u'\r' && c != kLineSeparator) continue;
-      if (c == 0 || c == u'\r' || c == u'\n' || c == kLineSeparator) break;
-    }
+    const size_t stop = LineStop(text, pos);
     const StringView line = StringView(text).substr(pos, stop - pos);
     if (count < FWideStringList.size()) {
       TWideItem& item = FWideStringList[count];

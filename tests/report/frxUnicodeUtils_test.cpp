@@ -105,6 +105,19 @@ TEST(WideStrings, TextSplitsAtEveryKindOfBreak) {
     list.SetText(c.text);
     EXPECT_EQ(Lines(list), c.lines) << StringToUtf8(c.text);
   }
+  // Long lines are passed several characters at a time: a break is found wherever it stands,
+  // and other control characters stay in their line.
+  const String line = u"\u2029\u0A0D\u200D\u0D0Dabcdefghijklmnopqr\x0B\x0C\t";
+  for (const Char stop : {u'\r', u'\n', u'\u2028', u'\0'})
+    for (size_t at = 0; at < line.size(); ++at) {
+      String text = line;
+      text[at] = stop;
+      list.SetText(text);
+      std::vector<String> lines{text.substr(0, at)};
+      if (stop != 0 && at + 1 < line.size()) lines.push_back(text.substr(at + 1));
+      if (at == 0 && stop == 0) lines.clear();
+      EXPECT_EQ(Lines(list), lines) << at << " " << static_cast<int>(stop);
+    }
   list.SetText(u"a\r\nb");
   EXPECT_EQ(list.Text(), u"a\r\nb\r\n");
   list.Clear();
