@@ -17,6 +17,7 @@
 #include "script/fs_call.h"
 #include "script/fs_designator.h"
 #include "script/fs_expression.h"
+#include "script/fs_newnode.h"
 #include "script/fs_statements.h"
 #include "script/fs_typed_ops.h"
 
@@ -658,15 +659,15 @@ TFramePiece TFrameBodyOf::CompileNode(TfsExpressionNode* node) {
     case opNone: return left;
     case opUnMinus:
       if (left.Kind == TFramePiece::pkInt)
-        return FrameNodePiece<TFrameInt>(std::make_unique<TFrameUnary<true, TFrameInt>>(std::move(left.I)));
+        return FrameNodePiece<TFrameInt>(NewNode<TFrameUnary<true, TFrameInt>>(std::move(left.I)));
       if (left.Kind == TFramePiece::pkFloat)
-        return FrameNodePiece<double>(std::make_unique<TFrameUnary<true, double>>(std::move(left.D)));
+        return FrameNodePiece<double>(NewNode<TFrameUnary<true, double>>(std::move(left.D)));
       return {};
     case opNot:
       if (left.Kind == TFramePiece::pkInt)
-        return FrameNodePiece<TFrameInt>(std::make_unique<TFrameUnary<false, TFrameInt>>(std::move(left.I)));
+        return FrameNodePiece<TFrameInt>(NewNode<TFrameUnary<false, TFrameInt>>(std::move(left.I)));
       if (left.Kind == TFramePiece::pkBool)
-        return FrameNodePiece<bool>(std::make_unique<TFrameUnary<false, bool>>(std::move(left.B)));
+        return FrameNodePiece<bool>(NewNode<TFrameUnary<false, bool>>(std::move(left.B)));
       return {};
     default: break;
   }
@@ -675,8 +676,8 @@ TFramePiece TFrameBodyOf::CompileNode(TfsExpressionNode* node) {
   if ((op->Op() == opAnd || op->Op() == opOr) && op->OptimizeBool()) {
     if (left.Kind != TFramePiece::pkBool || right.Kind != TFramePiece::pkBool) return {};
     if (op->Op() == opAnd)
-      return FrameNodePiece<bool>(std::make_unique<TFrameShortCircuit<true>>(std::move(left.B), std::move(right.B)));
-    return FrameNodePiece<bool>(std::make_unique<TFrameShortCircuit<false>>(std::move(left.B), std::move(right.B)));
+      return FrameNodePiece<bool>(NewNode<TFrameShortCircuit<true>>(std::move(left.B), std::move(right.B)));
+    return FrameNodePiece<bool>(NewNode<TFrameShortCircuit<false>>(std::move(left.B), std::move(right.B)));
   }
   return FrameCombine(op->Op(), left, right);
 }
@@ -693,10 +694,10 @@ TFramePiece FrameCombine(TfsOperatorType op, TFramePiece& left, TFramePiece& rig
         using TLeft = std::remove_reference_t<decltype(a)>;
         using TRight = std::remove_reference_t<decltype(b)>;
         if (a.Shape == TLeft::osSlot && b.Shape == TRight::osConst)
-          return FrameNodePiece<R>(std::make_unique<TFrameSlotConst<Op, A, B>>(a.Slot, b.Const));
+          return FrameNodePiece<R>(NewNode<TFrameSlotConst<Op, A, B>>(a.Slot, b.Const));
       }
       if constexpr (!std::is_same_v<R, TTypedInvalid>)
-        return FrameNodePiece<R>(std::make_unique<TFrameBinary<Op, A, B>>(std::move(a), std::move(b)));
+        return FrameNodePiece<R>(NewNode<TFrameBinary<Op, A, B>>(std::move(a), std::move(b)));
     });
   });
 }
@@ -736,10 +737,10 @@ TFrameSafePiece TFrameBodyOf::CompileSafe(TfsExpressionNode* node) {
   }
   if (FLocals[FResultSlot].Kind == frInt) {
     safe.Kind = TFramePiece::pkInt;
-    safe.I.Call = std::make_unique<TFrameCall<TFrameInt>>(this, designatorNode, std::move(args));
+    safe.I.Call = NewNode<TFrameCall<TFrameInt>>(this, designatorNode, std::move(args));
   } else {
     safe.Kind = TFramePiece::pkBool;
-    safe.B.Call = std::make_unique<TFrameCall<bool>>(this, designatorNode, std::move(args));
+    safe.B.Call = NewNode<TFrameCall<bool>>(this, designatorNode, std::move(args));
   }
   return safe;
 }
@@ -764,13 +765,13 @@ std::unique_ptr<TFrameStatement> TFrameBodyOf::CompileStore(TfsAssignmentStmt* i
   if (plain.Kind != TFramePiece::pkNone) {
     if (plain.Kind != slotKind) return nullptr;
     if (slotKind == TFramePiece::pkInt)
-      return std::make_unique<TFrameStore<TFrameInt>>(this, item, slot, std::move(plain.I));
-    return std::make_unique<TFrameStore<bool>>(this, item, slot, std::move(plain.B));
+      return NewNode<TFrameStore<TFrameInt>>(this, item, slot, std::move(plain.I));
+    return NewNode<TFrameStore<bool>>(this, item, slot, std::move(plain.B));
   }
   auto store = [&](auto value) -> std::unique_ptr<TFrameStatement> {
     using V = decltype(value);
     if (FramePieceKindOf<typename V::TValue>() != slotKind) return nullptr;
-    return std::make_unique<TFrameSafeStore<V>>(this, target, slot, std::move(value));
+    return NewNode<TFrameSafeStore<V>>(this, target, slot, std::move(value));
   };
   auto op = dynamic_cast<TfsOperatorNode*>(value);
   if (op == nullptr || op->Op() == opNone) {

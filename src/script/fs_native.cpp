@@ -10,6 +10,7 @@
 #include "base/numbers.h"
 #include "script/fs_expression.h"
 #include "script/fs_helpers.h"
+#include "script/fs_newnode.h"
 
 namespace {
 
@@ -263,23 +264,23 @@ std::unique_ptr<TfsNativeExpr> CompileLeaf(TfsExpressionNode* node) {
     TfsCustomVariable* entry = designatorNode->Var();
     TfsCustomVariable* array = nullptr;
     if (auto index = CompileArrayIndex(entry, array))
-      return std::make_unique<TArrayItem>(array, std::move(index));
+      return NewNode<TArrayItem>(array, std::move(index));
     if (entry == nullptr || !entry->ReadsStoredValue()) return nullptr;
-    return std::make_unique<TLeaf<TVarOperand>>(TVarOperand{entry});
+    return NewNode<TLeaf<TVarOperand>>(TVarOperand{entry});
   }
   TfsNative value;
   if (!value.Read(*node->PValue())) return nullptr;
-  return std::make_unique<TLeaf<TConstOperand>>(TConstOperand{value});
+  return NewNode<TLeaf<TConstOperand>>(TConstOperand{value});
 }
 
 // The operand of a binary node for `node`: a leaf's operand taken over, else the node.
 template <TfsOperatorType Op, class L>
 std::unique_ptr<TfsNativeExpr> MakeWithRight(L left, std::unique_ptr<TfsNativeExpr> right) {
   if (auto leaf = dynamic_cast<TLeaf<TVarOperand>*>(right.get()))
-    return std::make_unique<TBinary<Op, L, TVarOperand>>(std::move(left), leaf->Operand());
+    return NewNode<TBinary<Op, L, TVarOperand>>(std::move(left), leaf->Operand());
   if (auto leaf = dynamic_cast<TLeaf<TConstOperand>*>(right.get()))
-    return std::make_unique<TBinary<Op, L, TConstOperand>>(std::move(left), leaf->Operand());
-  return std::make_unique<TBinary<Op, L, TNodeOperand>>(std::move(left),
+    return NewNode<TBinary<Op, L, TConstOperand>>(std::move(left), leaf->Operand());
+  return NewNode<TBinary<Op, L, TNodeOperand>>(std::move(left),
                                                         TNodeOperand{std::move(right)});
 }
 
@@ -303,8 +304,8 @@ std::unique_ptr<TfsNativeExpr> CompileNative(TfsExpressionNode* node) {
   if (left == nullptr) return nullptr;
   switch (op->Op()) {
     case opNone: return left;
-    case opUnMinus: return std::make_unique<TNegate>(std::move(left));
-    case opNot: return std::make_unique<TNot>(std::move(left));
+    case opUnMinus: return NewNode<TNegate>(std::move(left));
+    case opNot: return NewNode<TNot>(std::move(left));
     default: break;
   }
   std::unique_ptr<TfsNativeExpr> right = CompileNative(node->Right());
@@ -313,10 +314,10 @@ std::unique_ptr<TfsNativeExpr> CompileNative(TfsExpressionNode* node) {
   auto r = std::move(right);
   switch (op->Op()) {
     case opAnd:
-      if (op->OptimizeBool()) return std::make_unique<TShortCircuit<true>>(std::move(l), std::move(r));
+      if (op->OptimizeBool()) return NewNode<TShortCircuit<true>>(std::move(l), std::move(r));
       return MakeBinary<opAnd>(std::move(l), std::move(r));
     case opOr:
-      if (op->OptimizeBool()) return std::make_unique<TShortCircuit<false>>(std::move(l), std::move(r));
+      if (op->OptimizeBool()) return NewNode<TShortCircuit<false>>(std::move(l), std::move(r));
       return MakeBinary<opOr>(std::move(l), std::move(r));
     case opXor: return MakeBinary<opXor>(std::move(l), std::move(r));
     case opPlus: return MakeBinary<opPlus>(std::move(l), std::move(r));

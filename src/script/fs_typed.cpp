@@ -20,6 +20,7 @@
 #include "script/fs_call.h"
 #include "script/fs_designator.h"
 #include "script/fs_expression.h"
+#include "script/fs_newnode.h"
 #include "script/fs_typed_ops.h"
 
 // Each node's Run inlines its whole subtree, which is where the typed trees' speed comes from.
@@ -210,7 +211,7 @@ TTypedPiece TypedCombine(TTypedOperand<A>& left, TTypedOperand<B>& right) {
     return {};
   } else {
     return TypedNodePiece<R>(
-        std::make_unique<TTypedBinary<Op, A, B>>(std::move(left), std::move(right)));
+        NewNode<TTypedBinary<Op, A, B>>(std::move(left), std::move(right)));
   }
 }
 
@@ -240,14 +241,14 @@ TTypedPiece TypedOperator(TfsOperatorType op, TTypedPiece& left, TTypedPiece& ri
 TTypedPiece TypedUnaryPiece(bool negate, TTypedPiece& operand) {
   switch (operand.Kind) {
     case TTypedPiece::tkInt:
-      if (negate) return TypedNodePiece<TInt>(std::make_unique<TTypedUnary<true, TInt>>(std::move(operand.I)));
-      return TypedNodePiece<TInt>(std::make_unique<TTypedUnary<false, TInt>>(std::move(operand.I)));
+      if (negate) return TypedNodePiece<TInt>(NewNode<TTypedUnary<true, TInt>>(std::move(operand.I)));
+      return TypedNodePiece<TInt>(NewNode<TTypedUnary<false, TInt>>(std::move(operand.I)));
     case TTypedPiece::tkFloat:
       if (!negate) return {};
-      return TypedNodePiece<double>(std::make_unique<TTypedUnary<true, double>>(std::move(operand.D)));
+      return TypedNodePiece<double>(NewNode<TTypedUnary<true, double>>(std::move(operand.D)));
     case TTypedPiece::tkBool:
       if (negate) return {};
-      return TypedNodePiece<bool>(std::make_unique<TTypedUnary<false, bool>>(std::move(operand.B)));
+      return TypedNodePiece<bool>(NewNode<TTypedUnary<false, bool>>(std::move(operand.B)));
     default: return {};
   }
 }
@@ -273,7 +274,7 @@ TTypedPiece TypedCompile(TfsExpressionNode* node);
 
 template <class T>
 TTypedPiece TypedArrayPiece(TfsCustomVariable* array, TTypedPiece& index) {
-  return TypedNodePiece<T>(std::make_unique<TTypedArrayItem<T>>(array, std::move(index.I)));
+  return TypedNodePiece<T>(NewNode<TTypedArrayItem<T>>(array, std::move(index.I)));
 }
 
 TTypedPiece TypedLeaf(TfsExpressionNode* node) {
@@ -358,8 +359,8 @@ TTypedPiece TypedCompile(TfsExpressionNode* node) {
   if ((op->Op() == opAnd || op->Op() == opOr) && op->OptimizeBool()) {
     if (left.Kind != TTypedPiece::tkBool || right.Kind != TTypedPiece::tkBool) return {};
     if (op->Op() == opAnd)
-      return TypedNodePiece<bool>(std::make_unique<TTypedShortCircuit<true>>(std::move(left.B), std::move(right.B)));
-    return TypedNodePiece<bool>(std::make_unique<TTypedShortCircuit<false>>(std::move(left.B), std::move(right.B)));
+      return TypedNodePiece<bool>(NewNode<TTypedShortCircuit<true>>(std::move(left.B), std::move(right.B)));
+    return TypedNodePiece<bool>(NewNode<TTypedShortCircuit<false>>(std::move(left.B), std::move(right.B)));
   }
   if (TypedLinear(op->Op(), left, right)) return left;
   return TypedOperator(op->Op(), left, right);
@@ -481,7 +482,7 @@ class TTypedNodeStore final : public TfsTypedAssign {
 
 template <class S, class N>
 std::unique_ptr<TfsTypedAssign> TypedNodeStoreOf(TfsCustomVariable* target, N& node) {
-  return std::make_unique<TTypedNodeStore<N, S>>(target, std::move(node));
+  return NewNode<TTypedNodeStore<N, S>>(target, std::move(node));
 }
 
 // The store of `kind` for what `node` gives, by the table CompileTypedAssign uses for a
@@ -588,11 +589,11 @@ std::unique_ptr<TfsTypedAssign> TypedItemStoreOf(TfsCustomVariable* array, TType
                                                  TTypedPiece& value) {
   switch (value.Kind) {
     case TTypedPiece::tkInt:
-      return std::make_unique<TTypedItemStore<TInt>>(array, std::move(index.I), std::move(value.I));
+      return NewNode<TTypedItemStore<TInt>>(array, std::move(index.I), std::move(value.I));
     case TTypedPiece::tkFloat:
-      return std::make_unique<TTypedItemStore<double>>(array, std::move(index.I), std::move(value.D));
+      return NewNode<TTypedItemStore<double>>(array, std::move(index.I), std::move(value.D));
     default:
-      return std::make_unique<TTypedItemStore<bool>>(array, std::move(index.I), std::move(value.B));
+      return NewNode<TTypedItemStore<bool>>(array, std::move(index.I), std::move(value.B));
   }
 }
 
@@ -645,7 +646,7 @@ std::unique_ptr<TfsNativeExpr> TypedComparisonRoot(TTypedPiece& left, TTypedPiec
   using TOperand = TTypedOperand<TInt>;
   if (left.Kind == TTypedPiece::tkInt && right.Kind == TTypedPiece::tkInt &&
       left.I.Shape == TOperand::osVar && right.I.Shape == TOperand::osConst)
-    return std::make_unique<TTypedComparisonRoot<TTypedVarConstComparison<Op>>>(
+    return NewNode<TTypedComparisonRoot<TTypedVarConstComparison<Op>>>(
         TTypedVarConstComparison<Op>(left.I.Entry, right.I.Const), std::move(general));
   auto withLeft = [&](auto& a) -> std::unique_ptr<TfsNativeExpr> {
     auto withRight = [&](auto& b) -> std::unique_ptr<TfsNativeExpr> {
@@ -654,7 +655,7 @@ std::unique_ptr<TfsNativeExpr> TypedComparisonRoot(TTypedPiece& left, TTypedPiec
       if constexpr (std::is_same_v<TTypedResult<Op, A, B>, TTypedInvalid>) {
         return std::move(general);
       } else {
-        return std::make_unique<TTypedComparisonRoot<TTypedBinary<Op, A, B>>>(
+        return NewNode<TTypedComparisonRoot<TTypedBinary<Op, A, B>>>(
             TTypedBinary<Op, A, B>(std::move(a), std::move(b)), std::move(general));
       }
     };
@@ -828,7 +829,7 @@ TTypedSafePiece TypedCallPiece(TfsExpressionNode* node) {
   }
   auto make = [&]<class T>() -> TTypedSafePiece {
     auto piece = [&]<int N>() {
-      return TypedSafeNodePiece<T>(std::make_unique<TTypedCall<T, N>>(designatorNode, proc, args));
+      return TypedSafeNodePiece<T>(NewNode<TTypedCall<T, N>>(designatorNode, proc, args));
     };
     switch (params) {
       case 0: return piece.template operator()<0>();
@@ -912,7 +913,7 @@ TTypedSafePiece TypedSafeCompile(TfsExpressionNode* node) {
   if (op->Op() == opNone) return TypedSafeCompile(node->Left());
   return TypedSafeOperatorWith<TTypedSafePiece>(op, [](auto binary) {
     using N = decltype(binary);
-    return TypedSafeNodePiece<typename N::TValue>(std::make_unique<N>(std::move(binary)));
+    return TypedSafeNodePiece<typename N::TValue>(NewNode<N>(std::move(binary)));
   });
 }
 
@@ -954,7 +955,7 @@ std::unique_ptr<TfsTypedAssign> TypedSafeAssign(TfsCustomVariable* target, TfsSt
     using R = typename V::TValue;
     return TypedStoreByKind(kind, TypedKindOf<R>(), [&]<class T, class S>() -> std::unique_ptr<TfsTypedAssign> {
       if constexpr (std::is_same_v<T, R>)
-        return std::make_unique<TTypedSafeStore<V, S>>(target, std::move(holder));
+        return NewNode<TTypedSafeStore<V, S>>(target, std::move(holder));
       else
         return nullptr;
     });
@@ -996,11 +997,11 @@ std::unique_ptr<TfsNativeExpr> CompileTyped(TfsExpressionNode* node,
   TTypedPiece piece = TypedCompile(node);
   switch (piece.Kind) {
     case TTypedPiece::tkInt:
-      return std::make_unique<TTypedRoot<TInt>>(std::move(piece.I), std::move(general));
+      return NewNode<TTypedRoot<TInt>>(std::move(piece.I), std::move(general));
     case TTypedPiece::tkFloat:
-      return std::make_unique<TTypedRoot<double>>(std::move(piece.D), std::move(general));
+      return NewNode<TTypedRoot<double>>(std::move(piece.D), std::move(general));
     case TTypedPiece::tkBool:
-      return std::make_unique<TTypedRoot<bool>>(std::move(piece.B), std::move(general));
+      return NewNode<TTypedRoot<bool>>(std::move(piece.B), std::move(general));
     default: return general;
   }
 }
@@ -1060,7 +1061,7 @@ std::unique_ptr<TfsTypedAssign> CompileTypedAssign(TfsCustomVariable* target, Tf
     piece = TypedOperator(compound, current, piece);
   }
   return TypedStoreByKind(kind, piece.Kind, [&]<class T, class S>() -> std::unique_ptr<TfsTypedAssign> {
-    return std::make_unique<TTypedStore<T, S>>(target, std::move(TypedOperandOf<T>(piece)));
+    return NewNode<TTypedStore<T, S>>(target, std::move(TypedOperandOf<T>(piece)));
   });
 }
 
