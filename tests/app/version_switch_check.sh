@@ -20,20 +20,23 @@ wine reg add 'HKCU\Software\Wine\AppDefaults\velmora.exe\X11 Driver' /v Managed 
 
 # The first visible window whose title matches (xdotool ignores case: the box is titled "velmora",
 # the main window "VELMORA  [ VELM ] ..."), into `window`, waiting up to 20 s while the program
-# runs. When the program has ended, `ended` says how.
+# runs. When the program has ended, `ended` says how. xdotool itself looks twice a second: a loop
+# here would start several processes ten times a second, about a core's time beside the tests.
 find_window() {
+  local finder which status
   ended=""
-  for _ in $(seq 200); do
-    window=$(timeout 5 xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)
-    [ -n "$window" ] && return 0
-    if ! kill -0 "$program" 2>/dev/null; then
-      wait "$program"
-      ended="velmora.exe ended (exit status $?)"
-      return 1
-    fi
-    sleep 0.1
-  done
-  return 1
+  timeout 20 xdotool search --sync --onlyvisible --name "$1" >window.id 2>/dev/null &
+  finder=$!
+  wait -n -p which "$finder" "$program"
+  status=$?
+  if [ "$which" != "$finder" ]; then
+    ended="velmora.exe ended (exit status $status)"
+    kill "$finder" 2>/dev/null
+    wait "$finder"
+    return 1
+  fi
+  read -r window <window.id
+  [ -n "$window" ]
 }
 
 # start <title> <arguments...>: velmora.exe in the background until a window titled so shows.
