@@ -682,7 +682,7 @@ class TPublished : private TPublishing {
   template <class F>
   TPropAccess<C, F, F>& Property(const char16_t* name,
                                  F field) requires std::is_member_object_pointer_v<F> {
-    return Add(std::make_unique<TPropAccess<C, F, F>>(name, field, field));
+    return Add<TPropAccess<C, F, F>>(name, field, field);
   }
   // A property with a getter (a field, a const member function or a callable on const C&) and
   // a setter (a field, a member function, a callable on C& and the value, or nullptr when the
@@ -691,7 +691,7 @@ class TPublished : private TPublishing {
   TPropAccess<C, G, S>& Property(const char16_t* name, G getter, S setter) {
     static_assert(std::is_invocable_v<const G&, const C&>,
                   "a getter reads a const object: make the member function const");
-    return Add(std::make_unique<TPropAccess<C, G, S>>(name, std::move(getter), std::move(setter)));
+    return Add<TPropAccess<C, G, S>>(name, std::move(getter), std::move(setter));
   }
   // A handler that stored descriptions may bind to events by name.
   template <class R, class... A, class D>
@@ -701,9 +701,12 @@ class TPublished : private TPublishing {
   }
 
  private:
-  template <class P>
-  P& Add(std::unique_ptr<P> prop) {
-    P& result = *prop;
+  // The property goes straight to the owner of its base: a unique_ptr of each property class
+  // would be instantiated only to be converted, in every file that publishes a class.
+  template <class P, class... A>
+  P& Add(A&&... args) {
+    std::unique_ptr<TPropInfo> prop(new P(std::forward<A>(args)...));
+    P& result = static_cast<P&>(*prop);
     AddProperty(std::move(prop));
     return result;
   }
