@@ -672,6 +672,11 @@ class TfrxReport : public TfrxComponent {
   std::vector<String> FVariablesInCalc;
   TfsCustomVariable* FLocalValue = nullptr;
   TfsCustomVariable* FSelfValue = nullptr;
+  // Whether a write of "Value" is a plain store of the variant (unless read-only), which
+  // SetLocalValue then makes itself; the text buffer it gives up waits in FSpareText while it
+  // holds a number.
+  bool FLocalValueStored = false;
+  Variant FSpareText;
 
   // Preparing and showing
 #ifdef _WIN32

@@ -1,6 +1,7 @@
 // The report's evaluation: the direct path for fields and variables, the expression cache for
 // everything else, the script set-up before a run and the built-in script functions.
 #include <algorithm>
+#include <utility>
 
 #include "base/strutils.h"
 #include "report/frxClass.h"
@@ -173,7 +174,25 @@ Variant TfrxReport::LocalValue() const {
 }
 
 void TfrxReport::SetLocalValue(const Variant& value) {
-  if (FLocalValue != nullptr) FLocalValue->SetValue(value);
+  if (FLocalValue == nullptr) return;
+  if (!FLocalValueStored || FLocalValue->IsReadOnly()) {
+    FLocalValue->SetValue(value);
+    return;
+  }
+  // Stored as the variable's own write stores it. Memo after memo the value turns from number
+  // to text and back: the text's buffer is set aside while a number is held and taken back for
+  // the next text, so that rows need no new one.
+  auto isText = [](const Variant& v) {
+    const TVarType type = v.VType();
+    return type == varUString || type == varString || type == varOleStr;
+  };
+  Variant& held = *FLocalValue->PValue();
+  if (!isText(value)) {
+    if (isText(held)) FSpareText = std::move(held);
+  } else if (!isText(held) && isText(FSpareText)) {
+    held = std::move(FSpareText);
+  }
+  held = value;
 }
 
 TObject* TfrxReport::SelfValue() const {
@@ -197,6 +216,7 @@ bool TfrxReport::PrepareScript(TfrxReport* activeReport) {
   FScript->AddRTTI();
   FScript->ClearItems(active);
   FLocalValue = FSelfValue = nullptr;
+  FSpareText = Variant();
   struct TAddedByGuard {
     TfsScript* Script;
     ~TAddedByGuard() { Script->SetAddedBy(nullptr); }
@@ -234,6 +254,8 @@ bool TfrxReport::PrepareScript(TfrxReport* activeReport) {
   FScript->AddMethod(u"macrofunction COUNT(Band: Variant = 0; Flags: Integer = 0): Variant", call);
 
   FLocalValue = FScript->FindLocal(u"Value");
+  FLocalValueStored = FLocalValue != nullptr && FLocalValue->ReadsStoredValue() &&
+                      FLocalValue->Typ() == fvtVariant;
   FSelfValue = FScript->FindLocal(u"Self");
 
   FScript->SetLines(&FScriptText);
