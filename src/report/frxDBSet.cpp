@@ -84,7 +84,7 @@ void TfrxDBDataset::DataOpened(TDataSet* dataSet) {
   TStringList names;
   GetFieldList(names);
   FFields.Clear();
-  FLastFound = nullptr;
+  FRecent.fill({});
   FFieldIndex.clear();
   for (int i = 0; i < names.Count(); ++i) {
     TField* field = FDS != nullptr ? FDS->FindField(ConvertAlias(names[i])) : nullptr;
@@ -201,16 +201,15 @@ void TfrxDBDataset::AddFieldError(const String& field) {
 }
 
 bool TfrxDBDataset::FindListed(const String& field, TField*& found) const {
-  // A memo asks for its field three times in a row (blob?, value, text): the last name found
-  // is answered without hashing it again.
-  if (FLastFound != nullptr && TNameEqual{}(FLastFound->first, field)) {
-    found = FLastFound->second;
-    return true;
-  }
+  for (const TRecentName& recent : FRecent)
+    if (recent.Asked == &field && TNameEqual{}(recent.Entry->first, field)) {
+      found = recent.Entry->second;
+      return true;
+    }
   // Names as the list writes them are found without comparing texts by the locale.
   auto exact = FFieldIndex.find(field);
   if (exact != FFieldIndex.end()) {
-    FLastFound = &*exact;
+    FRecent[FRecentNext++ % FRecent.size()] = {&field, &*exact};
     found = exact->second;
     return true;
   }

@@ -3,6 +3,7 @@
 // the report's ranges with bookmarks and reads values and display texts by field class.
 #pragma once
 
+#include <array>
 #include <cstring>
 #include <unordered_map>
 
@@ -76,8 +77,17 @@ class TfrxDBDataset : public TfrxCustomDBDataSet {
       return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Char)) == 0;
     }
   };
-  std::unordered_map<String, TField*, std::hash<String>, TNameEqual> FFieldIndex;  // as written
-  mutable const std::pair<const String, TField*>* FLastFound = nullptr;  // in FFieldIndex
+  using TFieldIndex = std::unordered_map<String, TField*, std::hash<String>, TNameEqual>;
+  TFieldIndex FFieldIndex;  // as written
+  // Names found lately, each with the address of the text that asked: a memo asks with its own
+  // field name record after record, so that address, with the name checked against the entry,
+  // answers without hashing. Entries point into FFieldIndex and go when it is rebuilt.
+  struct TRecentName {
+    const String* Asked = nullptr;
+    const TFieldIndex::value_type* Entry = nullptr;
+  };
+  mutable std::array<TRecentName, 8> FRecent{};
+  mutable unsigned FRecentNext = 0;
   TBookmark FBookmark;
   TDataSet* FDataSet = nullptr;
   TDataSource* FDataSource = nullptr;

@@ -165,6 +165,29 @@ TEST_F(CarnetReportFixture, ValueAndTextTogetherAreTheValueAndDisplayTextOfEachF
   Report.DataSets().Finalize();
 }
 
+TEST_F(CarnetReportFixture, AFieldNameAskedAgainFollowsItsTextAndTheReopenedQuery) {
+  // One text asks again and again, as a memo's field name does: changed in place, or asked
+  // after the query reopened with other fields, it must find the field it names now.
+  Report.DataSets().Initialize();
+  DS->First();
+  String asked = u"n_ccp";
+  EXPECT_EQ(VarToStr(DS->Value(asked)), u"101");
+  asked = u"nom_prenom";
+  EXPECT_EQ(VarToStr(DS->Value(asked)), u"ALPHA");
+  DS->Close();
+  Query->SQL().Clear();
+  Query->SQL().Add(u"select id, n_ccp, 'X' || nom_prenom as nom_prenom from carnet order by id");
+  DS->First();
+  Variant value;
+  String text;
+  ASSERT_TRUE(DS->ValueAndText(asked, value, text));
+  EXPECT_EQ(text, u"XALPHA");
+  asked = u"n_ccp";
+  ASSERT_TRUE(DS->ValueAndText(asked, value, text));
+  EXPECT_EQ(text, u"101");
+  Report.DataSets().Finalize();
+}
+
 TEST_F(CarnetReportFixture, FieldTypesByFieldKind) {
   const std::pair<const char16_t*, int> cases[] = {
       {u"date_saisi_carnet", 3}, {u"nom_prenom", fftString}, {u"qte_carnet", fftNumeric}};
