@@ -134,9 +134,7 @@ void TfrxComponent::SetName(const String& newName) {
 
 String TfrxComponent::BaseName() const { return StemOf(ClassName()); }
 
-TfrxReport* TfrxComponent::Report() const {
-  // By a flag: memos ask for their report several times for every value they print, and a
-  // class-chain walk per parent was a good part of preparing a report.
+TfrxReport* TfrxComponent::FindReport() const {
   for (const TfrxComponent* c = this; c != nullptr; c = c->FParent)
     if (c->FIsReport) return const_cast<TfrxReport*>(static_cast<const TfrxReport*>(c));
   return nullptr;
@@ -217,9 +215,9 @@ void TfrxComponent::WriteParent(TfrxComponent* value) {
   if (value != FParent) {
     if (FParent != nullptr) EraseLast(FParent->FObjects, this);
     if (value != nullptr) value->FObjects.push_back(this);
+    FParent = value;
     ObjectListsChanged();
   }
-  FParent = value;
   if (value != nullptr) WriteParentFont(FParentFont);
 }
 
@@ -472,7 +470,7 @@ TfrxReport::TfrxReport(TComponent* owner)
       FStyles(std::make_unique<TfrxStyles>(this)),
       FScript(std::make_unique<TfsScript>(nullptr)),
       FExpressionCache(std::make_unique<TfrxExpressionCache>(FScript.get())) {
-  FIsReport = true;
+  MarkAsReport();
   FComponentStyle.Include(csHandlesNestedProperties);
   FReportOptions.SetReport(this);
   FScriptText.SetText(u"begin\r\n\r\nend.");

@@ -77,12 +77,22 @@ class TfrxComponent : public TComponent {
   void SetParent(TfrxComponent* value) { WriteParent(value); }
   // Moves one of the children to `index` among them.
   void MoveChild(TfrxComponent* child, int index);
-  // Grows whenever an object joins, leaves or moves within any object's children: what was
-  // worked out from children lists holds while it stays (objects never change class).
+  // Grows whenever an object joins, leaves or moves within any object's children, or a report
+  // comes to be: what was worked out from children lists holds while it stays (objects never
+  // change class).
   static std::uint64_t ObjectListsStamp() {
     return FObjectListsStamp.load(std::memory_order_relaxed);
   }
-  TfrxReport* Report() const;
+  // Memos ask for their report several times for every value they print: the walk up the
+  // parents is kept while the stamp stays.
+  TfrxReport* Report() const {
+    const std::uint64_t stamp = ObjectListsStamp();
+    if (FReportFoundAt != stamp) {
+      FReportFound = FindReport();
+      FReportFoundAt = stamp;
+    }
+    return FReportFound;
+  }
   // The first descendant of that name, ignoring case; nullptr when none.
   TfrxComponent* FindObject(StringView name);
   // Frees the children, except those that come from an ancestor report, which are emptied of
@@ -231,16 +241,25 @@ class TfrxComponent : public TComponent {
   virtual void ApplyFontToChildren();
 
   TfrxComponentStyle FComponentStyle{csPreviewVisible};
-  // Set by the report itself: Report() asks it of each parent instead of walking class chains.
-  bool FIsReport = false;
+  // Called by the report itself: Report() asks each parent whether it is one instead of walking
+  // class chains.
+  void MarkAsReport() {
+    FIsReport = true;
+    ObjectListsChanged();
+  }
 
  private:
+  TfrxReport* FindReport() const;
   void FontChanged(TObject*);
   void CollectAll(std::vector<TfrxComponent*>& list) const;
   static void ObjectListsChanged() { FObjectListsStamp.fetch_add(1, std::memory_order_relaxed); }
 
   static inline std::atomic<std::uint64_t> FObjectListsStamp{0};
   TfrxComponent* FParent = nullptr;
+  bool FIsReport = false;
+  mutable TfrxReport* FReportFound = nullptr;
+  // No stamp has this value: the first Report() walks.
+  mutable std::uint64_t FReportFoundAt = ~std::uint64_t{0};
   Extended FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
   bool FParentFont = true;
   int FGroupIndex = 0;

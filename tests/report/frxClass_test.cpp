@@ -82,6 +82,34 @@ TEST(ReportTree, OwnershipParentsAndOrder) {
   EXPECT_EQ(orphan.Parent(), &loose);
 }
 
+TEST(ReportTree, AnObjectsReportFollowsEveryMoveOfItOrItsParents) {
+  TTree t;
+  TfrxReport other(nullptr);
+  TComponent form(nullptr);
+  TfrxMemoView loose(&form);
+  struct TStep {
+    const char* change;
+    std::function<void()> make;
+    TfrxReport* expected;
+  };
+  const TStep steps[] = {
+      {"none", [] {}, &t.Report},
+      {"page to another report", [&] { t.Page->SetParent(&other); }, &other},
+      {"page out of any report", [&] { t.Page->SetParent(nullptr); }, nullptr},
+      {"page back", [&] { t.Page->SetParent(&t.Report); }, &t.Report},
+      {"memo under an object of no report", [&] { t.Memo1->SetParent(&loose); }, nullptr},
+      {"that object into another report", [&] { loose.SetParent(&other); }, &other},
+      {"memo back on its page", [&] { t.Memo1->SetParent(t.Page); }, &t.Report},
+  };
+  for (const TStep& step : steps) {
+    step.make();
+    // Asked twice: the second answer may come from what the first found.
+    EXPECT_EQ(t.Memo1->Report(), step.expected) << step.change;
+    EXPECT_EQ(t.Memo1->Report(), step.expected) << step.change;
+  }
+  loose.SetParent(nullptr);
+}
+
 TEST(ReportTree, UniqueNamesAndRenaming) {
   TTree t;
   auto memo = new TfrxMemoView(t.Page);
