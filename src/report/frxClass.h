@@ -608,12 +608,21 @@ class TfrxReport : public TfrxComponent {
   Variant CalcFromScript(const String& expression);
   // Calls the script procedure `eventName` with the object as its one argument, while the
   // engine runs (or always with `runAlways`); nothing for an empty name.
-  void DoNotifyEvent(TObject* obj, const String& eventName, bool runAlways = false);
+  // Inline: the engine asks this of every object it prints, nearly always with no name.
+  void DoNotifyEvent(TObject* obj, const String& eventName, bool runAlways = false) {
+    if (!eventName.empty()) RunNotifyEvent(obj, eventName, runAlways);
+  }
   // The same with a parameter array the procedure may change.
   void DoParamEvent(const String& eventName, Variant& params, bool runAlways = false);
   // The host handler, then the object's own script event.
-  void DoBeforePrint(TfrxReportComponent* obj);
-  void DoAfterPrint(TfrxReportComponent* obj);
+  void DoBeforePrint(TfrxReportComponent* obj) {
+    if (OnBeforePrint) OnBeforePrint(obj);
+    DoNotifyEvent(obj, obj->OnBeforePrint());
+  }
+  void DoAfterPrint(TfrxReportComponent* obj) {
+    if (OnAfterPrint) OnAfterPrint(obj);
+    DoNotifyEvent(obj, obj->OnAfterPrint());
+  }
   // Registers the report's objects and built-in functions in the script and compiles the
   // report script; false with the error in Errors when it does not compile.
   bool PrepareScript(TfrxReport* activeReport = nullptr);
@@ -671,6 +680,7 @@ class TfrxReport : public TfrxComponent {
   TStringList FFakeScriptText;
 
   // Script and expressions
+  void RunNotifyEvent(TObject* obj, const String& eventName, bool runAlways);
   bool DirectValue(const String& expression, Variant& value, String& errorMsg);
   Variant SysVariableValue(int index);
   Variant CallBuiltIn(TObject* instance, TClass classType, const String& methodName,

@@ -320,8 +320,8 @@ Variant TfrxReport::CallAggregate(const String& name, const Variant& params) {
                                     flags.AsInteger());
 }
 
-void TfrxReport::DoNotifyEvent(TObject* obj, const String& eventName, bool runAlways) {
-  if (eventName.empty() || !(runAlways || FEngine->Running)) return;
+void TfrxReport::RunNotifyEvent(TObject* obj, const String& eventName, bool runAlways) {
+  if (!(runAlways || FEngine->Running)) return;
   FScript->CallFunction(eventName, VarArrayOf({VarFromObject(obj)}));
 }
 
@@ -330,12 +330,3 @@ void TfrxReport::DoParamEvent(const String& eventName, Variant& params, bool run
   FScript->CallFunction1(eventName, params);
 }
 
-void TfrxReport::DoBeforePrint(TfrxReportComponent* obj) {
-  if (OnBeforePrint) OnBeforePrint(obj);
-  DoNotifyEvent(obj, obj->OnBeforePrint());
-}
-
-void TfrxReport::DoAfterPrint(TfrxReportComponent* obj) {
-  if (OnAfterPrint) OnAfterPrint(obj);
-  DoNotifyEvent(obj, obj->OnAfterPrint());
-}
