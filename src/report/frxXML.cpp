@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <system_error>
 
 #ifdef __SSE2__
@@ -319,34 +320,41 @@ size_t NarrowAscii(const char16_t* text, size_t size, char* out) {
   return k;
 }
 
-// Element text as UTF-8; attribute texts are ASCII but for the letters of memo texts. The
-// ASCII part is narrowed in place: through a buffer, its copy cost more than the zeros the
-// growing writes first.
-void AppendPackedUtf8(std::string& out, StringView text) {
-  const size_t start = out.size();
-  out.resize(start + text.size());
-  const size_t k = NarrowAscii(text.data(), text.size(), out.data() + start);
-  if (k == text.size()) return;
-  out.resize(start + k);
-  out += StringToUtf8(text.substr(k));
+// Narrows `text` at `at`, where room is made for it, and moves `at` past that room: false when
+// the text goes beyond ASCII (only the letters of memo texts do).
+bool NarrowedInto(char*& at, StringView text) {
+  const bool ascii = NarrowAscii(text.data(), text.size(), at) == text.size();
+  at += text.size();
+  return ascii;
+}
+
+// A tag that goes beyond ASCII, written again from `start` through the converter.
+void RewriteAsUtf8(std::string& out, size_t start, std::initializer_list<StringView> pieces) {
+  out.resize(start);
+  for (StringView piece : pieces) out += StringToUtf8(piece);
 }
 
 }  // namespace
 
+// The tags are written with one growth of the text each, narrowed in place: every growth writes
+// zeros first, and one per piece cost more than the narrowing.
 void TfrxXMLItem::OpenPacked(StringView name, StringView text) {
   if (!FItems.empty()) throw EInvalidOperation(u"Packed children beside child items");
   if (!FPacked) FPacked = std::make_unique<TfrxPackedChildren>();
   std::string& out = FPacked->Text;
-  if (FPacked->Open.empty()) FPacked->Starts.push_back(static_cast<std::uint32_t>(out.size()));
+  const size_t start = out.size();
+  if (FPacked->Open.empty()) FPacked->Starts.push_back(static_cast<std::uint32_t>(start));
   // As the writer writes a start tag, so that packed and written elements read back alike.
-  out.push_back('<');
-  AppendPackedUtf8(out, name);
-  if (!text.empty()) {
-    if (text[0] != ' ') out.push_back(' ');
-    AppendPackedUtf8(out, text);
-  }
-  FPacked->Open.push_back(out.size());
-  out.push_back('>');
+  const bool blank = !text.empty() && text[0] != ' ';
+  out.resize(start + name.size() + blank + text.size() + 2);
+  char* at = out.data() + start;
+  *at++ = '<';
+  bool ascii = NarrowedInto(at, name);
+  if (blank) *at++ = ' ';
+  ascii = NarrowedInto(at, text) && ascii;
+  *at = '>';
+  if (!ascii) RewriteAsUtf8(out, start, {u"<", name, blank ? u" " : u"", text, u">"});
+  FPacked->Open.push_back(out.size() - 1);
 }
 
 void TfrxXMLItem::ClosePacked(StringView name) {
@@ -358,9 +366,14 @@ void TfrxXMLItem::ClosePacked(StringView name) {
     out.push_back('>');
     return;
   }
-  out += "</";
-  AppendPackedUtf8(out, name);
-  out.push_back('>');
+  const size_t start = out.size();
+  out.resize(start + name.size() + 3);
+  char* at = out.data() + start;
+  *at++ = '<';
+  *at++ = '/';
+  const bool ascii = NarrowedInto(at, name);
+  *at = '>';
+  if (!ascii) RewriteAsUtf8(out, start, {u"</", name, u">"});
 }
 
 void TfrxXMLItem::ReservePackedLike(const TfrxXMLItem& like) {

@@ -264,6 +264,10 @@ TEST(XMLItem, AChildIsToldByNameAlikePackedOrNot) {
   EXPECT_TRUE(items.ChildNameIs(2, u"b\u00E9"));
   EXPECT_FALSE(packed.PackedText().empty()) << "asked where the names lie, not unpacked";
   EXPECT_THROW(packed.ChildNameIs(3, u"b1"), EListError);
+  // Its tags are written whole in UTF-8.
+  const std::string_view text = packed.PackedText();
+  const std::string_view last = "<b\xC3\xA9 t=\"1\"><m1/></b\xC3\xA9>";
+  EXPECT_EQ(text.substr(text.size() - std::min(text.size(), last.size())), last);
 }
 
 TEST(XMLItem, PackedTextsKeepEveryLetterWhereverTheFirstOtherLetterStands) {
