@@ -16,19 +16,35 @@
 inline constexpr size_t kExtendedValueBytes =
     std::numeric_limits<Extended>::digits == 64 ? 10 : sizeof(Extended);
 
-// Equal bits are told first, with integer loads: nearly every printed object keeps its template's
-// coordinates, and the x87 loads and subtraction cost several times more.
+// Whether `a` and `b` hold the same value bytes, told by integer loads: on the Windows target a
+// memcmp of ten bytes is a call into the C library, at every coordinate of every printed object.
+inline bool SameBits(const Extended& a, const Extended& b) {
+  if constexpr (kExtendedValueBytes == 10) {
+    std::uint64_t low[2];
+    std::uint16_t high[2];
+    std::memcpy(&low[0], &a, sizeof low[0]);
+    std::memcpy(&low[1], &b, sizeof low[1]);
+    std::memcpy(&high[0], reinterpret_cast<const char*>(&a) + sizeof low[0], sizeof high[0]);
+    std::memcpy(&high[1], reinterpret_cast<const char*>(&b) + sizeof low[1], sizeof high[1]);
+    return ((low[0] ^ low[1]) | static_cast<std::uint64_t>(high[0] ^ high[1])) == 0;
+  } else {
+    return std::memcmp(&a, &b, sizeof(Extended)) == 0;
+  }
+}
+
+// Equal bits are told first: nearly every printed object keeps its template's coordinates, and
+// the x87 loads and subtraction cost several times more.
 inline bool DiffersBy(const Extended& a, const Extended& b) {
-  return std::memcmp(&a, &b, kExtendedValueBytes) != 0 && std::fabs(a - b) > 0.0001;
+  return !SameBits(a, b) && std::fabs(a - b) > 0.0001;
 }
 
 // Exactly `a == b`, with equal bits told first by integer loads. Equal bits are an equal value
 // unless they hold a NaN or an encoding the x87 unit refuses (exponent all ones, or an unnormal:
 // exponent set without the integer bit); those, and any bits that differ (0 and -0), go to the
-// floating compare.
-inline bool SameExtended(const Extended& a, const Extended& b) {
+// floating compare. Always inlined: a frame's comparison asks it seven times per printed object.
+[[gnu::always_inline]] inline bool SameExtended(const Extended& a, const Extended& b) {
   if constexpr (kExtendedValueBytes == 10) {
-    if (std::memcmp(&a, &b, kExtendedValueBytes) == 0) {
+    if (SameBits(a, b)) {
       std::uint64_t mantissa;
       std::uint16_t signAndExponent;
       std::memcpy(&mantissa, &a, sizeof mantissa);
