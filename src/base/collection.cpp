@@ -66,13 +66,11 @@ TCollection::~TCollection() {
 }
 
 void TCollection::CheckIndex(int index) const {
-  if (index < 0 || index >= Count())
-    throw EListError(u"List index out of bounds (" + IntToStr(index) + u")");
+  if (index < 0 || index >= Count()) RaiseIndexError(index);
 }
 
-TCollectionItem* TCollection::Items(int index) const {
-  CheckIndex(index);
-  return FItems[index];
+void TCollection::RaiseIndexError(int index) const {
+  throw EListError(u"List index out of bounds (" + IntToStr(index) + u")");
 }
 
 TCollectionItem* TCollection::Add() {

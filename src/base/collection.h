@@ -64,8 +64,12 @@ class TCollection : public TPersistent {
   TClass ItemClass() const { return FItemClass; }
   TPersistent* GetOwner() const override { return FOwner; }
   int Count() const { return static_cast<int>(FItems.size()); }
-  // Raise EListError for an index out of range.
-  TCollectionItem* Items(int index) const;
+  // Raise EListError for an index out of range. Inline: a report asks its memos' formats for
+  // every value it prints.
+  TCollectionItem* Items(int index) const {
+    if (index < 0 || index >= Count()) RaiseIndexError(index);
+    return FItems[index];
+  }
   TCollectionItem* Add();
   TCollectionItem* Insert(int index);
   void Delete(int index);
@@ -94,6 +98,7 @@ class TCollection : public TPersistent {
 
  private:
   void CheckIndex(int index) const;
+  [[noreturn]] void RaiseIndexError(int index) const;
   void InsertItem(TCollectionItem* item);
   void RemoveItem(TCollectionItem* item);
 
