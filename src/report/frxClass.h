@@ -703,8 +703,9 @@ class TfrxReport : public TfrxComponent {
   TfsCustomVariable* FSelfValue = nullptr;
   // Whether a write of "Value" is a plain store of the variant (unless read-only), which
   // SetLocalValue then makes itself; the text buffer it gives up waits in FSpareText while it
-  // holds a number.
+  // holds a number. The same for "Self" and SetSelfValue.
   bool FLocalValueStored = false;
+  bool FSelfValueStored = false;
   Variant FSpareText;
 
   // Preparing and showing

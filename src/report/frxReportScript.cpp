@@ -24,6 +24,20 @@ Variant Arg(const Variant& params, int index) {
   return VarArrayGet(params, {VarArrayLowBound(params, 1) + index});
 }
 
+// Whether a write of the variable stores the variant as given (unless it is read-only): the
+// report may then store the values it gives at every memo itself.
+bool StoresAsGiven(TfsCustomVariable* variable) {
+  if (variable == nullptr || !variable->ReadsStoredValue()) return false;
+  switch (variable->Typ()) {
+    case fvtInt:
+    case fvtBool:
+    case fvtFloat:
+    case fvtString:
+    case fvtInt64: return false;  // converted to the type
+    default: return true;
+  }
+}
+
 Variant NullReplacement(int fieldType) {
   switch (fieldType) {
     case fftNumeric: return 0;
@@ -200,7 +214,11 @@ TObject* TfrxReport::SelfValue() const {
 }
 
 void TfrxReport::SetSelfValue(TObject* value) {
-  if (FSelfValue != nullptr) FSelfValue->SetValue(VarFromObject(value));
+  if (FSelfValue == nullptr) return;
+  if (FSelfValueStored && !FSelfValue->IsReadOnly())
+    *FSelfValue->PValue() = VarFromObject(value);
+  else
+    FSelfValue->SetValue(VarFromObject(value));
 }
 
 bool TfrxReport::PrepareScript(TfrxReport* activeReport) {
@@ -254,9 +272,9 @@ bool TfrxReport::PrepareScript(TfrxReport* activeReport) {
   FScript->AddMethod(u"macrofunction COUNT(Band: Variant = 0; Flags: Integer = 0): Variant", call);
 
   FLocalValue = FScript->FindLocal(u"Value");
-  FLocalValueStored = FLocalValue != nullptr && FLocalValue->ReadsStoredValue() &&
-                      FLocalValue->Typ() == fvtVariant;
+  FLocalValueStored = StoresAsGiven(FLocalValue);
   FSelfValue = FScript->FindLocal(u"Self");
+  FSelfValueStored = StoresAsGiven(FSelfValue);
 
   FScript->SetLines(&FScriptText);
   FScript->SetSyntaxType(FScriptLanguage);

@@ -187,6 +187,9 @@ TEST_F(ReportCalc, TheScriptSeesTheReportsObjectsValueAndSet) {
   EXPECT_EQ(Report.Calc(u"Value * 2"), Variant(10));
   Report.SetSelfValue(Memo);
   EXPECT_EQ(Report.SelfValue(), Memo);
+  EXPECT_EQ(VarToObject(Report.Calc(u"Self")), Memo);
+  Report.SetSelfValue(nullptr);
+  EXPECT_EQ(VarToObject(Report.Calc(u"Self")), nullptr);
 }
 
 TEST_F(ReportCalc, ValueHoldsEachTextAndNumberItIsGivenInTurn) {
