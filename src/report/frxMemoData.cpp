@@ -138,10 +138,7 @@ TfrxHighlightCollection* TfrxCustomMemoView::Highlights() const {
   return FHighlights.get();
 }
 
-TfrxFormat* TfrxCustomMemoView::DisplayFormat() const {
-  if (FormatCount() == 0) Formats()->Add();
-  return FFormats->Items(0);
-}
+TfrxFormat* TfrxCustomMemoView::AddDisplayFormat() const { return Formats()->Add(); }
 
 TfrxHighlight* TfrxCustomMemoView::Highlight() const {
   if (HighlightCount() == 0) Highlights()->Add();

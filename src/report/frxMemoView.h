@@ -69,8 +69,10 @@ class TfrxCustomMemoView : public TfrxStretcheable, public TfrxMemoTextHolder {
   // memos have neither, and a cross-tab makes a memo for every cell.
   TfrxFormatCollection* Formats() const;
   int FormatCount() const { return FFormats == nullptr ? 0 : FFormats->Count(); }
-  // Item 0 of Formats, made when there is none.
-  TfrxFormat* DisplayFormat() const;
+  // Item 0 of Formats, made when there is none. Inline: asked for every value a memo prints.
+  TfrxFormat* DisplayFormat() const {
+    return FormatCount() > 0 ? FFormats->Items(0) : AddDisplayFormat();
+  }
   void SetDisplayFormat(const TfrxFormat* value) { DisplayFormat()->Assign(value); }
   TfrxHighlightCollection* Highlights() const;
   int HighlightCount() const { return FHighlights == nullptr ? 0 : FHighlights->Count(); }
@@ -161,6 +163,7 @@ class TfrxCustomMemoView : public TfrxStretcheable, public TfrxMemoTextHolder {
   void Notification(TComponent* component, TOperation operation) override;
 
  private:
+  TfrxFormat* AddDisplayFormat() const;
   // Font, options and gaps of the engine (the first steps of every use).
   TfrxDrawText& SetupEngine();
   // Makes the engine ready to draw or split at that scale: grows the width with AutoWidth, then
