@@ -62,7 +62,7 @@ inline void AppendDiff(String& out, StringView name, StringView value) {
   out.reserve(out.size() + name.size() + value.size() + 4);
   out += u' ';
   out += name;
-  out += u"=\"";
+  out.append(u"=\"", 2);
   out += value;
   out += u'"';
 }

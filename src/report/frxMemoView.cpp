@@ -244,7 +244,7 @@ void TfrxCustomMemoView::WriteDiff(String& out, TfrxComponent* component) {
     text = StringView(lines).substr(0, lines.size() - 2);  // the final line break
   }
   out.reserve(out.size() + text.size() + 5);
-  out += u" u=\"";
+  out.append(u" u=\"", 4);  // counted: a literal is measured a letter at a time
   AppendXMLText(out, text);
   out += u'"';
   if (DiffersBy(FParagraphGap, memo->FParagraphGap))
@@ -261,13 +261,15 @@ void TfrxCustomMemoView::WriteDiff(String& out, TfrxComponent* component) {
     const TfrxFormat& theirs = *memo->DisplayFormat();
     if (mine.Kind() != theirs.Kind())
       AppendDiff(out, u"DisplayFormat.Kind", IntToStr(mine.Kind()));
-    if (mine.DecimalSeparator() != theirs.DecimalSeparator())
+    // As views, told by their lengths first: a text's != compares it letter by letter.
+    auto differ = [](StringView a, StringView b) { return a != b; };
+    if (differ(mine.DecimalSeparator(), theirs.DecimalSeparator()))
       AppendDiff(out, u"DisplayFormat.DecimalSeparator",
                               EncodeXMLText(mine.DecimalSeparator()));
-    if (mine.ThousandSeparator() != theirs.ThousandSeparator())
+    if (differ(mine.ThousandSeparator(), theirs.ThousandSeparator()))
       AppendDiff(out, u"DisplayFormat.ThousandSeparator",
                               EncodeXMLText(mine.ThousandSeparator()));
-    if (mine.FormatStr() != theirs.FormatStr())
+    if (differ(mine.FormatStr(), theirs.FormatStr()))
       AppendDiff(out, u"DisplayFormat.FormatStr", EncodeXMLText(mine.FormatStr()));
   }
   if (FFirstParaBreak) AppendDiff(out, u"FirstParaBreak", u"1");

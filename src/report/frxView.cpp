@@ -203,7 +203,9 @@ void TfrxView::WriteViewDiff(String& out, TfrxComponent* component, const TfrxVi
       AppendDiff(out, u"FillType", IntToStr(FillType()));
     out += FFill->Diff(view->FFill.get(), u"Fill");
   }
-  FHyperlink->WriteDiff(out, view->FHyperlink.get(), u"Hyperlink");
+  // Measured when compiling: a literal is measured a letter at a time, for every printed view.
+  static constexpr StringView kHyperlink = u"Hyperlink";
+  FHyperlink->WriteDiff(out, view->FHyperlink.get(), kHyperlink);
 }
 
 void TfrxView::BeforePrint() {
