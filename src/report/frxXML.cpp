@@ -270,7 +270,7 @@ TfrxXMLItem* TfrxXMLItem::Items(int index) const {
 String TfrxXMLItem::ChildName(int index) const {
   if (!FPacked) return Items(index)->FName;
   if (index < 0 || index >= Count()) IndexError(index);
-  const std::string_view text = FPacked->Text;
+  const std::string_view text = PackedText();
   const size_t start = FPacked->Starts[static_cast<size_t>(index)] + 1;
   const std::string_view name = text.substr(start, text.find_first_of(" />", start) - start);
   // Names are aliases and class names: ASCII, which every code page reads alike, is taken as it
@@ -283,7 +283,7 @@ String TfrxXMLItem::ChildName(int index) const {
 bool TfrxXMLItem::ChildNameIs(int index, StringView name) const {
   if (!FPacked) return SameText(Items(index)->FName, name);
   if (index < 0 || index >= Count()) IndexError(index);
-  const std::string_view text = FPacked->Text;
+  const std::string_view text = PackedText();
   size_t at = FPacked->Starts[static_cast<size_t>(index)] + 1;
   auto lower = [](Char c) { return c >= u'A' && c <= u'Z' ? static_cast<Char>(c + 32) : c; };
   auto ends = [&](size_t i) {
@@ -329,9 +329,12 @@ bool NarrowedInto(char*& at, StringView text) {
 }
 
 // A tag that goes beyond ASCII, written again from `start` through the converter.
-void RewriteAsUtf8(std::string& out, size_t start, std::initializer_list<StringView> pieces) {
+void RewriteAsUtf8(TfrxPackedText& out, size_t start, std::initializer_list<StringView> pieces) {
   out.resize(start);
-  for (StringView piece : pieces) out += StringToUtf8(piece);
+  for (StringView piece : pieces) {
+    const std::string bytes = StringToUtf8(piece);
+    out.insert(out.end(), bytes.begin(), bytes.end());
+  }
 }
 
 }  // namespace
@@ -341,7 +344,7 @@ void RewriteAsUtf8(std::string& out, size_t start, std::initializer_list<StringV
 void TfrxXMLItem::OpenPacked(StringView name, StringView text) {
   if (!FItems.empty()) throw EInvalidOperation(u"Packed children beside child items");
   if (!FPacked) FPacked = std::make_unique<TfrxPackedChildren>();
-  std::string& out = FPacked->Text;
+  TfrxPackedText& out = FPacked->Text;
   const size_t start = out.size();
   if (FPacked->Open.empty()) FPacked->Starts.push_back(static_cast<std::uint32_t>(start));
   // As the writer writes a start tag, so that packed and written elements read back alike.
@@ -358,7 +361,7 @@ void TfrxXMLItem::OpenPacked(StringView name, StringView text) {
 }
 
 void TfrxXMLItem::ClosePacked(StringView name) {
-  std::string& out = FPacked->Text;
+  TfrxPackedText& out = FPacked->Text;
   const size_t mark = FPacked->Open.back();
   FPacked->Open.pop_back();
   if (out.size() == mark + 1) {
@@ -404,9 +407,8 @@ void TfrxXMLItem::GivePackedRoom(std::unique_ptr<TfrxPackedChildren> room) {
   FPacked = std::move(room);
 }
 
-const std::string& TfrxXMLItem::PackedText() const {
-  static const std::string kNone;
-  return FPacked ? FPacked->Text : kNone;
+std::string_view TfrxXMLItem::PackedText() const {
+  return FPacked ? std::string_view(FPacked->Text.data(), FPacked->Text.size()) : std::string_view();
 }
 
 void TfrxXMLItem::Unpack() const {
@@ -752,7 +754,7 @@ void TfrxXMLWriter::SetSourceStreams(TStream* sourceStream, TStream* tempStream,
   FSourceOldFormat = sourceOldFormat;
 }
 
-void TfrxXMLWriter::WriteLine(const std::string& line) {
+void TfrxXMLWriter::WriteLine(std::string_view line) {
   FBuffer += line;
   if (FAutoIndent) FBuffer += "\r\n";
   if (FBuffer.size() > kWriteBlock) Flush();

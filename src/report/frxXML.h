@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/exceptions.h"
+#include "base/pixelview.h"  // TUninitializedAllocator
 #include "base/streams.h"
 #include "base/ustring.h"
 #include "base/variant.h"
@@ -28,9 +30,13 @@ String DecodeXMLText(StringView text);
 // "1" and "0"; values of any other kind give the empty text.
 String VariantToXMLText(const Variant& value);
 
+// Bytes a growth adds are left unset: every tag is narrowed into its room right after the room
+// is made, and zeroing it first cost as much as the narrowing.
+using TfrxPackedText = std::vector<char, TUninitializedAllocator<char>>;
+
 // Children kept as the UTF-8 text of their elements, with where each top-level one starts.
 struct TfrxPackedChildren {
-  std::string Text;
+  TfrxPackedText Text;
   std::vector<std::uint32_t> Starts;
   // Where the ">" of each element still open stands.
   std::vector<size_t> Open;
@@ -82,7 +88,7 @@ class TfrxXMLItem {
   void OpenPacked(StringView name, StringView text);
   void ClosePacked(StringView name);
   // The packed children's text, empty when there are none.
-  const std::string& PackedText() const;
+  std::string_view PackedText() const;
   // Makes room at once for packed children a little more than those `like` holds, so that a
   // page like the last one is not copied at every doubling of its text on the way there; a room
   // that holds as much already is kept as it is.
@@ -223,7 +229,7 @@ class TfrxXMLWriter {
 
  private:
   std::string StartTag(const TfrxXMLItem& item, int level) const;
-  void WriteLine(const std::string& line);
+  void WriteLine(std::string_view line);
   void Flush();
 
   TStream& FStream;
