@@ -218,6 +218,9 @@ void TfrxEngine::StretchBand(TfrxBand* band) {
 void TfrxEngine::BuildShiftTree(TfrxBand* band) {
   if (!band->ShiftChildren().empty()) return;
   TPrintableObjectList objectList(FObjectListPool, FPrintable, band);
+  // A band without objects keeps its empty tree: nothing to build, and nothing to allocate for
+  // it each time it prints.
+  if (objectList.List().empty()) return;
   // Ordered by the "%9.2f" text of their tops, equal texts keeping their order.
   std::vector<std::pair<String, TfrxReportComponent*>> keyed;
   for (const TfrxPrintable& printable : objectList.List()) {
