@@ -299,8 +299,8 @@ String TfrxCustomMemoView::CalcAndFormat(const TTextPlan::TExpression& expressio
   return FormatData(value, format);
 }
 
-String TfrxCustomMemoView::ExpandPlan(const TTextPlan& plan) {
-  String text = plan.Literals[0];
+void TfrxCustomMemoView::ExpandPlan(const TTextPlan& plan, String& text) {
+  text.assign(plan.Literals[0]);
   const int lastFormat = FormatCount() - 1;
   for (size_t i = 0; i < plan.Expressions.size(); ++i) {
     // Format i serves expression i; the last one serves the rest.
@@ -308,7 +308,6 @@ String TfrxCustomMemoView::ExpandPlan(const TTextPlan& plan) {
                           FFormats->Items(std::min(static_cast<int>(i), lastFormat)));
     text += plan.Literals[i + 1];
   }
-  return text;
 }
 
 TfrxCustomMemoView::TPrintState& TfrxCustomMemoView::PrintState() {
@@ -380,10 +379,16 @@ void TfrxCustomMemoView::GetData() {
   } else if (FAllowExpressions && report != nullptr) {
     // Held here while the expressions run: one of them may print this memo again.
     std::unique_ptr<TTextPlan> plan = TakeTextPlan();
-    String text = plan->HasOpen ? ExpandPlan(*plan) : String();
-    const bool expanded = plan->HasOpen;
-    FTextPlan = std::move(plan);
-    if (expanded) FMemo->SetText(text);
+    if (plan->HasOpen) {
+      // Taken out of the print state while expanding, for the same reason as the plan.
+      String text = std::move(PrintState().ExpandedText);
+      ExpandPlan(*plan, text);
+      FTextPlan = std::move(plan);
+      FMemo->SetText(text);
+      PrintState().ExpandedText = std::move(text);
+    } else {
+      FTextPlan = std::move(plan);
+    }
   }
 
   if (report == nullptr) return;

@@ -192,8 +192,8 @@ class TfrxCustomMemoView : public TfrxStretcheable, public TfrxMemoTextHolder {
   std::unique_ptr<TTextPlan> TakeTextPlan();
   // One expression: its value formatted by the inline format or `format`, HideZeros.
   String CalcAndFormat(const TTextPlan::TExpression& expression, TfrxFormat* format);
-  // The text with each expression of the plan replaced by its formatted value.
-  String ExpandPlan(const TTextPlan& plan);
+  // Writes into text the plan's text with each expression replaced by its formatted value.
+  void ExpandPlan(const TTextPlan& plan, String& text);
   // The text read in the font's character set (or back) when the font has one of its own.
   bool ConvertsCharset() const;
   // By value: a memo without a character set of its own hands the text back without a copy.
@@ -245,8 +245,10 @@ class TfrxCustomMemoView : public TfrxStretcheable, public TfrxMemoTextHolder {
     bool TempVisible = true;
     String LastValue;
     String PartMemo;
-    // The bound field's text as last read: its buffer serves every record.
+    // The bound field's text as last read, and an expression memo's text as last expanded:
+    // their buffers serve every record.
     String FieldText;
+    String ExpandedText;
   };
   TPrintState& PrintState();
   std::unique_ptr<TPrintState> FPrint;
