@@ -76,7 +76,8 @@ void TfrxFrame::SetWidth(Extended value) {
 }
 
 bool TfrxFrame::SameAs(const TfrxFrame& frame) const {
-  const auto sameLine = [](const TfrxFrameLine& a, const TfrxFrameLine& b) {
+  // Inlined: asked four times for every printed object, and a call each cost more than the test.
+  const auto sameLine = [](const TfrxFrameLine& a, const TfrxFrameLine& b) __attribute__((always_inline)) {
     return a.FColor == b.FColor && a.FStyle == b.FStyle && SameExtended(a.FWidth, b.FWidth);
   };
   return FColor == frame.FColor && FDropShadow == frame.FDropShadow &&
