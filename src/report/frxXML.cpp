@@ -303,8 +303,9 @@ bool TfrxXMLItem::ChildNameIs(int index, StringView name) const {
 namespace {
 
 // The length of the ASCII run that starts `text`, copied to `out` as bytes. Eight characters
-// are tested and narrowed at a time: the attribute texts of every printed object pass here.
-size_t NarrowAscii(const char16_t* text, size_t size, char* out) {
+// are tested and narrowed at a time: the attribute texts of every printed object pass here, so it
+// is inlined into each tag it writes.
+[[gnu::always_inline]] inline size_t NarrowAscii(const char16_t* text, size_t size, char* out) {
   size_t k = 0;
 #ifdef __SSE2__
   const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80));
