@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <unordered_map>
 
@@ -70,11 +71,30 @@ class TfrxDBDataset : public TfrxCustomDBDataSet {
   void DataClosing(TDataSet* dataSet);
   void RestoreHandlers();
 
-  // Names compared as bytes: the standard comparison of UTF-16 texts goes character by
-  // character, and a printed memo looks its field up for every record.
+  // Names compared for equality only, here: the standard comparison of UTF-16 texts orders
+  // them character by character, and memcmp with a length known only when running is a call
+  // into the C runtime on Windows, which costs more than a field name's few characters. A
+  // printed memo looks its field up for every record.
   struct TNameEqual {
     bool operator()(const String& a, const String& b) const noexcept {
-      return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Char)) == 0;
+      if (a.size() != b.size()) return false;
+      const size_t bytes = a.size() * sizeof(Char);
+      if (bytes < sizeof(std::uint64_t)) {
+        for (size_t i = 0; i < a.size(); ++i)
+          if (a[i] != b[i]) return false;
+        return true;
+      }
+      // Eight bytes at a time; the last eight overlap the words before them.
+      const auto* p = reinterpret_cast<const char*>(a.data());
+      const auto* q = reinterpret_cast<const char*>(b.data());
+      for (size_t at = 0; at + sizeof(std::uint64_t) < bytes; at += sizeof(std::uint64_t))
+        if (Word(p + at) != Word(q + at)) return false;
+      return Word(p + bytes - sizeof(std::uint64_t)) == Word(q + bytes - sizeof(std::uint64_t));
+    }
+    static std::uint64_t Word(const char* at) noexcept {
+      std::uint64_t word;
+      std::memcpy(&word, at, sizeof word);
+      return word;
     }
   };
   using TFieldIndex = std::unordered_map<String, TField*, std::hash<String>, TNameEqual>;

@@ -188,6 +188,29 @@ TEST_F(CarnetReportFixture, AFieldNameAskedAgainFollowsItsTextAndTheReopenedQuer
   Report.DataSets().Finalize();
 }
 
+TEST_F(CarnetReportFixture, AFieldNameChangedToOneOfTheSameLengthFindsTheNewField) {
+  // Names of one length that differ in a single character, at the start, inside or at the
+  // end, short and long: each asked in turn through the same text.
+  Query->SQL().Clear();
+  Query->SQL().Add(
+      u"select 1 as ab, 2 as ac, 3 as xfield, 4 as yfield, 5 as fieldx, 6 as fieldy, "
+      u"7 as long_name_a, 8 as long_name_b, 9 as long_a_name, 10 as long_b_name "
+      u"from carnet order by id");
+  Report.DataSets().Initialize();
+  DS->First();
+  const std::pair<const char16_t*, const char16_t*> cases[] = {
+      {u"ab", u"1"},          {u"ac", u"2"},          {u"ab", u"1"},
+      {u"xfield", u"3"},      {u"yfield", u"4"},      {u"fieldx", u"5"},
+      {u"fieldy", u"6"},      {u"long_name_a", u"7"}, {u"long_name_b", u"8"},
+      {u"long_a_name", u"9"}, {u"long_b_name", u"10"}, {u"long_name_b", u"8"}};
+  String asked;
+  for (const auto& [name, expected] : cases) {
+    asked = name;
+    EXPECT_EQ(VarToStr(DS->Value(asked)), expected) << StringToUtf8(name);
+  }
+  Report.DataSets().Finalize();
+}
+
 TEST_F(CarnetReportFixture, FieldTypesByFieldKind) {
   const std::pair<const char16_t*, int> cases[] = {
       {u"date_saisi_carnet", 3}, {u"nom_prenom", fftString}, {u"qte_carnet", fftNumeric}};
