@@ -24,20 +24,6 @@ Variant Arg(const Variant& params, int index) {
   return VarArrayGet(params, {VarArrayLowBound(params, 1) + index});
 }
 
-// Whether a write of the variable stores the variant as given (unless it is read-only): the
-// report may then store the values it gives at every memo itself.
-bool StoresAsGiven(TfsCustomVariable* variable) {
-  if (variable == nullptr || !variable->ReadsStoredValue()) return false;
-  switch (variable->Typ()) {
-    case fvtInt:
-    case fvtBool:
-    case fvtFloat:
-    case fvtString:
-    case fvtInt64: return false;  // converted to the type
-    default: return true;
-  }
-}
-
 Variant NullReplacement(int fieldType) {
   switch (fieldType) {
     case fftNumeric: return 0;
@@ -274,9 +260,9 @@ bool TfrxReport::PrepareScript(TfrxReport* activeReport) {
   FScript->AddMethod(u"macrofunction COUNT(Band: Variant = 0; Flags: Integer = 0): Variant", call);
 
   FLocalValue = FScript->FindLocal(u"Value");
-  FLocalValueStored = StoresAsGiven(FLocalValue);
+  FLocalValueStored = FLocalValue != nullptr && FLocalValue->WritesAsGiven();
   FSelfValue = FScript->FindLocal(u"Self");
-  FSelfValueStored = StoresAsGiven(FSelfValue);
+  FSelfValueStored = FSelfValue != nullptr && FSelfValue->WritesAsGiven();
 
   FScript->SetLines(&FScriptText);
   FScript->SetSyntaxType(FScriptLanguage);

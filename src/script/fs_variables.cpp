@@ -66,6 +66,18 @@ void TfsCustomVariable::WriteValue(const Variant& value) {
 
 Variant TfsCustomVariable::ReadValue() { return FValue; }
 
+bool TfsCustomVariable::WritesAsGiven() const {
+  if (!ReadsStoredValue()) return false;
+  switch (FTyp) {  // the types that TfsVariable::WriteValue below converts to
+    case fvtInt:
+    case fvtBool:
+    case fvtFloat:
+    case fvtString:
+    case fvtInt64: return false;
+    default: return true;
+  }
+}
+
 // TfsVariable
 
 void TfsVariable::WriteValue(const Variant& value) {

@@ -78,6 +78,9 @@ class TfsCustomVariable : public TfsItemList {
   // Whether reading gives the stored value (unless OnGetVarValue supplies one), so that a
   // reader may copy *PValue() without the calls of Value().
   bool ReadsStoredValue() const;
+  // Whether a write stores the variant as given, without converting it to the variable's
+  // type (a read-only one still ignores it), so that a writer may store into *PValue() itself.
+  bool WritesAsGiven() const;
 
   // "Integer", "Boolean", "Extended", "Char", "String", the type name of classes and
   // enumerations, "Array", "Int64", else "Variant".
