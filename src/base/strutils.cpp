@@ -90,11 +90,6 @@ int CompareText(StringView a, StringView b) {
   return static_cast<int>(a.size()) - static_cast<int>(b.size());
 }
 
-// Texts of different lengths never match: name look-ups compare many of them.
-bool SameText(StringView a, StringView b) {
-  return a.size() == b.size() && CompareText(a, b) == 0;
-}
-
 int AnsiCompareStr(StringView a, StringView b) { return LocaleCompare(a, b, false); }
 
 int AnsiCompareText(StringView a, StringView b) { return LocaleCompare(a, b, true); }

@@ -26,7 +26,10 @@ String AnsiLowerCase(StringView s);
 // Ordinal by UTF-16 code unit; CompareText folds A-Z to a-z first. Negative, zero or positive.
 int CompareStr(StringView a, StringView b);
 int CompareText(StringView a, StringView b);
-bool SameText(StringView a, StringView b);
+// Texts of different lengths never match, told inline: name look-ups compare many of them.
+inline bool SameText(StringView a, StringView b) {
+  return a.size() == b.size() && CompareText(a, b) == 0;
+}
 // By the user's locale (collation.h).
 int AnsiCompareStr(StringView a, StringView b);
 int AnsiCompareText(StringView a, StringView b);

@@ -20,8 +20,7 @@ constexpr int kMaxNesting = 256;
 // Asked for every printed band: the lengths, known when compiling, turn away the usual "page0".
 bool IsWholePageName(StringView name) {
   static constexpr StringView kReportPage = u"TfrxReportPage", kDMPPage = u"TfrxDMPPage";
-  return (name.size() == kReportPage.size() && SameText(name, kReportPage)) ||
-         (name.size() == kDMPPage.size() && SameText(name, kDMPPage));
+  return SameText(name, kReportPage) || SameText(name, kDMPPage);
 }
 
 int IntProp(const TfrxXMLItem* item, StringView name, int otherwise = 0) {

@@ -88,8 +88,7 @@ bool TfrxReport::DirectValue(const String& expression, Variant& value, String& e
   // cost more than the rest of printing a line number (and without copying the names). Only
   // names of the expression's length are compared at all.
   for (size_t index = 0; index < std::size(frxSysVariableNames); ++index)
-    if (frxSysVariableNames[index].size() == expression.size() &&
-        SameText(frxSysVariableNames[index], expression)) {
+    if (SameText(frxSysVariableNames[index], expression)) {
       value = SysVariableValue(static_cast<int>(index));
       return true;
     }

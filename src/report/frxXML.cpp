@@ -340,8 +340,8 @@ void RewriteAsUtf8(TfrxPackedText& out, size_t start, std::initializer_list<Stri
 
 }  // namespace
 
-// The tags are written with one growth of the text each, narrowed in place: every growth writes
-// zeros first, and one per piece cost more than the narrowing.
+// The tags are written with one growth of the text each, narrowed in place: a growth per piece
+// cost more than the narrowing.
 void TfrxXMLItem::OpenPacked(StringView name, StringView text) {
   if (!FItems.empty()) throw EInvalidOperation(u"Packed children beside child items");
   if (!FPacked) FPacked = std::make_unique<TfrxPackedChildren>();
