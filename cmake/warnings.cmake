@@ -22,6 +22,10 @@ if(NOT WIN32)
     # files compile uninstrumented and still link with the sanitizers' run-time libraries, so
     # the libraries they test stay instrumented.
     list(APPEND VELMORA_TEST_OPTIONS -fno-sanitize=all)
+  else()
+    # -O2, as the Windows build: at -O3 GCC 12 takes the standard library's own string copies
+    # (`"x" + std::move(s)`) for overflowing or overlapping ones, three kinds of false alarm.
+    set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
   endif()
 else()
   set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
