@@ -28,10 +28,22 @@ inline bool Same(const String& a, const String& b) { return StringView(a) == Str
 }  // namespace
 
 bool TfrxHyperlink::SameAs(const TfrxHyperlink& link) const {
-  return FKind == link.FKind && Same(FDetailReport, link.FDetailReport) &&
-         Same(FDetailPage, link.FDetailPage) && Same(FReportVariable, link.FReportVariable) &&
-         Same(FTabCaption, link.FTabCaption) && Same(FValue, link.FValue) &&
-         Same(FValuesSeparator, link.FValuesSeparator);
+  // The six lengths at once, then the letters of the texts that have any: asked for every
+  // printed view, whose texts are nearly always its template's, and mostly empty.
+  const size_t lengths = (FDetailReport.size() ^ link.FDetailReport.size()) |
+                         (FDetailPage.size() ^ link.FDetailPage.size()) |
+                         (FReportVariable.size() ^ link.FReportVariable.size()) |
+                         (FTabCaption.size() ^ link.FTabCaption.size()) |
+                         (FValue.size() ^ link.FValue.size()) |
+                         (FValuesSeparator.size() ^ link.FValuesSeparator.size());
+  const auto letters = [](const String& a, const String& b) {
+    return a.empty() || std::char_traits<Char>::compare(a.data(), b.data(), a.size()) == 0;
+  };
+  return FKind == link.FKind && lengths == 0 && letters(FDetailReport, link.FDetailReport) &&
+         letters(FDetailPage, link.FDetailPage) &&
+         letters(FReportVariable, link.FReportVariable) &&
+         letters(FTabCaption, link.FTabCaption) && letters(FValue, link.FValue) &&
+         letters(FValuesSeparator, link.FValuesSeparator);
 }
 
 void TfrxHyperlink::WriteDiff(String& out, const TfrxHyperlink* link, StringView prefix) const {

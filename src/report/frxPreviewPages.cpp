@@ -343,6 +343,11 @@ void TfrxPreviewPages::WriteObject(TfrxComponent* obj, TfrxXMLItem* parent, bool
   }
   FXMLSize += static_cast<std::int64_t>(name.size() + text.size() + 16);
   if (parent->PacksChildren()) {
+    // Most printed objects are memos without children: their element is written closed at once.
+    if (obj->Objects().empty()) {
+      parent->AddPacked(name, text);
+      return;
+    }
     parent->OpenPacked(name, text);
     for (TfrxComponent* child : obj->Objects()) WriteObject(child, parent, wholePage);
     parent->ClosePacked(name);

@@ -316,6 +316,15 @@ namespace {
       break;
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out + k), _mm_packus_epi16(chars, chars));
   }
+  // The last few of a text of eight or more: its last eight again, in place of a letter loop.
+  if (k < size && k + 8 > size && size >= 8) {
+    const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + size - 8));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(chars, high), _mm_setzero_si128())) ==
+        0xFFFF) {
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + size - 8), _mm_packus_epi16(chars, chars));
+      return size;
+    }
+  }
 #endif
   for (; k < size && text[k] < 0x80; ++k) out[k] = static_cast<char>(text[k]);
   return k;
@@ -323,7 +332,7 @@ namespace {
 
 // Narrows `text` at `at`, where room is made for it, and moves `at` past that room: false when
 // the text goes beyond ASCII (only the letters of memo texts do).
-bool NarrowedInto(char*& at, StringView text) {
+[[gnu::always_inline]] inline bool NarrowedInto(char*& at, StringView text) {
   const bool ascii = NarrowAscii(text.data(), text.size(), at) == text.size();
   at += text.size();
   return ascii;
@@ -342,7 +351,7 @@ void RewriteAsUtf8(TfrxPackedText& out, size_t start, std::initializer_list<Stri
 
 // The tags are written with one growth of the text each, narrowed in place: a growth per piece
 // cost more than the narrowing.
-void TfrxXMLItem::OpenPacked(StringView name, StringView text) {
+void TfrxXMLItem::WritePackedTag(StringView name, StringView text, bool empty) {
   if (!FItems.empty()) throw EInvalidOperation(u"Packed children beside child items");
   if (!FPacked) FPacked = std::make_unique<TfrxPackedChildren>();
   TfrxPackedText& out = FPacked->Text;
@@ -350,16 +359,24 @@ void TfrxXMLItem::OpenPacked(StringView name, StringView text) {
   if (FPacked->Open.empty()) FPacked->Starts.push_back(static_cast<std::uint32_t>(start));
   // As the writer writes a start tag, so that packed and written elements read back alike.
   const bool blank = !text.empty() && text[0] != ' ';
-  out.resize(start + name.size() + blank + text.size() + 2);
+  out.resize(start + name.size() + blank + text.size() + 2 + empty);
   char* at = out.data() + start;
   *at++ = '<';
   bool ascii = NarrowedInto(at, name);
   if (blank) *at++ = ' ';
   ascii = NarrowedInto(at, text) && ascii;
+  if (empty) *at++ = '/';
   *at = '>';
-  if (!ascii) RewriteAsUtf8(out, start, {u"<", name, blank ? u" " : u"", text, u">"});
-  FPacked->Open.push_back(out.size() - 1);
+  if (!ascii)
+    RewriteAsUtf8(out, start, {u"<", name, blank ? u" " : u"", text, empty ? u"/>" : u">"});
 }
+
+void TfrxXMLItem::OpenPacked(StringView name, StringView text) {
+  WritePackedTag(name, text, false);
+  FPacked->Open.push_back(FPacked->Text.size() - 1);
+}
+
+void TfrxXMLItem::AddPacked(StringView name, StringView text) { WritePackedTag(name, text, true); }
 
 void TfrxXMLItem::ClosePacked(StringView name) {
   TfrxPackedText& out = FPacked->Text;

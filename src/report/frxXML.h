@@ -87,6 +87,8 @@ class TfrxXMLItem {
   // children packed until the matching ClosePacked are its children.
   void OpenPacked(StringView name, StringView text);
   void ClosePacked(StringView name);
+  // Appends a packed child element without children: as OpenPacked and ClosePacked at once.
+  void AddPacked(StringView name, StringView text);
   // The packed children's text, empty when there are none.
   std::string_view PackedText() const;
   // Makes room at once for packed children a little more than those `like` holds, so that a
@@ -129,6 +131,8 @@ class TfrxXMLItem {
   friend bool ReadItemBack(TfrxXMLItem& item, TStream* sourceStream, TStream* tempStream,
                            bool sourceOldFormat);
 
+  // Appends the start tag of a packed child, closed as an empty element when `empty`.
+  void WritePackedTag(StringView name, StringView text, bool empty);
   // Start of the attribute named `name` in FText, or npos.
   size_t FindProp(StringView name) const;
   void Detach();

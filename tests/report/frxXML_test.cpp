@@ -195,9 +195,12 @@ TEST(XMLItem, PackedChildrenReadAndWriteAsItemsDo) {
     page.ClosePacked(u"m1");
     page.OpenPacked(u"m2", u"");
     page.ClosePacked(u"m2");
+    page.AddPacked(u"m3", memo1);
+    page.AddPacked(u"m4", u"");
     page.ClosePacked(u"b1");
     page.OpenPacked(u"b2", band2);
     page.ClosePacked(u"b2");
+    page.AddPacked(u"b3", band2);
   };
   TfrxXMLDocument packedDoc, itemDoc;
   packedDoc.Root().SetName(u"preparedreport");
@@ -209,12 +212,17 @@ TEST(XMLItem, PackedChildrenReadAndWriteAsItemsDo) {
   band->SetText(band1);
   band->Add(u"m1")->SetText(memo1);
   band->Add(u"m2");
+  band->Add(u"m3")->SetText(memo1);
+  band->Add(u"m4");
   items->Add(u"b2")->SetText(band2);
-  EXPECT_EQ(page->Count(), 2);
+  items->Add(u"b3")->SetText(band2);
+  EXPECT_EQ(page->Count(), 3);
   EXPECT_EQ(page->ChildName(1), u"b2");
-  EXPECT_THROW(page->ChildName(2), EListError);
+  EXPECT_EQ(page->ChildName(2), u"b3");
+  EXPECT_THROW(page->ChildName(3), EListError);
   const std::string expected = ToUtf8(Saved(itemDoc));
-  EXPECT_NE(expected.find("<m2/></b1><b2 t=\"9\"/>"), std::string::npos);
+  EXPECT_NE(expected.find("<m2/><m3 u=\""), std::string::npos);
+  EXPECT_NE(expected.find("<m4/></b1><b2 t=\"9\"/><b3 t=\"9\"/>"), std::string::npos);
   EXPECT_EQ(ToUtf8(Saved(packedDoc)), expected);
 
   // Swapped out and read back, the children come back as items.
@@ -231,13 +239,29 @@ TEST(XMLItem, PackedChildrenReadAndWriteAsItemsDo) {
   TfrxXMLItem unpacked(u"page0");
   pack(unpacked);
   band = unpacked.Items(0);
-  EXPECT_EQ(unpacked.Count(), 2);
+  EXPECT_EQ(unpacked.Count(), 3);
   EXPECT_EQ(band->Prop(u"t"), u"5");
-  ASSERT_EQ(band->Count(), 2);
+  ASSERT_EQ(band->Count(), 4);
   EXPECT_EQ(band->Items(0)->Prop(u"u"), run + u"\u00E9t\u00E9 <1>");
+  EXPECT_EQ(band->Items(2)->Prop(u"u"), run + u"\u00E9t\u00E9 <1>");
   EXPECT_EQ(unpacked.ChildName(1), u"b2");
   EXPECT_TRUE(unpacked.PackedText().empty());
   EXPECT_THROW(unpacked.OpenPacked(u"b3", u""), EInvalidOperation);
+}
+
+TEST(XMLItem, PackedTextsOfEveryLengthAroundABlockMatchTheirItems) {
+  // Letters are narrowed eight at a time, and the last few of a longer text as its last eight
+  // again: lengths around those blocks, with a letter beyond ASCII nowhere, last, or just before
+  // the last eight.
+  for (size_t length = 1; length <= 24; ++length)
+    for (size_t other : {length, length - 1, length >= 9 ? length - 9 : length}) {
+      String text(length, u'x');
+      if (other < length) text[other] = u'\u00E9';
+      TfrxXMLDocument packedDoc, itemDoc;
+      packedDoc.Root().Add(u"page0")->AddPacked(u"m1", text);
+      itemDoc.Root().Add(u"page0")->Add(u"m1")->SetText(text);
+      EXPECT_EQ(ToUtf8(Saved(packedDoc)), ToUtf8(Saved(itemDoc))) << length << " " << other;
+    }
 }
 
 TEST(XMLItem, AChildIsToldByNameAlikePackedOrNot) {
