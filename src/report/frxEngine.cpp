@@ -43,7 +43,7 @@ std::vector<TfrxReportPage*> TfrxEngine::ReportPages() const {
 bool TfrxEngine::Run(bool, bool, TfrxPage* aPage) {
   auto onlyPage = ClassCast<TfrxReportPage>(aPage);
   bool result = false;
-  FMessagesHandledAt = {};
+  FMessagesHandledAt = 0;
   Guarded([&] { result = Initialize() && RunInitialized(onlyPage); }, [this] { Finalize(); });
   return result;
 }

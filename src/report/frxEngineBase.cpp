@@ -28,11 +28,9 @@ bool TfrxCustomEngine::DoublePass() const { return Report->EngineOptions().Doubl
 
 void TfrxCustomEngine::ProcessPendingMessages() {
   if (Report->EngineOptions().EnableThreadSafe) return;
-  constexpr auto kInterval = std::chrono::milliseconds(10);
-  const auto now = std::chrono::steady_clock::now();
-  if (FMessagesHandledAt != std::chrono::steady_clock::time_point{} &&
-      now - FMessagesHandledAt < kInterval)
-    return;
+  constexpr std::uint64_t kIntervalMs = 10;
+  const std::uint64_t now = frxMessageClock();
+  if (FMessagesHandledAt != 0 && now - FMessagesHandledAt < kIntervalMs) return;
   FMessagesHandledAt = now;
   frxProcessPendingMessages();
 }

@@ -2,7 +2,7 @@
 // position, the pass flags, the page size and the run's dates. The engine proper derives from it.
 #pragma once
 
-#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -74,9 +74,12 @@ class TfrxCustomEngine : public TPersistent {
   std::function<void(TfrxPage* page)> OnRunDialog;
 
  protected:
-  // When pending messages were last handled; cleared at the start of a run.
-  std::chrono::steady_clock::time_point FMessagesHandledAt{};
+  // frxMessageClock's reading when pending messages were last handled; 0 at the start of a run.
+  std::uint64_t FMessagesHandledAt = 0;
 };
 
 // Handles the window messages waiting in the queue (none on the host).
 void frxProcessPendingMessages();
+// Milliseconds of a coarse clock, read for every data row: the precise one is a call into the
+// system under Wine (about 0.1 us a call, some 4 % of printing a row of four fields).
+std::uint64_t frxMessageClock();

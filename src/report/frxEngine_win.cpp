@@ -6,6 +6,7 @@
 #include "report/frxDialogPage_win.h"
 #include "ui/application.h"
 #include "ui/forms.h"
+#include "ui/win32.h"
 
 bool frxShowDialogPages(TfrxReport* report, const std::function<void(TfrxPage*)>& onRunDialog) {
   for (TfrxComponent* child : report->Objects()) {
@@ -26,3 +27,6 @@ bool frxShowDialogPages(TfrxReport* report, const std::function<void(TfrxPage*)>
 void frxProcessPendingMessages() {
   if (Application != nullptr) Application->ProcessMessages();
 }
+
+// The system's tick count is read from memory the system keeps up to date, without a call.
+std::uint64_t frxMessageClock() { return ::GetTickCount64(); }
