@@ -36,8 +36,10 @@ class TPrintableObjectList {
       FList = std::move(pool.back());
       pool.pop_back();
     }
-    const std::span<const TfrxPrintable> objects = printable.Of(band);
-    FList.assign(objects.begin(), objects.end());
+    // Element by element: a band holds a handful of objects, and a block copy is a call into
+    // the C library (under Wine about 9 ns each, twice for every printed band).
+    FList.clear();
+    for (const TfrxPrintable& object : printable.Of(band)) FList.push_back(object);
   }
   TPrintableObjectList(const TPrintableObjectList&) = delete;
   TPrintableObjectList& operator=(const TPrintableObjectList&) = delete;

@@ -223,7 +223,11 @@ String TfrxCustomMemoView::GetComponentText() {
 String TfrxCustomMemoView::FormatData(const Variant& value, TfrxFormat* format) {
   if (format == nullptr) format = DisplayFormat();
   if (VarIsNull(value)) return {};
-  const auto plain = [&] { return ToFontCharset(VarToStr(value)); };
+  // A text in the default character set is returned as made: passing it through ToFontCharset
+  // moves it once more, a call into the C library for a short text.
+  const auto plain = [&] {
+    return ConvertsCharset() ? ToFontCharset(VarToStr(value)) : VarToStr(value);
+  };
   if (format->Kind() == fkText) return plain();
   try {
     switch (format->Kind()) {

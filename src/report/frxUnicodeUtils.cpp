@@ -110,7 +110,12 @@ void TfrxWideStrings::AppendText(String& out) const {
   size_t size = out.size();
   for (const TWideItem& item : FWideStringList) size += item.FString.size() + 2;
   out.reserve(size);
-  for (const TWideItem& item : FWideStringList) out.append(item.FString).append(u"\r\n");
+  // The break is put a character at a time: a copy of two would be a call into the C library.
+  for (const TWideItem& item : FWideStringList) {
+    out.append(item.FString);
+    out.push_back(u'\r');
+    out.push_back(u'\n');
+  }
 }
 
 bool TfrxWideStrings::TextEquals(StringView text) const {
