@@ -390,6 +390,8 @@ VELMORA_EVENT(TfrxLoadDetailTemplateEvent, bool(TfrxReport* Report, const String
 inline constexpr StringView frxSysVariableNames[] = {u"Date",       u"Time",        u"Page",
                                                      u"Page#",      u"TotalPages",  u"TotalPages#",
                                                      u"Line",       u"Line#",       u"CopyName#"};
+// The index of `name` in frxSysVariableNames, ignoring case; -1 when it names none.
+int frxSysVariableIndex(StringView name);
 
 // The root of a report tree: owns every object of it.
 class TfrxReport : public TfrxComponent {
@@ -606,6 +608,9 @@ class TfrxReport : public TfrxComponent {
   // Calc on behalf of a running script: errors say "Error in Calc expression:" and are not
   // added to Errors.
   Variant CalcFromScript(const String& expression);
+  // The system variable at `index` of frxSysVariableNames: what Calc gives for its name, found
+  // before any other kind of value.
+  Variant SysVariableValue(int index);
   // Calls the script procedure `eventName` with the object as its one argument, while the
   // engine runs (or always with `runAlways`); nothing for an empty name.
   // Inline: the engine asks this of every object it prints, nearly always with no name.
@@ -682,7 +687,6 @@ class TfrxReport : public TfrxComponent {
   // Script and expressions
   void RunNotifyEvent(TObject* obj, const String& eventName, bool runAlways);
   bool DirectValue(const String& expression, Variant& value, String& errorMsg);
-  Variant SysVariableValue(int index);
   Variant CallBuiltIn(TObject* instance, TClass classType, const String& methodName,
                       Variant& params);
   Variant CallAggregate(const String& name, const Variant& params);

@@ -280,6 +280,8 @@ std::unique_ptr<TfrxCustomMemoView::TTextPlan> TfrxCustomMemoView::TakeTextPlan(
         item.Marker = u"[TotalPages#]";
       else if (SameText(expression, u"COPYNAME#"))
         item.Marker = u"[CopyName#]";
+      else
+        item.SysVariable = frxSysVariableIndex(expression);
       item.Expression = std::move(expression);
     }
   }
@@ -295,8 +297,12 @@ String TfrxCustomMemoView::CalcAndFormat(const TTextPlan::TExpression& expressio
   } else {
     TfrxReport* report = Report();
     if (report == nullptr) return {};
-    FValue = ConvertsCharset() ? report->Calc(FromFontCharset(expression.Expression))
-                               : report->Calc(expression.Expression);
+    if (ConvertsCharset())
+      FValue = report->Calc(FromFontCharset(expression.Expression));
+    else if (expression.SysVariable >= 0)
+      FValue = report->SysVariableValue(expression.SysVariable);
+    else
+      FValue = report->Calc(expression.Expression);
     value = FValue;
   }
   if (FHideZeros && IsZero(value)) return {};

@@ -180,6 +180,9 @@ class TfrxCustomMemoView : public TfrxStretcheable, public TfrxMemoTextHolder {
       String Expression;
       std::unique_ptr<TfrxFormat> InlineFormat;
       StringView Marker;
+      // The system variable the expression names ([LINE#], [PAGE#]), -1 when none: read
+      // straight from the report, as Calc would find it first.
+      int SysVariable = -1;
     };
     String Text, Delimiters;
     // The text holds the opening delimiter (then it is set again even without an expression).

@@ -34,6 +34,15 @@ Variant NullReplacement(int fieldType) {
 
 }  // namespace
 
+int frxSysVariableIndex(StringView name) {
+  // The names are ASCII: a plain comparison finds them without the locale's collation, which
+  // cost more than the rest of printing a line number (and without copying the names). Only
+  // names of the expression's length are compared at all.
+  for (size_t index = 0; index < std::size(frxSysVariableNames); ++index)
+    if (SameText(frxSysVariableNames[index], name)) return static_cast<int>(index);
+  return -1;
+}
+
 TfrxDataSet* TfrxReport::GetDataset(StringView name) {
   TfrxDataSetItem* item = FDataSets->Find(name);
   return item != nullptr ? item->DataSet() : nullptr;
@@ -84,14 +93,10 @@ bool TfrxReport::DirectValue(const String& expression, Variant& value, String& e
     }
   }
 
-  // The names are ASCII: a plain comparison finds them without the locale's collation, which
-  // cost more than the rest of printing a line number (and without copying the names). Only
-  // names of the expression's length are compared at all.
-  for (size_t index = 0; index < std::size(frxSysVariableNames); ++index)
-    if (SameText(frxSysVariableNames[index], expression)) {
-      value = SysVariableValue(static_cast<int>(index));
-      return true;
-    }
+  if (const int index = frxSysVariableIndex(expression); index >= 0) {
+    value = SysVariableValue(index);
+    return true;
+  }
 
   value = Unassigned();
   if (OnGetValue) OnGetValue(expression, value);

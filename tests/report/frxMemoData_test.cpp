@@ -9,6 +9,7 @@
 #include "base/streams.h"
 #include "report/frxClass.h"
 #include "report/frxDataSet.h"
+#include "report/frxEngineBase.h"
 #include "report/frxMemoView.h"
 #include "report/frxPages.h"
 
@@ -149,6 +150,22 @@ TEST_F(MemoData, ExpressionsPrintInEveryScriptLanguage) {
     Report.ScriptText().SetText(script);
     ASSERT_TRUE(Report.PrepareScript()) << StringToUtf8(language);
     EXPECT_EQ(Print(u"[1 + 2]"), u"3\r\n") << StringToUtf8(language);
+  }
+}
+
+TEST_F(MemoData, SystemVariablesPrintAsTheReportCalculatesThem) {
+  ASSERT_TRUE(Report.PrepareScript());
+  Report.Engine()->CurLine = 7;
+  Report.Engine()->CurLineThrough = 9;
+  Report.Engine()->TotalPages = 12;
+  Report.Engine()->StartDate = EncodeDate(2024, 3, 5);
+  EXPECT_EQ(Print(u"[LINE] [line#] [TotalPages]"), u"7 9 12\r\n");
+  // The two markers wait for the drawing; every other name reads as Calc gives it.
+  for (StringView name : frxSysVariableNames) {
+    if (name == u"TotalPages#" || name == u"CopyName#") continue;
+    const String expression(name);
+    EXPECT_EQ(Print(u"[" + expression + u"]"), VarToStr(Report.Calc(expression)) + u"\r\n")
+        << StringToUtf8(expression);
   }
 }
 
