@@ -1,8 +1,11 @@
 // Preparing the checkbook list (a page header with the date, a column header, one row per
 // request with its line number and four fields, a summary with the count and a page footer
 // with the page numbers) over the carnet query on 100,000 rows, beside a bare read of the same
-// rows through the data layer (the four fields' display texts of every row). Both use one open
-// query in one process, alternately; the figure is the median of the ratios of the pairs.
+// rows through the data layer (opening the query and reading the four fields' display texts of
+// every row). Both start from the closed query, as a list does in the register, which opens its
+// query again before preparing: the report's dataset opens it, the bare read opens it itself.
+// The same pair over the query left open shows the engine's share alone. One query in one
+// process, alternately; each figure is the median of the ratios of the pairs.
 //
 // With "--memory cache" or "--memory nocache" it prepares 144,999 rows (5,000 pages) once, with
 // or without the engine's file cache, and prints the process's peak working set.
@@ -100,6 +103,28 @@ class TListReport {
   TfrxReport FReport{nullptr};
 };
 
+struct TPairs {
+  std::vector<double> Prepare, Read, Ratios;
+
+  void Add(double prepare, double read) {
+    Prepare.push_back(prepare);
+    Read.push_back(read);
+    Ratios.push_back(prepare / read);
+  }
+
+  void Print(const char* title, int pages) const {
+    std::printf("%s:\n", title);
+    std::printf("  preparing                    %8.1f ms median (%.0f pages/s)\n",
+                Median(Prepare), pages / Median(Prepare) * 1000);
+    std::printf("  bare read                    %8.1f ms median\n", Median(Read));
+    std::printf(
+        "  preparing / bare read        %8.2fx median of %zu alternating pairs"
+        "  (min %.2fx, max %.2fx)\n",
+        Median(Ratios), Ratios.size(), *std::min_element(Ratios.begin(), Ratios.end()),
+        *std::max_element(Ratios.begin(), Ratios.end()));
+  }
+};
+
 long long ReadRows(TDataSet& query) {
   std::vector<TField*> fields;
   for (const String& field : kFields) fields.push_back(query.FieldByName(field));
@@ -149,38 +174,42 @@ int main(int argc, char** argv) {
   CreateCarnetDatabase(path, kRows);
   long long sink = 0;
   int pages = 0;
-  std::vector<double> prepare, read, ratios;
+  TPairs fromClosed, overOpen;
   {
     TCarnetQuery open(path);
     TListReport list(open.Query);
     pages = list.Prepare();  // warm
     sink += ReadRows(open.Query);
+    auto prepare = [&](bool reopen) {
+      if (reopen) open.Query.Close();
+      return Milliseconds([&] { pages = list.Prepare(); });
+    };
+    auto read = [&](bool reopen) {
+      if (reopen) open.Query.Close();
+      return Milliseconds([&] {
+        open.Query.Open();
+        sink += ReadRows(open.Query);
+      });
+    };
     for (int i = 0; i < kPairs; ++i) {
-      double p = 0, r = 0;
-      auto timePrepare = [&] { p = Milliseconds([&] { pages = list.Prepare(); }); };
-      auto timeRead = [&] { r = Milliseconds([&] { sink += ReadRows(open.Query); }); };
-      if (i % 2 == 0) {
-        timePrepare();
-        timeRead();
-      } else {
-        timeRead();
-        timePrepare();
+      // Each kind of pair in both orders, and the two kinds in turn.
+      for (bool reopen : {i % 2 == 0, i % 2 != 0}) {
+        double p = 0, r = 0;
+        if ((i / 2) % 2 == 0) {
+          p = prepare(reopen);
+          r = read(reopen);
+        } else {
+          r = read(reopen);
+          p = prepare(reopen);
+        }
+        (reopen ? fromClosed : overOpen).Add(p, r);
       }
-      prepare.push_back(p);
-      read.push_back(r);
-      ratios.push_back(p / r);
     }
   }
   DeleteFile(path);
   std::printf("rows                           %8d\n", kRows);
   std::printf("report pages                   %8d\n", pages);
-  std::printf("preparing                      %8.1f ms median (%.0f pages/s)\n", Median(prepare),
-              pages / Median(prepare) * 1000);
-  std::printf("bare read                      %8.1f ms median\n", Median(read));
-  std::printf(
-      "preparing / bare read          %8.2fx median of %d alternating pairs"
-      "  (min %.2fx, max %.2fx)\n",
-      Median(ratios), kPairs, *std::min_element(ratios.begin(), ratios.end()),
-      *std::max_element(ratios.begin(), ratios.end()));
+  fromClosed.Print("from the closed query", pages);
+  overOpen.Print("over the open query", pages);
   std::printf("(%lld)\n", sink);
 }
