@@ -42,7 +42,10 @@ void ClearReferences(TPersistent* instance, TComponent* component, int depth) {
   }
 }
 
-void PrefetchForDestruction(const std::vector<TComponent*>& components) {
+// Inlined by force: out of line, the compiler takes a function that does nothing but prefetch for
+// one without effect and drops every call to it.
+[[gnu::always_inline]] inline void PrefetchForDestruction(
+    const std::vector<TComponent*>& components) {
   // A tree larger than the caches is read from memory as it is freed, one object after another
   // at the speed of the memory's latency. Asking early for what the destructors will touch (the
   // first lines of an object a few places ahead, and the name of one half as far, whose pointer
