@@ -13,7 +13,7 @@
 #include "base/formatsettings.h"
 #include "base/strutils.h"
 #include "base/vectorutils.h"
-#include "report/frxBlockPool.h"
+#include "base/blockpool.h"
 #include "report/frxBands.h"
 #include "report/frxDataSet.h"
 #include "report/frxDiffText.h"
@@ -108,7 +108,7 @@ void* TfrxComponent::operator new(size_t size) {
 #ifdef __SANITIZE_ADDRESS__
   return ::operator new(size);
 #else
-  return ReportObjectPool().Allocate(size);
+  return BlockPool().Allocate(size);
 #endif
 }
 
@@ -116,7 +116,7 @@ void TfrxComponent::operator delete(void* block) {
 #ifdef __SANITIZE_ADDRESS__
   ::operator delete(block);
 #else
-  ReportObjectPool().Release(block);
+  BlockPool().Release(block);
 #endif
 }
 

@@ -1,8 +1,9 @@
-// Slabs of equal blocks for report objects: each block carries its slab, so freeing it is a push
-// on that slab's free list.
-#include "report/frxBlockPool.h"
+// Slabs of equal blocks: each block carries its slab, so freeing it is a push on that slab's free
+// list.
+#include "base/blockpool.h"
 
 #include <cstddef>
+#include <cstdlib>
 #include <functional>
 #include <new>
 
@@ -14,6 +15,12 @@ namespace {
 struct alignas(std::max_align_t) TBlockHeader {
   void* Slab;
 };
+
+void* FromHeap(size_t size) {
+  void* memory = std::malloc(size);
+  if (memory == nullptr) throw std::bad_alloc();
+  return memory;
+}
 
 TBlockHeader* HeaderOf(void* block) {
   return reinterpret_cast<TBlockHeader*>(static_cast<char*>(block) - sizeof(TBlockHeader));
@@ -44,7 +51,7 @@ T* SortedByAddress(T* list) {
 
 }  // namespace
 
-struct TfrxBlockPool::TSlab {
+struct TBlockPool::TSlab {
   TSlab* Prev = nullptr;
   TSlab* Next = nullptr;
   char* Free = nullptr;  // freed blocks, linked through their first bytes
@@ -68,18 +75,18 @@ struct TfrxBlockPool::TSlab {
   bool Full() const { return Free == nullptr && Carved + BlockSize > kSlabSize; }
 };
 
-TfrxBlockPool::~TfrxBlockPool() {
+TBlockPool::~TBlockPool() {
   while (FKept != nullptr) {
     TSlab* slab = FKept;
     FKept = slab->Next;
-    ::operator delete(slab);
+    std::free(slab);
   }
 }
 
-void* TfrxBlockPool::Allocate(size_t size) {
+void* TBlockPool::Allocate(size_t size) {
   static_assert(sizeof(TBlockHeader) % kGranule == 0);
   if (size > kLargestPooled) {
-    auto header = static_cast<TBlockHeader*>(::operator new(sizeof(TBlockHeader) + size));
+    auto header = static_cast<TBlockHeader*>(FromHeap(sizeof(TBlockHeader) + size));
     header->Slab = nullptr;
     return header + 1;
   }
@@ -102,12 +109,12 @@ void* TfrxBlockPool::Allocate(size_t size) {
   return header + 1;
 }
 
-void TfrxBlockPool::Release(void* block) {
+void TBlockPool::Release(void* block) {
   if (block == nullptr) return;
   TBlockHeader* header = HeaderOf(block);
   auto slab = static_cast<TSlab*>(header->Slab);
   if (slab == nullptr) {
-    ::operator delete(header);
+    std::free(header);
     return;
   }
   std::lock_guard lock(FLock);
@@ -122,23 +129,23 @@ void TfrxBlockPool::Release(void* block) {
   }
 }
 
-size_t TfrxBlockPool::SlabCount() const {
+size_t TBlockPool::SlabCount() const {
   std::lock_guard lock(FLock);
   return FSlabCount;
 }
 
-size_t TfrxBlockPool::KeptSlabCount() const {
+size_t TBlockPool::KeptSlabCount() const {
   std::lock_guard lock(FLock);
   return FKeptCount;
 }
 
-TfrxBlockPool::TSlab* TfrxBlockPool::NewSlab(size_t sizeClass) {
+TBlockPool::TSlab* TBlockPool::NewSlab(size_t sizeClass) {
   TSlab* slab = FKept;
   if (slab != nullptr) {
     FKept = slab->Next;
     --FKeptCount;
   } else {
-    slab = new (::operator new(kSlabSize)) TSlab;
+    slab = new (FromHeap(kSlabSize)) TSlab;
     ++FSlabCount;
   }
   slab->Carve(sizeClass);
@@ -146,14 +153,14 @@ TfrxBlockPool::TSlab* TfrxBlockPool::NewSlab(size_t sizeClass) {
   return slab;
 }
 
-void TfrxBlockPool::Keep(TSlab* slab) {
+void TBlockPool::Keep(TSlab* slab) {
   slab->Next = FKept;
   FKept = slab;
   ++FKeptCount;
   if (FKeptCount > kMostKept) HandBackKept();
 }
 
-void TfrxBlockPool::HandBackKept() {
+void TBlockPool::HandBackKept() {
   // Half stay, so that sweeps come in batches, not one per slab. The highest addresses stay and
   // the rest go back lowest first: the Windows heap decommits free space that reaches the end of
   // one of its regions, a costly system call, and space handed back under slabs still held stays
@@ -167,14 +174,14 @@ void TfrxBlockPool::HandBackKept() {
   last->Next = nullptr;
   while (lowest != nullptr) {
     TSlab* next = lowest->Next;
-    ::operator delete(lowest);
+    std::free(lowest);
     lowest = next;
     --FKeptCount;
     --FSlabCount;
   }
 }
 
-void TfrxBlockPool::Unlink(TSlab* slab) {
+void TBlockPool::Unlink(TSlab* slab) {
   TSlab*& head = FPartial[slab->SizeClass];
   if (slab->Prev != nullptr)
     slab->Prev->Next = slab->Next;
@@ -185,7 +192,7 @@ void TfrxBlockPool::Unlink(TSlab* slab) {
   slab->Listed = false;
 }
 
-void TfrxBlockPool::PushFront(TSlab* slab) {
+void TBlockPool::PushFront(TSlab* slab) {
   TSlab*& head = FPartial[slab->SizeClass];
   slab->Prev = nullptr;
   slab->Next = head;
@@ -194,9 +201,10 @@ void TfrxBlockPool::PushFront(TSlab* slab) {
   slab->Listed = true;
 }
 
-TfrxBlockPool& ReportObjectPool() {
-  // Never destroyed: a report held in a static object may free its objects after every other
-  // static object is gone.
-  static TfrxBlockPool* const pool = new TfrxBlockPool;
+TBlockPool& BlockPool() {
+  // Never destroyed: a static object may free its blocks after every other static object is
+  // gone. Made in place, since `operator new` may itself come here.
+  alignas(TBlockPool) static unsigned char storage[sizeof(TBlockPool)];
+  static TBlockPool* const pool = new (storage) TBlockPool;
   return *pool;
 }

@@ -1,5 +1,7 @@
-// TfrxBlockPool: memory for report objects, carved in blocks of one size from slabs of 64 KB,
-// so that a report of many thousand objects is freed without the general heap's work per block.
+// TBlockPool: small blocks carved in blocks of one size from slabs of 64 KB, so that many
+// thousand blocks (a large report's objects and their texts) are freed without the general heap's
+// work per block. Report objects come from it in every build; in the Windows build so does every
+// block of `operator new` (heap_win.cpp).
 #pragma once
 
 #include <cstddef>
@@ -12,9 +14,9 @@
 // once: handing slabs back one by one as a large report is freed cost the Windows heap a merge and
 // often a decommit each. At most kMostKept slabs are kept; past that, half of them go back to the
 // heap in one sweep, so a process does not hold its peak after its reports go.
-// Blocks are aligned like `operator new`; sizes above kLargestPooled come from the heap.
-// Safe to use from several threads.
-class TfrxBlockPool {
+// Blocks are aligned like `operator new`; sizes above kLargestPooled come from the C heap, as do
+// the slabs, so the pool can itself stand behind `operator new`. Safe to use from several threads.
+class TBlockPool {
  public:
   static constexpr size_t kSlabSize = 64 * 1024;
   static constexpr size_t kLargestPooled = 4096;
@@ -22,12 +24,13 @@ class TfrxBlockPool {
   // without the heap.
   static constexpr size_t kMostKept = 64;
 
-  TfrxBlockPool() = default;
-  TfrxBlockPool(const TfrxBlockPool&) = delete;
-  TfrxBlockPool& operator=(const TfrxBlockPool&) = delete;
+  TBlockPool() = default;
+  TBlockPool(const TBlockPool&) = delete;
+  TBlockPool& operator=(const TBlockPool&) = delete;
   // Every block must have been released.
-  ~TfrxBlockPool();
+  ~TBlockPool();
 
+  // Throws std::bad_alloc when the heap has no memory left.
   void* Allocate(size_t size);
   // A block this pool allocated.
   void Release(void* block);
@@ -56,5 +59,5 @@ class TfrxBlockPool {
   size_t FSlabCount = 0;
 };
 
-// The pool report objects come from.
-TfrxBlockPool& ReportObjectPool();
+// The process's pool.
+TBlockPool& BlockPool();

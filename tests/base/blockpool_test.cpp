@@ -1,6 +1,6 @@
-// The report objects' block pool: blocks that never overlap, empty slabs kept within a bound and
+// The block pool: blocks that never overlap, empty slabs kept within a bound and
 // the rest handed back, and several threads at once.
-#include "report/frxBlockPool.h"
+#include "base/blockpool.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ struct TBlock {
 };
 
 // Fills each block with its own byte, so that overlapping blocks show as a wrong byte.
-TBlock Take(TfrxBlockPool& pool, size_t size, unsigned char fill) {
+TBlock Take(TBlockPool& pool, size_t size, unsigned char fill) {
   auto data = static_cast<unsigned char*>(pool.Allocate(size));
   std::memset(data, fill, size);
   return {data, size, fill};
@@ -33,7 +33,7 @@ bool Intact(const TBlock& block) {
 }
 
 // Blocks of one size until the pool holds the given number of slabs.
-std::vector<void*> FillSlabs(TfrxBlockPool& pool, size_t size, size_t slabs) {
+std::vector<void*> FillSlabs(TBlockPool& pool, size_t size, size_t slabs) {
   std::vector<void*> blocks;
   while (pool.SlabCount() < slabs || pool.KeptSlabCount() > 0)
     blocks.push_back(pool.Allocate(size));
@@ -43,7 +43,7 @@ std::vector<void*> FillSlabs(TfrxBlockPool& pool, size_t size, size_t slabs) {
 }  // namespace
 
 TEST(BlockPool, BlocksOfEverySizeAreAlignedAndApart) {
-  TfrxBlockPool pool;
+  TBlockPool pool;
   std::vector<TBlock> blocks;
   // Sizes around the granule, the largest pooled size and beyond it, many of each so that every
   // size fills more than one slab.
@@ -66,8 +66,8 @@ TEST(BlockPool, BlocksOfEverySizeAreAlignedAndApart) {
 }
 
 TEST(BlockPool, EmptySlabsAreKeptForAnySizeUpToABound) {
-  const size_t most = TfrxBlockPool::kMostKept;
-  TfrxBlockPool pool;
+  const size_t most = TBlockPool::kMostKept;
+  TBlockPool pool;
   // A report's worth of objects freed while a smaller one lives, from both ends: the empty slabs
   // kept never pass the bound.
   std::vector<void*> live = FillSlabs(pool, 100, 10);
@@ -92,13 +92,13 @@ TEST(BlockPool, EmptySlabsAreKeptForAnySizeUpToABound) {
 
   // Making and freeing one block at a time takes no slab, and large blocks take none.
   for (int i = 0; i < 100; ++i) pool.Release(pool.Allocate(512));
-  pool.Release(pool.Allocate(TfrxBlockPool::kLargestPooled + 1));
+  pool.Release(pool.Allocate(TBlockPool::kLargestPooled + 1));
   EXPECT_EQ(pool.SlabCount(), held);
 }
 
 TEST(BlockPool, TheEmptySlabsKeptAreTheHighest) {
-  const size_t most = TfrxBlockPool::kMostKept;
-  TfrxBlockPool pool;
+  const size_t most = TBlockPool::kMostKept;
+  TBlockPool pool;
   // A report's objects, and the first block of each slab they fill.
   std::vector<void*> blocks;
   std::vector<std::uintptr_t> firsts;
@@ -122,7 +122,7 @@ TEST(BlockPool, TheEmptySlabsKeptAreTheHighest) {
 }
 
 TEST(BlockPool, ThreadsAllocatingAndFreeingAtOnceKeepTheirBlocks) {
-  TfrxBlockPool pool;
+  TBlockPool pool;
   std::vector<std::thread> threads;
   std::vector<int> damaged(4, 0);
   for (int t = 0; t < 4; ++t)
@@ -147,5 +147,5 @@ TEST(BlockPool, ThreadsAllocatingAndFreeingAtOnceKeepTheirBlocks) {
   for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(damaged, std::vector<int>(4, 0));
   EXPECT_EQ(pool.SlabCount(), pool.KeptSlabCount());
-  EXPECT_LE(pool.SlabCount(), TfrxBlockPool::kMostKept);
+  EXPECT_LE(pool.SlabCount(), TBlockPool::kMostKept);
 }
