@@ -1,7 +1,6 @@
 // TBlockPool: small blocks carved in blocks of one size from slabs of 64 KB, so that many
 // thousand blocks (a large report's objects and their texts) are freed without the general heap's
-// work per block. Report objects come from it in every build; in the Windows build so does every
-// block of `operator new` (heap_win.cpp).
+// work per block. Every block of `operator new` comes from it (heap.cpp).
 #pragma once
 
 #include <cstddef>

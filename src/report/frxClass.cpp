@@ -13,7 +13,6 @@
 #include "base/formatsettings.h"
 #include "base/strutils.h"
 #include "base/vectorutils.h"
-#include "base/blockpool.h"
 #include "report/frxBands.h"
 #include "report/frxDataSet.h"
 #include "report/frxDiffText.h"
@@ -100,24 +99,6 @@ TfrxComponent::TfrxComponent(TComponent* owner)
 TfrxComponent::~TfrxComponent() {
   WriteParent(nullptr);
   Clear();
-}
-
-// Under the address sanitizer every object comes from the heap on its own, so that a freed object
-// used again, or one never freed, is still reported.
-void* TfrxComponent::operator new(size_t size) {
-#ifdef __SANITIZE_ADDRESS__
-  return ::operator new(size);
-#else
-  return BlockPool().Allocate(size);
-#endif
-}
-
-void TfrxComponent::operator delete(void* block) {
-#ifdef __SANITIZE_ADDRESS__
-  ::operator delete(block);
-#else
-  BlockPool().Release(block);
-#endif
 }
 
 void TfrxComponent::SetName(const String& newName) {

@@ -63,10 +63,6 @@ class TfrxComponent : public TComponent {
   // becomes its child; any other owner is the framework owner and there is no parent.
   explicit TfrxComponent(TComponent* owner);
   ~TfrxComponent() override;
-  // Report objects come from the block pool (base/blockpool.h) in every build.
-  static void* operator new(size_t size);
-  static void operator delete(void* block);
-
   void SetName(const String& newName) override;
 
   // Tree

@@ -1,5 +1,6 @@
-// The Windows build's `operator new`: small blocks made by any code, the standard library's
-// included, come from the block pool, and large ones from the heap beside it.
+// `operator new`: small blocks made by any code, the standard library's included, come from the
+// block pool, and large ones from the heap beside it. (Host tests run under the address
+// sanitizer, which keeps the heap to itself.)
 #include "base/blockpool.h"
 
 #include <gtest/gtest.h>
