@@ -80,7 +80,7 @@ void FillCachesWithOtherData() {
 // mostly not; after other work neither is, and the ratio shows how the free itself grows.
 double FreeTime(int objects, bool afterOtherWork) {
   std::vector<double> times;
-  for (int run = 0; run < 5; ++run) {
+  for (int run = 0; run < 11; ++run) {
     auto report = new TfrxReport(nullptr);
     Build(*report, objects);
     if (afterOtherWork) FillCachesWithOtherData();
