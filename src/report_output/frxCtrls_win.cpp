@@ -46,6 +46,14 @@ void TfrxScrollWin::WriteScrollInfo(const TfrxScrollAxis& axis, int bar) {
   info.nPage = static_cast<UINT>(axis.Page);
   info.nPos = axis.Position;
   info.nTrackPos = axis.Position;
+  // Writing a bar redraws it even when nothing changed, some milliseconds under Wine, and a
+  // preview being filled writes its bars again at every page count it shows.
+  SCROLLINFO current{};
+  current.cbSize = sizeof current;
+  current.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  if (::FlatSB_GetScrollInfo(FHandle, bar, &current) && current.nMin == info.nMin &&
+      current.nMax == info.nMax && current.nPage == info.nPage && current.nPos == info.nPos)
+    return;
   ::FlatSB_SetScrollInfo(FHandle, bar, &info, TRUE);
 }
 

@@ -51,6 +51,15 @@ TEST(FlatScrollWindow, PositionsAreClampedAndShownOnTheBars) {
   EXPECT_EQ(info.nMax, 500);
   EXPECT_EQ(info.nPage, 200u);
   EXPECT_EQ(info.nPos, 300);
+  // Unchanged values are not written again; values changed on the bar behind the window's back
+  // are.
+  SCROLLINFO other{};
+  other.cbSize = sizeof other;
+  other.fMask = SIF_RANGE;
+  other.nMax = 77;
+  ::FlatSB_SetScrollInfo(win->Handle(), SB_HORZ, &other, FALSE);
+  win->SetHorzRange(500);
+  EXPECT_EQ(BarInfo(win->Handle(), SB_HORZ).nMax, 500);
   // A page larger than the range: position 0 and a bar maximum of 0.
   win->SetVertPage(800);
   win->SetVertRange(500);
