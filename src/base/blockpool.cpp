@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <cstdlib>
 #include <functional>
+#include <mutex>
 #include <new>
+#include <thread>
 
 namespace {
 
@@ -74,6 +76,10 @@ struct TBlockPool::TSlab {
   }
   bool Full() const { return Free == nullptr && Carved + BlockSize > kSlabSize; }
 };
+
+void TBlockPool::TSpinLock::WaitUntilFree() const noexcept {
+  while (FHeld.load(std::memory_order_relaxed)) std::this_thread::yield();
+}
 
 TBlockPool::~TBlockPool() {
   while (FKept != nullptr) {

@@ -3,8 +3,8 @@
 // work per block. Every block of `operator new` comes from it (heap.cpp).
 #pragma once
 
+#include <atomic>
 #include <cstddef>
-#include <mutex>
 
 // A general heap frees each block by merging it with free neighbours, and later walks the small
 // blocks freed beside it once more: for a report larger than the caches that second walk reads
@@ -49,7 +49,22 @@ class TBlockPool {
   void Keep(TSlab* slab);
   void HandBackKept();
 
-  mutable std::mutex FLock;
+  // Held for a few instructions at a time, at every block made or freed: a lock of the threads
+  // library cost a tenth of freeing a large report.
+  class TSpinLock {
+   public:
+    void lock() noexcept {
+      while (FHeld.exchange(true, std::memory_order_acquire)) WaitUntilFree();
+    }
+    void unlock() noexcept { FHeld.store(false, std::memory_order_release); }
+
+   private:
+    void WaitUntilFree() const noexcept;
+
+    std::atomic<bool> FHeld{false};
+  };
+
+  mutable TSpinLock FLock;
   // Per size class, the slabs with a free block and a block in use; a full slab is in no list.
   TSlab* FPartial[kClasses] = {};
   // Empty slabs, linked through Next.
