@@ -1,6 +1,7 @@
 // TBlockPool: small blocks carved in blocks of one size from slabs of 64 KB, so that many
 // thousand blocks (a large report's objects and their texts) are freed without the general heap's
-// work per block. Every block of `operator new` comes from it (heap.cpp).
+// work per block. Every block of `operator new` comes from it outside the address sanitizer
+// (heap.cpp).
 #pragma once
 
 #include <atomic>
