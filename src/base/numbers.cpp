@@ -203,11 +203,15 @@ std::int64_t CheckedInt64(Extended integral) {
 
 }  // namespace
 
+// Halves go to the even neighbour: the processor's rounding to nearest, which nothing in the
+// program changes. Drawing a report page rounds some 8,000 coordinates: finding the even
+// neighbour by a remainder took a call each, and converting a long double to an integer switches
+// the x87 unit's rounding twice, which cost more than all the rest; an integral value below 2^53
+// goes through a double exactly, and that conversion switches nothing.
 std::int64_t Round(Extended value) {
-  Extended floor = std::floor(value);
-  Extended diff = value - floor;  // exact: both lie within one binade step
-  if (diff > 0.5L || (diff == 0.5L && std::fmod(floor, 2.0L) != 0)) floor += 1;
-  return CheckedInt64(floor);
+  const Extended rounded = std::rint(value);
+  if (std::fabs(rounded) < 0x1p53L) return static_cast<std::int64_t>(static_cast<double>(rounded));
+  return CheckedInt64(rounded);
 }
 
 std::int64_t Trunc(Extended value) { return CheckedInt64(std::trunc(value)); }

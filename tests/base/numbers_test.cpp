@@ -78,6 +78,8 @@ TEST_F(Numbers, RoundHalvesToEvenAndTruncTowardZero) {
       {-0.5, 0, 0},    {1e15 + 0.5, 1000000000000000, 1000000000000000},
       {4503599627370497.0L, 4503599627370497, 4503599627370497},
       {1e18, 1000000000000000000, 1000000000000000000},
+      // Closer to the half than a double can tell: rounded in full precision.
+      {std::nextafter(3.5L, 0.0L), 3, 3},  {std::nextafter(-3.5L, 0.0L), -3, -3},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Round(c.value), c.round) << static_cast<double>(c.value);
@@ -87,6 +89,7 @@ TEST_F(Numbers, RoundHalvesToEvenAndTruncTowardZero) {
   EXPECT_EQ(Int(-2.7), -2.0L);
   EXPECT_EQ(Frac(2.75), 0.75L);
   EXPECT_THROW(Round(1e19), EInvalidOp);
+  EXPECT_THROW(Round(std::numeric_limits<Extended>::quiet_NaN()), EInvalidOp);
   EXPECT_THROW(Trunc(std::numeric_limits<double>::quiet_NaN()), EInvalidOp);
 }
 
