@@ -194,25 +194,25 @@ namespace {
 // 2^63 as an exact long double: the first value outside the 64-bit range.
 constexpr Extended kTwo63 = 9223372036854775808.0L;
 
+// Converting a long double to an integer switches the x87 unit's rounding twice, which costs
+// more than the rest of rounding a coordinate; an integral value below 2^53 goes through a double
+// exactly, and that conversion switches nothing.
+[[noreturn]] void ThrowInvalidOp() { throw EInvalidOp(u"Invalid floating point operation"); }
+
+// Small enough to be inlined: a long double passed to a call goes through memory.
 std::int64_t CheckedInt64(Extended integral) {
-  if (!(integral >= -kTwo63 && integral < kTwo63)) {
-    throw EInvalidOp(u"Invalid floating point operation");
-  }
+  if (std::fabs(integral) < 0x1p53L)
+    return static_cast<std::int64_t>(static_cast<double>(integral));
+  if (!(integral >= -kTwo63 && integral < kTwo63)) ThrowInvalidOp();
   return static_cast<std::int64_t>(integral);
 }
 
 }  // namespace
 
 // Halves go to the even neighbour: the processor's rounding to nearest, which nothing in the
-// program changes. Drawing a report page rounds some 8,000 coordinates: finding the even
-// neighbour by a remainder took a call each, and converting a long double to an integer switches
-// the x87 unit's rounding twice, which cost more than all the rest; an integral value below 2^53
-// goes through a double exactly, and that conversion switches nothing.
-std::int64_t Round(Extended value) {
-  const Extended rounded = std::rint(value);
-  if (std::fabs(rounded) < 0x1p53L) return static_cast<std::int64_t>(static_cast<double>(rounded));
-  return CheckedInt64(rounded);
-}
+// program changes (drawing a report page rounds some 8,000 coordinates; finding the even
+// neighbour by a remainder took a call each).
+std::int64_t Round(Extended value) { return CheckedInt64(std::rint(value)); }
 
 std::int64_t Trunc(Extended value) { return CheckedInt64(std::trunc(value)); }
 
