@@ -194,12 +194,13 @@ namespace {
 // 2^63 as an exact long double: the first value outside the 64-bit range.
 constexpr Extended kTwo63 = 9223372036854775808.0L;
 
+// Out of line, so that the checked conversion stays small enough to be inlined: a long double
+// passed to a call goes through memory.
+[[noreturn]] void ThrowInvalidOp() { throw EInvalidOp(u"Invalid floating point operation"); }
+
 // Converting a long double to an integer switches the x87 unit's rounding twice, which costs
 // more than the rest of rounding a coordinate; an integral value below 2^53 goes through a double
 // exactly, and that conversion switches nothing.
-[[noreturn]] void ThrowInvalidOp() { throw EInvalidOp(u"Invalid floating point operation"); }
-
-// Small enough to be inlined: a long double passed to a call goes through memory.
 std::int64_t CheckedInt64(Extended integral) {
   if (std::fabs(integral) < 0x1p53L)
     return static_cast<std::int64_t>(static_cast<double>(integral));
