@@ -50,6 +50,17 @@ void Distribute(std::vector<std::int32_t>& values, std::int32_t a, std::int32_t 
 
 bool IsSpace(Char c) { return c == u' ' || c == 0x00A0; }
 
+// The sine and cosine of a text's rotation in degrees. Most texts are not turned, and theirs are
+// exact without the two calls (made for every line drawn).
+struct TTurn {
+  Extended Sine, Cosine;
+};
+TTurn TurnOf(int degrees) {
+  if (degrees == 0) return {0, 1};
+  const Extended angle = degrees * std::numbers::pi_v<Extended> / 180;
+  return {std::sin(angle), std::cos(angle)};
+}
+
 }  // namespace
 
 // The resolution of a printer's canvas: its printer's, else its device context's.
@@ -106,8 +117,7 @@ void TfrxDrawText::DrawText(TCanvas* canvas, TfrxHAlign hAlign, TfrxVAlign vAlig
   std::vector<std::int32_t> gaps(static_cast<size_t>(n), step);
   if (FWysiwyg && n > 1) Distribute(gaps, 0, n - 2, total - n * step);
 
-  const Extended angle = FRotation * std::numbers::pi_v<Extended> / 180;
-  const Extended sine = std::sin(angle), cosine = std::cos(angle);
+  const auto [sine, cosine] = TurnOf(FRotation);
   const Extended c = std::fabs(cosine), s = std::fabs(sine);
   const TRect& rc = FScaledRect;
   Extended e = total;
@@ -199,8 +209,7 @@ void TfrxDrawText::DrawTextLine(TCanvas* canvas, int line, int x, int y, int wid
   else
     m = R(w600 / LayoutScale * FScaleX);
 
-  const Extended angle = FRotation * std::numbers::pi_v<Extended> / 180;
-  const Extended sine = std::sin(angle), cosine = std::cos(angle);
+  const auto [sine, cosine] = TurnOf(FRotation);
   std::int32_t spaces = 0;
   for (Char ch : text) spaces += IsSpace(ch) ? 1 : 0;
   if (hAlign == haBlock && spaces == 0) hAlign = haLeft;
