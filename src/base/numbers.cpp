@@ -215,6 +215,14 @@ std::int64_t CheckedInt64(Extended integral) {
 // neighbour by a remainder took a call each).
 std::int64_t Round(Extended value) { return CheckedInt64(std::rint(value)); }
 
+// Not lround: a call that switches the x87 unit's rounding. A half, where the two roundings part,
+// moves away from zero exactly.
+std::int64_t RoundAway(Extended value) {
+  Extended nearest = std::rint(value);
+  if (std::fabs(value - nearest) == 0.5L) nearest = value + std::copysign(0.5L, value);
+  return CheckedInt64(nearest);
+}
+
 std::int64_t Trunc(Extended value) { return CheckedInt64(std::trunc(value)); }
 
 Extended Int(Extended value) { return std::trunc(value); }

@@ -43,9 +43,11 @@ bool RoundsToFinite(Extended value) {
   const Extended halfStep = std::ldexp(1.0L, Limits::max_exponent - Limits::digits - 1);
   return std::fabs(value) < static_cast<Extended>(Limits::max()) + halfStep;
 }
-// To the nearest integer, halves to the even neighbour; Trunc toward zero. Both raise EInvalidOp
-// for values outside the 64-bit range and for NaN.
+// To the nearest integer: Round takes halves to the even neighbour, RoundAway away from zero (as
+// the C library's lround); Trunc goes toward zero. All raise EInvalidOp for values outside the
+// 64-bit range and for NaN.
 std::int64_t Round(Extended value);
+std::int64_t RoundAway(Extended value);
 std::int64_t Trunc(Extended value);
 Extended Int(Extended value);   // integral part, toward zero
 Extended Frac(Extended value);  // value - Int(value)

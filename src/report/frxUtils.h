@@ -39,15 +39,8 @@ class TfrxRectArea {
 
 // A measure in whole units: halves to the even neighbour, as Round does...
 inline int frxRoundToInt(Extended x) { return static_cast<int>(Round(x)); }
-// ...or away from zero, as the preview's pixels are placed. Not `lround`: a call that switches the
-// x87 unit's rounding, four times for every object a page draws. A half, where the two roundings
-// part, is moved away from zero exactly; the integral result goes through a double, which is exact
-// and switches nothing.
-inline int frxRoundAwayToInt(Extended x) {
-  Extended nearest = std::rint(x);
-  if (std::fabs(x - nearest) == 0.5L) nearest = x + std::copysign(0.5L, x);
-  return static_cast<int>(static_cast<double>(nearest));
-}
+// ...or away from zero, as the preview's pixels are placed.
+inline int frxRoundAwayToInt(Extended x) { return static_cast<int>(RoundAway(x)); }
 
 Extended Max(Extended a, Extended b);
 Extended Min(Extended a, Extended b);

@@ -68,27 +68,30 @@ TEST_F(Numbers, Int64FromTextAndIntegersToText) {
   EXPECT_EQ(IntToHex(std::int64_t{-1}, 1), u"FFFFFFFFFFFFFFFF");
 }
 
-TEST_F(Numbers, RoundHalvesToEvenAndTruncTowardZero) {
+TEST_F(Numbers, RoundHalvesToEvenOrAwayAndTruncTowardZero) {
   struct Case {
     Extended value;
-    std::int64_t round, trunc;
+    std::int64_t round, away, trunc;
   } cases[] = {
-      {2.5, 2, 2},     {3.5, 4, 3},      {-2.5, -2, -2},   {-3.5, -4, -3},
-      {0.5, 0, 0},     {1.5, 2, 1},      {2.4999, 2, 2},   {-2.7, -3, -2},
-      {-0.5, 0, 0},    {1e15 + 0.5, 1000000000000000, 1000000000000000},
-      {4503599627370497.0L, 4503599627370497, 4503599627370497},
-      {1e18, 1000000000000000000, 1000000000000000000},
+      {2.5, 2, 3, 2},       {3.5, 4, 4, 3},     {-2.5, -2, -3, -2},  {-3.5, -4, -4, -3},
+      {0.5, 0, 1, 0},       {1.5, 2, 2, 1},     {2.4999, 2, 2, 2},   {-2.7, -3, -3, -2},
+      {-0.5, 0, -1, 0},     {1e15 + 0.5, 1000000000000000, 1000000000000001, 1000000000000000},
+      {4503599627370497.0L, 4503599627370497, 4503599627370497, 4503599627370497},
+      {1e18, 1000000000000000000, 1000000000000000000, 1000000000000000000},
       // Closer to the half than a double can tell: rounded in full precision.
-      {std::nextafter(3.5L, 0.0L), 3, 3},  {std::nextafter(-3.5L, 0.0L), -3, -3},
+      {std::nextafter(3.5L, 0.0L), 3, 3, 3},  {std::nextafter(-3.5L, 0.0L), -3, -3, -3},
+      {std::nextafter(2.5L, 3.0L), 3, 3, 2},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Round(c.value), c.round) << static_cast<double>(c.value);
+    EXPECT_EQ(RoundAway(c.value), c.away) << static_cast<double>(c.value);
     EXPECT_EQ(Trunc(c.value), c.trunc) << static_cast<double>(c.value);
   }
   EXPECT_EQ(Int(2.7), 2.0L);
   EXPECT_EQ(Int(-2.7), -2.0L);
   EXPECT_EQ(Frac(2.75), 0.75L);
   EXPECT_THROW(Round(1e19), EInvalidOp);
+  EXPECT_THROW(RoundAway(-1e19), EInvalidOp);
   EXPECT_THROW(Round(std::numeric_limits<Extended>::quiet_NaN()), EInvalidOp);
   EXPECT_THROW(Trunc(std::numeric_limits<double>::quiet_NaN()), EInvalidOp);
 }

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "base/formatsettings.h"
 #include "base/text_fixtures.h"
 
@@ -32,24 +30,6 @@ TEST(RectArea, OverlapNeedsMoreThanTheTolerance) {
 TEST(Numbers, QuantizeKeepsEightDecimals) {
   EXPECT_NEAR(static_cast<double>(QuantizeTo8Decimals(210.000000004L)), 210.0, 1e-12);
   EXPECT_NEAR(static_cast<double>(QuantizeTo8Decimals(297.123456789L)), 297.12345679, 1e-12);
-}
-
-TEST(Numbers, RoundingToWholeUnitsTakesHalvesToEvenOrAwayFromZero) {
-  struct TCase {
-    Extended Value;
-    int Even, Away;
-  };
-  const TCase cases[] = {
-      {0, 0, 0},         {0.5L, 0, 1},      {-0.5L, 0, -1},  {1.5L, 2, 2},   {2.5L, 2, 3},
-      {-2.5L, -2, -3},   {3.7L, 4, 4},      {-3.7L, -4, -4}, {0.49L, 0, 0},  {1e9L + 0.5L, 1000000000, 1000000001},
-      // A step from the half, closer than a double can tell: not a half.
-      {std::nextafter(2.5L, 0.0L), 2, 2}, {std::nextafter(-2.5L, 0.0L), -2, -2},
-      {std::nextafter(2.5L, 3.0L), 3, 3},
-  };
-  for (const TCase& c : cases) {
-    EXPECT_EQ(frxRoundToInt(c.Value), c.Even) << static_cast<double>(c.Value);
-    EXPECT_EQ(frxRoundAwayToInt(c.Value), c.Away) << static_cast<double>(c.Value);
-  }
 }
 
 TEST(Numbers, EitherSeparatorReadsInEitherLocale) {
