@@ -186,7 +186,8 @@ bool CanShowHotState(const TsCommonData* data, bool applyHoverRules) {
   if (data == nullptr) return false;
   TsSkinManager* manager = data->ReadSkinManager();
   if (manager == nullptr || data->SkinIndex < 0 || data->BorderIndex < 0) return false;
-  if (applyHoverRules && KindInSet(TKindSet::NoHover, data->COC)) return false;
+  // Edits, lists and the like light up by the focus alone, never under the mouse.
+  if (applyHoverRules && KindInSet(TKindSet::FocusHot, data->COC)) return false;
   if (applyHoverRules && manager->Options()->GetBoolOption(TacOptions::NoMouseHover))
     return false;
   const bool frames = manager->IsValidImgIndex(data->BorderIndex) &&

@@ -223,4 +223,23 @@ TEST_F(Handlers, ASectionWithoutHoverStatesNeverLooksHot) {
   EXPECT_TRUE(CanShowHotState(data, false));
 }
 
+TEST_F(Handlers, OnlyKindsLitByTheFocusAloneAreNeverHotUnderTheMouse) {
+  TForm form(nullptr);
+  auto* control = new TEdit(&form);
+  control->SetParent(&form);
+  auto handler = Attach(control->Handle(), control);
+  TsCommonData* data = handler->SkinData;
+  data->BorderIndex = manager->MakeNewItem(edit, u"BORDERS", u"EDIT", itisaBorder,
+                                           TRect{0, 0, 12, 12}, 1, 0, 1);
+  const auto focusOnly = [](int kind) {
+    return (kind >= 2 && kind <= 18) || (kind >= 76 && kind <= 85) ||
+           (kind >= 132 && kind <= 140) || kind == 231;
+  };
+  for (int kind = 0; kind < 256; ++kind) {
+    data->COC = kind;
+    EXPECT_EQ(CanShowHotState(data, true), !focusOnly(kind)) << "kind " << kind;
+    EXPECT_TRUE(CanShowHotState(data, false)) << "kind " << kind;
+  }
+}
+
 }  // namespace
