@@ -333,7 +333,7 @@ TRect TacBtnWnd::CaptionRect() {
 
 void TacBtnWnd::DrawCaption() {
   TCanvas& canvas = *SkinData->FCacheBmp->Canvas();
-  SelectWindowFont(canvas, CtrlHandle);
+  SelectWindowFont(canvas, *this);
   TRect r = CaptionRect();
   ::SetBkMode(canvas.Handle(), TRANSPARENT);
   UINT flags = DT_CENTER | DT_EXPANDTABS;

@@ -96,7 +96,7 @@ void TacCheckBoxWnd::DrawCheckText() {
   const DWORD style = ::GetWindowLongW(CtrlHandle, GWL_STYLE);
   const bool multiLine = (style & BS_MULTILINE) != 0;
   TCanvas& canvas = *SkinData->FCacheBmp->Canvas();
-  SelectWindowFont(canvas, CtrlHandle);
+  SelectWindowFont(canvas, *this);
   TRect measured{0, 0, CheckTextMaxWidth(WndSize.X, markWidth), 0};
   DrawTextCapped(canvas.Handle(), Caption, measured,
                  DT_CALCRECT | (multiLine ? DT_WORDBREAK : DT_SINGLELINE));

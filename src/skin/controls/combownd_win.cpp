@@ -535,21 +535,14 @@ void TacWWComboBoxWnd::AdoptListBoxes() {
     TChildList* known = nullptr;
     for (TChildList& l : FLists)
       if (l.ListBox == list) known = &l;
-    if (known != nullptr && known->Handler && !known->Handler->Destroyed) continue;
     if (known == nullptr) {
       FLists.push_back({list, nullptr, nullptr});
       known = &FLists.back();
+      known->SkinData = std::make_unique<TsScrollWndData>(list, true);
+      known->SkinData->WriteSkinSection(u"EDIT");
+      known->SkinData->FOwnerControl = list;
     }
-    // A handler its window let go of is made anew.
-    if (known->Handler) known->Handler.reset();
-    known->SkinData = std::make_unique<TsScrollWndData>(list, true);
-    known->SkinData->WriteSkinSection(u"EDIT");
-    known->SkinData->FOwnerControl = list;
-    TacSkinParams params;
-    params.Control = list;
-    params.SkinSection = u"EDIT";
-    known->Handler = TacMainWnd::Create<TacEditWnd>(list->Handle(), known->SkinData.get(),
-                                                    SkinData->ReadSkinManager(), params, true);
+    SyncEditHandler(*known->SkinData, list->Handle(), known->Handler);
   }
 }
 

@@ -115,7 +115,7 @@ void TacEditWnd::SaveStdParams() {
     StdColor = owner->Color();
     StdFontColor = owner->Font()->Color();
     if (HasPublishedProp(owner, u"FocusColor"))
-      FocusColor = static_cast<TColor>(GetOrdPropByName(owner, u"FocusColor"));
+      FocusColor = static_cast<TColor>(GetOrdPropIfPresent(owner, u"FocusColor"));
   }
 }
 
@@ -126,11 +126,11 @@ void TacEditWnd::ApplyOwnerColors(TControl& owner) {
   if (!SkinData->FCustomColor) {
     const TColor state = SkinData->GetStateColor(hot ? 1 : 0, CtrlHandle);
     if (HasPublishedProp(&owner, u"FocusColor")) {
-      if (static_cast<TColor>(GetOrdPropByName(&owner, u"Color")) != state) {
-        SetOrdPropByName(&owner, u"Color", state);
+      if (static_cast<TColor>(GetOrdPropIfPresent(&owner, u"Color")) != state) {
+        SetOrdPropIfPresent(&owner, u"Color", state);
         PaintNeeded = true;
       }
-      SetOrdPropByName(&owner, u"FocusColor", state);
+      SetOrdPropIfPresent(&owner, u"FocusColor", state);
     } else if (owner.Color() != state) {
       owner.SetColor(state);
       PaintNeeded = true;
@@ -195,7 +195,7 @@ void TacEditWnd::RestoreStdParams() {
   if (owner != nullptr && !BeingDestroyed(owner)) {
     if (!SkinData->FCustomColor) owner->SetColor(StdColor);
     if (!SkinData->FCustomFont) SetOwnerFontColor(*SkinData, *owner, StdFontColor);
-    if (HasPublishedProp(owner, u"FocusColor")) SetOrdPropByName(owner, u"FocusColor", FocusColor);
+    SetOrdPropIfPresent(owner, u"FocusColor", FocusColor);
   }
   if (::IsWindowVisible(CtrlHandle) && (owner == nullptr || !BeingDestroyed(owner)))
     ::SetWindowPos(CtrlHandle, nullptr, 0, 0, 0, 0, 0x727);
@@ -523,4 +523,14 @@ void TacEditWnd::AfterBase(TMessage& message) {
     default:
       break;
   }
+}
+
+void SyncEditHandler(TsCommonData& data, HWND wnd, std::unique_ptr<TacMainWnd>& handler) {
+  if (!data.Skinned()) {
+    handler.reset();
+    return;
+  }
+  if (handler != nullptr && handler->Destroyed) handler.reset();
+  if (handler == nullptr)
+    handler = TacMainWnd::Create<TacEditWnd>(wnd, &data, data.ReadSkinManager(), TacSkinParams{}, true);
 }

@@ -79,3 +79,6 @@ class TacEditWnd : public TacBaseWnd {
 void ValidateWithoutPainting(HWND wnd);
 // Whether the DC's clip box is empty.
 bool IsClipBoxEmpty(HDC dc);
+// Keeps a component's own edit handler of its window in step with its skin: made while the skin
+// data is skinned (a handler its window let go of is made anew), freed when not.
+void SyncEditHandler(TsCommonData& data, HWND wnd, std::unique_ptr<TacMainWnd>& handler);

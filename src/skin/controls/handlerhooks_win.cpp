@@ -3,7 +3,9 @@
 
 #include "skin/controls/mainwnd_win.h"
 #include "skin/engine/commondata.h"
+#include "skin/engine/skincommands.h"
 #include "skin/engine/windowroutines.h"
+#include "skin/graphics/system_win.h"
 #include "ui/forms.h"
 #include "ui/objinstance.h"
 
@@ -102,4 +104,18 @@ void BroadcastSkinMessage(TControl* control, HWND wnd, TMessage& message) {
     BroadcastToChildControls(win, message);
   else if (control == nullptr)
     BroadcastToChildWindows(wnd, message);
+}
+
+void RequestTopLevelAdoption(HWND wnd) {
+  HWND top = wnd;
+  while (HWND parent = ::GetParent(top)) top = parent;
+  SendSkinCommand(top, SKINCMD_ADOPTCONTROLS, 0);
+}
+
+void SetOrdPropIfPresent(TObject* object, StringView name, std::int64_t value) {
+  if (object != nullptr) SetOrdPropByName(object, name, value);
+}
+
+std::int64_t GetOrdPropIfPresent(const TObject* object, StringView name) {
+  return object != nullptr && HasPublishedProp(object, name) ? GetOrdPropByName(object, name) : 0;
 }

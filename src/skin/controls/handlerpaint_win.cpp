@@ -17,6 +17,7 @@
 #include "skin/graphics/utils_win.h"
 #include "ui/application.h"
 #include "ui/bitmap.h"
+#include "ui/gdi_handles.h"
 #include "ui/logfont.h"
 #include "ui/wincontrol.h"
 
@@ -26,20 +27,59 @@ void RefreshHandlerRects(TacHandlerBase& handler) {
                                               handler.ParentRect);
 }
 
-void SelectWindowFont(TCanvas& canvas, HWND wnd) {
+HFONT CreateNonClientFont(std::int32_t kind) {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof(metrics);
+  if (!::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) return nullptr;
+  switch (kind) {
+    case 1:
+      return ::CreateFontIndirectW(&metrics.lfCaptionFont);
+    case 2:
+      return ::CreateFontIndirectW(&metrics.lfSmCaptionFont);
+    case 3:
+      return ::CreateFontIndirectW(&metrics.lfMenuFont);
+    case 4:
+      return ::CreateFontIndirectW(&metrics.lfStatusFont);
+    default:
+      return ::CreateFontIndirectW(&metrics.lfMessageFont);
+  }
+}
+
+namespace {
+
+// The font of the handle taken into the canvas font, its character set with it.
+void TakeFontHandle(TFont& f, HFONT font) {
+  LOGFONTW lf{};
+  if (::GetObjectW(font, sizeof(lf), &lf) == 0) return;
+  TakeLogFont(f, lf);
+  f.SetCharset(lf.lfCharSet);
+}
+
+}  // namespace
+
+void AssignNonClientFont(TCanvas& canvas, std::int32_t kind) {
+  const TFontHandle font(CreateNonClientFont(kind));
+  if (!font) return;
+  TakeFontHandle(*canvas.Font(), font.Get());
+  canvas.RequiredState(csHandleValid | csFontValid);
+}
+
+void SelectWindowFont(TCanvas& canvas, const TacMainWnd& handler) {
   TFont& f = *canvas.Font();
   const TColor color = f.Color();  // the caller's text colour stays
-  auto font = reinterpret_cast<HFONT>(::SendMessageW(wnd, WM_GETFONT, 0, 0));
-  TWinControl* owner = font == nullptr ? FindControl(wnd) : nullptr;
-  if (owner != nullptr) {
-    // A class-library control painting itself keeps no WM_SETFONT: its own font is the one.
+  if (TControl* owner = handler.OwnerControl()) {
     f.Assign(owner->Font());
+  } else if (auto font = reinterpret_cast<HFONT>(
+                 DeliverWindowMessage(handler.CtrlHandle, WM_GETFONT, 0, 0))) {
+    TakeFontHandle(f, font);
+    // A font made for one script draws other scripts' letters with its own set; the dialog
+    // shell font maps itself.
+    if (f.Charset() == ANSI_CHARSET && f.Name().find(u"MS Shell Dlg") == String::npos)
+      f.SetCharset(DEFAULT_CHARSET);
   } else {
-    if (font == nullptr) font = static_cast<HFONT>(::GetStockObject(SYSTEM_FONT));
-    LOGFONTW lf{};
-    if (::GetObjectW(font, sizeof(lf), &lf) == 0) return;
-    TakeLogFont(f, lf);
-    f.SetCharset(lf.lfCharSet);
+    // A window that never got a font draws in the system's message font, not the bold system
+    // font a context starts with.
+    AssignNonClientFont(canvas, 5);
   }
   f.SetColor(color);
   // Selected now: callers measure and draw through the context's handle.

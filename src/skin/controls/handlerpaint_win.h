@@ -24,10 +24,15 @@ struct TsMaskData;
 
 // The handler's WndRect, WndPos, WndSize and parent rectangles read again from its window.
 void RefreshHandlerRects(TacHandlerBase& handler);
-// The canvas takes the font the window answers WM_GETFONT with, else its class-library control's
-// font (the system font when it has neither), and selects it into its context; the canvas font's
-// colour is kept.
-void SelectWindowFont(TCanvas& canvas, HWND wnd);
+// The system's caption (kind 1), small caption (2), menu (3), status (4) or message font (any
+// other kind); null when the system does not say.
+HFONT CreateNonClientFont(std::int32_t kind);
+// The canvas takes that font and selects it; nothing when none was made.
+void AssignNonClientFont(TCanvas& canvas, std::int32_t kind);
+// The canvas takes the handled window's font and selects it: its owner control's, else the one
+// the window answers WM_GETFONT with (an ANSI font other than the dialog shell font widened to
+// the default character set), else the system's message font. The canvas font's colour is kept.
+void SelectWindowFont(TCanvas& canvas, const TacMainWnd& handler);
 // The handler's manager: its own, else its skin data's.
 TsSkinManager* HandlerSkinManager(const TacMainWnd& handler);
 // The whole cache copied to dc at (0, 0).

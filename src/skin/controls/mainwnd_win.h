@@ -115,3 +115,10 @@ TacHandlerBase* HandlerOfWindow(HWND wnd);
 void RefreshWindowFrame(HWND wnd, bool frameChanged);
 // Sends the message to the child controls of control, else to the child windows of wnd.
 void BroadcastSkinMessage(TControl* control, HWND wnd, TMessage& message);
+// Asks the top-level window above wnd to hook the child windows it does not handle yet
+// (SKINCMD_ADOPTCONTROLS): a control made at run time inside a handled window.
+void RequestTopLevelAdoption(HWND wnd);
+// An ordinal published property of the object written, or read (0 when the object is nil or
+// has no such property): controls of other libraries are adapted through what they publish.
+void SetOrdPropIfPresent(TObject* object, StringView name, std::int64_t value);
+std::int64_t GetOrdPropIfPresent(const TObject* object, StringView name);

@@ -282,7 +282,7 @@ void TacGroupBoxWnd::PrepareCache() {
   TBitmap& cache = *SkinData->FCacheBmp;
   cache.SetPixelFormat(pf32bit);
   cache.SetSize(WndSize.X, WndSize.Y);
-  SelectWindowFont(*cache.Canvas(), CtrlHandle);
+  SelectWindowFont(*cache.Canvas(), *this);
   const TRect caption = CaptionRect();
   FillFromParentBackground({0, 0, WndSize.X, caption.Bottom});
   TacBackgroundQuery query;

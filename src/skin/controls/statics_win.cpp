@@ -154,7 +154,7 @@ bool TacStaticWnd::PaintText() {
   TCanvas& canvas = *SkinData->FCacheBmp->Canvas();
   canvas.Brush()->SetStyle(bsClear);
   TRect r{0, 0, WndSize.X, WndSize.Y};
-  SelectWindowFont(canvas, CtrlHandle);
+  SelectWindowFont(canvas, *this);
   UINT flags = StaticTextFlags;
   if ((::GetWindowLongW(CtrlHandle, GWL_EXSTYLE) & WS_EX_RIGHT) != 0) flags |= DT_RIGHT;
   if (Application->BiDiMode() == bdRightToLeft) flags |= DT_RTLREADING;
@@ -268,7 +268,7 @@ bool TacLinkWnd::PaintText() {
   TCanvas& canvas = *SkinData->FCacheBmp->Canvas();
   canvas.Brush()->SetStyle(bsClear);
   TRect r{0, 0, WndSize.X + 4, WndSize.Y};
-  SelectWindowFont(canvas, CtrlHandle);
+  SelectWindowFont(canvas, *this);
   TFontStyles style = canvas.Font()->Style();
   style.Include(fsUnderline);
   canvas.Font()->SetStyle(style);

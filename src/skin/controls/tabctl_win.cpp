@@ -262,7 +262,7 @@ void TacTabControlWnd::DrawSkinTab(std::int32_t index, std::int32_t state, TPoin
     }
   }
   rt = TabOffsetRect(rt, offset);
-  SelectWindowFont(*bmp.Canvas(), CtrlHandle);
+  SelectWindowFont(*bmp.Canvas(), *this);
   const bool fontChanged = DrawOwnerTab(index, state, rt, bmp);
   DrawTabContent(index, state, rt, bmp, fontChanged, section);
 }

@@ -6,6 +6,8 @@
 #include "skin/controls/statics_win.h"
 
 #include "painted_fixture.h"
+#include "skin/controls/handlerpaint_win.h"
+#include "ui/gdi_handles.h"
 #include "ui/stdctrls.h"
 
 namespace {
@@ -138,6 +140,34 @@ TEST_F(Statics, AStaticTextsBevelsChooseItsSection) {
             u"GROUPBOX");
   EXPECT_EQ(Attach<TacStaticTextWnd>(plain->Handle(), u"", plain).SkinData->SkinSection(),
             u"TRANSPARENT");
+}
+
+}  // namespace
+
+namespace {
+
+// Whether the two pictures hold the same pixels.
+bool SamePicture(TBitmap& a, TBitmap& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x)
+      if (a.Canvas()->Pixels(x, y) != b.Canvas()->Pixels(x, y)) return false;
+  return true;
+}
+
+TEST_F(Statics, AWindowWithoutAFontDrawsItsTextInTheMessageFont) {
+  HWND bare = Native(L"STATIC", SS_LEFT, L"Wgy 123", 10, 10, 90, 20);
+  HWND given = Native(L"STATIC", SS_LEFT, L"Wgy 123", 10, 40, 90, 20);
+  const TFontHandle messageFont(CreateNonClientFont(5));
+  ASSERT_TRUE(messageFont);
+  ::SendMessageW(given, WM_SETFONT, reinterpret_cast<WPARAM>(messageFont.Get()), FALSE);
+  ASSERT_EQ(::SendMessageW(bare, WM_GETFONT, 0, 0), 0);
+  Attach<TacStaticWnd>(bare);
+  Attach<TacStaticWnd>(given);
+  auto bareShown = Printed(bare);
+  auto givenShown = Printed(given);
+  EXPECT_GT(MarkedInRow(*bareShown, 10, ParentColor), 0);
+  EXPECT_TRUE(SamePicture(*bareShown, *givenShown));
 }
 
 }  // namespace
