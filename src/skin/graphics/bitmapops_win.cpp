@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "skin/graphics/bitmaps_win.h"
-#include "skin/graphics/entrypoints_win.h"
 #include "skin/graphics/blur.h"
 #include "skin/graphics/glyphs.h"
 #include "skin/graphics/resample.h"
@@ -13,16 +12,6 @@
 #include "ui/gdi_handles.h"
 
 namespace {
-
-struct TGradientEntries {
-  HMODULE Msimg32 = nullptr;
-  BOOL(WINAPI* GradientFill)(HDC, PTRIVERTEX, ULONG, PVOID, ULONG, ULONG) = nullptr;
-};
-
-TGradientEntries& GradientEntries() {
-  static TGradientEntries entries;
-  return entries;
-}
 
 // A class-library bitmap holding the pixels of a buffer.
 std::unique_ptr<TBitmap> BitmapOf(TPixelBuffer& buffer) {
@@ -105,36 +94,6 @@ void BlurGrayMask(TBitmap& bmp, double radius) {
   BlurGrayMask(PlaneViewOf(bmp), radius);
 }
 
-bool GradientFillAvailable() { return GradientEntries().GradientFill != nullptr; }
-
-void PaintGradientArray(TBitmap& bmp, const TRect& r, const TsGradArray& data, std::int32_t extra) {
-  TPixelView view = PixelViewOf(bmp);
-  if (GradientKind(data) != 2 || (data[0].Mode & GradientPathFill) != 0) {
-    PaintGradientArray(view, r, data, extra);
-    return;
-  }
-  auto gradientFill = GradientEntries().GradientFill;
-  if (view.Empty() || data.size() < 5 || gradientFill == nullptr || r.Right <= r.Left || r.Bottom <= r.Top)
-    return;
-  const TRect cut{std::max(r.Left, 0), std::max(r.Top, 0), std::min(r.Right, view.Width),
-                  std::min(r.Bottom, view.Height)};
-  TGradientTriangles t = GradientTriangles(cut, data);
-  TRIVERTEX vertices[5];
-  for (int i = 0; i < 5; ++i) {
-    const TGradientVertex& v = t.Vertices[static_cast<std::size_t>(i)];
-    vertices[i] = {v.X, v.Y, static_cast<COLOR16>((v.Color & 0xFF) << 8),
-                   static_cast<COLOR16>(((v.Color >> 8) & 0xFF) << 8),
-                   static_cast<COLOR16>(((v.Color >> 16) & 0xFF) << 8), 0xFF00};
-  }
-  GRADIENT_TRIANGLE triangles[4];
-  for (int i = 0; i < 4; ++i) {
-    const auto& tri = t.Triangles[static_cast<std::size_t>(i)];
-    triangles[i] = {tri[0], tri[1], tri[2]};
-  }
-  gradientFill(bmp.Canvas()->Handle(), vertices, 5, triangles, 4, GRADIENT_FILL_TRIANGLE);
-  ::GdiFlush();
-}
-
 void DrawSmoothArrow(TBitmap& bmp, TColor color, TColor fillColor, const TRect& r, Byte direction,
                      std::int32_t lineWidth, std::int32_t angle, std::int32_t size) {
   PaintSmoothArrow(PixelViewOf(bmp), color, fillColor, r, direction, lineWidth, size);
@@ -198,17 +157,4 @@ void DrawDottedFrame(TCanvas& canvas, const TRect& r, TColor oddColor, TColor ev
     put(r.Left, r.Top + 2 * k - 1, oddColor);
     put(rt, r.Top + 2 * k - 1, oddColor);
   }
-}
-
-void StartGradientFill() {
-  TGradientEntries& e = GradientEntries();
-  e.Msimg32 = ::LoadLibraryW(L"msimg32.dll");
-  if (e.Msimg32 != nullptr)
-    LookUpEntry(e.Msimg32, "GradientFill", e.GradientFill);
-}
-
-void StopGradientFill() {
-  TGradientEntries& e = GradientEntries();
-  if (e.Msimg32 != nullptr) ::FreeLibrary(e.Msimg32);
-  e = {};
 }

@@ -1,13 +1,12 @@
 // The class-library side of the skin drawing routines: bitmaps turned, resampled, blurred and
-// drawn on device contexts, gradients with the platform's triangle fill, arrows turned by any
-// angle, glyph strips of any pixel format, and bevel and dotted frames.
+// drawn on device contexts, arrows turned by any angle, glyph strips of any pixel format, and
+// bevel and dotted frames.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
 #include "base/graphtypes.h"
-#include "skin/graphics/gradient.h"
 #include "ui/bitmap.h"
 #include "ui/canvas.h"
 #include "ui/win32.h"
@@ -26,10 +25,6 @@ std::unique_ptr<TBitmap> RotateBitmapQuarterTurn(std::unique_ptr<TBitmap>& bmp, 
 void RotateBitmapOntoDC(HDC dc, TBitmap& bmp, TPoint center, std::int32_t angle);
 void BlurGrayMask(TBitmap& bmp, double radius);
 
-// Kind 2 without the path flag goes through msimg32's GradientFill when start-up found it.
-void PaintGradientArray(TBitmap& bmp, const TRect& r, const TsGradArray& data, std::int32_t extra);
-bool GradientFillAvailable();
-
 // The smooth arrow, the whole bitmap then turned clockwise by angle about its middle.
 void DrawSmoothArrow(TBitmap& bmp, TColor color, TColor fillColor, const TRect& r, Byte direction,
                      std::int32_t lineWidth, std::int32_t angle, std::int32_t size);
@@ -43,7 +38,3 @@ void DrawBevelFrames(HDC dc, TRect& r, TColor topLeftColor, TColor bottomRightCo
                      std::int32_t& count);
 // Alternating pixels on R's edges; clNone leaves its pixels out.
 void DrawDottedFrame(TCanvas& canvas, const TRect& r, TColor oddColor, TColor evenColor);
-
-// The unit's start-up and shut-down: msimg32 loaded and GradientFill looked up.
-void StartGradientFill();
-void StopGradientFill();

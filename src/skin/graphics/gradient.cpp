@@ -124,6 +124,36 @@ std::uint32_t MixTexture(std::uint32_t g, std::uint32_t t, std::uint32_t weight,
   return std::uint32_t{alpha} << 24 | rb | green;
 }
 
+// One triangle of kind 2: every pixel whose position lies inside it (edges included) gets the
+// vertex colours weighted by its barycentric coordinates, rounded, opaque. Pixels on an edge two
+// triangles share get the same colour from either, within rounding.
+void FillGradientTriangle(const TPixelView& bmp, const TRect& clip, const TGradientVertex& a,
+                          const TGradientVertex& b, const TGradientVertex& c) {
+  const std::int64_t area = std::int64_t{b.X - a.X} * (c.Y - a.Y) - std::int64_t{c.X - a.X} * (b.Y - a.Y);
+  if (area == 0) return;
+  const std::int64_t sign = area > 0 ? 1 : -1, total = area * sign;
+  const std::int32_t left = std::max({clip.Left, std::min({a.X, b.X, c.X})});
+  const std::int32_t right = std::min({clip.Right - 1, std::max({a.X, b.X, c.X})});
+  const std::int32_t top = std::max({clip.Top, std::min({a.Y, b.Y, c.Y})});
+  const std::int32_t bottom = std::min({clip.Bottom - 1, std::max({a.Y, b.Y, c.Y})});
+  for (std::int32_t y = top; y <= bottom; ++y) {
+    std::uint32_t* row = bmp.Row(y);
+    for (std::int32_t x = left; x <= right; ++x) {
+      const std::int64_t wb = sign * (std::int64_t{x - a.X} * (c.Y - a.Y) - std::int64_t{c.X - a.X} * (y - a.Y));
+      const std::int64_t wc = sign * (std::int64_t{b.X - a.X} * (y - a.Y) - std::int64_t{x - a.X} * (b.Y - a.Y));
+      const std::int64_t wa = total - wb - wc;
+      if (wa < 0 || wb < 0 || wc < 0) continue;
+      std::uint32_t pixel = 0xFF000000u;
+      for (int i = 0; i < 3; ++i) {
+        const std::int64_t sum = wa * ChannelOf(a.Color, i) + wb * ChannelOf(b.Color, i) +
+                                 wc * ChannelOf(c.Color, i);
+        pixel |= static_cast<std::uint32_t>((sum + total / 2) / total) << (16 - 8 * i);
+      }
+      row[x] = pixel;
+    }
+  }
+}
+
 }  // namespace
 
 TsGradArray ParseGradientData(StringView text) {
@@ -198,10 +228,18 @@ void PaintGradientArray(const TPixelView& bmp, TRect r, const TsGradArray& data,
       break;
     }
     case 2:
-      if (data.size() >= 5 && (data[0].Mode & GradientPathFill) != 0)
+      if (data.size() < 5) break;
+      if ((data[0].Mode & GradientPathFill) != 0) {
         FillPathGradient(bmp, r, {TPoint{r.Left, r.Top}, {r.Right, r.Top}, {r.Right, r.Bottom}, {r.Left, r.Bottom}},
                          {data[0].Color, data[2].Color, data[3].Color, data[4].Color}, float(r.Left),
                          float(r.Top), float(r.Right - r.Left), float(r.Bottom - r.Top), data[1].Color);
+        break;
+      }
+      {
+        const TGradientTriangles t = GradientTriangles(r, data);
+        for (const auto& tri : t.Triangles)
+          FillGradientTriangle(bmp, r, t.Vertices[tri[0]], t.Vertices[tri[1]], t.Vertices[tri[2]]);
+      }
       break;
     default:
       break;

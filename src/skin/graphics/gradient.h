@@ -31,8 +31,9 @@ TsGradArray ParseGradientData(StringView text);
 
 std::int32_t GradientKind(const TsGradArray& data);
 
-// R (cut to the bitmap) painted with the gradient. Kind 2 without the path flag is the
-// platform's triangle fill: it is left to the caller, who draws GradientTriangles on the DC.
+// R (cut to the bitmap) painted with the gradient. Kind 2 without the path flag fills the four
+// triangles of GradientTriangles, each pixel its vertex colours weighted by where it lies, as the
+// platform's triangle fill does; with the flag it is the rasteriser's path gradient.
 void PaintGradientArray(const TPixelView& bmp, TRect r, const TsGradArray& data, std::int32_t extra);
 
 // The five vertices (corners and centre, colours from the points) and four triangles of kind 2.

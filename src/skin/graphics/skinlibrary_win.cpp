@@ -44,7 +44,6 @@ void StartSkinLibrary() {
   if (Started) return;
   Started = true;
   StartUnitsAt(TSkinLibraryPlace::First);
-  StartGradientFill();
   StartUnitsAt(TSkinLibraryPlace::BeforeSystemRoutines);
   StartSystemRoutines();
   StartDCRoutines();
@@ -58,6 +57,5 @@ void StopSkinLibrary() {
   StopDCRoutines();
   StopSystemRoutines();
   StopUnitsAt(TSkinLibraryPlace::BeforeSystemRoutines);
-  StopGradientFill();
   StopUnitsAt(TSkinLibraryPlace::First);
 }

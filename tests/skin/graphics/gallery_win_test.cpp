@@ -7,6 +7,7 @@
 
 #include "skin/graphics/bitmapops_win.h"
 #include "skin/graphics/bitmaps_win.h"
+#include "skin/graphics/gradient.h"
 #include "skin/graphics/glyphs.h"
 #include "skin/graphics/textdraw_win.h"
 #include "ui/windowcapture.h"
@@ -17,15 +18,15 @@ std::unique_ptr<TBitmap> MakeGallery() {
   std::unique_ptr<TBitmap> gallery = NewDibBitmap32(320, 160);
   TPixelView view = PixelViewOf(*gallery);
   for (int y = 0; y < view.Height; ++y) std::fill(view.Row(y), view.Row(y) + view.Width, 0xFFF0F0F0u);
-  // Every gradient kind: vertical, horizontal, four corners through the platform and through
-  // the rasteriser, raster bands with alpha, and a texture mix.
-  PaintGradientArray(*gallery, {4, 4, 54, 74}, ParseGradientData(u"255;0;0;65280;50;0;16711680;100;0;C"), 0);
-  PaintGradientArray(*gallery, {58, 4, 108, 74}, ParseGradientData(u"65535;0;1;8388736;100;0;B"), 0);
-  PaintGradientArray(*gallery, {112, 4, 162, 74},
+  // Every gradient kind: vertical, horizontal, four corners as triangles and as a path, raster
+  // bands with alpha, and a texture mix.
+  PaintGradientArray(view, {4, 4, 54, 74}, ParseGradientData(u"255;0;0;65280;50;0;16711680;100;0;C"), 0);
+  PaintGradientArray(view, {58, 4, 108, 74}, ParseGradientData(u"65535;0;1;8388736;100;0;B"), 0);
+  PaintGradientArray(view, {112, 4, 162, 74},
                      ParseGradientData(u"255;0;2;65280;0;0;16711680;0;0;0;0;0;16777215;100;0;E"), 0);
-  PaintGradientArray(*gallery, {166, 4, 216, 74},
+  PaintGradientArray(view, {166, 4, 216, 74},
                      ParseGradientData(u"4278190335;0;2;4278255360;0;16;4294901760;0;0;4278190080;0;0;4294967295;100;0;E"), 0);
-  PaintGradientArray(*gallery, {220, 4, 270, 74}, ParseGradientData(u"2147483903;0;16;2164195328;100;16;B"), 0);
+  PaintGradientArray(view, {220, 4, 270, 74}, ParseGradientData(u"2147483903;0;16;2164195328;100;16;B"), 0);
   std::unique_ptr<TBitmap> texture = NewDibBitmap32(7, 5);
   TPixelView tex = PixelViewOf(*texture);
   for (int y = 0; y < 5; ++y)

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "base/exceptions.h"
 #include "skin/graphics/bitmap_fixture.h"
 
@@ -95,6 +97,48 @@ TEST(GradientPaint, PathFlagDrawsTheFourCornersThroughTheRasteriser) {
   EXPECT_EQ(bmp.At(4, 4), 0xFFFFFFFFu);  // centre: white
   EXPECT_EQ(bmp.At(8, 8), 0u);           // past the rectangle
   EXPECT_TRUE(bmp.GuardsIntact());
+}
+
+TEST(GradientPaint, FourCornersAsTrianglesRunFromTheCornersToTheCentre) {
+  // Corners red, green, blue and white; the centre point their mean.
+  TsGradArray data = Points({{0x0000FF, 0}, {0x7F7F7F, 25}, {0x00FF00, 50}, {0xFF0000, 75},
+                             {0xFFFFFF, 100}}, 2);
+  TGuardedBitmap bmp(24, 14);
+  bmp.Fill(0x11223344);
+  const TRect r{2, 2, 22, 12};  // 20 x 10, its centre the pixel (12, 7)
+  PaintGradientArray(bmp.View(), r, data, 0);
+  EXPECT_TRUE(bmp.GuardsIntact());
+  EXPECT_EQ(bmp.At(2, 2), 0xFFFF0000u) << "the top-left corner is its point's colour";
+  EXPECT_EQ(bmp.At(12, 7), 0xFF7F7F7Fu) << "the centre is the middle point's colour";
+  // Along an edge only its two corners count: the top edge runs from red to green, the left
+  // edge from red to white, each reaching its far corner one pixel beyond R.
+  auto channels = [](std::uint32_t p) {
+    return std::array<int, 3>{int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF)};
+  };
+  for (int x = 2; x < 22; ++x) {
+    const int t = x - 2;
+    EXPECT_EQ(channels(bmp.At(x, 2)), (std::array<int, 3>{(255 * (20 - t) + 10) / 20, (255 * t + 10) / 20, 0}))
+        << "top row, column " << x;
+  }
+  for (int y = 2; y < 12; ++y) {
+    const int t = y - 2;
+    EXPECT_EQ(channels(bmp.At(2, y)), (std::array<int, 3>{255, (255 * t + 5) / 10, (255 * t + 5) / 10}))
+        << "left column, row " << y;
+  }
+  // The corners near the far edges carry mostly their own colour.
+  EXPECT_GT(channels(bmp.At(21, 2))[1], 230);   // green
+  EXPECT_GT(channels(bmp.At(21, 11))[2], 200);  // blue
+  EXPECT_GT(channels(bmp.At(2, 11))[2], 200);   // white
+  EXPECT_GT(channels(bmp.At(2, 11))[1], 200);
+  for (int y = 0; y < 14; ++y)
+    for (int x = 0; x < 24; ++x) {
+      const bool inside = x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
+      if (inside) {
+        EXPECT_EQ(bmp.At(x, y) >> 24, 255u) << x << "," << y;
+      } else {
+        EXPECT_EQ(bmp.At(x, y), 0x11223344u) << "outside R: " << x << "," << y;
+      }
+    }
 }
 
 TEST(GradientTexture, WeightMixesTextureIntoGradient) {

@@ -12,6 +12,7 @@
 #include "skin/graphics/bitmaps_win.h"
 #include "skin/graphics/composition.h"
 #include "skin/graphics/dcroutines_win.h"
+#include "skin/graphics/gradient.h"
 #include "skin/graphics/skinlibrary_win.h"
 #include "skin/graphics/system_win.h"
 #include "skin/graphics/textdraw_win.h"
@@ -48,12 +49,51 @@ void UseMonoFont(TCanvas& canvas) {
 TEST(SkinLibrary, StartUpFindsTheSystemEntriesAndRegistersPictures) {
   EXPECT_TRUE(LayeredWindowsAvailable());
   EXPECT_NE(UpdateLayeredWindowEntry(), nullptr);
-  EXPECT_TRUE(GradientFillAvailable());
   EXPECT_FALSE(NoDialogTitleGlow);  // a 64-bit process
   EXPECT_FALSE(RunsUnderWow64());
   EXPECT_FALSE(CompositionEnabled());
   EXPECT_NE(TPicture::FindClassName(u"TPNGGraphic"), nullptr);
   EXPECT_TRUE(IsWinXPOrLater());
+}
+
+TEST(SkinGradients, FourCornersMatchThePlatformsTriangleFill) {
+  // The same five vertices and four triangles through msimg32's GradientFill: every pixel within
+  // one unit of each channel.
+  HMODULE msimg32 = ::LoadLibraryW(L"msimg32.dll");
+  ASSERT_NE(msimg32, nullptr);
+  auto gradientFill = reinterpret_cast<BOOL(WINAPI*)(HDC, PTRIVERTEX, ULONG, PVOID, ULONG, ULONG)>(
+      reinterpret_cast<void*>(::GetProcAddress(msimg32, "GradientFill")));
+  ASSERT_NE(gradientFill, nullptr);
+  const TsGradArray data =
+      ParseGradientData(u"255;0;2;8421504;0;0;65280;0;0;16711680;0;0;16777215;100;0;E");
+  const TRect r{3, 2, 40, 27};
+  std::unique_ptr<TBitmap> ours = Filled(44, 30, 0xFF000000);
+  std::unique_ptr<TBitmap> platform = Filled(44, 30, 0xFF000000);
+  PaintGradientArray(PixelViewOf(*ours), r, data, 0);
+  const TGradientTriangles t = GradientTriangles(r, data);
+  TRIVERTEX vertices[5];
+  for (int i = 0; i < 5; ++i) {
+    const TGradientVertex& v = t.Vertices[static_cast<std::size_t>(i)];
+    vertices[i] = {v.X, v.Y, static_cast<COLOR16>((v.Color & 0xFF) << 8),
+                   static_cast<COLOR16>((v.Color >> 8 & 0xFF) << 8),
+                   static_cast<COLOR16>((v.Color >> 16 & 0xFF) << 8), 0xFF00};
+  }
+  GRADIENT_TRIANGLE triangles[4];
+  for (int i = 0; i < 4; ++i) {
+    const auto& tri = t.Triangles[static_cast<std::size_t>(i)];
+    triangles[i] = {tri[0], tri[1], tri[2]};
+  }
+  ASSERT_TRUE(gradientFill(platform->Canvas()->Handle(), vertices, 5, triangles, 4, GRADIENT_FILL_TRIANGLE));
+  ::GdiFlush();
+  ::FreeLibrary(msimg32);
+  int worst = 0;
+  for (int y = r.Top; y < r.Bottom; ++y)
+    for (int x = r.Left; x < r.Right; ++x)
+      for (int shift : {0, 8, 16}) {
+        const int a = int(At(*ours, x, y) >> shift & 0xFF), b = int(At(*platform, x, y) >> shift & 0xFF);
+        worst = std::max(worst, std::abs(a - b));
+      }
+  EXPECT_LE(worst, 1);
 }
 
 TEST(SkinLibrary, IconOfFileNeedsTheShellEntry) {
