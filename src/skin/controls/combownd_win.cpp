@@ -37,6 +37,15 @@ TSize ComboWindowSize(HWND wnd) {
   return {r.right - r.left, r.bottom - r.top};
 }
 
+// The edit field of a combo box that has one.
+HWND ComboEditWindow(HWND combo) {
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof(info);
+  return ::GetComboBoxInfo(combo, &info) ? info.hwndItem : nullptr;
+}
+
+constexpr UINT FocusRedrawFlags = RDW_INVALIDATE | RDW_ERASE | RDW_NOCHILDREN | RDW_UPDATENOW | RDW_FRAME;
+
 }  // namespace
 
 String ComboItemText(HWND combo, int index) {
@@ -338,6 +347,81 @@ void TacComboBoxWnd::DrawItem(int index, const TRect& rect, HDC dc, TOwnerDrawSt
            rect.Top, SRCCOPY);
 }
 
+bool TacComboBoxWnd::Simple() const { return (ComboStyleOf(CtrlHandle) & ComboKindMask) == ComboSimple; }
+
+void TacComboBoxWnd::PrepareSimple() {
+  TBitmap& cache = *SkinData->FCacheBmp;
+  cache.SetPixelFormat(pf32bit);
+  cache.SetSize(ComboWindowSize(CtrlHandle).cx,
+                static_cast<int>(::SendMessageW(CtrlHandle, CB_GETITEMHEIGHT, 0, 0)) + 8);
+  if (!DlgMode || !PaintDialogModeCache(cache)) {
+    TCacheInfo parent;
+    SkinData->GetParentCacheInfo(parent);
+    RenderControlSkin(*SkinData, parent, IsControlHot(SkinData), {0, 0, cache.Width(), cache.Height()},
+                      WndPos, &cache, true);
+  }
+  SkinData->BGChanged = false;
+}
+
+bool TacComboBoxWnd::FocusChangesLook() const {
+  auto win = dynamic_cast<TWinControl*>(OwnerControl());
+  return CanShowHotState(SkinData, false) && win != nullptr && win->CanFocus() && win->TabStop();
+}
+
+void TacComboBoxWnd::ClearUnfocusedSelection() {
+  auto combo = dynamic_cast<TComboBox*>(OwnerControl());
+  if (combo == nullptr || combo->Style() != csDropDown || SkinData->FFocused) return;
+  if (HWND edit = ComboEditWindow(CtrlHandle)) ::SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(-1), 0);
+}
+
+void TacComboBoxWnd::HandleFocusGained(TMessage& message) {
+  SkinData->FFocused = true;
+  if (FocusChangesLook()) {
+    SetSkinParams();
+    ::RedrawWindow(CtrlHandle, nullptr, nullptr, FocusRedrawFlags);
+  }
+  PassOn(message);
+  if (TacHandlerBase::IsLive(this) && !Destroyed) RepaintButton();
+}
+
+void TacComboBoxWnd::HandleFocusLost(TMessage& message) {
+  // The focus that went to the combo's own edit field stays with the combo.
+  const HWND edit = ComboEditWindow(CtrlHandle);
+  SkinData->FFocused = OwnerControl() != nullptr && edit != nullptr && ::GetFocus() == edit;
+  SkinData->BGChanged = true;
+  PassOn(message);
+  if (!TacHandlerBase::IsLive(this) || Destroyed) return;
+  if (FocusChangesLook()) {
+    SetSkinParams();
+    ClearUnfocusedSelection();
+    ::RedrawWindow(CtrlHandle, nullptr, nullptr, FocusRedrawFlags);
+  }
+  RepaintButton();
+}
+
+void TacComboBoxWnd::HandleMouseEnter(TMessage& message) {
+  if (SkinData->FMouseAbove) return;
+  SkinData->FMouseAbove = true;
+  SkinData->BGChanged = true;
+  TacEditWnd::acWndProc(message);
+  if (!TacHandlerBase::IsLive(this) || Destroyed) return;
+  ClearUnfocusedSelection();
+  Invalidate();
+}
+
+void TacComboBoxWnd::HandleMouseLeave(TMessage& message) {
+  if (!SkinData->FMouseAbove) return;
+  const HWND edit = ComboEditWindow(CtrlHandle);
+  if (!SkinData->FFocused && edit != nullptr && ::GetFocus() == edit) SkinData->FFocused = true;
+  if (IsMouseOverWindow(CtrlHandle)) return;  // into the combo's own edit field
+  SkinData->FMouseAbove = false;
+  SkinData->BGChanged = true;
+  TacEditWnd::acWndProc(message);
+  if (!TacHandlerBase::IsLive(this) || Destroyed) return;
+  ClearUnfocusedSelection();
+  Invalidate();
+}
+
 void TacComboBoxWnd::Invalidate() {
   if (OwnerControl() == nullptr) return;
   ::RedrawWindow(CtrlHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
@@ -378,11 +462,16 @@ void TacComboBoxWnd::HandlePaint(TMessage& message) {
   const HDC given = reinterpret_cast<HDC>(message.WParam);
   const HDC dc = given != nullptr ? given : ::GetWindowDC(CtrlHandle);
   if (dc == nullptr) return;
-  SkinData->BGChanged = true;
-  ::SendMessageW(CtrlHandle, SM_SKINCMD, SkinCommandWParam(SKINCMD_PREPARECACHE), 0);
+  const bool simple = Simple();
+  if (simple) {
+    PrepareSimple();
+  } else {
+    SkinData->BGChanged = true;
+    ::SendMessageW(CtrlHandle, SM_SKINCMD, SkinCommandWParam(SKINCMD_PREPARECACHE), 0);
+  }
   CopyBorderStrips(dc, 0, 0, SkinData->FCacheBmp->Width(), SkinData->FCacheBmp->Height(),
                    SkinData->FCacheBmp->Canvas()->Handle(), 0, 0, 3);
-  PaintButton(dc);
+  if (!simple) PaintButton(dc);
   if (given == nullptr) ::ReleaseDC(CtrlHandle, dc);
 }
 
@@ -393,7 +482,10 @@ void TacComboBoxWnd::HandlePrint(TMessage& message) {
   if (!TacHandlerBase::IsLive(this) || Destroyed) return;
   SkinData->FUpdating = false;
   SkinData->BGChanged = true;
-  PrepareHandlerCache(SkinData, CtrlHandle, DlgMode);
+  if (Simple())
+    PrepareSimple();
+  else
+    PrepareHandlerCache(SkinData, CtrlHandle, DlgMode);
   auto* combo = dynamic_cast<TComboBox*>(OwnerControl());
   if (combo != nullptr && combo->ItemIndex() >= 0) {
     const TRect button = ButtonRect();
@@ -417,6 +509,20 @@ void TacComboBoxWnd::acWndProc(TMessage& message) {
   }
   const bool dropDown = (ComboStyleOf(CtrlHandle) & ComboKindMask) == ComboDropDown;
   switch (message.Msg) {
+    case WM_SETFOCUS:
+    case WM_LBUTTONUP:
+      HandleFocusGained(message);
+      return;
+    case WM_KILLFOCUS:
+    case CM_EXIT:
+      HandleFocusLost(message);
+      return;
+    case CM_MOUSEENTER:
+      HandleMouseEnter(message);
+      return;
+    case CM_MOUSELEAVE:
+      HandleMouseLeave(message);
+      return;
     case WM_PAINT:
       HandlePaint(message);
       return;

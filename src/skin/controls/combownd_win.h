@@ -60,6 +60,9 @@ class TacComboBoxWnd : public TacEditWnd {
   // The text of the closed box (the selected item or the window text) into the cache.
   void PaintText();
   void DrawItem(int index, const TRect& rect, HDC dc, TOwnerDrawState state);
+  // The cache of a simple combo box: its edit field's height only, the list below being a
+  // window of its own.
+  void PrepareSimple();
 
  protected:
   friend class TacMainWnd;
@@ -72,6 +75,16 @@ class TacComboBoxWnd : public TacEditWnd {
   void HandleListColor(TMessage& message);
   void HandlePaint(TMessage& message);
   void HandlePrint(TMessage& message);
+  void HandleFocusGained(TMessage& message);
+  void HandleFocusLost(TMessage& message);
+  void HandleMouseEnter(TMessage& message);
+  void HandleMouseLeave(TMessage& message);
+  // Whether the focus changes the look: the section can look hot and the owner takes the focus
+  // by the tab key.
+  bool FocusChangesLook() const;
+  // The selection of an unfocused drop-down combo's edit field removed.
+  void ClearUnfocusedSelection();
+  bool Simple() const;
   bool EasyComboBox() const { return dynamic_cast<TCustomComboBox*>(OwnerControl()) != nullptr; }
 
   TBrushHandle FListBrush;

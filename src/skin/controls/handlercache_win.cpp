@@ -98,15 +98,7 @@ void PrepareHandlerCache(TsCommonData* data, HWND wnd, bool simple) {
   cache.SetPixelFormat(pf32bit);
   cache.SetSize(wr.right - wr.left, wr.bottom - wr.top);
   const TRect whole{0, 0, cache.Width(), cache.Height()};
-  TsSkinManager* def = TsSkinManager::DefaultManager();
-  if (simple && def != nullptr && def->Palette[pcBorder] != clFuchsia) {
-    TCanvas& canvas = *cache.Canvas();
-    canvas.Brush()->SetStyle(bsSolid);
-    canvas.Brush()->SetColor(ColorToRGB(clWindow));
-    canvas.FillRect(whole);
-    canvas.Brush()->SetColor(def->Palette[pcBorder]);
-    canvas.FrameRect(whole);
-  } else {
+  if (!simple || !PaintDialogModeCache(cache)) {
     if (parent == nullptr) return;
     POINT p{wr.left, wr.top};
     if (!::ScreenToClient(parent, &p)) return;
@@ -180,6 +172,19 @@ void PaintBorderCorners(TsCommonData* data, std::int32_t state, const TacHandler
   }
   PaintKeyedBorderCorners(PixelViewOf(*data->FCacheBmp),
                           {handler->WndSize.X, handler->WndSize.Y}, source, parent, offset, fill);
+}
+
+bool PaintDialogModeCache(TBitmap& cache) {
+  TsSkinManager* def = TsSkinManager::DefaultManager();
+  if (def == nullptr || def->Palette[pcBorder] == clFuchsia) return false;
+  const TRect whole{0, 0, cache.Width(), cache.Height()};
+  TCanvas& canvas = *cache.Canvas();
+  canvas.Brush()->SetStyle(bsSolid);
+  canvas.Brush()->SetColor(ColorToRGB(clWindow));
+  canvas.FillRect(whole);
+  canvas.Brush()->SetColor(def->Palette[pcBorder]);
+  canvas.FrameRect(whole);
+  return true;
 }
 
 bool CanShowHotState(const TsCommonData* data, bool applyHoverRules) {

@@ -7,6 +7,7 @@
 
 #include "ui/win32.h"
 
+class TBitmap;
 class TsCommonData;
 class TacHandlerBase;
 
@@ -16,6 +17,9 @@ void PrepareHandlerCache(TsCommonData* data, HWND wnd, bool simple);
 // The key-colour corners of the section's border element in the cache, from the parent
 // background under the handler's window (its WndPos and WndSize).
 void PaintBorderCorners(TsCommonData* data, std::int32_t state, const TacHandlerBase* handler);
+// The dialog look of a handled window: the window colour framed in the default manager's border
+// colour; False (nothing painted) when there is no such colour.
+bool PaintDialogModeCache(TBitmap& cache);
 // Whether the section can look hot: it has more than one state or border frame, and with
 // applyHoverRules the control kind and the manager allow hovering.
 bool CanShowHotState(const TsCommonData* data, bool applyHoverRules);

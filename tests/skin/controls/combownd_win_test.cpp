@@ -13,10 +13,14 @@
 #include "skin/engine/windowroutines.h"
 #include "ui/bitmap.h"
 #include "ui/forms.h"
+#include "ui/stdctrls.h"
+#include "screen_capture.h"
+#include "user_input.h"
 
 namespace {
 
-constexpr TColor kListColor = 0xF0E0D0, kArrowColor = 0x2040C0;
+constexpr TColor kListColor = 0xF0E0D0, kArrowColor = 0x2040C0, kButton = 0xC0C0C0, kHotButton = 0x40C040,
+                 kFieldColor = 0x60A0E0;
 
 class ComboHandlers : public testing::Test {
  protected:
@@ -24,7 +28,8 @@ class ComboHandlers : public testing::Test {
     manager = std::make_unique<TsSkinManager>(nullptr);
     editSection = manager->AddNewSection(u"EDIT", -1, 0x101010, kListColor, 0, 2);
     manager->AddNewSection(u"COMBOBOX", -1, 0x101010, 0xFFFFFF, 0, 2);
-    manager->ConstData.ComboBtn.SkinIndex = manager->AddNewSection(u"COMBOBTN", -1, kArrowColor, 0xC0C0C0, 0, 2);
+    manager->ConstData.ComboBtn.SkinIndex = manager->AddNewSection(u"COMBOBTN", -1, kArrowColor, kButton, 0, 2);
+    manager->gd[static_cast<std::size_t>(manager->ConstData.ComboBtn.SkinIndex)].Props[1].Color = kHotButton;
     manager->CommonSkinData.ComboBoxMargin = 2;
     manager->ScrollsOptions()->SetScrollSize(18);
     manager->CommonSkinData.Active = true;
@@ -186,6 +191,64 @@ TEST_F(ComboHandlers, EachListBoxOfAChildListComboGetsItsOwnHandlerFreedWithTheC
   EXPECT_EQ(HandlerOfWindow(second->Handle()), nullptr);
   EXPECT_FALSE(TacHandlerBase::IsLive(firstHandler));
   EXPECT_FALSE(TacHandlerBase::IsLive(secondHandler));
+}
+
+TEST_F(ComboHandlers, ASimpleComboPaintsItsListAreaFromTheSkin) {
+  TComboBox* combo = AddCombo(csSimple);
+  combo->SetBounds(10, 10, 145, 120);
+  for (const char16_t* item : {u"one", u"two"}) combo->Items()->Add(item);
+  manager->gd[static_cast<std::size_t>(manager->GetSkinIndex(u"COMBOBOX"))].Props[0].Color = kFieldColor;
+  TacComboBoxWnd& h = Attach(combo);
+  ::RedrawWindow(combo->Handle(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  PumpFor(100);
+  ASSERT_TRUE(h.ListSW != nullptr);
+  EXPECT_TRUE(static_cast<TacComboListWnd&>(*h.ListSW).SimplyBox);
+  // Below the two items the list shows the skin's list colour.
+  RECT list{}, box{};
+  ::GetWindowRect(ListOf(combo->Handle()), &list);
+  ::GetWindowRect(combo->Handle(), &box);
+  auto shown = CaptureWholeWindow(combo->Handle());
+  EXPECT_EQ(shown->Canvas()->Pixels(list.left - box.left + 20, list.bottom - box.top - 6), kListColor);
+  // The edit field is framed from the skin down to its own height, not the whole box's.
+  const int field = static_cast<int>(::SendMessageW(combo->Handle(), CB_GETITEMHEIGHT, 0, 0)) + 8;
+  EXPECT_EQ(shown->Canvas()->Pixels(60, field - 2), kFieldColor);
+  EXPECT_EQ(shown->Canvas()->Pixels(1, field / 2), kFieldColor);
+}
+
+TEST_F(ComboHandlers, TabbingThroughADropDownComboRepaintsItsButtonAndClearsItsSelection) {
+  auto* before = new TEdit(form.get());
+  before->SetParent(form.get());
+  before->SetBounds(10, 60, 100, 24);
+  TComboBox* combo = AddCombo(csDropDown);
+  combo->SetText(u"chosen");
+  auto* after = new TEdit(form.get());
+  after->SetParent(form.get());
+  after->SetBounds(10, 100, 100, 24);
+  TacComboBoxWnd& h = Attach(combo);
+  form->SetActiveControl(before);
+  PumpFor(50);
+  const TRect b = h.ButtonRect();
+  const auto buttonShown = [&] {
+    return CaptureWholeWindow(combo->Handle())->Canvas()->Pixels(b.Left + 2, b.Top + 2);
+  };
+  ASSERT_EQ(buttonShown(), kButton);
+
+  SendKey(VK_TAB);
+  ASSERT_EQ(form->ActiveControl(), combo);
+  HWND edit = ::GetWindow(combo->Handle(), GW_CHILD);
+  DWORD start = 0, end = 0;
+  ::SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  EXPECT_NE(start, end) << "entering selects the text";
+  EXPECT_TRUE(h.SkinData->FFocused);
+  EXPECT_EQ(buttonShown(), kHotButton);
+
+  SendKey(VK_TAB);
+  ASSERT_EQ(form->ActiveControl(), after);
+  ::SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, end) << "leaving clears the selection";
+  EXPECT_FALSE(h.SkinData->FFocused);
+  EXPECT_EQ(buttonShown(), kButton);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // an unfocused edit leaves it as it was, while a button under the pointer turns hot.
 #include <gtest/gtest.h>
 
-#include "mouse_input.h"
+#include "user_input.h"
 #include "painted_fixture.h"
 #include "screen_capture.h"
 #include "skin/controls/buttons_win.h"

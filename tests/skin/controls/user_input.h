@@ -1,5 +1,5 @@
-// Mouse input as a user gives it: SendInput through the window system, then the program's
-// message loop run so that the windows under the pointer see their moves, clicks and timers.
+// Mouse and keyboard input as a user gives it: SendInput through the window system, then the
+// program's message loop run so that the windows see their moves, clicks, keys and timers.
 #pragma once
 
 #include "ui/application.h"
@@ -33,6 +33,24 @@ inline void SendLeftClick() {
   in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
   in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
   ::SendInput(2, in, sizeof(INPUT));
+  PumpFor(60);
+}
+
+// A key pressed and released, with Shift held when shifted.
+inline void SendKey(WORD key, bool shifted = false) {  // NOLINT
+  INPUT in[4]{};
+  int n = 0;
+  const auto add = [&](WORD vk, DWORD flags) {
+    in[n].type = INPUT_KEYBOARD;
+    in[n].ki.wVk = vk;
+    in[n].ki.dwFlags = flags;
+    ++n;
+  };
+  if (shifted) add(VK_SHIFT, 0);
+  add(key, 0);
+  add(key, KEYEVENTF_KEYUP);
+  if (shifted) add(VK_SHIFT, KEYEVENTF_KEYUP);
+  ::SendInput(static_cast<UINT>(n), in, sizeof(INPUT));
   PumpFor(60);
 }
 
