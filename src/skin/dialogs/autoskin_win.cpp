@@ -283,6 +283,13 @@ void PurgeClosedProviders() {
   }
 }
 
+void InvalidateAutoProviders() {
+  for (const std::unique_ptr<TObject>& slot : ProviderList)
+    if (auto* provider = dynamic_cast<TacProvider*>(slot.get());
+        provider != nullptr && provider->CtrlHandle != nullptr)
+      SendSkinCommand(provider->CtrlHandle, SKINCMD_INVALIDATE, 0);
+}
+
 std::int32_t CountVisibleSkinnedDialogs() {
   PurgeClosedProviders();
   std::int32_t count = 0;
@@ -416,6 +423,7 @@ void RegisterSkinDialogsStartup() {
         // A new MDI child is skinned by its client window's handler, which lies below this layer.
         SkinLayerRoutines().AutoSkinWindow = [](HWND wnd, const String&) { AutoSkinWindow(wnd); };
         SkinLayerRoutines().PurgeClosedProviders = PurgeClosedProviders;
+        SkinLayerRoutines().InvalidateAutoProviders = InvalidateAutoProviders;
       },
       [] {
         FreeMenuWndHandlers();
@@ -423,5 +431,7 @@ void RegisterSkinDialogsStartup() {
         SkinLayerRoutines().HookProc = DefaultSkinLayerRoutines().HookProc;
         SkinLayerRoutines().AutoSkinWindow = DefaultSkinLayerRoutines().AutoSkinWindow;
         SkinLayerRoutines().PurgeClosedProviders = DefaultSkinLayerRoutines().PurgeClosedProviders;
+        SkinLayerRoutines().InvalidateAutoProviders =
+            DefaultSkinLayerRoutines().InvalidateAutoProviders;
       });
 }

@@ -47,6 +47,8 @@ LRESULT AutoSkinHookProc(int code, WPARAM wParam, LPARAM lParam);
 void AutoSkinWindow(HWND wnd);
 // Makes (or keeps) the dialog handler of a window; with no active default manager frees it.
 void CreateDialogHandler(HWND wnd, TacDialogWnd*& handler);
+// SKINCMD_INVALIDATE to the window of every automatic provider.
+void InvalidateAutoProviders();
 // Frees the providers whose dialog went, and form providers (their forms stay skinned).
 void PurgeClosedProviders();
 std::int32_t CountVisibleSkinnedDialogs();

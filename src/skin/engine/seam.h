@@ -257,6 +257,9 @@ struct TSkinLayerRoutines {
   std::function<void(HWND wnd, const String& className)> AutoSkinWindow;
   // Frees the automatic skinning's providers whose dialogs are gone (a form's activation asks).
   std::function<void()> PurgeClosedProviders;
+  // Every window the automatic skinning serves repaints (a form with extended borders ended a
+  // move or size over them).
+  std::function<void()> InvalidateAutoProviders;
 
   // What skin/controls asks of skin/windows.
   std::function<bool(TsCommonData* data)> SkinDataOfProvider;

@@ -99,6 +99,7 @@ TSkinLayerRoutines DefaultSkinLayerRoutines() {
   };
   t.AutoSkinWindow = [](HWND, const String&) {};
   t.PurgeClosedProviders = [] {};
+  t.InvalidateAutoProviders = [] {};
   t.SkinDataOfProvider = [](TsCommonData*) { return false; };
   t.SkinDataOfFrameAdapter = [](TsCommonData*) { return false; };
   t.SkinPopupMenuOf = [](TControl*) {};

@@ -32,6 +32,8 @@ class TacBorderForm : public TPersistent, public TacBorderFormBase {
   // a border window, or when it must have none.
   HRGN MakeRgn(std::int32_t newWidth, std::int32_t newHeight) override;
   void UpdateRgn();
+  // The window goes (with its own procedure back); the object stays and makes a new one later.
+  void FreeBorderWindow();
   std::int32_t Ex_WMNCHitTest(TMessage& message) override;
   bool MouseAboveTheShadow(const TMessage& message);
   bool Ex_WMSetCursor();
@@ -81,7 +83,6 @@ class TacBorderForm : public TPersistent, public TacBorderFormBase {
   void SnapDraggedPosition(WINDOWPOS& pos);
   void PassOnAboveTheShadow(TMessage& message);
   void CallOldProc(TMessage& message);
-  void FreeBorderWindow();
   bool ReachesOutOfWorkArea(const RECT& ownerRect);
 };
 

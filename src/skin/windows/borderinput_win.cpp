@@ -256,8 +256,10 @@ void TacBorderForm::StretchByDoubleClick(std::int32_t code) {
         ToggleStretch(now, work.Left, work.Right - work.Left, extraWidth, extraWidth);
     StoredLeft = next.StoredPos;
     StoredWidth = next.StoredSize;
-    sp->SetFormState(next.Stretched ? FormState() | FS_MAXWIDTH : FormState() & ~FS_MAXWIDTH);
+    // Marked once placed: the provider gives up a stretch that a move reaches while marked.
+    sp->SetFormState(FormState() & ~FS_MAXWIDTH);
     form.SetBounds(next.Pos, form.Top(), next.Size, form.Height());
+    if (next.Stretched) sp->SetFormState(FormState() | FS_MAXWIDTH);
   } else {
     TacStretch now{form.Top(), form.Height(), (FormState() & FS_MAXHEIGHT) != 0, StoredTop,
                    StoredHeight};
@@ -265,8 +267,9 @@ void TacBorderForm::StretchByDoubleClick(std::int32_t code) {
                                           ::ExtraCaptionHeight(in), extraWidth);
     StoredTop = next.StoredPos;
     StoredHeight = next.StoredSize;
-    sp->SetFormState(next.Stretched ? FormState() | FS_MAXHEIGHT : FormState() & ~FS_MAXHEIGHT);
+    sp->SetFormState(FormState() & ~FS_MAXHEIGHT);
     form.SetBounds(form.Left(), next.Pos, form.Width(), next.Size);
+    if (next.Stretched) sp->SetFormState(FormState() | FS_MAXHEIGHT);
   }
 }
 

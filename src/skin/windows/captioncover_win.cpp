@@ -4,6 +4,7 @@
 #include "skin/engine/commondata.h"
 #include "skin/engine/glowform.h"
 #include "skin/engine/windowroutines.h"
+#include "skin/windows/framemetrics_win.h"
 #include "skin/windows/skinprovider_win.h"
 #include "ui/application.h"
 #include "ui/gdi_handles.h"
@@ -31,8 +32,13 @@ class TacCaptForm : public TacGlowForm {
         TBitmap* cache = SP->FCommonData->FCacheBmp.get();
         if (cache != nullptr) {
           // With an extended border only the menu line is covered.
-          const TPoint from =
-              SP->BorderForm != nullptr ? TPoint{SP->OffsetX(), SP->OffsetY() - 1} : TPoint{0, 0};
+          TPoint from{0, 0};
+          if (SP->BorderForm != nullptr) {
+            std::int32_t lines = SP->FLinesCount;
+            const TacFrameInputs in = SP->FrameInputs();
+            const std::int32_t bw = SP->Form->BorderWidth();
+            from = {SP->OffsetX() - bw, SP->OffsetY() - MenuLinesCount(in, lines) * MenuHeight(in) - bw - 1};
+          }
           ::BitBlt(dc, 0, 0, Width(), Height(), cache->Canvas()->Handle(), from.X, from.Y, SRCCOPY);
         }
         ::EndPaint(Handle(), &ps);
@@ -65,14 +71,26 @@ void ExcludeWindowsAbove(HWND wnd, HRGN region, HWND ref, HWND skip) {
   }
 }
 
+// The widths (alLeft) or heights (alTop) of the form's visible controls aligned so.
+std::int32_t AlignedSize(TCustomForm* form, TAlign align) {
+  std::int32_t size = 0;
+  for (int i = 0; i < form->ControlCount(); ++i) {
+    TControl* c = form->Controls(i);
+    if (c->Visible() && c->Align() == align) size += align == alLeft ? c->Width() : c->Height();
+  }
+  return size;
+}
+
 }  // namespace
 
 void TsSkinProvider::ShowCaptForm() {
   if (!FDrawNonClientArea || FInAnimation || Form->WindowState() == wsMinimized ||
       !Form->Showing() || (FFormState & FS_BLENDMOVING) != 0)
     return;
-  // A form has no main menu here, so an extended border leaves nothing to cover.
-  if (BorderForm != nullptr) return;
+  // The border window draws the caption itself: only a menu line on the form is left to cover.
+  if (BorderForm != nullptr && Form->Menu() == nullptr) return;
+  auto* parent = dynamic_cast<TsSkinProvider*>(MDIParentProvider);
+  if (Form->FormStyle() == fsMDIChild && parent != nullptr && parent->LockCount > 0) return;
   if (CaptForm == nullptr) {
     auto cover = std::make_unique<TacCaptForm>(Application);
     cover->SP = this;
@@ -87,6 +105,19 @@ void TsSkinProvider::ShowCaptForm() {
   HWND cover = CaptForm->Handle();
   RECT bounds{};
   ::GetWindowRect(wnd, &bounds);
+  const bool topmost = (::GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+  if (BorderForm != nullptr) {
+    const TacFrameInputs in = FrameInputs();
+    std::int32_t lines = FLinesCount;
+    const std::int32_t menu = MenuHeight(in) * MenuLinesCount(in, lines);
+    const std::int32_t b0 = WindowBorderWidth(wnd, BorderForm, false);
+    const std::int32_t top = bounds.top + OffsetY() - (menu + 1) - ShadowSize().Top -
+                             SkinLayerRoutines().ExtraCaptionHeight(BorderForm);
+    ::SetWindowPos(cover, topmost ? HWND_TOPMOST : HWND_TOP, bounds.left + b0, top,
+                   bounds.right - bounds.left - 2 * b0, menu + 2, CaptionCoverPlacement);
+    ShowCover(cover);
+    return;
+  }
   HRGN region = MakeProviderRegion(0, 0);
   ExcludeWindowsAbove(wnd, region, wnd, cover);
   const TRect client = GetClientRectInWindow(wnd);
@@ -106,9 +137,20 @@ void TsSkinProvider::ShowCaptForm() {
     ::CombineRgn(region, region, visible.Get(), RGN_AND);
   }
   ::SetWindowRgn(cover, region, FALSE);
-  const bool topmost = (::GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-  ::SetWindowPos(cover, topmost ? HWND_TOPMOST : HWND_TOP, bounds.left, bounds.top,
-                 bounds.right - bounds.left, bounds.bottom - bounds.top, CaptionCoverPlacement);
+  if (Form->FormStyle() == fsMDIChild && parent != nullptr) {
+    // The child's caption lies in its parent's client area, past the parent's aligned controls.
+    POINT at{Form->Left() + AlignedSize(parent->Form, alLeft),
+             Form->Top() + AlignedSize(parent->Form, alTop)};
+    ::ClientToScreen(parent->Form->ClientHandle(), &at);
+    ::SetWindowPos(cover, HWND_TOP, at.x, at.y, Form->Width(), HeaderHeight(), CaptionCoverPlacement);
+  } else {
+    ::SetWindowPos(cover, topmost ? HWND_TOPMOST : HWND_TOP, bounds.left, bounds.top,
+                   bounds.right - bounds.left, bounds.bottom - bounds.top, CaptionCoverPlacement);
+  }
+  ShowCover(cover);
+}
+
+void TsSkinProvider::ShowCover(HWND cover) {
   ::ShowWindow(cover, SW_SHOWNOACTIVATE);
   ::RedrawWindow(cover, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
   ::Sleep(CaptionCoverPause);

@@ -5,6 +5,7 @@
 
 #include "skin/engine/backgrounds.h"
 #include "skin/engine/commondata.h"
+#include "skin/engine/skincommands.h"
 #include "skin/engine/elementpainters.h"
 #include "skin/engine/graphicchildren.h"
 #include "skin/engine/skinmanager.h"
@@ -150,8 +151,10 @@ void TsSkinProvider::PaintClientBackground(HDC dc, const TRect& r, bool full) {
       PaintGraphicChildren(dc, Form, true, {0, 0});
     }
   }
-  // The control adapter hears of the new background here once the adapter is built.
-  if (full) NotifyChildrenParentUpdated(Form);
+  if (full) {
+    NotifyChildrenParentUpdated(Form);
+    AdapterWndProc(TMessage{SM_SKINCMD, MAKEWPARAM(0, SKINCMD_PARENTUPDATED), 0, 0});
+  }
   ControlsChanged = false;
 }
 
@@ -257,12 +260,21 @@ void TsSkinProvider::RepaintFormFrame() {
       !::IsWindowVisible(Form->Handle()) || !FDrawNonClientArea ||
       Form->ControlState().Contains(csDestroyingHandle) || !FCommonData->Skinned())
     return;
-  // A maximized MDI child's caption is part of its parent's frame, repainted there once the
-  // MDI companion is built.
+  // A maximized MDI child's caption is part of its parent's frame.
+  auto* parent = dynamic_cast<TsSkinProvider*>(MDIParentProvider);
+  if (Form->FormStyle() == fsMDIChild && ::IsZoomed(Form->Handle()) && parent != nullptr &&
+      parent->Form->HandleAllocated()) {
+    parent->FCommonData->BGChanged = true;
+    TacWindowDC window(parent->Form->Handle());
+    parent->CopyFrameToDC(window.DC);
+    return;
+  }
   if (BorderForm != nullptr) {
     FGlow1.reset();
     FGlow2.reset();
     FCommonData->BGChanged = true;
+    // The menu line stays on the form window itself.
+    if (Form->Menu() != nullptr) ProcessMessage(WM_NCPAINT, 0, 0);
     BorderForm->UpdateExBordersPos(true, 255);
     return;
   }

@@ -8,6 +8,7 @@
 #include "skin/engine/windowroutines.h"
 #include "skin/graphics/composition.h"
 #include "skin/windows/dwmaccess_win.h"
+#include "skin/windows/framemetrics.h"
 #include "skin/windows/skinprovider_win.h"
 #include "ui/gdi_handles.h"
 
@@ -21,8 +22,11 @@ constexpr std::uint16_t BetweenUpdates = 0x800;
 
 void TsSkinProvider::AC_WMNCPaint(TMessage& message) {
   if (SystemMenu == nullptr) PrepareForm();
+  // A menu line not yet given its window would be painted without its items.
+  const bool menuPending =
+      HasMenuLine(FrameInputs()) && Form->Menu() != nullptr && Form->Menu()->WindowHandle() == nullptr;
   if (FDrawNonClientArea && (FCommonData->CtrlSkinState & ImageHeldStates) != 0 &&
-      (FFormState & (FS_ANIMCLOSING | FS_ANIMSHOWING)) != 0)
+      (menuPending || (FFormState & (FS_ANIMCLOSING | FS_ANIMSHOWING)) != 0))
     return;
   if (FCommonData->RefreshUpdating(false)) return;
   if (!FDrawNonClientArea || (Form->FormStyle() == fsMDIChild && FormAnimationRunning)) {
@@ -41,7 +45,7 @@ void TsSkinProvider::AC_WMNCPaint(TMessage& message) {
     ::GetWindowRect(wnd, &r);
     if (r.right - r.left != Form->Width() || r.bottom - r.top != Form->Height()) return;
   }
-  // The control adapter is made here once it is built.
+  if (Adapter == nullptr) CreateAdapter();
   if (FCommonData->FCacheBmp == nullptr) UpdateBorderForm(ExtendedBordersWanted());
   PaintNonClient();
   message.Result = 0;
@@ -70,7 +74,10 @@ void TsSkinProvider::AC_WMPaint(TMessage& message) {
     PaintGraphicChildren(dc, Form, true, {0, 0});
     if (own) ::ReleaseDC(wnd, dc);
   }
+  MDIChildMaximizedOnCreate = false;
   message.Result = 0;
+  // The system drew the menu bar over the frame the provider does not draw.
+  if (!FDrawNonClientArea && Form->Menu() != nullptr) ProcessMessage(WM_NCPAINT, 0, 0);
 }
 
 void TsSkinProvider::AC_WMEraseBkgnd(TMessage& message) {
@@ -94,6 +101,7 @@ void TsSkinProvider::AC_WMEraseBkgnd(TMessage& message) {
   const TCustomForm* active = Form->FormStyle() == fsMDIForm ? Form->ActiveMDIChild() : nullptr;
   if (active != nullptr && active->WindowState() == wsMaximized) {
     EraseBackground(dc);
+    MDIChildMaximizedOnCreate = false;
     message.Result = 1;
     return;
   }
@@ -116,6 +124,7 @@ void TsSkinProvider::AC_WMPrint(TMessage& message) {
     const TCustomForm* active = MDIParentProvider->Form->ActiveMDIChild();
     if (active != nullptr && active->WindowState() == wsMaximized) return;
   }
+  if (!MenusInitialized && UpdateMenu()) MenusInitialized = true;
   auto dc = reinterpret_cast<HDC>(message.WParam);
   // The background alone was asked for: a print of the frame or client goes on below.
   if ((message.LParam & PRF_ERASEBKGND) != 0 &&
@@ -163,6 +172,9 @@ void TsSkinProvider::AC_WMPrint(TMessage& message) {
     ::IntersectClipRect(dc, client.Left, client.Top, client.Right, client.Bottom);
     PaintClientBackground(dc, client, false);
   }
+  // The MDI client window prints the children over the parent's background.
+  if (Form->FormStyle() == fsMDIForm && Form->ClientHandle() != nullptr)
+    ::SendMessageW(Form->ClientHandle(), WM_PRINT, message.WParam, message.LParam);
   FCommonData->PrintDC = nullptr;
   auto* canvas = dynamic_cast<TControlCanvas*>(Form->Canvas());
   if (!Form->OnPaint || canvas == nullptr) return;
@@ -181,9 +193,15 @@ void TsSkinProvider::AC_WMSetText(TMessage& message) {
   }
   FGlow1.reset();
   FGlow2.reset();
-  // A maximized MDI child's caption lies in its parent's frame, covered there once the MDI
-  // companion is built.
-  if (CompositionEnabled()) {
+  // A maximized MDI child's caption lies in its parent's frame: the parent's cover hides the
+  // system's drawing there.
+  auto* parent = dynamic_cast<TsSkinProvider*>(MDIParentProvider);
+  if (Form->FormStyle() == fsMDIChild && ::IsZoomed(Form->Handle()) && parent != nullptr) {
+    parent->FCommonData->BGChanged = true;
+    parent->ShowCaptForm();
+    CallPrevious(message);
+    parent->HideCaptForm();
+  } else if (CompositionEnabled()) {
     if (BorderForm == nullptr) ShowCaptForm();
     CallPrevious(message);
     RepaintFormFrame();
@@ -231,7 +249,7 @@ void TsSkinProvider::AC_WMStyleChanged(TMessage& message) {
     FCommonData->BGChanged = true;
     InitCaptionButtons();
     // Without an extended border the system must not draw its own caption buttons.
-    if (BorderForm == nullptr) {
+    if (BorderForm == nullptr && !UseExtBorders()) {
       ::SetWindowLongPtrW(wnd, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_SYSMENU));
       return;
     }

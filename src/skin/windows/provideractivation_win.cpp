@@ -222,14 +222,21 @@ void TsSkinProvider::ActivateVisibleFrame(TMessage& message, bool active) {
 
 void TsSkinProvider::AC_WMActivate(TMessage& message) {
   CallPrevious(message);
-  if (!Form->Showing()) return;
-  if (ListSW == nullptr) UpdateFormScrolls();
-  if (Form->FormState().Contains(fsCreating)) return;
-  FLinesCount = -1;
-  if (LOWORD(message.WParam) == WA_ACTIVE) {
-    if (SystemMenu != nullptr) SystemMenu->UpdateItems(false);
-    if (!FDrawNonClientArea) FCommonData->FUpdating = false;
-    if (Form->BorderStyle() == bsNone) NotifyChildrenParentUpdated(Form);
+  if (Form->Showing()) {
+    if (ListSW == nullptr) UpdateFormScrolls();
+    if (!Form->FormState().Contains(fsCreating)) {
+      FLinesCount = -1;
+      if (LOWORD(message.WParam) == WA_ACTIVE) {
+        // The active form's menus are the ones the skinned pop-ups serve.
+        TsSkinManager* manager = FCommonData->ReadSkinManager();
+        if (manager == nullptr || !manager->ComponentState().Contains(csDesigning))
+          InitMenuItems(FCommonData->Skinned());
+        if (SystemMenu != nullptr) SystemMenu->UpdateItems(false);
+        if (!FDrawNonClientArea) FCommonData->FUpdating = false;
+        if (Form->BorderStyle() == bsNone) NotifyChildrenParentUpdated(Form);
+      }
+      if (HeaderHasStates()) NotifyChildrenParentUpdated(Form);
+    }
   }
-  if (HeaderHasStates()) NotifyChildrenParentUpdated(Form);
+  UpdateGluedForms();
 }

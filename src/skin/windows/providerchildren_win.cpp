@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "skin/controls/scrollwnd_win.h"
 #include "skin/engine/commondata.h"
 #include "skin/engine/skincommands.h"
 #include "skin/engine/skinconstants.h"
@@ -113,13 +114,17 @@ bool TsSkinProvider::ChildrenRow(TMessage& message) {
           !manager->SkinningRules().Contains(srThirdParty))
         return false;
       CallPrevious(message);
-      if (event != WM_CREATE || Adapter == nullptr) return true;
-      auto* child = reinterpret_cast<HWND>(message.LParam);
-      if (child != nullptr && !::IsWindowVisible(child)) return true;
-      if (TWinControl* control = child != nullptr ? FindControl(child) : nullptr)
-        CtrlAdapter()->AddNewItem(control);
-      else
-        CtrlAdapter()->AddAllItems(nullptr);
+      if (event == WM_CREATE && Adapter != nullptr) {
+        auto* child = reinterpret_cast<HWND>(message.LParam);
+        if (child != nullptr && !::IsWindowVisible(child)) return true;
+        if (TWinControl* control = child != nullptr ? FindControl(child) : nullptr)
+          CtrlAdapter()->AddNewItem(control);
+        else
+          CtrlAdapter()->AddAllItems(nullptr);
+      }
+      // A child come or gone may change what the form's own bars scroll.
+      if (FDrawNonClientArea)
+        if (TacScrollWnd* bars = FormScrolls()) RefreshScrollInfo(bars, true);
       return true;
     }
     case CM_CONTROLLISTCHANGE: {

@@ -14,9 +14,11 @@
 #include "skin/windows/dwmaccess_win.h"
 #include "skin/windows/framemetrics_win.h"
 #include "skin/windows/mdiform_win.h"
+#include "skin/windows/skinmenus_win.h"
 #include "skin/windows/skinprovider_win.h"
 #include "skin/windows/titlebar_win.h"
 #include "ui/application.h"
+#include "ui/screen.h"
 
 namespace {
 
@@ -89,12 +91,16 @@ void TsSkinProvider::SkinRemoved(TMessage& message) {
   BroadcastToChildControls(Form, message);
   RemoveAdapter();
   KillAnimations();
+  // Pop-ups shown under the old skin keep no picture of it.
+  if (manager != nullptr) TsSkinableMenus::ReleaseMenuBackgrounds();
   if (!live) return;
   HWND wnd = Form->Handle();
   // The system draws the frame again: its menu, its region and its own colour come back.
+  if (manager != nullptr) InitMenuItems(false);
   UpdateSysMenuStyle(false);
-  if (Form->BorderStyle() != bsNone && !InMenu) ::SetWindowRgn(wnd, nullptr, TRUE);
   if (Form->FormStyle() == fsMDIForm && MDIForm != nullptr) HookMDI(false);
+  if (Form->BorderStyle() != bsNone && !InMenu) ::SetWindowRgn(wnd, nullptr, TRUE);
+  UpdateMenu();
   // The form's own colour, not the system's: a white splash stays white.
   if (FOwnFormColor != clNone) Form->SetColor(FOwnFormColor);
   FOwnFormColor = clNone;
@@ -184,13 +190,24 @@ bool TsSkinProvider::HandleSkinCommandUnskinned(TMessage& message) {
 // A skin comes to a form that had none.
 void TsSkinProvider::SkinApplied() {
   KillAnimations();
+  TsSkinableMenus::ReleaseMenuBackgrounds();
   FCommonData->UpdateIndexes(true);
   FTitleSkinIndex = -1;
   InitSectionIndexes();
   UpdateSysExHeight();
   UpdateSysMenuStyle(true);
   InitCaptionButtons();
-  if (Form->HandleAllocated() && ::GetActiveWindow() == Form->Handle()) FormActive = true;
+  // An MDI parent looks active while its active child is the active form.
+  TCustomForm* activeChild = Form->FormStyle() == fsMDIForm ? Form->ActiveMDIChild() : nullptr;
+  if ((activeChild != nullptr && Screen != nullptr && Screen->ActiveForm() == activeChild) ||
+      (Form->HandleAllocated() && ::GetActiveWindow() == Form->Handle()))
+    FormActive = true;
+  TsSkinManager* manager = FCommonData->ReadSkinManager();
+  if (manager != nullptr && !manager->ComponentState().Contains(csLoading)) {
+    if (Form->Menu() != nullptr && FMenuOwnerDraw) MenusInitialized = true;
+    InitMenuItems(true);
+    if (!MenusInitialized) MenusInitialized = UpdateMenu();
+  }
   if (Adapter != nullptr)
     for (int i = 0; i < Form->ControlCount(); ++i)
       if (auto* label = dynamic_cast<TLabel*>(Form->Controls(i));
@@ -199,6 +216,7 @@ void TsSkinProvider::SkinApplied() {
   FCommonData->BGChanged = true;
   FLinesCount = -1;
   if (Form->FormStyle() == fsMDIForm) HookMDI(true);
+  UpdateTitleBar();
   if (Form->HandleAllocated()) SetDwmTransitionsDisabled(Form->Handle(), FDrawNonClientArea, 0);
   if (Adapter != nullptr)
     CtrlAdapter()->AddAllItems(nullptr);
@@ -214,6 +232,8 @@ void TsSkinProvider::HandleLibraryCommand(TMessage& message) {
   switch (HIWORD(message.WParam)) {
     case SKINCMD_SKINCHANGED:
       if (!fromOwnManager) break;
+      // Pop-ups painted from the old skin are painted anew at their next showing.
+      TsSkinableMenus::ReleaseMenuBackgrounds();
       FCommonData->UpdateIndexes(true);
       FTitleSkinIndex = -1;
       InitSectionIndexes();
@@ -221,11 +241,14 @@ void TsSkinProvider::HandleLibraryCommand(TMessage& message) {
       if (TempBmp != nullptr) TempBmp->SetSize(0, 0);
       if (manager != nullptr) {
         InitCaptionButtons();
+        TsSkinableMenus::ReleaseMenuBackgrounds();
         UpdateSysMenuStyle(FDrawNonClientArea);
+        if (auto* menus = dynamic_cast<TsSkinableMenus*>(manager->SkinableMenus())) menus->UpdateMenus();
         FCommonData->BGChanged = true;
         FLinesCount = -1;
         UpdateTitleBar();
         ::SendMessageW(wnd, WM_NCPAINT, 0, 0);
+        if (Form->FormStyle() == fsMDIForm) HookMDI(true);
       }
       KillTitleItemAnimations();
       break;
@@ -332,12 +355,24 @@ void TsSkinProvider::SkinRefresh(const TMessage& message) {
     CreateAdapter();
   if (FDrawNonClientArea && FDrawClientArea) UpdateFormScrolls();
   FLinesCount = -1;
-  if (Form->BorderStyle() != bsNone) RgnChanged = true;
   HWND wnd = Form->Handle();
   TsSkinManager* manager = FCommonData->ReadSkinManager();
+  if (manager != nullptr && !manager->ComponentState().Contains(csLoading)) {
+    UpdateMenu();
+    InitMenuItems(FCommonData->Skinned());
+  }
+  if (Form->BorderStyle() != bsNone) RgnChanged = true;
+  UpdateTitleBar();
   if (::IsWindowVisible(wnd)) {
     FCommonData->BGChanged = true;
-    if (!FormAnimationRunning) {
+    if (manager != nullptr) UpdateBorderForm(manager->ExtendedBorders());
+    TCustomForm* active = Form->FormStyle() == fsMDIForm ? Form->ActiveMDIChild() : nullptr;
+    if (!FormAnimationRunning && active != nullptr && active->HandleAllocated() &&
+        ::IsZoomed(active->Handle())) {
+      // The maximized child's buttons lie in this frame; the child repaints under it.
+      ProcessMessage(WM_NCPAINT, 0, 0);
+      ::InvalidateRect(active->Handle(), nullptr, TRUE);
+    } else if (!FormAnimationRunning) {
       ::RedrawWindow(wnd, nullptr, nullptr,
                      RDW_INVALIDATE | RDW_ERASE | RDW_NOCHILDREN | RDW_UPDATENOW | RDW_FRAME);
       if (Form->ClientHandle() != nullptr)
@@ -352,6 +387,7 @@ void TsSkinProvider::SkinRefresh(const TMessage& message) {
   FCommonData->FUpdating = false;
   if (SystemMenu != nullptr) SystemMenu->UpdateGlyphs();
   AdapterWndProc(message);
+  if (BorderForm != nullptr) BorderForm->UpdateExBordersPos(true, 255);
   ::SendMessageW(wnd, SM_SKINCMD, SkinCommandWParam(77), 0);
 }
 

@@ -52,6 +52,13 @@ void TsSkinProvider::FillMenuInputs(TacFrameInputs& in) {
   TMenuItem* items = menu->Items();
   in.MenuItemCount = items->Count();
   for (int i = 0; i < items->Count(); ++i) in.MenuHasVisibleItem |= items->Items(i)->Visible();
+  // An MDI parent's line also holds the items its active child merges into it.
+  if (TCustomForm* child = Form->FormStyle() == fsMDIForm ? Form->ActiveMDIChild() : nullptr;
+      child != nullptr && child->Menu() != nullptr) {
+    TMenuItem* childItems = child->Menu()->Items();
+    for (int i = 0; i < childItems->Count(); ++i)
+      in.MenuHasVisibleItem |= childItems->Items(i)->Visible();
+  }
   RECT r{};
   if (Form->HandleAllocated() && ::GetMenuItemRect(Form->Handle(), ::GetMenu(Form->Handle()), 0, &r))
     in.MenuItem0Bottom = r.bottom;

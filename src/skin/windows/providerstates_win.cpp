@@ -1,7 +1,6 @@
 // The skin provider while its form changes state: system commands, sizing and placing, the
 // maximized size, showing and hiding with the engine's animations, application activation and
-// the end of the session. The border window, the form timer of the minimize animation and the
-// MDI companion are not part of this library yet: their branches are the ones without them.
+// the end of the session; sizing and placing are providerplacement_win.cpp's.
 #include <algorithm>
 
 #include "skin/engine/commondata.h"
@@ -15,9 +14,12 @@
 #include "skin/graphics/composition.h"
 #include "skin/graphics/dcroutines_win.h"
 #include "skin/graphics/system_win.h"
+#include "skin/windows/borderform_win.h"
 #include "skin/windows/ctrladapter_win.h"
 #include "skin/windows/dwmaccess_win.h"
 #include "skin/windows/framemetrics_win.h"
+#include "skin/windows/mdiform_win.h"
+#include "skin/windows/minimizeanim_win.h"
 #include "skin/windows/moveblend_win.h"
 #include "skin/windows/popupcontroller_win.h"
 #include "skin/windows/skinprovider_win.h"
@@ -134,94 +136,169 @@ void TsSkinProvider::TakeSnapshot() {
   if (TBitmap* image = routines.MakeFormImage(this, true)) FCommonData->FCacheBmp.reset(image);
   SetFormState(FFormState & ~FS_ANIMCLOSING);
   FCommonData->BGChanged = false;
-  if (BorderForm == nullptr && Form->HandleAllocated())
-    CoverForm = routines.CreateSnapshotForm(Form->Handle());
+  if (BorderForm == nullptr) {
+    if (Form->HandleAllocated()) CoverForm = routines.CreateSnapshotForm(Form->Handle());
+    return;
+  }
+  ShowCacheInBorderWindow();
+}
+
+// The border window shows the form's last image whole, in front, until the hide animation
+// takes it.
+void TsSkinProvider::ShowCacheInBorderWindow() {
+  TacGlowForm* wnd = BorderForm->AForm;
+  if (wnd == nullptr || !wnd->HandleAllocated() || FCommonData->FCacheBmp == nullptr) return;
+  ::SetWindowRgn(wnd->Handle(), BorderForm->MakeRgn(0, 0), FALSE);
+  UpdateLayeredWindowBitmap(wnd->Handle(), FCommonData->FCacheBmp.get(),
+                            static_cast<Byte>(Form->AlphaBlend() ? Form->AlphaBlendValue() : 255),
+                            nullptr);
+  ::SetWindowPos(wnd->Handle(), nullptr, 0, 0, 0, 0, 0x65B);
+}
+
+TacMinTimer* TsSkinProvider::MinTimer() const { return dynamic_cast<TacMinTimer*>(FormTimer.get()); }
+
+bool TsSkinProvider::MinimizedByAnimation() const {
+  const TacMinTimer* timer = MinTimer();
+  return timer != nullptr && timer->Minimized;
 }
 
 // System commands
 
 void TsSkinProvider::AC_WMSysCommand(TMessage& message) {
-  const bool mainForm = Application != nullptr && Application->MainForm() == Form;
-  const bool iconic = Form->HandleAllocated() && ::IsIconic(Form->Handle());
+  if (Form->FormStyle() != fsMDIChild && TopLevelSysCommand(message)) return;
   TsSkinManager* manager = FCommonData->ReadSkinManager();
-  if (Form->FormStyle() != fsMDIChild) {
-    const WPARAM command = message.WParam & 0xFFFF;
-    if (command == 0xF012) {  // moved by the caption
-      Form->Repaint();
-    } else if ((command & 0xFFF0) == SC_MINIMIZE) {
-      if (!mainForm && manager != nullptr && manager->AnimEffects()->Minimizing->FActive) {
-        TSystemAnimationOff off;
-        SkinLayerRoutines().AnimateMinimize(this);
-        CallPrevious(message);
-        return;
-      }
-    } else if ((command & 0xFFF0) == SC_RESTORE) {
-      if ((FFormState & FS_ANIMCLOSING) != 0) {
-        SetFormState((FFormState | FS_RESTORING) & ~FS_ANIMCLOSING);
-        {
-          TSystemAnimationOff off;
-          CallPrevious(message);
-        }
-        SetFormState(FFormState & ~FS_RESTORING);
-        return;
-      }
-      if ((Application != nullptr && Application->MainFormOnTaskBar()) || !mainForm) {
-        if (iconic) {
-          SetFormState(FFormState | FS_RESTORING);
-          {
-            TSystemAnimationOff off;
-            RgnChanged = true;
-            SkinLayerRoutines().AnimateRestore(this);
-            FCommonData->BGChanged = true;
-            CallPrevious(message);
-          }
-          SetFormState(FFormState & ~FS_RESTORING);
-          return;
-        }
-      }
-    } else if ((command & 0xFFF0) != SC_MAXIMIZE && Application != nullptr &&
-               Application->MainFormOnTaskBar() && mainForm && iconic &&
-               Form->Parent() == nullptr && CompositionEnabled() && BorderForm == nullptr) {
-      CallPrevious(message);
-      ::RedrawWindow(Form->Handle(), nullptr, nullptr,
-                     RDW_FRAME | RDW_ALLCHILDREN | RDW_INVALIDATE);
-      ::InvalidateRect(Form->Handle(), nullptr, TRUE);
-      return;
-    }
-  }
-  if (Form->FormStyle() == fsMDIChild)
+  if (Form->FormStyle() == fsMDIChild) {
     MDIChildSysCommand(message);
-  else if (Form->FormStyle() == fsMDIForm) {
+  } else if (Form->FormStyle() == fsMDIForm) {
     CallPrevious(message);
     const WPARAM command = message.WParam;
     if ((command == SC_MINIMIZE || command == SC_MAXIMIZE || command == SC_RESTORE) &&
         MDIParentProvider != nullptr && MDIParentProvider->FCommonData != nullptr) {
       MDIParentProvider->FCommonData->BGChanged = true;
-      if (auto* parent = dynamic_cast<TsSkinProvider*>(MDIParentProvider))
-        parent->FLinesCount = -1;
+      auto* parent = dynamic_cast<TsSkinProvider*>(MDIParentProvider);
+      if (parent != nullptr) parent->FLinesCount = -1;
       MDIParentProvider->ProcessMessage(WM_NCPAINT, 0, 0);
+      if (command == SC_MAXIMIZE && parent != nullptr && parent->BorderForm != nullptr)
+        parent->BorderForm->UpdateExBordersPos(true, 255);
     }
   } else {
     FormSysCommand(message);
   }
-  if ((message.WParam & 0xFFF0) == SC_MINIMIZE && manager != nullptr &&
-      manager->AnimEffects()->Minimizing->FActive)
-    fAnimating = false;
+  if ((message.WParam & 0xFFF0) != SC_MINIMIZE) return;
+  if (manager != nullptr && manager->AnimEffects()->Minimizing->FActive) fAnimating = false;
+  // A minimized form shows no border window; the restore makes a new one.
+  if (BorderForm != nullptr && BorderForm->AForm != nullptr && (FFormState & FS_ANIMMINIMIZING) == 0)
+    FreeBorderWindow();
+}
+
+// The commands of a form that is not an MDI child that the animations of minimizing and
+// restoring take over; true when the command is done.
+bool TsSkinProvider::TopLevelSysCommand(TMessage& message) {
+  const bool mainForm = Application != nullptr && Application->MainForm() == Form;
+  const bool iconic = Form->HandleAllocated() && ::IsIconic(Form->Handle());
+  TsSkinManager* manager = FCommonData->ReadSkinManager();
+  const WPARAM command = message.WParam & 0xFFFF;
+  if (command == 0xF012) {  // moved by the caption
+    Form->Repaint();
+    return false;
+  }
+  switch (command & 0xFFF0) {
+    case SC_MINIMIZE:
+      if (mainForm || manager == nullptr || !manager->AnimEffects()->Minimizing->FActive) return false;
+      {
+        TSystemAnimationOff off;
+        SkinLayerRoutines().AnimateMinimize(this);
+        CallPrevious(message);
+      }
+      return true;
+    case SC_MAXIMIZE:
+      // A form the animation minimized grows back from the task bar straight to maximized.
+      if (Form->Parent() != nullptr || !MinimizedByAnimation()) return false;
+      SetFormState(FFormState | FS_MAXIMIZING);
+      {
+        TSystemAnimationOff off;
+        SkinLayerRoutines().AnimateRestore(this);
+        CallPrevious(message);
+      }
+      SetFormState(FFormState & ~FS_MAXIMIZING);
+      return true;
+    case SC_RESTORE:
+      return RestoreSysCommand(message, mainForm, iconic);
+    default:
+      break;
+  }
+  if (Application != nullptr && Application->MainFormOnTaskBar() && mainForm && iconic &&
+      Form->Parent() == nullptr) {
+    if (FormTimer != nullptr) {
+      message.Result = ::SendMessageW(Application->Handle(), message.Msg, message.WParam,
+                                      message.LParam);
+      return true;
+    }
+    if (CompositionEnabled() && BorderForm == nullptr) {
+      CallPrevious(message);
+      ::RedrawWindow(Form->Handle(), nullptr, nullptr,
+                     RDW_FRAME | RDW_ALLCHILDREN | RDW_INVALIDATE);
+      ::InvalidateRect(Form->Handle(), nullptr, TRUE);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool TsSkinProvider::RestoreSysCommand(TMessage& message, bool mainForm, bool iconic) {
+  if ((FFormState & FS_ANIMCLOSING) != 0) {
+    SetFormState((FFormState | FS_RESTORING) & ~FS_ANIMCLOSING);
+    if (BorderForm != nullptr) BorderForm->ExBorderShowing = false;
+    {
+      TSystemAnimationOff off;
+      CallPrevious(message);
+    }
+    SetFormState(FFormState & ~FS_RESTORING);
+    return true;
+  }
+  if (!(Application != nullptr && Application->MainFormOnTaskBar()) && mainForm) return false;
+  if (iconic) {
+    SetFormState(FFormState | FS_RESTORING);
+    {
+      TSystemAnimationOff off;
+      RgnChanged = true;
+      SkinLayerRoutines().AnimateRestore(this);
+      FCommonData->BGChanged = true;
+      CallPrevious(message);
+      if (BorderForm != nullptr && BorderForm->AForm == nullptr) {
+        FInAnimation = false;
+        BorderForm->UpdateExBordersPos(true, 255);
+      }
+    }
+    SetFormState(FFormState & ~FS_RESTORING);
+    return true;
+  }
+  // A border window lost while the form was away is made anew before the form comes back.
+  if ((BorderForm != nullptr && BorderForm->AForm == nullptr) ||
+      (BorderForm == nullptr && UseExtBorders())) {
+    UpdateBorderForm(false);
+    UpdateBorderForm(true);
+    ApplyWindowRegion(false, false);
+  }
+  return false;
 }
 
 void TsSkinProvider::MDIChildSysCommand(TMessage& message) {
   const bool maximized = Form->HandleAllocated() && ::IsZoomed(Form->Handle());
+  const bool wasIconic = Form->HandleAllocated() && ::IsIconic(Form->Handle());
   const WPARAM command = message.WParam & 0xFFF0;
   TsSkinProvider* parent = dynamic_cast<TsSkinProvider*>(MDIParentProvider);
+  const bool flag = maximized && command != SC_MAXIMIZE;
+  const bool withCompanion = parent != nullptr && parent->MDIForm != nullptr;
   // Each update the parent is put into here ends once the command is done.
-  TParentUpdate update(maximized && command != SC_MAXIMIZE && parent != nullptr
-                           ? parent->FCommonData
-                           : nullptr);
+  TParentUpdate update(flag && parent != nullptr ? parent->FCommonData : nullptr);
   switch (command) {
     case SC_MINIMIZE:
       CallPrevious(message);
+      if (flag) UpdateMDIParentFrame(true);
       if (SystemMenu != nullptr) SystemMenu->UpdateItems(true);
       FCommonData->BGChanged = true;
+      UpdateMDIParentFrame(true);
       return;
     case SC_MAXIMIZE: {
       MDIChildProvider = this;
@@ -232,17 +309,20 @@ void TsSkinProvider::MDIChildSysCommand(TMessage& message) {
       ::SetWindowLongPtrW(wnd, GWL_STYLE, ::GetWindowLongPtrW(wnd, GWL_STYLE) | WS_VISIBLE);
       ::RedrawWindow(wnd, nullptr, nullptr,
                      RDW_FRAME | RDW_UPDATENOW | RDW_ERASE | RDW_INTERNALPAINT);
+      if (withCompanion) UpdateMDIParentFrame(true);
       if (SystemMenu != nullptr) SystemMenu->UpdateItems(true);
       return;
     }
     case SC_CLOSE:
       if (parent != nullptr) {
+        if (flag && withCompanion) UpdateMDIParentFrame(true);
         parent->InMenu = true;
         CallPrevious(message);
         parent->InMenu = false;
         if (!Form->ComponentState().Contains(csDestroying) &&
             !ComponentState().Contains(csDestroying))
           SetHotHT(0, false);
+        if (flag && withCompanion) UpdateMDIParentFrame(true);
         return;
       }
       break;  // with no parent provider the child still closes
@@ -266,6 +346,7 @@ void TsSkinProvider::MDIChildSysCommand(TMessage& message) {
                            RDW_FRAME | RDW_UPDATENOW | RDW_ERASE | RDW_INTERNALPAINT);
         }
       }
+      if (flag || wasIconic) UpdateMDIParentFrame(true);
       if (SystemMenu != nullptr) SystemMenu->UpdateItems(true);
       return;
     }
@@ -277,7 +358,12 @@ void TsSkinProvider::MDIChildSysCommand(TMessage& message) {
 
 void TsSkinProvider::FormSysCommand(TMessage& message) {
   const WPARAM command = message.WParam & 0xFFF0;
-  if (command == SC_MAXIMIZE) SetFormState(FFormState | FS_MAXIMIZING);
+  TsSkinManager* manager = FCommonData->ReadSkinManager();
+  if (command == SC_MAXIMIZE) {
+    if (manager != nullptr && manager->Options()->GetBoolOption(TacOptions::NativeBordersMaximized))
+      UpdateBorderForm(false);
+    SetFormState(FFormState | FS_MAXIMIZING);
+  }
   CallPrevious(message);
   if (command == SC_KEYMENU) {
     if (LOWORD(message.LParam) == 32 && SystemMenu != nullptr && HasSystemMenu() &&
@@ -293,14 +379,29 @@ void TsSkinProvider::FormSysCommand(TMessage& message) {
   if (command != SC_MAXIMIZE && command != SC_RESTORE) return;
   // The new size has renewed the region and the image already (WM_SIZE).
   if (command == SC_MAXIMIZE) SetFormState(FFormState & ~FS_MAXIMIZING);
+  // A restore from maximized ends what the minimize animation kept of the form.
+  if (command == SC_RESTORE && MinimizedByAnimation()) FormTimer.reset();
   // The maximize button changes its glyph: it is made normal and repainted.
   if (SystemMenu != nullptr && SystemMenu->VisibleMax()) CurrentHT = HTMAXBUTTON;
   SetHotHT(0, true);
-  if (command == SC_RESTORE) FCommonData->BGChanged = true;
+  HWND wnd = Form->Handle();
+  if (command == SC_RESTORE) {
+    FCommonData->BGChanged = true;
+    if (Form->BorderStyle() != bsNone && manager != nullptr && manager->ExtendedBorders() &&
+        FAllowExtBorders && FDrawNonClientArea && Form->Parent() == nullptr) {
+      FInAnimation = false;
+      if (BorderForm != nullptr) {
+        BorderForm->UpdateExBordersPos(true, 255);
+      } else {
+        UpdateBorderForm(true);
+        ApplyWindowRegion(true, true);
+      }
+    }
+  }
   if (Form->BorderStyle() != bsNone)
-    ::RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_FRAME | RDW_ALLCHILDREN | RDW_INVALIDATE);
+    ::RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_ALLCHILDREN | RDW_INVALIDATE);
   else
-    ::SetWindowRgn(Form->Handle(), nullptr, TRUE);
+    ::SetWindowRgn(wnd, nullptr, TRUE);
 }
 
 void TsSkinProvider::AC_WMNCLButtonDblClk(TMessage& message) {
@@ -333,212 +434,13 @@ void TsSkinProvider::AC_WMNCLButtonDblClk(TMessage& message) {
   }
 }
 
-// Sizing
-
-void TsSkinProvider::AC_WMSize(TMessage& message) {
-  KillAnimations();
-  HWND wnd = Form->Handle();
-  if (FCommonData->ReadUpdating() || !::IsWindowVisible(wnd) ||
-      (FFormState & FS_ANIMRESTORING) != 0) {
-    RgnChanged = true;
-    FCommonData->BGChanged = true;
-    CallPrevious(message);
-    return;
-  }
-  InvalidateShrunkCorners();
-  FGlow1.reset();
-  FGlow2.reset();
-  FLinesCount = -1;
-  // A size change ends a move with blending: the form is whole again at its new size.
-  if ((FFormState & FS_BLENDMOVING) != 0) FinishBlendMove(*this, nullptr);
-  const TSize oldSize{LastClientRect.Right, LastClientRect.Bottom};
-  const bool holdPaint = Form->Parent() == nullptr && FDrawClientArea;
-  const bool wasUpdating = FCommonData->FUpdating;
-  if (holdPaint) FCommonData->FUpdating = true;
-  CallPrevious(message);
-  if (holdPaint) FCommonData->FUpdating = wasUpdating;
-  if (!FormAnimationRunning) {
-    if (!Form->Showing() || ::IsIconic(wnd)) {
-      FCommonData->BGChanged = true;
-    } else if (!FCommonData->BGChanged && !CacheSizeChanged()) {
-      // The image still fits: only forms whose region follows their parent renew it.
-      if (Form->FormStyle() == fsMDIForm || Form->FormStyle() == fsMDIChild ||
-          Form->Parent() != nullptr) {
-        BuildRegionRects();
-        ApplyWindowRegion(true, true);
-      }
-    } else {
-      FCommonData->BGChanged = true;
-      const bool cacheLarger = FCommonData->FCacheBmp != nullptr &&
-                               (FCommonData->FCacheBmp->Width() > Form->Width() ||
-                                FCommonData->FCacheBmp->Height() > Form->Height());
-      if (FDrawNonClientArea) {
-        RgnChanged = true;
-        BuildRegionRects();
-        ApplyWindowRegion(true, true);
-        if (!FCommonData->ReadUpdating()) {
-          // Children whose background stretches with the form repaint when it does.
-          if (TsSkinManager* manager = FCommonData->ReadSkinManager()) {
-            const std::uint16_t type = SectionBGType(*manager, FCommonData->SkinIndex);
-            if ((BGDependsOnHeight(type) && oldSize.cy != Form->ClientHeight()) ||
-                (BGDependsOnWidth(type) && oldSize.cx != Form->ClientWidth())) {
-              TMessage repaint{SM_SKINCMD, MAKEWPARAM(1, SKINCMD_REPAINTIFMOVED), 0, 0};
-              BroadcastToChildControls(Form, repaint);
-            }
-          }
-          ::RedrawWindow(wnd, nullptr, nullptr,
-                         RDW_INVALIDATE | RDW_NOERASE | RDW_UPDATENOW | RDW_NOFRAME);
-          NotifyChildrenParentUpdated(Form);
-        }
-      } else if (cacheLarger) {
-        ::InvalidateRect(wnd, nullptr, FALSE);
-      }
-    }
-  }
-  LastClientRect = TRect(0, 0, Form->ClientWidth(), Form->ClientHeight());
-}
-
-// A smaller client area leaves the grip and the right-hand corner images where they were.
-void TsSkinProvider::InvalidateShrunkCorners() {
-  TsSkinManager* manager = FCommonData->ReadSkinManager();
-  if (manager == nullptr) return;
-  HWND wnd = Form->Handle();
-  const std::int32_t width = Form->ClientWidth();
-  const std::int32_t height = Form->ClientHeight();
-  const bool empty = LastClientRect.Right <= LastClientRect.Left ||
-                     LastClientRect.Bottom <= LastClientRect.Top;
-  const bool shrank = width < LastClientRect.Right || height < LastClientRect.Bottom;
-  const auto element = [&](std::int32_t index) -> const TsMaskData* {
-    return index >= 0 && static_cast<std::size_t>(index) < manager->ma.size()
-               ? &manager->ma[static_cast<std::size_t>(index)]
-               : nullptr;
-  };
-  if (const TsMaskData* grip = element(manager->ConstData.GripRightBottom);
-      grip != nullptr && GripVisible() && shrank) {
-    RECT r{width - grip->Width, height - grip->Height, width, height};
-    ::InvalidateRect(wnd, &r, FALSE);
-  }
-  if (!shrank && !empty) return;
-  for (const char16_t* name : {u"IMGTOPRIGHT", u"IMGBTMRIGHT"}) {
-    const TsMaskData* corner =
-        element(manager->GetMaskIndex(FCommonData->SkinSection(), StringView(name)));
-    if (corner == nullptr) continue;
-    RECT r{LastClientRect.Right - corner->Width, LastClientRect.Bottom - corner->Height,
-           LastClientRect.Right, LastClientRect.Bottom};
-    ::InvalidateRect(wnd, &r, FALSE);
-  }
-}
-
-void TsSkinProvider::AC_WMWindowPosChanging(TMessage& message) {
-  auto* pos = reinterpret_cast<WINDOWPOS*>(message.LParam);
-  if (Form->ComponentState().Contains(csLoading) || Form->FormStyle() == fsMDIChild) {
-    SetFormState(FFormState & ~FS_ANIMCLOSING);
-    CallPrevious(message);
-    return;
-  }
-  // A form dragged near the edges of the work area or of other skinned forms snaps to them.
-  if (pos != nullptr && FScreenSnap && Form->HandleAllocated() && Form->Showing() &&
-      Form->WindowState() != wsMaximized && (pos->flags & SWP_NOMOVE) == 0 && (pos->x != 0 || pos->y != 0)) {
-    std::int32_t x = pos->x, y = pos->y;
-    SnapPosition(x, y);
-    pos->x = x;
-    pos->y = y;
-  }
-  TsSkinManager* manager = FCommonData->ReadSkinManager();
-  if (pos != nullptr && manager != nullptr && LayeredWindowsAvailable() && FDrawNonClientArea &&
-      !SkipAnimation) {
-    if (((pos->flags & SWP_HIDEWINDOW) != 0 || pos->x == -32000) &&
-        FCommonData->FCacheBmp != nullptr) {
-      if (!::IsIconic(Form->Handle()) && manager->ShowState != saMinimize &&
-          HideAnimationAllowed() && (FFormState & FS_ANIMCLOSING) == 0 &&
-          Form->Parent() == nullptr)
-        TakeSnapshot();
-    } else if ((pos->flags & SWP_SHOWWINDOW) != 0 && ::IsWindowVisible(Form->Handle())) {
-      ::SetWindowPos(Form->Handle(), nullptr, 0, 0, 0, 0, 0x70F);
-    }
-  }
-  CallPrevious(message);
-}
-
-void TsSkinProvider::AC_WMWindowPosChanged(TMessage& message) {
-  TsSkinManager* manager = FCommonData->ReadSkinManager();
-  if (manager == nullptr || !LayeredWindowsAvailable() || !FDrawNonClientArea) {
-    CallPrevious(message);
-    return;
-  }
-  UpdateSysExHeight();
-  const auto* pos = reinterpret_cast<const WINDOWPOS*>(message.LParam);
-  const bool mainForm = Application != nullptr && Application->MainForm() == Form;
-  if (pos != nullptr && (pos->flags & SWP_HIDEWINDOW) != 0 && !SkipAnimation &&
-      FCommonData->FCacheBmp != nullptr && !::IsIconic(Form->Handle())) {
-    if (manager->ShowState != saMinimize || !mainForm) {
-      if (HideAnimationAllowed() && manager->ShowState != saMinimize &&
-          Form->Parent() == nullptr && Form->FormStyle() != fsMDIChild) {
-        const bool composition = CompositionEnabled();
-        if (composition) SetWindowLayered(Form->Handle(), true, 1);
-        CallPrevious(message);
-        SkipAnimation = true;
-        AnimateFormHide(this);
-        if (Application != nullptr && Application->Terminated()) return;
-        if (composition) RemoveLayeredStyle(Form->Handle());
-        SkipAnimation = false;
-        return;
-      }
-    } else if (manager->AnimEffects()->Minimizing->FActive) {
-      CallPrevious(message);
-      fAnimating = false;
-      return;
-    }
-  }
-  CallPrevious(message);
-}
-
-void TsSkinProvider::AC_WMWindowPosChangedUnskinned(const TMessage& message) {
-  TsSkinManager* manager = FCommonData != nullptr ? FCommonData->ReadSkinManager() : nullptr;
-  const auto* pos = reinterpret_cast<const WINDOWPOS*>(message.LParam);
-  if (manager == nullptr || !manager->Active() || !LayeredWindowsAvailable() || pos == nullptr ||
-      (pos->flags & SWP_HIDEWINDOW) == 0 || !FAllowAnimation || !Form->HandleAllocated() ||
-      ::IsIconic(Form->Handle()) || SkipAnimation || !FDrawNonClientArea ||
-      !manager->Effects()->AllowAnimation || !manager->AnimEffects()->FormHide->FActive)
-    return;
-  SkipAnimation = true;
-  AnimateFormHide(this);
-  RemoveLayeredStyle(Form->Handle());
-  SkipAnimation = false;
-}
-
-void TsSkinProvider::AC_WMGetMinMaxInfo(TMessage& message) {
-  auto* info = reinterpret_cast<MINMAXINFO*>(message.LParam);
-  if (info != nullptr && FDrawNonClientArea && Form->BorderStyle() != bsNone &&
-      Form->FormStyle() != fsMDIChild && Form->Parent() == nullptr) {
-    const TRect area = GetFormWorkArea(Form);
-    const std::int32_t a = WindowBorderWidth(Form->Handle(), nullptr, false);
-    // A border window's title taller than the system caption + 4 lies partly above the work
-    // area when maximized, by that excess.
-    std::int32_t b = 0;
-    TsSkinManager* manager = FCommonData->ReadSkinManager();
-    const bool maximizing = (FFormState & FS_MAXIMIZING) != 0;
-    const bool nativeMaximized =
-        manager != nullptr && manager->Options()->GetBoolOption(TacOptions::NativeBordersMaximized);
-    if (BorderForm != nullptr && !(Form->WindowState() == wsMaximized && !UseExtBorders()) &&
-        !(maximizing && nativeMaximized) &&
-        (::GetWindowLongPtrW(Form->Handle(), GWL_STYLE) & WS_CAPTION) == WS_CAPTION) {
-      b = ExtTitleExcess(FrameInputs(), true);
-      FSysExHeight = maximizing && b > 0;
-    }
-    info->ptMaxPosition = POINT{-a, b - a};
-    info->ptMaxSize = POINT{area.Right - area.Left + 2 * a, area.Bottom - area.Top + 2 * a - b};
-    message.Result = 0;
-  }
-  CallPrevious(message);
-}
-
 // Showing and hiding
 
 void TsSkinProvider::AC_WMShowWindow(TMessage& message) {
   HWND wnd = Form->Handle();
   if (Form->FormStyle() != fsMDIChild) {
     if (message.WParam == 1) {
+      if (BorderForm != nullptr) BorderForm->ExBorderShowing = false;
       SetFormState(FFormState & ~FS_ANIMRESTORING);
       if (CompositionEnabled() && !FormAnimationRunning &&
           (::GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_LAYERED) == 0)
@@ -556,6 +458,16 @@ void TsSkinProvider::AC_WMShowWindow(TMessage& message) {
   }
   CallPrevious(message);
   if (message.WParam != 1) return;
+  if (Form->FormStyle() == fsMDIChild && ::IsZoomed(wnd)) {
+    if (auto* parent = dynamic_cast<TsSkinProvider*>(MDIParentProvider)) parent->RepaintMenu();
+  } else if (Form->FormStyle() == fsMDIForm) {
+    // Children made before the parent was shown join the skin now.
+    for (int i = 0; i < Form->MDIChildCount(); ++i) {
+      TCustomForm* child = Form->MDIChildren(i);
+      if (child->HandleAllocated() && !IsWindowSkinned(child->Handle()))
+        SkinLayerRoutines().AutoSkinWindow(child->Handle(), String());
+    }
+  }
   if (Form->Parent() != nullptr && Form->FormStyle() != fsMDIChild)
     FCommonData->BGChanged = true;
   if (::IsWindowVisible(wnd)) ::SetWindowPos(wnd, nullptr, 0, 0, 0, 0, 0x70F);
@@ -574,6 +486,14 @@ void TsSkinProvider::AC_CMShowingChanged(TMessage& message) {
     return;
   }
   if (!Form->Showing() || wnd == nullptr) {  // becoming hidden
+    if (BorderForm != nullptr) {
+      const TacFormHide* hide = manager != nullptr ? manager->AnimEffects()->FormHide : nullptr;
+      if (hide != nullptr && hide->FActive && hide->FTime / 12 != 0 && FAllowAnimation &&
+          manager->Effects()->AllowAnimation)
+        TakeSnapshot();
+      else
+        FreeBorderWindow();
+    }
     CallPrevious(message);
     return;
   }
@@ -587,9 +507,12 @@ void TsSkinProvider::AC_CMShowingChanged(TMessage& message) {
   if (Form->FormStyle() == fsMDIForm) HookMDI(true);
   SetDwmTransitionsDisabled(wnd, true, 0);
   SetFormState(FFormState & ~FS_ANIMCLOSING);
+  if (BorderForm != nullptr) BorderForm->ExBorderShowing = false;
+  if (MinTimer() != nullptr) FormTimer.reset();
   const bool mainForm = Application != nullptr && Application->MainForm() == Form;
   if (PreviewMode && (mainForm || Application == nullptr || Application->MainForm() == nullptr))
     RegisterPreviewWindow(wnd);
+  InitMenuLine();
   if (Adapter != nullptr) CtrlAdapter()->AddAllItems(Form);
   const bool animate = FAllowAnimation && Form->Parent() == nullptr && manager != nullptr &&
                        manager->Effects()->AllowAnimation &&
@@ -613,6 +536,7 @@ void TsSkinProvider::AC_CMShowingChanged(TMessage& message) {
   } else if (Form->Parent() == nullptr) {
     FCommonData->FUpdating = false;
   }
+  if (manager != nullptr) UpdateBorderForm(manager->ExtendedBorders());
   // Marked while the form shows; a mark someone else set stays theirs to clear.
   const bool marked = animate && (FFormState & FS_ANIMSHOWING) == 0;
   if (marked) SetFormState(FFormState | FS_ANIMSHOWING);
@@ -652,6 +576,7 @@ void TsSkinProvider::AC_CMVisibleChanged(TMessage& message) {
   if (message.WParam == 1 && RTInit) {
     RTInit = false;
     LoadInit();
+    UpdateBorderForm(ExtendedBordersWanted());
   }
   CallPrevious(message);
   if (message.WParam != 0) {
@@ -681,7 +606,11 @@ void TsSkinProvider::AC_CMVisibleChangedUnskinned(const TMessage& message) {
   if (manager->ShowState != saMinimize && HideAnimationAllowed() &&
       (FFormState & FS_ANIMCLOSING) == 0 && Form->Parent() == nullptr) {
     SetFormState(FFormState | FS_ANIMCLOSING);
-    CoverForm = SkinLayerRoutines().CreateSnapshotForm(Form->Handle());
+    // The last image as it stands: the border window shows it, or a snapshot window does.
+    if (BorderForm != nullptr)
+      ShowCacheInBorderWindow();
+    else
+      CoverForm = SkinLayerRoutines().CreateSnapshotForm(Form->Handle());
   }
 }
 
@@ -697,11 +626,15 @@ void TsSkinProvider::AC_WMActivateApp(TMessage& message) {
   if (OpenDropDownForm != nullptr && OpenDropDownForm->Visible()) OpenDropDownForm->Close();
   TsSkinManager* manager = FCommonData->ReadSkinManager();
   if (message.WParam != 1 || manager == nullptr || !manager->AnimEffects()->Minimizing->FActive ||
-      (FFormState & FS_ANIMMINIMIZING) != 0 || BorderForm != nullptr)
+      (FFormState & FS_ANIMMINIMIZING) != 0)
     return;
+  if (BorderForm != nullptr) {
+    if ((FFormState & FS_DISABLED) == 0) BorderForm->UpdateExBordersPos(false, 255);
+    return;
+  }
   TCustomForm* mainForm = Application != nullptr ? Application->MainForm() : nullptr;
   if (mainForm == Form && Form->WindowState() == wsMinimized && Form->HandleAllocated() &&
-      !::IsIconic(Form->Handle())) {
+      !::IsIconic(Form->Handle()) && !MinimizedByAnimation()) {
     Form->SetWindowState(wsNormal);
     ::InvalidateRect(Form->Handle(), nullptr, TRUE);
     ::RedrawWindow(Form->Handle(), nullptr, nullptr,
@@ -718,5 +651,13 @@ void TsSkinProvider::AC_WMQueryEndSession(TMessage& message) {
 
 void TsSkinProvider::AC_WMSettingChange(TMessage& message) {
   FCommonData->BGChanged = true;
+  // A minimized picture moves with the task bar when the work area changes.
+  if (message.WParam == SPI_SETWORKAREA) {
+    if (TacMinTimer* timer = MinTimer()) {
+      FCommonData->BGChanged = true;
+      timer->UpdateDstRect();
+      timer->Motion.Place(timer->RectTo);
+    }
+  }
   CallPrevious(message);
 }

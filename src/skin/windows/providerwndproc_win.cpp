@@ -1,7 +1,6 @@
 // The skin provider's window procedure: per message, the reduced path of a form that is not
 // skinned (or is going) or the skinned path; every message the provider does not own reaches the
-// form's own procedure exactly once. Handlers of the skinned path that are not built yet leave
-// their messages to the form unchanged.
+// form's own procedure exactly once.
 #include <algorithm>
 
 #include "base/colors.h"
@@ -14,6 +13,7 @@
 #include "skin/engine/skinmanager.h"
 #include "skin/engine/windowroutines.h"
 #include "skin/windows/framemetrics_win.h"
+#include "skin/windows/mdiform_win.h"
 #include "skin/windows/skinprovider_win.h"
 #include "skin/windows/thumbnails_win.h"
 #include "ui/application.h"
@@ -88,6 +88,18 @@ void TsSkinProvider::ReducedPrint(TMessage& message) {
 }
 
 void TsSkinProvider::AC_WMNCDestroy() {
+  // The parent's menu line loses this child's buttons; its client area shows no child any more.
+  auto* parent = dynamic_cast<TsSkinProvider*>(MDIParentProvider);
+  if (Form->FormStyle() == fsMDIChild && parent != nullptr && parent->MDIForm != nullptr &&
+      !parent->ComponentState().Contains(csDestroying) && parent->FCommonData->Skinned()) {
+    TsSkinManager* manager = parent->FCommonData->ReadSkinManager();
+    if (manager != nullptr && manager->CommonSkinData.Active) {
+      parent->RepaintMenu();
+      if (parent->Form->ActiveMDIChild() == nullptr && parent->Form->ClientHandle() != nullptr)
+        ::RedrawWindow(parent->Form->ClientHandle(), nullptr, nullptr,
+                       RDW_INVALIDATE | RDW_INTERNALPAINT | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);
+    }
+  }
   if (CoverForm == nullptr) return;
   const bool hidingThis = FormHideTimer != nullptr && FormHideTimer->Enabled() &&
                           Form->HandleAllocated() && FormHideTimer->ParentWnd == Form->Handle();
@@ -102,6 +114,8 @@ void TsSkinProvider::SkinnedWndProc(TMessage& message) {
     return;
   switch (message.Msg) {
     case WM_CREATE:
+      AC_WMCreate(message);
+      return;
     case WM_NCCREATE:
       CallPrevious(message);
       if (Form->FormStyle() != fsMDIChild) PrepareForm();
@@ -109,8 +123,23 @@ void TsSkinProvider::SkinnedWndProc(TMessage& message) {
     case WM_MOVE:
       KillAnimations();
       SkinLayerRoutines().ClearGlowEffects(false);
+      // A form that may wear extended borders gets them at its first move.
+      if (BorderForm == nullptr && UseExtBorders() && !Form->ComponentState().Contains(csLoading) &&
+          (FFormState & (FS_ANIMMINIMIZING | FS_ANIMRESTORING)) == 0)
+        UpdateBorderForm(true);
       CallPrevious(message);
       if (BorderForm == nullptr) MoveGluedForms(false);  // the border window moves them itself
+      return;
+    case WM_SYSCOLORCHANGE:
+      CallPrevious(message);
+      UpdateMenu();
+      return;
+    case WM_CHILDACTIVATE:
+      AC_WMChildActivate(message);
+      return;
+    case WM_EXITSIZEMOVE:
+      CallPrevious(message);
+      if (BorderForm != nullptr) SkinLayerRoutines().InvalidateAutoProviders();
       return;
     case WM_SETFOCUS:
       CallPrevious(message);
@@ -248,11 +277,52 @@ bool TsSkinProvider::AnswerIconicPicture(TMessage& message) {
 
 void TsSkinProvider::AC_WMMDIActivate() {
   if (Form->FormStyle() != fsMDIChild) return;
-  if (MDIParentProvider != nullptr && MDIParentProvider->FCommonData != nullptr) {
-    MDIParentProvider->FCommonData->BGChanged = true;
-    MDIParentProvider->ProcessMessage(WM_NCPAINT, 0, 0);
+  auto* parent = dynamic_cast<TsSkinProvider*>(MDIParentProvider);
+  if (parent != nullptr && !parent->ComponentState().Contains(csDestroying)) {
+    parent->FCommonData->BGChanged = true;
+    if (parent->Form->HandleAllocated() && ::IsZoomed(parent->Form->Handle())) {
+      parent->ProcessMessage(WM_NCPAINT, 0, 0);
+      UpdateMDIParentFrame(true);
+    } else {
+      // Another child's menu merges into the parent's line: it is measured again.
+      parent->MenusInitialized = false;
+      parent->MenuChanged = true;
+      parent->FLinesCount = -1;
+      parent->ProcessMessage(WM_NCPAINT, 0, 0);
+    }
   }
   MDIChildProvider = this;
+}
+
+void TsSkinProvider::AC_WMCreate(TMessage& message) {
+  if (Form->FormStyle() == fsMDIChild) {
+    if (MDIParentProvider == nullptr && Application != nullptr && Application->MainForm() != nullptr &&
+        Application->MainForm()->HandleAllocated())
+      SkinLayerRoutines().AutoSkinWindow(Application->MainForm()->Handle(), String());
+    // A child made while another is maximized comes up maximized too: its first restore waits
+    // for the parent's next paint.
+    MDIChildMaximizedOnCreate = false;
+    if (MDIParentProvider != nullptr && MDIParentProvider->Form != nullptr) {
+      TCustomForm* active = MDIParentProvider->Form->ActiveMDIChild();
+      MDIChildMaximizedOnCreate =
+          active != nullptr && active->HandleAllocated() && ::IsZoomed(active->Handle());
+    }
+  }
+  CallPrevious(message);
+  if (Form->FormStyle() != fsMDIChild) PrepareForm();
+}
+
+void TsSkinProvider::AC_WMChildActivate(TMessage& message) {
+  CallPrevious(message);
+  UpdateMenu();
+  auto* parent = dynamic_cast<TsSkinProvider*>(MDIParentProvider);
+  TCustomForm* active =
+      parent != nullptr && parent->Form != nullptr ? parent->Form->ActiveMDIChild() : nullptr;
+  if (active != nullptr && active->HandleAllocated() && ::IsZoomed(active->Handle())) {
+    if (parent->MDIForm != nullptr) parent->MDIForm->UpdateMDIIconItem();
+  } else {
+    UpdateSysMenuStyle(true);
+  }
 }
 
 void TsSkinProvider::AC_CMMenuChanged(TMessage& message) {

@@ -7,6 +7,7 @@
 #include "base/colors.h"
 #include "skin/controls/mainwnd_win.h"
 #include "skin/engine/animtimer.h"
+#include "skin/engine/enginestartup.h"
 #include "skin/engine/glowform.h"
 #include "skin/engine/scrolldata.h"
 #include "skin/engine/skincommands.h"
@@ -216,8 +217,9 @@ void TsSkinProvider::PrepareForm() {
   if (RTInit || RTEmpty || Form == nullptr || FCommonData == nullptr) return;
   TsSkinManager* manager = FCommonData->ReadSkinManager();
   if (manager == nullptr || !Form->HandleAllocated() || !manager->CommonSkinData.Active) return;
-  // The form has no main menu here, so there is no owner-drawn menu line to keep.
-  FMenuOwnerDraw = false;
+  // A menu bar its form draws itself is left as it is.
+  FMenuOwnerDraw = Form->Menu() != nullptr && Form->Menu()->OwnerDraw() && FDrawNonClientArea;
+  if (FMenuOwnerDraw) MenusInitialized = true;
   FCommonData->Loaded(true);
   InitSectionIndexes();
   if (SystemMenu == nullptr) {
@@ -232,11 +234,19 @@ void TsSkinProvider::PrepareForm() {
   FCommonData->UpdateIndexes(true);
   UpdateTitleBar();
   InitCaptionButtons();
+  // The parent's menu line takes this child's buttons and merged items.
+  auto* parent = dynamic_cast<TsSkinProvider*>(MDIParentProvider);
+  if (Form->FormStyle() == fsMDIChild && parent != nullptr &&
+      !parent->ComponentState().Contains(csDestroying) && FCommonData->Skinned()) {
+    parent->FCommonData->BGChanged = true;
+    parent->FLinesCount = -1;
+  }
   const TComponentState formState = Form->ComponentState();
   if (!formState.Contains(csReading) && !Form->FormState().Contains(fsCreating) &&
       !ComponentState().Contains(csLoading) && UseGlobalColor && !FCommonData->FCustomColor)
     TakeGlobalColor(*manager);
   SystemMenu->UpdateGlyphs();
+  if (!ComponentState().Contains(csLoading) && Form->Showing()) UpdateBorderForm(manager->ExtendedBorders());
 }
 
 void TsSkinProvider::KillAnimations() {
@@ -416,6 +426,7 @@ void TsSkinProvider::SetBoolOption(int index, bool value) {
     case 0:
       FAllowExtBorders = value;
       if (!loading && !Designing() && live) {
+        UpdateBorderForm(true);
         FCommonData->BGChanged = true;
         ::RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_FRAME | RDW_NOERASE | RDW_INVALIDATE);
       }
@@ -424,13 +435,19 @@ void TsSkinProvider::SetBoolOption(int index, bool value) {
       FDrawNonClientArea = value;
       if (Designing() || !live || FCommonData->ReadSkinManager() == nullptr) break;
       if (value) {
-        if (::IsWindowVisible(Form->Handle()) && FCommonData->Skinned()) {
+        UpdateSysMenuStyle(true);
+        if (Form->Showing() && FCommonData->Skinned()) {
           FCommonData->BGChanged = true;
+          InitMenuLine();
+          UpdateBorderForm(ExtendedBordersWanted());
           ::RedrawWindow(Form->Handle(), nullptr, nullptr,
                          RDW_FRAME | RDW_UPDATENOW | RDW_NOERASE | RDW_INVALIDATE);
           UpdateFormScrolls();
         }
       } else {
+        UpdateBorderForm(false);
+        // The system draws the frame again, in the theme the skin had taken from it.
+        if (SetWindowThemeProc != nullptr) SetWindowThemeProc(Form->Handle(), nullptr, nullptr);
         DropFormScrolls();
         if (Form->BorderIcons().Contains(biSystemMenu)) {
           const LONG_PTR style = ::GetWindowLongPtrW(Form->Handle(), GWL_STYLE);
@@ -462,8 +479,12 @@ void TsSkinProvider::SetSectionName(int index, const String& value) {
     FTitleSkinIndex = -1;
     if (FCommonData == nullptr) return;
     FCommonData->BGChanged = true;
-    if (Form->HandleAllocated() && ::IsWindowVisible(Form->Handle()))
-      ProcessMessage(WM_NCPAINT, 0, 0);
+    if (Form->HandleAllocated() && ::IsWindowVisible(Form->Handle())) {
+      if (BorderForm != nullptr)
+        BorderForm->UpdateExBordersPos(true, 255);
+      else
+        ProcessMessage(WM_NCPAINT, 0, 0);
+    }
     return;
   }
   FMenuLineSkin = value;
@@ -593,6 +614,11 @@ void StartSkinProviderUnit() {
     return skinProvider != nullptr && AnimateRestore(*skinProvider);
   };
   t.RemovingAdapterItems = [] { return RemovingAdapterItems; };
+  // The skin change and the move blending cut their snapshots as the form's frame is cut.
+  t.MakeProviderRegion = [](TacProviderBase* provider, std::int32_t x, std::int32_t y) -> HRGN {
+    auto* skinProvider = dynamic_cast<TsSkinProvider*>(provider);
+    return skinProvider != nullptr ? skinProvider->MakeProviderRegion(x, y) : nullptr;
+  };
 }
 
 void StopSkinProviderUnit() {
@@ -609,6 +635,7 @@ void StopSkinProviderUnit() {
   t.AnimateMinimize = defaults.AnimateMinimize;
   t.AnimateRestore = defaults.AnimateRestore;
   t.RemovingAdapterItems = defaults.RemovingAdapterItems;
+  t.MakeProviderRegion = defaults.MakeProviderRegion;
   StopTitleBarUnit();
   UnRegisterClass(TsSkinProvider::StaticClass());
   UnRegisterClass(TsFrameAdapter::StaticClass());

@@ -33,6 +33,7 @@ class TacTitleBarItem;
 struct TacHitElement;
 class TTimer;
 class TsMDIForm;
+class TacMinTimer;
 struct TacBackgroundQuery;
 struct TacStateSectionQuery;
 
@@ -187,6 +188,7 @@ class TsSkinProvider : public TComponent, public TacProviderBase {
   void PaintClient(TMessage& message);
   void PaintGrip(HDC dc);
   void ShowCaptForm();
+  void ShowCover(HWND cover);
   void HideCaptForm();
   void UpdateSysMenuStyle(bool flag);
   // The form's own skinned scroll bars (providerscrolls_win.cpp): a scroll handler on the form
@@ -196,6 +198,10 @@ class TsSkinProvider : public TComponent, public TacProviderBase {
   void DropFormScrolls();
   // The scroll handler while it is attached to the form's window, else nil.
   TacScrollWnd* FormScrolls() const;
+  // Either of the form's skinned bars is shown.
+  bool FormScrollsVisible() const;
+  // The border window's own window freed; the border object stays for the next showing.
+  void FreeBorderWindow();
   // p (window coordinates) lies in the corner between the two skinned bars.
   bool InFormScrollsCorner(TPoint p);
   // The skin manager asks for extended borders.
@@ -406,6 +412,8 @@ class TsSkinProvider : public TComponent, public TacProviderBase {
   bool AnswerIconicPicture(TMessage& message);
   void AC_WMNCDestroy();
   void AC_WMMDIActivate();
+  void AC_WMCreate(TMessage& message);
+  void AC_WMChildActivate(TMessage& message);
   void AC_CMMenuChanged(TMessage& message);
   // The rows of the skinned path that other files serve: each answers whether it took the
   // message (and passed it on where that is due).
@@ -434,12 +442,17 @@ class TsSkinProvider : public TComponent, public TacProviderBase {
   bool LookFollowsActivation() const;
   // Window states (providerstates_win.cpp).
   void AC_WMSysCommand(TMessage& message);
+  bool TopLevelSysCommand(TMessage& message);
+  bool RestoreSysCommand(TMessage& message, bool mainForm, bool iconic);
   void MDIChildSysCommand(TMessage& message);
   void FormSysCommand(TMessage& message);
   void AC_WMNCLButtonDblClk(TMessage& message);
   void AC_WMSize(TMessage& message);
+  void ResizeFrame(TSize oldSize);
   void InvalidateShrunkCorners();
   void AC_WMWindowPosChanging(TMessage& message);
+  void GrowBorderAhead(WINDOWPOS& pos);
+  void EndStretch(WINDOWPOS& pos);
   void AC_WMWindowPosChanged(TMessage& message);
   void AC_WMWindowPosChangedUnskinned(const TMessage& message);
   void AC_WMGetMinMaxInfo(TMessage& message);
@@ -454,6 +467,10 @@ class TsSkinProvider : public TComponent, public TacProviderBase {
   void AC_WMSettingChange(TMessage& message);
   bool HideAnimationAllowed();
   void TakeSnapshot();
+  void ShowCacheInBorderWindow();
+  // The form timer when it holds the minimize animation, and whether that left the form down.
+  TacMinTimer* MinTimer() const;
+  bool MinimizedByAnimation() const;
   // The paint messages (paintentries_win.cpp).
   void AC_WMNCPaint(TMessage& message);
   void AC_WMPaint(TMessage& message);
