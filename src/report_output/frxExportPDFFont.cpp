@@ -21,30 +21,7 @@ const char16_t* const kSimulatedStyleFonts[] = {
     u"MS UI Gothic",                          u"Arial Black",
     u"Arial Narrow",                          u"Arial Unicode MS"};
 
-constexpr int kUnreadBox = -1;  // the advance of a box not read yet
-
 constexpr std::size_t kCMapBlock = 100;  // entries a CMap block may hold
-
-constexpr char kCMapEnd[] = "endcmap\r\nCMapName currentdict /CMap defineresource pop\r\nend\r\nend\r\n";
-
-// A CMap program up to its mappings: the system information, name, type and codespace.
-std::string CMapStart(const char* systemInfo, const std::string& name, int type, const char* codespace) {
-  return std::string("/CIDInit /ProcSet findresource begin\r\n12 dict begin\r\nbegincmap\r\n/CIDSystemInfo\r\n") +
-         systemInfo + " def\r\n/CMapName /" + name + " def\r\n/CMapType " + std::to_string(type) +
-         " def\r\n" + (type == 1 ? "/WMode 0 def\r\n" : "") + codespace;
-}
-
-// `count` mappings in blocks of at most 100 ("begin" + kind ... "end" + kind); `entry` appends
-// mapping k.
-template <typename Entry>
-void AppendCMapBlocks(std::string& cmap, std::size_t count, const char* kind, Entry entry) {
-  for (std::size_t start = 0; start < count; start += kCMapBlock) {
-    std::size_t end = std::min(count, start + kCMapBlock);
-    cmap += std::to_string(end - start) + " begin" + kind + "\r\n";
-    for (std::size_t k = start; k < end; ++k) entry(k);
-    cmap += std::string("end") + kind + "\r\n";
-  }
-}
 
 }  // namespace
 
@@ -61,69 +38,14 @@ TfrxPDFFont::TfrxPDFFont(const TFont& font) {
 
 TfrxPDFFont::~TfrxPDFFont() = default;
 
-std::uint32_t TfrxPDFFont::AddGlyph(std::uint16_t glyph, int width, StringView characters) {
-  if (FGlyphIndex.empty()) FGlyphIndex.assign(0x10000, -1);
-  std::int32_t& index = FGlyphIndex[glyph];
-  if (index >= 0) return Codes[static_cast<std::size_t>(index)];
-  index = static_cast<std::int32_t>(UsedAlphabet.size());
+void TfrxPDFFont::AddGlyph(std::uint16_t glyph, int width, StringView characters) {
+  if (FGlyphUsed.empty()) FGlyphUsed.assign(0x10000, false);
+  if (FGlyphUsed[glyph]) return;
+  FGlyphUsed[glyph] = true;
   UsedAlphabet.push_back(glyph);
   Widths.push_back(width);
   UsedAlphabetUnicode.emplace_back(characters);
-  Codes.push_back(CompactCodes ? NewCode(characters) : glyph);
-  return Codes.back();
 }
-
-std::uint32_t TfrxPDFFont::NewCode(StringView characters) {
-  using namespace PdfFontCodes;
-  if (FOneByteCodeTaken.empty()) FOneByteCodeTaken.assign(kOneByteEnd, false);
-  // The glyph of one printable Latin-1 character takes that character's code while it is free:
-  // the content then reads as text, and deflate codes its digits as those of the numbers.
-  if (characters.size() == 1) {
-    Char c = characters[0];
-    if (((c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c < kOneByteEnd)) && !FOneByteCodeTaken[c]) {
-      FOneByteCodeTaken[c] = true;
-      return c;
-    }
-  }
-  // Other glyphs take first the codes no such character wants.
-  static constexpr std::pair<std::uint32_t, std::uint32_t> kOrder[] = {
-      {0x80, 0xA0}, {0x00, 0x20}, {0x7F, 0x80}, {0xA0, kOneByteEnd}, {0x20, 0x7F}};
-  for (;;) {
-    std::size_t at = FNextOneByte;
-    std::uint32_t code = 0;
-    bool inOrder = false;
-    for (const auto& [first, end] : kOrder) {
-      if (at < end - first) {
-        code = first + static_cast<std::uint32_t>(at);
-        inOrder = true;
-        break;
-      }
-      at -= end - first;
-    }
-    if (!inOrder) break;
-    ++FNextOneByte;
-    if (!FOneByteCodeTaken[code]) {
-      FOneByteCodeTaken[code] = true;
-      return code;
-    }
-  }
-  std::uint32_t k = FMultiByteCodes++;
-  return k < kTwoByteCount ? kTwoByteFirst + k : kThreeByteFirst + (k - kTwoByteCount);
-}
-
-namespace PdfFontCodes {
-
-const char kCodespace[] =
-    "3 begincodespacerange\r\n<00> <DF>\r\n<E000> <FEFF>\r\n<FF0000> <FFFFFF>\r\nendcodespacerange\r\n";
-
-const char kIdentityCodespace[] = "1 begincodespacerange\r\n<0000> <FFFF>\r\nendcodespacerange\r\n";
-
-void AppendHex(std::string& out, std::uint32_t code, bool identity) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  for (int shift = 8 * Length(code, identity) - 4; shift >= 0; shift -= 4) out += kHex[(code >> shift) & 15];
-}
-
-}  // namespace PdfFontCodes
 
 void TfrxPDFFont::LoadFace() {
   ttf = nullptr;
@@ -141,41 +63,6 @@ void TfrxPDFFont::LoadFace() {
   } catch (const Exception&) {
     // A face that cannot be read is written without its program, with the shaper's widths.
   }
-}
-
-bool TfrxPDFFont::LineInk(const TfrxPDFGlyphLine& line, TfrxPDFInk& ink) {
-  if (ttf == nullptr || !PackFont || FGlyphIndex.empty()) return false;
-  if (FBoxes.size() < UsedAlphabet.size()) FBoxes.resize(UsedAlphabet.size(), TrueTypeGlyphBox{kUnreadBox});
-  int pen = 0, left = 0, bottom = 0, right = 0, top = 0;
-  bool any = false;
-  const std::int32_t* indices = FGlyphIndex.data();
-  TrueTypeGlyphBox* boxes = FBoxes.data();
-  for (std::uint16_t glyph : line.Glyphs) {
-    const std::int32_t index = indices[glyph];
-    if (index < 0) return false;
-    TrueTypeGlyphBox& box = boxes[index];
-    if (box.Advance == kUnreadBox) {
-      try {
-        box = ttf->GlyphBox(glyph);
-      } catch (const Exception&) {
-        return false;
-      }
-    }
-    if (!box.Empty) {
-      if (!any) {
-        left = pen + box.XMin, bottom = box.YMin, right = pen + box.XMax, top = box.YMax;
-        any = true;
-      } else {
-        left = std::min(left, pen + box.XMin);
-        bottom = std::min(bottom, box.YMin);
-        right = std::max(right, pen + box.XMax);
-        top = std::max(top, box.YMax);
-      }
-    }
-    pen += box.Advance;
-  }
-  ink = TfrxPDFInk{double(left), double(bottom), double(right), double(top)};
-  return true;
 }
 
 bool TfrxPDFFont::PackTTFFont() {
@@ -249,7 +136,6 @@ TfrxPDFFont* TfrxPDFExport::FindOrAddFont(const TFont& font) {
   added->FillOutlineTextMetrix();
 #endif
   added->Name = "/F" + std::to_string(FFonts.size());
-  added->CompactCodes = EmbeddedFonts;
   FFonts.push_back(std::move(added));
   return FFonts.back().get();
 }
@@ -303,7 +189,6 @@ void TfrxPDFExport::WriteFont(TfrxPDFFont& font) {
 
   std::string cmapName = name;
   std::replace(cmapName.begin(), cmapName.end(), ',', '+');
-  const bool identity = !font.CompactCodes;
   // Glyphs that stand for no character of their own (the further glyphs of a cluster) get no
   // entry.
   std::vector<std::size_t> mapped;
@@ -311,17 +196,25 @@ void TfrxPDFExport::WriteFont(TfrxPDFFont& font) {
     if (!font.UsedAlphabetUnicode[i].empty()) mapped.push_back(i);
   int tu = NewObject();
   out.WriteLine(ObjectHeader(tu));
-  std::string cmap = CMapStart("<< /Registry (Adobe)\r\n/Ordering (UCS)\r\n/Ordering (Identity)\r\n/Supplement 0\r\n>>",
-                               cmapName, 2, identity ? PdfFontCodes::kIdentityCodespace : PdfFontCodes::kCodespace);
-  AppendCMapBlocks(cmap, mapped.size(), "bfchar", [&](std::size_t k) {
-    std::size_t i = mapped[k];
-    cmap += '<';
-    PdfFontCodes::AppendHex(cmap, font.Codes[i], identity);
-    cmap += "> <";
-    for (Char c : font.UsedAlphabetUnicode[i]) AppendHex4(cmap, c);
-    cmap += ">\r\n";
-  });
-  cmap += kCMapEnd;
+  std::string cmap =
+      "/CIDInit /ProcSet findresource begin\r\n12 dict begin\r\nbegincmap\r\n/CIDSystemInfo\r\n"
+      "<< /Registry (Adobe)\r\n/Ordering (UCS)\r\n/Ordering (Identity)\r\n/Supplement 0\r\n>> def\r\n"
+      "/CMapName /" + cmapName + " def\r\n/CMapType 2 def\r\n"
+      "1 begincodespacerange\r\n<0000> <FFFF>\r\nendcodespacerange\r\n";
+  for (std::size_t start = 0; start < mapped.size(); start += kCMapBlock) {
+    const std::size_t end = std::min(mapped.size(), start + kCMapBlock);
+    cmap += std::to_string(end - start) + " beginbfchar\r\n";
+    for (std::size_t k = start; k < end; ++k) {
+      const std::size_t i = mapped[k];
+      cmap += '<';
+      AppendHex4(cmap, static_cast<unsigned>(font.UsedAlphabet[i]));
+      cmap += "> <";
+      for (Char c : font.UsedAlphabetUnicode[i]) AppendHex4(cmap, c);
+      cmap += ">\r\n";
+    }
+    cmap += "endbfchar\r\n";
+  }
+  cmap += "endcmap\r\nCMapName currentdict /CMap defineresource pop\r\nend\r\nend\r\n";
   WriteStreamObject(out, std::move(cmap), true, true, Protection(), Compressed, tu);
 
   int cs = NewObject();
@@ -331,28 +224,6 @@ void TfrxPDFExport::WriteFont(TfrxPDFFont& font) {
                 ") /Supplement 0");
   out.WriteLine(">>");
   out.WriteLine("endobj");
-
-  std::size_t count = font.UsedAlphabet.size();
-  // The encoding: each code to its glyph, the glyph's number being its CID.
-  int en = identity ? 0 : NewObject();
-  if (en != 0) {
-    out.WriteLine(ObjectHeader(en));
-    std::string encodingName = cmapName + "-Codes";
-    out.WriteLine("<<");
-    out.WriteLine("/Type /CMap");
-    out.WriteLine("/CMapName /" + encodingName);
-    out.WriteLine("/CIDSystemInfo " + ObjectRef(cs));
-    out.WriteLine("/WMode 0");
-    std::string encoding = CMapStart("<< /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>", encodingName,
-                                     1, PdfFontCodes::kCodespace);
-    AppendCMapBlocks(encoding, font.UsedAlphabet.size(), "cidchar", [&](std::size_t i) {
-      encoding += '<';
-      PdfFontCodes::AppendHex(encoding, font.Codes[i], false);
-      encoding += "> " + std::to_string(font.UsedAlphabet[i]) + "\r\n";
-    });
-    encoding += kCMapEnd;
-    WriteStreamObject(out, std::move(encoding), false, true, Protection(), Compressed, en);
-  }
 
   int cf = NewObject();
   out.WriteLine(ObjectHeader(cf));
@@ -365,7 +236,7 @@ void TfrxPDFExport::WriteFont(TfrxPDFFont& font) {
   out.WriteLine("/FontDescriptor " + ObjectRef(fd));
   // Every used glyph, zero widths too: a missing one would take the default width of 1000.
   std::string widths = "/W [ ";
-  for (std::size_t i = 0; i < count; ++i)
+  for (std::size_t i = 0; i < font.UsedAlphabet.size(); ++i)
     widths += std::to_string(font.UsedAlphabet[i]) + " [" + std::to_string(font.Widths[i]) + "] ";
   out.WriteLine(widths + "]");
   out.WriteLine(">>");
@@ -378,7 +249,7 @@ void TfrxPDFExport::WriteFont(TfrxPDFFont& font) {
   out.WriteLine("/Type /Font");
   out.WriteLine("/Subtype /Type0");
   out.WriteLine("/BaseFont /" + name);
-  out.WriteLine(en != 0 ? "/Encoding " + ObjectRef(en) : std::string("/Encoding /Identity-H"));
+  out.WriteLine("/Encoding /Identity-H");
   out.WriteLine("/DescendantFonts [" + ObjectRef(cf) + "]");
   out.WriteLine("/ToUnicode " + ObjectRef(tu));
   out.WriteLine(">>");

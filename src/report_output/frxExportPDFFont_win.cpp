@@ -16,29 +16,21 @@ struct TfrxPDFFont::TShaper {
   HFONT Font = nullptr;
   HGDIOBJ OldFont = nullptr;
   SCRIPT_CACHE Cache = nullptr;
-  // Glyph (low 16 bits) and advance (high 16 bits) of each character of text that needs no
-  // shaping, as the shaper gives them; kUnknown until first met.
-  static constexpr std::uint32_t kUnknown = 0xFFFFFFFF;
-  std::vector<std::uint32_t> Simple;
-  // The code of each such character's glyph once the font has recorded it; kUnknown before.
-  std::vector<std::uint32_t> SimpleCodes;
+  // Each glyph's own advance, -1 until first asked.
+  std::vector<int> Advances;
 
-  // The glyph and advance of a character in text without complex scripts.
-  std::uint32_t SimpleGlyph(Char c) {
-    if (Simple.empty()) Simple.assign(0x10000, kUnknown);
-    std::uint32_t& entry = Simple.data()[c];
-    if (entry == kUnknown) {
-      WORD glyph = 0;
-      WCHAR wc = c;
-      if (GetGlyphIndicesW(DC, &wc, 1, &glyph, GGI_MARK_NONEXISTING_GLYPHS) == GDI_ERROR || glyph == 0xFFFF)
-        glyph = 0;
+  // The glyph's own advance, which is how "Tj" draws it: the shaper's placing may have kerned it
+  // against its neighbour, which holds for that pair only.
+  int Advance(WORD glyph) {
+    if (Advances.empty()) Advances.assign(0x10000, -1);
+    int& advance = Advances.data()[glyph];
+    if (advance < 0) {
       ABC abc{};
-      int advance = 0;
-      if (SUCCEEDED(ScriptGetGlyphABCWidth(DC, &Cache, glyph, &abc)))
-        advance = abc.abcA + static_cast<int>(abc.abcB) + abc.abcC;
-      entry = glyph | (static_cast<std::uint32_t>(std::clamp(advance, 0, 0xFFFE)) << 16);
+      advance = SUCCEEDED(ScriptGetGlyphABCWidth(DC, &Cache, glyph, &abc))
+                    ? std::max(0, abc.abcA + static_cast<int>(abc.abcB) + abc.abcC)
+                    : 0;
     }
-    return entry;
+    return advance;
   }
 
   explicit TShaper(TFont& font) {
@@ -142,53 +134,13 @@ const TfrxPDFGlyphLine& TfrxPDFFont::RemapString(StringView text, bool rtl) {
   LastRemappedStrWidth = 0;
   LastRemappedStrSpacesCount = 0;
   TfrxPDFGlyphLine& result = FLine;
-  // The simple path below overwrites the arrays at the text's length; the shaping path appends.
-  auto clear = [&] {
-    result.Glyphs.clear();
-    result.Codes.clear();
-    result.SpaceAfter.clear();
-  };
-  if (text.empty()) {
-    clear();
-    return result;
-  }
+  result.Glyphs.clear();
+  result.SpaceAfter.clear();
+  if (text.empty()) return result;
   if (!FShaper) FShaper.reset(new TShaper(SourceFont));
-  GetFontFile();
-  if (UsedAlphabet.empty() && ttf == nullptr) CompactCodes = false;  // no program to embed
-  result.IdentityCodes = !CompactCodes;
   const int length = static_cast<int>(text.size());
   const auto* chars = reinterpret_cast<const WCHAR*>(text.data());
 
-  // Left-to-right text without complex scripts shapes one glyph per character, as the shaper
-  // itself does it: those glyphs and advances are kept per character.
-  // Latin letters, digits and signs below the combining marks need no asking.
-  const bool latin = std::all_of(text.begin(), text.end(), [](Char c) { return c >= 0x20 && c < 0x300; });
-  if (!rtl && (latin || (ScriptIsComplex(chars, length, SIC_COMPLEX) == S_FALSE &&
-                         std::none_of(text.begin(), text.end(), [](Char c) { return c >= 0xD800 && c <= 0xDFFF; })))) {
-    // Every glyph of every list line comes this way: plain arrays, written in place.
-    result.Glyphs.resize(text.size());
-    result.Codes.resize(text.size());
-    result.SpaceAfter.resize(text.size());
-    std::vector<std::uint32_t>& codes = FShaper->SimpleCodes;
-    if (codes.empty()) codes.assign(0x10000, TShaper::kUnknown);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      const Char c = text[i];
-      std::uint32_t entry = FShaper->SimpleGlyph(c);
-      auto glyph = static_cast<std::uint16_t>(entry & 0xFFFF);
-      int advance = static_cast<int>(entry >> 16);
-      LastRemappedStrWidth += advance;
-      std::uint32_t& code = codes.data()[c];
-      if (code == TShaper::kUnknown) code = AddGlyph(glyph, advance, StringView(&c, 1));
-      result.Codes.data()[i] = code;
-      result.Glyphs.data()[i] = glyph;
-      result.SpaceAfter.data()[i] = c == u' ';
-      if (c == u' ') ++LastRemappedStrSpacesCount;
-    }
-    GetFontFile();
-    return result;
-  }
-
-  clear();
   // Runs of one script, from arrays sized from the text and grown when the processor asks.
   SCRIPT_CONTROL control{};
   SCRIPT_STATE state{};
@@ -232,12 +184,6 @@ const TfrxPDFGlyphLine& TfrxPDFFont::RemapString(StringView text, bool rtl) {
       }
     }
     if (FAILED(hr)) throw ShapingError(SourceFont, text, "ScriptShape", hr);
-    std::vector<int> advances(static_cast<std::size_t>(glyphCount));
-    std::vector<GOFFSET> offsets(static_cast<std::size_t>(glyphCount));
-    ABC abc{};
-    hr = ScriptPlace(FShaper->DC, &FShaper->Cache, glyphs.data(), glyphCount, visAttr.data(),
-                     &analysis, advances.data(), offsets.data(), &abc);
-    if (FAILED(hr)) throw ShapingError(SourceFont, text, "ScriptPlace", hr);
 
     // A cluster's characters go to its first glyph (the one the cluster map names); its other
     // glyphs stand for no character of their own.
@@ -262,8 +208,9 @@ const TfrxPDFGlyphLine& TfrxPDFFont::RemapString(StringView text, bool rtl) {
     }
     for (int g = 0; g < glyphCount; ++g) {
       const auto gi = static_cast<std::size_t>(g);
-      LastRemappedStrWidth += advances[gi];
-      result.Codes.push_back(AddGlyph(glyphs[gi], advances[gi], glyphChars[gi]));
+      const int advance = FShaper->Advance(glyphs[gi]);
+      LastRemappedStrWidth += advance;
+      AddGlyph(glyphs[gi], advance, glyphChars[gi]);
       result.Glyphs.push_back(glyphs[gi]);
       result.SpaceAfter.push_back(space[gi]);
     }

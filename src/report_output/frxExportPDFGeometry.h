@@ -31,9 +31,9 @@ double TextLineY(TfrxVAlign align, int i, int n, double top, double avail, doubl
 // The same for rotated text, around the centre; `h` is half the extent.
 double RotatedLineX(TfrxHAlign align, double h, double tw);
 double RotatedLineY(TfrxVAlign align, int i, int n, double h, double lh);
-// The glyphs' codes as a literal string, "(" ... ")".
-void AppendGlyphString(std::string& out, const TfrxPDFGlyphLine& line);
-// The same as the array of a "TJ" with the justification space `sigma` (thousandths of the font
-// size) after each glyph that ends a blank: its whole part, plus 1 whenever the fractions add up
-// past 1, as ")" n "(" between the strings.
-void AppendGlyphStringSpaced(std::string& out, const TfrxPDFGlyphLine& line, double sigma);
+// The glyph numbers of the line as four upper-case hex digits each, the inside of "<" ... ">".
+void GlyphsToHex(std::string& out, const TfrxPDFGlyphLine& line);
+// The same for the array of a "TJ", with the justification space `sigma` (thousandths of the
+// font size) after each glyph that ends a blank: its whole part, plus 1 whenever the fractions
+// add up past 1, as ">" n "<" between the strings when it is not 0.
+void GlyphsToHexSpaced(std::string& out, const TfrxPDFGlyphLine& line, double sigma);

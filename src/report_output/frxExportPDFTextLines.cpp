@@ -1,11 +1,9 @@
-// Placement of text lines on a PDF page and their glyph strings: the codes of their font as
-// literal strings.
+// Placement of text lines on a PDF page and their glyph strings: glyph numbers in hex.
 #include <cmath>
 
 #include "report_output/frxExportPDFFont.h"
 #include "report_output/frxExportPDFGeometry.h"
 #include "report_output/frxExportPDFWriter.h"
-#include "report_output/frxPDFSecurity.h"
 
 double TextLineX(TfrxHAlign align, bool rtl, double left, double avail, double tw) {
   switch (align) {
@@ -45,41 +43,33 @@ double RotatedLineY(TfrxVAlign align, int i, int n, double h, double lh) {
 
 namespace {
 
-// Codes [from, to) of the line as the bytes of a literal string, written in place: every glyph
+// Glyphs [from, to) of the line, four upper-case hex digits each, written in place: every glyph
 // of every page comes this way.
-void AppendCodes(std::string& out, const TfrxPDFGlyphLine& line, std::size_t from, std::size_t to) {
+void AppendHexGlyphs(std::string& out, const TfrxPDFGlyphLine& line, std::size_t from, std::size_t to) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
   const std::size_t start = out.size();
-  out.resize(start + (to - from) * 6);  // three bytes a code at most, each escaped at most
+  out.resize(start + (to - from) * 4);
   char* p = out.data() + start;
-  const std::uint32_t* codes = line.Codes.data();
+  const std::uint16_t* glyphs = line.Glyphs.data();
   for (std::size_t i = from; i < to; ++i) {
-    const std::uint32_t code = codes[i];
-    for (int shift = 8 * PdfFontCodes::Length(code, line.IdentityCodes) - 8; shift >= 0; shift -= 8) {
-      const auto byte = static_cast<char>((code >> shift) & 0xFF);
-      if (const char escape = LiteralEscape(byte); escape != 0) {
-        *p++ = '\\';
-        *p++ = escape;
-      } else {
-        *p++ = byte;
-      }
-    }
+    const unsigned glyph = glyphs[i];
+    *p++ = kHex[glyph >> 12];
+    *p++ = kHex[(glyph >> 8) & 15];
+    *p++ = kHex[(glyph >> 4) & 15];
+    *p++ = kHex[glyph & 15];
   }
-  out.resize(static_cast<std::size_t>(p - out.data()));
 }
 
 }  // namespace
 
-void AppendGlyphString(std::string& out, const TfrxPDFGlyphLine& line) {
-  out += '(';
-  AppendCodes(out, line, 0, line.Codes.size());
-  out += ')';
+void GlyphsToHex(std::string& out, const TfrxPDFGlyphLine& line) {
+  AppendHexGlyphs(out, line, 0, line.Glyphs.size());
 }
 
-void AppendGlyphStringSpaced(std::string& out, const TfrxPDFGlyphLine& line, double sigma) {
-  out += "[(";
+void GlyphsToHexSpaced(std::string& out, const TfrxPDFGlyphLine& line, double sigma) {
   double whole = std::trunc(sigma), fraction = sigma - whole, sum = 0;
   std::size_t from = 0;
-  for (std::size_t i = 0; i < line.Codes.size(); ++i) {
+  for (std::size_t i = 0; i < line.Glyphs.size(); ++i) {
     if (i >= line.SpaceAfter.size() || !line.SpaceAfter[i]) continue;
     long long n = static_cast<long long>(whole);
     sum += fraction;
@@ -88,10 +78,9 @@ void AppendGlyphStringSpaced(std::string& out, const TfrxPDFGlyphLine& line, dou
       sum -= std::trunc(sum);
     }
     if (n == 0) continue;
-    AppendCodes(out, line, from, i + 1);
-    out += ")" + std::to_string(n) + "(";
+    AppendHexGlyphs(out, line, from, i + 1);
+    out += ">" + std::to_string(n) + "<";
     from = i + 1;
   }
-  AppendCodes(out, line, from, line.Codes.size());
-  out += ")]";
+  AppendHexGlyphs(out, line, from, line.Glyphs.size());
 }

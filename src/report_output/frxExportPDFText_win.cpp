@@ -30,17 +30,6 @@ int Round(double v) {
 
 std::string Nums(std::initializer_list<double> values) { return PdfFloats(values); }
 
-// Whether the line's ink, drawn at (x, y) in points at `size`, keeps a point inside `clip`:
-// viewers that hint outlines may move them by about a pixel.
-bool InkInside(TfrxPDFFont& font, const TfrxPDFGlyphLine& line, double x, double y, double size,
-               const TfrxPDFInk& clip) {
-  TfrxPDFInk ink;
-  if (!font.LineInk(line, ink)) return false;
-  const double s = size / 1000, margin = 1;
-  return x + ink.Left * s >= clip.Left + margin && x + ink.Right * s <= clip.Right - margin &&
-         y + ink.Bottom * s >= clip.Bottom + margin && y + ink.Top * s <= clip.Top - margin;
-}
-
 // The faces the system links to `name` for characters it lacks, in the order it tries them.
 std::vector<String> LinkedFaces(const String& name) {
   std::vector<String> faces;
@@ -86,18 +75,11 @@ void TfrxPDFExport::DrawMemo(TfrxCustomMemoView* memo) {
   double L = memo->AbsLeft(), T = memo->AbsTop(), W = memo->Width(), H = memo->Height();
   double f = frame->Width();
   double x0 = PageX(L);
-  // 1. Clip to the view widened by the frame.
+  // 1. Clip to the view widened by the frame: the preview shows nothing of a memo beyond it,
+  // not even the top of a wrapped line that does not fit.
   out += "q\r\n";
-  const TfrxPDFInk clip{PageX(L - f), PageY(T + H + f), PageX(L - f) + (2 * f + W) * 0.75,
-                        PageY(T + H + f) + (2 * f + H) * 0.75};
-  // Written here at the end, when it matters.
-  const std::size_t clipAt = out.size();
-  // The clip is left out when nothing would reach it: a memo without frame, shadow and lines
-  // whose text, in embedded glyphs whose outlines are known, lies inside. Most memos of a list
-  // are such, and the clip's rectangle would be half their content.
-  bool clipMatters = (!frame->Typ().Empty() && frame->Color() != clNone) || frame->DropShadow() ||
-                     memo->Underlines() || memo->Rotation() != 0 || memo->CharSpacing() != 0 ||
-                     !EmbeddedFonts;
+  out += Nums({PageX(L - f), PageY(T + H + f), (2 * f + W) * 0.75, (2 * f + H) * 0.75});
+  out += " re\r\nW\r\nn\r\n";
   // 2. Drop shadow.
   double S = frame->ShadowWidth(), Wp = W, Hp = H;
   if (frame->DropShadow()) {
@@ -203,8 +185,6 @@ void TfrxPDFExport::DrawMemo(TfrxCustomMemoView* memo) {
     TfrxPDFFont& pf = *FPageFonts[static_cast<std::size_t>(index)];
     bool simBold = used.Style().Contains(fsBold) && IsSimulatedStyleFont(used);
     bool simItalic = used.Style().Contains(fsItalic) && IsSimulatedStyleFont(used);
-    if (simBold || simItalic || used.Style().Contains(fsUnderline) || used.Style().Contains(fsStrikeOut))
-      clipMatters = true;
     out += pf.Name;
     out += ' ';
     out += std::to_string(used.Size());
@@ -249,15 +229,16 @@ void TfrxPDFExport::DrawMemo(TfrxCustomMemoView* memo) {
       // A justified line: not the last of its paragraph, with blanks to widen.
       bool paragraphEnd = countsEqual || (line.Flags & frxLastLine) != 0;
       bool justify = memo->HAlign() == haBlock && !paragraphEnd && pf.LastRemappedStrSpacesCount > 0;
-      if (!clipMatters) clipMatters = justify || !InkInside(pf, glyphs, x, y, size, clip);
       if (justify) {
         double sigma = (pf.LastRemappedStrWidth - A * 0.75 * 1000 / size) / pf.LastRemappedStrSpacesCount;
         tw = A;
-        AppendGlyphStringSpaced(out, glyphs, sigma);
-        out += " TJ\r\nET\r\n";
+        out += "[<";
+        GlyphsToHexSpaced(out, glyphs, sigma);
+        out += ">] TJ\r\nET\r\n";
       } else {
-        AppendGlyphString(out, glyphs);
-        out += " Tj\r\nET\r\n";
+        out += '<';
+        GlyphsToHex(out, glyphs);
+        out += "> Tj\r\nET\r\n";
       }
       if (simBold) out += "0 Tr\r\n";
       if (used.Style().Contains(fsUnderline)) {
@@ -272,8 +253,6 @@ void TfrxPDFExport::DrawMemo(TfrxCustomMemoView* memo) {
       }
     }
   }
-  if (clipMatters)
-    out.insert(clipAt, Nums({clip.Left, clip.Bottom, (2 * f + W) * 0.75, (2 * f + H) * 0.75}) + " re\r\nW\r\nn\r\n");
   // 13.
   out += "Q\r\n";
 }

@@ -174,33 +174,6 @@ std::uint32_t TrueTypeFont::ScaledWidth(std::uint16_t glyph) const {
   return quotient + (twiceRest > unitsPerEm || (twiceRest == unitsPerEm && (quotient & 1)));
 }
 
-TrueTypeGlyphBox TrueTypeFont::GlyphBox(std::uint16_t glyph) const {
-  if (glyph >= profile->numGlyphs())
-    RaiseTrueTypeFormatError("glyph " + std::to_string(glyph) + " is past the " +
-                             std::to_string(profile->numGlyphs()) + " glyphs of the font");
-  TrueTypeGlyphBox box;
-  box.Advance = static_cast<int>(ScaledWidth(glyph));
-  std::uint32_t location;
-  const std::uint32_t size = index_to_location->GetGlyph(glyph, location);
-  if (size == 0) return box;
-  const TTrueTypeView data = glyph_table->GlyphData(glyph, location, size);
-  const int unitsPerEm = font_header->unitsPerEm();
-  auto scaled = [&](std::size_t offset, bool up) {
-    const int units = static_cast<std::int16_t>(data.UInt16(offset, "the glyph's box"));
-    const int thousandths = units * 1000;
-    // Outwards: a box that holds the outline at every size.
-    int q = thousandths / unitsPerEm;
-    if (thousandths % unitsPerEm != 0 && (thousandths > 0) == up) q += up ? 1 : -1;
-    return q;
-  };
-  box.Empty = false;
-  box.XMin = scaled(2, false);
-  box.YMin = scaled(4, false);
-  box.XMax = scaled(6, true);
-  box.YMax = scaled(8, true);
-  return box;
-}
-
 std::uint32_t TrueTypeFont::WidthOfGlyph(std::uint16_t glyph) const {
   const auto found = std::find(Indices.begin(), Indices.end(), glyph);
   return found == Indices.end() ? 0 : GlyphWidths[std::size_t(found - Indices.begin())];

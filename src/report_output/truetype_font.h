@@ -29,14 +29,6 @@ struct TableDirectory {
   std::uint16_t numTables = 0, searchRange = 0, entrySelector = 0, rangeShift = 0;
 };
 
-// A glyph's advance and outline box in thousandths of an em, the box rounded outwards; a glyph
-// without an outline has an empty box.
-struct TrueTypeGlyphBox {
-  int Advance = 0;
-  bool Empty = true;
-  int XMin = 0, YMin = 0, XMax = 0, YMax = 0;
-};
-
 // What the keep list holds when a subset is packed.
 enum class TKeepList { GlyphIndices, CharacterCodes };
 
@@ -58,9 +50,6 @@ class TrueTypeFont : public TTF_Helpers {
   // The subset file of the kept glyphs and their components (the other glyphs left empty) and
   // of the kept tables. The buffer is only read, so a face may be packed again.
   Bytes PackFont(TKeepList keep);
-  // Read from hmtx, loca and glyf; a glyph past the font's glyphs or data past its table raise
-  // the format error.
-  TrueTypeGlyphBox GlyphBox(std::uint16_t glyph) const;
   // The width of glyph in thousandths of an em, or 0 when the last packing did not collect it.
   std::uint32_t WidthOfGlyph(std::uint16_t glyph) const;
 

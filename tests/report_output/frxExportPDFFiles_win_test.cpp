@@ -133,7 +133,8 @@ TEST(PdfExportForTools, AFixtureOfEveryKindOfObject) {
   "text Left aligned\ntext Right aligned\ntext Rot90\ntext Frame 5\n"
   "text Underlined and struck\n"
   "uri https://example.org/%C3%A9\n"
-  "font Liberation Sans no\n");
+  "font Liberation Sans no\n"
+  "clips 75\n");  // 25 memos a page
 }
 
 TEST(PdfExportForTools, EmbeddedFontsArabicThroughTheLinkedFontAndEveryGlyph) {
@@ -157,5 +158,6 @@ TEST(PdfExportForTools, EmbeddedFontsArabicThroughTheLinkedFontAndEveryGlyph) {
   "text \u0639\u0644\u064A\u0643\u0645\n"
   "text dot \u02D9 above\n"
   "font Liberation Sans,Bold yes\nfont Liberation Sans yes\nfont DejaVu Sans yes\n"
-  "firstword page 30.35\n");
+  "firstword page 30.35\n"
+  "clips 10\n");
 }

@@ -39,16 +39,17 @@ void BuildDocument(TPdfFixture& f) {
     pdfFont->LoadFace();
     const std::u16string text = u"Chequiers";
     TfrxPDFGlyphLine line;
-    line.IdentityCodes = !pdfFont->CompactCodes;
     for (Char c : text) {
       const std::uint16_t glyph = static_cast<std::uint16_t>(c - 29);  // Liberation's Latin
-      line.Codes.push_back(pdfFont->AddGlyph(glyph, 500, String(1, c)));
+      pdfFont->AddGlyph(glyph, 500, String(1, c));
+      line.Glyphs.push_back(glyph);
     }
     f.Filter->PageFontIndex(font);
     std::string& content = f.Filter->PageContent();
     content += "BT\r\n" + pdfFont->Name + " 12 Tf\r\n100 700 Td\r\n";
-    AppendGlyphString(content, line);
-    content += " Tj\r\nET\r\n";
+    content += '<';
+    GlyphsToHex(content, line);
+    content += "> Tj\r\nET\r\n";
   };
 }
 
@@ -156,7 +157,7 @@ TEST(PdfProtection, FontsAreEmbeddedUnlessEmbedFontsIfProtectedIsOff) {
     const std::string file = Export(f, "embedding.pdf");
     const std::string fonts = RunTool("pdffonts -upw u " + Quoted(file));
     EXPECT_TRUE(std::regex_search(fonts, std::regex(std::string("CID TrueType +") +
-                                                    (embed ? "Custom +yes" : "Identity-H +no"))))
+                                                    (embed ? "Identity-H +yes" : "Identity-H +no"))))
         << fonts;
   }
 }
@@ -194,7 +195,7 @@ TEST(PdfArchive, APdfAFileWithPasswordsIsNotEncryptedAndCarriesItsArchiveObjects
   EXPECT_EQ(bytes, std::string(PdfAColorProfile()));
 
   const std::string fonts = RunTool("pdffonts " + Quoted(file));
-  EXPECT_TRUE(std::regex_search(fonts, std::regex("Custom +yes +yes"))) << fonts;
+  EXPECT_TRUE(std::regex_search(fonts, std::regex("Identity-H +yes +yes"))) << fonts;
 
   auto xmp = XmpOf(file);
   EXPECT_EQ(xmp["length"], "ok");

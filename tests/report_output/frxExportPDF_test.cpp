@@ -48,7 +48,7 @@ void ExpectSoundXRef(const std::string& pdf) {
 
 // Exports into `file` a page of the lines that `makeLines` records in Liberation Sans (without
 // its program), as one text object with lines 20 points apart; the file's bytes.
-std::string ExportLines(const String& file, bool compactCodes,
+std::string ExportLines(const String& file,
                         const std::function<std::vector<TfrxPDFGlyphLine>(TfrxPDFFont&)>& makeLines) {
   TPdfFixture f;
   f.AddPage();
@@ -56,13 +56,12 @@ std::string ExportLines(const String& file, bool compactCodes,
     TFont font;
     font.SetName(u"Liberation Sans");
     TfrxPDFFont* pdfFont = f.Filter->FindOrAddFont(font);
-    pdfFont->CompactCodes = compactCodes;
     std::string& content = f.Filter->PageContent();
     content += "BT\r\n" + pdfFont->Name + " 12 Tf\r\n100 700 Td\r\n";
     for (TfrxPDFGlyphLine& line : makeLines(*pdfFont)) {
-      line.IdentityCodes = !compactCodes;
-      AppendGlyphString(content, line);
-      content += " Tj\r\n0 -20 Td\r\n";
+      content += '<';
+      GlyphsToHex(content, line);
+      content += "> Tj\r\n0 -20 Td\r\n";
     }
     content += "ET\r\n";
     f.Filter->PageFontIndex(font);
@@ -396,7 +395,6 @@ TEST(PdfFonts, EmbeddedSubsetWithTagWidthsOfEveryGlyphAndToUnicodeBlocks) {
   f.AddPage();
   f.Filter->EmbeddedFonts = true;
   std::string tag;
-  std::uint32_t unmappedCode = 0;
   f.OnPage = [&](int) {
     TFont font;
     font.SetName(u"Liberation Sans");
@@ -408,7 +406,7 @@ TEST(PdfFonts, EmbeddedSubsetWithTagWidthsOfEveryGlyphAndToUnicodeBlocks) {
     for (int g = 3; g < 153; ++g)
       pdfFont->AddGlyph(static_cast<std::uint16_t>(g), 500, String(1, Char(u'A' + g % 26)));
     pdfFont->AddGlyph(5, 999, u"x");  // a later use keeps the first mapping
-    unmappedCode = pdfFont->AddGlyph(200, 500, u"");  // a cluster's further glyph: no entry of its own
+    pdfFont->AddGlyph(200, 500, u"");  // a cluster's further glyph: no entry of its own
     // Glyph 1 of Liberation Sans is empty (.null) with an advance of 0.
     pdfFont->AddGlyph(1, 0, u"\u200B");
     f.Filter->PageFontIndex(font);
@@ -419,20 +417,18 @@ TEST(PdfFonts, EmbeddedSubsetWithTagWidthsOfEveryGlyphAndToUnicodeBlocks) {
   EXPECT_EQ(QpdfCheck(file), "");
   std::string fonts = RunTool("pdffonts '" + ToString8(file) + "'");
   EXPECT_TRUE(Has(fonts, tag + "+Liberation Sans")) << fonts;
-  std::regex row("[A-Z]{6}\\+Liberation Sans +CID TrueType +Custom +yes +yes +yes");
+  std::regex row("[A-Z]{6}\\+Liberation Sans +CID TrueType +Identity-H +yes +yes +yes");
   EXPECT_TRUE(std::regex_search(fonts, row)) << fonts;
   // Widths come from the subset (advance × 1000 / unitsPerEm), zero widths listed too.
   EXPECT_TRUE(Has(pdf, " 1 [0] "));
   EXPECT_TRUE(Has(pdf, "/W [ 3 [278] "));
   EXPECT_TRUE(Has(pdf, "100 beginbfchar\r\n"));
   EXPECT_TRUE(Has(pdf, "51 beginbfchar\r\n"));
-  // Glyph 5, the first to stand for "F", has the code of "F" in the encoding and ToUnicode.
-  EXPECT_TRUE(Has(pdf, "<46> <0046>\r\n"));
-  EXPECT_TRUE(Has(pdf, "<46> 5\r\n"));
-  std::string unmapped;
-  PdfFontCodes::AppendHex(unmapped, unmappedCode, false);
-  EXPECT_TRUE(Has(pdf, "<" + unmapped + "> 200\r\n"));
-  EXPECT_FALSE(Has(pdf, "<" + unmapped + "> <"));
+  // Glyph 5 stands for the first character recorded with it.
+  EXPECT_TRUE(Has(pdf, "<0005> <0046>\r\n"));
+  EXPECT_FALSE(Has(pdf, "<00C8> <"));
+  EXPECT_TRUE(Has(pdf, "/Encoding /Identity-H\r\n"));
+  EXPECT_FALSE(Has(pdf, "/Type /CMap"));
   EXPECT_TRUE(Has(pdf, " 200 [")) << "every glyph still has its width";
 }
 
@@ -473,82 +469,42 @@ TEST(PdfTextLines, PlacementAndGlyphStrings) {
   EXPECT_DOUBLE_EQ(TextLineY(vaTop, 0, 2, 5, 100, 20), 25);
   EXPECT_DOUBLE_EQ(TextLineY(vaBottom, 0, 2, 5, 100, 20), 85);
   EXPECT_DOUBLE_EQ(TextLineY(vaCenter, 1, 2, 5, 100, 20), 75);
-  // Codes as literal bytes, delimiters, backslash and line ends escaped, multi-byte codes
-  // high byte first.
-  TfrxPDFGlyphLine line{{}, {'A', ' ', '(', ' ', 0xE00D, '\\', 0xFF0A29}, {false, true, false, true, false}};
+  // Glyph numbers as four upper-case hex digits; justification space after the glyphs of blanks.
+  TfrxPDFGlyphLine line{{0x24, 3, 0x2B, 3, 0xABCD, 0x29B}, {false, true, false, true, false, false}};
   std::string plain, spaced, rounded;
-  AppendGlyphString(plain, line);
-  EXPECT_EQ(plain, "(A \\( \xE0\\r\\\\\xFF\\n\\))");
-  AppendGlyphStringSpaced(spaced, line, -120.0);
-  EXPECT_EQ(spaced, "[(A )-120(\\( )-120(\xE0\\r\\\\\xFF\\n\\))]");
-  AppendGlyphStringSpaced(rounded, line, 0.6);
-  EXPECT_EQ(rounded, "[(A \\( )1(\xE0\\r\\\\\xFF\\n\\))]");
+  GlyphsToHex(plain, line);
+  EXPECT_EQ(plain, "00240003002B0003ABCD029B");
+  GlyphsToHexSpaced(spaced, line, -120.0);
+  EXPECT_EQ(spaced, "00240003>-120<002B0003>-120<ABCD029B");
+  // Fractions add up: 0.6 gives 0 after the first blank and 1 after the second.
+  GlyphsToHexSpaced(rounded, line, 0.6);
+  EXPECT_EQ(rounded, "00240003002B0003>1<ABCD029B");
 }
 
-// Glyphs get one-byte codes first (a printable Latin-1 character's own code while it is free),
-// then two-byte and three-byte codes: a font may use every glyph it has.
-TEST(PdfFonts, CodesByFirstUseInOneTwoAndThreeBytes) {
-  TFont font;
-  font.SetName(u"Liberation Sans");
-  TfrxPDFFont pdfFont(font);
-  EXPECT_EQ(pdfFont.AddGlyph(36, 667, u"A"), 0x41u);
-  EXPECT_EQ(pdfFont.AddGlyph(36, 667, u"A"), 0x41u);
-  EXPECT_EQ(pdfFont.AddGlyph(900, 667, u"A"), 0x80u) << "a second glyph of A";
-  EXPECT_EQ(pdfFont.AddGlyph(901, 500, u"fi"), 0x81u);
-  EXPECT_EQ(pdfFont.AddGlyph(902, 500, u"\u00E9"), 0x82u) << "past the one-byte codes";
-  EXPECT_EQ(pdfFont.AddGlyph(903, 500, u"\u00B0"), 0xB0u);
-  std::uint32_t code = 0;
-  std::uint16_t glyph = 1000;
-  // 224 one-byte codes, then 7,936 two-byte codes.
-  while (pdfFont.Codes.size() < 224) code = pdfFont.AddGlyph(glyph++, 500, u"");
-  EXPECT_LT(code, 0xE0u);
-  EXPECT_EQ(pdfFont.AddGlyph(glyph++, 500, u""), 0xE000u);
-  while (pdfFont.Codes.size() < 224 + 7936) code = pdfFont.AddGlyph(glyph++, 500, u"");
-  EXPECT_EQ(code, 0xFEFFu);
-  EXPECT_EQ(pdfFont.AddGlyph(glyph++, 500, u""), 0xFF0000u);
-  std::vector<std::uint32_t> codes = pdfFont.Codes;
-  std::sort(codes.begin(), codes.end());
-  EXPECT_EQ(std::adjacent_find(codes.begin(), codes.end()), codes.end()) << "codes are distinct";
-}
-
-// Without its program a font keeps the glyph numbers as codes under Identity-H: a viewer that
-// draws with a font of its own finds the glyphs through ToUnicode.
-TEST(PdfFonts, FontsNotEmbeddedKeepGlyphNumbersUnderIdentityH) {
-  const String file = PdfTestFile("identity.pdf");
-  const std::string pdf = ExportLines(file, false, [](TfrxPDFFont& font) {
-    TfrxPDFGlyphLine line;
-    for (auto [glyph, c] : {std::pair{36, u'A'}, {37, u'B'}, {40, u')'}})
-      line.Codes.push_back(font.AddGlyph(static_cast<std::uint16_t>(glyph), 600, String(1, c)));
-    return std::vector{line};
-  });
-  EXPECT_TRUE(Has(pdf, std::string("(\0$\0%\0\\() Tj", 12))) << pdf;
-  EXPECT_TRUE(Has(pdf, "/Encoding /Identity-H\r\n"));
-  EXPECT_TRUE(Has(pdf, "<0000> <FFFF>\r\n"));
-  EXPECT_TRUE(Has(pdf, "<0024> <0041>\r\n"));
-  EXPECT_FALSE(Has(pdf, "/Type /CMap"));
-  EXPECT_EQ(QpdfCheck(file), "");
-  EXPECT_TRUE(Has(RunTool("pdftotext '" + ToString8(file) + "' - 2>/dev/null"), "AB)")) << "text";
-}
-
-// A reader decodes codes of every length through the encoding and ToUnicode maps.
-TEST(PdfFonts, TextInCodesOfEveryLengthExtracts) {
-  const String file = PdfTestFile("codes.pdf");
-  ExportLines(file, true, [](TfrxPDFFont& font) {
-    // CJK ideographs, one glyph each: 8,400 of them reach the three-byte codes.
-    std::vector<TfrxPDFGlyphLine> lines(3);
+// Glyph numbers under Identity-H read back as text through ToUnicode, in blocks of 100, for a
+// font of many glyphs: 8,400 CJK ideographs, one glyph each.
+TEST(PdfFonts, TextOfManyGlyphsExtracts) {
+  const String file = PdfTestFile("glyphs.pdf");
+  const std::string pdf = ExportLines(file, [](TfrxPDFFont& font) {
+    std::vector<TfrxPDFGlyphLine> lines(4);
     for (int i = 0; i < 8400; ++i) {
-      const Char c = static_cast<Char>(0x4E00 + i);
-      std::uint32_t code = font.AddGlyph(static_cast<std::uint16_t>(10 + i), 1000, String(1, c));
-      if (i < 3) lines[0].Codes.push_back(code);
-      if (i >= 300 && i < 303) lines[1].Codes.push_back(code);
-      if (i >= 8397) lines[2].Codes.push_back(code);
+      const auto glyph = static_cast<std::uint16_t>(10 + i);
+      font.AddGlyph(glyph, 1000, String(1, static_cast<Char>(0x4E00 + i)));
+      if (i < 3) lines[0].Glyphs.push_back(glyph);
+      if (i >= 300 && i < 303) lines[1].Glyphs.push_back(glyph);
+      if (i >= 8397) lines[2].Glyphs.push_back(glyph);
     }
+    // ")" and "\\" as glyph numbers need no escape in a hex string.
+    font.AddGlyph(0x5C29, 500, u"A");
+    lines[3].Glyphs = {0x5C29, 0x5C29};
     return lines;
   });
+  EXPECT_TRUE(Has(pdf, "<000A000B000C> Tj\r\n")) << pdf.substr(0, 2000);
+  EXPECT_TRUE(Has(pdf, "<5C295C29> Tj\r\n"));
+  EXPECT_TRUE(Has(pdf, "/Encoding /Identity-H\r\n"));
   EXPECT_EQ(QpdfCheck(file), "");
-  // Poppler reads codes of three bytes, warning that its ToUnicode maps seldom hold them.
   const std::string text = RunTool("pdftotext '" + ToString8(file) + "' - 2>/dev/null");
-  for (const char16_t* expected : {u"\u4E00\u4E01\u4E02", u"\u4F2C\u4F2D\u4F2E", u"\u6ECD\u6ECE\u6ECF"})
+  for (const char16_t* expected : {u"\u4E00\u4E01\u4E02", u"\u4F2C\u4F2D\u4F2E", u"\u6ECD\u6ECE\u6ECF", u"AA"})
     EXPECT_TRUE(Has(text, ToString8(expected))) << text;
 }
 

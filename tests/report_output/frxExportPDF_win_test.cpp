@@ -6,7 +6,6 @@
 #include <usp10.h>
 
 #include <functional>
-#include <regex>
 
 #include "report/frxDrawText.h"
 #include "report/frxMemoView.h"
@@ -24,39 +23,28 @@ TfrxMemoView* AddMemo(TPdfFixture& f, const String& text, const String& fontName
   return memo;
 }
 
-// The hex code the font's encoding gives `glyph`, read from the encoding's "cidchar" entries.
-std::string CodeOfGlyph(const std::string& pdf, int glyph) {
-  std::smatch m;
-  if (!std::regex_search(pdf, m, std::regex("<([0-9A-F]+)> " + std::to_string(glyph) + "\r\n"))) return "?";
-  return m[1].str();
-}
-
 }  // namespace
 
+// Glyph numbers in four hex digits under Identity-H, with and without the font's program ("H"
+// is glyph 43 of Liberation Sans, "e" 72, "l" 79, "o" 82).
 TEST(PdfMemoText, GlyphStringsAndTheirCharacters) {
   TSharedEngine engine;
-  TPdfFixture f;
-  AddMemo(f, u"Hello N\u00B0 \u00E9t\u00E9", u"Arial");
-  f.Filter->EmbeddedFonts = true;
-  std::string pdf = f.Export(PdfTestFile("memo_text.pdf"));
-  std::string content = ContentOf(pdf);
-  EXPECT_TRUE(Has(content, "/F0 10 Tf\r\n")) << content;
-  // Printable Latin-1 characters keep their own codes; "é" is past the one-byte codes that can.
-  EXPECT_TRUE(Has(content, "(Hello N\xB0 ")) << content;
-  EXPECT_TRUE(Has(content, ") Tj\r\nET\r\n")) << content;
-  EXPECT_TRUE(Has(pdf, "/ToUnicode "));
-  // The degree sign and the accented letter map back to their characters.
-  EXPECT_TRUE(Has(pdf, "> <00B0>\r\n")) << pdf;
-  EXPECT_TRUE(Has(pdf, "> <00E9>\r\n"));
-
-  // Without its program the font keeps glyph numbers in two bytes under Identity-H ("H" is
-  // glyph 43 of Liberation Sans), which viewers drawing with a font of their own map by ToUnicode.
-  TPdfFixture plain;
-  AddMemo(plain, u"Hello", u"Arial");
-  pdf = plain.Export();
-  EXPECT_TRUE(Has(ContentOf(pdf), std::string("(\0+\0", 4))) << ContentOf(pdf);
-  EXPECT_TRUE(Has(pdf, "/Encoding /Identity-H\r\n"));
-  EXPECT_FALSE(Has(pdf, "/Type /CMap"));
+  for (bool embedded : {true, false}) {
+    TPdfFixture f;
+    AddMemo(f, u"Hello N\u00B0 \u00E9t\u00E9", u"Arial");
+    f.Filter->EmbeddedFonts = embedded;
+    const std::string pdf = f.Export();
+    const std::string content = ContentOf(pdf);
+    EXPECT_TRUE(Has(content, "/F0 10 Tf\r\n")) << content;
+    EXPECT_TRUE(Has(content, "BT\r\n") && Has(content, "\r\n<002B0048004F004F00520003")) << content;
+    EXPECT_TRUE(Has(content, "> Tj\r\nET\r\n")) << content;
+    EXPECT_TRUE(Has(pdf, "/Encoding /Identity-H\r\n"));
+    EXPECT_FALSE(Has(pdf, "/Type /CMap"));
+    // The degree sign and the accented letter map back to their characters.
+    EXPECT_TRUE(Has(pdf, "> <00B0>\r\n")) << pdf;
+    EXPECT_TRUE(Has(pdf, "<002B> <0048>\r\n"));
+    EXPECT_TRUE(Has(pdf, "> <00E9>\r\n"));
+  }
 }
 
 // Written in visual order, as the run's glyphs are: readers turn the run around.
@@ -78,38 +66,35 @@ TEST(PdfMemoText, EveryGlyphIsKeptAndLongLinesShapeWhole) {
   wide->SetTop(100);
   f.Filter->EmbeddedFonts = true;
   std::string pdf = f.Export();
-  EXPECT_TRUE(Has(pdf, "<" + CodeOfGlyph(pdf, 667) + "> <02D9>\r\n")) << pdf.substr(0, 3000);
+  EXPECT_TRUE(Has(pdf, "<029B> <02D9>\r\n")) << pdf.substr(0, 3000);
   std::string content = ContentOf(pdf);
-  // The long line's glyph string: 20,000 glyphs of one byte each.
-  std::size_t start = content.rfind("\r\n(", content.rfind(") Tj"));
-  std::size_t end = content.rfind(") Tj");
+  // The long line's glyph string: 20,000 glyphs of "x", glyph 91.
+  std::size_t end = content.rfind("> Tj");
+  std::size_t start = content.rfind("\r\n<", end);
   ASSERT_NE(start, std::string::npos);
-  EXPECT_EQ(content.substr(start + 3, end - start - 3), std::string(20000, 'x'));
+  std::string expected;
+  for (int i = 0; i < 20000; ++i) expected += "005B";
+  EXPECT_EQ(content.substr(start + 3, end - start - 3), expected);
 }
 
-// The memo's clip is written only where something could reach past it.
-TEST(PdfMemoText, TheClipIsLeftOutOnlyWhereNothingReachesIt) {
+// Every memo is clipped to its rectangle widened by the frame, also where nothing reaches it.
+TEST(PdfMemoText, EveryMemoIsClippedToItsRectangle) {
   TSharedEngine engine;
   const struct {
     const char* what;
     std::function<void(TfrxMemoView&, TfrxPDFExport&)> change;
-    bool clipped;
+    const char* clip;
   } cases[] = {
-      {"text well inside, embedded", [](TfrxMemoView&, TfrxPDFExport&) {}, false},
-      {"a frame of colour none", [](TfrxMemoView& m, TfrxPDFExport&) {
-         m.Frame()->SetTyp({ftLeft, ftTop});
-         m.Frame()->SetColor(clNone);
-       }, false},
-      {"fonts not embedded", [](TfrxMemoView&, TfrxPDFExport& e) { e.EmbeddedFonts = false; }, true},
-      {"an unwrapped line wider than the memo", [](TfrxMemoView& m, TfrxPDFExport&) {
-         m.SetWordWrap(false);
-         m.SetWidth(60);
-       }, true},
-      {"glyphs taller than the memo", [](TfrxMemoView& m, TfrxPDFExport&) { m.SetHeight(12); }, true},
-      {"a frame", [](TfrxMemoView& m, TfrxPDFExport&) { m.Frame()->SetTyp({ftBottom}); }, true},
-      {"underlines", [](TfrxMemoView& m, TfrxPDFExport&) { m.SetUnderlines(true); }, true},
-      {"rotation", [](TfrxMemoView& m, TfrxPDFExport&) { m.SetRotation(90); }, true},
-      {"underlined font", [](TfrxMemoView& m, TfrxPDFExport&) { m.Font()->SetStyle({fsUnderline}); }, true},
+      // 300 × 40 pixels widened by the frame's width of 1 pixel on each side.
+      {"text well inside, embedded", [](TfrxMemoView&, TfrxPDFExport&) {}, "43.10 767.65 226.50 31.50"},
+      {"fonts not embedded", [](TfrxMemoView&, TfrxPDFExport& e) { e.EmbeddedFonts = false; },
+       "43.10 767.65 226.50 31.50"},
+      {"glyphs taller than the memo", [](TfrxMemoView& m, TfrxPDFExport&) { m.SetHeight(12); },
+       "43.10 788.65 226.50 10.50"},
+      {"a frame 2 pixels wide", [](TfrxMemoView& m, TfrxPDFExport&) {
+         m.Frame()->SetTyp({ftBottom});
+         m.Frame()->SetWidth(2);
+       }, "42.35 766.90 228.00 33.00"},
   };
   for (const auto& c : cases) {
     TPdfFixture f;
@@ -117,8 +102,8 @@ TEST(PdfMemoText, TheClipIsLeftOutOnlyWhereNothingReachesIt) {
     f.Filter->EmbeddedFonts = true;
     c.change(*memo, *f.Filter);
     const std::string content = ContentOf(f.Export());
-    EXPECT_EQ(Has(content, " re\r\nW\r\nn\r\n"), c.clipped) << c.what << "\n" << content;
-    EXPECT_TRUE(content.starts_with("q\r\n")) << c.what;
+    EXPECT_TRUE(content.starts_with(std::string("q\r\n") + c.clip + " re\r\nW\r\nn\r\n")) << c.what << "\n" << content;
+    EXPECT_EQ(Count(content, " re\r\nW\r\nn\r\n"), 1) << c.what;
   }
 }
 
@@ -164,28 +149,29 @@ TEST(PdfMemoText, JustifiedLinesButTheParagraphsLastAreWrittenWithSpacing) {
   int lines = Count(content, "BT\r\n");
   ASSERT_GT(lines, 2);
   EXPECT_EQ(Count(content, "] TJ\r\n"), lines - 1);
-  EXPECT_EQ(Count(content, ") Tj\r\n"), 1);
-  EXPECT_TRUE(Has(content, ")-"));  // the blanks widened
+  EXPECT_EQ(Count(content, "\r\n[<"), lines - 1);
+  EXPECT_EQ(Count(content, "> Tj\r\n"), 1);
+  EXPECT_TRUE(Has(content, ">-"));  // the blanks widened
   // A memo whose lines are its own paragraphs is never justified.
   std::string single = ExportMemo(haBlock, 0, u"one two\r\nthree four", 300);
   EXPECT_EQ(Count(single, "] TJ\r\n"), 0);
 }
 
-// Text without complex scripts takes glyphs kept per character: they are those the shaper gives
-// the whole text. Its width is the glyphs' own advances, which is how Tj draws them (the shaper's
-// kerning never reaches the page).
-TEST(PdfMemoText, TextWithoutComplexScriptsShapesAsTheShaperDoes) {
+// Latin text takes the glyphs the shaper gives the whole text, ligatures included, and is as wide
+// as the glyphs' own advances, which is how "Tj" draws them: the shaper's kerning ("AV", "To")
+// would otherwise move aligned lines and go into "/W" as the glyph's width wherever it is used.
+TEST(PdfMemoText, LatinTextTakesTheShapersGlyphsAtTheirOwnAdvances) {
   TSharedEngine engine;
-  const String text = u"Office fiche N\u00B0 12, caf\u00E9 \u00C7a -- W.A.V.E. ffl";
+  const String text = u"Office fiche N\u00B0 12, caf\u00E9 \u00C7a -- AVATAR To Wa ffl";
   TFont font;
-  font.SetName(u"Liberation Sans");
+  font.SetName(u"Tahoma");
   font.SetSize(10);
   TfrxPDFFont pdfFont(font);
   TfrxPDFGlyphLine line = pdfFont.RemapString(text, false);
 
   // The shaper over the same text in the same font at an em of 1000 pixels.
   HDC dc = CreateCompatibleDC(nullptr);
-  HFONT hfont = CreateFontW(-1000, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Liberation Sans");
+  HFONT hfont = CreateFontW(-1000, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Tahoma");
   HGDIOBJ old = SelectObject(dc, hfont);
   SCRIPT_CACHE cache = nullptr;
   SCRIPT_ITEM items[64];
@@ -193,6 +179,7 @@ TEST(PdfMemoText, TextWithoutComplexScriptsShapesAsTheShaperDoes) {
   ASSERT_EQ(ScriptItemize(reinterpret_cast<const WCHAR*>(text.c_str()), int(text.size()), 63, nullptr,
                           nullptr, items, &count), S_OK);
   std::vector<WORD> glyphs;
+  int placed = 0;
   for (int i = 0; i < count; ++i) {
     int start = items[i].iCharPos, length = items[i + 1].iCharPos - start;
     WORD g[256], clusters[256];
@@ -201,6 +188,11 @@ TEST(PdfMemoText, TextWithoutComplexScriptsShapesAsTheShaperDoes) {
     ASSERT_EQ(ScriptShape(dc, &cache, reinterpret_cast<const WCHAR*>(text.c_str()) + start, length, 256,
                           &items[i].a, g, clusters, attr, &n), S_OK);
     glyphs.insert(glyphs.end(), g, g + n);
+    int advances[256];
+    GOFFSET offsets[256];
+    ABC abc;
+    ASSERT_EQ(ScriptPlace(dc, &cache, g, n, attr, &items[i].a, advances, offsets, &abc), S_OK);
+    for (int k = 0; k < n; ++k) placed += advances[k];
   }
   int width = 0;
   for (WORD g : glyphs) {
@@ -212,7 +204,9 @@ TEST(PdfMemoText, TextWithoutComplexScriptsShapesAsTheShaperDoes) {
   SelectObject(dc, old);
   DeleteObject(hfont);
   DeleteDC(dc);
+  EXPECT_LT(glyphs.size(), text.size()) << "ligatures";
+  EXPECT_NE(placed, width) << "kerned";
   EXPECT_EQ(std::vector<WORD>(line.Glyphs.begin(), line.Glyphs.end()), glyphs);
   EXPECT_EQ(pdfFont.LastRemappedStrWidth, width);
-  EXPECT_EQ(pdfFont.LastRemappedStrSpacesCount, 8);
+  EXPECT_EQ(pdfFont.LastRemappedStrSpacesCount, 10);
 }

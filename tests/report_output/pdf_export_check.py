@@ -7,7 +7,10 @@ Every file must pass qpdf --check without warnings, have cross-reference entries
 /Size one more than its objects. The manifest's lines: "pages N" (pdfinfo), "text T" (pdftotext
 holds T, blanks collapsed), "uri U" (an annotation's address), "font NAME yes|no" (pdffonts lists
 a composite TrueType font named NAME with ToUnicode, embedded as a tagged subset or not embedded),
-"firstword W X" (pdftotext -bbox puts word W at x = X within half a point). Every embedded font
+"firstword W X" (pdftotext -bbox puts word W at x = X within half a point), "clips N" (the pages'
+content streams, as qpdf --qdf writes them, hold N clips to a rectangle, one per memo). Every font
+is listed with the encoding Identity-H, and every text is shown as a hex string of glyph numbers,
+four digits each (qpdf writes them in lower case), by "Tj" or in the array of "TJ". Every embedded font
 program must open in fontTools with its checksums verified, hold each glyph its /W lists exactly
 as the installed font has it, and /W must give its advance in thousandths of an em."""
 import io
@@ -47,11 +50,31 @@ def check_xref(data, errors):
         errors.append(f"/Size is not {count}")
 
 
-def check_fonts(pdf, errors):
+def check_fonts(pdf, clips, errors):
     with tempfile.TemporaryDirectory() as tmp:
         qdf = pathlib.Path(tmp) / "qdf.pdf"
         run("qpdf", "--qdf", "--object-streams=disable", str(pdf), str(qdf))
         check_font_objects(qdf, errors)
+        check_text_operators(qdf, clips, errors)
+
+
+def check_text_operators(qdf, clips, errors):
+    text = qdf.read_bytes().decode("latin-1")
+    contents = "\n".join(m.group(1) for m in re.finditer(
+        r"%% Contents for page \d+\n(?:%%[^\n]*\n)*\d+ 0 obj\n<<.*?>>\nstream\n(.*?)endstream", text, re.S))
+    shows = re.findall(r"(\S+|\[.*?\])\s+(Tj|TJ)\n", contents)
+    if not shows:
+        errors.append("no text shown")
+    for operand, op in shows:
+        glyphs = operand if op == "Tj" else operand[1:-1]
+        strings = re.split(r">-?\d+<", glyphs)
+        if not (glyphs.startswith("<") and glyphs.endswith(">")) or not all(
+                re.fullmatch(r"(?:[0-9A-Fa-f]{4})*", s.strip("<>")) for s in strings):
+            errors.append(f"text shown as {operand[:60]} {op}, not as glyph numbers in hex")
+            break
+    found = len(re.findall(r"\bre\nW\nn\n", contents))
+    if clips is not None and found != clips:
+        errors.append(f"{found} clips, not {clips}")
 
 
 def check_font_objects(qdf, errors):
@@ -103,6 +126,10 @@ def check(pdf, manifest):
     check_xref(data, errors)
     text = " ".join(run("pdftotext", str(pdf), "-").stdout.split())
     fonts = run("pdffonts", str(pdf)).stdout.splitlines()[2:]
+    for row in fonts:
+        if row.split()[-6] != "Identity-H":
+            errors.append(f"font without Identity-H: {row}")
+    clips = None
     for line in manifest.read_text(encoding="utf-8").splitlines():
         kind, _, value = line.partition(" ")
         if kind == "pages":
@@ -126,13 +153,15 @@ def check(pdf, manifest):
             tagged = re.match(r"[A-Z]{6}\+", rows[0]) is not None
             if uni != "yes" or emb != embedded or (embedded == "yes" and (sub != "yes" or not tagged)):
                 errors.append(f"font {name}: {rows[0]}")
+        elif kind == "clips":
+            clips = int(value)
         elif kind == "firstword":
             word, x = value.split()
             bbox = run("pdftotext", "-bbox", str(pdf), "-").stdout
             found = re.search(rf'<word xMin="([\d.]+)"[^>]*>{re.escape(word)}</word>', bbox)
             if not found or abs(float(found.group(1)) - float(x)) > 0.5:
                 errors.append(f"first word {word} not at x = {x}: {found and found.group(1)}")
-    check_fonts(pdf, errors)
+    check_fonts(pdf, clips, errors)
     return errors
 
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <map>
 
 #include "report_output/truetype_collection.h"
@@ -245,27 +244,6 @@ TEST(TrueTypeFonts, WidthsAreEachGlyphsOwnAdvanceRounded) {
   EXPECT_EQ(face->WidthOfGlyph(2), 333u);
   EXPECT_EQ(face->WidthOfGlyph(36), 600u);
   EXPECT_EQ(face->WidthOfGlyph(600), 600u);
-}
-
-// Boxes in thousandths of an em rounded outwards, so that they hold the outline: "A" of
-// Liberation Sans spans 4..1362 × 0..1409 of 2048 units, "g" 86..1007 × -425..1099.
-TEST(TrueTypeFonts, GlyphBoxesAreRoundedOutwards) {
-  TOpenedFont sans(ReadFontFile(DebianFont(kSans)));
-  TrueTypeFont* face = sans.Collection.LoadFont(u"Liberation Sans", false, false);
-  ASSERT_NE(face, nullptr);
-  const struct {
-    std::uint16_t glyph;
-    int advance, xMin, yMin, xMax, yMax;
-    bool empty;
-  } cases[] = {{36, 667, 1, 0, 666, 688, false}, {74, 556, 41, -208, 492, 537, false}, {1, 0, 0, 0, 0, 0, true}};
-  for (const auto& c : cases) {
-    const TrueTypeGlyphBox box = face->GlyphBox(c.glyph);
-    EXPECT_EQ(box.Advance, c.advance) << c.glyph;
-    EXPECT_EQ(box.Empty, c.empty) << c.glyph;
-    EXPECT_EQ((std::array{box.XMin, box.YMin, box.XMax, box.YMax}), (std::array{c.xMin, c.yMin, c.xMax, c.yMax}))
-        << c.glyph;
-  }
-  EXPECT_THROW(face->GlyphBox(60000), Exception);
 }
 
 TEST(TrueTypeFonts, SubsetsSumToTheConstantAndDropTheSkippedTables) {
