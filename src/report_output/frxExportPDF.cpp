@@ -402,6 +402,7 @@ void TfrxPDFExport::ResetState() {
   FPagesRef.clear();
   FOutStream.clear();
   FSubstitutedFonts.clear();
+  FFontMessages.clear();
   FLastColor = 0;
   FLastColorResult = "0 0 0";
   FMetaFileId = FStructId = FColorProfileId = 0;

@@ -18,6 +18,7 @@
 #include "report/frxPreviewBase.h"
 #include "report_output/frxExportPDFWriter.h"
 #include "report_output/frxPDFImages.h"
+#include "report_output/truetype_font.h"
 
 class TfrxPreviewPages;
 class TfrxPDFFont;
@@ -120,6 +121,12 @@ class TfrxPDFExport : public TfrxCustomExportFilter {
   int PageFontIndex(const TFont& font);
   TfrxPDFFont* FindOrAddFont(const TFont& font);
   const std::vector<std::unique_ptr<TfrxPDFFont>>& Fonts() const { return FFonts; }
+#ifdef _WIN32
+  // The box that tells the user of faults in the program of the font named `face`, as the font
+  // is read: the window layer's message box, each message once a document (a linked face is
+  // read once to probe it and once more for the font written with it).
+  TTrueTypeMessageBox FontMessageBox(const String& face);
+#endif
 
  private:
   void ResetState();
@@ -189,6 +196,7 @@ class TfrxPDFExport : public TfrxCustomExportFilter {
   std::string FLastColorResult = "0 0 0";
   TfrxCustomOutline* FPreviewOutline = nullptr;
   std::vector<String> FSubstitutedFonts;
+  std::vector<String> FFontMessages;  // face, caption and text of the font messages shown
   int FMetaFileId = 0, FStructId = 0, FColorProfileId = 0;
   // The moment of the document's dates, in its information dictionary and its metadata alike.
   TZonedTime FMoment{};

@@ -52,7 +52,7 @@ void TfrxPDFFont::LoadFace() {
   TrueTypeTables.reset();
   if (!PackFont || FontData.empty()) return;
   try {
-    auto tables = std::make_unique<TrueTypeCollection>();
+    auto tables = std::make_unique<TrueTypeCollection>(MessageBox);
     tables->Initialize(reinterpret_cast<const Byte*>(FontData.data()), FontData.size());
     TrueTypeFont* face = tables->LoadFont(SourceFont.Name(), SourceFont.Style().Contains(fsBold),
                                           SourceFont.Style().Contains(fsItalic));
@@ -133,6 +133,7 @@ TfrxPDFFont* TfrxPDFExport::FindOrAddFont(const TFont& font) {
   }
   auto added = std::make_unique<TfrxPDFFont>(font);
 #ifdef _WIN32
+  added->MessageBox = FontMessageBox(font.Name());
   added->FillOutlineTextMetrix();
 #endif
   added->Name = "/F" + std::to_string(FFonts.size());

@@ -77,6 +77,8 @@ class TfrxPDFFont {
   TfrxPDFFontMetrics Metrics;
   std::string FontData;
   bool FontDataRead = false;
+  // Told of checksum faults and lost tables when the program is read.
+  TTrueTypeMessageBox MessageBox;
   std::unique_ptr<TrueTypeCollection> TrueTypeTables;
   TrueTypeFont* ttf = nullptr;
   int LastRemappedStrWidth = 0;

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "report/frxMemoView.h"
+#include "ui/dialogs.h"
 #include "report_output/frxExportPDF.h"
 #include "report_output/frxExportPDFFont.h"
 #include "report_output/frxExportPDFGeometry.h"
@@ -68,6 +69,22 @@ String RealFaceName(const TFont& font) {
 }
 
 }  // namespace
+
+TTrueTypeMessageBox TfrxPDFExport::FontMessageBox(const String& face) {
+  return [this, face](const String& caption, const String& text) {
+    String shown = face + u"\n" + caption + u"\n" + text;
+    if (std::find(FFontMessages.begin(), FFontMessages.end(), shown) != FFontMessages.end()) return;
+    FFontMessages.push_back(std::move(shown));
+    TMessageBoxRequest request;
+    request.Owner = GetDesktopWindow();
+    request.Caption = caption;
+    request.Text = text;
+    request.Flags = MB_YESNO;
+    // The answer changes nothing; only a box that cannot be shown stops the export.
+    if (DialogService().MessageBox(request) == 0)
+      throw EfrxPDFExportError(u"The font warning cannot be shown: " + text);
+  };
+}
 
 void TfrxPDFExport::DrawMemo(TfrxCustomMemoView* memo) {
   std::string& out = FOutStream;
@@ -171,6 +188,7 @@ void TfrxPDFExport::DrawMemo(TfrxCustomMemoView* memo) {
           candidate.Assign(&font);
           candidate.SetName(face);
           probe = FProbeFonts.insert(FProbeFonts.end(), std::make_unique<TfrxPDFFont>(candidate));
+          (*probe)->MessageBox = FontMessageBox(face);
         }
         if ((*probe)->CoversText(text)) {
           linked.Assign(&font);

@@ -5,12 +5,16 @@
 #include <windows.h>
 #include <usp10.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "report/frxDrawText.h"
 #include "report/frxMemoView.h"
 #include "report_output/frxExportPDFFont.h"
+#include "base/files.h"
 #include "report_output/pdf_export_support.h"
+#include "ui/harness.h"
 
 namespace {
 
@@ -209,4 +213,63 @@ TEST(PdfMemoText, LatinTextTakesTheShapersGlyphsAtTheirOwnAdvances) {
   EXPECT_EQ(std::vector<WORD>(line.Glyphs.begin(), line.Glyphs.end()), glyphs);
   EXPECT_EQ(pdfFont.LastRemappedStrWidth, width);
   EXPECT_EQ(pdfFont.LastRemappedStrSpacesCount, 10);
+}
+
+namespace {
+
+// Liberation Sans renamed "Liberation Sanz" in its name table, whose checksum then fails, kept
+// as a private font of the process for the test's lifetime.
+class TDamagedFont {
+ public:
+  TDamagedFont() {
+    std::ifstream in("Z:/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf", std::ios::binary);
+    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string ascii = "Liberation Sans", wide("\0L\0i\0b\0e\0r\0a\0t\0i\0o\0n\0 \0S\0a\0n\0s", 30);
+    for (const std::string* name : {&ascii, &wide})
+      for (std::size_t at = data.find(*name); at != std::string::npos; at = data.find(*name, at + 1))
+        data[at + name->size() - 1] = 'z';
+    wchar_t dir[MAX_PATH];
+    GetTempPathW(MAX_PATH, dir);
+    FPath = std::wstring(dir) + L"velmora_damaged_" + std::to_wstring(GetCurrentProcessId()) + L".ttf";
+    std::ofstream(std::filesystem::path(FPath), std::ios::binary) << data;
+    Added = AddFontResourceExW(FPath.c_str(), FR_PRIVATE, nullptr) > 0;
+  }
+  ~TDamagedFont() {
+    RemoveFontResourceExW(FPath.c_str(), FR_PRIVATE, nullptr);
+    DeleteFileW(FPath.c_str());
+  }
+  bool Added = false;
+
+ private:
+  std::wstring FPath;
+};
+
+}  // namespace
+
+// A font whose table checksum fails warns the user once, through the window layer's message box,
+// and the file is written with the font embedded all the same.
+TEST(PdfMemoText, AFontWithADamagedChecksumWarnsOnceAndIsExported) {
+  TSharedEngine engine;
+  TDamagedFont damaged;
+  ASSERT_TRUE(damaged.Added);
+  TUiHarness harness;
+  TPdfFixture f;
+  AddMemo(f, u"Damaged font", u"Liberation Sanz");
+  // The bold font reads the same program again.
+  TfrxMemoView* second = AddMemo(f, u"Same font again, bold", u"Liberation Sanz");
+  second->SetTop(100);
+  second->Font()->SetStyle({fsBold});
+  f.Filter->EmbeddedFonts = true;
+  const String file = PdfTestFile("damaged_font.pdf");
+  const std::string pdf = f.Export(file);
+  ASSERT_EQ(harness.Dialogs().size(), 1u);
+  const TShownDialog& box = harness.Dialogs()[0];
+  EXPECT_EQ(box.Kind, TShownDialog::dkMessageBox);
+  EXPECT_EQ(box.Caption, u"Font table checksum error");
+  EXPECT_TRUE(box.Text.starts_with(u"Table ID \"name\" checksum error.")) << ToString8(box.Text);
+  EXPECT_EQ(box.Flags & MB_TYPEMASK, UINT(MB_YESNO));
+  EXPECT_EQ(box.Owner, GetDesktopWindow());
+  EXPECT_TRUE(Has(pdf, "+Liberation#20Sanz\r\n")) << "embedded as a subset";
+  EXPECT_TRUE(Has(pdf, "/FontFile2 "));
+  EXPECT_TRUE(FileExists(file));
 }
