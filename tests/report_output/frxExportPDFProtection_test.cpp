@@ -201,7 +201,7 @@ TEST(PdfArchive, APdfAFileWithPasswordsIsNotEncryptedAndCarriesItsArchiveObjects
   EXPECT_EQ(xmp["length"], "ok");
   EXPECT_EQ(xmp["filter"], "no");
   EXPECT_TRUE(Has(xmp["pis"], "begin=")) << xmp["pis"];
-  EXPECT_TRUE(Has(xmp["pis"], "end=\"w\"")) << xmp["pis"];
+  EXPECT_TRUE(Has(xmp["pis"], "end='w'")) << xmp["pis"];
   EXPECT_EQ(xmp["part"], "2");
   EXPECT_EQ(xmp["conformance"], "B");
   EXPECT_EQ(xmp["title"], "R&D <liste> {3}");

@@ -102,7 +102,7 @@ TEST(PDFA, PacketHoldsTheDocumentsValuesOnceEach) {
   const std::string packet = MetadataPacket(Document());
   EXPECT_EQ(packet.rfind("<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\r\n", 0),
             0u);
-  const std::string end = "<?xpacket end=\"w\"?>\r\n\r\n";
+  const std::string end = "<?xpacket end='w'?>\r\n\r\n";
   EXPECT_EQ(packet.substr(packet.size() - end.size()), end);
   EXPECT_EQ(Occurrences(packet, "\n"), Occurrences(packet, "\r\n"));
   EXPECT_EQ(Occurrences(packet, "x-default\">R&amp;D &lt;liste&gt; {3}</rdf:li>"), 1u);
