@@ -15,6 +15,7 @@
 #include "report_output/frxExportPDF.h"
 #include "report_output/frxOutputStartup.h"
 #include "report_output/pdf_export_support.h"
+#include "ui/bitmap.h"
 
 namespace {
 
@@ -30,10 +31,12 @@ std::string CheckDir() {
 
 
 // A prepared report of `pages` pages from a band holding `fill`'s views, exported through the
-// store's loop into `name`.pdf with `expect` written beside it.
+// store's loop into `name`.pdf with `expect` written beside it; with `preview`, the first page
+// as the preview draws it at zoom 1 too, into `name`.bmp.
 void ExportForTools(const std::string& name, int pages,
                     const std::function<void(TStoreFixture&)>& fill,
-                    const std::function<void(TfrxPDFExport&)>& options, const std::string& expect) {
+                    const std::function<void(TfrxPDFExport&)>& options, const std::string& expect,
+                    bool preview = false) {
   std::string dir = CheckDir();
   if (dir.empty()) GTEST_SKIP() << "VELMORA_PDF_CHECK_DIR is not set";
   std::filesystem::create_directories(dir);
@@ -60,6 +63,16 @@ void ExportForTools(const std::string& name, int pages,
   }
   ASSERT_TRUE(exported) << StringToUtf8(errors);
   std::ofstream(dir + "/" + name + ".txt", std::ios::binary) << expect;
+  if (preview) {
+    TBitmap page;
+    page.SetPixelFormat(pf24bit);
+    // A4 at 96 pixels an inch, as pdftoppm -r 96 renders the file's page.
+    page.SetSize(794, 1123);
+    page.Canvas()->Brush()->SetColor(clWhite);
+    page.Canvas()->FillRect(TRect{0, 0, 794, 1123});
+    store.Pages.DrawPage(0, page.Canvas(), 1, 1, 0, 0);
+    page.SaveToFile(AnsiToString(dir + "/" + name + ".bmp", cpUtf8));
+  }
 }
 
 TfrxMemoView* AddMemo(TStoreFixture& s, Extended left, Extended top, Extended width, Extended height,
@@ -160,4 +173,19 @@ TEST(PdfExportForTools, EmbeddedFontsArabicThroughTheLinkedFontAndEveryGlyph) {
   "font Liberation Sans,Bold yes\nfont Liberation Sans yes\nfont DejaVu Sans yes\n"
   "firstword page 30.35\n"
   "clips 10\n");
+}
+
+// A memo whose wrapped text has a line that does not fit: the file shows no more of it than the
+// preview does (pdf_export_check.py compares the rendered page with the preview's).
+TEST(PdfExportForTools, AWrappedLineThatDoesNotFitShowsAsInThePreview) {
+  ExportForTools("unfitting", 1, [](TStoreFixture& s) {
+    for (TfrxMemoView* memo : s.Memos) delete memo;
+    s.Memos.clear();
+    for (int k = 0; k < 4; ++k) {
+      TfrxMemoView* memo = AddMemo(s, 0, 100, 90, 18 + 3 * k,
+                                   u"12/15/2026 10:00:00 PM Name longer than the cell");
+      memo->SetLeft(10 + k * 180);
+    }
+    // Each memo's strip of the page: from 10 mm of margin and 10 pixels on, 180 pixels wide.
+  }, {}, "pages 1\nclips 4\npreview unfitting.bmp 40 180 4\n", true);
 }

@@ -8,7 +8,11 @@ Every file must pass qpdf --check without warnings, have cross-reference entries
 holds T, blanks collapsed), "uri U" (an annotation's address), "font NAME yes|no" (pdffonts lists
 a composite TrueType font named NAME with ToUnicode, embedded as a tagged subset or not embedded),
 "firstword W X" (pdftotext -bbox puts word W at x = X within half a point), "clips N" (the pages'
-content streams, as qpdf --qdf writes them, hold N clips to a rectangle, one per memo). Every font
+content streams, as qpdf --qdf writes them, hold N clips to a rectangle, one per memo), "preview
+B X W N" (the first page rendered at 96 dots an inch shows, in each of N strips W pixels wide
+from x = X, ink on the same rows as the preview's drawing of it, B, within two pixels: the file clips a memo
+to its rectangle widened by its frame's width, 1 pixel, and poppler's smoothed glyphs may darken
+one more). Every font
 is listed with the encoding Identity-H, and every text is shown as a hex string of glyph numbers,
 four digits each (qpdf writes them in lower case), by "Tj" or in the array of "TJ". Every embedded font
 program must open in fontTools with its checksums verified, hold each glyph its /W lists exactly
@@ -117,6 +121,30 @@ def check_font_objects(qdf, errors):
                     errors.append(f"{name}: glyph {g} differs from the installed font")
 
 
+def ink_rows(image, x0, x1):
+    """The first and last row with a dark pixel between x0 and x1, or None."""
+    gray = image.convert("L")
+    width, height = gray.size
+    pixels = gray.load()
+    rows = [y for y in range(height) if any(pixels[x, y] < 128 for x in range(x0, min(x1, width)))]
+    return (rows[0], rows[-1]) if rows else None
+
+
+def check_preview(pdf, args, errors):
+    from PIL import Image  # only the files with a preview need it
+    bmp, start, width, count = args[0], int(args[1]), int(args[2]), int(args[3])
+    preview = Image.open(pdf.parent / bmp)
+    with tempfile.TemporaryDirectory() as tmp:
+        run("pdftoppm", "-r", "96", "-f", "1", "-l", "1", "-png", "-singlefile", str(pdf), f"{tmp}/page")
+        page = Image.open(f"{tmp}/page.png")
+        page.load()
+    for k in range(count):
+        x0 = start + k * width
+        mine, theirs = ink_rows(page, x0, x0 + width), ink_rows(preview, x0, x0 + width)
+        if mine is None or theirs is None or abs(mine[0] - theirs[0]) > 2 or abs(mine[1] - theirs[1]) > 2:
+            errors.append(f"strip {k}: ink on rows {mine} of the page, {theirs} of the preview")
+
+
 def check(pdf, manifest):
     errors = []
     data = pdf.read_bytes()
@@ -153,6 +181,8 @@ def check(pdf, manifest):
             tagged = re.match(r"[A-Z]{6}\+", rows[0]) is not None
             if uni != "yes" or emb != embedded or (embedded == "yes" and (sub != "yes" or not tagged)):
                 errors.append(f"font {name}: {rows[0]}")
+        elif kind == "preview":
+            check_preview(pdf, value.split(), errors)
         elif kind == "clips":
             clips = int(value)
         elif kind == "firstword":
