@@ -1,9 +1,8 @@
-// The flat scroll window over the common controls' flat scroll-bar functions.
+// The flat controls: the scroll window over the common controls' flat scroll-bar functions, the
+// tool-bar panel and the flat combo box.
 #include "report_output/frxCtrls_win.h"
 
 #include <commctrl.h>
-
-#include <cstdlib>
 
 #include "base/colors.h"
 #include "ui/gdi_handles.h"
@@ -159,10 +158,27 @@ void DrawDropArrow(HDC dc, int x, TColor color, int y) {
 
 }  // namespace
 
-TfrxComboBox::TfrxComboBox(TComponent* owner) : TCustomComboBox(owner) {
-  FWidth = 100;
-  SetItemHeight(std::abs(Font()->Height()) + 2);
+void ReadFontMetrics(TFont* font, TEXTMETRICW& metrics) {
+  TScreenDC dc;
+  TSelectGuard select(dc.Get(), font->Handle());
+  ::GetTextMetricsW(dc.Get(), &metrics);
 }
+
+int FontPixelHeight(TFont* font) {
+  TEXTMETRICW metrics{};
+  ReadFontMetrics(font, metrics);
+  return metrics.tmHeight;
+}
+
+TfrxComboBox::TfrxComboBox(TComponent* owner)
+    : TCustomComboBox(owner),
+      FListInstance(TWndMethod(this, &TfrxComboBox::ListWndProc)),
+      FEditInstance(TWndMethod(this, &TfrxComboBox::EditWndProc)) {
+  FWidth = 100;
+  SetItemHeight(FontPixelHeight(Font()));
+}
+
+TfrxComboBox::~TfrxComboBox() { UnhookChildren(); }
 
 void TfrxComboBox::CreateParams(TCreateParams& params) {
   TCustomComboBox::CreateParams(params);
@@ -172,35 +188,156 @@ void TfrxComboBox::CreateParams(TCreateParams& params) {
 
 void TfrxComboBox::CreateWindowExtras() {
   TCustomComboBox::CreateWindowExtras();
-  if (HWND edit = ::FindWindowExW(FHandle, nullptr, L"Edit", nullptr))
-    ::SendMessageW(edit, EM_SETREADONLY, FReadOnly, 0);
-  WriteListSize();
+  ::SendMessageW(FHandle, CB_SETITEMHEIGHT, 0, ItemHeight());
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof info;
+  if (!::GetComboBoxInfo(FHandle, &info)) return;
+  FEditHandle = info.hwndItem;
+  FListHandle = info.hwndList;
+  if (FEditHandle != nullptr) {
+    ::SendMessageW(FEditHandle, EM_SETREADONLY, FReadOnly, 0);
+    DropEditMargins();
+    FDefEditProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(
+        FEditHandle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FEditInstance.Proc())));
+    PlaceEdit();
+  }
+  if (FListHandle != nullptr)
+    FDefListProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(
+        FListHandle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FListInstance.Proc())));
 }
 
-void TfrxComboBox::WriteListSize() {
-  if (HandleAllocated())
-    ::SendMessageW(FHandle, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(FListWidth > 0 ? FListWidth : Width()),
-                   0);
+void TfrxComboBox::UnhookChildren() {
+  // Each window gets its procedure back only while ours is still the one it calls.
+  const auto unhook = [](HWND& window, WNDPROC& previous, WNDPROC ours) {
+    if (window != nullptr && previous != nullptr && ::IsWindow(window) &&
+        reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(window, GWLP_WNDPROC)) == ours)
+      ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+    window = nullptr;
+    previous = nullptr;
+  };
+  unhook(FListHandle, FDefListProc, FListInstance.Proc());
+  unhook(FEditHandle, FDefEditProc, FEditInstance.Proc());
 }
 
-void TfrxComboBox::SetListWidth(int value) {
-  FListWidth = value;
-  WriteListSize();
+void TfrxComboBox::DestroyWnd() {
+  UnhookChildren();
+  TCustomComboBox::DestroyWnd();
+}
+
+void TfrxComboBox::ListWndProc(TMessage& message) {
+  switch (message.Msg) {
+    case WM_WINDOWPOSCHANGING: {
+      // The list takes the box's list width and shows at most DropDownCount whole items.
+      auto* pos = reinterpret_cast<WINDOWPOS*>(message.LParam);
+      pos->cx = FListWidth > 0 ? FListWidth : Width();
+      pos->cy = ListHeight();
+      message.Result = 0;
+      return;
+    }
+    case LB_SETTOPINDEX:
+      // A list that shows the selected item without scrolling stays at its top.
+      if (ItemIndex() <= DropDownCount()) {
+        message.Result = 0;
+        return;
+      }
+      break;
+  }
+  message.Result = ::CallWindowProcW(FDefListProc, FListHandle, message.Msg, message.WParam,
+                                     message.LParam);
+}
+
+void TfrxComboBox::EditWndProc(TMessage& message) {
+  if (message.Msg == WM_CHAR && DoKeyPress(message)) {
+    message.Result = 0;
+    return;
+  }
+  message.Result = ::CallWindowProcW(FDefEditProc, FEditHandle, message.Msg, message.WParam,
+                                     message.LParam);
+  if (message.Msg == WM_SETFOCUS)
+    Redraw(true, 1);
+  else if (message.Msg == WM_KILLFOCUS)
+    Redraw(false, 0);
+  else if (message.Msg == WM_SETFONT)
+    DropEditMargins();
+}
+
+void TfrxComboBox::DropEditMargins() {
+  // The box's own border is the margin: the edit's margins from the font left "100%" of the
+  // zoom box cut to "100" and a sliver of the percent sign.
+  ::SendMessageW(FEditHandle, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
+}
+
+void TfrxComboBox::KeyPress(Char& key) {
+  TCustomComboBox::KeyPress(key);
+  const int index = ItemIndex();
+  if (key == 0 || index < 0 || index >= Items()->Count() || FEditHandle == nullptr) return;
+  DWORD start = 0;
+  DWORD end = 0;
+  ::SendMessageW(FEditHandle, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+  SetText(Items()->Strings(index));
+  ::SendMessageW(FEditHandle, EM_SETSEL, start, end);
+}
+
+void TfrxComboBox::WndProc(TMessage& message) {
+  if (message.Msg == WM_SETTEXT) Invalidate();
+  if (message.Msg == WM_WINDOWPOSCHANGING) PlaceEdit();
+  TCustomComboBox::WndProc(message);
+  // The system's combo box lays its edit out again when it is sized: ours goes back.
+  if (message.Msg == WM_SIZE) PlaceEdit();
+}
+
+void TfrxComboBox::PlaceEdit() {
+  // The edit fills the box between its border, the item picture's room and the button.
+  if (FEditHandle == nullptr) return;
+  ::SetWindowPos(FEditHandle, nullptr, FEditOffset + 3, 3, Width() - FButtonWidth - FEditOffset - 8,
+                 Height() - 6, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TfrxComboBox::SetEditOffset(int value) {
+  FEditOffset = value;
+  PlaceEdit();
+  Invalidate();
 }
 
 void TfrxComboBox::SetReadOnly(bool value) {
   FReadOnly = value;
+  if (FEditHandle != nullptr) ::SendMessageW(FEditHandle, EM_SETREADONLY, value, 0);
+}
+
+void TfrxComboBox::CNCommand(TMessage& message) {
+  Inherited(message);
+  if (HIWORD(message.WParam) == CBN_CLOSEUP) Redraw(true, 1);
+}
+
+void TfrxComboBox::CMEnabledChanged(TMessage& message) {
+  Inherited(message);
+  Invalidate();
+}
+
+void TfrxComboBox::CMFontChanged(TMessage& message) {
+  Inherited(message);
+  SetItemHeight(FontPixelHeight(Font()));
+  RecreateWnd();
+}
+
+void TfrxComboBox::Redraw(bool hot, int buttonState) {
   if (!HandleAllocated()) return;
-  if (HWND edit = ::FindWindowExW(FHandle, nullptr, L"Edit", nullptr))
-    ::SendMessageW(edit, EM_SETREADONLY, value, 0);
+  HDC dc = ::GetDC(FHandle);
+  DrawBorder(dc, hot);
+  DrawButton(dc, buttonState);
+  ::ReleaseDC(FHandle, dc);
+}
+
+void TfrxComboBox::DrawItemImage(HDC dc, int, const RECT& rect) {
+  if (FEditOffset > 0) FillSolid(dc, rect, clWindow);
 }
 
 bool TfrxComboBox::IsHot() {
   if (ComponentState().Contains(csDesigning) || FMouseInControl) return true;
   if (!HandleAllocated()) return false;
   if (DroppedDown()) return true;
-  HWND focus = ::GetFocus();
-  return focus != nullptr && ::GetParent(focus) == FHandle;
+  return FEditHandle != nullptr && ::GetFocus() == FEditHandle;
 }
 
 void TfrxComboBox::DrawBorder(HDC dc, bool hot) {
@@ -251,10 +388,12 @@ void TfrxComboBox::WMPaint(TMessage& message) {
   PAINTSTRUCT paint{};
   HDC dc = message.WParam != 0 ? reinterpret_cast<HDC>(message.WParam) : ::BeginPaint(FHandle, &paint);
   if (Enabled()) {
+    DrawItemImage(dc, ItemIndex(), RECT{3, 3, FEditOffset + 3, Height() - 3});
     const bool hot = IsHot();
     DrawBorder(dc, hot);
     DrawButton(dc, hot ? (DroppedDown() ? 2 : 1) : 0);
   } else {
+    if (FEditHandle != nullptr) ::ValidateRect(FEditHandle, nullptr);
     DrawDisabled(dc);
   }
   if (message.WParam == 0) ::EndPaint(FHandle, &paint);

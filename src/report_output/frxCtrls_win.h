@@ -6,6 +6,7 @@
 
 #include "report_output/frxCtrls.h"
 #include "ui/extctrls.h"
+#include "ui/objinstance.h"
 #include "ui/stdctrls.h"
 #include "ui/wincontrol.h"
 
@@ -72,42 +73,82 @@ class TfrxTBPanel : public TPanel {
   void SetParent(TWinControl* parent) override;
 };
 
+// The text metrics of `font` on the screen.
+void ReadFontMetrics(TFont* font, TEXTMETRICW& metrics);
+// The height of the font's cells in pixels, which is the height of the box's items.
+int FontPixelHeight(TFont* font);
+
 // An editable box with owner-drawn items, drawn flat: a one-pixel border and a narrow button,
-// highlighted while the pointer is over it, its edit has the focus or its list is open.
+// highlighted while the pointer is over it, its edit has the focus or its list is open. Its list
+// and its edit are subclassed: the list takes its size from the box, and the edit's focus and
+// keys redraw the box and complete its text.
 class TfrxComboBox : public TCustomComboBox {
   VELMORA_CLASS(TfrxComboBox, TCustomComboBox)
   VELMORA_MESSAGES(VELMORA_ON(WM_PAINT, WMPaint), VELMORA_ON(CM_MOUSEENTER, CMMouseEnter),
-                   VELMORA_ON(CM_MOUSELEAVE, CMMouseLeave))
+                   VELMORA_ON(CM_MOUSELEAVE, CMMouseLeave), VELMORA_ON(CN_COMMAND, CNCommand),
+                   VELMORA_ON(CM_ENABLEDCHANGED, CMEnabledChanged),
+                   VELMORA_ON(CM_FONTCHANGED, CMFontChanged))
 
  public:
   explicit TfrxComboBox(TComponent* owner);
+  ~TfrxComboBox() override;
 
   // The width of the open list; 0 for the box's width.
   int ListWidth() const { return FListWidth; }
-  void SetListWidth(int value);
+  void SetListWidth(int value) { FListWidth = value; }
   bool ReadOnly() const { return FReadOnly; }
   void SetReadOnly(bool value);
+  // Room left of the edit for an item picture (DrawItemImage).
+  int EditOffset() const { return FEditOffset; }
+  void SetEditOffset(int value);
   // The height of the open list.
   int ListHeight() { return DropDownHeight(ItemHeight(), DropDownCount(), Items()->Count()); }
   // Drawn highlighted: dropped down, the edit focused, or the pointer inside.
   bool IsHot();
+  // The drop-down list's window while the box has one.
+  HWND ListHandle() const { return FListHandle; }
+  HWND EditHandle() const { return FEditHandle; }
 
  protected:
   void CreateParams(TCreateParams& params) override;
   void CreateWindowExtras() override;
+  void DestroyWnd() override;
+  void WndProc(TMessage& message) override;
+  // A character typed into the edit: with an item selected, the edit holds that item's text
+  // again, its caret and selection kept, before the character goes in.
+  void KeyPress(Char& key) override;
+  // Draws the picture of item `index` in the room left of the edit; here that room is only
+  // filled with the window colour.
+  virtual void DrawItemImage(HDC dc, int index, const RECT& rect);
 
  private:
   void WMPaint(TMessage& message);
   void CMMouseEnter(TMessage& message);
   void CMMouseLeave(TMessage& message);
+  void CNCommand(TMessage& message);
+  void CMEnabledChanged(TMessage& message);
+  void CMFontChanged(TMessage& message);
+  void ListWndProc(TMessage& message);
+  void EditWndProc(TMessage& message);
+  void UnhookChildren();
+  void DropEditMargins();
+  // The border and button drawn at once, outside a paint.
+  void Redraw(bool hot, int buttonState);
+  void PlaceEdit();
   void DrawBorder(HDC dc, bool hot);
   // 0 normal, 1 hot, 2 dropped down.
   void DrawButton(HDC dc, int state);
   void DrawDisabled(HDC dc);
-  void WriteListSize();
 
   int FButtonWidth = 11;
   bool FMouseInControl = false;
   bool FReadOnly = false;
+  int FEditOffset = 0;
   int FListWidth = 0;
+  HWND FListHandle = nullptr;
+  HWND FEditHandle = nullptr;
+  TObjectInstance FListInstance;
+  TObjectInstance FEditInstance;
+  WNDPROC FDefListProc = nullptr;
+  WNDPROC FDefEditProc = nullptr;
 };

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "report/frxRegistries.h"
 #include "report_output/preview_fixture_win.h"
@@ -199,6 +200,20 @@ TEST(PreviewWindow, TheZoomBoxTakesPercentagesAndModes) {
   EXPECT_EQ(preview->PageNo(), 2);
 }
 
+// Characters typed into the box's edit reach the window's key preview: Enter applies the zoom.
+TEST(PreviewWindow, EnterTypedInTheZoomBoxAppliesIt) {
+  TWindowFixture f;
+  TfrxPreviewForm& w = f.Open();
+  w.ZoomCB->SetFocus();
+  HWND edit = w.ZoomCB->EditHandle();
+  ASSERT_EQ(::GetFocus(), edit);
+  ::SendMessageW(edit, EM_SETSEL, 0, -1);
+  for (const wchar_t c : std::wstring(L"150\r")) ::SendMessageW(edit, WM_CHAR, c, 1);
+  f.Harness.ProcessMessages();
+  EXPECT_NEAR(double(w.PreviewControl()->Zoom()), 1.5, 1e-9);
+  EXPECT_EQ(w.ZoomCB->Text(), u"150%");
+}
+
 TEST(PreviewWindow, EscapeCancelsARunAndClosesAfterIt) {
   TWindowFixture f;
   TfrxPreviewForm& w = f.Open();
@@ -294,4 +309,61 @@ TEST(PreviewWindow, OwnProcess_AnMdiChildPreviewOpensInsideTheMainForm) {
   EXPECT_EQ(main->ActiveMDIChild(), form);
   EXPECT_EQ(::GetWindowLongPtrW(form->Handle(), GWL_EXSTYLE) & WS_EX_APPWINDOW, 0);
   delete form;
+}
+
+namespace {
+
+// The first and last columns of `bmp` with a dark pixel; {-1, -1} when none has one.
+std::pair<int, int> InkColumns(TBitmap& bmp) {
+  std::pair<int, int> span{-1, -1};
+  for (int x = 0; x < bmp.Width(); ++x)
+    for (int y = 0; y < bmp.Height(); ++y) {
+      const TColor c = bmp.Canvas()->Pixels(x, y);
+      if ((c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF) < 3 * 128) {
+        if (span.first < 0) span.first = x;
+        span.second = x;
+        break;
+      }
+    }
+  return span;
+}
+
+}  // namespace
+
+// The box's edit once read "100‹": the system's edit, narrower than the room left of the flat
+// button, cut the percent sign. What the screen shows is compared with the text drawn whole.
+TEST(PreviewWindow, TheZoomBoxShowsItsWholeText) {
+  TWindowFixture f;
+  TfrxPreviewForm& w = f.Open();
+  f.Harness.ProcessMessages();
+  ASSERT_EQ(w.ZoomCB->Text(), u"100%");
+  HWND edit = w.ZoomCB->EditHandle();
+  RECT client{};
+  ::GetClientRect(edit, &client);
+  TBitmap shown;
+  shown.SetPixelFormat(pf32bit);
+  shown.SetSize(client.right, client.bottom);
+  HDC dc = ::GetDC(edit);
+  ::BitBlt(shown.Canvas()->Handle(), 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+  ::ReleaseDC(edit, dc);
+  TBitmap whole;
+  whole.SetPixelFormat(pf32bit);
+  whole.SetSize(200, client.bottom);
+  HDC memory = whole.Canvas()->Handle();
+  RECT all{0, 0, 200, client.bottom};
+  ::FillRect(memory, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+  ::SelectObject(memory, reinterpret_cast<HFONT>(::SendMessageW(edit, WM_GETFONT, 0, 0)));
+  ::SetBkMode(memory, TRANSPARENT);
+  ::TextOutW(memory, 10, 0, L"100%", 4);
+  ::GdiFlush();
+  const auto onScreen = InkColumns(shown);
+  const auto drawn = InkColumns(whole);
+  ASSERT_GE(onScreen.first, 0);
+  EXPECT_EQ(onScreen.second - onScreen.first, drawn.second - drawn.first);
+  // And the text ends left of the button's separator.
+  RECT box{};
+  ::GetWindowRect(w.ZoomCB->Handle(), &box);
+  POINT end{onScreen.second, 0};
+  ::ClientToScreen(edit, &end);
+  EXPECT_LT(end.x - box.left, (box.right - box.left) - 11 - 4);
 }
