@@ -5,6 +5,7 @@
 #include "report/frxRes.h"
 #include "ui/application.h"
 #include "ui/bitmap.h"
+#include "ui/flipchildren.h"
 #include "ui/imagelist.h"
 #include "ui/paintbox.h"
 #include "ui/stdctrls.h"
@@ -38,6 +39,7 @@ void TfrxInheritErrorForm::FormCreate(TObject*) {
   TBitmap picture;
   picture.LoadFromStream(resource);
   ImageList1->Add(&picture, nullptr);
+  if (UseRightToLeftAlignment()) FlipChildren(this, true);
 }
 
 void TfrxInheritErrorForm::PaintBox1Paint(TObject*) {

@@ -4,6 +4,7 @@
 #include "report/frxRes.h"
 #include "ui/application.h"
 #include "ui/extctrls.h"
+#include "ui/flipchildren.h"
 #include "ui/stdctrls.h"
 #include "ui/storeddesc.h"
 
@@ -25,6 +26,7 @@ void TfrxPasswordForm::FormCreate(TObject*) {
   PasswordL->SetCaption(ResourceStringById(5001));
   OkB->SetCaption(ResourceStringById(1));
   CancelB->SetCaption(ResourceStringById(2));
+  if (UseRightToLeftAlignment()) FlipChildren(this, true);
 }
 
 TfrxPasswordAnswer AskReportPassword() {

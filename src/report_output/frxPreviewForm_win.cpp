@@ -28,6 +28,15 @@ namespace {
 constexpr int kPageWidthItem = 6;
 constexpr int kWholePageItem = 7;
 
+// Minimized as the application minimizes itself: its main form on the task bar, or its own
+// window.
+bool ApplicationMinimized() {
+  TCustomForm* main = Application->MainForm();
+  if (Application->MainFormOnTaskBar() && main != nullptr)
+    return main->HandleAllocated() && ::IsIconic(main->Handle());
+  return ::IsIconic(Application->Handle()) != FALSE;
+}
+
 std::unique_ptr<TMenuItem> MenuItem(const String& caption, int image = -1) {
   auto item = std::make_unique<TMenuItem>(nullptr);
   item->SetCaption(caption);
@@ -163,10 +172,13 @@ void TfrxPreviewForm::FormCreate(TObject*) {
   StatusBar->AddPanel(50);
   StatusBar->AddPanel(50);
   if (Screen->PixelsPerInch() > 96) StatusBar->SetHeight(24);
+  FStatusBarOldWindowProc = std::make_unique<TWindowProcHook>(
+      StatusBar, TWndMethod(this, &TfrxPreviewForm::StatusBarWndProc));
 
   FPreview = new TfrxPreview(this);
   FPreview->SetParent(this);
   FPreview->SetAlign(alClient);
+  FPreview->SetBorderStyle(bsNone);
   FPreview->OnPageChanged = TfrxPageChangedEvent(this, &TfrxPreviewForm::PreviewPageChanged);
   FPreview->OnDblClick = TNotifyEvent(this, &TfrxPreviewForm::PreviewDblClick);
   SetActiveControl(FPreview);
@@ -511,6 +523,23 @@ void TfrxPreviewForm::WMSysCommand(TMessage& message) {
     return;
   }
   Inherited(message);
+}
+
+void TfrxPreviewForm::WMActivateApp(TMessage& message) {
+  Inherited(message);
+  if (message.WParam != 0 && ApplicationMinimized()) {
+    Application->Restore();
+    ::SetActiveWindow(Handle());
+  }
+}
+
+void TfrxPreviewForm::StatusBarWndProc(TMessage& message) {
+  if (message.Msg == WM_SYSCOLORCHANGE) {
+    message.Result = ::DefWindowProcW(StatusBar->Handle(), message.Msg, message.WParam,
+                                      message.LParam);
+    return;
+  }
+  FStatusBarOldWindowProc->CallPrevious(message);
 }
 
 void TfrxPreviewForm::ShowModal() { TForm::ShowModal(); }

@@ -23,7 +23,8 @@ class TfrxTBPanel;
 
 class TfrxPreviewForm : public TForm, public TfrxPreviewWindow, public TfrxPreviewHost {
   VELMORA_CLASS(TfrxPreviewForm, TForm)
-  VELMORA_MESSAGES(VELMORA_ON(WM_USER + 1, WMUpdateZoom), VELMORA_ON(WM_SYSCOMMAND, WMSysCommand))
+  VELMORA_MESSAGES(VELMORA_ON(WM_USER + 1, WMUpdateZoom), VELMORA_ON(WM_SYSCOMMAND, WMSysCommand),
+                   VELMORA_ON(WM_ACTIVATEAPP, WMActivateApp))
 
  public:
   explicit TfrxPreviewForm(TComponent* owner) : TForm(owner) {}
@@ -93,6 +94,11 @@ class TfrxPreviewForm : public TForm, public TfrxPreviewWindow, public TfrxPrevi
   void PreviewDblClick(TObject* Sender);
   void WMUpdateZoom(TMessage& message);
   void WMSysCommand(TMessage& message);
+  // The application activated while minimized comes back, this window in front.
+  void WMActivateApp(TMessage& message);
+  // A system colour change goes straight to the default window procedure; every other message
+  // to the status bar's own.
+  void StatusBarWndProc(TMessage& message);
 
   void PrintBClick(TObject*);
   void OpenBClick(TObject*);
@@ -128,6 +134,7 @@ class TfrxPreviewForm : public TForm, public TfrxPreviewWindow, public TfrxPrevi
   TWindowState FOldState = wsNormal;
   TfrxCustomExportFilter* FPDFExport = nullptr;
   TfrxCustomExportFilter* FEmailExport = nullptr;
+  std::unique_ptr<TWindowProcHook> FStatusBarOldWindowProc;
   // The menu twin of every tool button in the right menu.
   std::vector<std::pair<TToolButton*, TMenuItem*>> FTwins;
 };

@@ -113,7 +113,13 @@ TfrxPreview::~TfrxPreview() { ClearAllTabs(); }
 void TfrxPreview::CreateParams(TCreateParams& params) {
   TfrxCustomPreview::CreateParams(params);
   // The single border of three-dimensional controls is a client edge.
-  params.ExStyle |= WS_EX_CLIENTEDGE;
+  if (FBorderStyle == bsSingle) params.ExStyle |= WS_EX_CLIENTEDGE;
+}
+
+void TfrxPreview::SetBorderStyle(TBorderStyle value) {
+  if (FBorderStyle == value) return;
+  FBorderStyle = value;
+  RecreateWnd();
 }
 
 TfrxPreviewHost* TfrxPreview::Host() const { return dynamic_cast<TfrxPreviewHost*>(FPreviewForm); }

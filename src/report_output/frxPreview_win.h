@@ -145,6 +145,9 @@ class TfrxPreview : public TfrxCustomPreview {
   void Clear();
   void Cancel();
 
+  // bsSingle shows as a client edge; a change makes the window again.
+  TBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TBorderStyle value);
   TColor ActiveFrameColor() const { return FWorkspace->ActiveFrameColor(); }
   void SetActiveFrameColor(TColor value) { FWorkspace->SetActiveFrameColor(value); }
   TColor BackColor() const { return FWorkspace->BackColor(); }
@@ -220,6 +223,7 @@ class TfrxPreview : public TfrxCustomPreview {
   TPanel* FMessagePanel;
   TLabel* FMessageLabel;
   TButton* FCancelButton;
+  TBorderStyle FBorderStyle = bsSingle;
   int FPageNo = 1;
   int FSavedPageNo = -1;
   Extended FZoom = 1;

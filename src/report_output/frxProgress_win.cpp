@@ -4,6 +4,7 @@
 #include "report/frxRes.h"
 #include "ui/application.h"
 #include "ui/comctrls.h"
+#include "ui/flipchildren.h"
 #include "ui/screen.h"
 #include "ui/stdctrls.h"
 #include "ui/storeddesc.h"
@@ -31,6 +32,7 @@ void TfrxProgress::FormCreate(TObject*) {
   Bar->SetMin(0);
   Bar->SetMax(100);
   SetPosition(0);
+  if (UseRightToLeftAlignment()) FlipChildren(this, true);
 }
 
 void TfrxProgress::EnableActiveForm() {

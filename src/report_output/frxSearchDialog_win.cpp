@@ -3,6 +3,7 @@
 
 #include "report/frxRes.h"
 #include "ui/extctrls.h"
+#include "ui/flipchildren.h"
 #include "ui/stdctrls.h"
 #include "ui/storeddesc.h"
 
@@ -42,6 +43,7 @@ void TfrxSearchDialog::FormCreate(TObject*) {
   CaseCB->SetCaption(ResourceStringById(305));
   OkB->SetCaption(ResourceStringById(1));
   CancelB->SetCaption(ResourceStringById(2));
+  if (UseRightToLeftAlignment()) FlipChildren(this, true);
 }
 
 void TfrxSearchDialog::FormShow(TObject*) { TextE->SetText(LastSearchText()); }

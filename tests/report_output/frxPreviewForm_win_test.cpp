@@ -10,6 +10,7 @@
 
 #include "report/frxRegistries.h"
 #include "report_output/preview_fixture_win.h"
+#include "ui/application.h"
 #include "ui/bitmap.h"
 #include "ui/buttons.h"
 #include "ui/menus.h"
@@ -212,6 +213,29 @@ TEST(PreviewWindow, EnterTypedInTheZoomBoxAppliesIt) {
   f.Harness.ProcessMessages();
   EXPECT_NEAR(double(w.PreviewControl()->Zoom()), 1.5, 1e-9);
   EXPECT_EQ(w.ZoomCB->Text(), u"150%");
+}
+
+TEST(PreviewWindow, ThePreviewFillsTheWindowWithoutABorder) {
+  TWindowFixture f;
+  TfrxPreviewForm& w = f.Open();
+  EXPECT_EQ(w.PreviewControl()->BorderStyle(), bsNone);
+  EXPECT_EQ(::GetWindowLongPtrW(w.PreviewControl()->Handle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
+}
+
+// Brought back from the task bar while minimized, the application comes back with the preview
+// in front.
+TEST(PreviewWindow, ActivatingTheMinimizedApplicationRestoresIt) {
+  TWindowFixture f;
+  TfrxPreviewForm& w = f.Open();
+  Application->Minimize();
+  f.Harness.ProcessMessages();
+  ASSERT_TRUE(::IsIconic(Application->Handle()));
+  ::SendMessageW(w.Handle(), WM_ACTIVATEAPP, TRUE, 0);
+  EXPECT_FALSE(::IsIconic(Application->Handle()));
+  EXPECT_EQ(::GetActiveWindow(), w.Handle());
+  // Losing the activation changes nothing.
+  ::SendMessageW(w.Handle(), WM_ACTIVATEAPP, FALSE, 0);
+  EXPECT_FALSE(::IsIconic(Application->Handle()));
 }
 
 TEST(PreviewWindow, EscapeCancelsARunAndClosesAfterIt) {

@@ -542,6 +542,24 @@ TEST(Preview, ARightToLeftPreviewMirrorsItsChildrenAndItsPages) {
             ws->ClientWidth() - item.Width - item.OffsetX);
 }
 
+TEST(Preview, ASingleBorderIsAClientEdgeAndNoneIsNone) {
+  TPreviewFixture f;
+  f.AddPages({{u"a", u""}});
+  f.Show();
+  const auto edged = [&] {
+    return (::GetWindowLongPtrW(f.Preview->Handle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE) != 0;
+  };
+  EXPECT_EQ(f.Preview->BorderStyle(), bsSingle);
+  EXPECT_TRUE(edged());
+  const int width = f.Preview->ClientWidth();
+  f.Preview->SetBorderStyle(bsNone);
+  EXPECT_FALSE(edged());
+  EXPECT_GT(f.Preview->ClientWidth(), width);
+  EXPECT_EQ(f.Preview->PageCount(), 1);  // made again, it still shows the report
+  f.Preview->SetBorderStyle(bsSingle);
+  EXPECT_TRUE(edged());
+}
+
 TEST(Preview, EditAndTheTemplateHandTheDesignerCopiesAndChangeNoPage) {
   TPreviewFixture f;
   f.AddPages({{u"first", u"memo"}, {u"second", u""}});

@@ -1,9 +1,11 @@
 // The report engine's small windows: the progress window (layout per run, ticks, Cancel, the
-// disabled active form, dragging), the password prompt and the dialog page's form.
+// disabled active form, dragging), the password prompt, the dialog page's form, and the
+// mirroring of the small windows made right to left.
 #include "report_output/frxDialogForm_win.h"
 #include "report_output/frxInheritError_win.h"
 #include "report_output/frxPassw_win.h"
 #include "report_output/frxProgress_win.h"
+#include "report_output/frxSearchDialog_win.h"
 
 #include <gtest/gtest.h>
 
@@ -171,4 +173,41 @@ TEST(DuplicatesDialog, ShowsItsKeysAndAnswersDeleteRenameOrCancel) {
     EXPECT_EQ(OutputServices().AskDuplicates(), c.answer);
     f.Harness.Check();
   }
+}
+
+namespace {
+
+// Where `name` stands in a window of class T made right to left or not: its left edge and the
+// width it has to stand in.
+template <class T>
+std::pair<int, int> PlaceIn(bool rightToLeft, const String& name, int& width) {
+  auto form = std::make_unique<T>(Application);
+  if (rightToLeft) form->SetBiDiMode(bdRightToLeft);
+  form->AfterConstruction();
+  auto* control = FindComponentAs<TControl>(form.get(), name);
+  width = control->Width();
+  return {control->Left(), control->Parent()->ClientWidth()};
+}
+
+template <class T>
+void ExpectMirrored(const String& name) {
+  int width = 0;
+  const auto [left, room] = PlaceIn<T>(false, name, width);
+  const auto [mirroredLeft, mirroredRoom] = PlaceIn<T>(true, name, width);
+  EXPECT_EQ(mirroredRoom, room) << StringToUtf8(name);
+  EXPECT_EQ(mirroredLeft, room - left - width) << StringToUtf8(name);
+  EXPECT_NE(mirroredLeft, left) << StringToUtf8(name);
+}
+
+}  // namespace
+
+// (The progress window mirrors its controls too, but every one of them is centred.)
+TEST(SmallDialogs, RightToLeftWindowsMirrorTheirControls) {
+  TProgressFixture f;
+  ExpectMirrored<TfrxSearchDialog>(u"OkB");
+  ExpectMirrored<TfrxSearchDialog>(u"CaseCB");
+  ExpectMirrored<TfrxPasswordForm>(u"OkB");
+  ExpectMirrored<TfrxPasswordForm>(u"PasswordE");
+  ExpectMirrored<TfrxInheritErrorForm>(u"OkB");
+  ExpectMirrored<TfrxInheritErrorForm>(u"PaintBox1");
 }
