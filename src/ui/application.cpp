@@ -4,6 +4,7 @@
 
 #include <objbase.h>
 
+#include <utility>
 
 #include "base/files.h"
 #include "ui/dialogs.h"
@@ -229,9 +230,9 @@ void TApplication::DoMouseIdle() {
   }
   if (control == FMouseControl) return;
   TControl* left = FMouseControl;
-  if (left != nullptr) left->RemoveFreeNotification(this);
   FMouseControl = control;
   if (control != nullptr) control->FreeNotification(this);
+  Unlink(left);
   if (left != nullptr) left->Perform(CM_MOUSELEAVE);
   if (control != nullptr) control->Perform(CM_MOUSEENTER);
   if (control == nullptr && FShowHint) CancelHint();
@@ -343,6 +344,16 @@ void TApplication::Notification(TComponent* component, TOperation operation) {
   if (component == FMainForm) FMainForm = nullptr;
 }
 
+// The control under the mouse is often the hint's control too, and may be the main form: one
+// free notification links the application with a component however many of its fields name it,
+// so it is dropped only when the last of them lets go. Dropped earlier, a form freed under the
+// pointer would leave the idle handling a freed control.
+void TApplication::Unlink(TComponent* component) {
+  if (component != nullptr && component != FMouseControl && component != FHintControl &&
+      component != FHintWindow && component != FMainForm)
+    component->RemoveFreeNotification(this);
+}
+
 void TApplication::SetShowHint(bool value) {
   if (FShowHint == value) return;
   FShowHint = value;
@@ -388,9 +399,10 @@ void TApplication::HintMouseMessage(TControl* control, const TMessage& message) 
   POINT p{screen.X, screen.Y};
   if (hintControl == FHintControl && ::PtInRect(&FHintCursorRect, p)) return;
   bool wasActive = FHintActive;
-  if (FHintControl != nullptr && FHintControl != hintControl) FHintControl->RemoveFreeNotification(this);
+  TControl* previous = FHintControl;
   FHintControl = hintControl;
   FHintControl->FreeNotification(this);
+  Unlink(previous);
   TPoint origin = FHintControl->ClientToScreen(Point(0, 0));
   FHintCursorRect = RECT{origin.X, origin.Y, origin.X + FHintControl->Width(),
                          origin.Y + FHintControl->Height()};
@@ -450,8 +462,5 @@ void TApplication::HideHint() {
 void TApplication::CancelHint() {
   StopHintTimer();
   HideHint();
-  if (FHintControl != nullptr) {
-    FHintControl->RemoveFreeNotification(this);
-    FHintControl = nullptr;
-  }
+  Unlink(std::exchange(FHintControl, nullptr));
 }

@@ -154,6 +154,8 @@ class TApplication : public TComponent {
   void StartHintTimer(int interval);
   void StopHintTimer();
   void HintTimerExpired();
+  // Drops the free notification of a component that none of the fields below names any more.
+  void Unlink(TComponent* component);
 
   String FTitle;
   bool FMainFormOnTaskBar = false;
