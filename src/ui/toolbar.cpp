@@ -16,6 +16,9 @@ constexpr int kCaptionPadding = 8;
 }  // namespace
 
 TToolButton::TToolButton(TComponent* owner) : TGraphicControl(owner) {
+  // The button clicks itself when the mouse is released over it while pressed (MouseUp): with
+  // the control's own click on release as well, one click of the mouse acted twice.
+  FControlStyle.Exclude(csClickEvents);
   FWidth = 23;
   FHeight = 22;
 }

@@ -7,6 +7,10 @@
 
 #include <commctrl.h>
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "base/numbers.h"
 #include "ui/forms.h"
 #include "ui/harness.h"
@@ -153,6 +157,50 @@ TEST(ToolBarDrawing, TheBackgroundComesFirstThenOneEventPerVisibleButton) {
   bar->OnAdvancedCustomDrawButton = nullptr;
   shot = harness.Snapshot(bar);
   EXPECT_NE(shot->Canvas()->Pixels(r.Left + 3, r.Top + 3), clFuchsia);
+}
+
+class TClickCount : public TObject {
+ public:
+  int Count = 0;
+  void Clicked(TObject*) { ++Count; }
+};
+
+// The mouse pressed and released on a tool button clicks it once: a push button's handler runs
+// once, a check button goes down (clicked twice it would stay up), a disabled one does nothing.
+TEST(ToolBarButtons, OneClickOfTheMouseClicksTheButtonOnce) {
+  TUiHarness harness;
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 300, 120);
+  auto* bar = new TToolBar(&form);
+  bar->SetParent(&form);
+  const struct {
+    const char* Name;
+    TToolButtonStyle Style;
+    bool Enabled;
+    int Clicks;
+    bool Down;
+  } cases[] = {
+      {"push", tbsButton, true, 1, false},
+      {"check", tbsCheck, true, 1, true},
+      {"disabled", tbsButton, false, 0, false},
+  };
+  std::vector<std::pair<TToolButton*, std::unique_ptr<TClickCount>>> buttons;
+  for (const auto& c : cases) {
+    auto* button = new TToolButton(&form);
+    button->SetStyle(c.Style);
+    button->SetEnabled(c.Enabled);
+    auto count = std::make_unique<TClickCount>();
+    button->OnClick = TNotifyEvent(count.get(), &TClickCount::Clicked);
+    bar->Add(button);
+    buttons.emplace_back(button, std::move(count));
+  }
+  form.Show();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].Name);
+    harness.Click(buttons[i].first);
+    EXPECT_EQ(buttons[i].second->Count, cases[i].Clicks);
+    EXPECT_EQ(buttons[i].first->Down(), cases[i].Down);
+  }
 }
 
 class TPanelDrawLog : public TObject {
