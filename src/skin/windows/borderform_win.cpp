@@ -5,6 +5,7 @@
 
 #include "skin/controls/scrollwnd_win.h"
 #include "skin/engine/commondata.h"
+#include "skin/engine/skincommands.h"
 #include "skin/engine/formhide.h"
 #include "skin/engine/glowform.h"
 #include "skin/engine/layeredwindows.h"
@@ -332,6 +333,10 @@ void TacBorderForm::UpdateExBordersPos(bool redraw, Byte blend) {
                    {offset.X + c.Left, offset.Y + c.Top, offset.X + c.Right, offset.Y + c.Bottom},
                    255, clNone);
   }
+  // The form's own code may draw over the whole image before it is shown.
+  if (wholeImage && sp != nullptr && SkinData->FCacheBmp)
+    ::SendMessageW(owner, SM_SKINCMD, MAKEWPARAM(0, SKINCMD_IMAGERENDERED),
+                   reinterpret_cast<LPARAM>(SkinData->FCacheBmp.get()));
   if (!SkinData->FCacheBmp) {
     ExBorderShowing = false;
     return;

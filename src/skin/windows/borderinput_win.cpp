@@ -132,6 +132,11 @@ TacBorderHitInputs TacBorderForm::HitInputs() {
 }
 
 std::int32_t TacBorderForm::Ex_WMNCHitTest(TMessage& message) {
+  if (sp != nullptr) {
+    message.Result = 0;
+    if (sp->OnExtHitTest) sp->OnExtHitTest(message);
+    if (message.Result != 0) return static_cast<std::int32_t>(message.Result);
+  }
   const TPoint origin = BorderWindowOrigin(AForm);
   const TPoint p{LParamX(message.LParam) - origin.X, LParamY(message.LParam) - origin.Y};
   return BorderHitTest(HitInputs(), p);

@@ -87,6 +87,14 @@ void TsSkinProvider::InitCaptionButtons() {
   UserBtnIndex = manager->GetMaskIndex(manager->ConstData.IndexGLobalInfo, u"TITLEBUTTON");
 }
 
+std::int32_t TsSkinProvider::TitleButtonsTop() {
+  const bool zoomed = Form->HandleAllocated() && ::IsZoomed(Form->Handle());
+  if (BorderForm == nullptr) return zoomed ? 6 : 0;
+  TsSkinManager* manager = FCommonData->ReadSkinManager();
+  const std::int32_t margin = zoomed ? 4 : manager != nullptr ? manager->CommonSkinData.BITopMargin : 0;
+  return ShadowSize().Top + margin;
+}
+
 void TsSkinProvider::CalcItems() {
   TacCaptionLayout previous;
   previous.Close = ButtonClose.cpRect;
@@ -99,7 +107,7 @@ void TsSkinProvider::CalcItems() {
   for (int i = 0; i < FTitleButtons->Count(); ++i)
     visible.push_back(FTitleButtons->Items(i)->Visible());
   // An extended border's buttons align to its own title's top; without one to the window's.
-  const TacCaptionLayout l = LayoutCaption(FrameInputs(), previous, visible, 0);
+  const TacCaptionLayout l = LayoutCaption(FrameInputs(), previous, visible, TitleButtonsTop());
   FHeaderHeight = l.HeaderHeight;
   VCenter = l.VCenter;
   FIconRect = l.Icon;
@@ -339,11 +347,15 @@ void TsSkinProvider::RepaintCaptionButton(std::int32_t code) {
                             ? FTitleButtons->Items(userIndex)
                             : nullptr;
   if (button == nullptr || (user != nullptr && !user->Visible())) return;
+  const bool mdiButton = code >= MDICloseCode && code <= MDIMinimizeCode;
+  if (code == MDICloseCode && !MDIButtonsVisible()) return;
   TBitmap* cache = FCommonData->FCacheBmp.get();
   TsSkinManager* manager = FCommonData->ReadSkinManager();
   if (manager == nullptr || !Form->HandleAllocated()) return;
   const bool topLevel = Form->Parent() == nullptr && Form->FormStyle() != fsMDIChild;
-  if ((manager->Effects()->AllowGlowing || BorderForm != nullptr) && FFormState == 0 && topLevel) {
+  // A maximized child's buttons in the menu line change at once: they have no fade.
+  if (!mdiButton && (manager->Effects()->AllowGlowing || BorderForm != nullptr) &&
+      FFormState == 0 && topLevel) {
     FadeCaptionButton(*button);
     return;
   }
@@ -359,8 +371,15 @@ void TsSkinProvider::RepaintCaptionButton(std::int32_t code) {
   HWND wnd = Form->Handle();
   TacTitleGlyph glyph = button->cpGlyphType;
   bool disabled = false;
+  TsSystemMenu* childMenu = MDIChildProvider != nullptr ? MDIChildProvider->SystemMenu : nullptr;
   if (code == HTMAXBUTTON && Form->WindowState() == wsMaximized) {
     glyph = tgNormal;
+  } else if (code == MDIRestoreCode) {
+    const TCustomForm* child = Form->ActiveMDIChild();
+    glyph = child != nullptr && child->WindowState() == wsMaximized ? tgSmallNormal : tgSmallMax;
+    disabled = childMenu != nullptr && !childMenu->EnabledRestore();
+  } else if (code == MDIMinimizeCode) {
+    if (childMenu != nullptr && !childMenu->EnabledMin()) return;
   } else if (::IsIconic(wnd)) {
     if (code == HTMINBUTTON) glyph = tgNormal;
     if (code == HTMAXBUTTON) {

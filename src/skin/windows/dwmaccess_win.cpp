@@ -11,6 +11,8 @@ namespace {
 
 // dwmapi's values and its blur-behind record, as the library declares them.
 constexpr DWORD DwmTransitionsForceDisabled = 3;
+constexpr DWORD DwmForceIconicRepresentation = 7;
+constexpr DWORD DwmHasIconicBitmap = 10;
 constexpr DWORD DwmBlurEnable = 1;
 constexpr DWORD DwmBlurRegion = 2;
 struct TDwmBlurBehind {
@@ -99,6 +101,16 @@ void InvalidateIconicBitmaps(HWND wnd) {
   if (api.InvalidateIconicBitmaps == nullptr)
     LookUpEntry(api.Module, "DwmInvalidateIconicBitmaps", api.InvalidateIconicBitmaps);
   if (api.InvalidateIconicBitmaps != nullptr) api.InvalidateIconicBitmaps(wnd);
+}
+
+void SetDwmIconicBitmap(HWND wnd, bool flag) {
+  if (DwmApi().Module != nullptr) {
+    const BOOL value = flag ? TRUE : FALSE;
+    // The task bar shows the pictures the program gives only once it knows there are some.
+    if (SUCCEEDED(CallDwmSetWindowAttribute(wnd, DwmHasIconicBitmap, &value, sizeof(value))))
+      CallDwmSetWindowAttribute(wnd, DwmForceIconicRepresentation, &value, sizeof(value));
+  }
+  InvalidateIconicBitmaps(wnd);
 }
 
 HRESULT CallDwmSetIconicThumbnail(HWND wnd, HBITMAP bitmap, DWORD flags) {

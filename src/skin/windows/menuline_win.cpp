@@ -20,14 +20,15 @@ namespace {
 constexpr Byte DisabledLineItemBlend = 100;
 
 // The provider whose menu line an item belongs to: the one painting it, else the one of the
-// window the menu is shown in.
+// window the menu is shown in, else the MDI parent's (a child's items merged into its line).
 TsSkinProvider* LineItemProvider(TObject* painting, const TMenuItem* item) {
   if (auto* provider = dynamic_cast<TsSkinProvider*>(painting)) return provider;
   const TMenu* menu = item->GetParentMenu();
-  if (menu == nullptr || menu->WindowHandle() == nullptr) return nullptr;
-  auto* base = reinterpret_cast<TacProviderBase*>(::SendMessageW(
-      menu->WindowHandle(), SM_SKINCMD, SkinCommandWParam(SKINCMD_GETPROVIDER), 0));
-  return dynamic_cast<TsSkinProvider*>(base);
+  if (menu != nullptr && menu->WindowHandle() != nullptr)
+    if (auto* provider = dynamic_cast<TsSkinProvider*>(reinterpret_cast<TacProviderBase*>(::SendMessageW(
+            menu->WindowHandle(), SM_SKINCMD, SkinCommandWParam(SKINCMD_GETPROVIDER), 0))))
+      return provider;
+  return dynamic_cast<TsSkinProvider*>(MDIParentProvider);
 }
 
 // Where an item's rectangle lies in the saved menu-line background.

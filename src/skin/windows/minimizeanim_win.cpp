@@ -352,7 +352,7 @@ bool AnimateMinimize(TsSkinProvider& provider) {
     timer->TimeHandler();
     if (timer->StepCount > 1) timer->Run(true);
   }
-  InvalidateIconicBitmaps(TaskbarWindowOf(*provider.Form));
+  SetDwmIconicBitmap(TaskbarWindowOf(*provider.Form), true);
   return result;
 }
 
@@ -384,6 +384,7 @@ bool AnimateRestore(TsSkinProvider& provider) {
     } else {
       timer->TimeHandler();
     }
+    SetDwmIconicBitmap(TaskbarWindowOf(*provider.Form), false);
   }
   provider.SkipAnimation = false;
   return true;

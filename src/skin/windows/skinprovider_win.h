@@ -48,6 +48,8 @@ struct TacLabelColor {
 // Asked before the adapter skins a control: it may refuse it or name its section.
 VELMORA_EVENT(TAddItemEvent, void(TComponent* Item, bool& CanBeAdded, String& SkinSection));
 VELMORA_EVENT(TAddItemExEvent, void(TComponent* Item, bool& CanBeAdded, TacSkinParams* SkinParams));
+// Asked first by the border window's hit test: a non-zero Result is the answer.
+VELMORA_EVENT(TacNCHitTest, void(TMessage& Msg));
 class TacGlowForm;
 struct TacImageFrame;
 
@@ -167,6 +169,8 @@ class TsSkinProvider : public TComponent, public TacProviderBase {
   HRGN MakeProviderRegion(std::int32_t x, std::int32_t y);
   // The caption buttons (captionbuttons_win.cpp).
   void InitCaptionButtons();
+  // The top of the caption buttons in the window image.
+  virtual std::int32_t TitleButtonsTop();
   void CalcItems();
   std::int32_t HitTest(TPoint screenPoint);
   // The top-left of the size grip in window coordinates, when the grip can be hit at p (window
@@ -345,6 +349,7 @@ class TsSkinProvider : public TComponent, public TacProviderBase {
   std::vector<TacLabelColor> SavedLabelColors;
   TAddItemEvent OnSkinItem;
   TAddItemExEvent OnSkinItemEx;
+  TacNCHitTest OnExtHitTest;
 
   // Where the form's window stands on the screen, and a screen point in window coordinates.
   TPoint FormLeftTop();
