@@ -14,3 +14,5 @@ void MeasureTextExtents(TFont& font, StringView text, std::vector<std::int32_t>&
   extents.resize(text.size());
   for (size_t i = 0; i < text.size(); ++i) extents[i] = static_cast<std::int32_t>(i + 1) * advance;
 }
+
+String TextFace(TFont& font, StringView) { return font.Name(); }

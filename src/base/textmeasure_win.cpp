@@ -2,6 +2,10 @@
 // and kept, since measuring is frequent and contexts are not shared between threads.
 #include <windows.h>
 
+#include <algorithm>
+#include <map>
+
+#include "base/text_shaping_win.h"
 #include "base/textmeasure.h"
 #include "base/win_text.h"
 
@@ -27,6 +31,17 @@ TMeasuringContext& Context() {
   return context;
 }
 
+// Shaped widths of each character, summed up; false when the shaper cannot shape the text.
+bool MeasureShaped(HDC dc, StringView text, std::vector<std::int32_t>& extents) {
+  TShapedText shaped;
+  if (!ShapeText(dc, text, false, shaped)) return false;
+  std::vector<int> widths;
+  ShapedCharacterWidths(shaped, text.size(), widths);
+  std::int32_t total = 0;
+  for (size_t i = 0; i < text.size(); ++i) extents[i] = total += widths[i];
+  return true;
+}
+
 }  // namespace
 
 TSize MeasureText(TFont& font, StringView text) {
@@ -45,6 +60,10 @@ void MeasureTextExtents(TFont& font, StringView text, std::vector<std::int32_t>&
   if (text.empty()) return;
   TMeasuringContext& context = Context();
   HGDIOBJ old = ::SelectObject(context.DC(), font.Handle());
+  if (TextNeedsShaping(text) && MeasureShaped(context.DC(), text, extents)) {
+    ::SelectObject(context.DC(), old);
+    return;
+  }
   SIZE size{};
   static_assert(sizeof(std::int32_t) == sizeof(INT));
   BOOL ok = ::GetTextExtentExPointW(context.DC(), reinterpret_cast<const wchar_t*>(text.data()),
@@ -52,4 +71,42 @@ void MeasureTextExtents(TFont& font, StringView text, std::vector<std::int32_t>&
                                     reinterpret_cast<INT*>(extents.data()), &size);
   ::SelectObject(context.DC(), old);
   if (!ok) throw EOutOfResources(u"Out of system resources");
+}
+
+namespace {
+
+bool CoveredIn(TFont& font, StringView text) {
+  HDC dc = Context().DC();
+  HGDIOBJ old = ::SelectObject(dc, font.Handle());
+  const bool covered = FontCoversText(dc, text);
+  ::SelectObject(dc, old);
+  return covered;
+}
+
+// The faces linked to a font's name, or to the face standing in for it; read once per name.
+const std::vector<String>& LinksOf(const String& name) {
+  thread_local std::map<String, std::vector<String>> known;
+  auto found = known.find(name);
+  if (found == known.end()) {
+    std::vector<String> faces = LinkedFaces(name);
+    if (faces.empty()) faces = LinkedFaces(RealFaceName(name));
+    found = known.emplace(name, std::move(faces)).first;
+  }
+  return found->second;
+}
+
+}  // namespace
+
+String TextFace(TFont& font, StringView text) {
+  if (std::all_of(text.begin(), text.end(), [](Char c) { return c < 0x300; }) || CoveredIn(font, text))
+    return font.Name();
+  // A bold or italic face reaches the faces linked to its family as the regular one does: the
+  // system's own linking does not always follow the style.
+  for (const String& face : LinksOf(font.Name())) {
+    TFont probe;
+    probe.Assign(&font);
+    probe.SetName(face);
+    if (CoveredIn(probe, text)) return face;
+  }
+  return font.Name();
 }

@@ -46,6 +46,7 @@ void TfrxDrawText::Unlock() { EngineSection().Leave(); }
 
 void TfrxDrawText::SetFont(const TFont& font) {
   FFontSize = font.Size();
+  FFontName = font.Name();
   FFont.SetName(font.Name());
   FFont.SetHeight(-R(FFontSize * Extended(FDefPPI) / 72));
   FFont.SetStyle(font.Style());
@@ -83,6 +84,16 @@ void TfrxDrawText::SetText(const TStrings& text, bool firstParaBreak) {
   FPlainText.clear();
   FText.clear();
   if (text.Count() == 0) return;
+  // Text the memo's font lacks characters of is laid out and drawn whole in the first face linked
+  // to the font that has them, as the PDF export writes it.
+  FFont.SetName(FFontName);
+  for (int i = 0; i < text.Count(); ++i) {
+    const String face = TextFace(FFont, text.Strings(i));
+    if (face != FFontName) {
+      FFont.SetName(face);
+      break;
+    }
+  }
   const TFontStyles style = FFont.Style();
   FHTMLTags.SetDefaults(FFont.Color(), FFontSize, style);
   const int rotation = ((FRotation % 360) + 360) % 360;

@@ -100,7 +100,8 @@ class TfrxDrawText {
   void ApplyTargetFont(TCanvas* canvas, const TfrxHTMLTag& tag, bool printer, int printerPPIY);
 #endif
 
-  TFont FFont;  // the measuring font, at 600 dpi
+  TFont FFont;  // the measuring font, at 600 dpi, in the face the text is drawn in
+  String FFontName = u"Arial";  // the memo font's own face
   int FFontSize = 10;
   TfrxHTMLTagsList FHTMLTags;
   Extended FCharSpacing = 0, FLineSpacing = 0;

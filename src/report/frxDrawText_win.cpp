@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "base/text_shaping_win.h"
 #include "base/textmeasure.h"
 #include "report/frxDrawText.h"
 #include "report/frxPrinterCanvas_win.h"
@@ -59,6 +60,36 @@ TTurn TurnOf(int degrees) {
   if (degrees == 0) return {0, 1};
   const Extended angle = degrees * std::numbers::pi_v<Extended> / 180;
   return {std::sin(angle), std::cos(angle)};
+}
+
+// Draws a run as the shaper joins and orders it, its glyphs spread to `width` (the run's width in
+// the layout) unless `width` is negative: drawn character by character, a complex script comes out
+// unjoined and a right-to-left line's advances land on the wrong characters. False when the
+// shaper cannot shape the run.
+bool DrawShapedRun(HDC dc, int x, int y, UINT options, const RECT& clip, StringView run, bool rtl,
+                   std::int32_t width) {
+  TShapedText shaped;
+  if (!ShapeText(dc, run, rtl, shaped)) return false;
+  std::vector<WORD> glyphs;
+  std::vector<std::int32_t> advances;
+  for (const TShapedRun& item : shaped.Runs) {
+    glyphs.insert(glyphs.end(), item.Glyphs.begin(), item.Glyphs.end());
+    advances.insert(advances.end(), item.Advances.begin(), item.Advances.end());
+  }
+  if (glyphs.empty()) return true;
+  const auto count = static_cast<std::int32_t>(glyphs.size());
+  if (width >= 0) Distribute(advances, 0, count - 1, width - shaped.Width());
+  // The font's underline and strike-out keep to a clipped memo too: the system clips only the
+  // glyphs to the rectangle it is given.
+  const bool clipped = (options & ETO_CLIPPED) != 0;
+  const int saved = clipped ? ::SaveDC(dc) : 0;
+  if (clipped) ::IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);
+  // The glyphs stand in visual order already.
+  ::ExtTextOutW(dc, x, y, (options & ~static_cast<UINT>(ETO_RTLREADING)) | ETO_GLYPH_INDEX, &clip,
+                reinterpret_cast<const wchar_t*>(glyphs.data()), static_cast<UINT>(count),
+                reinterpret_cast<const INT*>(advances.data()));
+  if (clipped) ::RestoreDC(dc, saved);
+  return true;
 }
 
 }  // namespace
@@ -258,12 +289,16 @@ void TfrxDrawText::DrawTextLine(TCanvas* canvas, int line, int x, int y, int wid
     if (i > runStart) {
       std::int32_t lift = runTag != nullptr ? R(runTag->AddY * runTag->Size * FScaleY) : 0;
       canvas->RequiredState(csHandleValid | csFontValid);
-      ::ExtTextOutW(dc, R(x + lift * sine), R(y + lift * cosine), options, &clip,
-                    reinterpret_cast<const wchar_t*>(text.data()) + runStart,
-                    static_cast<UINT>(i - runStart),
-                    FWysiwyg ? reinterpret_cast<const INT*>(advances.data()) + runStart : nullptr);
       std::int32_t runWidth = 0;
       for (std::int32_t k = runStart; k < i; ++k) runWidth += advances[static_cast<size_t>(k)];
+      const StringView run(text.data() + runStart, static_cast<size_t>(i - runStart));
+      const int runX = R(x + lift * sine), runY = R(y + lift * cosine);
+      if (!((FRTLReading || TextNeedsShaping(run)) &&
+            DrawShapedRun(dc, runX, runY, options, clip, run, FRTLReading, FWysiwyg ? runWidth : -1)))
+        ::ExtTextOutW(dc, runX, runY, options, &clip,
+                      reinterpret_cast<const wchar_t*>(text.data()) + runStart,
+                      static_cast<UINT>(i - runStart),
+                      FWysiwyg ? reinterpret_cast<const INT*>(advances.data()) + runStart : nullptr);
       x += R(runWidth * cosine);
       y -= R(runWidth * sine);
     }

@@ -3,10 +3,9 @@
 // cluster map, and the font program and outline metrics read from the system.
 #include "report_output/frxExportPDFFont.h"
 
-#include <usp10.h>
-
 #include <algorithm>
 
+#include "base/text_shaping_win.h"
 #include "report_output/frxExportPDF.h"
 #include "report_output/truetype_collection.h"
 #include "ui/win32.h"
@@ -18,6 +17,7 @@ struct TfrxPDFFont::TShaper {
   SCRIPT_CACHE Cache = nullptr;
   // Each glyph's own advance, -1 until first asked.
   std::vector<int> Advances;
+  TShapedText Shaped;  // the last line's, its arrays kept for the next
 
   // The glyph's own advance, which is how "Tj" draws it: the shaper's placing may have kerned it
   // against its neighbour, which holds for that pair only.
@@ -138,65 +138,23 @@ const TfrxPDFGlyphLine& TfrxPDFFont::RemapString(StringView text, bool rtl) {
   result.SpaceAfter.clear();
   if (text.empty()) return result;
   if (!FShaper) FShaper.reset(new TShaper(SourceFont));
-  const int length = static_cast<int>(text.size());
-  const auto* chars = reinterpret_cast<const WCHAR*>(text.data());
-
-  // Runs of one script, from arrays sized from the text and grown when the processor asks.
-  SCRIPT_CONTROL control{};
-  SCRIPT_STATE state{};
-  state.uBidiLevel = rtl ? 1 : 0;
-  std::vector<SCRIPT_ITEM> items(static_cast<std::size_t>(length) + 2);
-  int itemCount = 0;
-  HRESULT hr;
-  while ((hr = ScriptItemize(chars, length, static_cast<int>(items.size()) - 1, &control, &state,
-                             items.data(), &itemCount)) == E_OUTOFMEMORY)
-    items.resize(items.size() * 2);
-  if (FAILED(hr)) throw ShapingError(SourceFont, text, "ScriptItemize", hr);
-
-  std::vector<BYTE> levels(static_cast<std::size_t>(itemCount));
-  for (int i = 0; i < itemCount; ++i) levels[static_cast<std::size_t>(i)] = static_cast<BYTE>(items[static_cast<std::size_t>(i)].a.s.uBidiLevel);
-  std::vector<int> visualToLogical(static_cast<std::size_t>(itemCount));
-  hr = ScriptLayout(itemCount, levels.data(), visualToLogical.data(), nullptr);
-  if (FAILED(hr)) throw ShapingError(SourceFont, text, "ScriptLayout", hr);
-
-  for (int v = 0; v < itemCount; ++v) {
-    const SCRIPT_ITEM& item = items[static_cast<std::size_t>(visualToLogical[static_cast<std::size_t>(v)])];
-    const int start = item.iCharPos;
-    const int end = items[static_cast<std::size_t>(visualToLogical[static_cast<std::size_t>(v)]) + 1].iCharPos;
-    const int runLength = end - start;
-    SCRIPT_ANALYSIS analysis = item.a;
-    std::vector<WORD> glyphs(static_cast<std::size_t>(runLength) * 3 / 2 + 16);
-    std::vector<WORD> clusters(static_cast<std::size_t>(runLength));
-    std::vector<SCRIPT_VISATTR> visAttr(glyphs.size());
-    int glyphCount = 0;
-    for (;;) {
-      hr = ScriptShape(FShaper->DC, &FShaper->Cache, chars + start, runLength,
-                       static_cast<int>(glyphs.size()), &analysis, glyphs.data(), clusters.data(),
-                       visAttr.data(), &glyphCount);
-      if (hr == E_OUTOFMEMORY) {
-        glyphs.resize(glyphs.size() * 2);
-        visAttr.resize(glyphs.size());
-      } else if (hr == USP_E_SCRIPT_NOT_IN_FONT && analysis.eScript != SCRIPT_UNDEFINED) {
-        // The font's own glyphs, without the script's shaping.
-        analysis.eScript = SCRIPT_UNDEFINED;
-      } else {
-        break;
-      }
-    }
-    if (FAILED(hr)) throw ShapingError(SourceFont, text, "ScriptShape", hr);
-
+  TShapedText& shaped = FShaper->Shaped;
+  TShapingFailure failure;
+  if (!ShapeText(FShaper->DC, FShaper->Cache, text, rtl, shaped, failure))
+    throw ShapingError(SourceFont, text, failure.Step, failure.Result);
+  for (const TShapedRun& run : shaped.Runs) {
+    const auto glyphCount = run.Glyphs.size();
     // A cluster's characters go to its first glyph (the one the cluster map names); its other
     // glyphs stand for no character of their own.
-    std::vector<String> glyphChars(static_cast<std::size_t>(glyphCount));
-    std::vector<bool> space(static_cast<std::size_t>(glyphCount));
+    std::vector<String> glyphChars(glyphCount);
+    std::vector<bool> space(glyphCount);
     // A right-to-left run is written in visual order, and readers turn the whole run around,
     // the characters of a ligature included: its characters are listed in that order too.
-    const bool rtlRun = analysis.fRTL != 0;
-    for (int c = 0; c < runLength; ++c) {
-      std::size_t g = clusters[static_cast<std::size_t>(c)];
-      if (g >= glyphChars.size()) continue;
-      Char ch = text[static_cast<std::size_t>(start + c)];
-      if (rtlRun) {
+    for (int c = 0; c < run.Length; ++c) {
+      std::size_t g = run.Clusters[static_cast<std::size_t>(c)];
+      if (g >= glyphCount) continue;
+      Char ch = text[static_cast<std::size_t>(run.Start + c)];
+      if (run.RightToLeft) {
         glyphChars[g].insert(glyphChars[g].begin(), ch);
       } else {
         glyphChars[g] += ch;
@@ -206,13 +164,12 @@ const TfrxPDFGlyphLine& TfrxPDFFont::RemapString(StringView text, bool rtl) {
         ++LastRemappedStrSpacesCount;
       }
     }
-    for (int g = 0; g < glyphCount; ++g) {
-      const auto gi = static_cast<std::size_t>(g);
-      const int advance = FShaper->Advance(glyphs[gi]);
+    for (std::size_t g = 0; g < glyphCount; ++g) {
+      const int advance = FShaper->Advance(run.Glyphs[g]);
       LastRemappedStrWidth += advance;
-      AddGlyph(glyphs[gi], advance, glyphChars[gi]);
-      result.Glyphs.push_back(glyphs[gi]);
-      result.SpaceAfter.push_back(space[gi]);
+      AddGlyph(run.Glyphs[g], advance, glyphChars[g]);
+      result.Glyphs.push_back(run.Glyphs[g]);
+      result.SpaceAfter.push_back(space[g]);
     }
   }
   GetFontFile();

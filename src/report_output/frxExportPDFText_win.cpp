@@ -7,6 +7,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "base/text_shaping_win.h"
 #include "report/frxMemoView.h"
 #include "ui/dialogs.h"
 #include "report_output/frxExportPDF.h"
@@ -30,43 +31,6 @@ int Round(double v) {
 }
 
 std::string Nums(std::initializer_list<double> values) { return PdfFloats(values); }
-
-// The faces the system links to `name` for characters it lacks, in the order it tries them.
-std::vector<String> LinkedFaces(const String& name) {
-  std::vector<String> faces;
-  HKEY key;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows NT\\CurrentVersion\\FontLink\\SystemLink",
-                    0, KEY_READ, &key) != ERROR_SUCCESS)
-    return faces;
-  DWORD type = 0, size = 0;
-  auto value = reinterpret_cast<LPCWSTR>(name.c_str());
-  if (RegQueryValueExW(key, value, nullptr, &type, nullptr, &size) == ERROR_SUCCESS && type == REG_MULTI_SZ) {
-    std::vector<wchar_t> data(size / sizeof(wchar_t) + 2);
-    if (RegQueryValueExW(key, value, nullptr, nullptr, reinterpret_cast<BYTE*>(data.data()), &size) == ERROR_SUCCESS) {
-      for (const wchar_t* p = data.data(); *p != 0; p += wcslen(p) + 1) {
-        String entry(reinterpret_cast<const char16_t*>(p));
-        std::size_t comma = entry.find(u',');
-        if (comma != String::npos) faces.push_back(entry.substr(comma + 1, entry.find(u',', comma + 1) - comma - 1));
-      }
-    }
-  }
-  RegCloseKey(key);
-  return faces;
-}
-
-// The face the system actually gives for the font.
-String RealFaceName(const TFont& font) {
-  HDC dc = CreateCompatibleDC(nullptr);
-  HFONT f = CreateFontW(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
-                        reinterpret_cast<LPCWSTR>(font.Name().c_str()));
-  HGDIOBJ old = SelectObject(dc, f);
-  wchar_t face[LF_FACESIZE] = {};
-  GetTextFaceW(dc, LF_FACESIZE, face);
-  SelectObject(dc, old);
-  DeleteObject(f);
-  DeleteDC(dc);
-  return String(reinterpret_cast<const char16_t*>(face));
-}
 
 }  // namespace
 
@@ -179,7 +143,7 @@ void TfrxPDFExport::DrawMemo(TfrxCustomMemoView* memo) {
     String text = memo->Text();
     if (!pdfFont->CoversText(text)) {
       std::vector<String> faces = LinkedFaces(font.Name());
-      if (faces.empty()) faces = LinkedFaces(RealFaceName(font));
+      if (faces.empty()) faces = LinkedFaces(RealFaceName(font.Name()));
       for (const String& face : faces) {
         auto probe = std::find_if(FProbeFonts.begin(), FProbeFonts.end(),
                                   [&](const auto& p) { return p->SourceFont.Name() == face; });
