@@ -367,10 +367,7 @@ def gold_card_list():
     right = {"HAlign": "haRight", "RTLReading": "True"}
     bold15 = fnt(15, bold=True)
     bold16 = fnt(16, bold=True)
-    # Arabic is drawn in a far wider font than the one these widths were made for (DejaVu Sans
-    # under Wine): the registration column, the code's label, the title and the count's label
-    # are widened so their texts are not cut off (the title about its centre).
-    cells = [(95, 209.49), (304, 195.49), (499, 129.49), (628, 80.49)]
+    cells = [(95, 209.49), (304, 215.49), (519, 109.49), (628, 80.49)]
     ds = "frxDBDataset1"
     header = band("TfrxPageHeader", "PageHeader1", 0, 158.68, [
         line("Line1", 10, 2.1, 705),
@@ -378,12 +375,12 @@ def gold_card_list():
         memo("SysMemo1", "[DATE]", 9, 28.1, 94.49, sys=True, font=fnt(15)),
         memo("Memo1", "ruve rivoraz ", 406, 37.1, 216.49, font=bold16, extra=right),
         memo("Memo9", "", 225, 59.1, 397.49, font=bold16, extra=right),
-        memo("Memo10", " : \u0631\u0645\u0632 \u0627\u0644\u0645\u0643\u062a\u0628", 504, 81.1,
-             118.49, font=bold16, extra=right),
-        memo("Memo11", "", 416, 81.1, 87.49, font=bold16, extra=right),
+        memo("Memo10", " : \u0631\u0645\u0632 \u0627\u0644\u0645\u0643\u062a\u0628", 544, 81.1,
+             78.49, font=bold16, extra=right),
+        memo("Memo11", "", 416, 81.1, 127.49, font=bold16, extra=right),
         line("Line2", 10, 112.1, 705),
         memo("Memo3", "\u0642\u0627\u0626\u0645\u0629 \u0627\u0644\u0628\u0637\u0627\u0642\u0627\u062a "
-             "\u0627\u0644\u0630\u0647\u0628\u064a\u0629", 267.81, 124.39, 260.49, 24.9,
+             "\u0627\u0644\u0630\u0647\u0628\u064a\u0629", 287.81, 124.39, 220.49, 24.9,
              font=fnt(21, bold=True, underline=True, color=BLUE),
              extra={"HAlign": "haCenter", "RTLReading": "True"}),
     ])
@@ -393,19 +390,19 @@ def gold_card_list():
     column_header = band("TfrxColumnHeader", "ColumnHeader1", 0, 26.68,
                          [frame("Shape%d" % (i + 1), l, w, 22.68) for i, (l, w) in enumerate(cells)]
                          + [memo(n, t, l, 2, w - (l - c) - 4, font=bold15, extra=right)
-                            for (n, t), l, (c, w) in zip(titles, [115, 319, 509, 634], cells)])
+                            for (n, t), l, (c, w) in zip(titles, [115, 319, 529, 634], cells)])
     master = band("TfrxMasterData", "MasterData1", 0, 25.68,
                   [frame("Shape%d" % (i + 5), l, w, 22.68) for i, (l, w) in enumerate(cells)]
                   + [memo(ds + "F_Name", '[%s."F_Name"]' % ds, 98, 2, 202, extra=right),
-                     memo(ds + "L_Name", '[%s."L_Name"]' % ds, 313, 2, 182, extra=right),
-                     memo(ds + "N_Id", '[%s."N_Id"]' % ds, 503, 2, 122, extra=right),
+                     memo(ds + "L_Name", '[%s."L_Name"]' % ds, 313, 2, 202, extra=right),
+                     memo(ds + "N_Id", '[%s."N_Id"]' % ds, 523, 2, 102, extra=right),
                      memo("SysMemo2", "[LINE#]", 634, 2, 70, sys=True, font=fnt(15), extra=right)],
                   {"DataSetName": repr_text(ds), "RowCount": "0"})
     summary = band("TfrxReportSummary", "ReportSummary1", 0, 43.68, [
-        memo("SysMemo3", "[COUNT(MasterData1)]", 489, 12.05, 94.49, sys=True, font=bold15,
+        memo("SysMemo3", "[COUNT(MasterData1)]", 529, 12.05, 94.49, sys=True, font=bold15,
              extra=right),
-        memo("Memo7", ": \u0639\u062f\u062f \u0627\u0644\u0628\u0637\u0627\u0642\u0627\u062a", 585,
-             11.05, 126, font=fnt(16, bold=True, underline=True), extra=right),
+        memo("Memo7", ": \u0639\u062f\u062f \u0627\u0644\u0628\u0637\u0627\u0642\u0627\u062a", 625,
+             11.05, 86, font=fnt(16, bold=True, underline=True), extra=right),
     ])
     footer = band("TfrxPageFooter", "PageFooter1", 0, 62.68, [
         line("Line3", 7, 2.24, 704.88),

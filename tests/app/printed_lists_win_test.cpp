@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <climits>
 #include <filesystem>
+#include <functional>
+#include <map>
 
 #include <usp10.h>
 
@@ -13,6 +16,7 @@
 #include "app/spreadsheet_server.h"
 #include "app/unit14_installation.h"
 #include "base/strutils.h"
+#include "report/frxBands.h"
 #include "report/frxClass.h"
 #include "report/frxEngineBase.h"
 #include "report/frxMemoView.h"
@@ -20,10 +24,14 @@
 #include "report/frxPictureView.h"
 #include "report/frxPreviewPages.h"
 #include "report_output/frxExportPDFDialog_win.h"
+#include "report_output/frxExportPDFFont.h"
 #include "report_output/frxPreviewForm_win.h"
 #include "report_output/frxPrintDialog_win.h"
 #include "report_output/print_queue_win_support.h"
 #include "ui/application.h"
+#include "ui/bitmap.h"
+#include "ui/metafile.h"
+#include "ui/pngimage.h"
 
 namespace {
 
@@ -258,9 +266,9 @@ int ShapedWidth(const String& face, const TFont& font, const String& text, bool 
   return width;
 }
 
-// The Arabic texts are drawn and exported in DejaVu Sans, much wider than the font the layout was
-// made with: each, shaped as drawn, still fits inside its memo's gaps, none is cut off.
-TEST_F(AllLists, TheGoldCardListsArabicTextsFitTheirMemos) {
+// The Arabic texts, which Arial lacks, are measured as they are drawn and exported: shaped, in the
+// face linked to Arial (DejaVu Sans under Wine), the bold ones in its bold face.
+TEST_F(AllLists, TheGoldCardListsArabicTextsAreMeasuredAsDrawn) {
   Form11->Show();
   PrintFrom(FindComponentAs<TControl>(Form11, u"SpeedButton2"), Form11->Liste_golden_cards,
             [&](TCustomForm*) {
@@ -279,12 +287,207 @@ TEST_F(AllLists, TheGoldCardListsArabicTextsFitTheirMemos) {
                 const int width =
                     ShapedWidth(u"DejaVu Sans", *memo->Font(), TrimRight(memo->Memo()->Text()));
                 ASSERT_GT(width, 0) << StringToUtf8(text);
-                EXPECT_LE(width + 2 * memo->GapX(), memo->Width())
+                EXPECT_NEAR(memo->CalcWidth(), width + 2 * memo->GapX(), 2)
                     << StringToUtf8(memo->Name()) << " " << StringToUtf8(text);
               }
               EXPECT_GE(arabic, 10);  // title, office, code label, column titles, count, names
             });
   Form11->Close();
+}
+
+// The gold-card list over the demonstration register's cards and cards with Arabic and mixed names.
+class GoldCardNames : public PrintedLists {
+ protected:
+  GoldCardNames() : PrintedLists({}) {
+    Register.AddGoldCards({
+        DeliveredCard(u"BENALI", u"Ahmed", u"6280 7030 1122 3344"),
+        {u"HADDAD", u"Samira", u"6280 7030 5566 7788"},
+        {u"KACI", u"Leila", u"6280 7030 9900 1122"},
+        {u"\u0628\u0646 \u0639\u0644\u064A", u"\u0623\u062D\u0645\u062F", u"6280 7030 4411 2200"},
+        {u"\u0645\u0646\u0635\u0648\u0631\u064A", u"\u0641\u0627\u0637\u0645\u0629 \u0627\u0644\u0632\u0647\u0631\u0627\u0621",
+         u"6280 7030 7788 0011"},
+        {u"BOUZID", u"\u0644\u0637\u064A\u0641\u0629", u"6280 7030 3300 4455"},
+        {u"\u062D\u062F\u0627\u062F Karim", u"Nadia \u0646\u0627\u062F\u064A\u0629", u"6280 7030 6600 7711"},
+    });
+  }
+
+  // Runs `inside` with the gold-card list's store of prepared pages, its preview open.
+  void WithGoldCardPages(const std::function<void(TfrxPreviewPages&)>& inside) {
+    Form11->Show();
+    PrintFrom(FindComponentAs<TControl>(Form11, u"SpeedButton2"), Form11->Liste_golden_cards,
+              [&](TCustomForm*) {
+                auto* store = dynamic_cast<TfrxPreviewPages*>(Form11->Liste_golden_cards->PreviewPages());
+                ASSERT_NE(store, nullptr);
+                inside(*store);
+              });
+    Form11->Close();
+  }
+};
+
+bool HasArabic(StringView text) {
+  return std::any_of(text.begin(), text.end(), [](Char c) { return c >= 0x0600 && c <= 0x06FF; });
+}
+
+// The font's default glyph (the box drawn for a character it lacks).
+WORD DefaultGlyph(const LOGFONTW& face) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HFONT font = CreateFontIndirectW(&face);
+  HGDIOBJ old = SelectObject(dc, font);
+  SCRIPT_CACHE cache = nullptr;
+  SCRIPT_FONTPROPERTIES properties{};
+  properties.cBytes = sizeof properties;
+  WORD glyph = 0;
+  if (SUCCEEDED(ScriptGetFontProperties(dc, &cache, &properties))) glyph = properties.wgDefault;
+  ScriptFreeCache(&cache);
+  SelectObject(dc, old);
+  DeleteObject(font);
+  DeleteDC(dc);
+  return glyph;
+}
+
+// The text records of a metafile: characters, or glyphs of the font selected at the time.
+struct TTextRecord {
+  bool Glyphs = false;
+  std::vector<WORD> Codes;
+  LOGFONTW Font{};
+};
+
+struct TTextRecords {
+  std::map<DWORD, LOGFONTW> Fonts;
+  LOGFONTW Selected{};
+  std::vector<TTextRecord> Records;
+};
+
+int CALLBACK CollectTextRecords(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data) {
+  auto& state = *reinterpret_cast<TTextRecords*>(data);
+  if (record->iType == EMR_EXTCREATEFONTINDIRECTW) {
+    auto* font = reinterpret_cast<const EMREXTCREATEFONTINDIRECTW*>(record);
+    state.Fonts[font->ihFont] = font->elfw.elfLogFont;
+  } else if (record->iType == EMR_SELECTOBJECT) {
+    auto found = state.Fonts.find(reinterpret_cast<const EMRSELECTOBJECT*>(record)->ihObject);
+    if (found != state.Fonts.end()) state.Selected = found->second;
+  } else if (record->iType == EMR_EXTTEXTOUTW) {
+    auto* text = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
+    auto* codes = reinterpret_cast<const WORD*>(reinterpret_cast<const BYTE*>(record) + text->emrtext.offString);
+    state.Records.push_back({(text->emrtext.fOptions & ETO_GLYPH_INDEX) != 0,
+                             std::vector<WORD>(codes, codes + text->emrtext.nChars), state.Selected});
+  }
+  return 1;
+}
+
+std::vector<TTextRecord> TextRecordsOf(HENHMETAFILE metafile) {
+  TTextRecords state;
+  EnumEnhMetaFile(nullptr, metafile, CollectTextRecords, &state, nullptr);
+  return std::move(state.Records);
+}
+
+// Every Arabic text of the prepared page is drawn as shaped glyphs of a face that has them: no
+// record draws Arabic characters one by one, and no glyph drawn is a font's box.
+TEST_F(GoldCardNames, ThePagesArabicIsDrawnJoinedWithoutBoxes) {
+  WithGoldCardPages([&](TfrxPreviewPages& store) {
+    int arabicMemos = 0;
+    for (TfrxComponent* obj : store.GetPage(0)->AllObjects())
+      if (auto* memo = dynamic_cast<TfrxCustomMemoView*>(obj); memo != nullptr && HasArabic(memo->Memo()->Text()))
+        ++arabicMemos;
+    EXPECT_GE(arabicMemos, 14);  // title, office, code label, column titles, count label, names
+
+    TMetafile metafile;
+    metafile.SetMMWidth(21000);
+    metafile.SetMMHeight(29700);
+    {
+      TMetafileCanvas canvas(&metafile, nullptr);
+      store.DrawPage(0, &canvas, 1, 1, 0, 0);
+    }
+    int glyphRecords = 0;
+    for (const TTextRecord& record : TextRecordsOf(metafile.Handle())) {
+      if (!record.Glyphs) {
+        EXPECT_FALSE(HasArabic(String(record.Codes.begin(), record.Codes.end())))
+            << StringToUtf8(String(record.Codes.begin(), record.Codes.end()));
+        continue;
+      }
+      ++glyphRecords;
+      const WORD box = DefaultGlyph(record.Font);
+      for (WORD glyph : record.Codes) EXPECT_NE(glyph, box) << StringToUtf8(FromWide(record.Font.lfFaceName));
+    }
+    EXPECT_GE(glyphRecords, arabicMemos);
+  });
+}
+
+// The blue title drawn on a bitmap is as wide as the PDF export writes it, shaped in the face linked
+// to the memo's font.
+TEST_F(GoldCardNames, TheTitleIsAsWideOnScreenAsInThePdf) {
+  WithGoldCardPages([&](TfrxPreviewPages& store) {
+    auto* title = dynamic_cast<TfrxCustomMemoView*>(store.GetPage(0)->FindObject(u"Memo3"));
+    ASSERT_NE(title, nullptr);
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->SetPixelFormat(pf32bit);
+    bitmap->SetSize(800, 400);
+    bitmap->Canvas()->Brush()->SetColor(clWhite);
+    bitmap->Canvas()->FillRect(TRect{0, 0, 800, 400});
+    store.DrawPage(0, bitmap->Canvas(), 1, 1, 0, 0);
+    // The title is the page's only blue.
+    int left = INT_MAX, right = -1;
+    for (int y = 0; y < bitmap->Height(); ++y)
+      for (int x = 0; x < bitmap->Width(); ++x)
+        if (bitmap->Canvas()->Pixels(x, y) == clBlue) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+    ASSERT_GE(right, 0) << "no blue title drawn";
+    const int onScreen = right - left + 1;
+
+    TFont linked;
+    linked.Assign(title->Font());
+    linked.SetName(u"DejaVu Sans");
+    TfrxPDFFont pdfFont(linked);
+    // The line drawn: the first the layout makes of the title.
+    const String drawn = title->WrapText(true);
+    pdfFont.RemapString(Trim(drawn.substr(0, drawn.find(u'\r'))), true);
+    const double inPdf = title->Font()->Size() * pdfFont.LastRemappedStrWidth / 0.75 / 1000;
+    EXPECT_NEAR(onScreen, inPdf, inPdf * 0.04);
+  });
+}
+
+// The page as the preview draws it at 100 %, against the picture looked at when its drawing was
+// mended (Arabic joined, no boxes), the date fixed. With VELMORA_WRITE_REFERENCES naming a folder
+// the page is written there as a BMP file instead (to be made the PNG reference).
+TEST_F(GoldCardNames, ThePageLooksAsItsReferencePicture) {
+  WithGoldCardPages([&](TfrxPreviewPages& store) {
+    TfrxReportPage* page = store.GetPage(0);
+    auto* date = dynamic_cast<TfrxCustomMemoView*>(page->FindObject(u"SysMemo1"));
+    ASSERT_NE(date, nullptr);
+    date->Memo()->SetText(u"15/12/2026");
+    TBitmap drawn;
+    drawn.SetPixelFormat(pf32bit);
+    drawn.SetSize(794, 560);
+    drawn.Canvas()->Brush()->SetColor(clWhite);
+    drawn.Canvas()->FillRect(TRect{0, 0, drawn.Width(), drawn.Height()});
+    store.DrawPage(0, drawn.Canvas(), 1, 1, 0, 0);
+    if (const char* folder = std::getenv("VELMORA_WRITE_REFERENCES")) {
+      drawn.SaveToFile(FromWide(WinePath(folder).c_str()) + u"\\gold_card_list_page.bmp");
+      return;
+    }
+    TPngImage png;
+    png.LoadFromFile(u"" VELMORA_TEST_DATA "/references/gold_card_list_page.png");
+    TBitmap reference;
+    reference.Assign(&png);
+    reference.SetPixelFormat(pf32bit);
+    ASSERT_EQ(reference.Width(), drawn.Width());
+    ASSERT_EQ(reference.Height(), drawn.Height());
+    // Glyphs may land a pixel apart where the system's rasterizer rounds otherwise.
+    int differing = 0;
+    for (int y = 0; y < drawn.Height(); ++y) {
+      const Byte* a = drawn.ScanLine(y);
+      const Byte* b = reference.ScanLine(y);
+      for (int x = 0; x < drawn.Width(); ++x)
+        for (int c = 0; c < 3; ++c)
+          if (std::abs(a[4 * x + c] - b[4 * x + c]) > 64) {
+            ++differing;
+            break;
+          }
+    }
+    EXPECT_LE(differing, drawn.Width() * drawn.Height() / 500);
+  });
 }
 
 // The footers' branding memo shows all of its lines whole: the engine wraps none of them, they fit
@@ -513,6 +716,70 @@ TEST_F(EmptyRegister, EachListsReportFileIsTheStoredReport) {
                              Form1->Rapport_carnetsNonLivree, Form1->Rapport_Liste_Num_Tel,
                              Form11->Liste_golden_cards})
     ExpectSameAsItsFile(report);
+}
+
+// The gold-card list's bands and objects where its layout puts them; a measure left out (0) is
+// not given by the layout and not checked.
+TEST_F(EmptyRegister, TheGoldCardListsObjectsStandWhereItsLayoutPutsThem) {
+  const struct {
+    const char16_t* Name;
+    double Left, Top, Width, Height;
+  } objects[] = {
+      {u"PageHeader1", 0, 0, 0, 158.68},
+      {u"Line1", 10, 2.1, 705, 0},
+      {u"Picture1", 629, 11.1, 74.49, 85.9},
+      {u"SysMemo1", 9, 28.1, 0, 0},
+      {u"Memo1", 406, 37.1, 216.49, 0},
+      {u"Memo9", 225, 59.1, 397.49, 0},
+      {u"Memo10", 544, 81.1, 78.49, 0},
+      {u"Memo11", 416, 81.1, 127.49, 0},
+      {u"Line2", 10, 112.1, 705, 0},
+      {u"Memo3", 287.81, 124.39, 220.49, 24.9},
+      {u"ColumnHeader1", 0, 0, 0, 26.68},
+      {u"Shape1", 95, 0, 209.49, 22.68},
+      {u"Shape2", 304, 0, 215.49, 22.68},
+      {u"Shape3", 519, 0, 109.49, 22.68},
+      {u"Shape4", 628, 0, 80.49, 22.68},
+      {u"Memo4", 115, 0, 0, 0},
+      {u"Memo5", 319, 0, 0, 0},
+      {u"Memo6", 529, 0, 0, 0},
+      {u"Memo8", 634, 0, 0, 0},
+      {u"MasterData1", 0, 0, 0, 25.68},
+      {u"Shape5", 95, 0, 209.49, 22.68},
+      {u"Shape6", 304, 0, 215.49, 22.68},
+      {u"Shape7", 519, 0, 109.49, 22.68},
+      {u"Shape8", 628, 0, 80.49, 22.68},
+      {u"frxDBDataset1F_Name", 98, 0, 0, 0},
+      {u"frxDBDataset1L_Name", 313, 0, 0, 0},
+      {u"frxDBDataset1N_Id", 523, 0, 0, 0},
+      {u"SysMemo2", 634, 0, 0, 0},
+      {u"ReportSummary1", 0, 0, 0, 43.68},
+      {u"SysMemo3", 529, 12.05, 0, 0},
+      {u"Memo7", 625, 11.05, 0, 0},
+      {u"PageFooter1", 0, 0, 0, 62.68},
+      {u"Line3", 7, 2.24, 704.88, 0},
+      {u"Line4", 7, 59.24, 704.88, 0},
+      {u"SysMemo4", 269, 5.02, 94.49, 17.9},
+      {u"Memo2", 95, 22.24, 0, 0},
+  };
+  for (const auto& o : objects) {
+    TfrxComponent* obj = Form11->Liste_golden_cards->FindObject(o.Name);
+    ASSERT_NE(obj, nullptr) << StringToUtf8(o.Name);
+    SCOPED_TRACE(StringToUtf8(o.Name));
+    const bool band = dynamic_cast<TfrxBand*>(obj) != nullptr;
+    if (!band) {
+      EXPECT_NEAR(obj->Left(), o.Left, 0.005);
+      if (o.Top != 0) {
+        EXPECT_NEAR(obj->Top(), o.Top, 0.005);
+      }
+    }
+    if (o.Width != 0) {
+      EXPECT_NEAR(obj->Width(), o.Width, 0.005);
+    }
+    if (o.Height != 0) {
+      EXPECT_NEAR(obj->Height(), o.Height, 0.005);
+    }
+  }
 }
 
 TEST(PrintedListDays, TheRangeRunsFromMidnightToTheDaysLastMillisecond) {
