@@ -77,6 +77,14 @@ void TToolButton::Click() {
   if (FStyle == tbsCheck) SetDown(!FDown);
   if (FStyle == tbsDropDown && FDropdownMenu != nullptr && !OnClick) {
     const TPoint at = ClientToScreen({0, Height()});
+    if (TToolBar* bar = Bar()) {
+      // As a native bar tells its parent: the drop-down of this button opens now.
+      NMTOOLBARW nm{};
+      nm.hdr.hwndFrom = bar->Handle();
+      nm.hdr.code = TBN_DROPDOWN;
+      nm.iItem = Index();
+      bar->Perform(CN_NOTIFY, 0, reinterpret_cast<LPARAM>(&nm));
+    }
     FDropdownMenu->SetPopupComponent(this);
     FDropdownMenu->Popup(at.X, at.Y);
     if (TToolBar* bar = Bar()) bar->Perform(CM_TOOLBARMENUCLOSED, 0, 0);
@@ -304,4 +312,21 @@ void TToolBar::PaintEdges() {
   const TRect c = ClientRect();
   RECT r{c.Left, c.Top, c.Right, c.Bottom};
   ::DrawEdge(Canvas()->Handle(), &r, edge, sides);
+}
+
+void TToolBar::TBGetButton(TMessage& message) {
+  TToolButton* button = message.WParam < static_cast<WPARAM>(ButtonCount())
+                            ? Buttons(static_cast<int>(message.WParam))
+                            : nullptr;
+  auto* info = reinterpret_cast<TBBUTTON*>(message.LParam);
+  if (button == nullptr || info == nullptr) {
+    message.Result = 0;
+    return;
+  }
+  *info = TBBUTTON{};
+  info->iBitmap = button->ImageIndex();
+  info->idCommand = static_cast<int>(message.WParam);
+  info->fsStyle = button->Style() == tbsDropDown ? BTNS_DROPDOWN : BTNS_BUTTON;
+  info->dwData = reinterpret_cast<DWORD_PTR>(button);
+  message.Result = 1;
 }

@@ -88,6 +88,7 @@ class TToolButton : public TGraphicControl {
 
 class TToolBar : public TCustomControl {
   VELMORA_CLASS(TToolBar, TCustomControl)
+  VELMORA_MESSAGES(VELMORA_ON(TB_GETBUTTON, TBGetButton))
 
  public:
   explicit TToolBar(TComponent* owner);
@@ -139,6 +140,8 @@ class TToolBar : public TCustomControl {
  private:
   void Relayout();
   void PaintEdges();
+  // TB_GETBUTTON as a native bar answers it: the button of that index, itself in dwData.
+  void TBGetButton(TMessage& message);
 
   std::vector<TControl*> FItems;
   TCustomImageList* FImages = nullptr;

@@ -278,6 +278,70 @@ void TacToolBarVCLWnd::RepaintButton(std::int32_t index) {
   ::ReleaseDC(CtrlHandle, dc);
 }
 
+TRect TacToolBarVCLWnd::DisplayRect() const {
+  RECT client{};
+  ::GetClientRect(CtrlHandle, &client);
+  if (client.right - client.left == WndSize.X && client.bottom - client.top == WndSize.Y)
+    return {client.left, client.top, client.right, client.bottom};
+  return GetClientRectInWindow(CtrlHandle);
+}
+
+void TacToolBarVCLWnd::CopyFrameStrips(HDC dc, const TRect& r) {
+  if (SkinData->BGChanged) PrepareCache();
+  const HDC cache = SkinData->FCacheBmp->Canvas()->Handle();
+  const int width = WndSize.X, height = WndSize.Y, w = r.Right - r.Left, h = r.Bottom - r.Top;
+  ::BitBlt(dc, 0, 0, width, r.Top, cache, 0, 0, SRCCOPY);
+  ::BitBlt(dc, 0, r.Top, r.Left, h, cache, 0, r.Top, SRCCOPY);
+  ::BitBlt(dc, 0, r.Bottom, width, height - h - r.Top, cache, 0, r.Bottom, SRCCOPY);
+  ::BitBlt(dc, r.Right, r.Top, width - r.Left - w, h, cache, r.Right, r.Top, SRCCOPY);
+}
+
+void TacToolBarVCLWnd::WMNCPaint(HDC given) {
+  if (SkinData->RefreshUpdating(false)) return;
+  RefreshHandlerRects(*this);
+  const TRect r = GetClientRectInWindow(CtrlHandle);
+  if (r.Left == 0 && r.Top == 0 && r.Right == WndSize.X && r.Bottom == WndSize.Y) return;
+  const HDC dc = given != nullptr ? given : ::GetWindowDC(CtrlHandle);
+  if (dc == nullptr) return;
+  const int saved = ::SaveDC(dc);
+  ::ExcludeClipRect(dc, r.Left, r.Top, r.Right, r.Bottom);
+  CopyFrameStrips(dc, r);
+  ::RestoreDC(dc, saved);
+  if (given == nullptr) ::ReleaseDC(CtrlHandle, dc);
+}
+
+void TacToolBarVCLWnd::Print(HDC dc) {
+  RefreshHandlerRects(*this);
+  const TRect r = GetClientRectInWindow(CtrlHandle);
+  SkinData->FUpdating = false;
+  CopyFrameStrips(dc, r);
+  // The bar paints its client area itself, through the drawing events, at its place in the frame.
+  const int saved = ::SaveDC(dc);
+  POINT origin{};
+  ::GetViewportOrgEx(dc, &origin);
+  ::SetViewportOrgEx(dc, origin.x + r.Left, origin.y + r.Top, nullptr);
+  ::IntersectClipRect(dc, 0, 0, r.Right - r.Left, r.Bottom - r.Top);
+  ::SendMessageW(CtrlHandle, WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+  ::RestoreDC(dc, saved);
+}
+
+void TacToolBarVCLWnd::HandleNotify(const TMessage& message) {
+  const auto& header = *reinterpret_cast<const NMHDR*>(message.LParam);
+  if (header.code == static_cast<UINT>(TBN_DELETINGBUTTON)) {
+    if (ToolBar != nullptr && HotButtonIndex >= ToolBar->ButtonCount()) HotButtonIndex = -1;
+  } else if (header.code == static_cast<UINT>(TBN_DROPDOWN)) {
+    // The arrow is drawn pressed while the button's menu is open.
+    TBBUTTON button{};
+    const int item = reinterpret_cast<const NMTOOLBARW*>(message.LParam)->iItem;
+    if (::SendMessageW(CtrlHandle, TB_GETBUTTON, static_cast<WPARAM>(item),
+                       reinterpret_cast<LPARAM>(&button)) != 0 &&
+        button.dwData != 0) {
+      DroppedButton = reinterpret_cast<TToolButton*>(button.dwData);
+      DroppedButton->Repaint();
+    }
+  }
+}
+
 void TacToolBarVCLWnd::HotTrack(const TMessage& message) {
   if (ToolBar == nullptr) return;
   if (message.Msg == CM_TOOLBARMENUCLOSED) {
@@ -324,6 +388,18 @@ void TacToolBarVCLWnd::acWndProc(TMessage& message) {
         break;
       case SKINCMD_PREPARECACHE:
         return;
+      case SKINCMD_GETBACKGROUND:
+        if (SkinData == nullptr) break;
+        {
+          RefreshHandlerRects(*this);
+          auto& query = *reinterpret_cast<TacBackgroundQuery*>(message.LParam);
+          SkinData->ProvideBackground(query, 0, CtrlHandle);
+          // The asker's place is given in client coordinates; the cache holds the frame too.
+          const TRect display = DisplayRect();
+          query.OffsetX += display.Left;
+          query.OffsetY += display.Top;
+        }
+        return;
       default:
         if (DispatchSkinCommand(message, SkinData)) return;
         break;
@@ -344,12 +420,14 @@ void TacToolBarVCLWnd::acWndProc(TMessage& message) {
         message.Result = 1;
         return;
       case WM_NCPAINT:
+        if (!FormAnimationRunning) WMNCPaint(nullptr);
         return;
       case WM_PRINT:
-        SkinData->FUpdating = false;
-        if (SkinData->BGChanged) PrepareCache();
-        ::SendMessageW(CtrlHandle, WM_PAINT, message.WParam, 0);
+        Print(reinterpret_cast<HDC>(message.WParam));
         return;
+      case CN_NOTIFY:
+        HandleNotify(message);
+        break;
       default:
         break;
     }

@@ -27,6 +27,10 @@ class TacToolBarVCLWnd : public TacMainWnd {
   TRect GetButtonRect(std::int32_t index) const;
   std::int32_t IndexByMouse(TPoint p) const;
   void RepaintButton(std::int32_t index);
+  // The client rectangle, in window coordinates when the bar has a frame.
+  TRect DisplayRect() const;
+  // The frame strips around the client area from the cache; dc null: the window's own.
+  void WMNCPaint(HDC dc);
   void OurAdvancedCustomDraw(TToolBar* sender, const TRect& r, TCustomDrawStage stage,
                              bool& defaultDraw);
   void OurAdvancedCustomDrawButton(TToolBar* sender, TToolButton* button, TCustomDrawState state,
@@ -40,6 +44,9 @@ class TacToolBarVCLWnd : public TacMainWnd {
   void InstallDrawEvents();
   void ClearDrawEvents();
   void HotTrack(const TMessage& message);
+  void HandleNotify(const TMessage& message);
+  void Print(HDC dc);
+  void CopyFrameStrips(HDC dc, const TRect& client);
   void PaintButtonCaption(TBitmap& b, TToolButton& button, std::int32_t contentWidth,
                           std::int32_t state);
   void PaintDropDownZone(TBitmap& b, TToolButton& button, TCustomDrawState state,

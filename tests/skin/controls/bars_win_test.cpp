@@ -7,8 +7,14 @@
 #include <commctrl.h>
 
 #include "painted_fixture.h"
+#include "screen_capture.h"
 #include "skin/controls/handlerpaint_win.h"
+#include "skin/graphics/pixelops.h"
+#include "skin/engine/skincommands.h"
+#include "skin/engine/skindispatch.h"
+#include "ui/menus.h"
 #include "ui/statusbar.h"
+#include "user_input.h"
 
 namespace {
 
@@ -150,6 +156,89 @@ TEST_F(Bars, AnOwnerDrawnPanelIsTheApplicationsAndWithoutAHandlerShowsItsText) {
   bar->OnDrawPanel = TDrawPanelEvent(&painter, &TStatusPanelPainter::Draw);
   EXPECT_TRUE(panelShows(clLime));
   EXPECT_FALSE(panelShows(TColor(0)));
+}
+
+// A down arrow of three frames, one colour each: normal, hot, pressed.
+constexpr TColor ArrowColors[3] = {0x808000, 0x008080, 0x800080};
+
+// Whether the rectangle of the picture holds a pixel of the colour.
+bool Holds(TBitmap& picture, const TRect& r, TColor color) {
+  for (int y = r.Top; y < r.Bottom; ++y)
+    for (int x = r.Left; x < r.Right; ++x)
+      if (picture.Canvas()->Pixels(x, y) == color) return true;
+  return false;
+}
+
+TEST_F(Bars, ADropDownArrowIsDrawnPressedWhileItsMenuIsOpen) {
+  const std::int32_t arrowSection = Section(u"SCROLLBTNBOTTOM", 0x909090, 0, 3);
+  TsMaskData arrow;
+  arrow.SkinIndex = arrowSection;
+  arrow.ClassName = u"SCROLLBTNBOTTOM";
+  arrow.PropertyName = u"GLYPHMASK";
+  arrow.ImgType = itisaGlyph;
+  arrow.Width = arrow.Height = 6;
+  arrow.ImageCount = 3;
+  arrow.R = {0, 0, 18, 6};
+  arrow.Bmp = std::make_shared<TPixelBuffer>(18, 6);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 18; ++x) arrow.Bmp->Pixel(x, y) = 0xFF000000u | ColorToArgbOrder(ArrowColors[x / 6]);
+  manager->ma.push_back(arrow);
+  manager->InitConstantIndexes();
+  ASSERT_GE(manager->ConstData.ScrollBtns[asBottom].GlyphIndex, 0);
+
+  TPopupMenu menu(form.get());
+  auto item = std::make_unique<TMenuItem>(&menu);
+  item->SetCaption(u"Open");
+  menu.Items()->Add(std::move(item));
+  TToolBar* bar = AddToolBar(false);
+  buttons[3]->SetStyle(tbsDropDown);
+  buttons[3]->SetDropdownMenu(&menu);
+  auto& handler = Attach<TacToolBarVCLWnd>(bar->Handle(), u"", bar);
+  ::RedrawWindow(bar->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  PumpFor(50);
+  const TRect b = buttons[3]->BoundsRect();
+  EXPECT_TRUE(Holds(*CaptureWholeWindow(bar->Handle()), b, ArrowColors[0]));
+
+  // The menu's loop: what the screen shows of the bar while the menu is open.
+  std::unique_ptr<TBitmap> whileOpen;
+  TPopupTrackerOverride tracker([&](HMENU, int, int) -> UINT {
+    ::UpdateWindow(bar->Handle());
+    whileOpen = CaptureWholeWindow(bar->Handle());
+    return 0;
+  });
+  RECT w{};
+  ::GetWindowRect(bar->Handle(), &w);
+  SendMouseMove(w.left + b.Right - 4, w.top + (b.Top + b.Bottom) / 2);  // on the arrow
+  SendLeftClick();
+  ASSERT_TRUE(whileOpen != nullptr) << "no menu opened";
+  EXPECT_TRUE(Holds(*whileOpen, b, ArrowColors[2]));
+  // Closed: the arrow is hot again under the pointer, no longer pressed.
+  EXPECT_EQ(handler.DroppedButton, nullptr);
+  auto after = CaptureWholeWindow(bar->Handle());
+  EXPECT_FALSE(Holds(*after, b, ArrowColors[2]));
+}
+
+TEST_F(Bars, AToolBarWithAFramePaintsAndPrintsTheFrameFromTheSkin) {
+  TToolBar* bar = AddToolBar(true);
+  ::SetWindowLongPtrW(bar->Handle(), GWL_STYLE, ::GetWindowLongPtrW(bar->Handle(), GWL_STYLE) | WS_BORDER);
+  ::SetWindowPos(bar->Handle(), nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+  auto& handler = Attach<TacToolBarVCLWnd>(bar->Handle(), u"", bar);
+  ::RedrawWindow(bar->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_UPDATENOW);
+  EXPECT_EQ(At(*CaptureWholeWindow(bar->Handle()), 0, 0), BarColor);
+  auto printed = Printed(bar->Handle());
+  EXPECT_EQ(At(*printed, 0, 0), BarColor);
+  // The client area printed at its place inside the frame: the first button one pixel in.
+  const TRect b0 = buttons[0]->BoundsRect();
+  EXPECT_EQ(At(*printed, b0.Left + 6, b0.Top + 6), ButtonColor);
+  // A child asking for the background is answered with the client area's origin in the cache,
+  // past the frame.
+  TacBackgroundQuery query;
+  ::SendMessageW(bar->Handle(), SM_SKINCMD, SkinCommandWParam(SKINCMD_GETBACKGROUND),
+                 reinterpret_cast<LPARAM>(&query));
+  EXPECT_EQ(query.Bmp, handler.SkinData->FCacheBmp.get());
+  EXPECT_EQ(query.OffsetX, 1);
+  EXPECT_EQ(query.OffsetY, 1);
 }
 
 }  // namespace
