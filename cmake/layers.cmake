@@ -148,7 +148,7 @@ function(velmora_settings kind target)
     target_compile_options(${target} PRIVATE ${VELMORA_WARNINGS})
     return()
   endif()
-  if(VELMORA_UNITY)
+  if(VELMORA_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # A fixture in a test file's unnamed namespace is the base of the classes TEST_F makes; GCC
     # warns about that in any file a batch includes, yet each test file is included once only.
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)

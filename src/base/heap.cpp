@@ -10,8 +10,9 @@
 #include <new>
 
 #include "base/blockpool.h"
+#include "base/sanitizers.h"
 
-#ifndef __SANITIZE_ADDRESS__
+#if !VELMORA_ADDRESS_SANITIZER
 
 void* operator new(std::size_t size) {
   // A block of no bytes is still a block of its own.

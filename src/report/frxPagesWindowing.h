@@ -32,6 +32,7 @@ class TfrxPrinterClip {
   TfrxPrinterClip& operator=(const TfrxPrinterClip&) = delete;
 
  private:
-  TCanvas* FCanvas;
-  int FSaved = 0;
+  // The host has no printer canvas to clip: its side of the class leaves both unused.
+  [[maybe_unused]] TCanvas* FCanvas;
+  [[maybe_unused]] int FSaved = 0;
 };

@@ -136,6 +136,7 @@ class TfrxPreviewPages : public TfrxCustomPreviewPages {
   void LoadFromStream(std::unique_ptr<TStream> stream, bool allowPartialLoading);
   // Appends the pages of another store as whole pages, its anchors and outline entries moved
   // by this store's page count.
+  using TfrxCustomPreviewPages::AddFrom;
   void AddFrom(TfrxPreviewPages& other);
   // A picture view's picture goes to the picture cache; the view keeps its index.
   void AddPictureView(TfrxPictureView* picture);

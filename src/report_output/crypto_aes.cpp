@@ -26,13 +26,19 @@ constexpr unsigned GfMul(unsigned a, unsigned b) {
   return r;
 }
 
-// The multiplicative inverse (x^254), with 0 mapped to 0, followed by the affine transformation.
+// The multiplicative inverse through powers of the generator 3 (x^-1 = 3^(255 - log3 x)), with 0
+// mapped to 0, followed by the affine transformation. Raising each byte to the 254th power
+// instead took more evaluation steps than clang allows a constant.
 constexpr std::array<Byte, 256> MakeSBox() {
+  std::array<unsigned, 255> power = {};
+  std::array<unsigned, 256> log = {};
+  for (unsigned i = 0, p = 1; i < 255; ++i, p = GfMul(p, 3)) {
+    power[i] = p;
+    log[p] = i;
+  }
   std::array<Byte, 256> s = {};
   for (unsigned x = 0; x < 256; ++x) {
-    unsigned inverse = 1;
-    for (int i = 0; i < 254; ++i) inverse = GfMul(inverse, x);
-    if (x == 0) inverse = 0;
+    const unsigned inverse = x == 0 ? 0 : power[(255 - log[x]) % 255];
     unsigned b = inverse;
     for (int k = 1; k <= 4; ++k) b ^= ((inverse << k) | (inverse >> (8 - k))) & 0xFF;
     s[x] = Byte(b ^ 0x63);

@@ -44,7 +44,8 @@ class TfsSavedLocals {
   [[gnu::always_inline]] bool SaveScalars() {
     const std::vector<TfsProcVariable::TScalarLocal>& scalars = FProc->FScalarLocals;
     TfsProcVariable::TScalarStack& stack = FProc->FSavedScalars;
-    if (stack.Top + scalars.size() > stack.End) stack.Grow(scalars.size());
+    // Compared as room left: an empty stack has no storage, and null plus an offset is undefined.
+    if (std::size_t(stack.End - stack.Top) < scalars.size()) stack.Grow(scalars.size());
     TSavedScalar* saved = stack.Top;
     for (const TfsProcVariable::TScalarLocal& local : scalars) {
       const Variant& value = *local.Place;
@@ -85,7 +86,7 @@ class TfsSavedLocals {
   }
   [[gnu::always_inline]] void SaveValues(const std::vector<TfsProcVariable::TLocal>& locals) {
     TfsProcVariable::TSavedStack& stack = FProc->FSaved;
-    if (stack.Top + locals.size() > stack.End) stack.Grow(locals.size());
+    if (std::size_t(stack.End - stack.Top) < locals.size()) stack.Grow(locals.size());
     TSavedLocal* saved = stack.Top;
     FBase = reinterpret_cast<char*>(saved) - reinterpret_cast<char*>(stack.Data);
     for (const TfsProcVariable::TLocal& local : locals) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base/numbers.h"
+#include "base/sanitizers.h"
 #include "script/fs_call.h"
 #include "script/fs_designator.h"
 #include "script/fs_expression.h"
@@ -27,7 +28,7 @@
 // Under the address sanitizer the inlined instrumentation multiplies: the file took about 40 %
 // more to compile than with the compiler left to decide, and that build is never the one whose
 // speed is measured.
-#if defined(__SANITIZE_ADDRESS__)
+#if VELMORA_ADDRESS_SANITIZER
 #define VELMORA_TYPED_FLATTEN
 #define VELMORA_TYPED_INLINE
 #else
@@ -943,8 +944,10 @@ class TTypedSafeStore final : public TfsTypedAssign {
 
 bool TypedHoldsCall(TfsExpressionNode* node) {
   if (node == nullptr) return false;
-  if (auto designatorNode = dynamic_cast<TfsDesignatorNode*>(node))
-    return typeid(*designatorNode->Designator()) == typeid(TfsCallDesignator);
+  if (auto designatorNode = dynamic_cast<TfsDesignatorNode*>(node)) {
+    const auto& designator = *designatorNode->Designator();
+    return typeid(designator) == typeid(TfsCallDesignator);
+  }
   return TypedHoldsCall(node->Left()) || TypedHoldsCall(node->Right());
 }
 

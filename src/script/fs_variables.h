@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/exceptions.h"
+#include "base/sanitizers.h"
 #include "base/typinfo.h"
 #include "base/variant.h"
 
@@ -280,7 +281,7 @@ class TfsProcVariable : public TfsCustomVariable {
   // catch rather than the end of the process. A level takes about 1 to 3 KB of native stack in
   // an optimised build (the program reserves 16 MB for its main thread) and several times more
   // under the address sanitizer, whose builds run on the host's 8 MB stack.
-#if defined(__SANITIZE_ADDRESS__)
+#if VELMORA_ADDRESS_SANITIZER
   static constexpr int kMaxCallDepth = 1000;
 #else
   static constexpr int kMaxCallDepth = 4000;

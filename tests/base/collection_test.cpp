@@ -125,7 +125,7 @@ TEST(Collection, AssignCopiesItemsAndRefusesOthers) {
   EXPECT_EQ(static_cast<TTestColumn*>(target.Items(0))->Width, 10);
   TTestFont font;
   EXPECT_THROW(target.Assign(&font), EConvertError);
-  EXPECT_THROW(TCollection(TTestFont::StaticClass()), EInvalidOperation);
+  EXPECT_THROW(TCollection{TTestFont::StaticClass()}, EInvalidOperation);
 }
 
 TEST(Collection, NamePathsFollowTheOwner) {

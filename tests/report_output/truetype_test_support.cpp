@@ -93,12 +93,13 @@ Bytes HandMadeFont(std::vector<std::pair<std::string, Bytes>> extra) {
       {"loca", Words({0, 0, second, std::uint16_t(glyf.size() / 2)})},
       {"glyf", glyf},
   };
-  for (auto& [tag, data] : extra) {
-    auto same = std::find_if(tables.begin(), tables.end(), [&](auto& t) { return t.first == tag; });
+  for (auto& table : extra) {
+    auto same = std::find_if(tables.begin(), tables.end(),
+                             [&](auto& t) { return t.first == table.first; });
     if (same != tables.end())
-      same->second = data;
+      same->second = table.second;
     else
-      tables.emplace_back(tag, data);
+      tables.push_back(table);
   }
   return AssembleFont(tables);
 }

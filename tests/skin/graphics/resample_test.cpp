@@ -90,7 +90,11 @@ TEST(Resample, EveryKindMatchesTheFormulasOverSeededSizes) {
   std::uniform_int_distribution<int> size(2, 64);
   for (int round = 0; round < 1400; ++round) {
     const int kind = round % 7;
-    TGuardedBitmap src(size(rng), size(rng));
+    // Drawn in sequence: the order in which a call's arguments are evaluated differs between
+    // compilers, which would give each a different set of cases.
+    const int srcHeight = size(rng);
+    const int srcWidth = size(rng);
+    TGuardedBitmap src(srcWidth, srcHeight);
     src.FillRandom(rng);
     const int w = size(rng), h = size(rng);
     TPixelBuffer dst;
