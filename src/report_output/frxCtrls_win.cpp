@@ -401,13 +401,18 @@ void TfrxComboBox::WMPaint(TMessage& message) {
 }
 
 void TfrxComboBox::CMMouseEnter(TMessage& message) {
-  FMouseInControl = true;
-  Invalidate();
+  SetMouseInControl(true);
   Inherited(message);
 }
 
 void TfrxComboBox::CMMouseLeave(TMessage& message) {
-  FMouseInControl = false;
-  Invalidate();
+  SetMouseInControl(false);
   Inherited(message);
+}
+
+void TfrxComboBox::SetMouseInControl(bool inside) {
+  FMouseInControl = inside;
+  // A focused or open box stays hot whatever the pointer does.
+  if (Enabled() && (FEditHandle == nullptr || ::GetFocus() != FEditHandle) && !DroppedDown())
+    Redraw(inside, inside ? 1 : 0);
 }

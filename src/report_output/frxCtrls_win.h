@@ -125,6 +125,7 @@ class TfrxComboBox : public TCustomComboBox {
   void WMPaint(TMessage& message);
   void CMMouseEnter(TMessage& message);
   void CMMouseLeave(TMessage& message);
+  void SetMouseInControl(bool inside);
   void CNCommand(TMessage& message);
   void CMEnabledChanged(TMessage& message);
   void CMFontChanged(TMessage& message);

@@ -153,8 +153,10 @@ TEST(FlatComboBox, AnEditableOwnerDrawnBoxWithAFlatButton) {
   const LONG_PTR style = ::GetWindowLongPtrW(box->Handle(), GWL_STYLE);
   EXPECT_EQ(style & 3, CBS_DROPDOWN);
   EXPECT_NE(style & CBS_OWNERDRAWFIXED, 0);
+  f.Harness.ProcessMessages();
   box->SetText(u"75%");
   EXPECT_EQ(box->Text(), u"75%");
+  EXPECT_TRUE(::GetUpdateRect(box->Handle(), nullptr, FALSE));  // a new text paints the box again
   box->SetReadOnly(true);
   HWND edit = box->EditHandle();
   ASSERT_NE(edit, nullptr);
@@ -208,7 +210,7 @@ TEST(FlatComboBox, TheOpenListIsTheListWidthAndDropDownHeight) {
   box->SetDroppedDown(false);
 }
 
-TEST(FlatComboBox, FocusAndCloseUpRedrawTheBoxAtOnce) {
+TEST(FlatComboBox, FocusPointerAndCloseUpRedrawTheBoxAtOnce) {
   TComboFixture f;
   TfrxComboBox* box = f.Box;
   const int buttonX = 80 - 5;
@@ -221,6 +223,11 @@ TEST(FlatComboBox, FocusAndCloseUpRedrawTheBoxAtOnce) {
   ::SetFocus(f.Button->Handle());
   EXPECT_EQ(f.ScreenPixel(0, 10), ColorToRGB(clBtnFace));
   EXPECT_EQ(f.ScreenPixel(buttonX, 3), ColorToRGB(clBtnFace));
+  // The pointer coming in and going out.
+  box->Perform(CM_MOUSEENTER);
+  EXPECT_EQ(f.ScreenPixel(0, 10), ColorToRGB(clHighlight));
+  box->Perform(CM_MOUSELEAVE);
+  EXPECT_EQ(f.ScreenPixel(0, 10), ColorToRGB(clBtnFace));
   box->SetDroppedDown(true);
   f.Harness.ProcessMessages();
   box->SetDroppedDown(false);
