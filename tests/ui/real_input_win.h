@@ -11,9 +11,9 @@
 // Handles what the input caused: Wine takes queued input on the next look at the queue, and the
 // pointer's move only after a moment.
 inline void HandleInput() {
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < 6; ++i) {
     Application->ProcessMessages();
-    ::Sleep(10);
+    ::Sleep(15);
   }
   Application->ProcessMessages();
 }
@@ -30,27 +30,34 @@ inline void RunIdle(int rounds = 3) {
   Application->ProcessMessages();
 }
 
-// The screen point at the middle of `control`.
-inline POINT ScreenCentre(TControl* control) {
-  const TPoint p = control->ClientToScreen(Point(control->Width() / 2, control->Height() / 2));
-  return POINT{p.X, p.Y};
+// The pointer put at (x, y) by a move of the input queue, so that windows hear of it.
+inline void SendPointerTo(int x, int y) {
+  ::SetCursorPos(x, y);
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = MOUSEEVENTF_MOVE;
+  ::SendInput(1, &input, sizeof(INPUT));
+}
+
+inline void SendLeftButton(bool down) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+  ::SendInput(1, &input, sizeof(INPUT));
 }
 
 // Rests the pointer on the middle of `control`.
 inline void RestPointerOn(TControl* control) {
-  const POINT p = ScreenCentre(control);
-  ::SetCursorPos(p.x, p.y);
+  const TPoint p = control->ClientToScreen(Point(control->Width() / 2, control->Height() / 2));
+  SendPointerTo(p.X, p.Y);
   HandleInput();
 }
 
 // One left click of the system's mouse on the middle of `control`.
 inline void ClickWithMouse(TControl* control) {
   RestPointerOn(control);
-  INPUT input[2]{};
-  input[0].type = input[1].type = INPUT_MOUSE;
-  input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  ::SendInput(2, input, sizeof(INPUT));
+  SendLeftButton(true);
+  SendLeftButton(false);
   HandleInput();
 }
 

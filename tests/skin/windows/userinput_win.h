@@ -10,29 +10,11 @@
 #include <thread>
 
 #include "ui/harness.h"
+#include "ui/real_input_win.h"
 
 inline void HandleUserInput(TUiHarness& harness) {
-  for (int i = 0; i < 6; ++i) {
-    harness.ProcessMessages();
-    ::Sleep(15);
-  }
-  harness.ProcessMessages();
-}
-
-// The pointer put at (x, y) by a move of the input queue, so that windows hear of it.
-inline void SendPointerTo(int x, int y) {
-  ::SetCursorPos(x, y);
-  INPUT input{};
-  input.type = INPUT_MOUSE;
-  input.mi.dwFlags = MOUSEEVENTF_MOVE;
-  ::SendInput(1, &input, sizeof(INPUT));
-}
-
-inline void SendLeftButton(bool down) {
-  INPUT input{};
-  input.type = INPUT_MOUSE;
-  input.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
-  ::SendInput(1, &input, sizeof(INPUT));
+  HandleInput();
+  harness.Check();
 }
 
 inline void UserClick(TUiHarness& harness, POINT at) {
