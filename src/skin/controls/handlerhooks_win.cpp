@@ -107,9 +107,8 @@ void BroadcastSkinMessage(TControl* control, HWND wnd, TMessage& message) {
 }
 
 void RequestTopLevelAdoption(HWND wnd) {
-  HWND top = wnd;
-  while (HWND parent = ::GetParent(top)) top = parent;
-  SendSkinCommand(top, SKINCMD_ADOPTCONTROLS, 0);
+  // The root of the parent chain: GetParent of a top-level window would give its owner.
+  if (HWND top = ::GetAncestor(wnd, GA_ROOT)) SendSkinCommand(top, SKINCMD_ADOPTCONTROLS, 0);
 }
 
 void SetOrdPropIfPresent(TObject* object, StringView name, std::int64_t value) {

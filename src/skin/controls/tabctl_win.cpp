@@ -9,6 +9,7 @@
 #include "skin/controls/rangectl_win.h"
 #include "skin/engine/backgrounds.h"
 #include "skin/engine/commondata.h"
+#include "skin/engine/glyphpaint.h"
 #include "skin/engine/graphicchildren.h"
 #include "skin/engine/sectionpainters.h"
 #include "skin/engine/sectiontext_win.h"
@@ -17,6 +18,7 @@
 #include "skin/engine/skinmanager.h"
 #include "skin/engine/windowroutines.h"
 #include "skin/graphics/alphablend.h"
+#include "skin/graphics/alphaimagelist_win.h"
 #include "skin/graphics/bitmaps_win.h"
 #include "skin/graphics/textdraw_win.h"
 #include "skin/graphics/utils_win.h"
@@ -24,6 +26,7 @@
 #include "ui/bitmap.h"
 #include "ui/imagelist.h"
 #include "ui/pagecontrol.h"
+#include "ui/tabcontrol.h"
 
 namespace {
 
@@ -299,6 +302,38 @@ bool TacTabControlWnd::DrawOwnerTab(std::int32_t index, std::int32_t state, cons
   return changed;
 }
 
+TCustomImageList* TacTabControlWnd::OwnerImages() const {
+  TControl* owner = OwnerControl();
+  if (auto pages = dynamic_cast<TPageControl*>(owner)) return pages->Images();
+  if (auto tabs = dynamic_cast<TTabControl*>(owner)) return tabs->Images();
+  return nullptr;
+}
+
+void TacTabControlWnd::DrawTabImage(TBitmap& bmp, HIMAGELIST native, std::int32_t image, TPoint at,
+                                    TSize size, std::int32_t state, std::int32_t section,
+                                    UINT nativeStyle) {
+  TCustomImageList* images = OwnerImages();
+  if (images == nullptr) {
+    ::ImageList_Draw(native, image, bmp.Canvas()->Handle(), at.X, at.Y, nativeStyle);
+    return;
+  }
+  TsSkinManager* manager = HandlerSkinManager(*this);
+  TacGlyphPaintParams p;
+  p.ImageList = images;
+  p.ImageIndex = image;
+  p.DstBmp = &bmp;
+  p.R = {at.X, at.Y, at.X + size.cx, at.Y + size.cy};
+  p.SkinIndex = section;
+  p.Manager = manager;
+  // Only a tab in its normal state is discoloured, toward its section's colour.
+  p.Grayed = state == 0 && manager != nullptr && manager->Effects()->DiscoloredGlyphs();
+  if (p.Grayed)
+    p.BlendColor = manager->IsValidSkinIndex(section)
+                       ? manager->gd[static_cast<std::size_t>(section)].Props[0].Color
+                       : clBtnFace;
+  DrawListGlyph(p);
+}
+
 void TacTabControlWnd::DrawTabContent(std::int32_t index, std::int32_t state, TRect rt,
                                       TBitmap& bmp, bool fontChanged, std::int32_t section) {
   TsSkinManager* manager = HandlerSkinManager(*this);
@@ -307,16 +342,23 @@ void TacTabControlWnd::DrawTabContent(std::int32_t index, std::int32_t state, TR
   TControl* owner = OwnerControl();
   if (!fontChanged && owner != nullptr) bmp.Canvas()->Font()->Assign(owner->Font());
   TCanvas& canvas = *bmp.Canvas();
-  const bool hasImage = images != nullptr && item.Image >= 0;
+  TCustomImageList* ownImages = OwnerImages();
+  const bool hasImage = (images != nullptr || ownImages != nullptr) && item.Image >= 0;
   int iw = 0, ih = 0;
-  if (hasImage) ::ImageList_GetIconSize(images, &iw, &ih);
+  if (ownImages != nullptr) {
+    // An alpha list may have no system list to ask.
+    iw = GetImageWidth(ownImages);
+    ih = GetImageHeight(ownImages);
+  } else if (hasImage) {
+    ::ImageList_GetIconSize(images, &iw, &ih);
+  }
   const std::int32_t textState = state == 0 ? 0 : 1;
   const TacTabSide side = TabPosition();
   if (side == TacTabSide::Top || side == TacTabSide::Bottom) {
     if (hasImage) {
       const int x = rt.Left + ((rt.Right - rt.Left) - (canvas.TextWidth(item.Caption) + iw + 8)) / 2;
-      ::ImageList_Draw(images, item.Image, canvas.Handle(), x, rt.Top + ((rt.Bottom - rt.Top) - ih) / 2,
-                       ILD_NORMAL);
+      DrawTabImage(bmp, images, item.Image, {x, rt.Top + ((rt.Bottom - rt.Top) - ih) / 2}, {iw, ih},
+                   state, section, ILD_NORMAL);
       rt.Left += iw;
     }
     if (fontChanged) {
@@ -355,12 +397,12 @@ void TacTabControlWnd::DrawTabContent(std::int32_t index, std::int32_t state, TR
     if (side == TacTabSide::Left) {
       const int t = (h - (ih + 4 + l)) / 2;
       const int iy = rt.Bottom - t - ih;
-      ::ImageList_Draw(images, item.Image, dc, ix, iy, ILD_TRANSPARENT);
+      DrawTabImage(bmp, images, item.Image, {ix, iy}, {iw, ih}, state, section, ILD_TRANSPARENT);
       x = rt.Left + (w - d) / 2;
       y = iy - 4;
     } else {
       const int iy = rt.Top + (h - (ih + 4 + l)) / 2;
-      ::ImageList_Draw(images, item.Image, dc, ix, iy, ILD_TRANSPARENT);
+      DrawTabImage(bmp, images, item.Image, {ix, iy}, {iw, ih}, state, section, ILD_TRANSPARENT);
       x = rt.Left + (w - d) / 2 + d;
       y = iy + ih + 4;
     }
@@ -705,4 +747,7 @@ void TacPageWnd::acWndProc(TMessage& message) {
       break;
   }
   TacMainWnd::acWndProc(message);
+  // A control made at run time on the page is hooked by the form's adapter too.
+  if (message.Msg == WM_PARENTNOTIFY && LOWORD(message.WParam) == WM_CREATE && TacHandlerBase::IsLive(this))
+    RequestTopLevelAdoption(CtrlHandle);
 }

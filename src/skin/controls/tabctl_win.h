@@ -53,10 +53,17 @@ class TacTabControlWnd : public TacMainWnd {
   bool DrawOwnerTab(std::int32_t index, std::int32_t state, const TRect& r, TBitmap& bmp);
   void DrawTabContent(std::int32_t index, std::int32_t state, TRect rt, TBitmap& bmp,
                       bool fontChanged, std::int32_t section);
+  // The owner's own image list (a class-library tab or page control's Images), nil for none.
+  TCustomImageList* OwnerImages() const;
+  // A tab's image at (x, y) of bmp: through the skin's glyph path from the owner's list, greyed
+  // toward the tab's blend colour when the skin discolours glyphs; else from the window's list.
+  void DrawTabImage(TBitmap& bmp, HIMAGELIST native, std::int32_t image, TPoint at, TSize size,
+                    std::int32_t state, std::int32_t section, UINT nativeStyle);
   bool HandleTabSkinCommand(TMessage& message);
 };
 
 class TacPageWnd;
+class TCustomImageList;
 
 class TacPageControlWnd : public TacTabControlWnd {
   VELMORA_CLASS(TacPageControlWnd, TacTabControlWnd)

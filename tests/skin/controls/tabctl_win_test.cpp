@@ -9,7 +9,9 @@
 #include "painted_fixture.h"
 #include "skin/engine/skincommands.h"
 #include "skin/engine/skindispatch.h"
+#include "skin/graphics/alphaimagelist_win.h"
 #include "ui/pagecontrol.h"
+#include "ui/stdctrls.h"
 
 namespace {
 
@@ -185,6 +187,63 @@ TEST_F(TabControls, APageWhoseControlHasNothingToShowStaysAsItIs) {
                                         reinterpret_cast<WPARAM>(target.Canvas()->Handle()), 0);
   EXPECT_EQ(result, 0);
   EXPECT_EQ(At(target, 20, 20), clFuchsia);
+}
+
+// Whether the two pictures differ anywhere in r.
+bool DifferIn(TBitmap& a, TBitmap& b, const TRect& r) {
+  for (int y = r.Top; y < r.Bottom; ++y)
+    for (int x = r.Left; x < r.Right; ++x)
+      if (a.Canvas()->Pixels(x, y) != b.Canvas()->Pixels(x, y)) return true;
+  return false;
+}
+
+TEST_F(TabControls, TabImagesOfAnAlphaListAreDrawnAndDiscolouredAsButtonGlyphsAre) {
+  TsAlphaImageList images(nullptr);
+  images.AfterConstruction();
+  ASSERT_TRUE(images.TryLoadFromFile(String(u"" VELMORA_TEST_SKINS) + u"\\Counter\\BICONCLOSEGLOW0.PNG"));
+  TTabSheet* sheet = nullptr;
+  TPageControl* control = OnePage(sheet);
+  // The second tab is the one in its normal state: only such a tab is discoloured.
+  auto* second = new TTabSheet(form.get());
+  second->SetPageControl(control);
+  second->SetCaption(u"Cards");
+  Attach<TacPageControlWnd>(control->Handle(), u"", control);
+  RECT tab{};
+  ::SendMessageW(control->Handle(), TCM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&tab));
+  const TRect strip{tab.left, tab.top, tab.right, tab.bottom};
+  auto plain = Printed(control->Handle());
+
+  control->SetImages(&images);
+  second->SetImageIndex(0);
+  auto imaged = Printed(control->Handle());
+  EXPECT_TRUE(DifferIn(*plain, *imaged, strip)) << "the image is drawn";
+
+  manager->Effects()->SetEffect(1, true);  // discoloured glyphs
+  auto discoloured = Printed(control->Handle());
+  EXPECT_TRUE(DifferIn(*imaged, *discoloured, strip)) << "the image is tinted";
+  control->SetImages(nullptr);
+}
+
+// The procedure of the form in the run-time adoption test: it records the requests to adopt
+// whatever is new under the form (a request naming no control).
+int AdoptionRequests = 0;
+LRESULT CALLBACK AdoptionRecorder(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == SM_SKINCMD && HIWORD(wParam) == SKINCMD_ADOPTCONTROLS && lParam == 0) ++AdoptionRequests;
+  return ::CallWindowProcW(SubclassedBelow(), wnd, msg, wParam, lParam);
+}
+
+TEST_F(TabControls, AnEditMadeAtRunTimeOnAPageAsksTheFormToAdoptIt) {
+  TTabSheet* sheet = nullptr;
+  TPageControl* control = OnePage(sheet);
+  ASSERT_EQ(Attach<TacPageControlWnd>(control->Handle(), u"", control).PageHandlers.size(), 1u);
+  SubclassForTest(form->Handle(), AdoptionRecorder);
+  AdoptionRequests = 0;
+  auto* edit = new TEdit(form.get());
+  edit->SetParent(sheet);
+  edit->SetBounds(10, 10, 80, 22);
+  edit->HandleNeeded();
+  EXPECT_GE(AdoptionRequests, 1);
+  SubclassForTest(form->Handle(), SubclassedBelow());
 }
 
 }  // namespace
