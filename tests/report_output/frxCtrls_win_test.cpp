@@ -173,6 +173,14 @@ TEST(FlatComboBox, AnEditableOwnerDrawnBoxWithAFlatButton) {
   r = WindowBounds(edit);
   EXPECT_EQ(r.right - r.left, 100 - 11 - 8);
   box->SetBounds(10, 10, 80, 21);
+  // Room for an item picture moves the edit right.
+  box->SetEditOffset(16);
+  r = WindowBounds(edit);
+  origin = {r.left, r.top};
+  ::ScreenToClient(box->Handle(), &origin);
+  EXPECT_EQ(origin.x, 16 + 3);
+  EXPECT_EQ(r.right - r.left, 80 - 11 - 16 - 8);
+  box->SetEditOffset(0);
   // Focused, it is hot: a highlighted border; the arrow in the button-text colour.
   box->SetFocus();
   auto shot = f.Harness.Snapshot(&f.Form);
