@@ -18,8 +18,10 @@
 #include "skin/graphics/bitmapops_win.h"
 #include "skin/graphics/bitmaps_win.h"
 #include "skin/graphics/dcroutines_win.h"
+#include "skin/graphics/system_win.h"
 #include "skin/graphics/textdraw_win.h"
 #include "ui/bitmap.h"
+#include "ui/stdctrls.h"
 
 namespace {
 
@@ -40,6 +42,13 @@ void TacCheckBoxWnd::AfterCreation() {
 }
 
 std::int32_t TacCheckBoxWnd::State() {
+  // A data-aware check box shows its field's state, answered by its library.
+  if (TControl* owner = OwnerControl();
+      CheckBoxDataState != nullptr && dynamic_cast<TCheckBox*>(owner) != nullptr &&
+      HasPublishedProp(owner, u"DataField")) {
+    if (auto link = reinterpret_cast<TObject*>(owner->Perform(CM_GETDATALINK, 0, 0)))
+      return CheckBoxDataState(link);
+  }
   const LRESULT state = ProcessMessage(BM_GETSTATE, 0, 0);
   if ((state & BST_INDETERMINATE) != 0) return 2;
   return (state & BST_CHECKED) != 0 ? 1 : 0;

@@ -513,6 +513,13 @@ void TacEditWnd::AfterBase(TMessage& message) {
     case WM_MOUSEMOVE:
       if (!SkinData->ReadUpdating() && ::GetCapture() != nullptr) RefreshScrollInfo(this, true);
       break;
+    case WM_PARENTNOTIFY:
+      // A child made by another library's control is offered for skinning at the next redraw.
+      if (LOWORD(message.WParam) == WM_CREATE) {
+        TsSkinManager* manager = SkinData->ReadSkinManager();
+        if (manager != nullptr && manager->SkinningRules().Contains(srThirdParty)) CtrlListChanged = true;
+      }
+      break;
     case CM_CONTROLLISTCHANGE:
       CtrlListChanged = true;
       break;

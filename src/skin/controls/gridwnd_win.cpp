@@ -73,6 +73,9 @@ void TacGridWnd::acWndProc(TMessage& message) {
           info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS;
           info.nPos = info.nTrackPos;
           ::SetScrollInfo(CtrlHandle, SB_VERT, &info, FALSE);
+        } else if (code == SB_ENDSCROLL && owner->ClassNameIs(u"TwwDBGrid")) {
+          // That grid moves to the dragged place only when told the thumb's position.
+          SendScrollMessage(CtrlHandle, WM_VSCROLL, SB_THUMBPOSITION, sBarVert->ScrollInfo.nTrackPos);
         }
       }
       break;

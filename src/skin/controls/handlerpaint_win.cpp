@@ -45,17 +45,12 @@ HFONT CreateNonClientFont(std::int32_t kind) {
   }
 }
 
-namespace {
-
-// The font of the handle taken into the canvas font, its character set with it.
 void TakeFontHandle(TFont& f, HFONT font) {
   LOGFONTW lf{};
   if (::GetObjectW(font, sizeof(lf), &lf) == 0) return;
   TakeLogFont(f, lf);
   f.SetCharset(lf.lfCharSet);
 }
-
-}  // namespace
 
 void AssignNonClientFont(TCanvas& canvas, std::int32_t kind) {
   const TFontHandle font(CreateNonClientFont(kind));

@@ -11,6 +11,7 @@
 
 class TBitmap;
 class TCanvas;
+class TFont;
 class TControl;
 class TWinControl;
 class TsCommonData;
@@ -24,6 +25,8 @@ struct TsMaskData;
 
 // The handler's WndRect, WndPos, WndSize and parent rectangles read again from its window.
 void RefreshHandlerRects(TacHandlerBase& handler);
+// The font of the handle taken into f: face, height, style and character set; its colour kept.
+void TakeFontHandle(TFont& f, HFONT font);
 // The system's caption (kind 1), small caption (2), menu (3), status (4) or message font (any
 // other kind); null when the system does not say.
 HFONT CreateNonClientFont(std::int32_t kind);

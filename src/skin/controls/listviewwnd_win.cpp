@@ -226,13 +226,8 @@ void TacListViewWnd::ColumnSkinPaint(const TRect& r, std::int32_t index, HDC dc)
                                                    manager->ConstData.Sections[ssButton], state, manager,
                                                    Rect(0, 0, width, height), back, nullptr);
   TCanvas& canvas = *bmp->Canvas();
-  if (HFONT font = reinterpret_cast<HFONT>(::SendMessageW(CtrlHandle, WM_GETFONT, 0, 0))) {
-    LOGFONTW lf{};
-    if (::GetObjectW(font, sizeof(lf), &lf) != 0) {
-      canvas.Font()->SetName(String(reinterpret_cast<const Char*>(lf.lfFaceName)));
-      canvas.Font()->SetHeight(lf.lfHeight);
-    }
-  }
+  if (HFONT font = reinterpret_cast<HFONT>(::SendMessageW(CtrlHandle, WM_GETFONT, 0, 0)))
+    TakeFontHandle(*canvas.Font(), font);
   canvas.Brush()->SetStyle(bsClear);
   if (index >= 0) {
     wchar_t text[1024] = {};

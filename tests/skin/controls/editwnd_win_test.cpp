@@ -237,4 +237,19 @@ TEST_F(EditHandlers, AfterSkinningEndsTheOwnersLookAsBefore) {
   }
 }
 
+TEST_F(EditHandlers, AChildMadeInsideIsOfferedForSkinningOnlyUnderTheThirdPartyRule) {
+  auto* list = Add<TListBox>(10, 10, 120, 80);
+  TacEditWnd& handler = Attach(list->Handle(), list);
+  for (bool thirdParty : {false, true}) {
+    TacSkinningRules rules = manager->SkinningRules();
+    if (thirdParty) rules.Include(srThirdParty); else rules.Exclude(srThirdParty);
+    manager->SetSkinningRules(rules);
+    handler.CtrlListChanged = false;
+    HWND child = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 10, 10, list->Handle(), nullptr,
+                                   ::GetModuleHandleW(nullptr), nullptr);
+    EXPECT_EQ(handler.CtrlListChanged, thirdParty);
+    ::DestroyWindow(child);
+  }
+}
+
 }  // namespace
