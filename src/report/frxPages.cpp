@@ -177,6 +177,7 @@ void TfrxReportPage::Published(TPublished<TfrxReportPage>& p) {
   p.Property(u"Bin", &P::Bin).Default(7);
   p.Property(u"BinOtherPages", &P::BinOtherPages).Default(7);
   p.Property(u"Duplex", &P::Duplex).Default(dmNone);
+  PublishBackPicture(p);
   p.Property(u"BackPictureVisible", &P::BackPictureVisible).Default(true);
   p.Property(u"BackPicturePrintable", &P::BackPicturePrintable).Default(true);
   p.Property(u"BackPictureStretched", &P::BackPictureStretched).Default(true);

@@ -133,6 +133,8 @@ class TfrxReportPage : public TfrxPage {
   TColor ReadColor() const { return FBackPicture->Color(); }
   // Width and height in whole pixels from the paper.
   void UpdateDimensions();
+  // "BackPicture" in the window layer; host builds hold no pictures.
+  static void PublishBackPicture(TPublished<TfrxReportPage>& p);
 
   Extended FPaperWidth = 0, FPaperHeight = 0;
 

@@ -1,6 +1,11 @@
 // Report pages on Windows: the background picture, and subreports as the designer shows them.
 #include "report/frxPages.h"
 #include "ui/canvas.h"
+#include "ui/picture.h"
+
+void TfrxReportPage::PublishBackPicture(TPublished<TfrxReportPage>& p) {
+  p.Property(u"BackPicture", &TfrxReportPage::BackPicture, &TfrxReportPage::SetBackPicture);
+}
 
 void TfrxReportPage::Draw(TCanvas* canvas, Extended scaleX, Extended scaleY, Extended offsetX,
                           Extended offsetY) {

@@ -5,6 +5,7 @@
 #include "print_fixture.h"
 #include "ui/bitmap.h"
 #include "ui/canvas.h"
+#include "ui/picture.h"
 
 namespace {
 
@@ -126,6 +127,37 @@ TEST(DrawPage, SplitSheetsOverlapByTheSplice) {
   const int row = 900 + 38 + 5 - static_cast<int>((210 - 3) * 96 / 25.4);
   EXPECT_EQ(FirstBlack(sheets[1]->Canvas(), row, sheets[1]->Width()), 38);
   EXPECT_EQ(sheets[0]->Width(), 1123);
+}
+
+TEST(DrawPage, TheBackgroundPictureShowsAsItsFlagsSay) {
+  constexpr TColor kRed = TColor(0x0000FF);
+  TBitmap red;
+  red.SetPixelFormat(pf24bit);
+  red.SetSize(20, 10);
+  red.Canvas()->Brush()->SetColor(kRed);
+  red.Canvas()->FillRect(TRect{0, 0, 20, 10});
+  const struct {
+    bool Stretched, Printable;
+  } cases[] = {{true, true}, {false, true}, {true, false}};
+  for (const auto& c : cases) {
+    TDrawFixture f;
+    f.Page->BackPicture()->SetGraphic(&red);
+    f.Page->BackPictureStretched = c.Stretched;
+    f.Page->BackPicturePrintable = c.Printable;
+    f.Build(1);
+    // The prepared page carries the picture and its flags.
+    auto bitmap = WhiteBitmap(900, 1200);
+    f.Pages.DrawPage(0, bitmap->Canvas(), 1, 1, 0, 0);
+    TCanvas* screen = bitmap->Canvas();
+    EXPECT_EQ(screen->Pixels(42, 42), kRed) << "at the margin corner";
+    EXPECT_EQ(screen->Pixels(30, 42), kWhite) << "not in the margin";
+    EXPECT_EQ(screen->Pixels(600, 600), c.Stretched ? kRed : kWhite) << c.Stretched;
+    EXPECT_EQ(screen->Pixels(70, 42), c.Stretched ? kRed : kWhite) << "own size is 20 x 10";
+
+    ASSERT_TRUE(f.Pages.Print());
+    TBitmap& sheet = *f.Printers.Printer_.Sheets.back();
+    EXPECT_EQ(sheet.Canvas()->Pixels(42, 42), c.Printable ? kRed : kWhite) << c.Printable;
+  }
 }
 
 }  // namespace

@@ -260,3 +260,27 @@ TEST(PictureLoading, ReportXmlKeepsAPicturesData) {
   EXPECT_EQ(twin->Picture()->Width(), 30);
   EXPECT_EQ(twin->Picture()->Height(), 20);
 }
+
+TEST(PictureLoading, ReportXmlKeepsAPagesBackground) {
+  TfrxReport report(nullptr);
+  auto* page = new TfrxReportPage(&report);
+  page->SetName(u"Page1");
+  ASSERT_EQ(LoadInto(*page->BackgroundView(), RedBitmapFile(30, 20)), frxPictureLoaded);
+  page->BackPictureStretched = false;
+  page->BackPicturePrintable = false;
+  TMemoryStream xml;
+  report.SaveToStream(xml);
+  const std::string text(reinterpret_cast<const char*>(xml.Memory()), static_cast<size_t>(xml.Size()));
+  EXPECT_NE(text.find("BackPicture.PropData=\""), std::string::npos) << text.substr(0, 400);
+
+  TfrxReport copy(nullptr);
+  xml.SetPosition(0);
+  copy.LoadFromStream(xml);
+  auto* twin = dynamic_cast<TfrxReportPage*>(copy.FindObject(u"Page1"));
+  ASSERT_NE(twin, nullptr);
+  EXPECT_EQ(twin->BackPicture()->Width(), 30);
+  EXPECT_EQ(twin->BackPicture()->Height(), 20);
+  EXPECT_FALSE(twin->BackPictureStretched);
+  EXPECT_FALSE(twin->BackPicturePrintable);
+  EXPECT_TRUE(twin->BackPictureVisible);
+}

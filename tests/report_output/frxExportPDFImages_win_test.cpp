@@ -8,8 +8,11 @@
 #include <regex>
 
 #include "base/files.h"
+#include "report/frxBands.h"
+#include "report/frxEngineBase.h"
 #include "report/frxMemoView.h"
 #include "report/frxPictureView.h"
+#include "report/frxPreviewPages.h"
 #include "report_output/pdf_export_support.h"
 #include "ui/bitmap.h"
 #include "ui/canvas.h"
@@ -96,6 +99,41 @@ TEST(PdfPicturesForTheChecker, TheSameLogoIsWrittenOncePerPage) {
   EXPECT_EQ(Count(pages[1], "/Im1 Do\r\n"), 1) << pages[1];
   EXPECT_EQ(Count(pdf, "/Subtype /Image"), 2);
   EXPECT_FALSE(Has(pdf, "/SMask"));
+}
+
+TEST(PdfPicturesForTheChecker, APagesBackgroundPictureIsExportedWhenTheBackgroundIs) {
+  TBitmap logo;
+  DrawLogo(logo);
+  for (bool background : {true, false}) {
+    TfrxReport report(nullptr);
+    auto* page = new TfrxReportPage(&report);
+    page->CreateUniqueName();
+    page->LeftMargin = page->RightMargin = page->TopMargin = page->BottomMargin = 10;
+    page->BackPicture()->SetGraphic(&logo);
+    page->BackPictureStretched = false;
+    auto* band = new TfrxMasterData(page);
+    band->CreateUniqueName();
+    band->SetBounds(0, 0, 700, 20);
+    // The prepared page carries the design page's background.
+    auto& pages = dynamic_cast<TfrxPreviewPages&>(*report.PreviewPages());
+    report.Engine()->FinalPass = true;
+    pages.Initialize();
+    pages.BeginPass();
+    pages.AddSourcePage(page);
+    pages.AddPage(page);
+    pages.AddObject(band);
+    pages.Finish();
+    auto filter = std::unique_ptr<TfrxPDFExport>(static_cast<TfrxPDFExport*>(
+        TfrxCustomExportFilter::CreateNoRegister(TfrxPDFExport::StaticClass()).release()));
+    filter->ShowDialog = false;
+    filter->ShowProgress = false;
+    filter->Compressed = false;
+    filter->Background = background;
+    const String file = OutputFile(background ? "background.pdf" : "no_background.pdf");
+    filter->SetFileName(file);
+    ASSERT_TRUE(pages.Export(filter.get()));
+    EXPECT_EQ(Count(TPdfFixture::ReadFile(file), "/Subtype /Image"), background ? 1 : 0);
+  }
 }
 
 TEST(PdfPicturesForTheChecker, AProtectedDocumentEncryptsItsImagesAndMasks) {

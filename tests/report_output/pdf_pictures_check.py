@@ -58,6 +58,11 @@ def main():
     rows = images(os.path.join(folder, "opaque.pdf"))
     expect([r[1] for r in rows] == ["image", "image"], f"opaque.pdf: {rows}")
 
+    rows = images(os.path.join(folder, "background.pdf"))
+    expect([r[:4] for r in rows] == [(1, "image", 164, 190)], f"background.pdf: {rows}")
+    rows = images(os.path.join(folder, "no_background.pdf"))
+    expect(rows == [], f"no_background.pdf: {rows}")
+
     protected = os.path.join(folder, "protected_logo.pdf")
     rows = images(protected, "-upw", "u")
     expect([r[1:4] for r in rows] == [("image", 164, 190), ("image", 40, 30), ("smask", 40, 30)],
