@@ -17,6 +17,14 @@ using TfrxKeyPressEvent = String;
 using TfrxMouseEvent = String;
 using TfrxMouseMoveEvent = String;
 
+// What the report output's dialog form offers its page: a call when the person finished moving
+// or sizing it.
+class TfrxModifiedForm {
+ public:
+  virtual ~TfrxModifiedForm() = default;
+  TNotifyEvent OnModify;
+};
+
 // What a dialog page offers its controls: the form they are shown on.
 class TfrxDialogFormHost {
  public:

@@ -2,9 +2,12 @@
 // colour passed on to it, and modal showing.
 #include "report/frxDialogPage_win.h"
 
+#include <mutex>
+
 #include "report/frxOutputServices.h"
 #include "report/frxRes.h"
 #include "report/frxUtils.h"
+#include "report/frxUtils_win.h"
 
 namespace {
 
@@ -31,8 +34,11 @@ TfrxDialogPage::TfrxDialogPage(TComponent* owner) : TfrxPage(owner) {
 }
 
 TfrxDialogPage::~TfrxDialogPage() {
-  // The controls leave the form before it goes.
+  // A report being read on another thread must not meet a half-freed page; the controls leave
+  // the form before it goes.
+  std::lock_guard lock(frxLoadLock());
   Clear();
+  FForm.reset();
 }
 
 String TfrxDialogPage::GetDescription() const { return ReportResources().Get(u"obDlgPage"); }
@@ -100,19 +106,107 @@ void TfrxDialogPage::Initialize() {
   if (FForm->Visible()) FForm->Hide();
   FForm->SetPosition(Position);
   FForm->SetWindowState(WindowState);
+  ConnectFormEvents();
 }
+
+void TfrxDialogPage::ConnectFormEvents() {
+  TForm& form = *FForm;
+  form.OnActivate = TNotifyEvent(this, &TfrxDialogPage::DoActivate);
+  form.OnClick = TNotifyEvent(this, &TfrxDialogPage::DoClick);
+  // In place of the form's stored close query, which refuses.
+  form.OnCloseQuery = TCloseQueryEvent(this, &TfrxDialogPage::DoCloseQuery);
+  form.OnDeactivate = TNotifyEvent(this, &TfrxDialogPage::DoDeactivate);
+  form.OnHide = TNotifyEvent(this, &TfrxDialogPage::DoHide);
+  form.OnKeyDown = TKeyEvent(this, &TfrxDialogPage::DoKeyDown);
+  form.OnKeyPress = TKeyPressEvent(this, &TfrxDialogPage::DoKeyPress);
+  form.OnKeyUp = TKeyEvent(this, &TfrxDialogPage::DoKeyUp);
+  form.OnMouseMove = TMouseMoveEvent(this, &TfrxDialogPage::DoMouseMove);
+  form.OnResize = TNotifyEvent(this, &TfrxDialogPage::DoResize);
+  form.OnShow = TNotifyEvent(this, &TfrxDialogPage::DoShow);
+}
+
+void TfrxDialogPage::DoActivate(TObject* sender) {
+  TakeFormBounds();
+  if (TfrxReport* report = Report()) report->DoNotifyEvent(sender, OnActivate, true);
+  for (TfrxComponent* obj : AllObjects())
+    if (auto control = dynamic_cast<TfrxDialogControl*>(obj); control && control->OnActivate)
+      control->OnActivate(this);
+}
+
+void TfrxDialogPage::DoClick(TObject* sender) {
+  if (TfrxReport* report = Report()) report->DoNotifyEvent(sender, OnClick, true);
+}
+
+void TfrxDialogPage::DoDeactivate(TObject* sender) {
+  if (TfrxReport* report = Report()) report->DoNotifyEvent(sender, OnDeactivate, true);
+}
+
+void TfrxDialogPage::DoHide(TObject* sender) {
+  if (TfrxReport* report = Report()) report->DoNotifyEvent(sender, OnHide, true);
+}
+
+void TfrxDialogPage::DoResize(TObject* sender) {
+  if (TfrxReport* report = Report()) report->DoNotifyEvent(sender, OnResize, true);
+}
+
+void TfrxDialogPage::DoShow(TObject* sender) {
+  if (TWinControl* active = FForm->ActiveControl(); active != nullptr && active->CanFocus())
+    active->SetFocus();
+  if (TfrxReport* report = Report()) report->DoNotifyEvent(sender, OnShow, true);
+}
+
+void TfrxDialogPage::DoCloseQuery(TObject* sender, bool& canClose) {
+  TfrxReport* report = Report();
+  if (report == nullptr || OnCloseQuery.empty()) return;
+  Variant params = VarArrayOf({VarFromObject(sender), canClose});
+  report->DoParamEvent(OnCloseQuery, params, true);
+  canClose = frxParamElement(params, 1).AsBoolean();
+}
+
+void TfrxDialogPage::KeyEvent(const String& eventName, TObject* sender, WORD& key,
+                              TShiftState shift) {
+  TfrxReport* report = Report();
+  if (report == nullptr || eventName.empty()) return;
+  Variant params = VarArrayOf({VarFromObject(sender), static_cast<int>(key), frxShiftByte(shift)});
+  report->DoParamEvent(eventName, params, true);
+  key = static_cast<WORD>(frxParamElement(params, 1).AsInteger());
+}
+
+void TfrxDialogPage::DoKeyDown(TObject* sender, WORD& key, TShiftState shift) {
+  KeyEvent(OnKeyDown, sender, key, shift);
+}
+
+void TfrxDialogPage::DoKeyUp(TObject* sender, WORD& key, TShiftState shift) {
+  KeyEvent(OnKeyUp, sender, key, shift);
+}
+
+void TfrxDialogPage::DoKeyPress(TObject* sender, Char& key) {
+  TfrxReport* report = Report();
+  if (report == nullptr || OnKeyPress.empty()) return;
+  Variant params = VarArrayOf({VarFromObject(sender), String(1, key)});
+  report->DoParamEvent(OnKeyPress, params, true);
+  const String typed = frxParamElement(params, 1).AsString();
+  key = typed.empty() ? Char(0) : typed[0];
+}
+
+void TfrxDialogPage::DoMouseMove(TObject*, TShiftState, int, int) {
+  // Clears the hint a preview's status bar shows.
+  if (TfrxReport* report = Report()) report->SetProgressMessage(String(), true);
+}
+
+void TfrxDialogPage::DoModify(TObject*) { TakeFormBounds(); }
 
 TModalResult TfrxDialogPage::ShowModal() {
   Initialize();
   FForm->SetBorderStyle(FBorderStyle);
   FForm->SetFormStyle(fsNormal);
+  if (auto modified = dynamic_cast<TfrxModifiedForm*>(FForm.get()))
+    modified->OnModify = TNotifyEvent(this, &TfrxDialogPage::DoModify);
   struct TStayOnTop {
     TForm* Form;
     ~TStayOnTop() { Form->SetFormStyle(fsStayOnTop); }
   } stayOnTop{FForm.get()};
-  const TModalResult result = FForm->ShowModal();
-  TakeFormBounds();
-  return result;
+  return FForm->ShowModal();
 }
 
 void TfrxDialogPage::Published(TPublished<TfrxDialogPage>& p) {

@@ -21,7 +21,8 @@ class TfrxDialogPage : public TfrxPage, public TfrxDialogFormHost {
   TWinControl* DialogForm() override { return FForm.get(); }
   TForm* Form() const { return FForm.get(); }
 
-  // Hides the form and gives it the page's placement and window state.
+  // Hides the form, gives it the page's placement and window state, and connects its events to
+  // the page's script events.
   void Initialize();
   // Shows the form modally with the page's border; the page follows the form's moves. The form
   // stays on top afterwards.
@@ -62,6 +63,22 @@ class TfrxDialogPage : public TfrxPage, public TfrxDialogFormHost {
  private:
   // The form's place and size into the page.
   void TakeFormBounds();
+  void ConnectFormEvents();
+  // The form's events: each runs the page's script event, also while the engine is not running.
+  void DoActivate(TObject* sender);
+  void DoClick(TObject* sender);
+  void DoDeactivate(TObject* sender);
+  void DoHide(TObject* sender);
+  void DoResize(TObject* sender);
+  void DoShow(TObject* sender);
+  void DoCloseQuery(TObject* sender, bool& canClose);
+  void DoKeyDown(TObject* sender, WORD& key, TShiftState shift);
+  void DoKeyUp(TObject* sender, WORD& key, TShiftState shift);
+  void DoKeyPress(TObject* sender, Char& key);
+  void DoMouseMove(TObject* sender, TShiftState shift, int x, int y);
+  void DoModify(TObject* sender);
+  // Runs `eventName` with `sender` and `key` and takes the key back.
+  void KeyEvent(const String& eventName, TObject* sender, WORD& key, TShiftState shift);
 
   std::unique_ptr<TForm> FForm;
   TFormBorderStyle FBorderStyle = bsSizeable;

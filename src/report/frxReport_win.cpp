@@ -14,6 +14,7 @@
 #include "report/frxOutputServices.h"
 #include "report/frxPreviewControl_win.h"
 #include "report/frxPreviewPages.h"
+#include "report/frxUtils_win.h"
 #include "report/frxView.h"
 #include "script/fs_script.h"
 
@@ -22,12 +23,6 @@ namespace {
 TTimer* StartTimer(const std::unique_ptr<TComponent>& timer) {
   return static_cast<TTimer*>(timer.get());
 }
-
-Variant Element(const Variant& params, int index) {
-  return VarArrayGet(params, {VarArrayLowBound(params, 1) + index});
-}
-
-int ShiftByte(const TShiftState& shift) { return static_cast<int>(shift.Mask() & 0xFF); }
 
 }  // namespace
 
@@ -135,10 +130,10 @@ void TfrxReport::PreviewProgress(int stage, TfrxProgressType progressType, int v
 
 void TfrxReport::DoPreviewClick(TfrxView* view, TMouseButton button,
                                 const TSet<TShiftStateFlag>& shift, bool& modified, bool dblClick) {
-  Variant params = VarArrayOf({VarFromObject(view), static_cast<int>(button), ShiftByte(shift),
+  Variant params = VarArrayOf({VarFromObject(view), static_cast<int>(button), frxShiftByte(shift),
                                modified});
   DoParamEvent(dblClick ? view->OnPreviewDblClick() : view->OnPreviewClick(), params, true);
-  modified = Element(params, 3).AsBoolean();
+  modified = frxParamElement(params, 3).AsBoolean();
   if (dblClick)
     OnDblClickObject(view, button, shift, modified);
   else
@@ -159,16 +154,16 @@ void TfrxReport::MouseOverEvent(TfrxView* sender, const String& eventName, bool&
   if (eventName.empty()) return;
   Variant params = VarArrayOf({VarFromObject(sender), refresh});
   DoParamEvent(eventName, params, true);
-  refresh = Element(params, 1).AsBoolean();
+  refresh = frxParamElement(params, 1).AsBoolean();
 }
 
 void TfrxReport::DoMouseUp(TfrxView* sender, int x, int y, TMouseButton button,
                            const TSet<TShiftStateFlag>& shift, bool& refresh) {
   if (sender->OnMouseUp().empty()) return;
   Variant params = VarArrayOf({VarFromObject(sender), x, y, static_cast<int>(button),
-                               ShiftByte(shift), Modified});
+                               frxShiftByte(shift), Modified});
   DoParamEvent(sender->OnMouseUp(), params, true);
-  refresh = Element(params, 5).AsBoolean();
+  refresh = frxParamElement(params, 5).AsBoolean();
 }
 
 std::unique_ptr<TCustomIniFile> TfrxReport::GetIniFile() {

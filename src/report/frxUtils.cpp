@@ -339,6 +339,10 @@ String ReplaceCharInText(StringView text, Char from, Char to) {
 
 String SlashesToBackslashes(StringView path) { return ReplaceCharInText(path, '/', '\\'); }
 
+Variant frxParamElement(const Variant& params, int index) {
+  return VarArrayGet(params, {VarArrayLowBound(params, 1) + index});
+}
+
 bool frxIsTrue(const Variant& value) {
   if (VarIsNull(value) || VarIsEmpty(value)) return false;
   try {

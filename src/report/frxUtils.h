@@ -126,3 +126,5 @@ String SlashesToBackslashes(StringView path);
 // Whether a condition's value counts as true: Null, Empty and values that do not compare with a
 // Boolean count as false.
 bool frxIsTrue(const Variant& value);
+// Element `index` (from 0) of the parameter array a script event was called with.
+Variant frxParamElement(const Variant& params, int index);

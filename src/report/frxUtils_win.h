@@ -4,6 +4,7 @@
 
 #include "ui/bitmap.h"
 #include "ui/canvas.h"
+#include "ui/controls.h"
 #include "ui/imagelist.h"
 
 // Every pixel becomes a light grey: a third of its mean brightness plus 150. Bitmaps whose pixels
@@ -30,3 +31,5 @@ void DrawTransparentStretched(TCanvas& canvas, const TRect& rect, TBitmap* bitma
 // (unless clNone) first; metafiles and plain bitmaps are drawn as they are.
 void DrawGraphicScaled(TCanvas& canvas, const TRect& rect, TGraphic* graphic,
                        TColor transparentColor, bool transparent, bool highQuality, bool printing);
+// The shift state as the byte report scripts are given.
+inline int frxShiftByte(const TShiftState& shift) { return static_cast<int>(shift.Mask() & 0xFF); }

@@ -4,9 +4,10 @@
 
 #include <memory>
 
+#include "report/frxDialogControl_win.h"
 #include "ui/forms.h"
 
-class TfrxDialogForm : public TForm {
+class TfrxDialogForm : public TForm, public TfrxModifiedForm {
   VELMORA_CLASS(TfrxDialogForm, TForm)
   VELMORA_MESSAGES(VELMORA_ON(WM_EXITSIZEMOVE, WMExitSizeMove),
                    VELMORA_ON(WM_GETDLGCODE, WMGetDlgCode))
@@ -18,9 +19,6 @@ class TfrxDialogForm : public TForm {
   bool ThreadSafe() const { return FThreadSafe; }
   // The stored close query: the dialog page closes the form through its own.
   void FormCloseQuery(TObject* Sender, bool& CanClose);
-
-  // The person finished moving or sizing the form.
-  TNotifyEvent OnModify;
 
   static void Published(TPublished<TfrxDialogForm>& p);
 

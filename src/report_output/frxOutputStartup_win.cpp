@@ -1,5 +1,6 @@
 // The report output's windows behind the report engine's hooks.
 #include "report/frxOutputServices.h"
+#include "report_output/frxDialogForm_win.h"
 #include "report_output/frxInheritError_win.h"
 #include "report_output/frxOutputStartup.h"
 #include "report_output/frxPassw_win.h"
@@ -14,6 +15,7 @@ void StartOutputWindows() {
   services.AskPassword = AskReportPassword;
   services.AskDuplicates = AskReportDuplicates;
   services.ExecutePrintDialog = ExecutePrintDialog;
+  services.CreateDialogForm = [](TComponent* page, bool) { return CreateReportDialogForm(page); };
 }
 
 void StopOutputWindows() {
@@ -23,4 +25,5 @@ void StopOutputWindows() {
   services.AskPassword = nullptr;
   services.AskDuplicates = nullptr;
   services.ExecutePrintDialog = nullptr;
+  services.CreateDialogForm = nullptr;
 }
