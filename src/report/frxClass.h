@@ -696,6 +696,17 @@ class TfrxReport : public TfrxComponent {
   TStringList FSysVariables;
   TfsScript* FSavedParentScript = nullptr;
   bool FParentScriptSaved = false;
+  // The declarations AddFunction gave, for a template's script to take as well.
+  struct TUserFunction {
+    String Syntax, Category, Description;
+  };
+  std::vector<TUserFunction> FUserFunctions;
+  void AddUserFunction(TfsScript& script, const TUserFunction& function);
+  // Gives `script` this report's user functions (again, in place of earlier copies).
+  void LendUserFunctions(TfsScript& script);
+  // Prepares the template's script, with this report's user functions, for this script to
+  // call into; false with the error in Errors when it does not compile.
+  bool PrepareTemplateScript(TfrxReport* activeReport);
   // Report variables whose values are being evaluated, in upper case: a name met again is a
   // circular reference.
   std::vector<String> FVariablesInCalc;

@@ -213,16 +213,28 @@ void TfrxReport::AddFunction(const String& funcName, const String& category,
                              const String& description) {
   // The declaration's types come from the binding modules.
   FScript->AddRTTI();
-  const TfsAddedBy saved = FScript->AddedBy();
-  FScript->SetAddedBy(kUserFunctions);
+  TUserFunction function{funcName, category, description};
+  AddUserFunction(*FScript, function);
+  FUserFunctions.push_back(std::move(function));
+}
+
+void TfrxReport::LendUserFunctions(TfsScript& script) {
+  script.AddRTTI();
+  script.RemoveItems(kUserFunctions);
+  for (const TUserFunction& function : FUserFunctions) AddUserFunction(script, function);
+}
+
+void TfrxReport::AddUserFunction(TfsScript& script, const TUserFunction& function) {
+  const TfsAddedBy saved = script.AddedBy();
+  script.SetAddedBy(kUserFunctions);
   try {
-    FScript->AddMethod(funcName, TfsCallMethodEvent(this, &TfrxReport::CallUserFunction), category,
-                       description);
+    script.AddMethod(function.Syntax, TfsCallMethodEvent(this, &TfrxReport::CallUserFunction),
+                     function.Category, function.Description);
   } catch (...) {
-    FScript->SetAddedBy(saved);
+    script.SetAddedBy(saved);
     throw;
   }
-  FScript->SetAddedBy(saved);
+  script.SetAddedBy(saved);
 }
 
 Variant TfrxReport::CallUserFunction(TObject*, TClass, const String& methodName, Variant& params) {

@@ -219,6 +219,8 @@ bool TfrxReport::PrepareScript(TfrxReport* activeReport) {
     FParentScriptSaved = true;
   }
   TfrxReport* active = activeReport != nullptr ? activeReport : this;
+  // The template's script, prepared for the same report, is the parent this script calls into.
+  if (FParentReportObject != nullptr && !PrepareTemplateScript(active)) return false;
 
   FExpressionCache->Clear();
   FExpressionCache->SetScriptLanguage(FScriptLanguage);
@@ -233,7 +235,8 @@ bool TfrxReport::PrepareScript(TfrxReport* activeReport) {
   } guard{FScript.get()};
   FScript->SetAddedBy(active);
   FScript->SetMainProg(true);
-  FScript->SetParent(FSavedParentScript);
+  FScript->SetParent(FParentReportObject != nullptr ? FParentReportObject->FScript.get()
+                                                    : FSavedParentScript);
 
   const std::vector<TfrxComponent*> objects = AllObjects();
   for (TfrxComponent* own : objects) {
@@ -273,6 +276,19 @@ bool TfrxReport::PrepareScript(TfrxReport* activeReport) {
   if (FScript->Compile()) return true;
   FErrors.Add(Format(ReportResources().Get(u"clScrError"),
                      {FScript->ErrorPos(), FScript->ErrorMsg()}));
+  return false;
+}
+
+bool TfrxReport::PrepareTemplateScript(TfrxReport* activeReport) {
+  TfrxReport& parent = *FParentReportObject;
+  parent.FSavedParentScript = FSavedParentScript;
+  parent.FParentScriptSaved = true;
+  // Their calls still reach this report's handler.
+  LendUserFunctions(*parent.FScript);
+  if (parent.PrepareScript(activeReport)) return true;
+  FErrors.Add(Format(ReportResources().Get(u"clScrError"),
+                     {u"Parent report: " + FParentReport + u" Line: " + parent.FScript->ErrorPos(),
+                      parent.FScript->ErrorMsg()}));
   return false;
 }
 

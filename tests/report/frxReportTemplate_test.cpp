@@ -201,3 +201,58 @@ TEST_F(TemplateFixture, CancellingTheDuplicateQuestionLeavesTheReportAsItWas) {
 }
 
 }  // namespace
+
+namespace {
+
+// A template whose title band is empty and whose script holds `script`.
+void SaveScriptTemplate(const String& fileName, const String& script) {
+  TfrxReport base(nullptr);
+  auto* page = Make<TfrxReportPage>(&base, u"Page1");
+  Make<TfrxReportTitle>(page, u"Title1")->SetBounds(0, 0, 700, 20);
+  base.ScriptText().SetText(script);
+  base.SaveToFile(fileName);
+}
+
+// A report over that template whose memo on the template's title shows `text`.
+void FillOverTemplate(TfrxReport& report, const String& folder, const String& text) {
+  report.SetFileName(folder + u"child.fr3");
+  report.SetParentReport(u"base.fr3");
+  auto* memo = Make<TfrxMemoView>(report.FindObject(u"Title1"), u"Greeting");
+  memo->SetBounds(0, 0, 300, 20);
+  memo->SetText(text);
+  report.ScriptText().SetText(u"begin\r\nend.");
+}
+
+}  // namespace
+
+TEST_F(TemplateFixture, AReportCallsTheProceduresOfItsTemplatesScript) {
+  // The template's function calls a function the inheriting report adds.
+  SaveScriptTemplate(Dir / u"base.fr3",
+                     u"function TemplateGreeting: String;\r\nbegin\r\n"
+                     u"  Result := 'Office ' + OfficeCode;\r\nend;\r\n\r\nbegin\r\nend.");
+  TfrxReport report(nullptr);
+  FillOverTemplate(report, Dir.Path(), u"[TemplateGreeting]");
+  report.AddFunction(u"function OfficeCode: String");
+  struct TOffice : TObject {
+    Variant Code(const String& name, Variant&) {
+      return name == u"OFFICECODE" ? Variant(u"16000") : Variant();
+    }
+  } office;
+  report.OnUserFunction = TfrxUserFunctionEvent(&office, &TOffice::Code);
+  ASSERT_TRUE(report.PrepareReport()) << StringToUtf8(report.Errors().Text());
+  ASSERT_EQ(report.PreviewPages()->Count(), 1);
+  auto* memo =
+      dynamic_cast<TfrxMemoView*>(report.PreviewPages()->GetPage(0)->FindObject(u"Greeting"));
+  ASSERT_NE(memo, nullptr);
+  EXPECT_EQ(Trim(memo->Text()), u"Office 16000");
+}
+
+TEST_F(TemplateFixture, AnErrorInTheTemplatesScriptNamesTheTemplate) {
+  SaveScriptTemplate(Dir / u"base.fr3", u"begin\r\n  x := ;\r\nend.");
+  TfrxReport report(nullptr);
+  report.EngineOptions().NewSilentMode = simSilent;
+  FillOverTemplate(report, Dir.Path(), u"text");
+  EXPECT_FALSE(report.PrepareReport());
+  EXPECT_NE(report.Errors().Text().find(u"Parent report: base.fr3 Line: 2:"), String::npos)
+      << StringToUtf8(report.Errors().Text());
+}
