@@ -22,7 +22,23 @@ TCustomImageList::TCustomImageList(TComponent* owner, int width, int height)
     : TComponent(owner), FWidth(width), FHeight(height) {}
 
 TCustomImageList::~TCustomImageList() {
+  for (TChangeLink* link : FChangeLinks) link->Sender = nullptr;
   if (FHandle != nullptr && !FShareImages) ::ImageList_Destroy(FHandle);
+}
+
+TChangeLink::~TChangeLink() {
+  if (Sender != nullptr) Sender->UnRegisterChanges(this);
+}
+
+void TCustomImageList::RegisterChanges(TChangeLink* link) {
+  link->Sender = this;
+  if (std::find(FChangeLinks.begin(), FChangeLinks.end(), link) == FChangeLinks.end())
+    FChangeLinks.push_back(link);
+}
+
+void TCustomImageList::UnRegisterChanges(TChangeLink* link) {
+  std::erase(FChangeLinks, link);
+  if (link->Sender == this) link->Sender = nullptr;
 }
 
 void TCustomImageList::SetWidth(int value) {
@@ -190,7 +206,14 @@ void TCustomImageList::DoDraw(int index, TCanvas& canvas, int x, int y, UINT sty
                      style);
 }
 
-void TCustomImageList::Change() { OnChange(this); }
+void TCustomImageList::Change() {
+  OnChange(this);
+  // A listener may leave the list while it hears of the change.
+  const std::vector<TChangeLink*> links = FChangeLinks;
+  for (TChangeLink* link : links)
+    if (std::find(FChangeLinks.begin(), FChangeLinks.end(), link) != FChangeLinks.end())
+      link->OnChange(this);
+}
 
 void TCustomImageList::DefineProperties(TFiler& filer) {
   TComponent::DefineProperties(filer);

@@ -3,6 +3,8 @@
 // first needed and may be handed in (a shared list is never destroyed by the object).
 #pragma once
 
+#include <vector>
+
 #include "base/component.h"
 #include "base/graphtypes.h"
 #include "ui/win32.h"
@@ -10,6 +12,21 @@
 class TBitmap;
 class TCanvas;
 class TStream;
+
+class TCustomImageList;
+
+// One listener of an image list's changes beside its owner's OnChange (a control showing its
+// pictures); it leaves the list's listeners when it goes, and the list lets go of it when the
+// list goes first.
+class TChangeLink {
+ public:
+  TChangeLink() = default;
+  ~TChangeLink();
+  TChangeLink(const TChangeLink&) = delete;
+  TChangeLink& operator=(const TChangeLink&) = delete;
+  TCustomImageList* Sender = nullptr;
+  TNotifyEvent OnChange;
+};
 
 VELMORA_ENUM(TImageType, itImage, itMask);
 VELMORA_ENUM(TDrawingStyle, dsFocus, dsSelected, dsNormal, dsTransparent);
@@ -70,9 +87,11 @@ class TCustomImageList : public TComponent {
   // The picture at `index` with its top left at (x, y), leaving its masked pixels out.
   void Draw(TCanvas& canvas, int x, int y, int index, bool enabled = true);
 
-  // Raised after the pictures or the size changed.
+  // Raised after the pictures or the size changed, then to every registered link.
   TNotifyEvent OnChange;
   virtual void Change();
+  void RegisterChanges(TChangeLink* link);
+  void UnRegisterChanges(TChangeLink* link);
 
  protected:
   // What Draw does; `style` is the system's ILD_ drawing style of DrawingStyle and ImageType.
@@ -96,6 +115,7 @@ class TCustomImageList : public TComponent {
  private:
   int FWidth;
   int FHeight;
+  std::vector<TChangeLink*> FChangeLinks;
   bool FShareImages = false;
   bool FMasked = true;
   TImageType FImageType = itImage;

@@ -519,11 +519,23 @@ void TsTitleBar::Loaded() {
 }
 
 void TsTitleBar::SetImages(TCustomImageList* value) {
-  if (FImages != nullptr) FImages->RemoveFreeNotification(this);
+  if (FImages != nullptr) {
+    FImages->UnRegisterChanges(&FImageChangeLink);
+    FImages->RemoveFreeNotification(this);
+  }
   FImages = value;
-  if (FImages != nullptr) FImages->FreeNotification(this);
+  FImageChangeLink.OnChange = TNotifyEvent(this, &TsTitleBar::ImageListChange);
+  if (FImages != nullptr) {
+    FImages->RegisterChanges(&FImageChangeLink);
+    FImages->FreeNotification(this);
+  }
   UpdateAutoSized();
   CalcSizes();
+  Invalidate();
+}
+
+void TsTitleBar::ImageListChange(TObject*) {
+  UpdateAutoSized();
   Invalidate();
 }
 

@@ -16,6 +16,7 @@
 #include "skin/windows/titlebarlayout.h"
 #include "ui/bitmap.h"
 #include "ui/controls.h"
+#include "ui/imagelist.h"
 #include "ui/extctrls.h"
 #include "ui/stdctrls.h"
 
@@ -277,6 +278,8 @@ class TsTitleBar : public TComponent {
 
  private:
   void UpdateAutoSized();
+  // The pictures of Images changed: autosized items are measured again and the bar repainted.
+  void ImageListChange(TObject* sender);
 
   std::int32_t FLeftWidth = 0;
   std::int32_t FRightWidth = 0;
@@ -289,6 +292,7 @@ class TsTitleBar : public TComponent {
   bool FShowCaption = false;
   std::int32_t FRightSpacing = 0;
   TCustomImageList* FImages = nullptr;
+  TChangeLink FImageChangeLink;
   std::int32_t OldScaleValue = 100;
   std::unique_ptr<TBitmap> FDefaultMenuBtn;
 };

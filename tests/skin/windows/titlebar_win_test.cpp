@@ -1,5 +1,6 @@
 // The title bar on a skinned form: items measured with the real fonts, tab groups, drop-down
 // menus, the section each item is painted with, and the looks painted into the window image.
+#include "ui/imagelist.h"
 #include "ui/win32.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +130,29 @@ TEST_F(TitleBarTest, ItemsAreMeasuredFromGlyphCaptionAndTheMarlettArrow) {
   EXPECT_EQ(button->FontData()->Font()->Height(), -24);
   EXPECT_EQ(button->Spacing(), 8);
   EXPECT_GT(button->Width(), before + 20);
+}
+
+TEST_F(TitleBarTest, AutosizedItemsAreMeasuredAgainWhenTheirImageListChanges) {
+  TImageList images(form.get());
+  auto picture = TitleGlyph(16, 16, clRed);
+  images.Add(picture.get(), nullptr);
+  bar->SetImages(&images);
+  TacTitleBarItem* item = AddItem(bsButton);
+  item->SetIntValue(1, 0);  // ImageIndex
+  item->UpdateSize(false);
+  ASSERT_EQ(item->ContentSize(), (TSize{16, 16}));
+  // A new size empties the list, and its pictures come again at that size.
+  images.SetWidth(24);
+  EXPECT_EQ(item->ContentSize(), (TSize{0, 0}));
+  auto wider = TitleGlyph(24, 16, clRed);
+  images.Add(wider.get(), nullptr);
+  EXPECT_EQ(item->ContentSize(), (TSize{24, 16}));
+  {
+    TImageList gone(nullptr);
+    bar->SetImages(&gone);
+  }
+  EXPECT_EQ(bar->Images(), nullptr) << "a list that goes first leaves the bar";
+  images.Add(wider.get(), nullptr);  // no longer the bar's: nothing is measured
 }
 
 TEST_F(TitleBarTest, TabsOfAGroupReleaseEachOtherAndTabsOutsideGroupsTouchNone) {
