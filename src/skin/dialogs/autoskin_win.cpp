@@ -292,14 +292,18 @@ void InvalidateAutoProviders() {
 
 std::int32_t CountVisibleSkinnedDialogs() {
   PurgeClosedProviders();
-  std::int32_t count = 0;
+  return static_cast<std::int32_t>(VisibleSkinnedDialogs().size());
+}
+
+std::vector<HWND> VisibleSkinnedDialogs() {
+  std::vector<HWND> dialogs;
   for (const std::unique_ptr<TObject>& slot : ProviderList) {
     auto* provider = dynamic_cast<TacProvider*>(slot.get());
-    if (provider != nullptr && provider->ListSW != nullptr &&
+    if (provider != nullptr && provider->ListSW != nullptr && !provider->ListSW->Destroyed &&
         ::IsWindowVisible(provider->ListSW->CtrlHandle) != FALSE)
-      ++count;
+      dialogs.push_back(provider->ListSW->CtrlHandle);
   }
-  return count;
+  return dialogs;
 }
 
 TacProvider* FindAutoProvider(HWND wnd) {
@@ -424,6 +428,7 @@ void RegisterSkinDialogsStartup() {
         SkinLayerRoutines().AutoSkinWindow = [](HWND wnd, const String&) { AutoSkinWindow(wnd); };
         SkinLayerRoutines().PurgeClosedProviders = PurgeClosedProviders;
         SkinLayerRoutines().InvalidateAutoProviders = InvalidateAutoProviders;
+        SkinLayerRoutines().VisibleSkinnedDialogs = VisibleSkinnedDialogs;
       },
       [] {
         FreeMenuWndHandlers();
@@ -433,5 +438,6 @@ void RegisterSkinDialogsStartup() {
         SkinLayerRoutines().PurgeClosedProviders = DefaultSkinLayerRoutines().PurgeClosedProviders;
         SkinLayerRoutines().InvalidateAutoProviders =
             DefaultSkinLayerRoutines().InvalidateAutoProviders;
+        SkinLayerRoutines().VisibleSkinnedDialogs = DefaultSkinLayerRoutines().VisibleSkinnedDialogs;
       });
 }

@@ -52,6 +52,8 @@ void InvalidateAutoProviders();
 // Frees the providers whose dialog went, and form providers (their forms stay skinned).
 void PurgeClosedProviders();
 std::int32_t CountVisibleSkinnedDialogs();
+// The windows of the visible dialogs that have a dialog handler.
+std::vector<HWND> VisibleSkinnedDialogs();
 TacProvider* FindAutoProvider(HWND wnd);
 TCustomForm* FindFormByHandle(HWND wnd);
 // Depth first over the child windows; lowerClass in lower case.

@@ -260,6 +260,9 @@ struct TSkinLayerRoutines {
   // Every window the automatic skinning serves repaints (a form with extended borders ended a
   // move or size over them).
   std::function<void()> InvalidateAutoProviders;
+  // The windows of the system dialogs skinned automatically that are visible now, which skin
+  // changes reach as they reach the forms.
+  std::function<std::vector<HWND>()> VisibleSkinnedDialogs;
 
   // What skin/controls asks of skin/windows.
   std::function<bool(TsCommonData* data)> SkinDataOfProvider;

@@ -100,6 +100,7 @@ TSkinLayerRoutines DefaultSkinLayerRoutines() {
   t.AutoSkinWindow = [](HWND, const String&) {};
   t.PurgeClosedProviders = [] {};
   t.InvalidateAutoProviders = [] {};
+  t.VisibleSkinnedDialogs = [] { return std::vector<HWND>(); };
   t.SkinDataOfProvider = [](TsCommonData*) { return false; };
   t.SkinDataOfFrameAdapter = [](TsCommonData*) { return false; };
   t.SkinPopupMenuOf = [](TControl*) {};

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "base/strutils.h"
+#include "skin/engine/enginestartup.h"
 #include "skin/engine/seam.h"
 #include "skin/engine/skincommands.h"
 #include "skin/engine/skinforms.h"
@@ -62,6 +63,8 @@ void TsSkinManager::RepaintForms(bool doLockForms) {
   } else {
     BroadcastToForms(refresh);
   }
+  for (HWND dialog : SkinLayerRoutines().VisibleSkinnedDialogs())
+    ::RedrawWindow(dialog, nullptr, nullptr, RDW_FRAME | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
 }
 
 void TsSkinManager::UpdateSkin(bool repaint) {
@@ -133,6 +136,7 @@ void TsSkinManager::SetActive(bool value) {
 void TsSkinManager::Loaded() {
   TComponent::Loaded();
   const bool wasActive = CommonSkinData.Active;
+  if (FOptions->ScaleMode() != smOldMode && SetProcessDPIAwareProc != nullptr) SetProcessDPIAwareProc();
   if (FSkinDirectory.empty()) FSkinDirectory = u"c:\\Skins";
   if (FMenuSupport && FMenuSupport->IcoLineSkin().empty()) FMenuSupport->SetIcoLineSkin(u"ICOLINE");
   SyncThirdPartyLists(false);
@@ -141,6 +145,13 @@ void TsSkinManager::Loaded() {
   SkinListController->UpdateData(true);
   SkinListController->SendSkinChanged();
   if (CommonSkinData.Active && !wasActive && !ComponentState().Contains(csDesigning)) OnActivate(this);
+}
+
+void TsSkinManager::SetSkinnedPopups(bool value) {
+  FSkinnedPopups = value;
+  // Menus already made take the skin when it is switched on; switching off leaves them be.
+  if (value && IsDefault() && !ComponentState().Contains(csDesigning) && FSkinableMenus)
+    FSkinableMenus->UpdateMenus();
 }
 
 void OptionsChanged(TsSkinManager* manager, TacOptionsChange change) {

@@ -151,6 +151,8 @@ void BroadcastToForms(TMessage& message) {
 void BroadcastToSkinnedForms(TMessage& message) {
   for (TCustomForm* form : std::vector<TCustomForm*>(TheSkinnedForms))
     if (form != nullptr && !form->ComponentState().Contains(csDestroying)) SendToForm(form, message);
+  for (HWND dialog : SkinLayerRoutines().VisibleSkinnedDialogs())
+    ::SendMessageW(dialog, message.Msg, message.WParam, message.LParam);
 }
 
 bool ApplicationMinimized() {

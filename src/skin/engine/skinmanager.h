@@ -110,7 +110,7 @@ class TsSkinManager : public TComponent, public TacSkinContent {
   // raising OnBeforeChange, OnSkinLoading, OnActivate and OnAfterChange.
   void SetSkinName(const String& value);
   bool SkinnedPopups() const { return FSkinnedPopups; }
-  void SetSkinnedPopups(bool value) { FSkinnedPopups = value; }
+  void SetSkinnedPopups(bool value);
   TacSkinningRules SkinningRules() const { return FSkinningRules; }
   void SetSkinningRules(TacSkinningRules value) {
     FSkinningRules = value;

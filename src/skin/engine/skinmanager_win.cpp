@@ -83,6 +83,9 @@ TsSkinManager::TsSkinManager(TComponent* owner) : TComponent(owner) {
 }
 
 TsSkinManager::~TsSkinManager() {
+  // Every form and control is told the skin is gone while the skin data still exists, so that
+  // none keeps painting with a skin that no longer does.
+  if (CommonSkinData.Active) SetActive(false);
   UnInstallHook();
   FActive = false;
   FExtendedBorders = false;

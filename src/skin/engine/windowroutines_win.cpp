@@ -78,10 +78,14 @@ void BroadcastToChildControls(TWinControl* control, TMessage& message) {
     TControl* child = control->Controls(i);
     if (child->ComponentState().Contains(csDestroying)) return;
     auto win = dynamic_cast<TWinControl*>(child);
-    if (win != nullptr && win->HandleAllocated())
+    if (win != nullptr && win->HandleAllocated()) {
       message.Result = DeliverWindowMessage(win->Handle(), message.Msg, message.WParam, message.LParam);
-    else
+      // A skinned child passes the message on to its own children; a plain container cannot,
+      // so its children would miss a skin change.
+      if (!IsWindowSkinned(win->Handle())) BroadcastToChildControls(win, message);
+    } else {
       message.Result = child->Perform(message.Msg, message.WParam, message.LParam);
+    }
   }
 }
 

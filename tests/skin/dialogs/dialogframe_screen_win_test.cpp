@@ -35,6 +35,21 @@ bool InAnyRect(const std::vector<TRect>& rects, int x, int y) {
   return false;
 }
 
+// Pixels of the frame bands that differ between the capture and the cache.
+std::int64_t FrameDifferences(TacDialogWnd& dlg, const TPixelView& screen) {
+  const TPixelView cache = PixelViewOf(*dlg.SkinData->FCacheBmp);
+  if (screen.Width != cache.Width || screen.Height != cache.Height) return -1;
+  const int header = dlg.HeaderHeight(), side = dlg.BorderWidth(true), bottom = dlg.BorderHeight();
+  std::int64_t differing = 0;
+  for (int y = 0; y < cache.Height; ++y)
+    for (int x = 0; x < cache.Width; ++x) {
+      const bool band = y < header || x < side || x >= cache.Width - side || y >= cache.Height - bottom;
+      if (!band || InAnyRect(dlg.ArOR, x, y)) continue;
+      if ((screen.Pixel(x, y) & 0xFFFFFFu) != (cache.Pixel(x, y) & 0xFFFFFFu)) ++differing;
+    }
+  return differing;
+}
+
 TEST(DialogFrameScreen, TheFrameOnTheScreenIsTheFrameOfTheCache) {
   TUiHarness harness;
   std::unique_ptr<TsSkinManager> manager = CounterSkinManager();
@@ -54,24 +69,55 @@ TEST(DialogFrameScreen, TheFrameOnTheScreenIsTheFrameOfTheCache) {
   for (int attempt = 0; attempt < 5 && differing != 0; ++attempt) {
     ASSERT_TRUE(CaptureRaisedWindow(wnd, shot));
     std::unique_ptr<TBitmap> shotBitmap = ReadCapture(shot);
-    const TPixelView screen = PixelViewOf(*shotBitmap);
-    const TPixelView cache = PixelViewOf(*dlg.SkinData->FCacheBmp);
-    ASSERT_EQ(screen.Width, cache.Width);
-    ASSERT_EQ(screen.Height, cache.Height);
-    const int header = dlg.HeaderHeight();
-    const int side = dlg.BorderWidth(true);
-    const int bottom = dlg.BorderHeight();
-    differing = 0;
-    for (int y = 0; y < cache.Height; ++y)
-      for (int x = 0; x < cache.Width; ++x) {
-        const bool band = y < header || x < side || x >= cache.Width - side ||
-                          y >= cache.Height - bottom;
-        if (!band || InAnyRect(dlg.ArOR, x, y)) continue;
-        if ((screen.Pixel(x, y) & 0xFFFFFFu) != (cache.Pixel(x, y) & 0xFFFFFFu)) ++differing;
-      }
+    differing = FrameDifferences(dlg, PixelViewOf(*shotBitmap));
+    ASSERT_GE(differing, 0) << "the capture has the cache's size";
   }
   EXPECT_EQ(differing, 0);
   ::DestroyWindow(wnd);
+  PurgeClosedProviders();
+}
+
+TEST(DialogFrameScreen, AMessageBoxOpenDuringASkinChangeShowsTheNewSkinsFrame) {
+  TUiHarness harness;
+  std::unique_ptr<TsSkinManager> manager = CounterSkinManager();
+  manager->Effects()->AllowGlowing = false;
+  const String shot = TempFileName(u"skin_box_change.png");
+  bool skinned = false;
+  std::int32_t sectionBefore = -1, sectionAfter = -1, expectedAfter = -1;
+  std::int64_t changedFromBefore = 0, differing = -1;
+  harness.Post([&] {
+    HWND box = ::FindWindowW(L"#32770", L"Change");
+    TacProvider* provider = box != nullptr ? FindAutoProvider(box) : nullptr;
+    if (provider != nullptr && provider->ListSW != nullptr) {
+      skinned = true;
+      TacDialogWnd& dlg = *provider->ListSW;
+      sectionBefore = dlg.SkinData->SkinIndex;
+      std::unique_ptr<TBitmap> before;
+      if (CaptureRaisedWindow(box, shot)) before = ReadCapture(shot);
+      manager->SetSkinName(u"Flat");
+      sectionAfter = dlg.SkinData->SkinIndex;
+      expectedAfter = manager->GetSkinIndex(dlg.SkinData->SkinSection());
+      for (int attempt = 0; attempt < 5 && differing != 0; ++attempt) {
+        if (!CaptureRaisedWindow(box, shot)) continue;
+        std::unique_ptr<TBitmap> after = ReadCapture(shot);
+        differing = FrameDifferences(dlg, PixelViewOf(*after));
+        if (before != nullptr && differing == 0) {
+          const TPixelView a = PixelViewOf(*after), b = PixelViewOf(*before);
+          changedFromBefore = 0;
+          for (int y = 0; y < std::min(a.Height, b.Height); ++y)
+            for (int x = 0; x < std::min(a.Width, b.Width); ++x)
+              if ((a.Pixel(x, y) & 0xFFFFFFu) != (b.Pixel(x, y) & 0xFFFFFFu)) ++changedFromBefore;
+        }
+      }
+    }
+    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+  });
+  EXPECT_EQ(::MessageBoxW(nullptr, L"Carnet", L"Change", MB_OK), IDOK);
+  ASSERT_TRUE(skinned);
+  EXPECT_EQ(manager->SkinName(), u"Flat");
+  EXPECT_EQ(sectionAfter, expectedAfter) << "the box re-read its section (before: " << sectionBefore << ")";
+  EXPECT_EQ(differing, 0) << "the screen shows the box's frame as painted for the new skin";
+  EXPECT_GT(changedFromBefore, 100) << "and that frame is not the old skin's";
   PurgeClosedProviders();
 }
 

@@ -167,6 +167,20 @@ TEST_F(SkinState, BroadcastStopsAtAChildBeingDestroyed) {
   EXPECT_EQ(CountOf(SKINCMD_SETBGCHANGED), 1) << "the button only";
 }
 
+TEST_F(SkinState, BroadcastReachesControlsInsideAPlainContainerButNotASkinnedOne) {
+  editControl->SetParent(panelControl);
+  TMessage message{SM_SKINCMD, SkinCommandWParam(SKINCMD_SETBGCHANGED, 1), 0, 0};
+  commands.clear();
+  BroadcastToChildControls(form.get(), message);
+  EXPECT_EQ(CountOf(SKINCMD_SETBGCHANGED), 5) << "the edit inside the panel too";
+  // A skinned panel tells its own children.
+  TsCommonData panel(panelControl, false);
+  ASSERT_TRUE(IsWindowSkinned(panelControl->Handle()));
+  commands.clear();
+  BroadcastToChildControls(form.get(), message);
+  EXPECT_EQ(CountOf(SKINCMD_SETBGCHANGED), 4) << "the edit is left to the panel";
+}
+
 TEST_F(SkinState, WhatLiesUnderTheMouse) {
   form->Show();
   POINT centre{40, 12};

@@ -64,6 +64,7 @@ struct TEventLog : TObject {
   void Loading(TObject*) { Events.push_back("SkinLoading"); }
   void Activate(TObject*) { Events.push_back("Activate"); }
   void After(TObject*) { Events.push_back("AfterChange"); }
+  void Deactivate(TObject*) { Events.push_back("Deactivate"); }
   void Watch(TsSkinManager& m) {
     m.OnBeforeChange = TNotifyEvent(this, &TEventLog::Before);
     m.OnSkinLoading = TNotifyEvent(this, &TEventLog::Loading);
@@ -319,6 +320,37 @@ TEST(SkinLoading, ANewSkinReachesEveryFormAndControlOnce) {
   EXPECT_EQ(plain->Commands[SKINCMD_SKINREMOVED], 1);
   EXPECT_EQ(panel->Commands[SKINCMD_SKINREMOVED], 1);
   EXPECT_TRUE(manager.ma.empty());
+  RemoveSkinnedForm(listed);
+  delete listed;
+  delete plain;
+}
+
+TEST(SkinLoading, FreeingAnActiveManagerRemovesTheSkinFromEveryForm) {
+  TRecordingDialogs dialogs;
+  TDialogServiceOverride guard(dialogs);
+  auto* plain = new TCountingForm(Application);
+  auto* listed = new TCountingForm(Application);
+  listed->Skinned = true;
+  auto* panel = new TCountingPanel(plain);
+  panel->SetParent(plain);
+  plain->HandleNeeded();
+  listed->HandleNeeded();
+  AddSkinnedForm(listed);
+  TEventLog log;
+  {
+    TsSkinManager manager(nullptr);
+    manager.SetSkinDirectory(SkinsDir());
+    manager.SetSkinName(u"Flat");
+    ASSERT_TRUE(manager.CommonSkinData.Active);
+    manager.OnDeactivate = TNotifyEvent(&log, &TEventLog::Deactivate);
+  }
+  EXPECT_EQ(plain->Commands[SKINCMD_SKINREMOVED], 1);
+  EXPECT_EQ(listed->Commands[SKINCMD_SKINREMOVED], 1);
+  EXPECT_EQ(panel->Commands[SKINCMD_SKINREMOVED], 1);
+  EXPECT_EQ(log.Events, std::vector<std::string>{"Deactivate"});
+  // A manager freed without a skin tells nobody.
+  { TsSkinManager idle(nullptr); }
+  EXPECT_EQ(plain->Commands[SKINCMD_SKINREMOVED], 1);
   RemoveSkinnedForm(listed);
   delete listed;
   delete plain;

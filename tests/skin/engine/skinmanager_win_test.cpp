@@ -11,6 +11,8 @@
 #include "base/registry_win.h"
 #include "base/streams.h"
 #include "base/textform.h"
+#include "skin/engine/enginestartup.h"
+#include "skin/engine/seam.h"
 #include "skin/engine/skinconvertor.h"
 #include "skin/graphics/glyphs.h"
 #include "skin/graphics/system_win.h"
@@ -228,6 +230,60 @@ TEST(SkinManager, VersionNoticesAndLoadErrorsShowWithStandardDialogsUnskinned) {
   EXPECT_TRUE(manager.SkinningRules().Contains(srStdDialogs));
   EXPECT_TRUE(manager.Options()->GetBoolOption(TacOptions::ChangeSysColors));
   manager.Options()->SetBoolOption(TacOptions::ChangeSysColors, false);
+}
+
+int DpiAwareCalls = 0;
+BOOL WINAPI CountDpiAware() {
+  ++DpiAwareCalls;
+  return TRUE;
+}
+
+TEST(SkinManager, LoadedMakesTheProcessDpiAwareUnlessTheOldScaleMode) {
+  const auto saved = SetProcessDPIAwareProc;
+  SetProcessDPIAwareProc = CountDpiAware;
+  for (TacScaleMode mode : {smOldMode, sm100, smAuto}) {
+    TsSkinManager manager(nullptr);
+    manager.Options()->SetScaleMode(mode);
+    DpiAwareCalls = 0;
+    manager.Loaded();
+    EXPECT_EQ(DpiAwareCalls, mode == smOldMode ? 0 : 1) << mode;
+  }
+  SetProcessDPIAwareProc = nullptr;
+  TsSkinManager missing(nullptr);
+  missing.Options()->SetScaleMode(sm100);
+  missing.Loaded();  // a system without the entry point
+  SetProcessDPIAwareProc = saved;
+}
+
+// A menu painter that counts how often it is asked to update the menus.
+class TCountingMenus : public TacMenusBase {
+ public:
+  static inline int Updates = 0;
+  void InitItems(bool) override {}
+  void UpdateMenus() override { ++Updates; }
+  void HookPopupMenu(TObject*, bool) override {}
+  TacMenuInfo GetMenuInfo(TObject*, std::int32_t, std::int32_t, TCanvas*, HWND) override { return {}; }
+  void DrawWndBorder(HWND, TBitmap*) override {}
+};
+
+TEST(SkinManager, SkinnedPopupsSwitchedOnUpdatesTheDefaultManagersMenus) {
+  TSkinLayerRoutines& layers = SkinLayerRoutines();
+  const auto saved = layers.CreateSkinableMenus;
+  layers.CreateSkinableMenus = [](TsSkinManager*) { return std::unique_ptr<TacMenusBase>(new TCountingMenus); };
+  {
+    TsSkinManager manager(nullptr);
+    TsSkinManager other(nullptr);
+    ASSERT_TRUE(manager.IsDefault());
+    TCountingMenus::Updates = 0;
+    manager.SetSkinnedPopups(false);
+    EXPECT_EQ(TCountingMenus::Updates, 0) << "switching off only stores the value";
+    EXPECT_FALSE(manager.SkinnedPopups());
+    manager.SetSkinnedPopups(true);
+    EXPECT_EQ(TCountingMenus::Updates, 1);
+    other.SetSkinnedPopups(true);
+    EXPECT_EQ(TCountingMenus::Updates, 1) << "only the default manager's menus";
+  }
+  layers.CreateSkinableMenus = saved;
 }
 
 TEST(SkinLayerRoutines, WithoutUpperLayersNoSkinnedWindowExists) {

@@ -153,10 +153,13 @@ TEST_F(SkinnedMenus, HookingKeepsForeignHandlersAndFollowsSkinnedPopups) {
     EXPECT_EQ(static_cast<bool>(nested->OnMeasureItem), c.Hooked);
   }
 
-  // Every menu owned under the application is switched with the skin.
+  // Every menu owned under the application is switched with the skin; switching skinned popups
+  // on updates the menus of an active skin at once.
+  menus()->SetActive(false);
   auto* owned = new TPopupMenu(Application);
   TMenuItem* ownedItem = Add(*owned, u"Owned");
   manager->SetSkinnedPopups(true);
+  EXPECT_TRUE(owned->OwnerDraw());
   menus()->SetActive(true);
   EXPECT_TRUE(owned->OwnerDraw());
   EXPECT_TRUE(static_cast<bool>(ownedItem->OnMeasureItem));
