@@ -1,6 +1,7 @@
 // Row conversion, gamma and palettes of the colour manager.
 #include "base/colormanager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -35,9 +36,55 @@ void ForMaskedPixels(std::uint32_t count, std::uint8_t mask, Convert convert) {
   }
 }
 
+// The samples of a source row, interleaved (one pointer) or in planes (one pointer a sample, each
+// advancing one sample a pixel). 16-bit samples are read in the machine's order and swapped when
+// asked.
+class TSourceSamples {
+ public:
+  TSourceSamples(std::span<const Byte* const> sources, std::size_t samplesPerPixel,
+                 std::size_t bytesPerSample, bool swap)
+      : FPlanar(sources.size() > 1), FPlanes(std::min<std::size_t>(sources.size(), 4)),
+        FStep(FPlanar ? bytesPerSample : samplesPerPixel * bytesPerSample), FBytes(bytesPerSample),
+        FSwap(swap) {
+    std::copy_n(sources.begin(), FPlanes, FAt.begin());
+  }
+  std::uint32_t operator[](std::size_t sample) const {
+    const Byte* p = FPlanar ? FAt[std::min(sample, FPlanes - 1)] : FAt[0] + sample * FBytes;
+    if (FBytes == 1) return p[0];
+    std::uint32_t v = 0;
+    std::memcpy(&v, p, 2);
+    return FSwap ? Swap16(v) : v;
+  }
+  void Next() {
+    for (std::size_t i = 0; i < (FPlanar ? FPlanes : 1); ++i) FAt[i] += FStep;
+  }
+
+ private:
+  bool FPlanar;
+  std::size_t FPlanes;
+  std::size_t FStep;
+  std::size_t FBytes;
+  bool FSwap;
+  std::array<const Byte*, 4> FAt{};
+};
+
+Byte ClampByte(double v) { return static_cast<Byte>(std::clamp(v, 0.0, 255.0)); }
+Byte ClampByte(std::int32_t v) { return static_cast<Byte>(std::clamp(v, 0, 255)); }
+
+// Packed samples of 1 to 8 bits, most significant bit first: the sample at a bit position
+// written, the other bits of its byte kept.
+void PutPacked(Byte* target, std::size_t targetBit, unsigned bits, std::uint32_t value) {
+  const std::uint32_t max = (1u << bits) - 1;
+  const unsigned shift = 8 - bits - targetBit % 8;
+  Byte& b = target[targetBit / 8];
+  b = static_cast<Byte>((b & ~(max << shift)) | (value << shift));
+}
+
 }  // namespace
 
 TColorManager::TColorManager() { SetGamma(1.0f, 2.2f); }
+
+void TColorManager::Error(const String& message) const { throw EColorConversionError(message); }
 
 void TColorManager::SetSourceBitsPerSample(std::uint8_t value) {
   if (value == 0 || value > 16)
@@ -86,7 +133,10 @@ void TColorManager::ChooseRowConversion() {
   bool neither16 = FSourceBPS != 16 && FTargetBPS != 16;
   switch (FSourceScheme) {
     case csIndexed:
-      if (neither16) FRowConversion = TConversion::Packed;
+      if (FSourceBPS == 16 && FTargetBPS == 16) FRowConversion = TConversion::Index16Copy;
+      else if (FSourceBPS == 16) FRowConversion = TConversion::Index16Reduce;
+      else if (FTargetBPS == 16) FRowConversion = TConversion::Index16Expand;
+      else FRowConversion = TConversion::Packed;
       break;
     case csG:
       if (neither16 && FSourceBPS <= 8 && FTargetBPS <= 8)
@@ -103,22 +153,58 @@ void TColorManager::ChooseRowConversion() {
         FRowConversion = IsRgb(FSourceScheme) == IsRgb(FTargetScheme) ? TConversion::RgbOrder
                                                                       : TConversion::SwapRedBlue;
       break;
+    case csCMYK:
+      if (wide(FSourceBPS) && wide(FTargetBPS) && (IsRgb(FTargetScheme) || IsBgr(FTargetScheme)))
+        FRowConversion = TConversion::Cmyk;
+      break;
+    case csCIELab: case csYCbCr: case csPhotoYCC:
+      if (FSourceBPS != 8 || !wide(FTargetBPS) || !(IsRgb(FTargetScheme) || IsBgr(FTargetScheme))) break;
+      if (FSourceScheme == csCIELab) {
+        FRowConversion = TConversion::Lab;
+      } else {
+        if (FSourceScheme == csYCbCr) BuildChromaTables(128, 128);
+        else BuildChromaTables(137, 156);
+        FRowConversion = TConversion::YCbCr;
+      }
+      break;
     default:
       break;
   }
   FChanged = false;
 }
 
-void TColorManager::ConvertRow(const Byte* source, Byte* target, std::uint32_t count,
-                               std::uint8_t mask) {
+void TColorManager::BuildChromaTables(int crOffset, int cbOffset) {
+  const double r = FYCbCrCoefficients[0], g = FYCbCrCoefficients[1], b = FYCbCrCoefficients[2];
+  const double fr = 2 - 2 * r, fb = 2 - 2 * b;
+  for (auto* table : {&FCrToRedTable, &FCbToBlueTable, &FCrToGreenTable, &FCbToGreenTable})
+    table->assign(256, 0);
+  auto nearest = [](double v) { return static_cast<std::int32_t>(std::nearbyint(v)); };
+  for (int i = 0; i < 256; ++i) {
+    const double cr = i - crOffset, cb = i - cbOffset;
+    FCrToRedTable[static_cast<std::size_t>(i)] = nearest(fr * cr);
+    FCbToBlueTable[static_cast<std::size_t>(i)] = nearest(fb * cb);
+    FCrToGreenTable[static_cast<std::size_t>(i)] = nearest(-(r * fr / g * cr));
+    FCbToGreenTable[static_cast<std::size_t>(i)] = nearest(-(b * fb / g * cb));
+  }
+}
+
+void TColorManager::ConvertRow(std::span<const Byte* const> sources, Byte* target,
+                               std::uint32_t count, std::uint8_t mask) {
   if (FChanged) ChooseRowConversion();
+  if (sources.empty()) Error(u"Color conversion failed. Could not find a proper method.");
   switch (FRowConversion) {
-    case TConversion::Packed: ConvertPacked(source, target, count, mask); break;
-    case TConversion::Grey: ConvertGrey(source, target, count, mask); break;
+    case TConversion::Packed: ConvertPacked(sources[0], target, count, mask); break;
+    case TConversion::Grey: ConvertGrey(sources[0], target, count, mask); break;
     case TConversion::RgbOrder:
-    case TConversion::SwapRedBlue: ConvertRgb(source, target, count, mask); break;
+    case TConversion::SwapRedBlue: ConvertRgb(sources, target, count, mask); break;
+    case TConversion::Index16Copy:
+    case TConversion::Index16Reduce:
+    case TConversion::Index16Expand: ConvertIndex16(sources[0], target, count, mask); break;
+    case TConversion::Cmyk:
+    case TConversion::Lab:
+    case TConversion::YCbCr: ConvertToColor(sources, target, count, mask); break;
     case TConversion::None:
-      throw EColorConversionError(u"Color conversion failed. Could not find a proper method.");
+      Error(u"Color conversion failed. Could not find a proper method.");
   }
 }
 
@@ -135,10 +221,112 @@ void TColorManager::ConvertPacked(const Byte* source, Byte* target, std::uint32_
     std::uint32_t v = (source[sourceBit / 8] >> (8 - s - sourceBit % 8)) & sourceMax;
     sourceBit += s;
     v = v * targetMax / sourceMax;
-    std::size_t targetBit = static_cast<std::size_t>(i) * t;
-    unsigned shift = 8 - t - targetBit % 8;
-    Byte& b = target[targetBit / 8];
-    b = static_cast<Byte>((b & ~(targetMax << shift)) | (v << shift));
+    PutPacked(target, static_cast<std::size_t>(i) * t, t, v);
+  });
+}
+
+void TColorManager::ConvertIndex16(const Byte* source, Byte* target, std::uint32_t count,
+                                   std::uint8_t mask) const {
+  const bool swap = (FSourceOptions & coNeedByteSwap) != 0;
+  if (FRowConversion == TConversion::Index16Copy && !swap && mask == 0xFF) {
+    std::memcpy(target, source, static_cast<std::size_t>(count) * 2);
+    return;
+  }
+  auto put16 = [&](std::uint32_t i, std::uint32_t v) {
+    if (swap) v = Swap16(v);
+    std::memcpy(target + 2 * static_cast<std::size_t>(i), &v, 2);
+  };
+  if (FRowConversion == TConversion::Index16Expand) {
+    const unsigned s = FSourceBPS;
+    const std::uint32_t sourceMax = (1u << s) - 1;
+    std::size_t sourceBit = 0;
+    ForMaskedPixels(count, mask, [&](std::uint32_t i) {
+      const std::uint32_t v = (source[sourceBit / 8] >> (8 - s - sourceBit % 8)) & sourceMax;
+      sourceBit += s;
+      put16(i, v * 65535 / sourceMax);
+    });
+    return;
+  }
+  TSourceSamples samples(std::span<const Byte* const>(&source, 1), 1, 2, swap);
+  ForMaskedPixels(count, mask, [&](std::uint32_t i) {
+    const std::uint32_t v = samples[0];
+    samples.Next();
+    if (FRowConversion == TConversion::Index16Copy) {
+      std::memcpy(target + 2 * static_cast<std::size_t>(i), &v, 2);  // already in target order
+    } else {
+      const unsigned t = FTargetBPS;
+      PutPacked(target, static_cast<std::size_t>(i) * t, t, v * ((1u << t) - 1) / 65535);
+    }
+  });
+}
+
+void TColorManager::ConvertToColor(std::span<const Byte* const> sources, Byte* target,
+                                   std::uint32_t count, std::uint8_t mask) const {
+  const bool swap = (FSourceOptions & coNeedByteSwap) != 0;
+  const std::size_t sourceBytes = FSourceBPS / 8, targetBytes = FTargetBPS / 8;
+  const std::size_t targetStep = ((FTargetOptions & coAlpha) ? 4 : 3) * targetBytes;
+  const bool bgr = IsBgr(FTargetScheme);
+  TSourceSamples samples(sources, FRowConversion == TConversion::Cmyk ? 4 : 3, sourceBytes, swap);
+  auto rgbOf = [&]() -> std::array<Byte, 3> {
+    switch (FRowConversion) {
+      case TConversion::Cmyk: {
+        const std::int32_t k = static_cast<std::int32_t>(samples[3]);
+        std::array<Byte, 3> rgb{};
+        for (std::size_t c = 0; c < 3; ++c) {
+          const std::int32_t ink = static_cast<std::int32_t>(samples[c]);
+          rgb[c] = sourceBytes == 1
+                       ? ClampByte(255 - ink - k + ink * k / 255)
+                       : ClampByte(255 - static_cast<std::int32_t>(
+                                             (std::int64_t{ink} + k - std::int64_t{ink} * k / 65535) * 255 / 65535));
+        }
+        return rgb;
+      }
+      case TConversion::Lab: {
+        double l = samples[0];
+        if (FSourceOptions & coLabByteRange) l /= 2.55;
+        const auto chroma = [&](std::size_t c) {
+          const std::uint32_t v = samples[c];
+          return (FSourceOptions & coLabChromaOffset) ? double(v) - 128 : double(static_cast<std::int8_t>(v));
+        };
+        const double a = chroma(1), b = chroma(2);
+        double x, y, z;
+        if (l < 7.9996) {
+          y = l / 903.3;
+          x = y + a / 3893.5;
+          z = y - b / 1557.4;
+        } else {
+          const double f = (l + 16) / 116;
+          x = std::pow(f + a / 500, 3);
+          y = f * f * f;
+          z = std::pow(f - b / 200, 3);
+        }
+        const auto channel = [](double v) { return ClampByte(std::nearbyint(v * 255)); };
+        return {channel(2.998 * x - 1.458 * y - 0.541 * z), channel(-0.952 * x + 1.893 * y + 0.059 * z),
+                channel(0.099 * x - 0.198 * y + 1.099 * z)};
+      }
+      default: {
+        const std::int32_t luma = static_cast<std::int32_t>(samples[0]);
+        const std::size_t cb = samples[1], cr = samples[2];
+        return {ClampByte(luma + FCrToRedTable[cr]),
+                ClampByte(luma + FCbToGreenTable[cb] + FCrToGreenTable[cr]),
+                ClampByte(luma + FCbToBlueTable[cb])};
+      }
+    }
+  };
+  ForMaskedPixels(count, mask, [&](std::uint32_t i) {
+    const std::array<Byte, 3> rgb = rgbOf();
+    samples.Next();
+    Byte* out = target + i * targetStep;
+    for (std::size_t c = 0; c < 3; ++c) {
+      const std::uint32_t v = rgb[bgr ? 2 - c : c];
+      if (targetBytes == 1) {
+        out[c] = static_cast<Byte>(v);
+      } else {
+        std::uint32_t w = Scale(v, 65535, 255);
+        if (swap) w = Swap16(w);
+        std::memcpy(out + 2 * c, &w, 2);
+      }
+    }
   });
 }
 
@@ -160,8 +348,9 @@ void TColorManager::ConvertGrey(const Byte* source, Byte* target, std::uint32_t 
   });
 }
 
-void TColorManager::ConvertRgb(const Byte* source, Byte* target, std::uint32_t count,
-                               std::uint8_t mask) const {
+void TColorManager::ConvertRgb(std::span<const Byte* const> sources, Byte* target,
+                               std::uint32_t count, std::uint8_t mask) const {
+  const Byte* source = sources[0];
   const bool gamma = (FTargetOptions & coApplyGamma) != 0;
   const bool swapOrder = FRowConversion == TConversion::SwapRedBlue;
   const bool sourceAlpha = (FSourceOptions & coAlpha) != 0;
@@ -169,7 +358,7 @@ void TColorManager::ConvertRgb(const Byte* source, Byte* target, std::uint32_t c
   const std::size_t sourceStep = (sourceAlpha ? 4 : 3) * (FSourceBPS / 8);
   const std::size_t targetStep = (targetAlpha ? 4 : 3) * (FTargetBPS / 8);
 
-  if (FSourceBPS == 8 && FTargetBPS == 8 && !gamma && mask == 0xFF) {
+  if (sources.size() == 1 && FSourceBPS == 8 && FTargetBPS == 8 && !gamma && mask == 0xFF) {
     // The common case of every decoded picture: a plain byte shuffle.
     if (swapOrder && sourceAlpha && targetAlpha) {  // RGBA to BGRA a pixel word at a time
       std::uint32_t i = 0;
@@ -214,12 +403,7 @@ void TColorManager::ConvertRgb(const Byte* source, Byte* target, std::uint32_t c
   }
 
   const bool swapBytes = (FSourceOptions & coNeedByteSwap) != 0;
-  auto read = [&](const Byte* p) -> std::uint32_t {
-    if (FSourceBPS == 8) return p[0];
-    std::uint32_t v = 0;
-    std::memcpy(&v, p, 2);
-    return swapBytes ? Swap16(v) : v;
-  };
+  TSourceSamples samples(sources, sourceAlpha ? 4 : 3, FSourceBPS / 8, swapBytes);
   auto write = [&](Byte* p, std::uint32_t v) {
     if (FTargetBPS == 8) {
       p[0] = static_cast<Byte>(v);
@@ -235,16 +419,13 @@ void TColorManager::ConvertRgb(const Byte* source, Byte* target, std::uint32_t c
     if (color && gamma) v = FGammaTable[v];
     return FTargetBPS == 16 ? Scale(v, 65535, 255) : v;
   };
-  const std::size_t sourceSample = FSourceBPS / 8, targetSample = FTargetBPS / 8;
+  const std::size_t targetSample = FTargetBPS / 8;
   ForMaskedPixels(count, mask, [&](std::uint32_t i) {
     Byte* out = target + i * targetStep;
-    for (int c = 0; c < 3; ++c) {
-      int from = swapOrder ? 2 - c : c;
-      write(out + c * targetSample, convert(read(source + from * sourceSample), true));
-    }
-    if (sourceAlpha && targetAlpha)
-      write(out + 3 * targetSample, convert(read(source + 3 * sourceSample), false));
-    source += sourceStep;
+    for (std::size_t c = 0; c < 3; ++c)
+      write(out + c * targetSample, convert(samples[swapOrder ? 2 - c : c], true));
+    if (sourceAlpha && targetAlpha) write(out + 3 * targetSample, convert(samples[3], false));
+    samples.Next();
   });
 }
 
@@ -285,14 +466,31 @@ TPalette TColorManager::CreateGrayscalePalette(bool minimumIsWhite) const {
   return palette;
 }
 
-TPalette TColorManager::CreateColorPalette(const Byte* triples, std::uint32_t count) const {
+TPalette TColorManager::CreateColorPalette(std::span<const Byte* const> entries, int layout,
+                                           std::uint32_t count, bool swapOrder) const {
   const bool gamma = (FTargetOptions & coApplyGamma) != 0;
+  const bool wide = layout >= 4;
+  const bool planes = layout == 2 || layout == 3 || layout == 6 || layout == 7;
+  if (layout < 0 || layout > 7 || entries.empty() || (planes && entries.size() < 3))
+    Error(u"Color conversion failed. Could not find a proper method.");
+  const std::size_t bytes = wide ? 2 : 1;
+  const std::size_t step = planes ? bytes : (layout % 4 == 1 ? 4 : 3) * bytes;
+  // Interleaved 8-bit entries are red first unless swapped; 16-bit ones blue first unless swapped.
+  const bool redFirst = planes || (wide ? swapOrder : !swapOrder);
   TPalette read(std::min<std::uint32_t>(count, 256));
   for (std::size_t i = 0; i < read.size(); ++i) {
     std::uint32_t rgb[3];
-    for (int c = 0; c < 3; ++c) {
-      rgb[c] = triples[3 * i + c];
-      if (gamma) rgb[c] = FGammaTable[rgb[c]];
+    for (std::size_t c = 0; c < 3; ++c) {
+      const std::size_t sample = redFirst ? c : 2 - c;
+      const Byte* p = planes ? entries[sample] + i * bytes : entries[0] + i * step + sample * bytes;
+      std::uint32_t v = p[0];
+      if (wide) {
+        std::memcpy(&v, p, 2);
+        v &= 0xFFFF;
+        if (FSourceOptions & coNeedByteSwap) v = Swap16(v);
+        v = Scale(v, 255, 65535);
+      }
+      rgb[c] = gamma ? FGammaTable[v] : v;
     }
     read[i] = rgb[0] << 16 | rgb[1] << 8 | rgb[2];
   }

@@ -202,7 +202,9 @@ void TPngDecoder::LoadFromStream(TStream& stream) {
         if (FChunk.Length == 0)
           throw EInvalidGraphic(u"Cannot load image. Palette in PNG file is invalid.");
         FSourceBPP = SetupColorDepth();
-        FPalette = FColorManager.CreateColorPalette(FRawBuffer.data(), FChunk.Length / 3);
+        const Byte* entries = FRawBuffer.data();
+        FPalette = FColorManager.CreateColorPalette(std::span<const Byte* const>(&entries, 1), 0,
+                                                    FChunk.Length / 3, false);
       }
       ReadChunkHeader();
       continue;

@@ -1,0 +1,189 @@
+// The colour manager's row conversions beyond what PNG pictures need: CMYK, L*a*b*, YCbCr and
+// Photo YCC pixels of known colour, 16-bit indices, sources in planes, palettes in every layout,
+// and its errors.
+#include "base/colormanager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// One row converted from interleaved 8-bit samples into 8-bit target pixels.
+std::vector<Byte> Convert(TColorManager& cm, std::vector<Byte> source, std::uint32_t count,
+                          std::size_t targetBytes) {
+  std::vector<Byte> target(targetBytes, 0xEE);
+  cm.ConvertRow(source.data(), target.data(), count, 0xFF);
+  return target;
+}
+
+TColorManager Manager(TColorScheme from, TColorScheme to, std::uint8_t sourceSpp, std::uint8_t bps = 8,
+                      std::uint8_t targetSpp = 3) {
+  TColorManager cm;
+  cm.SetSourceColorScheme(from);
+  cm.SetTargetColorScheme(to);
+  cm.SetSourceSamplesPerPixel(sourceSpp);
+  cm.SetTargetSamplesPerPixel(targetSpp);
+  cm.SetSourceBitsPerSample(bps);
+  cm.SetTargetBitsPerSample(8);
+  return cm;
+}
+
+}  // namespace
+
+TEST(ColorManagerConversions, CmykPixels) {
+  // C, M, Y, K -> each colour 255 - ink - K + ink * K div 255, clamped.
+  TColorManager cm = Manager(csCMYK, csRGB, 4);
+  EXPECT_EQ(Convert(cm, {0, 255, 255, 0, 0, 0, 0, 128, 100, 0, 255, 50}, 3, 9),
+            (std::vector<Byte>{255, 0, 0, 127, 127, 127, 124, 205, 0}));
+  // The target's order and its alpha, left as it was.
+  cm.SetTargetColorScheme(csBGRA);
+  cm.SetTargetSamplesPerPixel(4);
+  EXPECT_EQ(Convert(cm, {0, 255, 255, 0}, 1, 4), (std::vector<Byte>{0, 0, 255, 0xEE}));
+  // 16-bit inks: 255 - (S + K - S * K div 65535) * 255 div 65535.
+  TColorManager wide = Manager(csCMYK, csRGB, 4, 16);
+  const std::vector<std::uint16_t> inks{0, 0xFFFF, 0x8000, 0};
+  std::vector<Byte> bytes(8);
+  std::memcpy(bytes.data(), inks.data(), 8);
+  EXPECT_EQ(Convert(wide, bytes, 1, 3), (std::vector<Byte>{255, 0, 128}));
+}
+
+TEST(ColorManagerConversions, LabPixels) {
+  struct TCase {
+    TConvertOptions Options;
+    std::vector<Byte> Lab;
+    std::vector<Byte> Rgb;
+  };
+  const TCase cases[] = {
+      {0, {100, 0, 0}, {255, 255, 255}},
+      {coLabByteRange, {255, 0, 0}, {255, 255, 255}},
+      {coLabChromaOffset, {100, 128, 128}, {255, 255, 255}},
+      {0, {5, 0, 0}, {1, 1, 1}},  // below 7.9996 the linear branch
+      {0, {50, 80, 0}, {202, 0, 52}},
+      {coLabChromaOffset, {50, 208, 128}, {202, 0, 52}},
+  };
+  for (const TCase& c : cases) {
+    TColorManager cm = Manager(csCIELab, csRGB, 3);
+    cm.SetSourceOptions(c.Options);
+    EXPECT_EQ(Convert(cm, c.Lab, 1, 3), c.Rgb) << int(c.Lab[0]) << " " << int(c.Lab[1]) << " " << int(c.Options);
+  }
+  // A negative a* (signed byte -80) turns the same lightness green-blue.
+  TColorManager cm = Manager(csCIELab, csRGB, 3);
+  const std::vector<Byte> greenish = Convert(cm, {50, static_cast<Byte>(-80), 0}, 1, 3);
+  EXPECT_LT(greenish[0], greenish[1]);
+}
+
+TEST(ColorManagerConversions, YCbCrAndPhotoYccPixels) {
+  TColorManager cm = Manager(csYCbCr, csRGB, 3);
+  // Red as stored by JPEG files, and a grey with no chroma.
+  EXPECT_EQ(Convert(cm, {76, 85, 255, 128, 128, 128}, 2, 6), (std::vector<Byte>{254, 0, 0, 128, 128, 128}));
+  cm.SetTargetColorScheme(csBGR);
+  EXPECT_EQ(Convert(cm, {76, 85, 255}, 1, 3), (std::vector<Byte>{0, 0, 254}));
+  // Photo YCC centres Cr on 137 and Cb on 156.
+  TColorManager photo = Manager(csPhotoYCC, csRGB, 3);
+  EXPECT_EQ(Convert(photo, {100, 156, 137}, 1, 3), (std::vector<Byte>{100, 100, 100}));
+  EXPECT_EQ(Convert(photo, {100, 128, 128}, 1, 3), (std::vector<Byte>{87, 116, 50}));
+}
+
+TEST(ColorManagerConversions, SixteenBitIndexedRows) {
+  auto words = [](std::vector<std::uint16_t> v) {
+    std::vector<Byte> b(v.size() * 2);
+    std::memcpy(b.data(), v.data(), b.size());
+    return b;
+  };
+  TColorManager cm = Manager(csIndexed, csIndexed, 1, 16, 1);
+  cm.SetTargetBitsPerSample(16);
+  std::vector<Byte> target(6, 0);
+  std::vector<Byte> source = words({1, 0x1234, 0xFFFF});
+  cm.ConvertRow(source.data(), target.data(), 3, 0xFF);
+  EXPECT_EQ(target, source) << "copied";
+  cm.SetSourceOptions(coNeedByteSwap);
+  cm.ConvertRow(source.data(), target.data(), 3, 0xFF);
+  EXPECT_EQ(target, words({0x0100, 0x3412, 0xFFFF})) << "swapped when asked";
+  // Reduced to packed 4-bit indices, most significant first.
+  cm.SetSourceOptions(0);
+  cm.SetTargetBitsPerSample(4);
+  std::vector<Byte> packed(2, 0);
+  source = words({0xFFFF, 0x8000, 0x1111});
+  cm.ConvertRow(source.data(), packed.data(), 3, 0xFF);
+  EXPECT_EQ(packed, (std::vector<Byte>{0xF7, 0x10}));
+  // Expanded from packed 4-bit indices; a pass mask writes only its pixels.
+  TColorManager up = Manager(csIndexed, csIndexed, 1, 4, 1);
+  up.SetTargetBitsPerSample(16);
+  std::vector<Byte> expanded = words({7, 7, 7});
+  const std::vector<Byte> nibbles{0xF1};
+  up.ConvertRow(nibbles.data(), expanded.data(), 3, 0xA0);  // pixels 0 and 2
+  EXPECT_EQ(expanded, words({0xFFFF, 7, 0x1111}));
+}
+
+TEST(ColorManagerConversions, SourcesInPlanes) {
+  const std::vector<Byte> red{10, 20}, green{30, 40}, blue{50, 60}, black{0, 255};
+  TColorManager cm = Manager(csRGB, csBGR, 3);
+  std::vector<Byte> target(6, 0);
+  const Byte* planes[] = {red.data(), green.data(), blue.data()};
+  cm.ConvertRow(planes, target.data(), 2, 0xFF);
+  EXPECT_EQ(target, (std::vector<Byte>{50, 30, 10, 60, 40, 20}));
+  TColorManager cmyk = Manager(csCMYK, csRGB, 4);
+  const Byte* inks[] = {red.data(), green.data(), blue.data(), black.data()};
+  cmyk.ConvertRow(inks, target.data(), 2, 0xFF);
+  EXPECT_EQ(target, (std::vector<Byte>{245, 225, 205, 0, 0, 0}));
+}
+
+TEST(ColorManagerPalettes, EveryLayout) {
+  const std::vector<Byte> rgb8{1, 2, 3, 4, 5, 6};
+  const std::vector<Byte> rgbx8{1, 2, 3, 99, 4, 5, 6, 99};
+  const std::vector<Byte> r8{1, 4}, g8{2, 5}, b8{3, 6};
+  auto words = [](std::vector<std::uint16_t> v) {
+    std::vector<Byte> b(v.size() * 2);
+    std::memcpy(b.data(), v.data(), b.size());
+    return b;
+  };
+  // 16-bit values reduce by 255 / 65535: 0x0101 is 1.
+  const std::vector<Byte> bgr16 = words({0x0303, 0x0202, 0x0101, 0x0606, 0x0505, 0x0404});
+  const std::vector<Byte> bgrx16 = words({0x0303, 0x0202, 0x0101, 0, 0x0606, 0x0505, 0x0404, 0});
+  const std::vector<Byte> r16 = words({0x0101, 0x0404}), g16 = words({0x0202, 0x0505}), b16 = words({0x0303, 0x0606});
+  const TPalette expected{0x010203, 0x040506};
+  struct TCase {
+    int Layout;
+    std::vector<const Byte*> Entries;
+    bool Swap;
+  };
+  const TCase cases[] = {
+      {0, {rgb8.data()}, false},   {1, {rgbx8.data()}, false},
+      {2, {r8.data(), g8.data(), b8.data()}, false}, {3, {r8.data(), g8.data(), b8.data()}, true},
+      {4, {bgr16.data()}, false},  {5, {bgrx16.data()}, false},
+      {6, {r16.data(), g16.data(), b16.data()}, false}, {7, {r16.data(), g16.data(), b16.data()}, true},
+  };
+  TColorManager cm;
+  cm.SetSourceColorScheme(csIndexed);
+  cm.SetTargetColorScheme(csIndexed);
+  for (const TCase& c : cases)
+    EXPECT_EQ(cm.CreateColorPalette(c.Entries, c.Layout, 2, c.Swap), expected) << "layout " << c.Layout;
+  // SwapOrder turns the interleaved layouts round: 8-bit blue first, 16-bit red first.
+  const Byte* bgr8[] = {rgb8.data()};
+  EXPECT_EQ(cm.CreateColorPalette(bgr8, 0, 2, true), (TPalette{0x030201, 0x060504}));
+  const Byte* rgb16[] = {bgr16.data()};
+  EXPECT_EQ(cm.CreateColorPalette(rgb16, 4, 2, true), (TPalette{0x030201, 0x060504}));
+  // Big-endian 16-bit entries are swapped first.
+  cm.SetSourceOptions(coNeedByteSwap);
+  const std::vector<Byte> big{0xFF, 0x00, 0, 0, 0, 0};  // 0xFF00 stored big-endian
+  const Byte* bigEntries[] = {big.data()};
+  EXPECT_EQ(cm.CreateColorPalette(bigEntries, 4, 1, false), (TPalette{0x0000FE}));
+  EXPECT_EQ(cm.CreateColorPalette(bigEntries, 4, 1, true), (TPalette{0xFE0000}));
+}
+
+TEST(ColorManagerErrors, ErrorAndConversionsItCannotDo) {
+  TColorManager cm;
+  try {
+    cm.Error(u"Broken sample");
+    FAIL();
+  } catch (const EColorConversionError& e) {
+    EXPECT_EQ(e.Message(), u"Broken sample");
+  }
+  TColorManager cmy = Manager(csCMY, csRGB, 3);
+  std::vector<Byte> row(3), target(3);
+  EXPECT_THROW(cmy.ConvertRow(row.data(), target.data(), 1, 0xFF), EColorConversionError);
+  TColorManager lab16 = Manager(csCIELab, csRGB, 3, 16);  // L*a*b* only from 8-bit samples
+  EXPECT_THROW(lab16.ConvertRow(row.data(), target.data(), 1, 0xFF), EColorConversionError);
+}
