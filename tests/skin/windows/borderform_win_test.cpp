@@ -244,6 +244,32 @@ TEST_F(BorderForm, CaptionButtonHoversAndPressesReachTheFormAsItsOwnAndClose) {
   EXPECT_FALSE(::IsWindowVisible(form->Handle())) << "closed";
 }
 
+namespace {
+
+// The form's own answer to the border window's hit test.
+class TExtHitAnswer : public TObject {
+ public:
+  void Answer(TMessage& message) {
+    ++Calls;
+    message.Result = Code;
+  }
+  LRESULT Code = HTCLOSE;
+  int Calls = 0;
+};
+
+}  // namespace
+
+TEST_F(BorderForm, TheFormsOwnHitTestIsAskedFirst) {
+  border->UpdateExBordersPos(true, 255);
+  TExtHitAnswer answer;
+  provider->OnExtHitTest = TacNCHitTest(&answer, &TExtHitAnswer::Answer);
+  TMessage onShadow{WM_NCHITTEST, 0, At(0, 60), 0};
+  EXPECT_EQ(border->Ex_WMNCHitTest(onShadow), HTCLOSE) << "its answer stands";
+  answer.Code = 0;
+  EXPECT_NE(border->Ex_WMNCHitTest(onShadow), HTCLOSE) << "without one the frame decides";
+  EXPECT_EQ(answer.Calls, 2);
+}
+
 TEST_F(BorderForm, DoubleClicksOnTheSidesStretchTheFormAndGiveItBack) {
   border->UpdateExBordersPos(true, 255);
   const TRect work = GetFormWorkArea(form.get());
