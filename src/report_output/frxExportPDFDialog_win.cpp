@@ -11,6 +11,7 @@
 #include "report_output/frxExportPDFDialog.h"
 #include "report_output/frxPreview_win.h"
 #include "ui/application.h"
+#include "ui/flipchildren.h"
 #include "ui/storeddesc.h"
 #include "ui/win32.h"
 
@@ -83,19 +84,6 @@ void TfrxPDFExportDialog::Loaded() {
   find(PrintScalingCB, u"PrintScalingCB");
 }
 
-namespace {
-
-// Right-to-left windows show their controls mirrored.
-void MirrorChildren(TWinControl* parent) {
-  for (int i = 0; i < parent->ControlCount(); ++i) {
-    TControl* c = parent->Controls(i);
-    c->SetLeft(parent->ClientWidth() - c->Left() - c->Width());
-    if (auto* w = dynamic_cast<TWinControl*>(c)) MirrorChildren(w);
-  }
-}
-
-}  // namespace
-
 void TfrxPDFExportDialog::FormCreate(TObject*) {
   auto text = [](int id) { return ResourceStringById(id); };
   SetCaption(text(8700));
@@ -141,7 +129,7 @@ void TfrxPDFExportDialog::FormCreate(TObject*) {
   PrintScalingCB->SetCaption(text(8988));
   SaveDialog1->Filter = text(8707);
   SaveDialog1->DefaultExt = text(8708);
-  if (BiDiMode() == bdRightToLeft) MirrorChildren(this);
+  if (UseRightToLeftAlignment()) FlipChildren(this, true);
 }
 
 void TfrxPDFExportDialog::PageNumbersEChange(TObject*) { PageNumbersRB->SetChecked(true); }
