@@ -5,6 +5,7 @@
 #include "skin/controls/checkbox_win.h"
 
 #include "painted_fixture.h"
+#include "ui/stdctrls.h"
 #include "skin/engine/backgrounds.h"
 #include "skin/engine/skincommands.h"
 
@@ -113,6 +114,42 @@ TEST_F(CheckBoxes, ASeeThroughSectionShowsThePictureItsSkinnedParentAnswers) {
   for (int y = 0; y < 17; y += 4)
     for (int x = 0; x < 60; x += 7)
       ASSERT_EQ(At(cache, x, y), PicturePixel(10 + x + PictureOffset.X, 30 + y + PictureOffset.Y)) << x << "," << y;
+}
+
+// A check box of a data-aware library: it publishes its field and answers its data link.
+class TDataCheckBox : public TCheckBox {
+  VELMORA_CLASS(TDataCheckBox, TCheckBox)
+
+ public:
+  explicit TDataCheckBox(TComponent* owner) : TCheckBox(owner) {}
+  TObject Link;
+  String FDataField;
+  static void Published(TPublished<TDataCheckBox>& p) { p.Property(u"DataField", &TDataCheckBox::FDataField); }
+
+ protected:
+  void WndProc(TMessage& message) override {
+    if (message.Msg == CM_GETDATALINK) {
+      message.Result = reinterpret_cast<LRESULT>(&Link);
+      return;
+    }
+    TCheckBox::WndProc(message);
+  }
+};
+
+TObject* AskedLink = nullptr;
+std::int32_t FieldIsIndeterminate(TObject* link) {
+  AskedLink = link;
+  return 2;
+}
+
+TEST_F(CheckBoxes, ADataAwareBoxShowsTheStateItsLibraryAnswersForItsLink) {
+  auto* box = AddControl<TDataCheckBox>(form.get(), 10, 10, 100, 20);
+  auto& handler = Attach<TacCheckBoxWnd>(box->Handle(), u"", box);
+  EXPECT_EQ(handler.State(), 0) << "no library answers yet";
+  CheckBoxDataState = &FieldIsIndeterminate;
+  EXPECT_EQ(handler.State(), 2);
+  EXPECT_EQ(AskedLink, &box->Link);
+  CheckBoxDataState = nullptr;
 }
 
 }  // namespace
