@@ -203,10 +203,13 @@ void TacDialogWnd::PaintDialogTitle(const TPaintFrame& f) {
   }
   if (!m.IsValidSkinIndex(textSection)) return;
   if (!NoDialogTitleGlow) {
-    const TsGenState& look = m.gd[static_cast<std::size_t>(textSection)].Props[state];
-    if (look.GlowSize != 0) {
+    // The section's own glow, not its states': the title has one for active and one for not.
+    const TsGeneralData& section = m.gd[static_cast<std::size_t>(textSection)];
+    const std::int32_t glowSize = FFormActive ? section.HotGlowSize : section.GlowSize;
+    if (glowSize != 0) {
       std::unique_ptr<TBitmap> mask;
-      PaintTextGlow(cache, Caption, r, flags, 15, look.GlowSize, look.GlowColor, mask);
+      PaintTextGlow(cache, Caption, r, flags, 15, glowSize,
+                    FFormActive ? section.HotGlowColor : section.GlowColor, mask);
     }
   }
   canvas.Brush()->SetStyle(bsClear);

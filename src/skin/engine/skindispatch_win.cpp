@@ -59,9 +59,10 @@ LRESULT BackgroundColor(TsCommonData& data) {
     return parentWnd != nullptr && IsWindowSkinned(parentWnd)
                ? SendSkinCommand(parentWnd, SKINCMD_GETBGCOLOR, 0)
                : static_cast<LRESULT>(parent->Color());
-  const TColor behind = parentWnd != nullptr
-                            ? static_cast<TColor>(SendSkinCommand(parentWnd, SKINCMD_GETBGCOLOR, 0))
-                            : ColorToRGB(owner->Color());
+  // A parent without a window yet still answers through its own window procedure.
+  const TColor behind = static_cast<TColor>(
+      parentWnd != nullptr ? SendSkinCommand(parentWnd, SKINCMD_GETBGCOLOR, 0)
+                           : parent->Perform(SM_SKINCMD, SkinCommandWParam(SKINCMD_GETBGCOLOR), 0));
   return static_cast<LRESULT>(MixColorsByWeight(behind, state.Color, Byte(t * 255 / 100)));
 }
 

@@ -122,6 +122,8 @@ void TsCustomLabel::DoDrawText(HDC dc, RECT& rect, UINT flags) {
   String text = Text();
   if ((flags & DT_CALCRECT) != 0 && (text.empty() || (ShowAccelChar() && text == u"&"))) text += u' ';
   if (!ShowAccelChar()) flags |= DT_NOPREFIX;
+  // A right-to-left label reads from the right and aligns to the other side.
+  flags = DrawTextBiDiModeFlags(flags);
   HGDIOBJ oldFont = ::SelectObject(dc, LabelFont()->Handle());
   text = EllipsisText(dc, text, rect, flags, LabelFont()->Height(), [](HDC d, const String& t, RECT& r, UINT f) {
     TRect measured{r.left, r.top, r.right, r.bottom};

@@ -412,6 +412,33 @@ TEST_F(SkinnedDialog, WithoutACaptionSectionTheTitleIsDrawnInTheDialogTitlesColo
   EXPECT_EQ(TitlePixelsIn(*dlg, captionColor), 0);
 }
 
+TEST_F(SkinnedDialog, TheTitleGlowsWithTheSectionsOwnGlowSizeAndColour) {
+  TacDialogWnd* dlg = Dialog(DialogFrame, u"Glowing title");
+  ASSERT_NE(dlg, nullptr);
+  ASSERT_TRUE(manager->IsValidSkinIndex(dlg->TitleIndex));
+  dlg->FCaptionSkinIndex = -1;  // the text in the title section's colours
+  TitleTextIn(*dlg, dlg->TitleIndex, clBlack);
+  TsGeneralData& section = manager->gd[static_cast<std::size_t>(dlg->TitleIndex)];
+  // Pixels of the title rows that are mostly green.
+  auto greenPixels = [&] {
+    dlg->SkinData->BGChanged = true;
+    dlg->PaintAll();
+    const TPixelView cache = PixelViewOf(*dlg->SkinData->FCacheBmp);
+    int count = 0;
+    for (int y = 0; y < dlg->HeaderHeight(); ++y)
+      for (int x = 0; x < cache.Width; ++x) {
+        const std::uint32_t p = cache.Pixel(x, y);
+        const int red = int(p >> 16 & 0xFF), green = int(p >> 8 & 0xFF), blue = int(p & 0xFF);
+        count += green > red + 60 && green > blue + 60 ? 1 : 0;
+      }
+    return count;
+  };
+  const int withoutGlow = greenPixels();  // no state of the section glows
+  section.GlowSize = section.HotGlowSize = 4;
+  section.GlowColor = section.HotGlowColor = 0x00FF00;
+  EXPECT_GT(greenPixels(), withoutGlow + 20);
+}
+
 TEST_F(SkinnedDialog, ACaptionTooLongForTheTitleEndsWithThreeDotsBeforeTheButtons) {
   TacDialogWnd* dlg = Dialog(DialogFrame, std::u16string(120, u'W'));
   ASSERT_NE(dlg, nullptr);

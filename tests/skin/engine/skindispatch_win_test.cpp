@@ -8,7 +8,9 @@
 #include "skin/engine/graphicchildren.h"
 #include "skin/engine/seam.h"
 #include "skin/engine/windowroutines.h"
+#include "skin/graphics/colormath.h"
 #include "skin_state_fixture.h"
+#include "ui/extctrls.h"
 #include "ui/gdi_handles.h"
 #include "ui/menus.h"
 
@@ -77,6 +79,32 @@ TEST_F(SkinState, BackgroundColourOfASeeThroughControlIsItsParents) {
   message = Command(SKINCMD_GETBGCOLOR);
   DispatchSkinCommand(message, &data);
   EXPECT_EQ(static_cast<TColor>(message.Result), 0x101010u);
+}
+
+// A container without a window that answers the background colour itself.
+class TAnsweringPanel : public TPanel {
+ public:
+  using TPanel::TPanel;
+  void WndProc(TMessage& m) override {
+    if (m.Msg == SM_SKINCMD && m.WParam >> 16 == SKINCMD_GETBGCOLOR) {
+      m.Result = 0x00AA00;
+      return;
+    }
+    TPanel::WndProc(m);
+  }
+};
+
+TEST_F(SkinState, APartlySeeThroughControlAsksAParentWithoutAWindowToo) {
+  TAnsweringPanel parent(nullptr);
+  auto* child = new TPanel(&parent);
+  child->SetParent(&parent);
+  TsCommonData data(child, false);
+  data.WriteSkinSection(u"BUTTON");
+  manager->gd[button].Props[0].Transparency = 50;
+  ASSERT_FALSE(parent.HandleAllocated());
+  TMessage message = Command(SKINCMD_GETBGCOLOR);
+  EXPECT_TRUE(DispatchSkinCommand(message, &data));
+  EXPECT_EQ(static_cast<TColor>(message.Result), MixColorsByWeight(0x00AA00, 0x101010, 127));
 }
 
 TEST_F(SkinState, RecordsAndValues) {

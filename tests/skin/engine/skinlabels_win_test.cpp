@@ -57,6 +57,33 @@ TEST(SkinLabels, ADisabledLabelWithoutSkinMixesItsTextTowardTheParent) {
   EXPECT_EQ(colours, (std::set<std::uint32_t>{0x9A9A9A, 0xFFFFFF}));
 }
 
+TEST(SkinLabels, ARightToLeftLabelAlignsToTheOtherSide) {
+  ASSERT_EQ(TsSkinManager::DefaultManager(), nullptr);
+  TUiHarness harness;
+  auto form = WhiteForm();
+  // The columns of the label's row band holding text, for each reading direction.
+  auto inkColumns = [&](TBiDiMode mode) {
+    auto* label = new TsLabel(form.get());
+    label->SetParent(form.get());
+    UseMono(label);
+    label->SetAutoSize(false);
+    label->SetBiDiMode(mode);
+    label->SetCaption(u"Ab");
+    label->SetBounds(5, 5, 200, 20);
+    auto shot = harness.Snapshot(form.get());
+    TPixelView v = PixelViewOf(*shot);
+    std::pair<int, int> columns{1000, -1};
+    for (std::int32_t y = 5; y < 25; ++y)
+      for (std::int32_t x = 5; x < 205; ++x)
+        if ((v.Pixel(x, y) & 0xFFFFFF) != 0xFFFFFF)
+          columns = {std::min(columns.first, x), std::max(columns.second, x)};
+    delete label;
+    return columns;
+  };
+  EXPECT_LT(inkColumns(bdLeftToRight).second, 50) << "a left-aligned label's text at the left";
+  EXPECT_GT(inkColumns(bdRightToLeft).first, 150) << "right to left, the same label's at the right";
+}
+
 TEST_F(SkinState, UnderAnActiveSkinTheTextTakesThePalettesLabelColour) {
   manager->Palette[pcLabelText] = 0x00C000;
   manager->Palette[pcMainColor] = 0x0000FF;
