@@ -2,7 +2,8 @@
 // decoding the same file to BGRA, both from memory. Each round times several decodes of one
 // then of the other (the order alternating); the figure is the mean over the rounds, since the
 // best single decode hides what fresh memory and the allocator cost. The memory a first decode
-// touches is measured in a process of its own (its peak resident size grows by that much).
+// touches is measured in a process of its own (its peak resident size grows by that much). The
+// path of a picture loaded from a stream (read whole, then made a bitmap) is timed beside them.
 #include <png.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -73,6 +74,14 @@ std::size_t DecodeWithOurs(const Bytes& file) {
   return png.LoadBitmap32(stream, false).Pixels().size() * 4;
 }
 
+// The path of a picture loaded from a PNG stream: the whole image read, then its 32-bit bitmap.
+std::size_t DecodeAsPicture(const Bytes& file) {
+  TBytesStream stream(file);
+  TPngDecoder png;
+  png.LoadFromStream(stream);
+  return AssignPngToBitmap32(png, false).Pixels().size() * 4;
+}
+
 using TDecode = std::size_t (*)(const Bytes&);
 
 double MillisecondsPerDecode(const Bytes& file, TDecode decode) {
@@ -132,11 +141,11 @@ int main(int argc, char** argv) {
     touchedLibpng.push_back(TouchedMegabytes(file, DecodeWithLibpng));
   }
 
-  std::printf("%-26s %9s %9s %6s %6s %6s %8s %8s %8s\n", "file", "ours ms", "libpng ms", "ratio",
-              "min", "median", "bitmap", "ours MB", "libpng");
+  std::printf("%-26s %9s %9s %6s %6s %6s %8s %8s %8s %10s %6s\n", "file", "ours ms", "libpng ms",
+              "ratio", "min", "median", "bitmap", "ours MB", "libpng", "picture ms", "ratio");
   for (std::size_t f = 0; f < files.size(); ++f) {
     Bytes file = ReadFile(files[f]);
-    double ours = 0, theirs = 0;
+    double ours = 0, theirs = 0, picture = 0;
     std::vector<double> ratios;
     for (int round = 0; round < kRounds; ++round) {
       double a, b;
@@ -149,17 +158,20 @@ int main(int argc, char** argv) {
       }
       ours += a / kRounds;
       theirs += b / kRounds;
+      picture += MillisecondsPerDecode(file, DecodeAsPicture) / kRounds;
       ratios.push_back(a / b);
     }
     std::sort(ratios.begin(), ratios.end());
     double bitmap = static_cast<double>(DecodeWithLibpng(file)) / (1024 * 1024);
-    std::printf("%-26s %9.3f %9.3f %6.2f %6.2f %6.2f %8.2f %8.2f %8.2f\n",
+    std::printf("%-26s %9.3f %9.3f %6.2f %6.2f %6.2f %8.2f %8.2f %8.2f %10.3f %6.2f\n",
                 std::filesystem::path(files[f]).stem().c_str(), ours, theirs, ours / theirs,
                 ratios.front(), ratios[ratios.size() / 2], bitmap, touchedOurs[f],
-                touchedLibpng[f]);
+                touchedLibpng[f], picture, picture / theirs);
   }
   std::printf("ratio: mean time per decode over %d rounds of %d, ours / libpng; min and median of "
-              "the rounds' ratios.\nMB: peak resident growth of a first decode in a fresh "
+              "the rounds' ratios; picture: the whole image read, then its 32-bit bitmap, as a "
+              "picture loaded from a stream takes it, and its ratio to libpng.\n"
+              "MB: peak resident growth of a first decode in a fresh "
               "process, beside the 32-bit bitmap's size.\n", kRounds, kDecodesPerRound);
   return 0;
 }
