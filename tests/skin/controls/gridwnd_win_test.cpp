@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "base/colors.h"
 #include "skin/engine/commondata.h"
@@ -38,6 +40,22 @@ class TSkinTestGrid : public TCustomGrid {
 
  private:
   std::unique_ptr<TFont> FTitleFont;
+};
+
+// The grid of another library that moves only when told the thumb's final position; it
+// records the scroll codes it is sent.
+class TwwDBGrid : public TSkinTestGrid {
+  VELMORA_CLASS(TwwDBGrid, TSkinTestGrid)
+
+ public:
+  explicit TwwDBGrid(TComponent* owner) : TSkinTestGrid(owner) {}
+  std::vector<std::pair<int, int>> Scrolls;  // code, position
+
+ protected:
+  void WndProc(TMessage& message) override {
+    if (message.Msg == WM_VSCROLL) Scrolls.emplace_back(LOWORD(message.WParam), HIWORD(message.WParam));
+    TSkinTestGrid::WndProc(message);
+  }
 };
 
 class GridHandlers : public testing::Test {
@@ -105,6 +123,19 @@ TEST_F(GridHandlers, ATrackedThumbIsTheGridsOwnPositionAtOnce) {
     ::GetScrollInfo(grid->Handle(), SB_VERT, &info);
     EXPECT_EQ(info.nPos, tracked);
   }
+}
+
+TEST_F(GridHandlers, TheEndOfADragFirstTellsThatOtherLibrarysGridTheThumbsPosition) {
+  auto* other = new TwwDBGrid(form.get());
+  other->SetParent(form.get());
+  other->SetBounds(10, 10, 300, 200);
+  delete grid;
+  grid = other;
+  TacGridWnd& h = Attach();
+  h.sBarVert->ScrollInfo.nTrackPos = 42;
+  other->Scrolls.clear();
+  ::SendMessageW(other->Handle(), WM_VSCROLL, SB_ENDSCROLL, 0);
+  EXPECT_EQ(other->Scrolls, (std::vector<std::pair<int, int>>{{SB_THUMBPOSITION, 42}, {SB_ENDSCROLL, 0}}));
 }
 
 TEST_F(GridHandlers, WhenSkinningEndsTheGridGetsTheSystemsBarsAgain) {
