@@ -6,6 +6,7 @@
 
 #include "skin/engine/commondata.h"
 #include "skin/engine/glowform.h"
+#include "skin/engine/layeredwindows.h"
 #include "skin/engine/seam.h"
 #include "skin/engine/skinchange.h"
 #include "skin/engine/skincommands.h"
@@ -187,6 +188,17 @@ void LockForms(TsSkinManager* manager) {
   ForEachProvider(manager, [](TacProviderBase* provider) {
     provider->FInAnimation = true;
     provider->FFormState |= FormStateLocked;
+    // The border window shows the image of the form taken before the change, so that nothing
+    // drawn half-way through the change reaches the screen.
+    TacBorderFormBase* border = provider->BorderForm;
+    if (border != nullptr && border->AForm != nullptr && border->AForm->HandleAllocated()) {
+      TCustomForm& form = *provider->Form;
+      const HWND wnd = border->AForm->Handle();
+      if (provider->CoverBmp)
+        UpdateLayeredWindowBitmap(wnd, provider->CoverBmp.get(),
+                                  form.AlphaBlend() ? static_cast<Byte>(form.AlphaBlendValue()) : 255, nullptr);
+      ::SetWindowRgn(wnd, border->MakeRgn(0, 0), FALSE);
+    }
     provider->Form->Perform(WM_SETREDRAW, 0, 0);
   });
 }

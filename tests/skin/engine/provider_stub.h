@@ -82,7 +82,10 @@ class TBorderStub : public TacBorderFormBase {
   }
   void PaintAll() override {}
   void UpdateExBordersPos(bool, Byte) override { ++PositionUpdates; }
-  HRGN MakeRgn(std::int32_t, std::int32_t) override { return nullptr; }
+  HRGN MakeRgn(std::int32_t, std::int32_t) override {
+    ++Regions;
+    return nullptr;
+  }
   std::int32_t Ex_WMNCHitTest(TMessage&) override { return 0; }
   TRect ShadowSize() override { return {}; }
   std::int32_t OffsetY() override { return 0; }
@@ -90,4 +93,5 @@ class TBorderStub : public TacBorderFormBase {
 
   TComponent* Owner;
   int PositionUpdates = 0;
+  int Regions = 0;
 };

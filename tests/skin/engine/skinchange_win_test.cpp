@@ -210,6 +210,25 @@ TEST_F(SkinChange, UnlockingWithAnimationRunsTheChangeForEachLockedForm) {
   RemoveSkinnedForm(&plain);
 }
 
+TEST_F(SkinChange, LockingShowsTheCoverImageInTheBorderWindow) {
+  TsSkinManager manager(nullptr);
+  TBorderStub border(form.get());
+  border.CreateNewForm();
+  provider->BorderForm = &border;
+  provider->CoverBmp = std::make_unique<TBitmap>();
+  provider->CoverBmp->SetPixelFormat(pf32bit);
+  provider->CoverBmp->SetSize(320, 320);
+  const HWND wnd = border.AForm->Handle();
+  ::SetWindowLongPtrW(wnd, GWL_EXSTYLE, ::GetWindowLongPtrW(wnd, GWL_EXSTYLE) & ~WS_EX_LAYERED);
+  AddSkinnedForm(form.get());
+  LockForms(&manager);
+  EXPECT_NE(::GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_LAYERED, 0) << "the cover shown layered";
+  EXPECT_EQ(border.Regions, 1) << "and the border window's region set";
+  UnlockForms(&manager, false);
+  RemoveSkinnedForm(form.get());
+  provider->BorderForm = nullptr;
+}
+
 TEST_F(SkinChange, WithNoSkinnedFormToFreezeTheChangeLeavesNoAnimationRunning) {
   TsSkinManager manager(nullptr);
   ASSERT_TRUE(manager.IsDefault());
