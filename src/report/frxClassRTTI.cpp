@@ -73,6 +73,11 @@ Variant DatePart(TfsMethodHelper* c, const char16_t* pattern) {
 
 TfrxCustomEngine* EngineOf(TfrxCustomOutline& outline) { return outline.Engine(); }
 
+// The store the engine prepares into, when it is the report engine's own kind.
+TfrxPreviewPages* PreparedPagesOf(TfrxCustomEngine& engine) {
+  return dynamic_cast<TfrxPreviewPages*>(engine.PreviewPages);
+}
+
 const std::vector<TClassMembers<TCallMember>>& Methods() {
   static const std::vector<TClassMembers<TCallMember>> table = {
       {TfrxDataSet::StaticClass(),
@@ -189,8 +194,19 @@ const std::vector<TClassMembers<TCallMember>>& Methods() {
          }},
         {u"STOPREPORT",
          [](TObject* o, TfsMethodHelper*) -> Variant { As<TfrxCustomEngine>(o).StopReport(); return 0; }},
-        {u"FREESPACE", [](TObject* o, TfsMethodHelper*) -> Variant {
+        {u"FREESPACE",
+         [](TObject* o, TfsMethodHelper*) -> Variant {
            return static_cast<double>(As<TfrxCustomEngine>(o).FreeSpace());
+         }},
+        {u"ADDANCHOR",
+         [](TObject* o, TfsMethodHelper* c) -> Variant {
+           if (TfrxPreviewPages* pages = PreparedPagesOf(As<TfrxCustomEngine>(o)))
+             pages->AddAnchor(TextArg(c, 0));
+           return 0;
+         }},
+        {u"GETANCHORPAGE", [](TObject* o, TfsMethodHelper* c) -> Variant {
+           TfrxPreviewPages* pages = PreparedPagesOf(As<TfrxCustomEngine>(o));
+           return pages != nullptr ? pages->GetAnchorPage(TextArg(c, 0)) : 1;
          }}}},
       {TfrxCustomOutline::StaticClass(),
        {{u"ADDITEM",
@@ -510,7 +526,9 @@ TFunctions::TFunctions(TfsScript* script) : TfsRTTIModule(script) {
     } else if (k == TfrxCustomEngine::StaticClass()) {
       for (const char16_t* syntax :
            {u"procedure NewPage", u"procedure NewColumn", u"procedure ShowBand(Band: TfrxBand)",
-            u"procedure StopReport", u"function FreeSpace: Extended"})
+            u"procedure StopReport", u"function FreeSpace: Extended",
+            u"procedure AddAnchor(const Text: String)",
+            u"function GetAnchorPage(const Text: String): Integer"})
         c->AddMethod(syntax, call);
     } else if (k == TfrxCustomOutline::StaticClass()) {
       for (const char16_t* syntax :

@@ -11,6 +11,7 @@
 #include "report/frxMemoView.h"
 #include "report/frxPages.h"
 #include "report/frxPreviewBase.h"
+#include "report/frxPreviewPages.h"
 #include "report/frxVariables.h"
 #include "script/fs_script.h"
 
@@ -130,6 +131,26 @@ TEST_F(ReportScripts, AManualBuildScriptShowsBandsAndStartsPages) {
   };
   EXPECT_EQ(tops(0), std::vector<Extended>{0});
   EXPECT_EQ(tops(1), (std::vector<Extended>{0, 30}));
+}
+
+TEST_F(ReportScripts, AScriptAddsAnchorsAndFindsTheirPages) {
+  auto* page = static_cast<TfrxReportPage*>(Report.FindObject(u"Page1"));
+  page->SetSizeAndDimensions(9, 210, 297);
+  page->OnManualBuild = u"Build";
+  auto* band = new TfrxChild(page);
+  band->SetName(u"Band1");
+  band->SetBounds(0, 0, 700, 30);
+  Report.ScriptText().SetText(
+      u"procedure Build(Sender: TfrxComponent);\r\nbegin\r\n  Engine.ShowBand(Band1);\r\n"
+      u"  Engine.NewPage;\r\n  Engine.ShowBand(Band1);\r\n  Engine.AddAnchor('Totals');\r\n"
+      u"  Set('Found', Engine.GetAnchorPage('Totals'));\r\n"
+      u"  Set('Missing', Engine.GetAnchorPage('None'));\r\nend;\r\n\r\nbegin\r\nend.");
+  ASSERT_TRUE(Report.PrepareScript()) << StringToUtf8(Report.Errors().Text());
+  ASSERT_TRUE(Report.Engine()->Run(true, true, nullptr)) << StringToUtf8(Report.Errors().Text());
+  auto& pages = dynamic_cast<TfrxPreviewPages&>(*Report.PreviewPages());
+  EXPECT_EQ(pages.GetAnchorPage(u"Totals"), 2);
+  EXPECT_EQ(Report.Variables().Get(u"Found"), Variant(2));
+  EXPECT_EQ(Report.Variables().Get(u"Missing"), Variant(1));
 }
 
 }  // namespace
