@@ -31,8 +31,9 @@ void CollectDetails(TfrxDataBand* parent, std::vector<TfrxBand*>& list, size_t f
       continue;
     }
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-    if (band->DataSet() == nullptr) continue;
-    parent->FSubBands.push_back(band);
+    // A band without dataset is linked nowhere but still takes its own details, so that
+    // neither it nor they are printed.
+    if (band->DataSet() != nullptr) parent->FSubBands.push_back(band);
     if (ClassCast<TfrxDataBand6>(band) == nullptr) CollectDetails(band, list, i);
   }
 }
@@ -144,8 +145,7 @@ void TfrxEngine::BuildBandTree(bool vertical) {
       continue;
     }
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-    if (master->DataSet() == nullptr) continue;
-    pageList.push_back(master);
+    if (master->DataSet() != nullptr) pageList.push_back(master);
     CollectDetails(master, list, i);
   }
   for (TfrxBand* band : list) AddMessage(Report, u"enBandPos", band);

@@ -118,6 +118,17 @@ TEST(EngineBandTree, BandsThatFitNowhereAreReportedAndNothingIsPrinted) {
   }
 }
 
+TEST(EngineBandTree, AnUnboundMasterKeepsItsDetailsAndNeitherPrints) {
+  SimpleReport r;
+  r.Master->SetDataSet(nullptr);
+  r.AddBand<TfrxDetailData>(u"DetailData1", 200, 20)->SetDataSet(r.DS);
+  r.AddBand<TfrxSubdetailData>(u"SubdetailData1", 300, 20)->SetDataSet(r.DS);
+  ASSERT_TRUE(r.Run()) << StringToUtf8(r.Report.Errors().Text());
+  EXPECT_EQ(r.Report.Errors().Count(), 0);
+  ASSERT_EQ(r.PageCount(), 1);
+  EXPECT_TRUE(r.Bands(0).empty());
+}
+
 TEST(EngineBandTree, PreparingTheReportFailsOnAMessageAndPrintsNothing) {
   SimpleReport r;
   r.AddBand<TfrxHeader>(u"Header1", 200, 20);
