@@ -280,8 +280,20 @@ class TfrxAggregateList::TScan {
                                       : dynamic_cast<TfrxBand*>(report->FindObject(bandName));
     const int flags = flagsText.empty() ? 0 : StrToInt(flagsText);
     FList.FList.push_back(std::make_unique<TfrxAggregateItem>(
-        report, function, expression, band, dynamic_cast<TfrxBand*>(FMemo->Parent()), flags,
-        FMemo, trimmed));
+        report, function, expression, band, ParentBandOf(FMemo), flags, FMemo, trimmed));
+  }
+
+  // The band that shows the total: for an object moved into a vertical band from a band of
+  // totals, that band, whose printing asks for the totals column by column.
+  static TfrxBand* ParentBandOf(TfrxComponent* memo) {
+    auto parent = dynamic_cast<TfrxBand*>(memo->Parent());
+    if (parent == nullptr || !parent->Vertical()) return parent;
+    auto original = dynamic_cast<TfrxBand*>(memo->FOriginalBand);
+    const bool totals = dynamic_cast<TfrxReportSummary*>(original) != nullptr ||
+                        dynamic_cast<TfrxPageFooter*>(original) != nullptr ||
+                        dynamic_cast<TfrxFooter*>(original) != nullptr ||
+                        dynamic_cast<TfrxGroupFooter*>(original) != nullptr;
+    return totals ? original : parent;
   }
 
   TfrxAggregateList& FList;

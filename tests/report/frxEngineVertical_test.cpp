@@ -116,6 +116,24 @@ TEST(EngineVertical, EachRowsCellsShowTheirObjectAsItIsInThatRow) {
                                         u"1 bold framed", u"2 bold framed"}));
 }
 
+TEST(EngineVertical, ASummaryTotalsEachColumnOnItsOwn) {
+  TEngineFixture r;
+  r.AddDataSet(u"Rows", {u"v"}, {{1}, {2}, {3}});
+  r.AddDataSet(u"Cols", {u"n"}, {{1}, {2}});
+  auto master = r.AddBand<TfrxMasterData>(u"Master", 0, 20);
+  master->SetDataSet(r.Report.GetDataset(u"Rows"));
+  r.AddMemo(master, u"Cell", u"[<Rows.\"v\"> * <Cols.\"n\">]", 0);
+  auto summary = r.AddBand<TfrxReportSummary>(u"Summary", 100, 20);
+  r.AddMemo(summary, u"Total", u"[SUM(<Rows.\"v\"> * <Cols.\"n\">, Master)]", 0);
+  auto columns = r.AddBand<TfrxMasterData>(u"VData", 0, 0);
+  columns->SetVertical(true);
+  columns->SetBounds(0, 0, 100, 0);
+  columns->SetDataSet(r.Report.GetDataset(u"Cols"));
+  ASSERT_TRUE(r.Run()) << StringToUtf8(r.Report.Errors().Text());
+  using TCells = std::vector<std::pair<Extended, String>>;
+  EXPECT_EQ(Cells(r, 0, u"Summary"), (TCells{{0, u"6"}, {100, u"12"}}));
+}
+
 // Columns grouped by their letter: a vertical group header 50 wide before the data band, a group
 // footer 50 wide after it; the footer shows the finished group's last record.
 struct GroupedCrossTab : TEngineFixture {
