@@ -22,9 +22,9 @@ bool Invisible(Char c) {
 
 bool Surrogate(Char c) { return c >= 0xD800 && c <= 0xDFFF; }
 
-// Shapes and places one item into `run`; the arrays start at sizes the processor's documentation
-// suggests and grow when it asks.
-bool ShapeItem(HDC dc, SCRIPT_CACHE& cache, const wchar_t* chars, TShapedRun& run,
+// Shapes one item into `run` and places it when asked; the arrays start at sizes the processor's
+// documentation suggests and grow when it asks.
+bool ShapeItem(HDC dc, SCRIPT_CACHE& cache, const wchar_t* chars, TShapedRun& run, bool place,
                TShapingFailure& failure) {
   const auto length = static_cast<size_t>(run.Length);
   run.Glyphs.resize(length * 3 / 2 + 16);
@@ -50,6 +50,12 @@ bool ShapeItem(HDC dc, SCRIPT_CACHE& cache, const wchar_t* chars, TShapedRun& ru
     return false;
   }
   run.Glyphs.resize(static_cast<size_t>(glyphCount));
+  run.RightToLeft = run.Analysis.fRTL != 0;
+  if (!place) {
+    run.Advances.clear();
+    run.Offsets.clear();
+    return true;
+  }
   run.Advances.resize(static_cast<size_t>(glyphCount));
   run.Offsets.resize(static_cast<size_t>(glyphCount));
   ABC abc{};
@@ -59,7 +65,6 @@ bool ShapeItem(HDC dc, SCRIPT_CACHE& cache, const wchar_t* chars, TShapedRun& ru
     failure = {"ScriptPlace", hr};
     return false;
   }
-  run.RightToLeft = run.Analysis.fRTL != 0;
   return true;
 }
 
@@ -73,7 +78,7 @@ bool TextNeedsShaping(StringView text) {
 }
 
 bool ShapeText(HDC dc, SCRIPT_CACHE& cache, StringView text, bool rightToLeft, TShapedText& shaped,
-               TShapingFailure& failure) {
+               TShapingFailure& failure, bool place) {
   shaped.Runs.clear();
   if (text.empty()) return true;
   const auto length = static_cast<int>(text.size());
@@ -106,7 +111,7 @@ bool ShapeText(HDC dc, SCRIPT_CACHE& cache, StringView text, bool rightToLeft, T
     run.Start = items[logical].iCharPos;
     run.Length = items[logical + 1].iCharPos - run.Start;
     run.Analysis = items[logical].a;
-    if (!ShapeItem(dc, cache, chars, run, failure)) return false;
+    if (!ShapeItem(dc, cache, chars, run, place, failure)) return false;
   }
   return true;
 }

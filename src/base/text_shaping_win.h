@@ -49,9 +49,10 @@ bool TextNeedsShaping(StringView text);
 // Shapes `text` in the font selected into `dc`, the paragraph read right to left when
 // `rightToLeft` is set. `cache` belongs to that font (start it at nullptr; ScriptFreeCache frees
 // it). A script the font lacks is shaped as the font's own glyphs. On failure `failure` says why
-// and `shaped` is incomplete.
+// and `shaped` is incomplete. Without `place` the glyphs are not placed and the runs have no
+// Advances or Offsets: placing applies the font's kerning, a large share of the time.
 bool ShapeText(HDC dc, SCRIPT_CACHE& cache, StringView text, bool rightToLeft, TShapedText& shaped,
-               TShapingFailure& failure);
+               TShapingFailure& failure, bool place = true);
 
 // As above, for a font shaped once: with a cache of its own, freed at the end; false on failure.
 bool ShapeText(HDC dc, StringView text, bool rightToLeft, TShapedText& shaped);

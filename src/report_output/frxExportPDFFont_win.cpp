@@ -140,7 +140,8 @@ const TfrxPDFGlyphLine& TfrxPDFFont::RemapString(StringView text, bool rtl) {
   if (!FShaper) FShaper.reset(new TShaper(SourceFont));
   TShapedText& shaped = FShaper->Shaped;
   TShapingFailure failure;
-  if (!ShapeText(FShaper->DC, FShaper->Cache, text, rtl, shaped, failure))
+  // Tj draws each glyph at its own advance, so the shaper's placing is not wanted.
+  if (!ShapeText(FShaper->DC, FShaper->Cache, text, rtl, shaped, failure, false))
     throw ShapingError(SourceFont, text, failure.Step, failure.Result);
   for (const TShapedRun& run : shaped.Runs) {
     const auto glyphCount = run.Glyphs.size();

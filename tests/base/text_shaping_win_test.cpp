@@ -71,4 +71,34 @@ TEST(TextShaping, ArabicIsMeasuredJoined) {
   EXPECT_LT(shaped.Width(), alone);
 }
 
+// Shaping without placing, as the PDF export asks, gives the same glyphs and clusters.
+TEST(TextShaping, UnplacedTextKeepsThePlacedGlyphs) {
+  TFont font;
+  font.SetHeight(-16);
+  font.SetName(u"Arial");
+  for (const String& text : {String(u"office AVANT To"), kArabic, u"BOUZID " + kArabic}) {
+    font.SetName(TextFace(font, text));
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font.Handle());
+    SCRIPT_CACHE cache = nullptr;
+    TShapingFailure failure;
+    TShapedText placed, unplaced;
+    ASSERT_TRUE(ShapeText(dc, cache, text, true, placed, failure));
+    ASSERT_TRUE(ShapeText(dc, cache, text, true, unplaced, failure, false));
+    ScriptFreeCache(&cache);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    ASSERT_EQ(unplaced.Runs.size(), placed.Runs.size());
+    for (std::size_t i = 0; i < placed.Runs.size(); ++i) {
+      const TShapedRun &a = placed.Runs[i], &b = unplaced.Runs[i];
+      EXPECT_EQ(b.Glyphs, a.Glyphs);
+      EXPECT_EQ(b.Clusters, a.Clusters);
+      EXPECT_EQ(b.RightToLeft, a.RightToLeft);
+      EXPECT_EQ(b.Start, a.Start);
+      EXPECT_TRUE(b.Advances.empty());
+      EXPECT_FALSE(a.Advances.empty());
+    }
+  }
+}
+
 }  // namespace
