@@ -586,6 +586,8 @@ class TfrxReport : public TfrxComponent {
   TfrxProgressEvent OnProgressStart, OnProgress, OnProgressStop;
   // Printing (frxPreviewPagesPrint.cpp).
   TNotifyEvent OnPrintReport, OnAfterPrintReport;
+  // Fired by the preview window as it closes, with the window as sender.
+  TNotifyEvent OnClosePreview;
   TfrxPrintPageEvent OnPrintPage;
   // Replaces loading the file of a detail report opened from the preview.
   TfrxLoadDetailTemplateEvent OnLoadDetailTemplate;

@@ -442,6 +442,7 @@ void TfrxPreviewForm::FormCloseQuery(TObject*, bool& CanClose) { CanClose = !FPr
 
 void TfrxPreviewForm::FormClose(TObject*, TCloseAction& Action) {
   if (FFreeOnClose) Action = caFree;
+  if (TfrxReport* report = Report()) report->OnClosePreview(this);
 }
 
 void TfrxPreviewForm::FormResize(TObject*) {

@@ -307,10 +307,16 @@ TEST(PreviewWindow, AModelessWindowFreesItselfWhenClosed) {
     void Notification(TComponent*, TOperation operation) override { Freed |= operation == opRemove; }
   } watcher(nullptr);
   form->FreeNotification(&watcher);
+  struct TCloseWatcher : TObject {
+    TObject* Sender = nullptr;
+    void Closed(TObject* sender) { Sender = sender; }
+  } closed;
+  f.Report.OnClosePreview = TNotifyEvent(&closed, &TCloseWatcher::Closed);
   window->Show(std::move(window));
   EXPECT_TRUE(form->FreeOnClose());
   EXPECT_NE(::GetWindowLongPtrW(form->Handle(), GWL_EXSTYLE) & WS_EX_APPWINDOW, 0);
   form->Close();
+  EXPECT_EQ(closed.Sender, form) << "OnClosePreview with the window";
   f.Harness.ProcessMessages();
   EXPECT_TRUE(watcher.Freed);
 }
