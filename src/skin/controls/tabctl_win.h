@@ -11,6 +11,8 @@
 #include "skin/controls/mainwnd_win.h"
 #include "skin/controls/tablayout.h"
 
+class TCustomImageList;
+
 class TacTabControlWnd : public TacMainWnd {
   VELMORA_CLASS(TacTabControlWnd, TacMainWnd)
 
