@@ -34,6 +34,19 @@ inline void SubclassForTest(HWND wnd, WNDPROC proc) {
       ::SetWindowLongPtrW(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc)));
 }
 
+// What the window paints, frame included, when asked to print itself: a 32-bit bitmap.
+inline std::unique_ptr<TBitmap> PrintedWindow(HWND wnd) {
+  RECT r{};
+  ::GetWindowRect(wnd, &r);
+  auto bmp = std::make_unique<TBitmap>();
+  bmp->SetPixelFormat(pf32bit);
+  bmp->SetSize(r.right - r.left, r.bottom - r.top);
+  ::SendMessageW(wnd, WM_PRINT, reinterpret_cast<WPARAM>(bmp->Canvas()->Handle()),
+                 PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND);
+  ::GdiFlush();
+  return bmp;
+}
+
 class PaintedControls : public testing::Test {
  protected:
   static constexpr TColor ParentColor = 0x336699;
@@ -71,17 +84,7 @@ class PaintedControls : public testing::Test {
     handlers.push_back(TacMainWnd::Create<T>(wnd, nullptr, manager.get(), params, false));
     return *static_cast<T*>(handlers.back().get());
   }
-  // What the window paints when asked to print itself.
-  static std::unique_ptr<TBitmap> Printed(HWND wnd) {
-    RECT r{};
-    ::GetWindowRect(wnd, &r);
-    auto bmp = std::make_unique<TBitmap>();
-    bmp->SetPixelFormat(pf32bit);
-    bmp->SetSize(r.right - r.left, r.bottom - r.top);
-    ::SendMessageW(wnd, WM_PRINT, reinterpret_cast<WPARAM>(bmp->Canvas()->Handle()),
-                   PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND);
-    return bmp;
-  }
+  static std::unique_ptr<TBitmap> Printed(HWND wnd) { return PrintedWindow(wnd); }
   static TColor At(TBitmap& bmp, int x, int y) { return bmp.Canvas()->Pixels(x, y); }
 
   std::unique_ptr<TsSkinManager> manager;

@@ -8,25 +8,13 @@
 #include <memory>
 
 #include "skin/controls/editwnd_win.h"
+#include "skin/controls/painted_fixture.h"
 #include "skin/engine/windowroutines.h"
 #include "skin/windows/skinnedform_fixture.h"
 #include "ui/extctrls.h"
 #include "ui/stdctrls.h"
 
 namespace {
-
-// The window as it paints itself, frame included, into a 32-bit bitmap.
-std::unique_ptr<TBitmap> Printed(HWND wnd) {
-  RECT r{};
-  ::GetWindowRect(wnd, &r);
-  auto bmp = std::make_unique<TBitmap>();
-  bmp->SetPixelFormat(pf32bit);
-  bmp->SetSize(r.right - r.left, r.bottom - r.top);
-  ::SendMessageW(wnd, WM_PRINT, reinterpret_cast<WPARAM>(bmp->Canvas()->Handle()),
-                 PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND);
-  ::GdiFlush();
-  return bmp;
-}
 
 // Pixels whose colours differ; -1 for bitmaps of different sizes.
 std::int64_t Differences(TBitmap& a, TBitmap& b) {
@@ -76,14 +64,14 @@ TEST_F(SkinReach, AnEditInsideAPlainPanelTakesTheNewSkin) {
     return edit;
   };
   TEdit* changed = editInPanel(10);
-  std::unique_ptr<TBitmap> before = Printed(changed->Handle());
+  std::unique_ptr<TBitmap> before = PrintedWindow(changed->Handle());
 
   manager->SetSkinName(u"Flat");
   harness.ProcessMessages();
   // The same kind of edit skinned afresh under the new skin.
   TEdit* fresh = editInPanel(80);
-  std::unique_ptr<TBitmap> after = Printed(changed->Handle());
-  EXPECT_EQ(Differences(*after, *Printed(fresh->Handle())), 0) << "painted as an edit made under the new skin";
+  std::unique_ptr<TBitmap> after = PrintedWindow(changed->Handle());
+  EXPECT_EQ(Differences(*after, *PrintedWindow(fresh->Handle())), 0) << "painted as an edit made under the new skin";
   EXPECT_GT(Differences(*after, *before), 0) << "and no longer as under the old skin";
   handlers.clear();
   delete plainForm;
@@ -95,7 +83,7 @@ TEST_F(SkinReach, FreeingAnActiveManagerLeavesTheFormPaintedWithoutSkin) {
   edit->SetBounds(20, 20, 120, 24);
   ShowSkinned();
   const TColor face = ColorToRGB(clBtnFace);
-  std::unique_ptr<TBitmap> skinned = Printed(form->Handle());
+  std::unique_ptr<TBitmap> skinned = PrintedWindow(form->Handle());
   ASSERT_TRUE(IsWindowSkinned(edit->Handle()));
 
   manager.reset();
@@ -105,6 +93,6 @@ TEST_F(SkinReach, FreeingAnActiveManagerLeavesTheFormPaintedWithoutSkin) {
   // The client area away from the edit shows the system's face colour.
   for (TPoint p : {TPoint{2, 2}, TPoint{200, 100}, TPoint{150, 10}})
     EXPECT_EQ(plain->Canvas()->Pixels(p.X, p.Y), face) << p.X << "," << p.Y;
-  std::unique_ptr<TBitmap> unskinned = Printed(form->Handle());
+  std::unique_ptr<TBitmap> unskinned = PrintedWindow(form->Handle());
   EXPECT_GT(Differences(*skinned, *unskinned), 0);
 }
