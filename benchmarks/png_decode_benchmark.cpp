@@ -74,12 +74,13 @@ std::size_t DecodeWithOurs(const Bytes& file) {
   return png.LoadBitmap32(stream, false).Pixels().size() * 4;
 }
 
-// The path of a picture loaded from a PNG stream: the whole image read, then its 32-bit bitmap.
+// The path of a picture loaded from a PNG stream: the whole image read, then its 32-bit bitmap,
+// the picture freed after as the loaders of PNG streams and files do.
 std::size_t DecodeAsPicture(const Bytes& file) {
   TBytesStream stream(file);
   TPngDecoder png;
   png.LoadFromStream(stream);
-  return AssignPngToBitmap32(png, false).Pixels().size() * 4;
+  return AssignPngToBitmap32(std::move(png), false).Pixels().size() * 4;
 }
 
 using TDecode = std::size_t (*)(const Bytes&);

@@ -1,37 +1,61 @@
-// Pixel access, filling and 32-bit conversion of DIB-shaped pictures.
+// Pixel access and filling of DIB-shaped pictures.
 #include "base/dibimage.h"
 
+#include <algorithm>
 #include <cstring>
 
-TDibImage::TDibImage(std::int32_t width, std::int32_t height, int bitsPerPixel, TPalette palette)
-    : TDibImage(width, height, bitsPerPixel, std::move(palette), height) {}
+std::ptrdiff_t TDibImage::StrideFor(std::int32_t width, int bitsPerPixel) {
+  return ((static_cast<std::ptrdiff_t>(width) * bitsPerPixel + 31) / 32) * 4;
+}
 
-TDibImage::TDibImage(std::int32_t width, std::int32_t height, int bitsPerPixel, TPalette palette,
-                     std::int32_t rows)
-    : FWidth(width), FHeight(height), FBitsPerPixel(bitsPerPixel), FPalette(std::move(palette)) {
-  FStride = ((static_cast<std::ptrdiff_t>(width) * bitsPerPixel + 31) / 32) * 4;
-  FBits.reserve(static_cast<std::size_t>(FStride) * static_cast<std::size_t>(height));
-  FBits.resize(static_cast<std::size_t>(FStride) * static_cast<std::size_t>(rows));
+TDibImage::TDibImage(TRowsToCome, std::int32_t width, std::int32_t height, int bitsPerPixel,
+                     TPalette palette)
+    : FWidth(width), FHeight(height), FBitsPerPixel(bitsPerPixel),
+      FStride(StrideFor(width, bitsPerPixel)), FPalette(std::move(palette)) {}
+
+TDibImage::TDibImage(std::int32_t width, std::int32_t height, int bitsPerPixel, TPalette palette)
+    : TDibImage(WithRowsToCome(width, height, bitsPerPixel, std::move(palette))) {
+  std::fill(FBits.begin(), FBits.end(), 0u);
+  FRowsAdded = FHeight;
 }
 
 TDibImage TDibImage::WithRowsToCome(std::int32_t width, std::int32_t height, int bitsPerPixel,
                                     TPalette palette) {
-  return TDibImage(width, height, bitsPerPixel, std::move(palette), 0);
+  TDibImage image(TRowsToCome{}, width, height, bitsPerPixel, std::move(palette));
+  image.FBits.resize(static_cast<std::size_t>(image.FStride / 4) * static_cast<std::size_t>(height));
+  return image;
+}
+
+TDibImage TDibImage::WithRowsToComeAt(Byte* bits, bool bottomUp, std::int32_t width,
+                                      std::int32_t height, int bitsPerPixel, TPalette palette) {
+  TDibImage image(TRowsToCome{}, width, height, bitsPerPixel, std::move(palette));
+  image.FRow0 = bits;
+  if (bottomUp && height > 0) {
+    image.FRow0 += (height - 1) * image.FStride;
+    image.FStride = -image.FStride;
+  }
+  return image;
 }
 
 Byte* TDibImage::AddRow() {
-  const std::size_t size = FBits.size();
-  if (size == static_cast<std::size_t>(FStride) * static_cast<std::size_t>(FHeight)) return nullptr;
-  FBits.resize(size + static_cast<std::size_t>(FStride));  // within the reserve: never moves
-  return FBits.data() + size;
+  if (FRowsAdded >= FHeight || FStride == 0) return nullptr;
+  Byte* row = Row(FRowsAdded++);
+  // The last four bytes hold the padding and any part of a byte that the pixels leave: cleared,
+  // so that a row written pixel by pixel has no byte of whatever the memory held before.
+  std::memset(row + RowLength() - 4, 0, 4);
+  return row;
+}
+
+TPixels TDibImage::TakePixels() {
+  if (FBitsPerPixel != 32 || FRow0 != nullptr) return {};
+  TPixels pixels = std::move(FBits);
+  *this = TDibImage();
+  return pixels;
 }
 
 void TDibImage::CompleteRows(TColor color) {
-  if (FStride == 0) return;
-  const std::size_t stride = static_cast<std::size_t>(FStride);
-  const auto first = static_cast<std::int32_t>(FBits.size() / stride);
-  FBits.resize(stride * static_cast<std::size_t>(FHeight));
-  FillRows(color, first);
+  FillRows(color, FRowsAdded);
+  FRowsAdded = FHeight;
 }
 
 std::uint32_t TDibImage::PixelValue(std::int32_t x, std::int32_t y) const {
@@ -56,7 +80,7 @@ std::uint32_t TDibImage::PaletteColor(std::uint32_t index) const {
 void TDibImage::Fill(TColor color) { FillRows(color, 0); }
 
 void TDibImage::FillRows(TColor color, std::int32_t first) {
-  if (first >= FHeight) return;
+  if (first >= FHeight || Empty()) return;
   std::uint32_t r = color & 0xFF, g = (color >> 8) & 0xFF, b = (color >> 16) & 0xFF;
   if (FBitsPerPixel >= 24) {
     for (std::int32_t y = first; y < FHeight; ++y) {
@@ -65,6 +89,8 @@ void TDibImage::FillRows(TColor color, std::int32_t first) {
         p[0] = static_cast<Byte>(b), p[1] = static_cast<Byte>(g), p[2] = static_cast<Byte>(r);
         if (FBitsPerPixel == 32) p[3] = 0;
       }
+      if (FBitsPerPixel == 24)  // the padding, as a brush leaves it in a fresh section
+        std::fill(Row(y) + 3 * FWidth, Row(y) + RowLength(), Byte{0});
     }
     return;
   }
@@ -79,6 +105,5 @@ void TDibImage::FillRows(TColor color, std::int32_t first) {
   Byte pattern = static_cast<Byte>(FBitsPerPixel == 1 ? (best ? 0xFF : 0)
                                    : FBitsPerPixel == 4 ? best * 0x11
                                                         : best);
-  const std::size_t rows = static_cast<std::size_t>(FHeight - first);
-  std::memset(Row(first), pattern, static_cast<std::size_t>(FStride) * rows);
+  for (std::int32_t y = first; y < FHeight; ++y) std::memset(Row(y), pattern, RowLength());
 }

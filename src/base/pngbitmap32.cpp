@@ -74,11 +74,23 @@ void TPngBitmap32Rows::Finish(const TPixelView& bitmap) const {
 
 TPixelBuffer AssignPngToBitmap32(const TPngDecoder& png, bool transparent) {
   const TDibImage& image = png.Image();
-  TPixelBuffer result = NewBitmap32(image.Width(), image.Height());
-  if (result.Empty()) return result;
+  if (image.Empty()) return {};
+  // Every pixel is written from its row below, so the memory is not cleared first: a cleared
+  // bitmap would touch each page twice.
+  TPixels pixels(static_cast<std::size_t>(image.Width()) * static_cast<std::size_t>(image.Height()));
   const TPngBitmap32Rows rows(png, image.BitsPerPixel(), image.Palette(), transparent);
   for (std::int32_t y = 0; y < image.Height(); ++y)
-    rows.Convert(image.Row(y), &result.Pixel(0, y), image.Width());
+    rows.Convert(image.Row(y), pixels.data() + static_cast<std::size_t>(y) * image.Width(),
+                 image.Width());
+  TPixelBuffer result(image.Width(), image.Height(), std::move(pixels));
   rows.Finish(result.View());
   return result;
+}
+
+TPixelBuffer AssignPngToBitmap32(TPngDecoder&& png, bool transparent) {
+  // An RGBA picture's rows are already the bitmap's pixels, with their own alpha.
+  const std::int32_t width = png.Image().Width(), height = png.Image().Height();
+  TPixels pixels = png.TakeImagePixels();
+  if (!pixels.empty()) return TPixelBuffer(width, height, std::move(pixels));
+  return AssignPngToBitmap32(png, transparent);
 }

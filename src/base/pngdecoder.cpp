@@ -254,7 +254,7 @@ TPixelBuffer TPngDecoder::LoadBitmap32(TStream& stream, bool transparent) {
     stream.SetPosition(start);
     LoadFromStream(stream);
   }
-  return AssignPngToBitmap32(*this, transparent);  // interlaced pictures come whole
+  return AssignPngToBitmap32(std::move(*this), transparent);  // interlaced pictures come whole
 }
 
 void TPngDecoder::HandleBackground() {

@@ -47,10 +47,13 @@ class TPngDecoder {
   // picture then keeps what the load had reached.
   void LoadFromStream(TStream& stream);
   // Decodes one image straight into the 32-bit bitmap that AssignPngToBitmap32 would make of
-  // it, without the picture between them (Image() stays empty but for interlaced files).
+  // it, without the picture between them (Image() is left empty, but for interlaced pictures of
+  // fewer than 32 bits a pixel).
   TPixelBuffer LoadBitmap32(TStream& stream, bool transparent);
 
   const TDibImage& Image() const { return FImage; }
+  // The pixels of a 32-bit picture handed over whole (see TDibImage::TakePixels).
+  TPixels TakeImagePixels() { return FImage.TakePixels(); }
   const TImageProperties& ImageProperties() const { return FImageProperties; }
   const TColorManager& ColorManager() const { return FColorManager; }
   // Per palette index alpha from tRNS: 256 entries when present, empty otherwise.
@@ -117,3 +120,5 @@ class TPngDecoder {
 // caller passes the bitmap's Transparent flag, which asks for the bottom-left pixel's colour to
 // become transparent in pictures that carry no alpha of their own.
 TPixelBuffer AssignPngToBitmap32(const TPngDecoder& png, bool transparent);
+// The same for a picture that goes right after: a 32-bit one hands its pixels over, not copied.
+TPixelBuffer AssignPngToBitmap32(TPngDecoder&& png, bool transparent);

@@ -275,6 +275,8 @@ TEST(PngImage, ThirtyTwoBitCopiesTakeTheirAlphaFromTheTransparency) {
         ASSERT_EQ(copy.Pixel(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)), expected)
             << x << "," << y;
       }
+    // A picture that goes right after gives the same bitmap, RGBA ones without a copy.
+    EXPECT_EQ(AssignPngToBitmap32(std::move(png), false).Pixels(), copy.Pixels());
   }
   EXPECT_GT(indexedWithAlpha, 0);
 }
