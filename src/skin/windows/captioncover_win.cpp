@@ -138,10 +138,11 @@ void TsSkinProvider::ShowCaptForm() {
   }
   ::SetWindowRgn(cover, region, FALSE);
   if (Form->FormStyle() == fsMDIChild && parent != nullptr) {
-    // The child's caption lies in its parent's client area, past the parent's aligned controls.
+    // The child's caption lies in its parent's client area, past the parent's aligned controls
+    // that the MDI client window starts after.
     POINT at{Form->Left() + AlignedSize(parent->Form, alLeft),
              Form->Top() + AlignedSize(parent->Form, alTop)};
-    ::ClientToScreen(parent->Form->ClientHandle(), &at);
+    ::ClientToScreen(parent->Form->Handle(), &at);
     ::SetWindowPos(cover, HWND_TOP, at.x, at.y, Form->Width(), HeaderHeight(), CaptionCoverPlacement);
   } else {
     ::SetWindowPos(cover, topmost ? HWND_TOPMOST : HWND_TOP, bounds.left, bounds.top,

@@ -172,9 +172,16 @@ void TsSkinProvider::AC_WMPrint(TMessage& message) {
     ::IntersectClipRect(dc, client.Left, client.Top, client.Right, client.Bottom);
     PaintClientBackground(dc, client, false);
   }
-  // The MDI client window prints the children over the parent's background.
-  if (Form->FormStyle() == fsMDIForm && Form->ClientHandle() != nullptr)
+  // The MDI client window prints its part (edge, scroll bars) at its own place: its print
+  // starts at the DC's origin.
+  if (Form->FormStyle() == fsMDIForm && Form->ClientHandle() != nullptr) {
+    RECT at{};
+    ::GetWindowRect(Form->ClientHandle(), &at);
+    ::MapWindowPoints(nullptr, wnd, reinterpret_cast<POINT*>(&at), 2);
+    TSaveDCGuard saved(dc);
+    ::OffsetViewportOrgEx(dc, OffsetX() + at.left, OffsetY() + at.top, nullptr);
     ::SendMessageW(Form->ClientHandle(), WM_PRINT, message.WParam, message.LParam);
+  }
   FCommonData->PrintDC = nullptr;
   auto* canvas = dynamic_cast<TControlCanvas*>(Form->Canvas());
   if (!Form->OnPaint || canvas == nullptr) return;
@@ -193,23 +200,28 @@ void TsSkinProvider::AC_WMSetText(TMessage& message) {
   }
   FGlow1.reset();
   FGlow2.reset();
-  // A maximized MDI child's caption lies in its parent's frame: the parent's cover hides the
-  // system's drawing there.
+  // A maximized MDI child's caption lies in its parent's frame: the parent's cover, up before
+  // the child's own, hides the system's drawing there until the text is set.
   auto* parent = dynamic_cast<TsSkinProvider*>(MDIParentProvider);
-  if (Form->FormStyle() == fsMDIChild && ::IsZoomed(Form->Handle()) && parent != nullptr) {
+  const bool inParentFrame =
+      Form->FormStyle() == fsMDIChild && ::IsZoomed(Form->Handle()) && parent != nullptr;
+  if (inParentFrame) {
     parent->FCommonData->BGChanged = true;
     parent->ShowCaptForm();
+  }
+  const auto passOn = [&] {
     CallPrevious(message);
-    parent->HideCaptForm();
-  } else if (CompositionEnabled()) {
+    if (inParentFrame) parent->HideCaptForm();
+  };
+  if (CompositionEnabled()) {
     if (BorderForm == nullptr) ShowCaptForm();
-    CallPrevious(message);
+    passOn();
     RepaintFormFrame();
     HideCaptForm();
   } else {
     FCommonData->BGChanged = true;
     ShowCaptForm();
-    CallPrevious(message);
+    passOn();
     HideCaptForm();
     ProcessMessage(WM_NCPAINT, 0, 0);
   }
