@@ -14,6 +14,7 @@
 #include "skin/graphics/colormath.h"
 #include "skin/graphics/dcroutines_win.h"
 #include "skin/graphics/pixelops.h"
+#include "skin/graphics/system_win.h"
 #include "ui/dialogs.h"
 #include "ui/gdi_handles.h"
 #include "ui/icon.h"
@@ -239,7 +240,9 @@ void TsAlphaImageList::AddItemImage(TsImgListItem& item) {
       std::unique_ptr<TBitmap> bmp = DecodeItem(item, false);
       item.OrigWidth = bmp->Width();
       item.OrigHeight = bmp->Height();
-      AppendIcon(IconFromBitmap(*bmp, GetBkRgb(FHandle)));
+      // Before XP the system list has no alpha to carry, so the top-left colour is the key.
+      AppendIcon(IsWinXPOrLater() ? IconFromBitmap(*bmp, GetBkRgb(FHandle))
+                                  : CreateIconFromBitmap(*bmp));
       break;
     }
     case ifICO: {
@@ -300,7 +303,7 @@ int TsAlphaImageList::Add(TBitmap* image, TBitmap* mask) {
     item->ImageFormat = ifBMP32;
     item->PixelFormat = pf32bit;
   }
-  const int index = AppendIcon(IconFromBitmap(*image, clNone));
+  const int index = AppendIcon(CreateIconFromBitmap(*image));
   Change();
   return index;
 }
@@ -332,8 +335,11 @@ bool TsAlphaImageList::TryLoadFromFile(const String& fileName) {
         std::unique_ptr<TBitmap> bmp = DecodeItem(*item, false);
         item->OrigWidth = bmp->Width();
         item->OrigHeight = bmp->Height();
-        if (format == ifBMP32) FillMissingAlpha(PixelViewOf(*bmp));
-        icon = IconFromBitmap(*bmp, clNone);
+        if (format == ifBMP32 && bmp->PixelFormat() != pf32bit) {
+          bmp->SetPixelFormat(pf32bit);
+          FillMissingAlpha(*bmp);
+        }
+        icon = CreateIconFromBitmap(*bmp);
         break;
       }
       case ifICO: {
@@ -362,7 +368,7 @@ bool TsAlphaImageList::TryLoadFromFile(const String& fileName) {
       bmp.LoadFromFile(fileName);
     }
     ++DecodeCount;
-    icon = IconFromBitmap(bmp, clNone);
+    icon = CreateIconFromBitmap(bmp);
   }
   const bool added = AppendIcon(icon) >= 0;
   Change();
@@ -385,12 +391,12 @@ bool TsAlphaImageList::TryLoadFromPngStream(TStream& stream) {
       item->ImageFormat = ifPNG;
       item->PixelFormat = pf32bit;
       std::unique_ptr<TBitmap> bmp = DecodeItem(*item, false);
-      icon = IconFromBitmap(*bmp, clNone);
+      icon = CreateIconFromBitmap(*bmp);
     } else {
       TBitmap bmp;
       LoadBitmapFromPngStream(bmp, stream);
       ++DecodeCount;
-      icon = IconFromBitmap(bmp, clNone);
+      icon = CreateIconFromBitmap(bmp);
     }
     const bool added = AppendIcon(icon) >= 0;
     Change();

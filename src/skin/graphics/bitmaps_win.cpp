@@ -106,3 +106,26 @@ HICON IconFromBitmap(TBitmap& bmp, TColor) {
   ICONINFO info{TRUE, 0, 0, mask.Handle(), work->Handle()};
   return ::CreateIconIndirect(&info);
 }
+
+HICON CreateIconFromBitmap(TBitmap& bmp) {
+  // Converted before the key is read, so that the key is a whole pixel of what is compared with
+  // it (a pixel read from a narrower bitmap would take in bytes of its neighbour).
+  bmp.SetPixelFormat(pf32bit);
+  const TPixelView color = PixelViewOf(bmp);
+  if (color.Empty()) return nullptr;
+  const std::uint32_t key = color.Pixel(0, 0);
+  TBitmap mask;
+  mask.SetPixelFormat(pf8bit);
+  mask.SetSize(color.Width, color.Height);
+  const TPlaneView plane = PlaneViewOf(mask);
+  if (plane.Empty()) return nullptr;
+  for (std::int32_t y = 0; y < color.Height; ++y) {
+    const std::uint32_t* pixels = color.Row(y);
+    Byte* bytes = plane.Row(y);
+    for (std::int32_t x = 0; x < color.Width; ++x) bytes[x] = pixels[x] == key ? 255 : 0;
+  }
+  // Index 255 is white, which becomes the set bit: left out where the icon is drawn.
+  mask.SetPixelFormat(pf1bit);
+  ICONINFO info{TRUE, 0, 0, mask.Handle(), bmp.Handle()};
+  return ::CreateIconIndirect(&info);
+}

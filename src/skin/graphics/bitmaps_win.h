@@ -46,3 +46,7 @@ void CopyBitmapContent(TBitmap& dst, TBitmap& src);
 // becoming transparent. The background colour shows nowhere, since every pixel comes from Bmp;
 // the image list passes its own. The caller destroys the icon.
 HICON IconFromBitmap(TBitmap& bmp, TColor bgColor);
+// An icon of Bmp's own pixels whose mask leaves out every pixel equal to the top-left one (the
+// transparent key); 0 when the system cannot make it. Bmp is made 32-bit in place first. The
+// caller destroys the icon.
+HICON CreateIconFromBitmap(TBitmap& bmp);

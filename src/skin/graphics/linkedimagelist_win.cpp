@@ -32,7 +32,7 @@ void TsLinkedImageList::RebuildLinkedList() {
   for (int i = 0; i < LinkedListImageCount(); ++i) {
     std::unique_ptr<TBitmap> bmp = NewDibBitmap32(TCustomImageList::Width(), TCustomImageList::Height());
     if (!Source->GetBitmap32(i, bmp.get())) continue;  // an image the source cannot give
-    if (HICON icon = IconFromBitmap(*bmp, clNone)) {
+    if (HICON icon = CreateIconFromBitmap(*bmp)) {
       ::ImageList_ReplaceIcon(FHandle, -1, icon);
       ::DestroyIcon(icon);
     }

@@ -165,6 +165,47 @@ TEST(AlphaImageList, ChangeMakesAZeroAlphaImageOpaqueButFuchsia) {
   EXPECT_EQ(PixelAt(*drawn, 2, 5) >> 24, 0u);
 }
 
+// A picture without alpha: green at the top-left and in a block, red elsewhere.
+std::unique_ptr<TBitmap> KeyedPicture() {
+  auto bmp = std::make_unique<TBitmap>();
+  bmp->SetPixelFormat(pf24bit);
+  bmp->SetSize(16, 16);
+  TCanvas* canvas = bmp->Canvas();
+  canvas->Brush()->SetColor(clRed);
+  canvas->FillRect(Rect(0, 0, 16, 16));
+  canvas->Brush()->SetColor(clLime);
+  canvas->FillRect(Rect(8, 8, 12, 12));
+  canvas->SetPixels(0, 0, clLime);
+  canvas->SetPixels(3, 3, clFuchsia);
+  return bmp;
+}
+
+TEST(AlphaImageList, PictureWithoutAlphaLeavesOutItsTopLeftColour) {
+  TScratchDir dir;
+  const String file = dir / u"keyed.bmp";
+  KeyedPicture()->SaveToFile(file);
+  for (bool fromFile : {true, false}) {
+    TRuntimeList list;
+    list.DoubleData = false;  // drawn from the system list's icon
+    if (fromFile) {
+      ASSERT_TRUE(list.TryLoadFromFile(file));
+    } else {
+      std::unique_ptr<TBitmap> picture = KeyedPicture();
+      ASSERT_EQ(list.Add(picture.get(), nullptr), 0);
+    }
+    auto target = NewDibBitmap32(16, 16);
+    target->Canvas()->Brush()->SetColor(clWhite);
+    target->Canvas()->FillRect(Rect(0, 0, 16, 16));
+    TPoint size;
+    DrawListImageToBitmap(&list, *target, 0, 0, 0, 0, clNone, 0, 1, false, size);
+    for (TPoint p : {Point(0, 0), Point(8, 8), Point(11, 11)})
+      EXPECT_EQ(PixelAt(*target, p.X, p.Y) & 0xFFFFFF, 0xFFFFFFu) << fromFile << " key at " << p.X;
+    for (TPoint p : {Point(1, 0), Point(15, 15), Point(12, 9)})
+      EXPECT_EQ(PixelAt(*target, p.X, p.Y) & 0xFFFFFF, 0xFF0000u) << fromFile << " red at " << p.X;
+    EXPECT_EQ(PixelAt(*target, 3, 3) & 0xFFFFFF, 0xFF00FFu) << fromFile << " fuchsia is no key";
+  }
+}
+
 TEST(AlphaImageList, AddStoresBmpData) {
   TRuntimeList list;
   TBitmap image;

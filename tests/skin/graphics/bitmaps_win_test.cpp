@@ -1,10 +1,12 @@
 // Class-library bitmaps under the pixel routines: views reach the right rows, factories give
 // empty bitmaps instead of failing, a kept scratch bitmap hands out parts as new bitmaps start,
 // copies keep every byte, icons leave out the transparent
-// pixels, and a parent background reference reaches the parent's pixels.
+// pixels (by alpha, or by the top-left colour), and a parent background reference reaches the parent's pixels.
 #include "skin/graphics/bitmaps_win.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "skin/graphics/utils_win.h"
 #include "ui/forms.h"
@@ -156,6 +158,84 @@ TEST(IconFromBitmap, FuchsiaOfAPlainBitmapIsLeftOut) {
 
   TBitmap empty;
   EXPECT_EQ(IconFromBitmap(empty, clWhite), nullptr);
+}
+
+namespace {
+
+// The icon's mask bits (set: left out) and colour pixels, read back through the system.
+struct TIconParts {
+  std::vector<std::vector<bool>> LeftOut;
+  std::vector<std::vector<COLORREF>> Color;
+};
+
+TIconParts SplitIcon(HICON icon, int width, int height) {
+  TIconParts parts;
+  ICONINFO info{};
+  if (!::GetIconInfo(icon, &info)) return parts;
+  TBitmapHandle mask(info.hbmMask), color(info.hbmColor);
+  TDCHandle dc(::CreateCompatibleDC(nullptr));
+  {
+    TSelectGuard select(dc.Get(), mask.Get());
+    for (int y = 0; y < height; ++y) {
+      parts.LeftOut.emplace_back();
+      for (int x = 0; x < width; ++x)
+        parts.LeftOut.back().push_back(::GetPixel(dc.Get(), x, y) == RGB(255, 255, 255));
+    }
+  }
+  TSelectGuard select(dc.Get(), color.Get());
+  for (int y = 0; y < height; ++y) {
+    parts.Color.emplace_back();
+    for (int x = 0; x < width; ++x) parts.Color.back().push_back(::GetPixel(dc.Get(), x, y));
+  }
+  return parts;
+}
+
+}  // namespace
+
+TEST(CreateIconFromBitmap, TopLeftColourIsLeftOutWhereverItIs) {
+  // Green at the top-left and twice more; fuchsia is no key here.
+  for (TPixelFormat format : {pf24bit, pf32bit}) {
+    TBitmap bmp;
+    bmp.SetPixelFormat(format);
+    bmp.SetSize(5, 3);
+    TCanvas* canvas = bmp.Canvas();
+    canvas->Brush()->SetColor(clRed);
+    canvas->FillRect(TRect{0, 0, 5, 3});
+    for (TPoint p : {Point(0, 0), Point(3, 1), Point(4, 2)}) canvas->SetPixels(p.X, p.Y, clGreen);
+    canvas->SetPixels(2, 2, clFuchsia);
+    TIconHandle icon(CreateIconFromBitmap(bmp));
+    ASSERT_TRUE(icon) << format;
+    EXPECT_EQ(bmp.PixelFormat(), pf32bit);
+
+    const TIconParts parts = SplitIcon(icon.Get(), 5, 3);
+    ASSERT_EQ(parts.LeftOut.size(), 3u);
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 5; ++x) {
+        const bool key = (x == 0 && y == 0) || (x == 3 && y == 1) || (x == 4 && y == 2);
+        EXPECT_EQ(parts.LeftOut[y][x], key) << format << " at " << x << "," << y;
+      }
+    EXPECT_EQ(parts.Color[0][1], RGB(255, 0, 0));
+    EXPECT_EQ(parts.Color[2][2], RGB(255, 0, 255)) << "fuchsia stays in the picture";
+  }
+}
+
+TEST(CreateIconFromBitmap, KeyIsTheWholePixelAlphaIncluded) {
+  // A soft glyph: the transparent corner's value, not its colour, is the key.
+  std::unique_ptr<TBitmap> bmp = NewDibBitmap32(3, 1);
+  TPixelView view = PixelViewOf(*bmp);
+  view.Pixel(0, 0) = 0x00000000;
+  view.Pixel(1, 0) = 0xFF000000;  // opaque black
+  view.Pixel(2, 0) = 0x00000000;
+  TIconHandle icon(CreateIconFromBitmap(*bmp));
+  ASSERT_TRUE(icon);
+  const TIconParts parts = SplitIcon(icon.Get(), 3, 1);
+  ASSERT_EQ(parts.LeftOut.size(), 1u);
+  EXPECT_TRUE(parts.LeftOut[0][0]);
+  EXPECT_FALSE(parts.LeftOut[0][1]);
+  EXPECT_TRUE(parts.LeftOut[0][2]);
+
+  TBitmap empty;
+  EXPECT_EQ(CreateIconFromBitmap(empty), nullptr);
 }
 
 TEST(CacheInfo, ReachesTheParentPixelsAtItsOffset) {
