@@ -126,40 +126,6 @@ TEST(CopyBitmapContent, TakesFormatSizeAndEveryByte) {
     for (int x = 0; x < 5; ++x) EXPECT_EQ(b.Pixel(x, y), a.Pixel(x, y)) << x << ", " << y;
 }
 
-TEST(IconFromBitmap, FuchsiaOfAPlainBitmapIsLeftOut) {
-  TBitmap plain;
-  plain.SetPixelFormat(pf24bit);
-  plain.SetSize(3, 2);
-  TCanvas* canvas = plain.Canvas();
-  canvas->Brush()->SetColor(clGreen);
-  canvas->FillRect(TRect{0, 0, 3, 2});
-  canvas->SetPixels(1, 0, clFuchsia);
-  TIconHandle icon(IconFromBitmap(plain, clWhite));
-  ASSERT_TRUE(icon);
-
-  // The bitmap itself became 32-bit: alpha 0 for fuchsia, 255 elsewhere.
-  ASSERT_EQ(plain.PixelFormat(), pf32bit);
-  TPixelView view = PixelViewOf(plain);
-  EXPECT_EQ(view.Pixel(1, 0), 0x00FF00FFu);
-  EXPECT_EQ(view.Pixel(0, 0), 0xFF008000u);
-
-  ICONINFO info{};
-  ASSERT_TRUE(::GetIconInfo(icon.Get(), &info));
-  TBitmapHandle mask(info.hbmMask), color(info.hbmColor);
-  TDCHandle dc(::CreateCompatibleDC(nullptr));
-  {
-    TSelectGuard select(dc.Get(), mask.Get());
-    EXPECT_EQ(::GetPixel(dc.Get(), 1, 0), RGB(255, 255, 255));
-    EXPECT_EQ(::GetPixel(dc.Get(), 0, 0), RGB(0, 0, 0));
-    EXPECT_EQ(::GetPixel(dc.Get(), 2, 1), RGB(0, 0, 0));
-  }
-  TSelectGuard select(dc.Get(), color.Get());
-  EXPECT_EQ(::GetPixel(dc.Get(), 2, 1), RGB(0, 128, 0));
-
-  TBitmap empty;
-  EXPECT_EQ(IconFromBitmap(empty, clWhite), nullptr);
-}
-
 namespace {
 
 // The icon's mask bits (set: left out) and colour pixels, read back through the system.
@@ -190,22 +156,51 @@ TIconParts SplitIcon(HICON icon, int width, int height) {
   return parts;
 }
 
+// A bitmap of the format filled with one colour.
+std::unique_ptr<TBitmap> PlainBitmap(TPixelFormat format, int width, int height, TColor fill) {
+  auto bmp = std::make_unique<TBitmap>();
+  bmp->SetPixelFormat(format);
+  bmp->SetSize(width, height);
+  bmp->Canvas()->Brush()->SetColor(fill);
+  bmp->Canvas()->FillRect(TRect{0, 0, width, height});
+  return bmp;
+}
+
 }  // namespace
+
+TEST(IconFromBitmap, FuchsiaOfAPlainBitmapIsLeftOut) {
+  std::unique_ptr<TBitmap> plain = PlainBitmap(pf24bit, 3, 2, clGreen);
+  plain->Canvas()->SetPixels(1, 0, clFuchsia);
+  TIconHandle icon(IconFromBitmap(*plain, clWhite));
+  ASSERT_TRUE(icon);
+
+  // The bitmap itself became 32-bit: alpha 0 for fuchsia, 255 elsewhere.
+  ASSERT_EQ(plain->PixelFormat(), pf32bit);
+  TPixelView view = PixelViewOf(*plain);
+  EXPECT_EQ(view.Pixel(1, 0), 0x00FF00FFu);
+  EXPECT_EQ(view.Pixel(0, 0), 0xFF008000u);
+
+  const TIconParts parts = SplitIcon(icon.Get(), 3, 2);
+  ASSERT_EQ(parts.LeftOut.size(), 2u);
+  EXPECT_TRUE(parts.LeftOut[0][1]);
+  EXPECT_FALSE(parts.LeftOut[0][0]);
+  EXPECT_FALSE(parts.LeftOut[1][2]);
+  EXPECT_EQ(parts.Color[1][2], RGB(0, 128, 0));
+
+  TBitmap empty;
+  EXPECT_EQ(IconFromBitmap(empty, clWhite), nullptr);
+}
 
 TEST(CreateIconFromBitmap, TopLeftColourIsLeftOutWhereverItIs) {
   // Green at the top-left and twice more; fuchsia is no key here.
   for (TPixelFormat format : {pf24bit, pf32bit}) {
-    TBitmap bmp;
-    bmp.SetPixelFormat(format);
-    bmp.SetSize(5, 3);
-    TCanvas* canvas = bmp.Canvas();
-    canvas->Brush()->SetColor(clRed);
-    canvas->FillRect(TRect{0, 0, 5, 3});
+    std::unique_ptr<TBitmap> bmp = PlainBitmap(format, 5, 3, clRed);
+    TCanvas* canvas = bmp->Canvas();
     for (TPoint p : {Point(0, 0), Point(3, 1), Point(4, 2)}) canvas->SetPixels(p.X, p.Y, clGreen);
     canvas->SetPixels(2, 2, clFuchsia);
-    TIconHandle icon(CreateIconFromBitmap(bmp));
+    TIconHandle icon(CreateIconFromBitmap(*bmp));
     ASSERT_TRUE(icon) << format;
-    EXPECT_EQ(bmp.PixelFormat(), pf32bit);
+    EXPECT_EQ(bmp->PixelFormat(), pf32bit);
 
     const TIconParts parts = SplitIcon(icon.Get(), 5, 3);
     ASSERT_EQ(parts.LeftOut.size(), 3u);
