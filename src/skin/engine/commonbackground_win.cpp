@@ -7,6 +7,7 @@
 #include "skin/engine/backgrounds.h"
 #include "skin/engine/commondata.h"
 #include "skin/engine/elementpainters.h"
+#include "skin/engine/seam.h"
 #include "skin/engine/skincommands.h"
 #include "skin/engine/skinmanager.h"
 #include "skin/engine/windowroutines.h"
@@ -15,6 +16,7 @@
 #include "skin/graphics/pixelops.h"
 #include "ui/bitmap.h"
 #include "ui/controls.h"
+#include "ui/forms.h"
 #include "ui/wincontrol.h"
 
 namespace {
@@ -48,6 +50,33 @@ void Prepare(TsCommonData& data) {
   if (data.FOwnerControl != nullptr) SendSkinCommandToControl(data.FOwnerControl, SKINCMD_PREPARECACHE, 0);
 }
 
+// The form of a skin provider that owns data; nil for the data of a control or window.
+TCustomForm* ProviderForm(const TsCommonData& data) {
+  auto provider = dynamic_cast<TacProviderBase*>(data.FOwnerObject);
+  return provider != nullptr ? provider->Form : nullptr;
+}
+
+// The control whose place and parent count for data: its owner control or its provider's form.
+TControl* PlacedControl(const TsCommonData& data) {
+  if (data.FOwnerControl != nullptr) return data.FOwnerControl;
+  return ProviderForm(data);
+}
+
+// Rebuilds an opaque cache whose background changed. A form being moved with the blended move
+// keeps the picture it moves with: rebuilding it would show the form unblended half-way.
+void RebuildCache(TsCommonData& data) {
+  data.BGChanged = true;
+  if (data.FOwnerControl != nullptr) {
+    data.EmptyCache();
+    Prepare(data);
+    return;
+  }
+  auto provider = dynamic_cast<TacProviderBase*>(data.FOwnerObject);
+  if (provider == nullptr || (provider->FFormState & 0x80) != 0) return;
+  data.EmptyCache();
+  if (provider->Form != nullptr) SendSkinCommandToControl(provider->Form, SKINCMD_PREPARECACHE, 0);
+}
+
 TColor OwnerColor(const TsCommonData& data) {
   return data.FOwnerControl != nullptr ? data.FOwnerControl->Color() : clBtnFace;
 }
@@ -72,7 +101,7 @@ void TsCommonData::ProvideBackground(TacBackgroundQuery& query, std::int32_t sta
   query.Bmp = nullptr;
   if (!Skinned() || FCustomColor) {
     query.BgType = 1;
-    if (FOwnerControl != nullptr) query.Color = ColorToRGB(FOwnerControl->Color());
+    if (TControl* placed = PlacedControl(*this)) query.Color = ColorToRGB(placed->Color());
     return;
   }
   TsSkinManager* manager = ReadSkinManager();
@@ -102,11 +131,7 @@ void TsCommonData::ProvideBackground(TacBackgroundQuery& query, std::int32_t sta
       HandOutCache(*this, query);
       return;
     }
-    BGChanged = true;
-    if (FOwnerControl != nullptr) {
-      EmptyCache();
-      Prepare(*this);
-    }
+    RebuildCache(*this);
     if (!CacheFilled(*this))
       query.BgType = 3;
     else
@@ -126,7 +151,7 @@ void TsCommonData::ProvideBackground(TacBackgroundQuery& query, std::int32_t sta
       return;
     }
     // See-through without a cache of its own: the parent answers, moved by this position.
-    TControl* owner = FOwnerControl;
+    TControl* owner = PlacedControl(*this);
     if (owner != nullptr && owner->Parent() != nullptr) {
       QueryControlBackground(query, owner->Parent(), query.PleaseDraw);
       if (query.Bmp != nullptr) {

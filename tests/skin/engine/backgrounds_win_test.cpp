@@ -14,6 +14,7 @@
 #include "skin/graphics/bitmaps_win.h"
 #include "skin/graphics/colormath.h"
 #include "answering_data.h"
+#include "provider_stub.h"
 #include "skin_state_fixture.h"
 #include "ui/bitmap.h"
 
@@ -236,6 +237,111 @@ TEST_F(Backgrounds, AnOuterEffectIsPaintedIntoTheParentsCacheAroundTheControl) {
   ASSERT_NE(clearData.Data.FOuterCache, nullptr);
   EXPECT_EQ(clearData.Data.FOuterCache->Width(), 106);
   EXPECT_EQ(PixelViewOf(*clearData.Data.FOuterCache).Pixel(0, 0), 0xFF00FF00u) << "the background under it";
+}
+
+}  // namespace
+
+namespace {
+
+// A form's provider whose cache is the form painted in its colour; the form asks it to paint
+// when told to prepare its cache, as the skinned windows' provider does.
+class TFormProvider : public TObject, public TProviderStub {
+ public:
+  explicit TFormProvider(TCustomForm* form) : Data(this, true) {
+    Form = form;
+    FCommonData = &Data;
+    Data.Loaded(false);
+    Data.WriteSkinSection(u"OPAQUE");
+  }
+  bool PaintAll() override {
+    ++Paints;
+    Data.FCacheBmp->SetSize(Form->Width(), Form->Height());
+    Data.FCacheBmp->Canvas()->Brush()->SetColor(Form->Color());
+    Data.FCacheBmp->Canvas()->FillRect(TRect{0, 0, Form->Width(), Form->Height()});
+    Data.BGChanged = false;
+    return true;
+  }
+  // The cache as a picture from before: red.
+  void PaintStale() {
+    Data.FCacheBmp->SetSize(Form->Width(), Form->Height());
+    Data.FCacheBmp->Canvas()->Brush()->SetColor(0x0000FF);
+    Data.FCacheBmp->Canvas()->FillRect(TRect{0, 0, Form->Width(), Form->Height()});
+    Data.BGChanged = true;
+  }
+  COLORREF CacheAt(int x, int y) { return ::GetPixel(Data.FCacheBmp->Canvas()->Handle(), x, y); }
+
+  TsCommonData Data;
+  int Paints = 0;
+};
+
+class TPreparingForm : public TForm {
+ public:
+  using TForm::TForm;
+  TacProviderBase* Provider = nullptr;
+  void WndProc(TMessage& m) override {
+    if (m.Msg == SM_SKINCMD && HIWORD(m.WParam) == SKINCMD_PREPARECACHE && Provider != nullptr) {
+      Provider->PaintAll();
+      return;
+    }
+    TForm::WndProc(m);
+  }
+};
+
+class ProviderBackgrounds : public Backgrounds {
+ protected:
+  void SetUp() override {
+    Backgrounds::SetUp();
+    owned = std::make_unique<TPreparingForm>(nullptr);
+    owned->SetBounds(0, 0, 90, 70);
+    owned->SetColor(0x00FF8000);
+    owned->HandleNeeded();
+    provider = std::make_unique<TFormProvider>(owned.get());
+    owned->Provider = provider.get();
+  }
+  void TearDown() override {
+    provider.reset();
+    owned.reset();
+    Backgrounds::TearDown();
+  }
+  TacBackgroundQuery Ask() {
+    TacBackgroundQuery query;
+    provider->Data.ProvideBackground(query, 0, owned->Handle());
+    return query;
+  }
+
+  std::unique_ptr<TPreparingForm> owned;
+  std::unique_ptr<TFormProvider> provider;
+};
+
+TEST_F(ProviderBackgrounds, AChangedFormCacheIsRebuiltThroughTheForm) {
+  provider->PaintStale();
+  const TacBackgroundQuery query = Ask();
+  EXPECT_EQ(query.BgType, 2);
+  EXPECT_EQ(query.Bmp, provider->Data.FCacheBmp.get());
+  EXPECT_EQ(provider->Paints, 1);
+  EXPECT_EQ(provider->CacheAt(40, 30), 0xFF8000u) << "the form's colour, not the picture from before";
+}
+
+TEST_F(ProviderBackgrounds, AFormMovedBlendedHandsOutItsCacheUnchanged) {
+  provider->PaintStale();
+  provider->FFormState = 0x80;
+  TacBackgroundQuery query = Ask();
+  EXPECT_EQ(query.BgType, 2);
+  EXPECT_EQ(query.Bmp, provider->Data.FCacheBmp.get());
+  EXPECT_EQ(provider->Paints, 0);
+  EXPECT_EQ(provider->CacheAt(40, 30), 0x0000FFu);
+  // Nothing to hand out: not ready rather than an empty picture.
+  provider->Data.EmptyCache();
+  query = Ask();
+  EXPECT_EQ(query.BgType, 3);
+  EXPECT_EQ(provider->Paints, 0);
+}
+
+TEST_F(ProviderBackgrounds, AnUnskinnedFormAnswersItsColour) {
+  provider->Data.FCustomColor = true;
+  const TacBackgroundQuery query = Ask();
+  EXPECT_EQ(query.BgType, 1);
+  EXPECT_EQ(query.Color, 0x00FF8000);
 }
 
 }  // namespace
