@@ -52,21 +52,27 @@ class TSystemCaptionStrings : public TCaptionStrings {
   }
 };
 
-std::int32_t ReportedVersionLevel() {
+void ReadWindowsVersion() {
   // GetVersionExW is shimmed to the manifest's version; the loader's own answer is the real one.
   using TRtlGetVersion = LONG(WINAPI*)(OSVERSIONINFOW*);
   OSVERSIONINFOW info{};
   info.dwOSVersionInfoSize = sizeof(info);
   auto rtlGetVersion = reinterpret_cast<TRtlGetVersion>(reinterpret_cast<void*>(
       ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion")));
-  if (rtlGetVersion == nullptr || rtlGetVersion(&info) != 0) return 0;
-  return VersionLevelOf(info.dwMajorVersion, info.dwMinorVersion);
+  if (rtlGetVersion == nullptr || rtlGetVersion(&info) != 0) {
+    WindowsMajorVersion = WindowsMinorVersion = 0;
+    WindowsVersionLevel = 0;
+    return;
+  }
+  WindowsMajorVersion = info.dwMajorVersion;
+  WindowsMinorVersion = info.dwMinorVersion;
+  WindowsVersionLevel = VersionLevelOf(info.dwMajorVersion, info.dwMinorVersion);
 }
 
 void StartConstants() {
   if (ConstantsStarted) return;
   ConstantsStarted = true;
-  WindowsVersionLevel = ReportedVersionLevel();
+  ReadWindowsVersion();
   UpdateSystemMetrics();
   TSystemCaptionStrings strings;
   LoadSkinCaptions(strings);

@@ -46,19 +46,6 @@ void RestoreFormAlpha(TCustomForm& form) {
                       ::GetWindowLongPtrW(wnd, GWL_EXSTYLE) & ~static_cast<LONG_PTR>(WS_EX_LAYERED));
 }
 
-// Without frames to show, a cover window would only put in the image the form paints itself:
-// the form is shown and painted whole at once instead, with its own alpha.
-void ShowFormAtOnce(TacProviderBase& provider) {
-  TCustomForm& form = *provider.Form;
-  const HWND wnd = form.Handle();
-  provider.FInAnimation = false;
-  ::ShowWindow(wnd, FormShowCommand(form.WindowState()));
-  RestoreFormAlpha(form);
-  ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN |
-                                            RDW_UPDATENOW | RDW_FRAME);
-  if (provider.OnAfterAnimation) provider.OnAfterAnimation(aeShowing);
-}
-
 }  // namespace
 
 TacFrameGeometry::TacFrameGeometry(TacAnimType type, std::int32_t width, std::int32_t height,
@@ -120,10 +107,6 @@ void AnimateFormShow(TacProviderBase* provider, std::uint16_t time, Byte maxAlph
   const HWND formWnd = form.Handle();
   if (form.WindowState() == wsMinimized || ::IsIconic(formWnd)) return;
   TacBorderFormBase* border = provider->BorderForm;
-  if (time < 12 && border == nullptr) {
-    ShowFormAtOnce(*provider);
-    return;
-  }
   FormAnimationRunning = true;
   TSkinLayerRoutines& layers = SkinLayerRoutines();
   std::unique_ptr<TacGlowForm> ownWindow;
@@ -225,10 +208,12 @@ void AnimateFormShow(TacProviderBase* provider, std::uint16_t time, Byte maxAlph
   ::SetWindowPos(formWnd, shown, 0, 0, 0, 0, 0x61B);
   RestoreFormAlpha(form);
   FormAnimationRunning = false;
-  if (border != nullptr) {
-    border->ExBorderShowing = true;
-    provider->ApplyWindowRegion(true, true);
-  }
+  if (border != nullptr) border->ExBorderShowing = true;
+  // That system may leave the form without its visible style after it is placed under a layered
+  // window, and then never paints it.
+  if (WindowsMajorVersion == 6 && WindowsMinorVersion == 0)
+    ::SetWindowLongPtrW(formWnd, GWL_STYLE, ::GetWindowLongPtrW(formWnd, GWL_STYLE) | WS_VISIBLE);
+  if (border != nullptr) provider->ApplyWindowRegion(true, true);
   ::RedrawWindow(formWnd, nullptr, nullptr, 0x585);
   if (border != nullptr) border->ExBorderShowing = false;
   image.reset();

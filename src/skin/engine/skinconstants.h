@@ -29,6 +29,9 @@ inline bool IconicPreviewSwitch = false;
 // 8 for Windows 6.2 and every major version above 6, else the major version: 6.3 stays 6.
 std::int32_t VersionLevelOf(std::uint32_t major, std::uint32_t minor);
 inline std::int32_t WindowsVersionLevel = 0;
+// The version the system reports, read with the level.
+inline std::uint32_t WindowsMajorVersion = 0;
+inline std::uint32_t WindowsMinorVersion = 0;
 inline bool IsNTPlatform = false;
 
 // The system metrics the library reads most, refreshed by UpdateSystemMetrics.

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "skin/engine/commondata.h"
 #include "skin/engine/formhide.h"
 #include "skin/engine/seam.h"
+#include "skin/engine/skinconstants.h"
 #include "provider_stub.h"
 #include "skin/graphics/bitmaps_win.h"
 #include "ui/application.h"
@@ -103,12 +105,14 @@ TEST_F(FormShow, DropDownOpensFromTheTopLeftCorner) {
 }
 
 TEST_F(FormShow, NoFramesBelowOneStepAndNoAnimationWhenMinimized) {
-  // Below one step the form shows itself at once, at its own alpha, without a cover window.
+  // Below one step the final image goes in at once at the full alpha, through a cover window
+  // that is gone afterwards; the form keeps its own alpha.
   const int components = Application->ComponentCount();
   form->SetAlphaBlend(true);
   form->SetAlphaBlendValue(200);
   AnimateFormShow(provider.get(), 11, 200, atFading);
-  EXPECT_TRUE(frames.empty());
+  EXPECT_EQ(Alphas(), (std::vector<Byte>{200, 200}));
+  EXPECT_EQ(At(0, 100, 100), Blue);
   EXPECT_EQ(Application->ComponentCount(), components);
   EXPECT_TRUE(::IsWindowVisible(form->Handle()));
   BYTE alpha = 0;
@@ -117,6 +121,8 @@ TEST_F(FormShow, NoFramesBelowOneStepAndNoAnimationWhenMinimized) {
   EXPECT_EQ(alpha, 200);
   EXPECT_FALSE(FormAnimationRunning);
   EXPECT_EQ(events, std::vector<TacAnimEvent>{aeShowing});
+  frames.clear();
+  ::ShowWindow(form->Handle(), SW_HIDE);
   form->SetWindowState(wsMinimized);
   AnimateFormShow(provider.get(), 120, 255, atFading);
   EXPECT_TRUE(frames.empty());
@@ -124,6 +130,40 @@ TEST_F(FormShow, NoFramesBelowOneStepAndNoAnimationWhenMinimized) {
   bare.FCommonData = nullptr;
   AnimateFormShow(&bare, 120, 255, atFading);
   EXPECT_TRUE(frames.empty());
+}
+
+// A form that loses its visible style once it is placed under another window, as one system
+// version leaves it.
+class TStyleLosingForm : public TForm {
+ public:
+  using TForm::TForm;
+  void WndProc(TMessage& m) override {
+    TForm::WndProc(m);
+    if (m.Msg != WM_WINDOWPOSCHANGED || Lost) return;
+    const auto* pos = reinterpret_cast<const WINDOWPOS*>(m.LParam);
+    if ((pos->flags & SWP_NOZORDER) != 0 || pos->hwndInsertAfter == nullptr) return;
+    Lost = true;
+    ::SetWindowLongPtrW(Handle(), GWL_STYLE, ::GetWindowLongPtrW(Handle(), GWL_STYLE) & ~WS_VISIBLE);
+  }
+  bool Lost = false;
+};
+
+TEST_F(FormShow, OnlyVersionSixZeroGivesTheFormItsVisibleStyleBack) {
+  const std::uint32_t major = WindowsMajorVersion, minor = WindowsMinorVersion;
+  for (auto [maj, min, visible] : {std::tuple{6u, 0u, true}, std::tuple{6u, 1u, false}}) {
+    SCOPED_TRACE(min);
+    WindowsMajorVersion = maj;
+    WindowsMinorVersion = min;
+    TStyleLosingForm losing(nullptr);
+    losing.SetBorderStyle(bsNone);
+    losing.SetBounds(20, 20, 120, 120);
+    TPaintingProvider shown(&losing);
+    AnimateFormShow(&shown, 24, 255, atFading);
+    EXPECT_TRUE(losing.Lost);
+    EXPECT_EQ(::IsWindowVisible(losing.Handle()) != 0, visible);
+  }
+  WindowsMajorVersion = major;
+  WindowsMinorVersion = minor;
 }
 
 }  // namespace
