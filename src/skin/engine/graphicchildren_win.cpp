@@ -3,14 +3,18 @@
 
 #include <vector>
 
+#include "base/colors.h"
+#include "skin/engine/backgrounds.h"
 #include "skin/engine/skincommands.h"
 #include "skin/engine/skindispatch.h"
 #include "skin/engine/windowroutines.h"
 #include "ui/bitmap.h"
+#include "ui/buttons.h"
 #include "ui/canvas.h"
 #include "ui/controls.h"
 #include "ui/forms.h"
 #include "ui/gdi_handles.h"
+#include "ui/toolbar.h"
 #include "ui/wincontrol.h"
 
 namespace {
@@ -19,6 +23,10 @@ bool Painting = false;
 
 bool Paintable(TControl* child, HDC dc) {
   if (dynamic_cast<TWinControl*>(child) != nullptr) return false;
+  // Buttons of a tool bar are drawn by the bar itself; separators and dividers are not.
+  if (auto tool = dynamic_cast<TToolButton*>(child);
+      tool != nullptr && (tool->Style() == tbsButton || tool->Style() == tbsCheck || tool->Style() == tbsDropDown))
+    return false;
   if (!child->Visible() && !child->ComponentState().Contains(csDesigning)) return false;
   if (child->Width() <= 0 || child->Height() <= 0 ||
       child->ControlStyle().Contains(csNoDesignVisible) ||
@@ -29,10 +37,27 @@ bool Paintable(TControl* child, HDC dc) {
   return ::RectVisible(dc, &r) != 0;
 }
 
+// The parts of child's bounds that lie in the parent's frame margins (left, top, right,
+// bottom), where a colour answer still shows the frame's pixels.
+std::vector<RECT> FrameMarginParts(const TRect& child, const TRect& margins, std::int32_t width,
+                                   std::int32_t height) {
+  const RECT bounds{child.Left, child.Top, child.Right, child.Bottom};
+  const RECT strips[] = {{0, 0, margins.Left, height},
+                         {0, 0, width, margins.Top},
+                         {width - margins.Right, 0, width, height},
+                         {0, height - margins.Bottom, width, height}};
+  std::vector<RECT> parts;
+  for (const RECT& strip : strips) {
+    RECT part{};
+    if (::IntersectRect(&part, &bounds, &strip)) parts.push_back(part);
+  }
+  return parts;
+}
+
 // The child's area before it paints: its own colour when opaque, else what lies behind it. An
 // opaque child that takes its parent's colour shows what lies behind it too: a skinned form's
 // colour change never reaches its children, so the child's own colour may be the one from before.
-void Prefill(HDC memory, TControl* child, const TacBackgroundQuery& background, TColor behind) {
+void Prefill(HDC memory, TControl* child, const TacBackgroundQuery& background, TWinControl* control) {
   const TRect b = child->BoundsRect();
   RECT r{b.Left, b.Top, b.Right, b.Bottom};
   if (child->ControlStyle().Contains(csOpaque) && !child->ParentColor()) {
@@ -40,14 +65,28 @@ void Prefill(HDC memory, TControl* child, const TacBackgroundQuery& background, 
     ::FillRect(memory, &r, brush.Get());
     return;
   }
-  if (background.BgType == 2 && background.Bmp != nullptr) {
-    ::BitBlt(memory, b.Left, b.Top, b.Right - b.Left, b.Bottom - b.Top,
-             background.Bmp->Canvas()->Handle(), b.Left + background.OffsetX,
-             b.Top + background.OffsetY, SRCCOPY);
+  const HDC picture = background.Bmp != nullptr ? background.Bmp->Canvas()->Handle() : nullptr;
+  if (background.BgType == 2 && picture != nullptr) {
+    ::BitBlt(memory, b.Left, b.Top, b.Right - b.Left, b.Bottom - b.Top, picture,
+             b.Left + background.OffsetX, b.Top + background.OffsetY, SRCCOPY);
     return;
   }
-  TBrushHandle brush(::CreateSolidBrush(background.BgType == 1 ? background.Color : behind));
+  TBrushHandle brush(::CreateSolidBrush(ColorToRGB(background.Color)));
   ::FillRect(memory, &r, brush.Get());
+  if (picture == nullptr) return;
+  for (const RECT& part : FrameMarginParts(b, background.FillRect, control->Width(), control->Height()))
+    ::BitBlt(memory, part.left, part.top, part.right - part.left, part.bottom - part.top, picture,
+             part.left + background.OffsetX, part.top + background.OffsetY, SRCCOPY);
+}
+
+// A speed button being designed paints itself on its canvas, past whatever has taken over its
+// WindowProc; every other child paints through the message.
+void PaintChild(TControl* child, HDC dc) {
+  TMessage paint{WM_PAINT, reinterpret_cast<WPARAM>(dc), 0, 0};
+  if (dynamic_cast<TSpeedButton*>(child) != nullptr && child->ComponentState().Contains(csDesigning))
+    child->Dispatch(paint);
+  else
+    child->Perform(paint.Msg, paint.WParam, paint.LParam);
 }
 
 }  // namespace
@@ -69,15 +108,13 @@ void PaintGraphicChildren(HDC dc, TWinControl* control, bool checkVisible, const
   if (children.empty()) return;
 
   TacBackgroundQuery background;
-  control->Perform(SM_SKINCMD, SkinCommandWParam(SKINCMD_GETBACKGROUND),
-                   reinterpret_cast<LPARAM>(&background));
-  const TColor behind = ControlBackgroundColor(control);
+  QueryControlBackground(background, control, false);
   TScreenDC screen;
   TDCHandle memory(::CreateCompatibleDC(screen.Get()));
   TBitmapHandle bitmap(::CreateCompatibleBitmap(screen.Get(), control->Width(), control->Height()));
   TSelectGuard selected(memory.Get(), bitmap.Get());
   auto form = dynamic_cast<TCustomForm*>(control);
-  for (TControl* child : children) Prefill(memory.Get(), child, background, behind);
+  for (TControl* child : children) Prefill(memory.Get(), child, background, control);
   for (TControl* child : children) {
     if (form != nullptr && form->FormStyle() == fsMDIForm && child->Align() != alNone)
       child->Perform(SM_SKINCMD, SkinCommandWParam(SKINCMD_INVALIDATE), 0);
@@ -90,7 +127,7 @@ void PaintGraphicChildren(HDC dc, TWinControl* control, bool checkVisible, const
     const bool copying = control->ControlState().Contains(csPaintCopy);
     TControlState state = child->ControlState();
     if (copying) child->SetControlState(TControlState(state).Include(csPaintCopy));
-    child->Perform(WM_PAINT, reinterpret_cast<WPARAM>(memory.Get()), 0);
+    PaintChild(child, memory.Get());
     child->SetControlState(state);
   }
   // Copied pixel by pixel where the child left the key colour, so that the target keeps it.
