@@ -180,6 +180,7 @@ void TPngDecoder::LoadFromStream(TStream& stream) {
     ~TLoadState() {
       Png.FDecoder.reset();
       Png.FRawBuffer = {};
+      if (Png.FImageMemory) Png.FImage = TDibImage();  // the rows are the caller's now
     }
   } state{*this};
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -51,6 +52,16 @@ class TPngDecoder {
   // fewer than 32 bits a pixel).
   TPixelBuffer LoadBitmap32(TStream& stream, bool transparent);
 
+  // Memory for the rows of the loads to come, for a picture that paints from memory of its own
+  // (a DIB section): given the picture's size, bits per pixel and palette at the first image
+  // data, it returns where the image starts and whether it is stored bottom-up. The rows are
+  // decoded straight into it, and Image() is empty after each load. Unset, the decoder keeps
+  // the image itself.
+  using TImageMemory = std::function<Byte*(std::int32_t width, std::int32_t height,
+                                           int bitsPerPixel, const TPalette& palette,
+                                           bool& bottomUp)>;
+  void SetImageMemory(TImageMemory memory) { FImageMemory = std::move(memory); }
+
   const TDibImage& Image() const { return FImage; }
   // The pixels of a 32-bit picture handed over whole (see TDibImage::TakePixels).
   TPixels TakeImagePixels() { return FImage.TakePixels(); }
@@ -81,6 +92,7 @@ class TPngDecoder {
   void HandleTransparency();
   int SetupColorDepth();
   void ReadImageData();
+  TDibImage NewImage(std::int32_t width, std::int32_t height, int bitsPerPixel, TPalette palette);
   // Rows of a picture that is not interlaced, each handed over decoded and unfiltered.
   template <typename Take>
   void ReadRows(std::size_t rowSize, Take take);
@@ -94,6 +106,7 @@ class TPngDecoder {
   TColorManager FColorManager;
   TImageProperties FImageProperties;
   TDibImage FImage;
+  TImageMemory FImageMemory;
   bool FToBitmap32 = false;  // set by LoadBitmap32: rows go to FBitmap32, not to FImage
   bool FTransparentKey = false;
   TPixelBuffer FBitmap32;

@@ -84,7 +84,7 @@ void TPngDecoder::ReadImageData() {
   if (!interlaced && FToBitmap32) {
     ReadRowsToBitmap32(rowSize(width), bitsPerPixel, palette);
   } else if (!interlaced) {
-    FImage = TDibImage::WithRowsToCome(w, h, bitsPerPixel, std::move(palette));
+    FImage = NewImage(w, h, bitsPerPixel, std::move(palette));
     struct TCompletion {  // also when the data fails: the picture keeps what was reached
       TDibImage& Image;
       TColor Background;
@@ -94,8 +94,8 @@ void TPngDecoder::ReadImageData() {
       FColorManager.ConvertRow(row, FImage.AddRow(), width, 0xFF);
     });
   } else {
-    FImage = TDibImage(w, h, bitsPerPixel, std::move(palette));
-    FImage.Fill(FBackgroundColor);
+    FImage = NewImage(w, h, bitsPerPixel, std::move(palette));
+    FImage.CompleteRows(FBackgroundColor);  // the passes then write over it
     std::vector<Byte> rowA(rowSize(width) + 1), rowB(rowSize(width) + 1);
     Byte* current = rowA.data();
     Byte* previous = rowB.data();
@@ -119,6 +119,14 @@ void TPngDecoder::ReadImageData() {
     ReadChunkData();
     ReadChunkHeader();
   }
+}
+
+TDibImage TPngDecoder::NewImage(std::int32_t width, std::int32_t height, int bitsPerPixel,
+                                TPalette palette) {
+  if (!FImageMemory) return TDibImage::WithRowsToCome(width, height, bitsPerPixel, std::move(palette));
+  bool bottomUp = false;
+  Byte* bits = FImageMemory(width, height, bitsPerPixel, palette, bottomUp);
+  return TDibImage::WithRowsToComeAt(bits, bottomUp, width, height, bitsPerPixel, std::move(palette));
 }
 
 template <typename Take>

@@ -181,6 +181,67 @@ TEST(PngCorpus, EveryByteFlippedNeverCrashes) {
   }
 }
 
+namespace {
+
+// A load whose rows go to memory of the caller's, stored bottom-up and sized exactly, as a DIB
+// section is: the pixels read back from that memory, empty when no image data came.
+struct TLoadIntoMemory {
+  std::vector<Byte> Memory;
+  TDibImage Picture;
+  std::string Error;
+
+  explicit TLoadIntoMemory(const Bytes& file) {
+    TPngDecoder png;
+    png.SetImageMemory([this](std::int32_t width, std::int32_t height, int bitsPerPixel,
+                              const TPalette& palette, bool& bottomUp) {
+      Memory.assign(static_cast<std::size_t>(TDibImage::StrideFor(width, bitsPerPixel) * height), 0xCD);
+      Picture = TDibImage::WithRowsToComeAt(Memory.data(), true, width, height, bitsPerPixel, palette);
+      bottomUp = true;
+      return Memory.data();
+    });
+    TBytesStream stream(file);
+    try {
+      png.LoadFromStream(stream);
+    } catch (const Exception& e) {
+      Error = e.what();
+    }
+    EXPECT_TRUE(png.Image().Empty());
+  }
+};
+
+// The pixels a plain load leaves, also when it fails.
+std::vector<std::uint32_t> ValuesLeft(const Bytes& file) {
+  TBytesStream stream(file);
+  TPngDecoder png;
+  try {
+    png.LoadFromStream(stream);
+  } catch (const Exception&) {
+  }
+  return Values(png.Image());
+}
+
+}  // namespace
+
+TEST(PngImage, RowsDecodedIntoTheCallersMemoryAreTheDecodersOwn) {
+  for (const std::string& name : CorpusFiles("valid", ".png")) {
+    SCOPED_TRACE(name);
+    Bytes file = ReadCorpusFile("valid/" + name + ".png");
+    TLoadIntoMemory load(file);
+    EXPECT_EQ(load.Error, "");
+    ASSERT_EQ(Values(load.Picture), Values(Load(file).Image()));
+  }
+  // A load that fails part-way leaves the rows it reached and the background in the others.
+  for (const char* name : {"valid/c6d16i_13x11.png", "valid/c3d2n_7x5.png"}) {
+    Bytes file = ReadCorpusFile(name);
+    for (std::size_t size = 0; size < file.size(); ++size) {
+      SCOPED_TRACE(std::string(name) + " cut at " + std::to_string(size));
+      TLoadIntoMemory load(file.substr(0, size));
+      EXPECT_EQ(load.Error, LoadError(file.substr(0, size)));
+      ASSERT_EQ(Values(load.Picture), ValuesLeft(file.substr(0, size)));
+    }
+  }
+}
+
 TEST(PngImage, GammaIsNotInheritedFromTheFileBefore) {
   Bytes withGamma = ReadCorpusFile("quirks/q_base_gamma.png");
   Bytes plain = ReadCorpusFile("quirks/q_base_plain.png");

@@ -1,9 +1,6 @@
 // The PNG picture class over the PNG reader, its drawing and registration, and the 32-bit copy.
 #include "skin/graphics/pnggraphic_win.h"
 
-#include <algorithm>
-#include <cstring>
-
 #include "skin/graphics/alphadraw_win.h"
 #include "skin/graphics/bitmaps32.h"
 #include "skin/graphics/bitmaps_win.h"
@@ -22,28 +19,12 @@ void TPNGGraphic::Changed(TObject* sender) {
   inherited::Changed(sender);
 }
 
-void TPNGGraphic::ShowDecoded(const TPngDecoder& png) {
+void TPNGGraphic::ShowDecoded(const TPngDecoder& png, TBitmapHandle section) {
   FImageProperties = png.ImageProperties();
-  const TDibImage& image = png.Image();
-  if (image.Empty()) {
+  if (section)
+    SetHandle(section.Release());
+  else
     inherited::Assign(nullptr);
-  } else {
-    TDibFormat format;
-    format.Width = image.Width();
-    format.Height = image.Height();
-    format.BitCount = image.BitsPerPixel();
-    for (std::uint32_t color : image.Palette())
-      format.ColorTable.push_back({static_cast<BYTE>(color), static_cast<BYTE>(color >> 8),
-                                   static_cast<BYTE>(color >> 16), 0});
-    Byte* bits = nullptr;
-    TBitmapHandle handle = CreateDibSection(format, bits);
-    // The section is stored bottom-up, the decoded picture top-down; both pad rows alike.
-    const std::size_t stride = static_cast<std::size_t>(format.Stride());
-    for (std::int32_t y = 0; y < format.Height; ++y)
-      std::memcpy(bits + static_cast<std::size_t>(format.Height - 1 - y) * stride, image.Row(y),
-                  stride);
-    SetHandle(handle.Release());
-  }
   if (png.TransparentColor() != clNone) {
     SetTransparentColor(png.TransparentColor());
     SetTransparent(true);
@@ -52,13 +33,30 @@ void TPNGGraphic::ShowDecoded(const TPngDecoder& png) {
 
 void TPNGGraphic::LoadFromStream(TStream& stream) {
   auto png = std::make_shared<TPngDecoder>();
+  TBitmapHandle section;
+  // The rows are decoded straight into the section the picture paints from.
+  png->SetImageMemory([&section](std::int32_t width, std::int32_t height, int bitsPerPixel,
+                                 const TPalette& palette, bool& bottomUp) {
+    TDibFormat format;
+    format.Width = width;
+    format.Height = height;
+    format.BitCount = bitsPerPixel;
+    for (std::uint32_t color : palette)
+      format.ColorTable.push_back({static_cast<BYTE>(color), static_cast<BYTE>(color >> 8),
+                                   static_cast<BYTE>(color >> 16), 0});
+    Byte* bits = nullptr;
+    section = CreateDibSection(format, bits);
+    bottomUp = true;  // a section of positive height, as the bitmap makes them
+    return bits;
+  });
   try {
     png->LoadFromStream(stream);
   } catch (...) {
-    ShowDecoded(*png);
+    ShowDecoded(*png, std::move(section));
     throw;
   }
-  ShowDecoded(*png);
+  png->SetImageMemory({});
+  ShowDecoded(*png, std::move(section));
   FDecoded = std::move(png);
 }
 
@@ -79,23 +77,29 @@ void AssignPngToBitmap32(TBitmap& bitmap, TPNGGraphic& png) {
   const bool transparent = bitmap.Transparent();
   std::shared_ptr<const TPngDecoder> decoded = png.Decoded();
   bitmap.Assign(&png);
-  if (bitmap.Empty()) return;
+  // A 32-bit picture's alpha is its own: the decoded one of an RGBA PNG.
+  if (bitmap.Empty() || bitmap.PixelFormat() == pf32bit) return;
   if (decoded) {
-    // The decoded rows go straight into the bitmap's own, with no 32-bit copy between.
-    const TDibImage& image = decoded->Image();
-    bitmap.SetPixelFormat(pf32bit);
+    // The pixels are made from the picture's rows in a 32-bit section of their own, not over a
+    // conversion of the copy that they would all replace.
+    TDibFormat format;
+    format.Width = png.Width();
+    format.Height = png.Height();
+    format.BitCount = 32;
+    Byte* bits = nullptr;
+    bitmap.SetHandle(CreateDibSection(format, bits).Release());
     const TPixelView target = PixelViewOf(bitmap);
-    if (target.Empty() || image.Empty()) return;
-    const TPngBitmap32Rows rows(*decoded, image.BitsPerPixel(), image.Palette(), transparent);
-    const std::int32_t width = std::min(target.Width, image.Width());
-    for (std::int32_t y = 0; y < std::min(target.Height, image.Height()); ++y)
-      rows.Convert(image.Row(y), target.Row(y), width);
+    TPalette palette;
+    for (const TRgbQuad& c : png.Format().ColorTable)
+      palette.push_back(std::uint32_t{c.rgbRed} << 16 | std::uint32_t{c.rgbGreen} << 8 | c.rgbBlue);
+    const TPngBitmap32Rows rows(*decoded, png.Format().BitCount, palette, transparent);
+    for (std::int32_t y = 0; y < target.Height; ++y)
+      rows.Convert(png.ScanLine(y), target.Row(y), target.Width);
     rows.Finish(target);
     return;
   }
   // Pixels that did not come from PNG data (a stored bitmap, or changed since decoding) have no
   // transparency information: they become opaque, but for the key colour of a transparent copy.
-  if (bitmap.PixelFormat() == pf32bit) return;
   TColor key = transparent ? bitmap.Canvas()->Pixels(0, bitmap.Height() - 1) : clNone;
   bitmap.SetPixelFormat(pf32bit);  // every alpha byte is 0 after the conversion
   ApplyToPixels(PixelViewOf(bitmap), OpaquePixelProc, 0, key);

@@ -40,7 +40,7 @@ class TPNGGraphic : public TBitmap {
   void Changed(TObject* sender) override;
 
  private:
-  void ShowDecoded(const TPngDecoder& png);
+  void ShowDecoded(const TPngDecoder& png, TBitmapHandle section);
 
   TImageProperties FImageProperties;
   std::shared_ptr<const TPngDecoder> FDecoded;

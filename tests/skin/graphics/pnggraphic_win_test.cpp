@@ -361,7 +361,7 @@ TEST_F(PngGraphic, ThirtyTwoBitCopiesCarryThePngTransparency) {
     bitmap.SetTransparent(c.Transparent);
     AssignPngToBitmap32(bitmap, *png);
     ASSERT_EQ(bitmap.PixelFormat(), pf32bit);
-    TPixelBuffer expected = AssignPngToBitmap32(*png->Decoded(), c.Transparent);
+    TPixelBuffer expected = AssignPngToBitmap32(Decode(c.File), c.Transparent);
     TPixelView view = PixelViewOf(bitmap);
     ASSERT_EQ(view.Width, expected.Width());
     ASSERT_EQ(view.Height, expected.Height());
