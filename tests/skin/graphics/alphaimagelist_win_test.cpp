@@ -206,6 +206,26 @@ TEST(AlphaImageList, PictureWithoutAlphaLeavesOutItsTopLeftColour) {
   }
 }
 
+TEST(AlphaImageList, KeptBmpWithoutAlphaLeavesOutOnlyItsBottomLeftColour) {
+  TScratchDir dir;
+  const String file = dir / u"keyed.bmp";
+  KeyedPicture()->SaveToFile(file);  // red at the bottom-left
+  TRuntimeList list;
+  ASSERT_TRUE(list.TryLoadFromFile(file));
+  // The system list's copy, which lists handed the handle draw from.
+  TIconHandle icon(::ImageList_GetIcon(list.Handle(), 0, ILD_NORMAL));
+  ICONINFO info{};
+  ASSERT_TRUE(::GetIconInfo(icon.Get(), &info));
+  TBitmapHandle mask(info.hbmMask);
+  TBitmap color;
+  color.SetHandle(info.hbmColor);
+  color.SetPixelFormat(pf32bit);
+  EXPECT_EQ(PixelAt(color, 0, 15), 0x00FF0000u);
+  EXPECT_EQ(PixelAt(color, 15, 0) >> 24, 0u);
+  EXPECT_EQ(PixelAt(color, 0, 0), 0xFF00FF00u);
+  EXPECT_EQ(PixelAt(color, 3, 3), 0xFFFF00FFu) << "fuchsia is no key";
+}
+
 TEST(AlphaImageList, AddStoresBmpData) {
   TRuntimeList list;
   TBitmap image;
