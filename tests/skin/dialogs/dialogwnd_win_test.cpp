@@ -17,6 +17,7 @@
 #include "skin/engine/commondata.h"
 #include "skin/engine/formhide.h"
 #include "skin/engine/glowform.h"
+#include "skin/engine/skincommands.h"
 #include "skin/engine/skinoptions.h"
 #include "skin/engine/windowroutines.h"
 #include "skin/windows/moveblend_win.h"
@@ -483,3 +484,44 @@ TEST_F(SkinnedDialog, ACaptionTooLongForTheTitleEndsWithThreeDotsBeforeTheButton
 }
 
 }  // namespace
+
+namespace {
+
+// Counts the SKINCMD_INVALIDATE commands that reach a dialog window, ahead of its handler.
+WNDPROC DialogProcBelow = nullptr;
+int DialogInvalidates = 0;
+
+LRESULT CALLBACK InvalidateCounter(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == SM_SKINCMD && HIWORD(wParam) == SKINCMD_INVALIDATE) ++DialogInvalidates;
+  return ::CallWindowProcW(DialogProcBelow, wnd, msg, wParam, lParam);
+}
+
+}  // namespace
+
+TEST_F(SkinnedDialog, AMoveOrSizeEndedByAFormWithExtendedBordersTellsTheSkinnedDialogs) {
+  manager->SetExtendedBorders(true);
+  if (!manager->ExtendedBorders()) GTEST_SKIP() << "no layered windows";
+  TacDialogWnd* dlg = Dialog(DialogFrame);
+  ASSERT_NE(dlg, nullptr);
+  DialogInvalidates = 0;
+  DialogProcBelow = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(
+      dlg->CtrlHandle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&InvalidateCounter)));
+  struct TCase {
+    bool AllowExtBorders;
+    int Invalidates;
+  };
+  for (const TCase& c : {TCase{true, 1}, TCase{false, 0}}) {
+    TForm form(nullptr);
+    form.SetBounds(300, 120, 320, 240);
+    auto* provider = new TsSkinProvider(&form);
+    provider->AfterConstruction();
+    provider->SetBoolOption(0, c.AllowExtBorders);
+    form.Show();
+    harness.ProcessMessages();
+    ASSERT_EQ(provider->BorderForm != nullptr, c.AllowExtBorders);
+    DialogInvalidates = 0;
+    ::SendMessageW(form.Handle(), WM_EXITSIZEMOVE, 0, 0);
+    EXPECT_EQ(DialogInvalidates, c.Invalidates) << "extended borders " << c.AllowExtBorders;
+  }
+  ::SetWindowLongPtrW(dlg->CtrlHandle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DialogProcBelow));
+}

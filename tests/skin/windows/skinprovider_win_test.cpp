@@ -647,14 +647,15 @@ namespace {
 struct TDwmCall {
   DWORD Attribute;
   DWORD Value;
+  HWND Wnd;
 };
 std::vector<TDwmCall> DwmAttributeCalls;
 int DwmBlurCalls = 0;
 }  // namespace
 
-extern "C" __declspec(dllexport) HRESULT WINAPI DwmSetWindowAttribute(HWND, DWORD attribute,
+extern "C" __declspec(dllexport) HRESULT WINAPI DwmSetWindowAttribute(HWND wnd, DWORD attribute,
                                                                       LPCVOID value, DWORD) {
-  DwmAttributeCalls.push_back({attribute, *static_cast<const DWORD*>(value)});
+  DwmAttributeCalls.push_back({attribute, *static_cast<const DWORD*>(value), wnd});
   return S_OK;
 }
 
@@ -696,4 +697,40 @@ TEST(DwmAccess, WithoutTheLibraryNothingIsAskedAndAttributesAreNotImplemented) {
   EnableBlurBehind(form.Handle(), true, region);  // nothing looked up: only the region goes
   EXPECT_EQ(::GetObjectType(region), 0u);
   SetDwmTransitionsDisabled(form.Handle(), true);
+}
+
+TEST(DwmAccess, AFormMinimizedByItsAnimationStandsOnTheTaskBarAsItsPicturesUntilRestored) {
+  TDwmLoaderOverride self([]() -> HMODULE { return ::GetModuleHandleW(nullptr); });
+  SetCompositionEnabledForTesting(true);  // the animation runs only with composition
+  TUiHarness harness;
+  auto manager = CounterSkinManager();
+  TForm form(nullptr);
+  form.SetBounds(120, 120, 320, 240);
+  auto* provider = new TsSkinProvider(&form);
+  provider->AfterConstruction();
+  form.Show();
+  harness.ProcessMessages();
+  // The task bar's picture switches: has-iconic-bitmap (10), then forced iconic (7), on the form.
+  const auto iconicRequests = [&] {
+    std::vector<std::pair<DWORD, DWORD>> seen;
+    for (const TDwmCall& call : DwmAttributeCalls)
+      if (call.Wnd == form.Handle() && (call.Attribute == 10 || call.Attribute == 7))
+        seen.emplace_back(call.Attribute, call.Value);
+    DwmAttributeCalls.clear();
+    return seen;
+  };
+  using TRequests = std::vector<std::pair<DWORD, DWORD>>;
+  DwmAttributeCalls.clear();
+  ::SendMessageW(form.Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  ASSERT_TRUE(::IsIconic(form.Handle()));
+  EXPECT_EQ(iconicRequests(), (TRequests{{10, 1}, {7, 1}}));
+  // The animation ends before the form comes back.
+  for (int i = 0; i < 200 && (provider->FFormState & FS_ANIMMINIMIZING) != 0; ++i) {
+    ::Sleep(10);
+    harness.ProcessMessages();
+  }
+  ::SendMessageW(form.Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+  ASSERT_FALSE(::IsIconic(form.Handle()));
+  EXPECT_EQ(iconicRequests(), (TRequests{{10, 0}, {7, 0}}));
+  SetCompositionEnabledForTesting(std::nullopt);
 }
