@@ -211,6 +211,17 @@ void TBitmap::SetHandle(HBITMAP value) {
   Changed(this);
 }
 
+HBITMAP TBitmap::ReleaseHandle() {
+  FreeContext();
+  HBITMAP handle = FHandle.Release();
+  TDibFormat format = FFormat;
+  format.Width = 0;
+  format.Height = 0;
+  TakeImage(TBitmapHandle(), nullptr, format, false);
+  Changed(this);
+  return handle;
+}
+
 void TBitmap::SetHandleType(TBitmapHandleType value) {
   if (value == FHandleType) return;
   if (value == bmDDB && !Monochrome() && (FFormat.BitCount != 32 || FFormat.Compression != BI_RGB))

@@ -40,6 +40,9 @@ class TBitmap : public TGraphic {
   // Takes a bitmap handle over: a DIB section is used as it is, a device-dependent bitmap is
   // copied into one and freed.
   void SetHandle(HBITMAP value);
+  // Gives the DIB section up to the caller, who frees it: the bitmap is empty after, with its
+  // other settings kept.
+  HBITMAP ReleaseHandle();
   bool HandleAllocated() const { return static_cast<bool>(FHandle); }
   TBitmapHandleType HandleType() const { return FHandleType; }
   void SetHandleType(TBitmapHandleType value);

@@ -440,6 +440,16 @@ TEST(Bitmap, AssignCopiesAndHandlesAreTakenOver) {
   section.SetHandle(dib.Release());
   EXPECT_EQ(section.PixelFormat(), pf32bit);
   EXPECT_EQ(section.Canvas()->Pixels(0, 0), clLime);
+
+  // A section given up, while the canvas still has it selected, goes whole to another bitmap.
+  section.SetTransparentColor(clRed);
+  TBitmapHandle given(section.ReleaseHandle());
+  EXPECT_TRUE(section.Empty());
+  EXPECT_EQ(section.Width(), 0);
+  EXPECT_EQ(section.TransparentMode(), tmFixed);
+  TBitmap taker;
+  taker.SetHandle(given.Release());
+  EXPECT_EQ(taker.Canvas()->Pixels(0, 0), clLime);
 }
 
 TEST(Bitmap, PaletteOfAnIndexedBitmapGivesItsColours) {

@@ -25,6 +25,21 @@ TDCEntries& DCEntries() {
   return entries;
 }
 
+// What assigning a picture that goes right after and then AssignPngToBitmap32 make of it. A
+// 32-bit picture, which AssignPngToBitmap32 leaves as assigned, hands its section over rather
+// than have it copied; the others are keyed on the picture's own transparency, which the
+// assignment before would have given the bitmap.
+void AssignLoadedPng(TBitmap& bmp, TPNGGraphic& png) {
+  if (png.PixelFormat() == pf32bit) {
+    TBitmapHandle section(png.ReleaseHandle());
+    bmp.Assign(&png);  // the picture's settings, its pixels now in `section`
+    bmp.SetHandle(section.Release());
+    return;
+  }
+  bmp.SetTransparent(png.Transparent());
+  AssignPngToBitmap32(bmp, png);
+}
+
 }  // namespace
 
 TRegionHandle CreateRegionFromBitmap(TBitmap& bmp, std::uint32_t color) {
@@ -73,16 +88,14 @@ TSetLayeredWindowAttributes SetLayeredWindowAttributesEntry() {
 void LoadBitmapFromPngFile(TBitmap& bmp, const String& fileName) {
   TPNGGraphic png;
   png.LoadFromFile(fileName);
-  bmp.Assign(&png);
-  AssignPngToBitmap32(bmp, png);
+  AssignLoadedPng(bmp, png);
 }
 
 void LoadBitmapFromPngStream(TBitmap& bmp, TStream& stream) {
   TPNGGraphic png;
   png.LoadFromStream(stream);
   const bool transparent = bmp.Transparent();
-  bmp.Assign(&png);
-  AssignPngToBitmap32(bmp, png);
+  AssignLoadedPng(bmp, png);
   bmp.SetTransparent(transparent);
 }
 

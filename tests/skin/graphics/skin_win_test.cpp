@@ -14,6 +14,7 @@
 #include "skin/graphics/dcroutines_win.h"
 #include "skin/graphics/gradient.h"
 #include "skin/graphics/skinlibrary_win.h"
+#include "skin/graphics/pnggraphic_win.h"
 #include "skin/graphics/system_win.h"
 #include "skin/graphics/textdraw_win.h"
 #include "base/drawingtools.h"
@@ -395,5 +396,40 @@ TEST(PngBitmaps, StreamsAndFilesBecome32BitBitmapsWithAlpha) {
   LoadBitmapFromPngStream(fromStream, stream);
   EXPECT_TRUE(fromStream.Transparent());
   EXPECT_EQ(fromStream.Height(), 300);
+}
 
+TEST(PngBitmaps, LoadersGiveWhatAssigningTheirPictureGives) {
+  // The picture is assigned, then made 32 bits: the copy keys on the picture's transparency.
+  for (const char* name : {"c6d8n_7x5",     // RGBA: the loader takes the picture's section
+                           "c0d8n_7x5",     // a tRNS colour: its pixels left out
+                           "c3d8n_13x11",   // indexed with tRNS alphas
+                           "c2d8n_13x11"})  // RGB: opaque
+    for (bool transparent : {false, true}) {
+      SCOPED_TRACE(testing::Message() << name << (transparent ? " transparent" : ""));
+      const String file = AsciiToString(VELMORA_TEST_DATA "/png/valid/") + AsciiToString(name) + u".png";
+      TPNGGraphic png;
+      png.LoadFromFile(file);
+      TBitmap expected;
+      expected.SetTransparent(transparent);
+      expected.Assign(&png);
+      AssignPngToBitmap32(expected, png);
+
+      TBitmap fromFile, fromStream;
+      fromFile.SetTransparent(transparent);
+      fromStream.SetTransparent(transparent);
+      LoadBitmapFromPngFile(fromFile, file);
+      TFileStream stream(file, fmOpenRead);
+      LoadBitmapFromPngStream(fromStream, stream);
+      EXPECT_EQ(fromFile.Transparent(), expected.Transparent());
+      EXPECT_EQ(fromStream.Transparent(), transparent);
+      for (TBitmap* loaded : {&fromFile, &fromStream}) {
+        ASSERT_EQ(loaded->PixelFormat(), pf32bit);
+        EXPECT_EQ(loaded->TransparentColor(), expected.TransparentColor());
+        const TPixelView a = PixelViewOf(*loaded), b = PixelViewOf(expected);
+        ASSERT_EQ(a.Width, b.Width);
+        ASSERT_EQ(a.Height, b.Height);
+        for (int y = 0; y < a.Height; ++y)
+          for (int x = 0; x < a.Width; ++x) ASSERT_EQ(a.Pixel(x, y), b.Pixel(x, y)) << x << ", " << y;
+      }
+    }
 }
