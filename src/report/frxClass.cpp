@@ -448,14 +448,15 @@ void TfrxReportComponent::Published(TPublished<TfrxReportComponent>& p) {
 TfrxReport::TfrxReport(TComponent* owner)
     : TfrxComponent(owner),
       FDataSets(std::make_unique<TfrxReportDataSets>(this)),
+      FEnabledDataSets(std::make_unique<TfrxReportDataSets>(this)),
       FStyles(std::make_unique<TfrxStyles>(this)),
       FScript(std::make_unique<TfsScript>(nullptr)),
       FExpressionCache(std::make_unique<TfrxExpressionCache>(FScript.get())) {
   MarkAsReport();
   FComponentStyle.Include(csHandlesNestedProperties);
+  // Scripts and expressions name things in the letters of the report's language.
+  FScript->SetExtendedCharset(true);
   FReportOptions.SetReport(this);
-  FScriptText.SetText(u"begin\r\n\r\nend.");
-  for (StringView name : frxSysVariableNames) FSysVariables.Add(String(name));
   FErrors.SetSorted(true);
   FErrors.SetDuplicates(dupIgnore);
   FEngine = std::make_unique<TfrxEngine>(this);
@@ -465,12 +466,7 @@ TfrxReport::TfrxReport(TComponent* owner)
   };
   FOwnPreviewPages = std::move(pages);
   SetPreviewPages(nullptr);
-}
-
-void TfrxReport::SetDataSet(TfrxDataSet* value) {
-  // The link stays after a change: the dataset list may rely on it too.
-  FMainDataSet = value;
-  if (value != nullptr) value->FreeNotification(this);
+  Clear();
 }
 
 void TfrxReport::SetPreviewPages(TfrxCustomPreviewPages* value) {
@@ -499,6 +495,8 @@ void TfrxReport::Published(TPublished<TfrxReport>& p) {
   // The template comes first: the report's own values are read over what it brings.
   p.Property(u"ParentReport", &R::ParentReport, &R::SetParentReport);
   p.Property(u"Version", &R::Version, &R::SetVersion);
+  p.Property(u"DataSet", &R::DataSet, &R::SetDataSet);
+  p.Property(u"DataSetName", &R::DataSetName, &R::SetDataSetName);
   p.Property(u"DotMatrixReport", &R::DotMatrixReport).Default(false);
   p.Property(u"EngineOptions", [](const R& r) { return &const_cast<R&>(r).FEngineOptions; },
              [](R& r, TfrxEngineOptions* value) { r.FEngineOptions.Assign(value); });
@@ -506,6 +504,7 @@ void TfrxReport::Published(TPublished<TfrxReport>& p) {
     return r.IniFile != u"\\Software\\Kestrel Reports";
   });
   p.Property(u"OldStyleProgress", &R::OldStyleProgress).Default(false);
+  PublishPreview(p);
   p.Property(u"PreviewOptions", [](const R& r) { return &const_cast<R&>(r).FPreviewOptions; },
              [](R& r, TfrxPreviewOptions* value) { r.FPreviewOptions.Assign(value); });
   p.Property(u"PrintOptions", [](const R& r) { return &const_cast<R&>(r).FPrintOptions; },
@@ -530,10 +529,12 @@ void TfrxReport::Published(TPublished<TfrxReport>& p) {
   p.Property(u"OnReportPrint", &R::OnReportPrint);
 }
 
+String TfrxReport::GetDescription() const { return ReportResources().Get(u"obReport"); }
+
 void TfrxReport::Notification(TComponent* component, TOperation operation) {
   if (operation == opInsert) return;
   inherited::Notification(component, operation);
-  if (operation == opRemove && component == FMainDataSet) FMainDataSet = nullptr;
+  FMainDataSet.Removed(component, operation);
   if (operation == opRemove) PreviewRemoved(component);
   if (operation != opRemove || FDataSets == nullptr) return;
   // By identity: the dataset's own destructor has run by the time the framework tells us.

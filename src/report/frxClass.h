@@ -15,6 +15,7 @@
 #include "base/drawingtools.h"
 #include "base/numbers.h"
 #include "base/stringlist.h"
+#include "report/frxDataSetLink.h"
 #include "report/frxOptions.h"
 #include "report/frxPreviewBase.h"
 #include "report/frxUtils.h"
@@ -191,8 +192,8 @@ class TfrxComponent : public TComponent {
   // The memo text the serializer stores as "Text", for objects that hold one; asked of every
   // object written, read or copied, so answered without a cross cast.
   virtual TfrxMemoTextHolder* MemoTextHolder() { return nullptr; }
-  // The dataset named `name` as this object's report resolves it: the report's own list, or the
-  // process-wide list when the report uses that (or when there is no report). `dataSet` is what
+  // The dataset named `name` as this object's report resolves it: the report's enabled datasets,
+  // or the process-wide list when the report uses that (or when there is no report). `dataSet` is what
   // the process-wide lookup gives when nothing matches.
   TfrxDataSet* FindDataSet(TfrxDataSet* dataSet, StringView name);
 
@@ -430,9 +431,14 @@ class TfrxReport : public TfrxComponent {
   TfrxReportOptions& ReportOptions() { return FReportOptions; }
   // The datasets the report may use.
   TfrxReportDataSets& DataSets() { return *FDataSets; }
+  // The datasets names are looked up among when the report does not use the process-wide list:
+  // the host fills it.
+  TfrxReportDataSets& EnabledDataSets() { return *FEnabledDataSets; }
+  String GetDescription() const override;
 
   // Empties the tree, the dataset list, variables, option objects and styles, drops a template
-  // and gives the script its default text.
+  // and the main dataset, gives the script its default text, forgets the report's own script
+  // events and fills the system variables afresh.
   void Clear() override;
 
   // ---- Report files and templates (frxReportFile.cpp, frxReportTemplate.cpp)
@@ -493,8 +499,10 @@ class TfrxReport : public TfrxComponent {
   // Another store (not owned), or nullptr for the report's own; it and the engine are linked.
   void SetPreviewPages(TfrxCustomPreviewPages* value);
   // The main dataset: every report page runs once per record of it.
-  TfrxDataSet* DataSet() const { return FMainDataSet; }
-  void SetDataSet(TfrxDataSet* value);
+  TfrxDataSet* DataSet() const { return FMainDataSet.DataSet(); }
+  void SetDataSet(TfrxDataSet* value) { FMainDataSet.SetDataSet(value); }
+  String DataSetName() const { return FMainDataSet.DataSetName(); }
+  void SetDataSetName(const String& value) { FMainDataSet.SetDataSetName(value); }
   // Script procedures the engine calls at the start and end of a run and for the dialogs.
   TfrxNotifyEvent OnRunDialogs, OnStartReport, OnStopReport;
   // Host handler that builds a report page in place of the band engine.
@@ -518,6 +526,11 @@ class TfrxReport : public TfrxComponent {
   TfrxCustomPreview* Preview() const { return FPreview; }
   // The report forgets a preview control that is freed.
   void SetPreview(TfrxCustomPreview* value);
+#ifdef _WIN32
+  // The stored property: a preview unlinked forgets the report's pages (and the report its
+  // window); one linked is initialized with them.
+  void WritePreview(TfrxCustomPreview* value);
+#endif
   // The preview window showing them, if any (the report output's window).
   TfrxPreviewWindow* PreviewWindow() const { return FPreviewWindow; }
   void SetPreviewWindow(TfrxPreviewWindow* value) { FPreviewWindow = value; }
@@ -553,6 +566,8 @@ class TfrxReport : public TfrxComponent {
   String GetAlias(TfrxDataSet* dataSet);
   // The user names, with their datasets as objects, of the list's items that have a dataset.
   void GetDataSetList(TStrings& list, bool onlyDB = false);
+  // The same of the datasets names are looked up among: the process-wide list or the enabled
+  // datasets.
   void GetActiveDataSetList(TStrings& list);
   // Where the page-settings dialog keeps its settings: the registry key IniFile names when it
   // begins with "\Software\", else the file of that name.
@@ -646,6 +661,8 @@ class TfrxReport : public TfrxComponent {
 
   // The option objects, stored as nested properties ("PreviewOptions.Zoom").
   static void Published(TPublished<TfrxReport>& p);
+  // "Preview" in the window layer; host builds have no preview controls.
+  static void PublishPreview(TPublished<TfrxReport>& p);
 
  protected:
   // A dataset being freed leaves the dataset list. Report objects do not follow insertions:
@@ -660,6 +677,7 @@ class TfrxReport : public TfrxComponent {
   TfrxPrintOptions FPrintOptions;
   TfrxReportOptions FReportOptions;
   std::unique_ptr<TfrxReportDataSets> FDataSets;
+  std::unique_ptr<TfrxReportDataSets> FEnabledDataSets;
   std::unique_ptr<TfrxStyles> FStyles;
   TStringList FErrors;
   String FVersion = u"5.4.6";
@@ -672,7 +690,9 @@ class TfrxReport : public TfrxComponent {
   std::unique_ptr<TfrxCustomEngine> FEngine;
   std::unique_ptr<TfrxCustomPreviewPages> FOwnPreviewPages;
   TfrxCustomPreviewPages* FPreviewPages = nullptr;
-  TfrxDataSet* FMainDataSet = nullptr;
+  // The report hears of its list's datasets through the same free notification, so the link
+  // never takes one back.
+  TfrxDataSetLink FMainDataSet{this, true};
   TStringList FDrillState;
 
   // Files and templates

@@ -257,8 +257,8 @@ TfrxDataSet* TfrxComponent::FindDataSet(TfrxDataSet* dataSet, StringView name) {
     TfrxGlobalDataSetList* list = GlobalDataSetList();
     return list != nullptr ? list->Find(name, report, dataSet) : dataSet;
   }
-  TfrxDataSetItem* item = report->DataSets().Find(name);
-  return item != nullptr && item->DataSet()->Enabled() ? item->DataSet() : nullptr;
+  TfrxDataSetItem* item = report->EnabledDataSets().Find(name);
+  return item != nullptr ? item->DataSet() : nullptr;
 }
 
 // ---- TfrxGlobalDataSetList

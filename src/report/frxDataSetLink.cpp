@@ -5,7 +5,7 @@
 #include "report/frxDataSet.h"
 
 void TfrxDataSetLink::SetDataSet(TfrxDataSet* value) {
-  if (FDataSet != nullptr) FDataSet->RemoveFreeNotification(FHolder);
+  if (FDataSet != nullptr && !FKeepNotifications) FDataSet->RemoveFreeNotification(FHolder);
   FDataSet = value;
   FDataSetName = value != nullptr ? value->UserName() : String();
   if (FDataSet != nullptr) FDataSet->FreeNotification(FHolder);

@@ -11,8 +11,10 @@ class TfrxDataSet;
 class TfrxDataSetLink {
  public:
   // `holder` looks names up among its report's datasets and hears of a dataset's removal; it
-  // passes its Notification on to Removed.
-  explicit TfrxDataSetLink(TfrxComponent* holder) : FHolder(holder) {}
+  // passes its Notification on to Removed. A holder that hears of datasets for other reasons
+  // too keeps its free notifications when the link moves on.
+  explicit TfrxDataSetLink(TfrxComponent* holder, bool keepNotifications = false)
+      : FHolder(holder), FKeepNotifications(keepNotifications) {}
   ~TfrxDataSetLink() { SetDataSet(nullptr); }
   TfrxDataSetLink(const TfrxDataSetLink&) = delete;
   TfrxDataSetLink& operator=(const TfrxDataSetLink&) = delete;
@@ -28,6 +30,7 @@ class TfrxDataSetLink {
 
  private:
   TfrxComponent* FHolder;
+  bool FKeepNotifications;
   TfrxDataSet* FDataSet = nullptr;
   String FDataSetName;
 };

@@ -185,14 +185,23 @@ String TfrxReport::GetAlias(TfrxDataSet* dataSet) {
   return ReportResources().Get(u"clDSNotIncl");
 }
 
-void TfrxReport::GetDataSetList(TStrings& list, bool onlyDB) {
+namespace {
+
+// The user names, with their datasets as objects, of the items that have a dataset.
+void ListDataSets(const TfrxReportDataSets& dataSets, TStrings& list, bool onlyDB) {
   list.Clear();
-  for (int i = 0; i < FDataSets->Count(); ++i) {
-    TfrxDataSet* dataSet = FDataSets->Items(i)->DataSet();
+  for (int i = 0; i < dataSets.Count(); ++i) {
+    TfrxDataSet* dataSet = dataSets.Items(i)->DataSet();
     if (dataSet == nullptr || (onlyDB && dataSet->InheritsFrom(TfrxUserDataSet::StaticClass())))
       continue;
     list.AddObject(dataSet->UserName(), dataSet);
   }
+}
+
+}  // namespace
+
+void TfrxReport::GetDataSetList(TStrings& list, bool onlyDB) {
+  ListDataSets(*FDataSets, list, onlyDB);
 }
 
 void TfrxReport::GetActiveDataSetList(TStrings& list) {
@@ -200,7 +209,7 @@ void TfrxReport::GetActiveDataSetList(TStrings& list) {
     GlobalDataSetList()->GetDataSetList(list);
     return;
   }
-  GetDataSetList(list);
+  ListDataSets(*FEnabledDataSets, list, false);
 }
 
 void TfrxReport::SelectPrinter() {

@@ -74,10 +74,16 @@ void TfrxReport::Clear() {
   FPrintOptions.Clear();
   FReportOptions.Clear();
   FStyles->Clear();
+  SetDataSet(nullptr);
   DotMatrixReport = false;
   SetParentReport({});
   FScriptLanguage = u"PascalScript";
   FScriptText.SetText(u"begin\r\n\r\nend.");
+  FSysVariables.Clear();
+  for (StringView name : frxSysVariableNames) FSysVariables.Add(String(name));
+  OnRunDialogs.clear();
+  OnStartReport.clear();
+  OnStopReport.clear();
 }
 
 // ---- Streams

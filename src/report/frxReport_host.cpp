@@ -12,6 +12,8 @@ void TfrxReport::ReleasePreview() {}
 // Preview controls are windows: host builds have none.
 void TfrxReport::SetPreview(TfrxCustomPreview* value) { FPreview = value; }
 
+void TfrxReport::PublishPreview(TPublished<TfrxReport>&) {}
+
 void TfrxReport::PreviewRemoved(TComponent*) {}
 
 void TfrxReport::PreviewProgress(int, TfrxProgressType, int) {}

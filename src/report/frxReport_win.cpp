@@ -98,6 +98,20 @@ void TfrxReport::SetPreview(TfrxCustomPreview* value) {
   if (value != nullptr) value->FreeNotification(this);
 }
 
+void TfrxReport::WritePreview(TfrxCustomPreview* value) {
+  // A preview being freed has no pages left to forget.
+  if (FPreview != nullptr && value == nullptr) {
+    if (!FPreview->ComponentState().Contains(csDestroying)) FPreview->UnInit(FPreviewPages);
+    FPreviewWindow = nullptr;
+  }
+  SetPreview(value);
+  if (value != nullptr) value->Init(this, FPreviewPages);
+}
+
+void TfrxReport::PublishPreview(TPublished<TfrxReport>& p) {
+  p.Property(u"Preview", &TfrxReport::Preview, &TfrxReport::WritePreview);
+}
+
 void TfrxReport::PreviewRemoved(TComponent* component) {
   if (FPreview != nullptr && component == FPreview) FPreview = nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/streams.h"
 #include "base/stringlist.h"
 #include "data/adodb.h"
 #include "data/datasource.h"
@@ -324,9 +325,44 @@ TEST(ReportDataSet, ReportsFindTheirOwnDataSetAndAnyOnAForm) {
   EXPECT_EQ(first.FindDataSet(mine, u""), nullptr);
 
   first.EngineOptions().UseGlobalDataSetList = false;
-  EXPECT_EQ(first.FindDataSet(nullptr, u"OnForm"), nullptr) << "not in the report's list";
   first.DataSets().Add(shared);
+  EXPECT_EQ(first.FindDataSet(nullptr, u"OnForm"), nullptr) << "not among the enabled datasets";
+  first.EnabledDataSets().Add(shared);
   EXPECT_EQ(first.FindDataSet(nullptr, u"OnForm"), shared);
+}
+
+TEST(ReportDataSet, WithoutTheGlobalListAReportReadsItsDatasetsFromTheEnabledOnes) {
+  TComponent form(nullptr);
+  auto* shared = new TfrxUserDataSet(&form);
+  shared->SetUserName(u"Shared");
+  TMemoryStream xml;
+  {
+    TfrxReport source(nullptr);
+    source.DataSets().Add(shared);
+    source.SetDataSet(shared);
+    source.SaveToStream(xml);
+  }
+  TfrxReport report(nullptr);
+  report.EngineOptions().NewSilentMode = simSilent;
+  report.EngineOptions().UseGlobalDataSetList = false;
+  auto load = [&] {
+    xml.SetPosition(0);
+    report.LoadFromStream(xml);
+  };
+  load();
+  ASSERT_EQ(report.DataSets().Count(), 1);
+  EXPECT_EQ(report.DataSets().Items(0)->DataSet(), nullptr);
+  EXPECT_EQ(report.DataSet(), nullptr);
+
+  report.EnabledDataSets().Add(shared);
+  load();
+  ASSERT_EQ(report.DataSets().Count(), 1);
+  EXPECT_EQ(report.DataSets().Items(0)->DataSet(), shared);
+  EXPECT_EQ(report.DataSet(), shared);
+  TStringList list;
+  report.GetActiveDataSetList(list);
+  EXPECT_EQ(list.Text(), u"Shared\r\n");
+  EXPECT_EQ(report.EnabledDataSets().Count(), 1) << "loading keeps what the host enabled";
 }
 
 TEST(ReportDataSet, ReportListFollowsItsDataSets) {

@@ -264,6 +264,79 @@ TEST(ReportComponent, DatasetAliasesAndLists) {
   EXPECT_FALSE(report.DesignPreviewPage());
 }
 
+TEST(ReportComponent, TheMainDatasetIsStoredByReferenceAndByName) {
+  TfrxReport report(nullptr);
+  auto* data = new TfrxDataPage(&report);
+  data->SetName(u"Data");
+  auto* users = new TfrxUserDataSet(data);
+  users->SetName(u"Users");
+  users->SetUserName(u"People");
+  report.SetDataSet(users);
+  EXPECT_EQ(report.DataSetName(), u"People");
+  TMemoryStream xml;
+  report.SaveToStream(xml);
+  const std::string text(reinterpret_cast<const char*>(xml.Memory()), static_cast<size_t>(xml.Size()));
+  EXPECT_NE(text.find("DataSet=\"Users\" DataSetName=\"People\""), std::string::npos) << text;
+
+  TfrxReport copy(nullptr);
+  xml.SetPosition(0);
+  copy.LoadFromStream(xml);
+  ASSERT_NE(copy.DataSet(), nullptr);
+  EXPECT_EQ(copy.DataSet(), copy.FindObject(u"Users")) << "the copy's own dataset";
+  EXPECT_EQ(copy.DataSetName(), u"People");
+
+  // A name that matches no dataset is kept as it is.
+  TfrxReport unbound(nullptr);
+  unbound.SetDataSetName(u"Nobody");
+  EXPECT_EQ(unbound.DataSet(), nullptr);
+  EXPECT_EQ(unbound.DataSetName(), u"Nobody");
+}
+
+TEST(ReportComponent, ClearForgetsTheMainDatasetAndTheReportsOwnScriptEvents) {
+  TfrxReport report(nullptr);
+  TfrxUserDataSet users(nullptr);
+  users.SetUserName(u"People");
+  report.SetDataSet(&users);
+  report.OnRunDialogs = u"Dialogs";
+  report.OnStartReport = u"Started";
+  report.OnStopReport = u"Stopped";
+  report.OnReportPrint = u"Printed";
+  report.Clear();
+  EXPECT_EQ(report.DataSet(), nullptr);
+  EXPECT_EQ(report.DataSetName(), u"");
+  EXPECT_EQ(report.OnRunDialogs + report.OnStartReport + report.OnStopReport, u"");
+  EXPECT_EQ(report.OnReportPrint, u"Printed") << "not one of the three Clear forgets";
+  EXPECT_EQ(report.SysVariables().Text(),
+            u"Date\r\nTime\r\nPage\r\nPage#\r\nTotalPages\r\nTotalPages#\r\nLine\r\nLine#\r\n"
+            u"CopyName#\r\n");
+}
+
+TEST(ReportComponent, DatasetsFreedLeaveTheMainLinkAndTheListAlike) {
+  TfrxReport report(nullptr);
+  auto* listed = new TfrxUserDataSet(nullptr);
+  listed->SetUserName(u"Listed");
+  auto* main = new TfrxUserDataSet(nullptr);
+  main->SetUserName(u"Main");
+  report.DataSets().Add(listed);
+  // Moving the main link off a listed dataset must not stop the report hearing of it.
+  report.SetDataSet(listed);
+  report.SetDataSet(main);
+  delete listed;
+  EXPECT_EQ(report.DataSets().Count(), 0);
+  delete main;
+  EXPECT_EQ(report.DataSet(), nullptr);
+  EXPECT_EQ(report.DataSetName(), u"");
+}
+
+TEST(ReportComponent, ScriptNamesMayHoldAccentedLetters) {
+  TfrxReport report(nullptr);
+  report.ScriptText().SetText(
+      u"var Pr\u00E9nom: Integer;\r\nbegin\r\n  Pr\u00E9nom := 2;\r\n  Set('Seen', Pr\u00E9nom);\r\nend.");
+  ASSERT_TRUE(report.PrepareScript()) << StringToUtf8(report.Errors().Text());
+  report.Script()->Execute();
+  EXPECT_EQ(report.Variables().Get(u"Seen"), Variant(2));
+}
+
 TEST(ReportComponent, TheIniFileOfAFileNameIsThatFile) {
   const String fileName = GetTempFolder() + u"report-settings.ini";
   DeleteFile(fileName);

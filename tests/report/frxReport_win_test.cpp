@@ -13,6 +13,8 @@
 #include "report/frxOutputServices.h"
 #include "report/frxMemoView.h"
 #include "report/frxPages.h"
+#include "report/frxPreviewControl_win.h"
+#include "base/streams.h"
 #include "ui/controls.h"
 #include "ui/application.h"
 #include "ui/extctrls.h"
@@ -142,6 +144,52 @@ TEST_F(ShowingReport, IgnoredWhileTheEngineRunsAndOldStyleFailuresShowNoPreview)
   BreakTheBandTree();
   Report.ShowReport();
   EXPECT_EQ(Host.Log, u"begin;");
+}
+
+// An embedded preview control that notes what the report tells it.
+class TNotingPreview : public TfrxCustomPreview {
+ public:
+  TNotingPreview(TComponent* owner, String& log) : TfrxCustomPreview(owner), FLog(log) {}
+  bool Init(TfrxReport* report, TfrxCustomPreviewPages* pages) override {
+    FLog += u"init " + report->Name() + (pages == report->PreviewPages() ? u" pages;" : u";");
+    return true;
+  }
+  void UnInit(TfrxCustomPreviewPages* pages) override {
+    FLog += u"uninit" + String(pages != nullptr ? u" pages;" : u";");
+  }
+
+ private:
+  String& FLog;
+};
+
+TEST(ReportPreviewLink, TheStoredPreviewIsInitializedWhenLinkedAndLetGoWhenUnlinked) {
+  String log;
+  TComponent form(nullptr);
+  auto* report = new TfrxReport(&form);
+  report->SetName(u"Report1");
+  auto* preview = new TNotingPreview(&form, log);
+  preview->SetName(u"Preview1");
+  report->WritePreview(preview);
+  EXPECT_EQ(log, u"init Report1 pages;");
+  EXPECT_EQ(report->Preview(), preview);
+  // Window descriptions store the link; report XML never does, and keeps it.
+  TMemoryStream xml;
+  report->SaveToStream(xml);
+  const std::string text(reinterpret_cast<const char*>(xml.Memory()), static_cast<size_t>(xml.Size()));
+  EXPECT_EQ(text.find("Preview="), std::string::npos) << text;
+  EXPECT_EQ(report->Preview(), preview);
+  EXPECT_EQ(log, u"init Report1 pages;");
+
+  report->WritePreview(nullptr);
+  EXPECT_EQ(log, u"init Report1 pages;uninit pages;");
+  EXPECT_EQ(report->Preview(), nullptr);
+
+  // A preview freed while linked is only forgotten: it has nothing left to be told.
+  report->WritePreview(preview);
+  log.clear();
+  delete preview;
+  EXPECT_EQ(report->Preview(), nullptr);
+  EXPECT_EQ(log, u"");
 }
 
 TEST(ReportMouse, ScriptEventsOfViewsSeeTheObjectAndGiveBackWhatTheyChange) {
