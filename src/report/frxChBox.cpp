@@ -22,14 +22,13 @@ TfrxCheckBoxView::TfrxCheckBoxView(TComponent* owner) : TfrxView(owner) {
 String TfrxCheckBoxView::GetDescription() const { return ReportResources().Get(u"obChBox"); }
 
 void TfrxCheckBoxView::GetData() {
+  // The view's step expands the tag and the hyperlink, once: their expressions may have side
+  // effects.
   inherited::GetData();
-  TfrxReport* report = Report();
-  if (report != nullptr)
-    ExpandData([report](const String& e) { return report->Calc(e); }, report->ScriptLanguage());
   if (IsDataField()) {
     const Variant value = DataSet()->Value(DataField());
     Checked = !VarIsNull(value) && value.AsBoolean();
-  } else if (!Expression.empty() && report != nullptr) {
+  } else if (TfrxReport* report = Report(); !Expression.empty() && report != nullptr) {
     Checked = report->Calc(Expression).AsBoolean();
   }
 }

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine_fixture.h"
 #include "report/frxDataSet.h"
 #include "report/frxPages.h"
 #include "report/frxRegistries.h"
 #include "report_roundtrip.h"
+#include "script/fs_script.h"
 
 namespace {
 
@@ -75,6 +77,31 @@ TEST(CheckBox, TravelsThroughReportXMLAndSitsInTheObjectRegistry) {
   TfrxObjectItem* item = ReportObjects().FindClass(TfrxCheckBoxView::StaticClass());
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->ButtonImageIndex, 24);
+}
+
+TEST(CheckBox, ItsTagAndHyperlinkAreWorkedOutOncePerRecord) {
+  // A function with a side effect shows how often each expression runs: once for the tag, then
+  // once for the hyperlink, per record.
+  TEngineFixture f;
+  f.AddDataSet(u"Rows", {u"N"}, {{1}, {2}, {3}});
+  auto* band = f.AddBand<TfrxMasterData>(u"Data", 0, 20);
+  band->SetDataSetName(u"Rows");
+  auto* box = new TfrxCheckBoxView(band);
+  box->SetName(u"Box");
+  box->SetTagStr(u"[Tick]");
+  box->Hyperlink()->SetExpression(u"Tick");
+  f.Report.ScriptText().SetText(
+      u"var Calls: Integer;\r\nfunction Tick: Integer;\r\nbegin\r\n  Calls := Calls + 1;\r\n"
+      u"  Result := Calls;\r\nend;\r\n\r\nbegin\r\nend.");
+  ASSERT_TRUE(f.Run()) << StringToUtf8(f.Report.Errors().Text());
+
+  std::vector<std::pair<String, String>> printed;
+  for (TfrxComponent* obj : f.Report.PreviewPages()->GetPage(0)->AllObjects())
+    if (auto* read = dynamic_cast<TfrxCheckBoxView*>(obj))
+      printed.emplace_back(read->TagStr(), read->Hyperlink()->Value());
+  const std::vector<std::pair<String, String>> expected{{u"1", u"2"}, {u"3", u"4"}, {u"5", u"6"}};
+  EXPECT_EQ(printed, expected);
+  EXPECT_EQ(f.Report.Script()->FindLocal(u"Calls")->Value().AsInteger(), 6);
 }
 
 }  // namespace
