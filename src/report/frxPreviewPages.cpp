@@ -570,6 +570,7 @@ void TfrxPreviewPages::ReadObjects(TfrxXMLItem* item, TfrxComponent* owner, int 
       obj = serializer.ReadComponentStr(owner, child->Name() + u" " + child->Text());
     }
     if (obj == nullptr) continue;
+    if (auto memo = ClassCast<TfrxMemoView>(obj)) memo->ApplyPreviewHighlight();
     ReadObjects(child, obj, depth + 1);
   }
 }

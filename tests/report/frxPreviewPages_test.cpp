@@ -1,7 +1,8 @@
 // The prepared-page store: aliases and page elements, the prepared-report file (kept for
 // xmllint and ElementTree), partial loading and saving over the source file, files that name
 // what they do not hold, the page cache, passes and logical page numbers, anchors, the outline,
-// cut and pasted blocks, the lowest band bottom and page editing.
+// cut and pasted blocks, the lowest band bottom, page editing and the highlight a memo shows
+// when read back.
 #include "report/frxPreviewPages.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +67,37 @@ TEST(PreviewPages, PagesBuiltAgainAfterAClearAreThoseOfAFreshStore) {
   reused.Build(2);
   fresh.Build(2);
   EXPECT_EQ(PageTexts(reused.Pages), PageTexts(fresh.Pages));
+}
+
+TEST(PreviewPages, AMemoReadBackShowsItsActiveHighlight) {
+  TScratchDir dir;
+  TStoreFixture store;
+  for (size_t i : {0u, 1u}) {
+    TfrxHighlight* highlight = store.Memos[i]->Highlight();
+    highlight->SetCondition(u"Value > 0");
+    highlight->SetColor(clYellow);
+    highlight->Font()->SetColor(clBlue);
+    highlight->Active = i == 0;
+  }
+  store.Build(1);
+  store.Pages.Finish();
+  const String file = dir / u"highlight.fp3";
+  store.Pages.SaveToFile(file);
+  TfrxReport report(nullptr);
+  TfrxPreviewPages loaded(&report);
+  ASSERT_TRUE(loaded.LoadFromFile(file, true));
+
+  for (TfrxPreviewPages* pages : {&store.Pages, &loaded}) {
+    TfrxReportPage* page = pages->GetPage(0);
+    auto* active = dynamic_cast<TfrxMemoView*>(page->FindObject(u"Memo1"));
+    auto* inactive = dynamic_cast<TfrxMemoView*>(page->FindObject(u"Memo2"));
+    ASSERT_NE(active, nullptr);
+    ASSERT_NE(inactive, nullptr);
+    EXPECT_EQ(active->Color(), clYellow);
+    EXPECT_EQ(active->Font()->Color(), clBlue);
+    EXPECT_EQ(inactive->Color(), clNone) << "an inactive highlight is only a condition";
+    EXPECT_EQ(inactive->Font()->Color(), clBlack);
+  }
 }
 
 TEST(PreviewPages, RootChildrenInAnotherOrderLoadTheSame) {
