@@ -2,6 +2,7 @@
 #include "report_output/pdf_export_support.h"
 
 #include <array>
+#include <regex>
 #ifndef _WIN32
 #include <sys/wait.h>
 #endif
@@ -43,4 +44,23 @@ std::string ContentOf(const std::string& pdf, int index) {
   }
   std::size_t end = pdf.find("\nendstream", pos);
   return pdf.substr(pos, end - pos);
+}
+
+std::string DestAfter(const std::string& pdf, const std::string& from) {
+  std::size_t at = pdf.find(from);
+  if (at == std::string::npos) return "(no " + from + ")";
+  std::size_t end = pdf.find("endobj", at);
+  std::size_t dest = pdf.find("/Dest [", at);
+  if (dest == std::string::npos || dest > end) return "(no destination)";
+  return pdf.substr(dest + 7, pdf.find(' ', dest + 7) - dest - 7);
+}
+
+std::vector<std::string> PageObjects(const std::string& pdf) {
+  std::vector<std::string> pages;
+  std::regex kids("(\\d+) 0 R ");
+  std::size_t at = pdf.find("/Kids [");
+  if (at == std::string::npos) return pages;
+  std::string list = pdf.substr(at, pdf.find(']', at) - at);
+  for (std::sregex_iterator it(list.begin(), list.end(), kids), end; it != end; ++it) pages.push_back((*it)[1]);
+  return pages;
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/files.h"
 #include "report/frxClass.h"
@@ -111,6 +112,11 @@ String ToString16(const std::string& s);
 std::string ToString8(const String& s);
 // The lines of the first content stream (uncompressed) of the text.
 std::string ContentOf(const std::string& pdf, int index = 0);
+// The number of the page object that the first "/Dest [" after `from`, within its object,
+// names; a text in brackets when there is none.
+std::string DestAfter(const std::string& pdf, const std::string& from);
+// The numbers of the page objects, in the order of the page tree's /Kids.
+std::vector<std::string> PageObjects(const std::string& pdf);
 // Whether the text holds that part.
 inline bool Has(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
