@@ -50,8 +50,8 @@ class TfrxBand : public TfrxReportComponent {
 
 #ifdef _WIN32
   // Bands paint their fill only while designed; at run time the fill object does it.
-  virtual void Draw(TCanvas* canvas, Extended scaleX, Extended scaleY, Extended offsetX,
-                    Extended offsetY);
+  void Draw(TCanvas* canvas, Extended scaleX, Extended scaleY, Extended offsetX,
+            Extended offsetY) override;
 #endif
 
   TfrxChild* Child() const { return FChild; }

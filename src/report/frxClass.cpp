@@ -188,9 +188,14 @@ void TfrxComponent::CreateUniqueName() {
   }
 }
 
-Extended TfrxComponent::AbsLeft() const { return FParent != nullptr ? FLeft + FParent->AbsLeft() : FLeft; }
+// The walk stops at a dialog page: a page's own place is its form's place on the screen.
+Extended TfrxComponent::AbsLeft() const {
+  return FParent != nullptr && !FParent->FIsDialogPage ? FLeft + FParent->AbsLeft() : FLeft;
+}
 
-Extended TfrxComponent::AbsTop() const { return FParent != nullptr ? FTop + FParent->AbsTop() : FTop; }
+Extended TfrxComponent::AbsTop() const {
+  return FParent != nullptr && !FParent->FIsDialogPage ? FTop + FParent->AbsTop() : FTop;
+}
 
 void TfrxComponent::WriteParent(TfrxComponent* value) {
   if (value != FParent) {

@@ -13,6 +13,7 @@
 
 #include "base/component.h"
 #include "base/drawingtools.h"
+#include "base/exceptions.h"
 #include "base/numbers.h"
 #include "base/stringlist.h"
 #include "report/frxDataSetLink.h"
@@ -21,6 +22,7 @@
 #include "report/frxUtils.h"
 #include "report/frxVariables.h"
 
+class TCanvas;
 class TfrxCustomEngine;
 class TfrxCustomPreviewPages;
 class TfrxDataSet;
@@ -244,6 +246,8 @@ class TfrxComponent : public TComponent {
     FIsReport = true;
     ObjectListsChanged();
   }
+  // Called by a dialog page: its controls sit on its form, so their own position is absolute.
+  void MarkAsDialogPage() { FIsDialogPage = true; }
 
  private:
   TfrxReport* FindReport() const;
@@ -254,6 +258,7 @@ class TfrxComponent : public TComponent {
   static inline std::atomic<std::uint64_t> FObjectListsStamp{0};
   TfrxComponent* FParent = nullptr;
   bool FIsReport = false;
+  bool FIsDialogPage = false;
   mutable TfrxReport* FReportFound = nullptr;
   // No stamp has this value: the first Report() walks.
   mutable std::uint64_t FReportFoundAt = ~std::uint64_t{0};
@@ -279,6 +284,11 @@ class TfrxReportComponent : public TfrxComponent {
  public:
   explicit TfrxReportComponent(TComponent* owner) : TfrxComponent(owner) {}
 
+#ifdef _WIN32
+  // Paints the object at a scale and an offset; every printable class has its own, so reaching
+  // this one is an error.
+  virtual void Draw(TCanvas*, Extended, Extended, Extended, Extended) { AbstractError(); }
+#endif
   // Saves the bounds as (Left, Top, Width, Height) for AfterPrint to restore, so that stretching
   // while printing never changes the design.
   virtual void BeforePrint();

@@ -7,8 +7,6 @@
 
 #include "report/frxClass.h"
 
-class TCanvas;
-
 class TfrxDialogComponent : public TfrxReportComponent {
   VELMORA_CLASS(TfrxDialogComponent, TfrxReportComponent)
 
@@ -20,9 +18,12 @@ class TfrxDialogComponent : public TfrxReportComponent {
   // report.
   void DefineProperties(TFiler& filer) override;
 
-  // The design-time icon: a raised 28 x 28 box with the class's registry image and the name
-  // centred under it (Windows only).
-  void Draw(TCanvas& canvas);
+#ifdef _WIN32
+  // The design-time icon at the object's place: a raised 28 x 28 box with the class's registry
+  // image and the name centred under it. Scale and offset play no part.
+  void Draw(TCanvas* canvas, Extended scaleX, Extended scaleY, Extended offsetX,
+            Extended offsetY) override;
+#endif
 
   // The wrapped component of the host framework, when a descendant makes one.
   TComponent* Component() const { return FComponent.get(); }

@@ -24,6 +24,18 @@ struct TWindowAccess : TWinControl {
 
 std::unique_ptr<TParentForm> gParentForm;
 
+// Holds a canvas's lock for a scope, also when painting raises.
+class TCanvasLock {
+ public:
+  explicit TCanvasLock(TCanvas& canvas) : FCanvas(canvas) { FCanvas.Lock(); }
+  ~TCanvasLock() { FCanvas.Unlock(); }
+  TCanvasLock(const TCanvasLock&) = delete;
+  TCanvasLock& operator=(const TCanvasLock&) = delete;
+
+ private:
+  TCanvas& FCanvas;
+};
+
 }  // namespace
 
 // ---- TfrxDialogControl
@@ -115,20 +127,24 @@ void TfrxDialogControl::ApplyFontToChildren() {
   if (FControl) FControl->Font()->Assign(Font());
 }
 
-void TfrxDialogControl::Draw(TCanvas& canvas) {
+void TfrxDialogControl::Draw(TCanvas* canvas, Extended, Extended, Extended, Extended) {
   int width = Rounded(Width()), height = Rounded(Height());
   TBitmap bitmap;
   bitmap.SetSize(width, height);
   bitmap.Canvas()->Brush()->SetColor(clBtnFace);
   bitmap.Canvas()->FillRect(TRect{0, 0, width + 1, height + 1});
-  HDC dc = bitmap.Canvas()->Handle();
-  if (auto windowed = dynamic_cast<TWinControl*>(FControl.get())) {
-    windowed->PaintTo(dc, 0, 0);
-  } else if (FControl) {
-    FControl->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc));
-    FControl->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc));
+  {
+    // The target stays ours while the control paints, which may process messages.
+    TCanvasLock lock(*canvas);
+    HDC dc = bitmap.Canvas()->Handle();
+    if (auto windowed = dynamic_cast<TWinControl*>(FControl.get())) {
+      windowed->PaintTo(dc, 0, 0);
+    } else if (FControl) {
+      FControl->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc));
+      FControl->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc));
+    }
   }
-  canvas.Draw(Rounded(AbsLeft()), Rounded(AbsTop()), &bitmap);
+  canvas->Draw(Rounded(AbsLeft()), Rounded(AbsTop()), &bitmap);
 }
 
 void TfrxDialogControl::Published(TPublished<TfrxDialogControl>& p) {

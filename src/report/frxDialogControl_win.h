@@ -46,8 +46,9 @@ class TfrxDialogControl : public TfrxReportComponent {
   // loading).
   void SetName(const String& newName) override;
 
-  // Paints the live control at the object's absolute place.
-  void Draw(TCanvas& canvas);
+  // Paints the live control at the object's absolute place; scale and offset play no part.
+  void Draw(TCanvas* canvas, Extended scaleX, Extended scaleY, Extended offsetX,
+            Extended offsetY) override;
 
   TControl* Control() const { return FControl.get(); }
   bool Enabled() const { return FControl->Enabled(); }

@@ -17,6 +17,7 @@ constexpr int kThreadSafeTag = 318;
 }  // namespace
 
 TfrxDialogPage::TfrxDialogPage(TComponent* owner) : TfrxPage(owner) {
+  MarkAsDialogPage();
   TfrxReport* report = Report();
   const bool threadSafe = report != nullptr && report->EngineOptions().EnableThreadSafe;
   const auto oldTag = Tag();

@@ -1,4 +1,5 @@
-// The preview button images and the report cursors, from the program's resources.
+// The preview button images, the report object images and the report cursors, from the
+// program's resources.
 #include "report/frxRes_win.h"
 
 #include <memory>
@@ -12,41 +13,55 @@
 
 namespace {
 
-// At namespace scope, so that it outlives the shut-down the start-up registers with atexit (a
+// At namespace scope, so that they outlive the shut-down the start-up registers with atexit (a
 // function's static made during a run would be destroyed before it, and freed twice).
 std::unique_ptr<TImageList> gPreviewButtons;
+std::unique_ptr<TImageList> gObjectImages;
 
-std::unique_ptr<TImageList>& PreviewButtonList() { return gPreviewButtons; }
-
-TImageList& PreviewButtons() {
-  auto& list = PreviewButtonList();
+TImageList& ListOf(std::unique_ptr<TImageList>& list) {
   if (list == nullptr) list = std::make_unique<TImageList>(nullptr, 16, 16);
   return *list;
 }
 
-}  // namespace
+void SetImages(std::unique_ptr<TImageList>& list, TBitmap* images, bool clear) {
+  if (clear) list.reset();
+  CutBitmapIntoImageList(images, 16, 16, &ListOf(list), nullptr);
+}
 
-TImageList* ReadPreviewButtonImages() {
-  TImageList& list = PreviewButtons();
-  if (list.Count() == 0) {
-    TResourceStream resource(reinterpret_cast<THandle>(::GetModuleHandleW(nullptr)),
-                             u"PreviewButtons", u"#10");  // RT_RCDATA
+// Fills an empty list once from the program's gzip-packed bitmap resource `name`.
+TImageList* ReadImages(std::unique_ptr<TImageList>& list, const char16_t* name) {
+  TImageList& images = ListOf(list);
+  if (images.Count() == 0) {
+    TResourceStream resource(reinterpret_cast<THandle>(::GetModuleHandleW(nullptr)), name,
+                             u"#10");  // RT_RCDATA
     TMemoryStream bitmapData;
     std::string fileName;
     GZipDecompressStream(resource, bitmapData, fileName);
     bitmapData.SetPosition(0);
     TBitmap bitmap;
     bitmap.LoadFromStream(bitmapData);
-    SetPreviewButtonImages(&bitmap, false);
+    SetImages(list, &bitmap, false);
   }
-  return &list;
+  return &images;
 }
 
+}  // namespace
+
+TImageList* ReadPreviewButtonImages() { return ReadImages(gPreviewButtons, u"PreviewButtons"); }
+
 void SetPreviewButtonImages(TBitmap* images, bool clear) {
-  auto& list = PreviewButtonList();
-  if (clear) list.reset();
-  CutBitmapIntoImageList(images, 16, 16, &PreviewButtons(), nullptr);
+  SetImages(gPreviewButtons, images, clear);
 }
+
+TImageList* ReadObjectImages() {
+  // The program carries no pictures of report object kinds (nothing in it designs reports):
+  // without the resource the list stays as it is.
+  if (::FindResourceW(::GetModuleHandleW(nullptr), L"ObjectButtons", RT_RCDATA) == nullptr)
+    return &ListOf(gObjectImages);
+  return ReadImages(gObjectImages, u"ObjectButtons");
+}
+
+void SetObjectImages(TBitmap* images, bool clear) { SetImages(gObjectImages, images, clear); }
 
 void LoadReportCursors() {
   HMODULE module = ::GetModuleHandleW(nullptr);
@@ -58,4 +73,7 @@ void LoadReportCursors() {
       Screen->SetCursors(value, cursor);
 }
 
-void FreeReportImages() { PreviewButtonList().reset(); }
+void FreeReportImages() {
+  gPreviewButtons.reset();
+  gObjectImages.reset();
+}

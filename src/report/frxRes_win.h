@@ -1,5 +1,5 @@
 // The report engine's pictures from the program's resources (Windows): the preview's button
-// images, read on first use, and the cursors the start-up registers with the screen.
+// images and the report object images, read on first use, and the cursors the start-up registers with the screen.
 #pragma once
 
 #include "ui/controls.h"
@@ -19,6 +19,11 @@ TImageList* ReadPreviewButtonImages();
 // Adds the 16 x 16 tiles of `images`, each masked by its bottom-left pixel's colour (after
 // emptying the list with `clear`).
 void SetPreviewButtonImages(TBitmap* images, bool clear);
+// The 16 x 16 images of report object kinds, by the object registry's ButtonImageIndex: the
+// design-time icons. Made from the resource "ObjectButtons" while the list is empty, when the
+// program has that resource.
+TImageList* ReadObjectImages();
+void SetObjectImages(TBitmap* images, bool clear);
 // Registers the cursors "frxHAND", "frxZOOM" and "frxFORMAT" of the program's resources.
 void LoadReportCursors();
 void FreeReportImages();

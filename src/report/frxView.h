@@ -58,8 +58,8 @@ class TfrxView : public TfrxReportComponent {
   TRect BackgroundRect() const;
 #ifdef _WIN32
   // Background, then frame; descendants put their content between or after them.
-  virtual void Draw(TCanvas* canvas, Extended scaleX, Extended scaleY, Extended offsetX,
-                    Extended offsetY);
+  void Draw(TCanvas* canvas, Extended scaleX, Extended scaleY, Extended offsetX,
+            Extended offsetY) override;
   virtual void PaintBackground();
   virtual void PaintFrame();
   // A line of `width` device pixels in the canvas's pen, for shapes, lines and check boxes.

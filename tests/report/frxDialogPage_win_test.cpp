@@ -1,5 +1,6 @@
 // Dialog pages: the form made through the report output with the thread-safety tag, the page's
-// settings passed to the form, and the client size deciding the outer size.
+// settings passed to the form, the client size deciding the outer size, and the place of its
+// objects.
 #include "report/frxDialogPage_win.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,21 @@ TEST(DialogPage, SettingsReachTheForm) {
   EXPECT_EQ(page->ClientHeight(), 150);
   EXPECT_EQ(page->Width(), form->Width());
   EXPECT_GT(page->Height(), 150);
+}
+
+TEST(DialogPage, ThePlaceOfAnObjectOnItIsItsOwn) {
+  // The page's place is its form's on the screen: it does not move its objects.
+  TfrxReport report(nullptr);
+  auto page = new TfrxDialogPage(&report);
+  page->SetBounds(300, 200, 400, 300);
+  auto* object = new TfrxReportComponent(page);
+  object->SetBounds(10, 20, 100, 50);
+  auto* inner = new TfrxReportComponent(object);
+  inner->SetBounds(5, 6, 10, 10);
+  EXPECT_EQ(object->AbsLeft(), 10);
+  EXPECT_EQ(object->AbsTop(), 20);
+  EXPECT_EQ(inner->AbsLeft(), 15) << "inside a container the walk goes on up to the page";
+  EXPECT_EQ(inner->AbsTop(), 26);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "report/frxDataSet.h"
 #include "report/frxDialogControl_win.h"
 #include "report/frxPrinterCanvas_win.h"
+#include "report/frxRegistries.h"
+#include "report/frxRes_win.h"
 #include "ui/bitmap.h"
 #include "ui/stdctrls.h"
 
@@ -25,9 +27,43 @@ class TTestDialogPage : public TfrxComponent, public TfrxDialogFormHost {
   VELMORA_CLASS(TTestDialogPage, TfrxComponent)
 
  public:
-  explicit TTestDialogPage(TComponent* owner) : TfrxComponent(owner) {}
+  explicit TTestDialogPage(TComponent* owner) : TfrxComponent(owner) { MarkAsDialogPage(); }
   TWinControl* DialogForm() override { return &Form; }
   TForm Form{nullptr};
+};
+
+// A control without a window that paints itself red and notes whether the target canvas was
+// held meanwhile.
+class TLockProbe : public TGraphicControl {
+ public:
+  using TGraphicControl::TGraphicControl;
+  TCanvas* Target = nullptr;
+  int TargetLocksSeen = -1;
+
+ protected:
+  void Paint() override {
+    TargetLocksSeen = Target->LockCount();
+    Canvas()->Brush()->SetColor(clRed);
+    Canvas()->FillRect(TRect{0, 0, Width(), Height()});
+  }
+};
+
+class TfrxTestProbeControl : public TfrxDialogControl {
+  VELMORA_CLASS(TfrxTestProbeControl, TfrxDialogControl)
+
+ public:
+  explicit TfrxTestProbeControl(TComponent* owner) : TfrxDialogControl(owner) {
+    InitControl(std::make_unique<TLockProbe>(nullptr));
+  }
+  TLockProbe* Probe() const { return static_cast<TLockProbe*>(Control()); }
+};
+
+// A dataset class of the tests with a registry entry of its own.
+class TfrxIconDataSet : public TfrxUserDataSet {
+  VELMORA_CLASS(TfrxIconDataSet, TfrxUserDataSet)
+
+ public:
+  explicit TfrxIconDataSet(TComponent* owner) : TfrxUserDataSet(owner) {}
 };
 
 TEST(DialogComponent, NewOneIsAHiddenSquare) {
@@ -78,7 +114,7 @@ TEST(DialogComponent, IconIsARaisedBoxWithTheNameCentredBelow) {
   bitmap.SetSize(120, 70);
   bitmap.Canvas()->Brush()->SetColor(clWhite);
   bitmap.Canvas()->FillRect(TRect{0, 0, 120, 70});
-  dataSet->Draw(*bitmap.Canvas());
+  dataSet->Draw(bitmap.Canvas(), 2, 2, 5, 5);
   TCanvas& c = *bitmap.Canvas();
   EXPECT_EQ(c.Pixels(40, 10), ColorToRGB(cl3DLight)) << "raised: light top-left edges";
   EXPECT_EQ(c.Pixels(41, 11), ColorToRGB(clBtnHighlight));
@@ -97,6 +133,61 @@ TEST(DialogComponent, IconIsARaisedBoxWithTheNameCentredBelow) {
   EXPECT_GE(top, 42);
   EXPECT_LE(top, 46);
   EXPECT_NEAR((left + right) / 2.0, 54, 3);
+}
+
+TEST(DialogComponent, IconShowsTheImageRegisteredForItsClass) {
+  // Two tiles: blue, and green with a magenta bottom-left pixel, its transparent colour.
+  TBitmap strip;
+  strip.SetSize(32, 16);
+  strip.Canvas()->Brush()->SetColor(clBlue);
+  strip.Canvas()->FillRect(TRect{0, 0, 16, 16});
+  strip.Canvas()->Brush()->SetColor(clLime);
+  strip.Canvas()->FillRect(TRect{16, 0, 32, 16});
+  strip.Canvas()->SetPixels(16, 15, clFuchsia);
+  SetObjectImages(&strip, true);
+  ReportObjects().RegisterObject1(TfrxIconDataSet::StaticClass(), nullptr, {}, 1, 0, {}, {});
+
+  TfrxReport report(nullptr);
+  auto* registered = new TfrxIconDataSet(&report);
+  registered->SetBounds(10, 10, 0, 0);
+  auto* other = new TfrxUserDataSet(&report);
+  other->SetBounds(60, 10, 0, 0);
+  TBitmap bitmap;
+  bitmap.SetSize(100, 40);
+  registered->Draw(bitmap.Canvas(), 1, 1, 0, 0);
+  other->Draw(bitmap.Canvas(), 1, 1, 0, 0);
+  ReportObjects().Unregister(TfrxIconDataSet::StaticClass());
+
+  TCanvas& c = *bitmap.Canvas();
+  EXPECT_EQ(c.Pixels(16, 16), clLime) << "the image's top-left corner at the box's + 6";
+  EXPECT_EQ(c.Pixels(31, 31), clLime);
+  EXPECT_EQ(c.Pixels(16, 31), ColorToRGB(clBtnFace)) << "the transparent pixel leaves the box";
+  EXPECT_EQ(c.Pixels(15, 16), ColorToRGB(clBtnFace));
+  EXPECT_EQ(c.Pixels(74, 24), ColorToRGB(clBtnFace)) << "a class without an entry has no image";
+}
+
+TEST(DialogControl, PaintsAtItsOwnPlaceOnAPageWithTheTargetHeld) {
+  TfrxReport report(nullptr);
+  auto* page = new TTestDialogPage(&report);
+  page->SetBounds(300, 200, 400, 300);
+  auto* control = new TfrxTestProbeControl(&report);
+  control->SetParent(page);
+  control->SetBounds(10, 20, 30, 15);
+  TBitmap bitmap;
+  bitmap.SetSize(80, 60);
+  bitmap.Canvas()->Brush()->SetColor(clWhite);
+  bitmap.Canvas()->FillRect(TRect{0, 0, 80, 60});
+  control->Probe()->Target = bitmap.Canvas();
+  control->Draw(bitmap.Canvas(), 2, 2, 7, 7);
+
+  EXPECT_EQ(control->Probe()->TargetLocksSeen, 1);
+  EXPECT_EQ(bitmap.Canvas()->LockCount(), 0) << "released afterwards";
+  TCanvas& c = *bitmap.Canvas();
+  EXPECT_EQ(c.Pixels(10, 20), clRed);
+  EXPECT_EQ(c.Pixels(39, 34), clRed);
+  EXPECT_EQ(c.Pixels(9, 20), clWhite);
+  EXPECT_EQ(c.Pixels(40, 34), clWhite);
+  EXPECT_EQ(c.Pixels(10, 35), clWhite);
 }
 
 TEST(DialogControl, CaptionFollowsTheNameWhileItShowsIt) {
