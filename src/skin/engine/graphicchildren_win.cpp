@@ -130,13 +130,12 @@ void PaintGraphicChildren(HDC dc, TWinControl* control, bool checkVisible, const
     PaintChild(child, memory.Get());
     child->SetControlState(state);
   }
-  // Copied pixel by pixel where the child left the key colour, so that the target keeps it.
+  // A child that left the key colour where its place lands is left out whole, so the target keeps
+  // what it showed there; the rest go in one copy each.
   for (TControl* child : children) {
     const TRect b = child->BoundsRect();
-    for (int y = b.Top; y < b.Bottom; ++y)
-      for (int x = b.Left; x < b.Right; ++x) {
-        const COLORREF pixel = ::GetPixel(memory.Get(), x, y);
-        if (pixel != RGB(255, 0, 255)) ::SetPixelV(dc, x + offset.X, y + offset.Y, pixel);
-      }
+    if (::GetPixel(memory.Get(), b.Left + offset.X, b.Top + offset.Y) == RGB(255, 0, 255)) continue;
+    ::BitBlt(dc, b.Left + offset.X, b.Top + offset.Y, b.Right - b.Left, b.Bottom - b.Top, memory.Get(),
+             b.Left, b.Top, SRCCOPY);
   }
 }
