@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "skin/engine/commondata.h"
@@ -14,11 +15,10 @@
 #include "skin/engine/windowroutines.h"
 #include "skin/windows/borderform_win.h"
 #include "skin/windows/framemetrics_win.h"
+#include "skin/windows/screenparts_win.h"
 #include "skin/windows/skinnedform_fixture.h"
 #include "skin/windows/skinprovider_win.h"
 #include "skin/windows/userinput_win.h"
-#include "ui/bitmap.h"
-#include "ui/windowcapture.h"
 
 namespace {
 
@@ -88,16 +88,29 @@ class ExtendedBordersAsUsed : public ::testing::Test {
     const RECT f = WindowRectOf(form->Handle());
     return {f.left + 60, f.top + provider->CaptionHeight(true) / 2 + 2};
   }
-  // The screen's area as it shows now, kept in a file of that name.
-  String Shot(const RECT& area, const char16_t* name) const {
-    const String file = CompositedShotFile(name);
-    EXPECT_TRUE(CaptureScreenImage(area, file));
-    return file;
+  // A band of the caption on the screen, left of the buttons, equals the frame image the provider
+  // painted last: no earlier frame shows through or over it.
+  ::testing::AssertionResult CaptionShownAsPainted() const {
+    const RECT f = WindowRectOf(form->Handle());
+    const RECT b = WindowRectOf(BorderWindow());
+    const LONG left = std::max<LONG>(f.left, 0) + 4, top = std::max<LONG>(f.top, 0) + 2;
+    const RECT band{left, top, left + (f.right - f.left) / 3, top + 12};
+    TBitmap* cache = provider->FCommonData->FCacheBmp.get();
+    if (cache == nullptr) return ::testing::AssertionFailure() << "no frame image";
+    const std::int64_t differ = CountDifferentPixels(
+        ScreenPart(band, u"extborders_caption_shown.png"),
+        ImagePart(*cache, TRect(band.left - b.left, band.top - b.top, band.right - b.left, band.bottom - b.top),
+                  u"extborders_caption_painted.bmp"));
+    if (differ != 0) return ::testing::AssertionFailure() << differ << " pixels of the caption differ";
+    return ::testing::AssertionSuccess();
   }
-  static String CompositedShotFile(const char16_t* name) {
-    wchar_t temp[MAX_PATH];
-    ::GetTempPathW(MAX_PATH, temp);
-    return String(reinterpret_cast<const Char*>(temp)) + name;
+  // Nothing but the desktop shows in the area.
+  static ::testing::AssertionResult Bare(const RECT& area) {
+    const std::int64_t differ =
+        CountDifferentPixels(ScreenPart(area, u"extborders_vacated.png"),
+                             BareScreenPart(area.right - area.left, area.bottom - area.top, u"extborders_bare.png"));
+    if (differ != 0) return ::testing::AssertionFailure() << differ << " pixels left of a frame";
+    return ::testing::AssertionSuccess();
   }
 
   TUiHarness harness;
@@ -110,52 +123,72 @@ class ExtendedBordersAsUsed : public ::testing::Test {
 
 TEST_F(ExtendedBordersAsUsed, TheBorderWindowHugsTheFormThroughEveryStateAndLeavesNothingBehind) {
   ASSERT_TRUE(BorderHugsForm()) << "shown";
-  // The bare screen, read where the form never lies but when maximized.
-  const RECT bare{0, 600, 200, 660};
-  const String empty = Shot(bare, u"extborders_empty.png");
+  EXPECT_TRUE(CaptionShownAsPainted()) << "shown";
+  const RECT normal = WindowRectOf(BorderWindow());
 
   UserClick(harness, ButtonPoint(provider->ButtonMax));
   ASSERT_TRUE(::IsZoomed(form->Handle())) << "maximized by its button";
   EXPECT_TRUE(BorderHugsForm()) << "maximized";
+  EXPECT_TRUE(CaptionShownAsPainted()) << "maximized";
 
   UserClick(harness, ButtonPoint(provider->ButtonMax));
   ASSERT_FALSE(::IsZoomed(form->Handle())) << "restored by the same button";
   EXPECT_TRUE(BorderHugsForm()) << "restored";
-  EXPECT_EQ(CountDifferentPixels(Shot(bare, u"extborders_restored.png"), empty), 0)
+  EXPECT_TRUE(CaptionShownAsPainted()) << "restored";
+  // Below the form, where only the maximized frame lay.
+  const RECT below = WindowRectOf(BorderWindow());
+  EXPECT_TRUE(Bare({below.left, below.bottom + 10, below.right, below.bottom + 80}))
       << "nothing of the maximized frame stays on the screen";
 
   UserClick(harness, ButtonPoint(provider->ButtonMin));
   ASSERT_TRUE(::IsIconic(form->Handle())) << "minimized by its button";
   EXPECT_TRUE(BorderWindow() == nullptr || !::IsWindowVisible(BorderWindow()))
       << "a minimized form shows no border window";
+  EXPECT_TRUE(Bare(normal)) << "nothing of the frame stays where the form was";
   DeliverWindowMessage(form->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);  // as the task bar does
   HandleUserInput(harness);
   ASSERT_FALSE(::IsIconic(form->Handle()));
   EXPECT_TRUE(BorderHugsForm()) << "back from minimized";
+  EXPECT_TRUE(CaptionShownAsPainted()) << "back from minimized";
 
+  // The frame's corner, where it meets the shadow, dragged out and back.
   const RECT before = WindowRectOf(form->Handle());
-  // The frame's corner, where it meets the shadow.
-  const RECT frame = WindowRectOf(BorderWindow());
   const TRect shadow = Border()->ShadowSize();
-  const POINT corner{frame.right - shadow.Right + 1, frame.bottom - shadow.Bottom + 1};
-  UserDrag(harness, corner, {corner.x + 60, corner.y + 40});
+  const auto corner = [&] {
+    const RECT frame = WindowRectOf(BorderWindow());
+    return POINT{frame.right - shadow.Right + 1, frame.bottom - shadow.Bottom + 1};
+  };
+  POINT grip = corner();
+  UserDrag(harness, grip, {grip.x + 60, grip.y + 40});
+  const RECT grown = WindowRectOf(form->Handle());
+  EXPECT_EQ(grown.right - grown.left, before.right - before.left + 60) << "sized by its corner";
+  EXPECT_EQ(grown.bottom - grown.top, before.bottom - before.top + 40);
+  EXPECT_TRUE(BorderHugsForm()) << "grown";
+  EXPECT_TRUE(CaptionShownAsPainted()) << "grown";
+  const RECT large = WindowRectOf(BorderWindow());
+  grip = corner();
+  UserDrag(harness, grip, {grip.x - 60, grip.y - 40});
   const RECT sized = WindowRectOf(form->Handle());
-  EXPECT_EQ(sized.right - sized.left, before.right - before.left + 60) << "sized by its corner";
-  EXPECT_EQ(sized.bottom - sized.top, before.bottom - before.top + 40);
-  EXPECT_TRUE(BorderHugsForm()) << "sized";
+  EXPECT_EQ(sized.right - sized.left, before.right - before.left) << "sized back";
+  EXPECT_TRUE(BorderHugsForm()) << "shrunk";
+  EXPECT_TRUE(CaptionShownAsPainted()) << "shrunk";
+  const RECT small = WindowRectOf(BorderWindow());
+  EXPECT_TRUE(Bare({small.right, large.top, large.right, large.bottom}))
+      << "no stale frame right of the shrunk form";
+  EXPECT_TRUE(Bare({large.left, small.bottom, small.right, large.bottom}))
+      << "no stale frame below the shrunk form";
 
-  const RECT frameBefore = WindowRectOf(BorderWindow());
-  const POINT grip = CaptionPoint();
+  grip = CaptionPoint();
   UserDrag(harness, grip, {grip.x + 330, grip.y + 200});
   const RECT moved = WindowRectOf(form->Handle());
   EXPECT_EQ(moved.left, sized.left + 330) << "moved by its caption";
   EXPECT_EQ(moved.top, sized.top + 200);
   EXPECT_TRUE(BorderHugsForm()) << "moved";
+  EXPECT_TRUE(CaptionShownAsPainted()) << "moved";
   // Where the caption lay before the move the screen is bare again.
-  const RECT vacated{frameBefore.left, frameBefore.top, frameBefore.left + 200, frameBefore.top + 60};
+  const RECT vacated{small.left, small.top, small.left + 200, small.top + 60};
   ASSERT_LT(vacated.right, WindowRectOf(BorderWindow()).left);
-  EXPECT_EQ(CountDifferentPixels(Shot(vacated, u"extborders_vacated.png"), empty), 0)
-      << "no stale frame where the form was";
+  EXPECT_TRUE(Bare(vacated)) << "no stale frame where the form was";
 }
 
 TEST_F(ExtendedBordersAsUsed, AFormStretchedByADoubleClickOnItsBorderIsGivenBackItsHeightWhenDragged) {
@@ -180,9 +213,13 @@ TEST_F(ExtendedBordersAsUsed, AFormStretchedByADoubleClickOnItsBorderIsGivenBack
 
 TEST_F(ExtendedBordersAsUsed, DrawingTheFrameSwitchedOffAndOnTakesTheBorderWindowAwayAndBack) {
   ASSERT_TRUE(BorderHugsForm());
+  const RECT framed = WindowRectOf(BorderWindow());
+  const RECT f = WindowRectOf(form->Handle());
+  ASSERT_LT(framed.left, f.left) << "the frame's shadow lies left of the form";
   provider->SetBoolOption(1, false);
   HandleUserInput(harness);
   EXPECT_EQ(provider->BorderForm, nullptr);
+  EXPECT_TRUE(Bare({framed.left, framed.top, f.left, framed.bottom})) << "its shadow is gone from the screen";
   HRGN region = ::CreateRectRgn(0, 0, 0, 0);
   EXPECT_EQ(::GetWindowRgn(form->Handle(), region), ERROR) << "the form is whole again";
   ::DeleteObject(region);
@@ -191,6 +228,7 @@ TEST_F(ExtendedBordersAsUsed, DrawingTheFrameSwitchedOffAndOnTakesTheBorderWindo
   provider->SetBoolOption(1, true);
   HandleUserInput(harness);
   EXPECT_TRUE(BorderHugsForm()) << "back";
+  EXPECT_TRUE(CaptionShownAsPainted()) << "back";
   // The frame drawn again takes the input: its maximize button works.
   UserClick(harness, ButtonPoint(provider->ButtonMax));
   EXPECT_TRUE(::IsZoomed(form->Handle()));

@@ -14,18 +14,11 @@
 #include "skin/windows/skinnedform_fixture.h"
 #include "skin/windows/skinprovider_win.h"
 #include "skin/windows/pointer_away_win.h"
+#include "skin/windows/screenparts_win.h"
 #include "skin/windows/userinput_win.h"
-#include "ui/bitmap.h"
 #include "ui/menus.h"
-#include "ui/windowcapture.h"
 
 namespace {
-
-String TempFile(const char16_t* name) {
-  wchar_t temp[MAX_PATH];
-  ::GetTempPathW(MAX_PATH, temp);
-  return String(reinterpret_cast<const Char*>(temp)) + name;
-}
 
 RECT ScreenRectOf(HWND wnd, const TRect& r) {
   RECT w{};
@@ -35,22 +28,14 @@ RECT ScreenRectOf(HWND wnd, const TRect& r) {
 
 POINT MiddleOf(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
-// The part r of a window image, written as a picture file of that name.
-String ImagePart(TBitmap& image, const TRect& r, const char16_t* name) {
-  TBitmap part;
-  part.SetPixelFormat(pf24bit);
-  part.SetSize(r.Right - r.Left, r.Bottom - r.Top);
-  ::BitBlt(part.Canvas()->Handle(), 0, 0, r.Right - r.Left, r.Bottom - r.Top,
-           image.Canvas()->Handle(), r.Left, r.Top, SRCCOPY);
-  const String file = TempFile(name);
-  part.SaveToFile(file);
-  return file;
-}
-
-String ScreenPart(const RECT& area, const char16_t* name) {
-  const String file = TempFile(name);
-  EXPECT_TRUE(CaptureScreenImage(area, file));
-  return file;
+// Ctrl+F6 on the system's keyboard: the next MDI child comes forward.
+void PressCtrlF6() {
+  INPUT input[4]{};
+  for (INPUT& key : input) key.type = INPUT_KEYBOARD;
+  input[0].ki.wVk = input[3].ki.wVk = VK_CONTROL;
+  input[1].ki.wVk = input[2].ki.wVk = VK_F6;
+  input[2].ki.dwFlags = input[3].ki.dwFlags = KEYEVENTF_KEYUP;
+  ::SendInput(4, input, sizeof(INPUT));
 }
 
 class TFreedOnClose : public TObject {
@@ -100,7 +85,13 @@ class ProvidersAsUsed : public ::testing::Test {
 }  // namespace
 
 TEST_F(ProvidersAsUsed, AMaximizedMDIChildsButtonsInTheParentsMenuLineShowAndActOnTheActiveChild) {
-  form = NewMDIParentForm(40, 40, 640, 460);
+  // The main form, whose MDI keys the application's loop translates.
+  TForm* main = nullptr;
+  Application->CreateForm(main);
+  form.reset(main);
+  ASSERT_EQ(Application->MainForm(), main);
+  form->SetFormStyle(fsMDIForm);
+  form->SetBounds(40, 40, 640, 460);
   auto* menu = new TMainMenu(form.get());
   auto item = std::make_unique<TMenuItem>(nullptr);
   item->SetCaption(u"File");
@@ -140,8 +131,8 @@ TEST_F(ProvidersAsUsed, AMaximizedMDIChildsButtonsInTheParentsMenuLineShowAndAct
                                                 u"mdi_hot_expected.bmp")),
             0);
 
-  // The next child comes forward as the user's Ctrl+F6 brings it, maximized in turn.
-  ::SendMessageW(form->ClientHandle(), WM_MDINEXT, 0, 0);
+  // The other child comes forward with the user's Ctrl+F6, maximized in turn.
+  PressCtrlF6();
   HandleUserInput(harness);
   ASSERT_EQ(form->ActiveMDIChild(), first);
   EXPECT_TRUE(::IsZoomed(first->Handle()));
