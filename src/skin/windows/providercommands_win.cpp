@@ -5,6 +5,7 @@
 
 #include "base/drawingtools.h"
 #include "skin/engine/commondata.h"
+#include "skin/engine/glowform.h"
 #include "skin/engine/layeredwindows.h"
 #include "skin/engine/skincommands.h"
 #include "skin/engine/skindispatch.h"
@@ -327,7 +328,7 @@ void TsSkinProvider::HandleLibraryCommand(TMessage& message) {
     case 64:
       message.Result = (FFormState & FS_GLUEDMOVING) != 0 ? 1 : 0;
       break;
-    case 65:  // the form's alpha
+    case SKINCMD_SETALPHA:
       SetFormAlpha(static_cast<Byte>(message.LParam));
       break;
     case SKINCMD_GETSTATESECTION:
@@ -408,11 +409,16 @@ void TsSkinProvider::SetFormAlpha(Byte alpha) {
   if (!::IsWindowVisible(wnd)) return;
   if (alpha == 255) {
     RemoveLayeredStyle(wnd);
-    return;
+  } else {
+    const LONG_PTR style = ::GetWindowLongPtrW(wnd, GWL_EXSTYLE);
+    if ((style & WS_EX_LAYERED) == 0) ::SetWindowLongPtrW(wnd, GWL_EXSTYLE, style | WS_EX_LAYERED);
+    ::SetLayeredWindowAttributes(wnd, 0x1FFFFFFF, alpha, LWA_ALPHA);
   }
-  const LONG_PTR style = ::GetWindowLongPtrW(wnd, GWL_EXSTYLE);
-  if ((style & WS_EX_LAYERED) == 0) ::SetWindowLongPtrW(wnd, GWL_EXSTYLE, style | WS_EX_LAYERED);
-  ::SetLayeredWindowAttributes(wnd, 0x1FFFFFFF, alpha, LWA_ALPHA);
+  // The frame lies on the border window: it fades with the form. Last, since the form's change
+  // of layered style has the border window shown again whole.
+  if (BorderForm != nullptr && BorderForm->AForm != nullptr && BorderForm->AForm->HandleAllocated() &&
+      FCommonData->FCacheBmp != nullptr)
+    UpdateLayeredWindowBitmap(BorderForm->AForm->Handle(), FCommonData->FCacheBmp.get(), alpha, nullptr);
 }
 
 LRESULT TsSkinProvider::AnswerStateSection(TacStateSectionQuery& query) {
