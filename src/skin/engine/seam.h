@@ -34,7 +34,7 @@ class TacThreadedTimer;
 struct TMessage;
 
 VELMORA_ENUM(TacAnimEvent, aeShowing, aeHiding, aeMinimizing, aeRestoring, aeSkinChanging);
-using TacAfterAnimation = std::function<void(TacAnimEvent event)>;
+VELMORA_EVENT(TacAfterAnimation, void(TacAnimEvent AnimType));
 
 class TacBorderFormBase;
 

@@ -567,6 +567,10 @@ void TsSkinProvider::Published(TPublished<TsSkinProvider>& p) {
   p.Property(u"TitleButtons", &P::TitleButtons, &P::WriteTitleButtons);
   p.Property(u"TitleIcon", &P::TitleIcon, [](P&, TsTitleIcon*) {});
   p.Property(u"ThirdParty", &P::ThirdParty, [](P&, TsThirdPartyList*) {});
+  p.Property(
+      u"OnAfterAnimation", [](const P& provider) { return provider.OnAfterAnimation; },
+      [](P& provider, TacAfterAnimation value) { provider.OnAfterAnimation = value; });
+  p.Property(u"OnExtHitTest", &P::OnExtHitTest);
   p.Property(u"OnSkinItem", &P::OnSkinItem);
   p.Property(u"OnSkinItemEx", &P::OnSkinItemEx);
 }

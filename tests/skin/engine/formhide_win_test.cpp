@@ -133,7 +133,7 @@ class FormHideStart : public FormHide {
     form->SetBounds(40, 40, 320, 320);
     form->SetColor(static_cast<TColor>(RGB(0, 128, 255)));
     provider = std::make_unique<TPaintingProvider>(form.get());
-    provider->OnAfterAnimation = [this](TacAnimEvent event) { events.push_back(event); };
+    provider->OnAfterAnimation = TacAfterAnimation(&animations, &TAnimationEvents::After);
     form->Provider = provider.get();
     form->Show();
   }
@@ -147,7 +147,7 @@ class FormHideStart : public FormHide {
   std::unique_ptr<TsSkinManager> manager;
   std::unique_ptr<TProvidedForm> form;
   std::unique_ptr<TPaintingProvider> provider;
-  std::vector<TacAnimEvent> events;
+  TAnimationEvents animations;
 };
 
 TEST_F(FormHideStart, TheCoverWindowFadesTheFormsImageOutWithItsCornersCleared) {
@@ -165,7 +165,7 @@ TEST_F(FormHideStart, TheCoverWindowFadesTheFormsImageOutWithItsCornersCleared) 
   EXPECT_FALSE(::IsWindowVisible(form->Handle()));
   EXPECT_FALSE(FormAnimationRunning);
   for (int i = 0; i < 6; ++i) FormHideTimer->Tick(nullptr);
-  EXPECT_EQ(events, std::vector<TacAnimEvent>{aeHiding});
+  EXPECT_EQ(animations.Events, std::vector<TacAnimEvent>{aeHiding});
   EXPECT_EQ(owner->ComponentCount(), 0);
 }
 

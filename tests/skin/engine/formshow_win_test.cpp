@@ -43,7 +43,7 @@ class FormShow : public testing::Test {
     form->SetBounds(20, 20, 320, 320);
     form->SetColor(static_cast<TColor>(Blue));
     provider = std::make_unique<TPaintingProvider>(form.get());
-    provider->OnAfterAnimation = [this](TacAnimEvent event) { events.push_back(event); };
+    provider->OnAfterAnimation = TacAfterAnimation(&animations, &TAnimationEvents::After);
   }
   void TearDown() override {
     LayeredFrameObserver = nullptr;
@@ -62,7 +62,7 @@ class FormShow : public testing::Test {
   std::unique_ptr<TForm> form;
   std::unique_ptr<TPaintingProvider> provider;
   std::vector<TShowFrame> frames;
-  std::vector<TacAnimEvent> events;
+  TAnimationEvents animations;
 };
 
 TEST_F(FormShow, FadesInThroughElevenFramesTwelveMillisecondsApart) {
@@ -77,7 +77,7 @@ TEST_F(FormShow, FadesInThroughElevenFramesTwelveMillisecondsApart) {
   EXPECT_FALSE(FormAnimationRunning);
   EXPECT_TRUE(::IsWindowVisible(form->Handle()));
   EXPECT_EQ(::GetWindowLongPtrW(form->Handle(), GWL_EXSTYLE) & WS_EX_LAYERED, 0);
-  EXPECT_EQ(events, std::vector<TacAnimEvent>{aeShowing});
+  EXPECT_EQ(animations.Events, std::vector<TacAnimEvent>{aeShowing});
 }
 
 TEST_F(FormShow, AeroGrowsByOnePixelPerSideAndFrame) {
@@ -120,7 +120,7 @@ TEST_F(FormShow, NoFramesBelowOneStepAndNoAnimationWhenMinimized) {
   EXPECT_TRUE(::GetLayeredWindowAttributes(form->Handle(), nullptr, &alpha, &flags));
   EXPECT_EQ(alpha, 200);
   EXPECT_FALSE(FormAnimationRunning);
-  EXPECT_EQ(events, std::vector<TacAnimEvent>{aeShowing});
+  EXPECT_EQ(animations.Events, std::vector<TacAnimEvent>{aeShowing});
   frames.clear();
   ::ShowWindow(form->Handle(), SW_HIDE);
   form->SetWindowState(wsMinimized);

@@ -28,6 +28,13 @@ class TProviderStub : public TacProviderBase {
   void SetFormState(std::uint32_t value) override { FFormState = value; }
 };
 
+// The animations a provider's OnAfterAnimation heard of, in order.
+class TAnimationEvents : public TObject {
+ public:
+  void After(TacAnimEvent event) { Events.push_back(event); }
+  std::vector<TacAnimEvent> Events;
+};
+
 // It paints its cache in the form's size and colour; with LosesCache the cache is gone after
 // painting.
 class TPaintingProvider : public TProviderStub {

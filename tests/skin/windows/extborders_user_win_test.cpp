@@ -11,6 +11,7 @@
 
 #include "skin/engine/commondata.h"
 #include "skin/engine/glowform.h"
+#include "skin/engine/skincommands.h"
 #include "skin/engine/skinmanager.h"
 #include "skin/engine/windowroutines.h"
 #include "skin/windows/borderform_win.h"
@@ -232,4 +233,38 @@ TEST_F(ExtendedBordersAsUsed, DrawingTheFrameSwitchedOffAndOnTakesTheBorderWindo
   // The frame drawn again takes the input: its maximize button works.
   UserClick(harness, ButtonPoint(provider->ButtonMax));
   EXPECT_TRUE(::IsZoomed(form->Handle()));
+}
+
+TEST_F(ExtendedBordersAsUsed, ExtendedBordersDisallowedAndAllowedAgainTakeTheBorderWindowAwayAndBack) {
+  ASSERT_TRUE(BorderHugsForm());
+  const RECT framed = WindowRectOf(BorderWindow());
+  const RECT f = WindowRectOf(form->Handle());
+  provider->SetBoolOption(0, false);
+  HandleUserInput(harness);
+  EXPECT_EQ(provider->BorderForm, nullptr);
+  EXPECT_TRUE(Bare({framed.left, framed.top, f.left, framed.bottom})) << "its shadow is gone from the screen";
+
+  provider->SetBoolOption(0, true);
+  HandleUserInput(harness);
+  EXPECT_TRUE(BorderHugsForm()) << "back";
+  EXPECT_TRUE(CaptionShownAsPainted()) << "back";
+}
+
+// Without a compositing manager the display shows a window's constant alpha as opaque.
+class CompositedExtendedBorders : public ExtendedBordersAsUsed {};
+
+// A glued form fades while the form it is glued to moves (the library's alpha command): its frame,
+// on the border window, fades with it.
+TEST_F(CompositedExtendedBorders, AFormGivenAnAlphaGivesItToItsFrame) {
+  ASSERT_TRUE(BorderHugsForm());
+  const RECT framed = WindowRectOf(BorderWindow());
+  const RECT f = WindowRectOf(form->Handle());
+  const RECT shadow{framed.left, framed.top, f.left, framed.bottom};
+  ::SendMessageW(form->Handle(), SM_SKINCMD, MAKEWPARAM(0, SKINCMD_SETALPHA), 0);
+  HandleUserInput(harness);
+  EXPECT_TRUE(Bare(shadow)) << "the frame went out of sight with the form";
+  ::SendMessageW(form->Handle(), SM_SKINCMD, MAKEWPARAM(0, SKINCMD_SETALPHA), 255);
+  HandleUserInput(harness);
+  EXPECT_FALSE(Bare(shadow)) << "and came back";
+  EXPECT_TRUE(CaptionShownAsPainted());
 }

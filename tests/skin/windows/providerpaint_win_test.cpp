@@ -241,6 +241,9 @@ TEST_F(ProviderPaint, TheRegionCutsTheCornerRunsRowByRow) {
   ASSERT_NE(::GetWindowRgn(provider->Form->Handle(), applied.Get()), ERROR);
   TRegionHandle made(provider->MakeProviderRegion(0, 0));
   EXPECT_TRUE(::EqualRgn(applied.Get(), made.Get()));
+  // The skin change and the move blending cut their pictures through the routine table.
+  TRegionHandle routed(SkinLayerRoutines().MakeProviderRegion(provider, 0, 0));
+  EXPECT_TRUE(::EqualRgn(routed.Get(), made.Get()));
 
   // Maximized, the form keeps what lies inside the system frame.
   ::ShowWindow(provider->Form->Handle(), SW_MAXIMIZE);

@@ -102,7 +102,13 @@ class TProvidedForm : public TForm {
 
  public:
   explicit TProvidedForm(TComponent* owner) : TForm(owner) {}
-  static void Published(TPublished<TProvidedForm>&) {}
+  void ProviderAnimated(TacAnimEvent event) { Animated.push_back(event); }
+  void ProviderHitTest(TMessage& message) { message.Result = HTCAPTION; }
+  static void Published(TPublished<TProvidedForm>& p) {
+    p.Method(u"ProviderAnimated", &TProvidedForm::ProviderAnimated);
+    p.Method(u"ProviderHitTest", &TProvidedForm::ProviderHitTest);
+  }
+  std::vector<TacAnimEvent> Animated;
 };
 
 const char16_t* const kProvidedForm = uR"(object ProvidedForm: TProvidedForm
@@ -127,6 +133,8 @@ const char16_t* const kProvidedForm = uR"(object ProvidedForm: TProvidedForm
         Name = 'Pin'
         Hint = 'Pin it'
       end>
+    OnAfterAnimation = ProviderAnimated
+    OnExtHitTest = ProviderHitTest
   end
 end
 )";
@@ -154,6 +162,12 @@ TEST_F(SkinProvider, AProviderInAFormsDescriptionLoadsWithItsValues) {
   TsTitleButton* pin = provider->TitleButtons()->Items(0);
   EXPECT_EQ(pin->Name(), u"Pin");
   EXPECT_EQ(pin->Hint(), u"Pin it");
+  // The events are bound to the form's handlers by name.
+  TMessage hit{WM_NCHITTEST, 0, 0, 0};
+  provider->OnExtHitTest(hit);
+  EXPECT_EQ(hit.Result, HTCAPTION);
+  provider->OnAfterAnimation(aeShowing);
+  EXPECT_EQ(provided->Animated, std::vector<TacAnimEvent>{aeShowing});
   EXPECT_EQ(ProviderOf(*provided), provider);
   EXPECT_NE(provider->SystemMenu, nullptr) << "prepared once loaded under an active skin";
 }
