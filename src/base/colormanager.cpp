@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -49,7 +50,7 @@ class TSourceSamples {
     std::copy_n(sources.begin(), FPlanes, FAt.begin());
   }
   std::uint32_t operator[](std::size_t sample) const {
-    const Byte* p = FPlanar ? FAt[std::min(sample, FPlanes - 1)] : FAt[0] + sample * FBytes;
+    const Byte* p = FPlanar ? FAt[sample] : FAt[0] + sample * FBytes;
     if (FBytes == 1) return p[0];
     std::uint32_t v = 0;
     std::memcpy(&v, p, 2);
@@ -130,16 +131,16 @@ void TColorManager::ChooseRowConversion() {
   FSourceOptions = HasAlpha(FSourceScheme) ? FSourceOptions | coAlpha : FSourceOptions & ~coAlpha;
   FTargetOptions = HasAlpha(FTargetScheme) ? FTargetOptions | coAlpha : FTargetOptions & ~coAlpha;
   auto wide = [](std::uint8_t bps) { return bps == 8 || bps == 16; };
-  bool neither16 = FSourceBPS != 16 && FTargetBPS != 16;
   switch (FSourceScheme) {
     case csIndexed:
+      // Packed indices are 1 to 8 bits; 9 to 15 have no conversion.
       if (FSourceBPS == 16 && FTargetBPS == 16) FRowConversion = TConversion::Index16Copy;
-      else if (FSourceBPS == 16) FRowConversion = TConversion::Index16Reduce;
-      else if (FTargetBPS == 16) FRowConversion = TConversion::Index16Expand;
-      else FRowConversion = TConversion::Packed;
+      else if (FSourceBPS == 16 && FTargetBPS <= 8) FRowConversion = TConversion::Index16Reduce;
+      else if (FSourceBPS <= 8 && FTargetBPS == 16) FRowConversion = TConversion::Index16Expand;
+      else if (FSourceBPS <= 8 && FTargetBPS <= 8) FRowConversion = TConversion::Packed;
       break;
     case csG:
-      if (neither16 && FSourceBPS <= 8 && FTargetBPS <= 8)
+      if (FSourceBPS <= 8 && FTargetBPS <= 8)
         FRowConversion = TConversion::Packed;
       else if (FSourceBPS >= 8 && FTargetBPS >= 8 && wide(FSourceBPS) && wide(FTargetBPS))
         FRowConversion = TConversion::Grey;
@@ -191,7 +192,11 @@ void TColorManager::BuildChromaTables(int crOffset, int cbOffset) {
 void TColorManager::ConvertRow(std::span<const Byte* const> sources, Byte* target,
                                std::uint32_t count, std::uint8_t mask) {
   if (FChanged) ChooseRowConversion();
-  if (sources.empty()) Error(u"Color conversion failed. Could not find a proper method.");
+  if (sources.empty() || FRowConversion == TConversion::None)
+    Error(u"Color conversion failed. Could not find a proper method.");
+  // Too few planes would be read past their ends or stand in for one another.
+  if (sources.size() > 1 && sources.size() < PlanesNeeded())
+    Error(u"Sample count per pixel does not correspond to the given color scheme.");
   switch (FRowConversion) {
     case TConversion::Packed: ConvertPacked(sources[0], target, count, mask); break;
     case TConversion::Grey: ConvertGrey(sources[0], target, count, mask); break;
@@ -204,7 +209,18 @@ void TColorManager::ConvertRow(std::span<const Byte* const> sources, Byte* targe
     case TConversion::Lab:
     case TConversion::YCbCr: ConvertToColor(sources, target, count, mask); break;
     case TConversion::None:
-      Error(u"Color conversion failed. Could not find a proper method.");
+      break;
+  }
+}
+
+std::size_t TColorManager::PlanesNeeded() const {
+  switch (FRowConversion) {
+    case TConversion::RgbOrder:
+    case TConversion::SwapRedBlue:
+    case TConversion::Lab:
+    case TConversion::YCbCr: return (FSourceOptions & coAlpha) ? 4 : 3;
+    case TConversion::Cmyk: return 4;
+    default: return SIZE_MAX;  // packed, grey and index rows are never in planes
   }
 }
 
@@ -433,7 +449,8 @@ void TColorManager::SetGamma(float mainGamma, float displayGamma) {
   FMainGamma = mainGamma > 0 ? mainGamma : 1.0f;
   FDisplayGamma = displayGamma > 0 ? displayGamma : 2.2f;
   double exponent = 1.0 / (static_cast<double>(FMainGamma) * FDisplayGamma);
-  int highest = FSourceBPS >= 8 ? 255 : (1 << FTargetBPS) - 1;
+  // The table has 256 entries whatever the target depth.
+  int highest = FSourceBPS >= 8 ? 255 : std::min((1 << FTargetBPS) - 1, 255);
   double scale = FTargetBPS >= 8 ? 255 : (1 << FTargetBPS) - 1;
   for (int i = 0; i <= highest; ++i)
     FGammaTable[i] =

@@ -74,6 +74,8 @@ class TColorManager {
   };
 
   void ChooseRowConversion();
+  // Planes a source in planes must give the chosen conversion.
+  std::size_t PlanesNeeded() const;
   void BuildChromaTables(int crOffset, int cbOffset);
   void ConvertPacked(const Byte* source, Byte* target, std::uint32_t count, std::uint8_t mask) const;
   void ConvertGrey(const Byte* source, Byte* target, std::uint32_t count, std::uint8_t mask) const;

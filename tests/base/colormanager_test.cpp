@@ -181,9 +181,78 @@ TEST(ColorManagerErrors, ErrorAndConversionsItCannotDo) {
   } catch (const EColorConversionError& e) {
     EXPECT_EQ(e.Message(), u"Broken sample");
   }
-  TColorManager cmy = Manager(csCMY, csRGB, 3);
-  std::vector<Byte> row(3), target(3);
-  EXPECT_THROW(cmy.ConvertRow(row.data(), target.data(), 1, 0xFF), EColorConversionError);
-  TColorManager lab16 = Manager(csCIELab, csRGB, 3, 16);  // L*a*b* only from 8-bit samples
-  EXPECT_THROW(lab16.ConvertRow(row.data(), target.data(), 1, 0xFF), EColorConversionError);
+  // Schemes and depths without a conversion; packed samples are at most 8 bits.
+  struct TCase {
+    TColorScheme From, To;
+    std::uint8_t SourceBits, TargetBits;
+  };
+  const TCase none[] = {
+      {csCMY, csRGB, 8, 8},       {csCIELab, csRGB, 16, 8},   {csIndexed, csIndexed, 12, 8},
+      {csIndexed, csIndexed, 16, 12}, {csIndexed, csIndexed, 12, 16}, {csIndexed, csIndexed, 12, 12},
+      {csG, csG, 12, 8},          {csRGB, csBGR, 12, 8},
+  };
+  for (const TCase& c : none) {
+    TColorManager cm = Manager(c.From, c.To, 1, c.SourceBits, 1);
+    cm.SetTargetBitsPerSample(c.TargetBits);
+    std::vector<Byte> row(32, 0x5A), target(32);
+    try {
+      cm.ConvertRow(row.data(), target.data(), 8, 0x55);
+      ADD_FAILURE() << c.From << " " << int(c.SourceBits) << " to " << int(c.TargetBits) << " converted";
+    } catch (const EColorConversionError& e) {
+      EXPECT_EQ(e.Message(), u"Color conversion failed. Could not find a proper method.");
+    }
+  }
+}
+
+TEST(ColorManagerErrors, FormatsTheManagerRefuses) {
+  auto message = [](auto action) -> String {
+    try {
+      action();
+    } catch (const EColorConversionError& e) {
+      return e.Message();
+    }
+    return u"accepted";
+  };
+  const String depth = u"Color depth is invalid. Bits per sample must be 1, 2, 4, 8 or 16.";
+  const String samples = u"Sample count per pixel does not correspond to the given color scheme.";
+  TColorManager cm;
+  EXPECT_EQ(message([&] { cm.SetSourceBitsPerSample(0); }), depth);
+  EXPECT_EQ(message([&] { cm.SetTargetBitsPerSample(17); }), depth);
+  EXPECT_EQ(message([&] { cm.SetSourceBitsPerSample(3); }), u"accepted");
+  EXPECT_EQ(message([&] { cm.SetTargetSamplesPerPixel(0); }), samples);
+  EXPECT_EQ(message([&] { cm.SetSourceSamplesPerPixel(5); }), samples);
+
+  std::vector<Byte> row(16), target(16);
+  TColorManager mixed = Manager(csG, csBGR, 1);
+  EXPECT_EQ(message([&] { mixed.ConvertRow(row.data(), target.data(), 1, 0xFF); }),
+            u"Conversion between indexed and non-indexed pixel formats is not supported.");
+  // Planes must give every sample the conversion reads: a missing alpha or black plane, or a
+  // grey row split in two, would be read past its end.
+  const Byte* two[] = {row.data(), row.data() + 8};
+  const Byte* three[] = {row.data(), row.data() + 4, row.data() + 8};
+  TColorManager rgba = Manager(csRGBA, csBGRA, 4, 8, 4);
+  EXPECT_EQ(message([&] { rgba.ConvertRow(three, target.data(), 2, 0xFF); }), samples);
+  TColorManager cmyk = Manager(csCMYK, csRGB, 4);
+  EXPECT_EQ(message([&] { cmyk.ConvertRow(three, target.data(), 2, 0xFF); }), samples);
+  TColorManager greyAlpha = Manager(csGA, csIndexed, 1, 8, 1);
+  EXPECT_EQ(message([&] { greyAlpha.ConvertRow(two, target.data(), 4, 0xFF); }), samples);
+}
+
+TEST(ColorManagerGamma, TableFromBothGammasWithinItsEntries) {
+  TColorManager cm;  // an image of gamma 1.0 on a display of 2.2
+  const auto& table = cm.GammaTable();
+  EXPECT_EQ((std::vector<int>{table[0], table[1], table[128], table[255]}), (std::vector<int>{0, 21, 186, 255}));
+  cm.SetGamma(0.5f, 1.0f);  // exponent 2
+  EXPECT_EQ(table[128], 64);
+  cm.SetGamma(0, -1);  // gammas that are not above 0 fall back to 1.0 and 2.2
+  EXPECT_EQ(table[128], 186);
+  // Below 8 source bits the table runs over the target's levels.
+  cm.SetSourceBitsPerSample(2);
+  cm.SetTargetBitsPerSample(4);
+  cm.SetGamma(1, 1);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(table[i], i);
+  // A 16-bit target keeps the table at its 256 entries.
+  cm.SetTargetBitsPerSample(16);
+  cm.SetGamma(1, 1);
+  for (int i = 0; i < 256; ++i) EXPECT_EQ(table[i], i);
 }
