@@ -1,6 +1,6 @@
-// The colour manager's row conversions beyond what PNG pictures need: CMYK, L*a*b*, YCbCr and
-// Photo YCC pixels of known colour, 16-bit indices, sources in planes, palettes in every layout,
-// and its errors.
+// The colour manager called directly: RGB, CMYK, L*a*b*, YCbCr and Photo YCC pixels of known
+// colour, 16-bit indices, sources in planes, palettes in every layout and grey ramps, the gamma
+// table, pixel formats, and the formats and conversions it refuses.
 #include "base/colormanager.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +84,39 @@ TEST(ColorManagerConversions, YCbCrAndPhotoYccPixels) {
   TColorManager photo = Manager(csPhotoYCC, csRGB, 3);
   EXPECT_EQ(Convert(photo, {100, 156, 137}, 1, 3), (std::vector<Byte>{100, 100, 100}));
   EXPECT_EQ(Convert(photo, {100, 128, 128}, 1, 3), (std::vector<Byte>{87, 116, 50}));
+}
+
+TEST(ColorManagerConversions, RgbSamplesGammaAndAlpha) {
+  // Default gamma table (1.0 on 2.2): 1 -> 21, 128 -> 186, 255 -> 255.
+  auto words = [](const std::vector<Byte>& bytes) {
+    std::vector<std::uint16_t> v(bytes.size() / 2);
+    std::memcpy(v.data(), bytes.data(), bytes.size());
+    return v;
+  };
+  // 8 to 16 bits: gamma first, then scaled; an alpha only the target has is left alone.
+  TColorManager up = Manager(csRGB, csBGRA, 3, 8, 4);
+  up.SetTargetBitsPerSample(16);
+  up.SetTargetOptions(coApplyGamma);
+  EXPECT_EQ(words(Convert(up, {1, 128, 255}, 1, 8)),
+            (std::vector<std::uint16_t>{65535, 186 * 257, 21 * 257, 0xEEEE}));
+  // A pass mask writes pixels 0 and 2 from consecutive source pixels; alpha never takes gamma.
+  TColorManager masked = Manager(csRGBA, csBGRA, 4, 8, 4);
+  masked.SetTargetOptions(coApplyGamma);
+  std::vector<Byte> target(16, 0xEE);
+  const std::vector<Byte> source{1, 128, 255, 128, 128, 128, 128, 1};
+  masked.ConvertRow(source.data(), target.data(), 4, 0xA0);
+  EXPECT_EQ(target, (std::vector<Byte>{255, 186, 21, 128, 0xEE, 0xEE, 0xEE, 0xEE, 186, 186, 186, 1,
+                                       0xEE, 0xEE, 0xEE, 0xEE}));
+  // Big-endian 16-bit samples: copied to 16 bits in the same order, reduced to 8 bits by
+  // v * 255 div 65535 with the alpha dropped.
+  const std::vector<Byte> big{0x80, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0x12, 0x34};
+  TColorManager wide = Manager(csRGBA, csRGBA, 4, 16, 4);
+  wide.SetTargetBitsPerSample(16);
+  wide.SetSourceOptions(coNeedByteSwap);
+  EXPECT_EQ(Convert(wide, big, 1, 8), big);
+  TColorManager narrow = Manager(csRGBA, csBGR, 4, 16);
+  narrow.SetSourceOptions(coNeedByteSwap);
+  EXPECT_EQ(Convert(narrow, big, 1, 3), (std::vector<Byte>{255, 0, 127}));
 }
 
 TEST(ColorManagerConversions, SixteenBitIndexedRows) {
@@ -171,6 +204,34 @@ TEST(ColorManagerPalettes, EveryLayout) {
   const Byte* bigEntries[] = {big.data()};
   EXPECT_EQ(cm.CreateColorPalette(bigEntries, 4, 1, false), (TPalette{0x0000FE}));
   EXPECT_EQ(cm.CreateColorPalette(bigEntries, 4, 1, true), (TPalette{0xFE0000}));
+}
+
+TEST(ColorManagerPalettes, GreyRamps) {
+  TColorManager cm;
+  cm.SetTargetBitsPerSample(2);
+  cm.SetTargetSamplesPerPixel(1);
+  EXPECT_EQ(cm.CreateGrayscalePalette(false), (TPalette{0x000000, 0x555555, 0xAAAAAA, 0xFFFFFF}));
+  EXPECT_EQ(cm.CreateGrayscalePalette(true), (TPalette{0xFFFFFF, 0xAAAAAA, 0x555555, 0x000000}));
+  cm.SetTargetOptions(coApplyGamma);  // the levels through the table of 1.0 on 2.2
+  EXPECT_EQ(cm.CreateGrayscalePalette(false), (TPalette{0x000000, 0x9B9B9B, 0xD4D4D4, 0xFFFFFF}));
+  cm.SetTargetBitsPerSample(16);
+  EXPECT_EQ(cm.CreateGrayscalePalette(false).size(), 256u);
+}
+
+TEST(ColorManagerFormats, PixelFormatOfEachSide) {
+  struct TCase {
+    std::uint8_t Samples, Bits;
+    int Format;
+  };
+  const TCase cases[] = {{1, 1, 1},  {1, 2, 4},  {1, 4, 4},   {1, 5, 0},  {1, 8, 8},  {1, 16, 8},
+                         {3, 5, 15}, {3, 6, 24}, {3, 16, 24}, {4, 4, 0},  {4, 8, 32}, {2, 8, 0}};
+  for (const TCase& c : cases) {
+    TColorManager cm;
+    cm.SetSourceSamplesPerPixel(c.Samples);
+    cm.SetSourceBitsPerSample(c.Bits);
+    EXPECT_EQ(cm.PixelFormatFor(false), c.Format) << int(c.Samples) << " x " << int(c.Bits);
+    EXPECT_EQ(cm.PixelFormatFor(true), 24) << "the target keeps 3 x 8";
+  }
 }
 
 TEST(ColorManagerErrors, ErrorAndConversionsItCannotDo) {
