@@ -25,21 +25,6 @@ TDCEntries& DCEntries() {
   return entries;
 }
 
-// What assigning a picture that goes right after and then AssignPngToBitmap32 make of it. A
-// 32-bit picture, which AssignPngToBitmap32 leaves as assigned, hands its section over rather
-// than have it copied; the others are keyed on the picture's own transparency, which the
-// assignment before would have given the bitmap.
-void AssignLoadedPng(TBitmap& bmp, TPNGGraphic& png) {
-  if (png.PixelFormat() == pf32bit) {
-    TBitmapHandle section(png.ReleaseHandle());
-    bmp.Assign(&png);  // the picture's settings, its pixels now in `section`
-    bmp.SetHandle(section.Release());
-    return;
-  }
-  bmp.SetTransparent(png.Transparent());
-  AssignPngToBitmap32(bmp, png);
-}
-
 }  // namespace
 
 TRegionHandle CreateRegionFromBitmap(TBitmap& bmp, std::uint32_t color) {
@@ -88,14 +73,16 @@ TSetLayeredWindowAttributes SetLayeredWindowAttributesEntry() {
 void LoadBitmapFromPngFile(TBitmap& bmp, const String& fileName) {
   TPNGGraphic png;
   png.LoadFromFile(fileName);
-  AssignLoadedPng(bmp, png);
+  bmp.SetTransparent(png.Transparent());  // as assigning the picture first makes it
+  AssignPngToBitmap32(bmp, std::move(png));
 }
 
 void LoadBitmapFromPngStream(TBitmap& bmp, TStream& stream) {
   TPNGGraphic png;
   png.LoadFromStream(stream);
   const bool transparent = bmp.Transparent();
-  AssignLoadedPng(bmp, png);
+  bmp.SetTransparent(png.Transparent());  // as assigning the picture first makes it
+  AssignPngToBitmap32(bmp, std::move(png));
   bmp.SetTransparent(transparent);
 }
 

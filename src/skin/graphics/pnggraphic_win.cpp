@@ -73,6 +73,32 @@ void TPNGGraphic::Draw(TCanvas& canvas, const TRect& rect) {
   DrawBitmapAlphaStretched(canvas, *this, rect, FReflected);
 }
 
+namespace {
+
+// The 32-bit section that a decoded picture of fewer bits becomes: its own rows converted, with
+// the alpha from the PNG's transparency. Made apart rather than over a conversion of a copy of
+// the picture, whose pixels it would all replace.
+TBitmapHandle ThirtyTwoBitSection(TPNGGraphic& png, const TPngDecoder& decoded, bool transparent) {
+  TDibFormat format;
+  format.Width = png.Width();
+  format.Height = png.Height();
+  format.BitCount = 32;
+  Byte* bits = nullptr;
+  TBitmap result;
+  result.SetHandle(CreateDibSection(format, bits).Release());
+  const TPixelView target = PixelViewOf(result);
+  TPalette palette;
+  for (const TRgbQuad& c : png.Format().ColorTable)
+    palette.push_back(std::uint32_t{c.rgbRed} << 16 | std::uint32_t{c.rgbGreen} << 8 | c.rgbBlue);
+  const TPngBitmap32Rows rows(decoded, png.Format().BitCount, palette, transparent);
+  for (std::int32_t y = 0; y < target.Height; ++y)
+    rows.Convert(png.ScanLine(y), target.Row(y), target.Width);
+  rows.Finish(target);
+  return TBitmapHandle(result.ReleaseHandle());
+}
+
+}  // namespace
+
 void AssignPngToBitmap32(TBitmap& bitmap, TPNGGraphic& png) {
   const bool transparent = bitmap.Transparent();
   std::shared_ptr<const TPngDecoder> decoded = png.Decoded();
@@ -80,22 +106,7 @@ void AssignPngToBitmap32(TBitmap& bitmap, TPNGGraphic& png) {
   // A 32-bit picture's alpha is its own: the decoded one of an RGBA PNG.
   if (bitmap.Empty() || bitmap.PixelFormat() == pf32bit) return;
   if (decoded) {
-    // The pixels are made from the picture's rows in a 32-bit section of their own, not over a
-    // conversion of the copy that they would all replace.
-    TDibFormat format;
-    format.Width = png.Width();
-    format.Height = png.Height();
-    format.BitCount = 32;
-    Byte* bits = nullptr;
-    bitmap.SetHandle(CreateDibSection(format, bits).Release());
-    const TPixelView target = PixelViewOf(bitmap);
-    TPalette palette;
-    for (const TRgbQuad& c : png.Format().ColorTable)
-      palette.push_back(std::uint32_t{c.rgbRed} << 16 | std::uint32_t{c.rgbGreen} << 8 | c.rgbBlue);
-    const TPngBitmap32Rows rows(*decoded, png.Format().BitCount, palette, transparent);
-    for (std::int32_t y = 0; y < target.Height; ++y)
-      rows.Convert(png.ScanLine(y), target.Row(y), target.Width);
-    rows.Finish(target);
+    bitmap.SetHandle(ThirtyTwoBitSection(png, *decoded, transparent).Release());
     return;
   }
   // Pixels that did not come from PNG data (a stored bitmap, or changed since decoding) have no
@@ -103,6 +114,18 @@ void AssignPngToBitmap32(TBitmap& bitmap, TPNGGraphic& png) {
   TColor key = transparent ? bitmap.Canvas()->Pixels(0, bitmap.Height() - 1) : clNone;
   bitmap.SetPixelFormat(pf32bit);  // every alpha byte is 0 after the conversion
   ApplyToPixels(PixelViewOf(bitmap), OpaquePixelProc, 0, key);
+}
+
+void AssignPngToBitmap32(TBitmap& bitmap, TPNGGraphic&& png) {
+  const bool transparent = bitmap.Transparent();
+  std::shared_ptr<const TPngDecoder> decoded = png.Decoded();
+  if (!decoded || png.Empty()) return AssignPngToBitmap32(bitmap, png);
+  // The bitmap gets the 32-bit section: the RGBA picture's own, or the one made of its rows.
+  TBitmapHandle pixels;
+  if (png.PixelFormat() != pf32bit) pixels = ThirtyTwoBitSection(png, *decoded, transparent);
+  TBitmapHandle own(png.ReleaseHandle());
+  bitmap.Assign(&png);  // the picture's settings, without a copy of its pixels
+  bitmap.SetHandle((pixels ? pixels : own).Release());
 }
 
 void RegisterPngGraphic() {

@@ -52,6 +52,9 @@ class TPNGGraphic : public TBitmap {
 // pictures with gamma, and otherwise opaque pixels, except those of the bottom-left pixel's
 // colour when Bitmap was Transparent before the copy.
 void AssignPngToBitmap32(TBitmap& bitmap, TPNGGraphic& png);
+// The same for a picture that goes right after, which is left empty: its pixels are not copied,
+// an RGBA picture's section going to the bitmap as it is.
+void AssignPngToBitmap32(TBitmap& bitmap, TPNGGraphic&& png);
 
 // Stored pictures naming "TPNGGraphic" can be read, and .png files are loaded by TPNGGraphic,
 // from this call on: start-up makes it before the first window loads. Calling it again changes
