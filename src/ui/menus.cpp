@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "base/syslocale.h"
+#include "ui/actions.h"
 #include "ui/application.h"
 #include "ui/bitmap.h"
 #include "ui/canvas.h"
@@ -311,6 +312,22 @@ int TMenuItem::IndexOf(const TMenuItem* item) const {
 
 void TMenuItem::Click() {
   if (FEnabled) OnClick(this);
+}
+
+void TMenuItem::SetAction(TBasicAction* value) {
+  if (FAction == value) return;
+  if (FAction != nullptr) FAction->RemoveFreeNotification(this);
+  FAction = value;
+  if (FAction != nullptr) FAction->FreeNotification(this);
+}
+
+void TMenuItem::InitiateAction() {
+  if (FAction != nullptr) FAction->Update();
+}
+
+void TMenuItem::Notification(TComponent* component, TOperation operation) {
+  TComponent::Notification(component, operation);
+  if (operation == opRemove && component == FAction) FAction = nullptr;
 }
 
 void TMenuItem::MenuChanged() {

@@ -14,6 +14,7 @@
 #include "ui/stdctrls.h"
 #include "ui/win32.h"
 
+class TBasicAction;
 class TBitmap;
 class TCanvas;
 class TCustomImageList;
@@ -89,6 +90,11 @@ class TMenuItem : public TComponent {
 
   // Runs OnClick, as choosing the item does.
   virtual void Click();
+  // The command the item stands for; nullptr for none. It is let go when freed.
+  TBasicAction* Action() const { return FAction; }
+  void SetAction(TBasicAction* value);
+  // Asks the item's action to bring itself up to date, as before the item is shown.
+  void InitiateAction();
   // Tells the item's main menu that its items changed, so that the menu bar is built again.
   void MenuChanged();
   // What an owner-drawn menu asks of the item: OnMeasureItem, else the caption's size; then
@@ -106,6 +112,7 @@ class TMenuItem : public TComponent {
   TComponent* GetParentComponent() const override;
   void SetParentComponent(TComponent* parent) override;
   void GetChildren(const TGetChildProc& proc, TComponent* root) override;
+  void Notification(TComponent* component, TOperation operation) override;
 
   static void Published(TPublished<TMenuItem>& p);
 
@@ -123,6 +130,7 @@ class TMenuItem : public TComponent {
   bool FDefault = false;
   TCustomImageList* FSubMenuImages = nullptr;
   std::unique_ptr<TBitmap> FBitmap;
+  TBasicAction* FAction = nullptr;
   TMenuItem* FParent = nullptr;
   TMenu* FMenu = nullptr;  // set on a menu's root item
   std::vector<std::unique_ptr<TMenuItem>> FItems;

@@ -12,6 +12,7 @@
 #include "base/syslocale.h"
 #include "base/streams.h"
 #include "base/textform.h"
+#include "ui/actions.h"
 #include "ui/canvas.h"
 #include "ui/forms.h"
 #include "ui/harness.h"
@@ -341,4 +342,23 @@ TEST(MainMenus, MenusRunFromRightToLeftOnlyUnderAMiddleEastLocaleThatAsksForIt) 
     EXPECT_EQ(popupType & MFT_RIGHTORDER, rtl);
   }
   SysLocale() = saved;
+}
+
+TEST(MenuItemActions, AnItemAsksItsActionToUpdateAndForgetsItWhenItIsFreed) {
+  struct TUpdates : TObject {
+    void Update(TObject* sender) { Senders.push_back(sender); }
+    std::vector<TObject*> Senders;
+  } updates;
+  auto item = NewMenuItem(u"Tile");
+  item->InitiateAction();  // no action: nothing to ask
+  auto action = std::make_unique<TBasicAction>(nullptr);
+  EXPECT_FALSE(action->Update()) << "without a handler";
+  action->OnUpdate = TNotifyEvent(&updates, &TUpdates::Update);
+  item->SetAction(action.get());
+  item->InitiateAction();
+  EXPECT_EQ(updates.Senders, std::vector<TObject*>{action.get()});
+  action.reset();
+  EXPECT_EQ(item->Action(), nullptr);
+  item->InitiateAction();
+  EXPECT_EQ(updates.Senders.size(), 1u);
 }

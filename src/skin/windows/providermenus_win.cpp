@@ -278,6 +278,8 @@ void TsSkinProvider::AC_WMInitMenuPopup(TMessage& message) {
     CallPrevious(message);
     return;
   }
+  // The Window menu's own commands bring themselves up to date before the list is made.
+  for (int i = 0; i < windowMenu->Count(); ++i) windowMenu->Items(i)->InitiateAction();
   // The Window menu lists the shown children after a line, the active one checked.
   if (windowMenu->Count() == 0 || !windowMenu->Items(windowMenu->Count() - 1)->IsLine()) {
     auto line = std::make_unique<TMenuItem>(nullptr);

@@ -26,6 +26,7 @@
 #include "skin/windows/framemetrics.h"
 #include "skin/windows/skinnedform_fixture.h"
 #include "skin/windows/skinprovider_win.h"
+#include "ui/actions.h"
 #include "ui/bitmap.h"
 #include "ui/forms.h"
 #include "ui/gdi_handles.h"
@@ -318,12 +319,28 @@ TEST_F(MDIForm, DuringAMenuLoopTheIconsWindowShowsTheFrameBeneathIt) {
   EXPECT_FALSE(provider->InMenu);
 }
 
+// Counts its updates and disables its item, as a command that cannot run now does.
+class TTileUpdate : public TObject {
+ public:
+  void Update(TObject*) {
+    ++Count;
+    Item->SetEnabled(false);
+  }
+  TMenuItem* Item = nullptr;
+  int Count = 0;
+};
+
 TEST_F(MDIForm, TheWindowMenuListsTheShownChildrenAndChoosingOneActivatesIt) {
   TMainMenu* bar = parent->Menu();
   auto window = std::make_unique<TMenuItem>(nullptr);
   window->SetCaption(u"Window");
   auto tile = std::make_unique<TMenuItem>(nullptr);
   tile->SetCaption(u"Tile");
+  TTileUpdate update;
+  update.Item = tile.get();
+  TBasicAction tileAction(nullptr);
+  tileAction.OnUpdate = TNotifyEvent(&update, &TTileUpdate::Update);
+  tile->SetAction(&tileAction);
   window->Add(std::move(tile));
   TMenuItem* windowMenu = window.get();
   bar->Items()->Add(std::move(window));
@@ -348,6 +365,9 @@ TEST_F(MDIForm, TheWindowMenuListsTheShownChildrenAndChoosingOneActivatesIt) {
                    MAKELPARAM(1, 0));
   ASSERT_EQ(windowMenu->Count(), 4);
   EXPECT_EQ(::GetMenuItemCount(popup), 4);
+  // The menu's own command was brought up to date at each opening, before it was shown.
+  EXPECT_EQ(update.Count, 2);
+  EXPECT_NE(::GetMenuState(popup, 0, MF_BYPOSITION) & MF_GRAYED, 0u);
   EXPECT_TRUE(windowMenu->Items(1)->IsLine());
   EXPECT_EQ(windowMenu->Items(2)->Caption(), u"Last");
   EXPECT_TRUE(windowMenu->Items(2)->Checked());
