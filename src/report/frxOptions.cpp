@@ -225,6 +225,7 @@ void TfrxReportOptions::Published(TPublished<TfrxReportOptions>& p) {
   p.Property(u"Name", &O::Name);
   p.Property(u"LastChange", &O::LastChange).Type(DateTimeTypeInfo());
   p.Property(u"Password", &O::Password);
+  PublishPicture(p);
   p.Property(u"VersionBuild", &O::VersionBuild);
   p.Property(u"VersionMajor", &O::VersionMajor);
   p.Property(u"VersionMinor", &O::VersionMinor);

@@ -162,6 +162,8 @@ class TfrxReportOptions : public TPersistent {
   String VersionBuild, VersionMajor, VersionMinor, VersionRelease;
 
   static void Published(TPublished<TfrxReportOptions>& p);
+  // "Picture" in the window layer; host builds hold no pictures.
+  static void PublishPicture(TPublished<TfrxReportOptions>& p);
 
  private:
   TfrxReport* FReport = nullptr;

@@ -1,4 +1,5 @@
-// Host side of the report options: no registry, and a picture that holds nothing.
+// Host side of the report options: no registry, and a picture that holds nothing and is not
+// stored.
 #include "report/frxOptions.h"
 
 namespace {
@@ -16,3 +17,5 @@ class TfrxEmptyPicture : public TPersistent {
 std::vector<String> ReadConnectionTexts(const String&) { return {}; }
 
 std::unique_ptr<TPersistent> NewReportPicture() { return std::make_unique<TfrxEmptyPicture>(); }
+
+void TfrxReportOptions::PublishPicture(TPublished<TfrxReportOptions>&) {}

@@ -25,3 +25,10 @@ std::vector<String> ReadConnectionTexts(const String& name) {
 }
 
 std::unique_ptr<TPersistent> NewReportPicture() { return std::make_unique<TPicture>(); }
+
+void TfrxReportOptions::PublishPicture(TPublished<TfrxReportOptions>& p) {
+  p.Property(
+      u"Picture",
+      [](const TfrxReportOptions& o) { return static_cast<TPicture*>(o.FPicture.get()); },
+      [](TfrxReportOptions& o, TPicture* value) { o.SetPicture(value); });
+}

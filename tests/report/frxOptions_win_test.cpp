@@ -5,6 +5,10 @@
 
 #include "base/registry_win.h"
 #include "report/frxClass.h"
+#include "base/streams.h"
+#include "ui/bitmap.h"
+#include "ui/canvas.h"
+#include "ui/picture.h"
 
 namespace {
 
@@ -52,6 +56,30 @@ TEST(ReportConnectionName, TextsOfTheRegistryReachTheHostLocalMachineFirst) {
   host.Texts.clear();
   report.ReportOptions().SetConnectionName(u"Missing");
   EXPECT_TRUE(host.Texts.empty());
+}
+
+TEST(ReportOptionsPicture, ReportXmlKeepsThePictureAndClearEmptiesIt) {
+  TfrxReport report(nullptr);
+  TBitmap bitmap;
+  bitmap.SetSize(30, 20);
+  bitmap.Canvas()->Brush()->SetColor(clRed);
+  bitmap.Canvas()->FillRect(Rect(0, 0, 30, 20));
+  TPicture picture;
+  picture.SetGraphic(&bitmap);
+  report.ReportOptions().SetPicture(&picture);
+  TMemoryStream xml;
+  report.SaveToStream(xml);
+  const std::string text(reinterpret_cast<const char*>(xml.Memory()), static_cast<size_t>(xml.Size()));
+  EXPECT_NE(text.find("ReportOptions.Picture.PropData=\""), std::string::npos) << text.substr(0, 400);
+
+  TfrxReport copy(nullptr);
+  xml.SetPosition(0);
+  copy.LoadFromStream(xml);
+  auto* loaded = static_cast<TPicture*>(copy.ReportOptions().Picture());
+  EXPECT_EQ(loaded->Width(), 30);
+  EXPECT_EQ(loaded->Height(), 20);
+  copy.Clear();
+  EXPECT_EQ(loaded->Graphic(), nullptr);
 }
 
 }  // namespace
