@@ -1,7 +1,8 @@
 // Section states painted over existing content: rectangles past the bitmap, the full
 // transparency that clears only a whole bitmap, the one-pass gradient over a texture and its
-// alpha, flat states mixed over opaque and transparent pixels, a colour argument, and the border
-// showing the earlier content through its transparent pixels.
+// alpha, a four-corner gradient alone and over a texture, flat states mixed over opaque and
+// transparent pixels, a colour argument, and the border showing the earlier content through its
+// transparent pixels.
 #include "skin/engine/sectionstate.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,35 @@ TEST_F(SectionState, GradientOverTextureTakesOnePassWithAlphaByTransparency) {
     EXPECT_EQ(dst.At(0, 0), 0xFF000000u);
     EXPECT_TRUE(dst.GuardsIntact());
   }
+}
+
+TEST_F(SectionState, AFourCornerGradientPaintsAloneAndHalfAndHalfOverATexture) {
+  // Corners red, green, blue and white from the top-left; the centre their mean.
+  const TsGradArray corners{TsGradPoint{0, 2, 0x0000FF, 0}, TsGradPoint{1, 0, 0x7F7F7F, 25},
+                            TsGradPoint{2, 0, 0x00FF00, 50}, TsGradPoint{3, 0, 0xFF0000, 75},
+                            TsGradPoint{4, 0, 0xFFFFFF, 100}};
+  TsGenState& s = Normal();
+  auto paint = [&](std::int32_t image, std::int32_t gradient) {
+    s.ImagePercent = image;
+    s.GradientPercent = gradient;
+    TGuardedBitmap dst(8, 8, 0);
+    PaintSectionBackground(Section, 0, TRect{0, 0, 8, 8}, dst.View(), &Skin, clFuchsia);
+    EXPECT_TRUE(dst.GuardsIntact());
+    std::vector<std::uint32_t> pixels;
+    for (std::int32_t y = 0; y < 8; ++y)
+      for (std::int32_t x = 0; x < 8; ++x) pixels.push_back(dst.At(x, y));
+    return pixels;
+  };
+  s.GradientArray = corners;
+  s.TextureIndex = AddElement(Skin, TRect{10, 20, 14, 23}, 1, 0, 4, 3);
+  const std::vector<std::uint32_t> gradient = paint(0, 100), texture = paint(100, 0), mixed = paint(50, 50);
+  EXPECT_EQ(gradient[0], 0xFFFF0000u) << "top-left red";
+  EXPECT_EQ(gradient[4 * 8 + 4], 0xFF7F7F7Fu) << "centre grey";
+  for (std::size_t i = 0; i < mixed.size(); ++i)
+    for (int shift : {0, 8, 16}) {
+      const int g = gradient[i] >> shift & 0xFF, t = texture[i] >> shift & 0xFF, m = mixed[i] >> shift & 0xFF;
+      EXPECT_NEAR(m, (g + t) / 2, 2) << "pixel " << i << " channel " << shift;
+    }
 }
 
 TEST_F(SectionState, AFlatStateMixesOverOpaquePixelsAndCoversTransparentOnes) {

@@ -141,6 +141,22 @@ TEST(GradientPaint, FourCornersAsTrianglesRunFromTheCornersToTheCentre) {
     }
 }
 
+TEST(GradientPaint, FourCornersOfALargeRectangleAreExactlyTheirColours) {
+  // The far corners' vertices lie one pixel beyond R; across 1000 pixels that step moves no
+  // channel by half a unit, so every corner pixel is its point's colour and the centre pixel
+  // the middle point's: the mean of the four.
+  TsGradArray data = Points({{0x0000FF, 0}, {0x7F7F7F, 25}, {0x00FF00, 50}, {0xFF0000, 75},
+                             {0xFFFFFF, 100}}, 2);
+  TGuardedBitmap bmp(1000, 1000);
+  PaintGradientArray(bmp.View(), {0, 0, 1000, 1000}, data, 0);
+  EXPECT_EQ(bmp.At(0, 0), 0xFFFF0000u) << "top-left red";
+  EXPECT_EQ(bmp.At(999, 0), 0xFF00FF00u) << "top-right green";
+  EXPECT_EQ(bmp.At(999, 999), 0xFF0000FFu) << "bottom-right blue";
+  EXPECT_EQ(bmp.At(0, 999), 0xFFFFFFFFu) << "bottom-left white";
+  EXPECT_EQ(bmp.At(500, 500), 0xFF7F7F7Fu) << "centre";
+  EXPECT_TRUE(bmp.GuardsIntact());
+}
+
 TEST(GradientTexture, WeightMixesTextureIntoGradient) {
   TGuardedBitmap texture(2, 2);
   texture.Fill(0xFF804020);
