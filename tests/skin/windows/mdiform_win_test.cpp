@@ -242,6 +242,16 @@ TEST_F(MDIForm, AMaximizedChildsMergedItemsArePaintedInTheMenuLineInGroupOrder) 
   EXPECT_EQ(painted(), expected({u"D0", u"P1", u"D2", u"P5"}));
 }
 
+TEST_F(MDIForm, TheMenuLineIsThereWhileTheActiveChildHasAVisibleItemOfItsOwn) {
+  parent->Menu()->Items()->Items(0)->SetVisible(false);
+  EXPECT_FALSE(MenuPresent(provider->FrameInputs())) << "the parent's own line shows nothing";
+  TForm* child = NewChild(false, {{u"C0", 0}});
+  ASSERT_EQ(parent->ActiveMDIChild(), child);
+  EXPECT_TRUE(MenuPresent(provider->FrameInputs())) << "the child's item goes into it";
+  child->Menu()->Items()->Items(0)->SetVisible(false);
+  EXPECT_FALSE(MenuPresent(provider->FrameInputs()));
+}
+
 TEST_F(MDIForm, NoMenuLineIsPaintedWhileAMaximizedChildIsBeingShown) {
   TShowingChildPaints paints;
   paints.Provider = provider;
