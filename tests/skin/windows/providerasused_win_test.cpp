@@ -130,6 +130,20 @@ TEST_F(ProvidersAsUsed, AMaximizedMDIChildsButtonsInTheParentsMenuLineShowAndAct
   EXPECT_EQ(CountDifferentPixels(hot, ImagePart(*provider->FCommonData->FCacheBmp, provider->MDIMax.cpRect,
                                                 u"mdi_hot_expected.bmp")),
             0);
+  // The middle of the glyph there is that of the skin's hot restore glyph, not of its maximize glyph.
+  const auto hotGlyphMiddle = [&](TacTitleGlyph glyph) {
+    const TsMaskData& m = manager->ma[static_cast<std::size_t>(manager->ConstData.TitleGlyphs[glyph])];
+    const std::uint32_t argb =
+        manager->MasterBitmap.View().Pixel(m.R.Left + m.Width + m.Width / 2, m.R.Top + m.Height / 2);
+    return static_cast<COLORREF>(RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF));
+  };
+  const TsMaskData& restoreGlyph = manager->ma[static_cast<std::size_t>(manager->ConstData.TitleGlyphs[tgSmallNormal])];
+  ASSERT_NE(hotGlyphMiddle(tgSmallNormal), hotGlyphMiddle(tgSmallMax));
+  HDC screen = ::GetDC(nullptr);
+  const COLORREF shown =
+      ::GetPixel(screen, restore.left + restoreGlyph.Width / 2, restore.top + restoreGlyph.Height / 2);
+  ::ReleaseDC(nullptr, screen);
+  EXPECT_EQ(shown, hotGlyphMiddle(tgSmallNormal));
 
   // The other child comes forward with the user's Ctrl+F6, maximized in turn.
   PressCtrlF6();
