@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include "base/colors.h"
+#include "ui/forms.h"
 #include "ui/gdi_handles.h"
 
 TfrxScrollWin::TfrxScrollWin(TComponent* owner) : TCustomControl(owner) {
@@ -251,6 +252,12 @@ void TfrxComboBox::EditWndProc(TMessage& message) {
     message.Result = 0;
     return;
   }
+  // The edit is the box to its form: a click into it makes the box the active control, so that
+  // the form's keys (Enter in the preview's zoom box) know where they were typed.
+  if (message.Msg == WM_SETFOCUS) {
+    TCustomForm* form = GetParentForm(this);
+    if (form != nullptr && !form->SetFocusedControl(this)) return;
+  }
   message.Result = ::CallWindowProcW(FDefEditProc, FEditHandle, message.Msg, message.WParam,
                                      message.LParam);
   if (message.Msg == WM_SETFOCUS)
@@ -269,13 +276,17 @@ void TfrxComboBox::DropEditMargins() {
 
 void TfrxComboBox::KeyPress(Char& key) {
   TCustomComboBox::KeyPress(key);
-  const int index = ItemIndex();
-  if (key == 0 || index < 0 || index >= Items()->Count() || FEditHandle == nullptr) return;
+  if (key == 0 || ItemIndex() < 0 || FEditHandle == nullptr) return;
+  // Putting the item's text back before each character, as the item stayed chosen, made "15"
+  // typed over "100%" into "1500%" and left Backspace unable to clear the box. Forgetting the
+  // item empties the edit, so its text and selection are put back.
   DWORD start = 0;
   DWORD end = 0;
   ::SendMessageW(FEditHandle, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
                  reinterpret_cast<LPARAM>(&end));
-  SetText(Items()->Strings(index));
+  const String text = Text();
+  SetItemIndex(-1);
+  SetText(text);
   ::SendMessageW(FEditHandle, EM_SETSEL, start, end);
 }
 

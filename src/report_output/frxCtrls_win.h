@@ -114,8 +114,8 @@ class TfrxComboBox : public TCustomComboBox {
   void CreateWindowExtras() override;
   void DestroyWnd() override;
   void WndProc(TMessage& message) override;
-  // A character typed into the edit: with an item selected, the edit holds that item's text
-  // again, its caret and selection kept, before the character goes in.
+  // A character typed into the edit ends the choice of an item: the box keeps the text it shows,
+  // with its caret and selection, and the character edits that text.
   void KeyPress(Char& key) override;
   // Draws the picture of item `index` in the room left of the edit; here that room is only
   // filled with the window colour.

@@ -14,6 +14,7 @@
 #include "ui/bitmap.h"
 #include "ui/buttons.h"
 #include "ui/menus.h"
+#include "ui/real_input_win.h"
 #include "ui/statusbar.h"
 #include "ui/stdctrls.h"
 
@@ -213,6 +214,67 @@ TEST(PreviewWindow, EnterTypedInTheZoomBoxAppliesIt) {
   f.Harness.ProcessMessages();
   EXPECT_NEAR(double(w.PreviewControl()->Zoom()), 1.5, 1e-9);
   EXPECT_EQ(w.ZoomCB->Text(), u"150%");
+}
+
+// The zoom box as the clerk uses it: the system's mouse clicks into it or picks from its list,
+// the keyboard clears what it shows and types a percentage, Enter applies it.
+struct TTypedZoom {
+  explicit TTypedZoom(TWindowFixture& f) : W(f.Open()) {
+    W.SetBounds(0, 0, 800, 600);
+    f.Harness.ProcessMessages();
+  }
+  // Clicks into the box, clears it from its end and types `text`, then Enter.
+  void Type(const std::wstring& text) {
+    ClickWithMouse(W.ZoomCB);
+    PressWithKeyboard(VK_END);
+    for (size_t i = W.ZoomCB->Text().size(); i > 0; --i) PressWithKeyboard(VK_BACK);
+    for (wchar_t c : text) PressWithKeyboard(static_cast<WORD>(c));
+    PressWithKeyboard(VK_RETURN);
+  }
+  // Opens the list with the box's arrow and clicks the item.
+  void Pick(int index) {
+    TfrxComboBox* box = W.ZoomCB;
+    const TPoint arrow = box->ClientToScreen(TPoint{box->Width() - 5, box->Height() / 2});
+    SendPointerTo(arrow.X, arrow.Y);
+    HandleInput();
+    SendLeftButton(true);
+    SendLeftButton(false);
+    HandleInput();
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(::GetComboBoxInfo(box->Handle(), &info));
+    RECT item{};
+    ::SendMessageW(info.hwndList, LB_GETITEMRECT, static_cast<WPARAM>(index),
+                   reinterpret_cast<LPARAM>(&item));
+    POINT at{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+    ::ClientToScreen(info.hwndList, &at);
+    SendPointerTo(at.x, at.y);
+    HandleInput();
+    SendLeftButton(true);
+    SendLeftButton(false);
+    HandleInput();
+  }
+  double Zoom() const { return double(W.PreviewControl()->Zoom()); }
+
+  TfrxPreviewForm& W;
+};
+
+TEST(PreviewWindow, APercentageTypedIntoTheZoomBoxIsTheZoom) {
+  TWindowFixture f;
+  TTypedZoom zoom(f);
+  zoom.Type(L"150");
+  EXPECT_NEAR(zoom.Zoom(), 1.5, 1e-9) << "Enter after a click into the box";
+  EXPECT_EQ(zoom.W.ZoomCB->Text(), u"150%");
+
+  // A choice from the list holds only until the clerk types: the typed digits are the zoom.
+  for (int item : {1, 6}) {
+    SCOPED_TRACE(item);
+    zoom.Pick(item);
+    EXPECT_NE(zoom.Zoom(), 0.8);
+    zoom.Type(L"80");
+    EXPECT_NEAR(zoom.Zoom(), 0.8, 1e-9);
+    EXPECT_EQ(zoom.W.ZoomCB->Text(), u"80%");
+  }
 }
 
 TEST(PreviewWindow, ThePreviewFillsTheWindowWithoutABorder) {
