@@ -164,3 +164,40 @@ TEST_F(MinimizeAnimation, AMaximizedFormComesBackMaximized) {
 }
 
 }  // namespace
+
+namespace {
+
+// The form's own commands, as its caption buttons and the task bar give them.
+TEST_F(MinimizeAnimation, AFormTheAnimationMinimizedIsMaximizedStraightFromTheTaskBar) {
+  ASSERT_EQ(Application->MainForm(), nullptr) << "a secondary form animates its minimizing";
+  ::SendMessageW(form->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  ASSERT_NE(Timer(), nullptr);
+  RunUntilCleared(FS_ANIMMINIMIZING);
+  ASSERT_TRUE(Timer()->Minimized);
+  ASSERT_TRUE(::IsIconic(form->Handle()));
+
+  ::SendMessageW(form->Handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  EXPECT_EQ(provider->FFormState & FS_MAXIMIZING, 0u);
+  RunUntilCleared(FS_ANIMRESTORING);
+  EXPECT_FALSE(Timer()->Minimized) << "grown back by the animation";
+  EXPECT_TRUE(::IsZoomed(form->Handle()));
+  EXPECT_TRUE(::IsWindowVisible(form->Handle()));
+}
+
+// A new work area (the task bar moved) moves the minimized picture's target with it.
+TEST_F(MinimizeAnimation, ANewWorkAreaGivesTheMinimizedPictureItsNewPlace) {
+  ::SendMessageW(form->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  RunUntilCleared(FS_ANIMMINIMIZING);
+  ASSERT_TRUE(Timer()->Minimized);
+  const TRect target = Timer()->GetRectTo();
+  Timer()->RectTo = TRect{5, 6, 7, 8};
+  Timer()->Motion.Place(TRect{5, 6, 7, 8});
+  ::SendMessageW(form->Handle(), WM_SETTINGCHANGE, SPI_SETWORKAREA, 0);
+  EXPECT_EQ(Timer()->RectTo, target);
+  const TMinimizeMotion& m = Timer()->Motion;
+  EXPECT_EQ((TRect{static_cast<std::int32_t>(m.CurLeft), static_cast<std::int32_t>(m.CurTop),
+                   static_cast<std::int32_t>(m.CurRight), static_cast<std::int32_t>(m.CurBottom)}),
+            target);
+}
+
+}  // namespace
