@@ -32,8 +32,9 @@ class TPNGGraphic : public TBitmap {
   const TImageProperties& ImageProperties() const { return FImageProperties; }
   bool Reflected() const { return FReflected; }
   void SetReflected(bool value) { FReflected = value; }
-  // The PNG decoder's result behind the current pixels; nullptr when the picture did not come
-  // from PNG data or has changed since.
+  // The PNG decoder's result behind the current pixels (its transparency, gamma and colour
+  // type; the rows it decoded are the picture's own, its Image() empty); nullptr when the
+  // picture did not come from PNG data or has changed since.
   std::shared_ptr<const TPngDecoder> Decoded() const { return FDecoded; }
 
  protected:
