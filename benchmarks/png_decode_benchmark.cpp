@@ -170,8 +170,8 @@ int main(int argc, char** argv) {
                 touchedLibpng[f], picture, picture / theirs);
   }
   std::printf("ratio: mean time per decode over %d rounds of %d, ours / libpng; min and median of "
-              "the rounds' ratios; picture: the whole image read, then its 32-bit bitmap, as a "
-              "picture loaded from a stream takes it, and its ratio to libpng.\n"
+              "the rounds' ratios; picture: the whole image read, then its 32-bit bitmap and the "
+              "picture freed, as the PNG loaders take it, and its ratio to libpng.\n"
               "MB: peak resident growth of a first decode in a fresh "
               "process, beside the 32-bit bitmap's size.\n", kRounds, kDecodesPerRound);
   return 0;

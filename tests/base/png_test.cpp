@@ -239,6 +239,11 @@ TEST(PngImage, RowsDecodedIntoTheCallersMemoryAreTheDecodersOwn) {
       EXPECT_EQ(load.Error, LoadError(file.substr(0, size)));
       ASSERT_EQ(Values(load.Picture), ValuesLeft(file.substr(0, size)));
     }
+    for (std::size_t i = 0; i < file.size(); ++i) {  // never a write outside the memory given
+      Bytes damaged = file;
+      damaged[i] ^= static_cast<Byte>(0x5A);
+      TLoadIntoMemory load(damaged);
+    }
   }
 }
 
