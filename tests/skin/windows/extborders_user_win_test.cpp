@@ -212,6 +212,25 @@ TEST_F(ExtendedBordersAsUsed, AFormStretchedByADoubleClickOnItsBorderIsGivenBack
   EXPECT_TRUE(BorderHugsForm()) << "dragged";
 }
 
+TEST_F(ExtendedBordersAsUsed, AMaximizedFormDraggedByItsCaptionComesBackToItsSizeUnderThePointer) {
+  const RECT normal = WindowRectOf(form->Handle());
+  UserClick(harness, ButtonPoint(provider->ButtonMax));
+  ASSERT_TRUE(::IsZoomed(form->Handle()));
+  const RECT f = WindowRectOf(form->Handle());
+  const POINT grip{f.left + 300, std::max<LONG>(f.top, 0) + provider->CaptionHeight(true) / 2 + 2};
+  // Along the caption: the first move past a few pixels must find the pointer still on it.
+  const POINT to{grip.x + 200, grip.y};
+  UserDrag(harness, grip, to);
+  ASSERT_FALSE(::IsZoomed(form->Handle())) << "restored by the drag";
+  const RECT dragged = WindowRectOf(form->Handle());
+  EXPECT_EQ(dragged.right - dragged.left, normal.right - normal.left) << "its own size again";
+  EXPECT_EQ(dragged.bottom - dragged.top, normal.bottom - normal.top);
+  EXPECT_TRUE(dragged.left < to.x && to.x < dragged.right && dragged.top <= to.y && to.y < dragged.bottom)
+      << "under the pointer";
+  EXPECT_TRUE(BorderHugsForm()) << "dragged";
+  EXPECT_TRUE(CaptionShownAsPainted()) << "dragged";
+}
+
 TEST_F(ExtendedBordersAsUsed, DrawingTheFrameSwitchedOffAndOnTakesTheBorderWindowAwayAndBack) {
   ASSERT_TRUE(BorderHugsForm());
   const RECT framed = WindowRectOf(BorderWindow());
