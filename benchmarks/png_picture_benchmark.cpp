@@ -5,7 +5,9 @@
 //   loader:  LoadBitmapFromPngStream, a TPNGGraphic loaded then made the bitmap and freed, as
 //            the alpha image list and the skin manager load PNG data;
 //   kept:    a TPNGGraphic loaded, then AssignPngToBitmap32 into a bitmap while the picture
-//            stays (as a hint picture's does).
+//            stays (as a hint picture's does);
+//   section: no decoding, a 32-bit DIB section of the picture's size written once and freed:
+//            what any path that ends in a bitmap pays beside the direct one for fresh memory.
 // Each round times several loads of each, the order turning; the figures are means over the
 // rounds and the median of the rounds' ratios to the direct path.
 #include <algorithm>
@@ -49,6 +51,20 @@ int Kept(const Bytes& file) {
   return bitmap.Width();
 }
 
+int Section(const Bytes& file) {
+  TBytesStream stream(file);
+  TPngDecoder png;
+  png.ReadImageProperties(stream, 0);
+  TDibFormat format;
+  format.Width = static_cast<std::int32_t>(png.ImageProperties().Width);
+  format.Height = static_cast<std::int32_t>(png.ImageProperties().Height);
+  format.BitCount = 32;
+  Byte* bits = nullptr;
+  TBitmapHandle section = CreateDibSection(format, bits);
+  std::fill_n(bits, format.ImageSize(), Byte{0x80});
+  return format.Width;
+}
+
 double MillisecondsPerLoad(const Bytes& file, const TLoad& load) {
   const auto start = std::chrono::steady_clock::now();
   int sink = 0;
@@ -70,27 +86,27 @@ Bytes ReadFile(const String& name) {
 int main() {
   const char* names[] = {"large_rgba8_1024x768", "large_rgba8_400x300", "large_rgb8_1024x768",
                          "large_pal8_512x512"};
-  std::printf("%-22s %10s %10s %10s %7s %7s\n", "file", "direct ms", "loader ms", "kept ms",
-              "loader", "kept");
+  std::printf("%-22s %10s %10s %10s %10s %7s %7s\n", "file", "direct ms", "loader ms", "kept ms",
+              "section ms", "loader", "kept");
   for (const char* name : names) {
     const Bytes file = ReadFile(Utf8ToString(std::string(VELMORA_TEST_DATA "/png/valid/") + name + ".png"));
-    const TLoad loads[3] = {Direct, Loader, Kept};
-    double means[3] = {};
+    const TLoad loads[4] = {Direct, Loader, Kept, Section};
+    double means[4] = {};
     std::vector<double> loaderRatios, keptRatios;
     for (int round = 0; round < kRounds; ++round) {
-      double ms[3];
-      for (int k = 0; k < 3; ++k) {
-        const int which = (round + k) % 3;
+      double ms[4];
+      for (int k = 0; k < 4; ++k) {
+        const int which = (round + k) % 4;
         ms[which] = MillisecondsPerLoad(file, loads[which]);
       }
-      for (int k = 0; k < 3; ++k) means[k] += ms[k] / kRounds;
+      for (int k = 0; k < 4; ++k) means[k] += ms[k] / kRounds;
       loaderRatios.push_back(ms[1] / ms[0]);
       keptRatios.push_back(ms[2] / ms[0]);
     }
     std::sort(loaderRatios.begin(), loaderRatios.end());
     std::sort(keptRatios.begin(), keptRatios.end());
-    std::printf("%-22s %10.3f %10.3f %10.3f %7.2f %7.2f\n", name, means[0], means[1], means[2],
-                loaderRatios[kRounds / 2], keptRatios[kRounds / 2]);
+    std::printf("%-22s %10.3f %10.3f %10.3f %10.3f %7.2f %7.2f\n", name, means[0], means[1],
+                means[2], means[3], loaderRatios[kRounds / 2], keptRatios[kRounds / 2]);
   }
   std::printf("ms: mean per load over %d rounds of %d; loader, kept: median of the rounds' ratios "
               "to the direct path.\n", kRounds, kLoadsPerRound);
