@@ -202,7 +202,7 @@ TRect TCustomForm::ClientRect() const {
   FrameStyles(style, exStyle);
   RECT frame{0, 0, 0, 0};
   ::AdjustWindowRectEx(&frame, style, FALSE, exStyle);
-  const int inner = 2 * FBorderWidth;
+  const int inner = 2 * BorderWidth();
   return Rect(0, 0, std::max(0, FWidth - static_cast<int>(frame.right - frame.left) - inner),
               std::max(0, FHeight - static_cast<int>(frame.bottom - frame.top) - inner));
 }

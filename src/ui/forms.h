@@ -76,8 +76,7 @@ class TCustomForm : public TScrollingWinControl {
                    VELMORA_ON(CM_ICONCHANGED, CMIconChanged), VELMORA_ON(WM_SIZE, WMSize),
                    VELMORA_ON(WM_MDIACTIVATE, WMMDIActivate),
                    VELMORA_ON(WM_GETMINMAXINFO, WMGetMinMaxInfo),
-                   VELMORA_ON(WM_COMMAND, WMCommand), VELMORA_ON(WM_NCCALCSIZE, WMNCCalcSize),
-                   VELMORA_ON(WM_NCPAINT, WMNCPaint))
+                   VELMORA_ON(WM_COMMAND, WMCommand))
 
  public:
   // A form without controls; AfterConstruction builds it from its stored description.
@@ -116,8 +115,8 @@ class TCustomForm : public TScrollingWinControl {
   TBorderIcons BorderIcons() const { return FBorderIcons; }
   void SetBorderIcons(TBorderIcons value);
   // The band of the form's colour inside its frame; the client area shrinks by it on each side.
-  int BorderWidth() const { return FBorderWidth; }
-  void SetBorderWidth(int value);
+  using TWinControl::BorderWidth;
+  using TWinControl::SetBorderWidth;
   TFormStyle FormStyle() const { return FFormStyle; }
   // An MDI child lives in the client window of its owner when that is an MDI form, else in the
   // application's main form's; without such a form its window cannot be made. A child is shown
@@ -237,8 +236,6 @@ class TCustomForm : public TScrollingWinControl {
   void WMSize(TMessage& message);
   void WMMDIActivate(TMessage& message);
   void WMGetMinMaxInfo(TMessage& message);
-  void WMNCCalcSize(TMessage& message);
-  void WMNCPaint(TMessage& message);
   // A menu-bar command clicks its item; other commands go to the controls.
   void WMCommand(TMessage& message);
   // Gives the window the menu bar of Menu.
@@ -250,7 +247,6 @@ class TCustomForm : public TScrollingWinControl {
   TPosition FPosition = poDesigned;
   TFormBorderStyle FBorderStyle = bsSizeable;
   TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};
-  int FBorderWidth = 0;
   TFormStyle FFormStyle = fsNormal;
   HWND FClientHandle = nullptr;
   TWindowState FWindowState = wsNormal;

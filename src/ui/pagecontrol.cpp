@@ -55,6 +55,7 @@ void TTabSheet::CMTextChanged(TMessage& message) {
 void TTabSheet::Published(TPublished<TTabSheet>& p) {
   p.Property(u"Caption", &TTabSheet::Caption, &TTabSheet::SetCaption);
   p.Property(u"ImageIndex", &TTabSheet::ImageIndex, &TTabSheet::SetImageIndex).Default(-1);
+  p.Property(u"BorderWidth", &TTabSheet::BorderWidth, &TTabSheet::SetBorderWidth).Default(0);
 }
 
 // ---- TPageControl

@@ -32,6 +32,9 @@ class TTabSheet : public TWinControl {
   // The picture of the page control's Images its tab shows; -1 none.
   int ImageIndex() const { return FImageIndex; }
   void SetImageIndex(int value);
+  // A band of the sheet's colour around its client area; the children sit inside it.
+  using TWinControl::BorderWidth;
+  using TWinControl::SetBorderWidth;
 
   void SetParent(TWinControl* parent) override;
 

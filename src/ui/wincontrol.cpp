@@ -570,7 +570,11 @@ void TWinControl::AlignControls(TControl* control, TRect& rect) {
 }
 
 TRect TWinControl::ClientRect() const {
-  if (FHandle == nullptr) return TControl::ClientRect();
+  if (FHandle == nullptr) {
+    const TRect all = TControl::ClientRect();
+    return Rect(0, 0, std::max(0, all.Right - 2 * FBorderWidth),
+                std::max(0, all.Bottom - 2 * FBorderWidth));
+  }
   RECT r;
   ::GetClientRect(FHandle, &r);
   return Rect(r.left, r.top, r.right, r.bottom);
@@ -716,6 +720,7 @@ void TWinControl::PaintTo(HDC dc, int x, int y) {
     } else if ((style & WS_BORDER) && (style & WS_CHILD)) {
       ::FrameRect(dc, &frame, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
     }
+    PaintBorderBand(dc, RECT{dx, dy, dx + client.right, dy + client.bottom});
     MoveWindowOrg(dc, dx, dy);
     ::IntersectClipRect(dc, 0, 0, client.right, client.bottom);
     Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(dc));

@@ -45,6 +45,7 @@ class TWinControl : public TControl {
                    VELMORA_ON(WM_KEYDOWN, WMKeyDown), VELMORA_ON(WM_SYSKEYDOWN, WMKeyDown),
                    VELMORA_ON(WM_KEYUP, WMKeyUp), VELMORA_ON(WM_SYSKEYUP, WMKeyUp),
                    VELMORA_ON(WM_CHAR, WMChar), VELMORA_ON(WM_NCDESTROY, WMNCDestroy),
+                   VELMORA_ON(WM_NCCALCSIZE, WMNCCalcSize), VELMORA_ON(WM_NCPAINT, WMNCPaint),
                    VELMORA_ON(WM_PRINTCLIENT, WMPrintClient),
                    VELMORA_ON(CN_KEYDOWN, CNKeyDown), VELMORA_ON(CN_SYSKEYDOWN, CNKeyDown),
                    VELMORA_ON(CN_KEYUP, CNKeyUp), VELMORA_ON(CN_CHAR, CNChar),
@@ -167,6 +168,11 @@ class TWinControl : public TControl {
   virtual void AlignControls(TControl* control, TRect& rect);
   // Narrows the area children align in (borders, captions); the whole client area by default.
   virtual void AdjustClientRect(TRect&) {}
+  // A band of the control's colour inside its frame, this wide on each side: the client area,
+  // where the children's coordinates start, lies within it. Published by the controls that
+  // have one.
+  int BorderWidth() const { return FBorderWidth; }
+  void SetBorderWidth(int value);
   virtual void SetZOrder(bool topMost);
   void UpdateControlState();
   void UpdateShowing();
@@ -221,6 +227,10 @@ class TWinControl : public TControl {
   void WMKeyUp(TMessage& message);
   void WMChar(TMessage& message);
   void WMNCDestroy(TMessage& message);
+  void WMNCCalcSize(TMessage& message);
+  void WMNCPaint(TMessage& message);
+  // Fills the border band around `client` (window coordinates of dc).
+  void PaintBorderBand(HDC dc, const RECT& client);
   void WMPrintClient(TMessage& message);
   void CNKeyDown(TMessage& message);
   void CNKeyUp(TMessage& message);
@@ -245,6 +255,7 @@ class TWinControl : public TControl {
   std::vector<TWinControl*> FTabList;
   TObjectInstance FObjectInstance;
   int FAlignLevel = 0;
+  int FBorderWidth = 0;
   bool FShowing = false;
   bool FRecreating = false;
 

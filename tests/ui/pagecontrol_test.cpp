@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "ui/extctrls.h"
 #include "ui/forms.h"
 #include "ui/harness.h"
 #include "ui/pagecontrol.h"
@@ -134,4 +135,68 @@ TEST(PageControlTest, OwnerDrawnTabsAreDrawnByTheApplicationAndCarryTheirImages)
   item.mask = TCIF_IMAGE;
   ::SendMessageW(pages->Handle(), TCM_GETITEMW, 2, reinterpret_cast<LPARAM>(&item));
   EXPECT_EQ(item.iImage, 2);
+}
+
+TEST(PageControlTest, ASheetsBorderWidthIsABandOfItsColourItsChildrenSitInside) {
+  TUiHarness harness;
+  std::unique_ptr<TPagesForm> form(harness.Build<TPagesForm>(uR"(object PagesForm: TPagesForm
+  ClientHeight = 200
+  ClientWidth = 220
+  object PageControl1: TPageControl
+    Left = 0
+    Top = 0
+    Width = 220
+    Height = 200
+    ActivePage = Framed
+    object Framed: TTabSheet
+      Caption = 'Framed'
+      BorderWidth = 6
+      object Inner: TPanel
+        Left = 0
+        Top = 0
+        Width = 30
+        Height = 20
+        BevelOuter = bvNone
+      end
+    end
+  end
+end
+)"));
+  auto* pages = dynamic_cast<TPageControl*>(form->FindComponent(u"PageControl1"));
+  auto* sheet = dynamic_cast<TTabSheet*>(form->FindComponent(u"Framed"));
+  auto* inner = dynamic_cast<TPanel*>(form->FindComponent(u"Inner"));
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(sheet->BorderWidth(), 6);
+  sheet->SetColor(0x2040C0);
+  inner->SetColor(0x00FF00);
+  form->Show();
+  harness.ProcessMessages();
+  RECT client{};
+  ::GetClientRect(sheet->Handle(), &client);
+  EXPECT_EQ(client.right, sheet->Width() - 12);
+  EXPECT_EQ(client.bottom, sheet->Height() - 12);
+
+  // On screen: the band in the sheet's colour, the child at (0, 0) just inside it.
+  ::RedrawWindow(sheet->Handle(), nullptr, nullptr,
+                 RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  harness.ProcessMessages();
+  HDC dc = ::GetWindowDC(sheet->Handle());
+  EXPECT_EQ(::GetPixel(dc, 2, 40), 0x2040C0u);
+  EXPECT_EQ(::GetPixel(dc, 40, 5), 0x2040C0u);
+  EXPECT_EQ(::GetPixel(dc, 6, 6), 0x00FF00u);
+  EXPECT_EQ(::GetPixel(dc, 35, 25), 0x00FF00u);
+  EXPECT_EQ(::GetPixel(dc, 36, 26), 0x2040C0u);
+  ::ReleaseDC(sheet->Handle(), dc);
+
+  // A painted copy shows the same: the band painted, the child inside it.
+  auto shot = harness.Snapshot(pages);
+  const int x = sheet->Left(), y = sheet->Top();
+  EXPECT_EQ(static_cast<TColor>(shot->Canvas()->Pixels(x + 2, y + 40)), 0x2040C0);
+  EXPECT_EQ(static_cast<TColor>(shot->Canvas()->Pixels(x + 6, y + 6)), 0x00FF00);
+  EXPECT_EQ(static_cast<TColor>(shot->Canvas()->Pixels(x + 5, y + 5)), 0x2040C0);
+
+  sheet->SetBorderWidth(0);
+  ::GetClientRect(sheet->Handle(), &client);
+  EXPECT_EQ(client.right, sheet->Width());
 }

@@ -1,20 +1,22 @@
-// A form's inner border: BorderWidth pixels of the form's colour between its frame and its
-// client area, taken from the client area as the window measures it.
+// A window control's inner border: BorderWidth pixels of the control's colour between its frame
+// and its client area, taken from the client area as the window measures it.
 #include <algorithm>
 
-#include "ui/forms.h"
+#include "ui/wincontrol.h"
 
-void TCustomForm::SetBorderWidth(int value) {
+void TWinControl::SetBorderWidth(int value) {
   value = std::max(value, 0);
   if (FBorderWidth == value) return;
   FBorderWidth = value;
   if (HandleAllocated())
     ::SetWindowPos(FHandle, nullptr, 0, 0, 0, 0,
                    SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  else
+    Realign();
 }
 
-void TCustomForm::WMNCCalcSize(TMessage& message) {
-  Inherited(message);
+void TWinControl::WMNCCalcSize(TMessage& message) {
+  DefaultHandler(message);
   if (FBorderWidth == 0) return;
   auto* r = message.WParam != 0 ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(message.LParam)->rgrc[0]
                                 : reinterpret_cast<RECT*>(message.LParam);
@@ -25,10 +27,20 @@ void TCustomForm::WMNCCalcSize(TMessage& message) {
   r->bottom = std::max(r->bottom - FBorderWidth, r->top);
 }
 
-void TCustomForm::WMNCPaint(TMessage& message) {
-  Inherited(message);
+void TWinControl::PaintBorderBand(HDC dc, const RECT& client) {
+  if (FBorderWidth == 0) return;
+  RECT band = client;
+  ::InflateRect(&band, FBorderWidth, FBorderWidth);
+  const int saved = ::SaveDC(dc);
+  ::ExcludeClipRect(dc, client.left, client.top, client.right, client.bottom);
+  ::FillRect(dc, &band, FBrush->Handle());
+  ::RestoreDC(dc, saved);
+}
+
+void TWinControl::WMNCPaint(TMessage& message) {
+  DefaultHandler(message);
   if (FBorderWidth == 0 || !HandleAllocated()) return;
-  // The system draws the frame only; the band inside it is the form's.
+  // The system draws the frame only; the band inside it is the control's.
   RECT window{};
   ::GetWindowRect(FHandle, &window);
   POINT origin{0, 0};
@@ -36,10 +48,7 @@ void TCustomForm::WMNCPaint(TMessage& message) {
   RECT client{};
   ::GetClientRect(FHandle, &client);
   ::OffsetRect(&client, origin.x - window.left, origin.y - window.top);
-  RECT band = client;
-  ::InflateRect(&band, FBorderWidth, FBorderWidth);
   HDC dc = ::GetWindowDC(FHandle);
-  ::ExcludeClipRect(dc, client.left, client.top, client.right, client.bottom);
-  ::FillRect(dc, &band, Brush()->Handle());
+  PaintBorderBand(dc, client);
   ::ReleaseDC(FHandle, dc);
 }
