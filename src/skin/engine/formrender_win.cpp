@@ -17,6 +17,7 @@
 #include "ui/forms.h"
 #include "ui/gdi_handles.h"
 #include "ui/messages.h"
+#include "ui/pagecontrol.h"
 
 namespace {
 
@@ -27,6 +28,12 @@ void MoveWindowOrg(HDC dc, std::int32_t dx, std::int32_t dy) {
 
 bool Designing(const TControl* control) {
   return control->ComponentState().Contains(csDesigning);
+}
+
+// A tab sheet's border band; none for any other control.
+int SheetBorderWidth(TWinControl* control) {
+  const auto sheet = dynamic_cast<TTabSheet*>(control);
+  return sheet != nullptr ? sheet->BorderWidth() : 0;
 }
 
 // Where the control's client area lies in its picture: past the extended border's offsets for a
@@ -53,8 +60,14 @@ void RenderWindow(TBitmap& bmp, TWinControl* control, TacProviderBase* provider)
   const HWND wnd = control->Handle();
   LRESULT answer = SendSkinCommand(wnd, SKINCMD_SETPRINTDC, reinterpret_cast<LPARAM>(dc));
   if (answer == 1 || IsWindowSkinned(wnd)) {
+    // A skinned page prints its client area at the origin and leaves its border band to the
+    // page control below it, so the origin moves past the band. PaintTo and the children
+    // below find the client area through the window itself and need no such move.
+    const int band = SheetBorderWidth(control);
+    MoveWindowOrg(dc, band, band);
     answer = DeliverWindowMessage(wnd, WM_PRINT, reinterpret_cast<WPARAM>(dc), 0);
     SendSkinCommand(wnd, SKINCMD_SETPRINTDC, 0);
+    MoveWindowOrg(dc, -band, -band);
   } else {
     control->PaintTo(dc, 0, 0);
   }

@@ -7,9 +7,13 @@
 #include <commctrl.h>
 
 #include "painted_fixture.h"
+#include "skin/engine/formrender.h"
 #include "skin/engine/skincommands.h"
 #include "skin/engine/skindispatch.h"
 #include "skin/graphics/alphaimagelist_win.h"
+#include "skin/graphics/bitmaps_win.h"
+#include "ui/application.h"
+#include "ui/extctrls.h"
 #include "ui/pagecontrol.h"
 #include "ui/stdctrls.h"
 
@@ -187,6 +191,41 @@ TEST_F(TabControls, APageWhoseControlHasNothingToShowStaysAsItIs) {
                                         reinterpret_cast<WPARAM>(target.Canvas()->Handle()), 0);
   EXPECT_EQ(result, 0);
   EXPECT_EQ(At(target, 20, 20), clFuchsia);
+}
+
+// A skinned page prints only its client area, and the form's snapshot puts it inside the page's
+// border band: its picture of the control's page area, its graphic children and its windowed
+// children all where the screen shows them.
+TEST_F(TabControls, ASnapshotOfAPageWithABorderBandIsWhatTheScreenShowsInside) {
+  TTabSheet* sheet = nullptr;
+  TPageControl* control = OnePage(sheet);
+  control->SetActivePage(sheet);
+  sheet->SetBorderWidth(6);
+  auto* panel = AddControl<TPanel>(sheet, 10, 10, 30, 20);
+  panel->SetBevelOuter(bvNone);
+  panel->SetColor(clRed);
+  auto* image = AddControl<TImage>(sheet, 50, 10, 20, 20);
+  TBitmap* picture = image->Picture()->Bitmap();
+  picture->SetSize(20, 20);
+  picture->Canvas()->Brush()->SetColor(clBlue);
+  picture->Canvas()->FillRect(Rect(0, 0, 20, 20));
+  panel->HandleNeeded();
+  Attach<TacPageControlWnd>(control->Handle(), u"", control);
+  ::RedrawWindow(form->Handle(), nullptr, nullptr,
+                 RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  Application->ProcessMessages();
+  auto snapshot = NewDibBitmap32(sheet->Width(), sheet->Height());
+  RenderControlToBitmap(*snapshot, sheet, 0, 0, nullptr, false);
+  EXPECT_EQ(At(*snapshot, 16, 16), clRed);
+  EXPECT_EQ(At(*snapshot, 56, 16), clBlue);
+  EXPECT_EQ(At(*snapshot, 55, 15), PageColor);
+  HDC screen = ::GetWindowDC(sheet->Handle());
+  int differing = 0;
+  for (int y = 6; y < sheet->Height() - 6; ++y)
+    for (int x = 6; x < sheet->Width() - 6; ++x)
+      differing += static_cast<TColor>(::GetPixel(screen, x, y)) != At(*snapshot, x, y);
+  ::ReleaseDC(sheet->Handle(), screen);
+  EXPECT_EQ(differing, 0);
 }
 
 // Whether the two pictures differ anywhere in r.

@@ -8,10 +8,12 @@
 
 #include "skin/engine/skinconstants.h"
 #include "skin/graphics/bitmaps_win.h"
+#include "ui/application.h"
 #include "ui/bitmap.h"
 #include "ui/canvas.h"
 #include "ui/extctrls.h"
 #include "ui/forms.h"
+#include "ui/pagecontrol.h"
 
 namespace {
 
@@ -92,6 +94,36 @@ TEST_F(FormRender, OutputWindowIsNeverSkinnedAndNeverErases) {
   EXPECT_EQ(output.Perform(WM_ERASEBKGND, 0, 0), 1);
   const HWND wnd = output.Handle();
   EXPECT_EQ(::GetWindowLongPtrW(wnd, GWL_STYLE) & (WS_POPUP | WS_CHILD), WS_POPUP);
+}
+
+// A plain sheet with a border band: the sheet paints its band and client area itself and its
+// child lies inside the band, exactly where the screen shows it.
+TEST_F(FormRender, ASheetWithABorderBandLooksAsOnScreen) {
+  auto pages = new TPageControl(form.get());
+  pages->SetParent(host);
+  pages->SetBounds(0, 0, 260, 150);
+  auto sheet = new TTabSheet(form.get());
+  sheet->SetPageControl(pages);
+  sheet->SetCaption(u"Register");
+  sheet->SetBorderWidth(6);
+  sheet->SetColor(static_cast<TColor>(RGB(255, 255, 0)));
+  Panel(sheet, 10, 10, 30, 20, RGB(255, 0, 0));
+  pages->SetActivePage(sheet);
+  form->Show();
+  ::RedrawWindow(form->Handle(), nullptr, nullptr,
+                 RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  Application->ProcessMessages();
+  auto bmp = NewDibBitmap32(sheet->Width(), sheet->Height());
+  RenderControlToBitmap(*bmp, sheet, 0, 0, nullptr, false);
+  EXPECT_EQ(At(*bmp, 16, 16), RGB(255, 0, 0));
+  EXPECT_EQ(At(*bmp, 15, 15), RGB(255, 255, 0));
+  EXPECT_EQ(At(*bmp, 3, 3), RGB(255, 255, 0));
+  HDC screen = ::GetWindowDC(sheet->Handle());
+  int differing = 0;
+  for (int y = 0; y < sheet->Height(); ++y)
+    for (int x = 0; x < sheet->Width(); ++x) differing += ::GetPixel(screen, x, y) != At(*bmp, x, y);
+  ::ReleaseDC(sheet->Handle(), screen);
+  EXPECT_EQ(differing, 0);
 }
 
 }  // namespace
