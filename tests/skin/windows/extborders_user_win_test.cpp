@@ -231,6 +231,18 @@ TEST_F(ExtendedBordersAsUsed, AMaximizedFormDraggedByItsCaptionComesBackToItsSiz
   EXPECT_TRUE(CaptionShownAsPainted()) << "dragged";
 }
 
+TEST_F(ExtendedBordersAsUsed, AnotherTitleSectionSetAtRunTimeShowsOnTheBorderWindowAtOnce) {
+  ASSERT_TRUE(CaptionShownAsPainted());
+  const RECT f = WindowRectOf(form->Handle());
+  const RECT band{f.left + 4, f.top + 2, f.left + 4 + (f.right - f.left) / 3, f.top + 14};
+  const String before = ScreenPart(band, u"extborders_title_before.png");
+  provider->SetSectionName(0, u"MAINMENU");
+  EXPECT_TRUE(CaptionShownAsPainted()) << "repainted without waiting for a move";
+  EXPECT_NE(CountDifferentPixels(ScreenPart(band, u"extborders_title_after.png"), before), 0)
+      << "the caption looks as the new section";
+  EXPECT_TRUE(BorderHugsForm());
+}
+
 TEST_F(ExtendedBordersAsUsed, DrawingTheFrameSwitchedOffAndOnTakesTheBorderWindowAwayAndBack) {
   ASSERT_TRUE(BorderHugsForm());
   const RECT framed = WindowRectOf(BorderWindow());
