@@ -78,8 +78,61 @@ TfrxPreviewPages* PreparedPagesOf(TfrxCustomEngine& engine) {
   return dynamic_cast<TfrxPreviewPages*>(engine.PreviewPages);
 }
 
+TfrxWideStrings& Lines(TObject* o) { return As<TfrxWideStrings>(o); }
+
 const std::vector<TClassMembers<TCallMember>>& Methods() {
   static const std::vector<TClassMembers<TCallMember>> table = {
+      {TfrxWideStrings::StaticClass(),
+       {{u"ADD", [](TObject* o, TfsMethodHelper* c) -> Variant { return Lines(o).Add(TextArg(c, 0)); }},
+        {u"ADDOBJECT",
+         [](TObject* o, TfsMethodHelper* c) -> Variant {
+           return Lines(o).AddObject(TextArg(c, 0), VarToObject(c->GetParam(1)));
+         }},
+        {u"CLEAR", [](TObject* o, TfsMethodHelper*) -> Variant { Lines(o).Clear(); return 0; }},
+        {u"DELETE",
+         [](TObject* o, TfsMethodHelper* c) -> Variant { Lines(o).Delete(IntArg(c, 0)); return 0; }},
+        {u"INDEXOF",
+         [](TObject* o, TfsMethodHelper* c) -> Variant { return Lines(o).IndexOf(TextArg(c, 0)); }},
+        {u"INSERT",
+         [](TObject* o, TfsMethodHelper* c) -> Variant {
+           Lines(o).Insert(IntArg(c, 0), TextArg(c, 1));
+           return 0;
+         }},
+        {u"LOADFROMFILE",
+         [](TObject* o, TfsMethodHelper* c) -> Variant {
+           Lines(o).LoadFromFile(TextArg(c, 0));
+           return 0;
+         }},
+        {u"LOADFROMSTREAM",
+         [](TObject* o, TfsMethodHelper* c) -> Variant {
+           Lines(o).LoadFromStream(ArgAs<TStream>(c, 0));
+           return 0;
+         }},
+        {u"SAVETOFILE",
+         [](TObject* o, TfsMethodHelper* c) -> Variant {
+           Lines(o).SaveToFile(TextArg(c, 0));
+           return 0;
+         }},
+        {u"SAVETOSTREAM",
+         [](TObject* o, TfsMethodHelper* c) -> Variant {
+           Lines(o).SaveToStream(ArgAs<TStream>(c, 0));
+           return 0;
+         }},
+        {u"OBJECTS.GET",
+         [](TObject* o, TfsMethodHelper* c) -> Variant {
+           return VarFromObject(Lines(o).Objects(IntArg(c, 0)));
+         }},
+        {u"OBJECTS.SET",
+         [](TObject* o, TfsMethodHelper* c) -> Variant {
+           Lines(o).SetObjects(IntArg(c, 0), VarToObject(c->GetParam(1)));
+           return 0;
+         }},
+        {u"STRINGS.GET",
+         [](TObject* o, TfsMethodHelper* c) -> Variant { return Lines(o).Strings(IntArg(c, 0)); }},
+        {u"STRINGS.SET", [](TObject* o, TfsMethodHelper* c) -> Variant {
+           Lines(o).SetStrings(IntArg(c, 0), TextArg(c, 1));
+           return 0;
+         }}}},
       {TfrxDataSet::StaticClass(),
        {{u"OPEN", [](TObject* o, TfsMethodHelper*) -> Variant { As<TfrxDataSet>(o).Open(); return 0; }},
         {u"CLOSE", [](TObject* o, TfsMethodHelper*) -> Variant { As<TfrxDataSet>(o).Close(); return 0; }},
@@ -264,6 +317,9 @@ const std::vector<TClassMembers<TCallMember>>& Methods() {
 
 const std::vector<TClassMembers<TGetMember>>& Getters() {
   static const std::vector<TClassMembers<TGetMember>> table = {
+      {TfrxWideStrings::StaticClass(),
+       {{u"COUNT", [](TObject* o) -> Variant { return Lines(o).Count(); }},
+        {u"TEXT", [](TObject* o) -> Variant { return Lines(o).Text(); }}}},
       {TfrxDataSet::StaticClass(),
        {{u"RECNO", [](TObject* o) -> Variant { return As<TfrxDataSet>(o).RecNo(); }}}},
       {TfrxComponent::StaticClass(),
@@ -295,6 +351,8 @@ const std::vector<TClassMembers<TGetMember>>& Getters() {
 
 const std::vector<TClassMembers<TSetMember>>& Setters() {
   static const std::vector<TClassMembers<TSetMember>> table = {
+      {TfrxWideStrings::StaticClass(),
+       {{u"TEXT", [](TObject* o, const Variant& v) { Lines(o).SetText(VarToStr(v)); }}}},
       {TfrxComponent::StaticClass(),
        {{u"PARENT",
          [](TObject* o, const Variant& v) {
@@ -313,7 +371,8 @@ const std::vector<TClassMembers<TSetMember>>& Setters() {
        {{u"DESTROYFORMS",
          [](TObject* o, const Variant& v) { As<TfrxEngineOptions>(o).DestroyForms = v.AsBoolean(); }}}},
       {TfrxReport::StaticClass(),
-       {{u"TERMINATED", [](TObject* o, const Variant& v) { As<TfrxReport>(o).Terminated = v.AsBoolean(); }}}},
+       {{u"TERMINATED",
+         [](TObject* o, const Variant& v) { As<TfrxReport>(o).SetTerminated(v.AsBoolean()); }}}},
   };
   return table;
 }
@@ -399,8 +458,8 @@ TFunctions::TFunctions(TfsScript* script) : TfsRTTIModule(script) {
       {TfrxView::StaticClass(), u"TfrxReportComponent"},
       {TfrxShapeView::StaticClass(), u"TfrxView"},
       {TfrxStretcheable::StaticClass(), u"TfrxView"},
-      {TfrxHighlight::StaticClass(), u"TCollectionItem"},
-      {TfrxFormat::StaticClass(), u"TCollectionItem"},
+      {TfrxHighlight::StaticClass(), u"TPersistent"},
+      {TfrxFormat::StaticClass(), u"TPersistent"},
       {TfrxCustomMemoView::StaticClass(), u"TfrxStretcheable"},
       {TfrxMemoView::StaticClass(), u"TfrxCustomMemoView"},
       {TfrxSysMemoView::StaticClass(), u"TfrxCustomMemoView"},
@@ -450,8 +509,27 @@ TFunctions::TFunctions(TfsScript* script) : TfsRTTIModule(script) {
       {TfrxCustomOutline::StaticClass(), u"TPersistent"},
       {TfrxOutline::StaticClass(), u"TfrxCustomOutline"},
   };
-  // The memo's lines: a string list of its own kind, with the members of every string list.
-  script->AddClass(TfrxWideStrings::StaticClass(), u"TStrings");
+  // The memo's lines, under the name scripts have always used for them.
+  if (script->FindClass(u"TPersistent") != nullptr) {
+    if (TfsClassVariable* c =
+            script->AddClass(TfrxWideStrings::StaticClass(), u"TPersistent", u"TWideStrings")) {
+      c->AddConstructor(u"constructor Create", call);
+      for (const char16_t* syntax :
+           {u"function Add(const S: string): Integer",
+            u"function AddObject(const S: string; AObject: TObject): Integer", u"procedure Clear",
+            u"procedure Delete(Index: Integer)", u"function IndexOf(const S: string): Integer",
+            u"procedure Insert(Index: Integer; const S: string)",
+            u"procedure LoadFromFile(const FileName: string)",
+            u"procedure LoadFromStream(Stream: TStream)",
+            u"procedure SaveToFile(const FileName: string)",
+            u"procedure SaveToStream(Stream: TStream)"})
+        c->AddMethod(syntax, call);
+      c->AddProperty(u"Count", u"Integer", get);
+      c->AddIndexProperty(u"Objects", u"Integer", u"TObject", call);
+      c->AddDefaultProperty(u"Strings", u"Integer", u"string", call);
+      c->AddProperty(u"Text", u"string", get, set);
+    }
+  }
   for (const TDeclaredClass& declared : classes) {
     TfsClassVariable* c = script->AddClass(declared.Class, declared.Ancestor);
     if (c == nullptr) continue;  // declared already
@@ -490,7 +568,7 @@ TFunctions::TFunctions(TfsScript* script) : TfsRTTIModule(script) {
       c->AddMethod(u"function CalcWidth: Extended", call);
       c->AddProperty(u"Text", u"String", get, set);
       c->AddProperty(u"AnsiText", u"String", get, set);
-      c->AddProperty(u"Lines", u"TfrxWideStrings", get, set);
+      c->AddProperty(u"Lines", u"TWideStrings", get, set);
       c->AddProperty(u"Value", u"Variant", get);
     } else if (k == TfrxBand::StaticClass()) {
       c->AddProperty(u"Overflow", u"Boolean", get);
@@ -558,6 +636,8 @@ TFunctions::~TFunctions() = default;
 Variant TFunctions::CallMethod(TObject* instance, TClass classType, const String& methodName,
                                TfsMethodHelper* caller) {
   if (caller->Typ() == fvtConstructor) {
+    // A list of its own, whatever class the script named.
+    if (classType == TfrxWideStrings::StaticClass()) return VarFromObject(new TfrxWideStrings());
     if (classType == TfrxStyles::StaticClass())
       return VarFromObject(new TfrxStyles(OptionalArgAs<TfrxReport>(caller, 0)));
     if (classType == TfrxVariables::StaticClass()) return VarFromObject(new TfrxVariables());

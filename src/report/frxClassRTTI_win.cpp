@@ -4,6 +4,7 @@
 #include "report/frxClass.h"
 #include "report/frxDialogControl_win.h"
 #include "report/frxDialogPage_win.h"
+#include "report/frxOutputServices.h"
 #include "report/frxPictureView.h"
 #include "script/fs_bindings.h"
 #include "ui/jpeg.h"
@@ -30,6 +31,8 @@ void AddWindowClasses(TfsScript* script, const TfsCallMethodNewEvent& call,
     c->AddMethod(u"procedure LoadFromFile(filename: String)", call);
   if (TfsClassVariable* c = script->FindClass(u"TfrxReport"))
     c->AddMethod(u"procedure ShowReport", call);
+  // The report output's control: only its stored properties, once the output has started.
+  if (TClass preview = OutputServices().PreviewClass) script->AddClass(preview, u"TControl");
 }
 
 bool CallWindowMember(TObject* instance, TClass classType, const String& name,

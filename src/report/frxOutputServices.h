@@ -76,6 +76,8 @@ struct TfrxOutputServices {
   std::function<bool(TfrxReport* report, TfrxDuplexMode& duplexMode)> ExecutePrintDialog;
   std::function<TfrxDuplicatesAnswer()> AskDuplicates;
   std::function<TfrxPrinterList&()> Printers;
+  // The preview control's class, which report scripts know as "TfrxPreview".
+  TClass PreviewClass = nullptr;
 };
 
 // The one table of the process.

@@ -5,6 +5,7 @@
 #include "report_output/frxOutputStartup.h"
 #include "report_output/frxPassw_win.h"
 #include "report_output/frxPreviewForm_win.h"
+#include "report_output/frxPreview_win.h"
 #include "report_output/frxPrintDialog_win.h"
 #include "report_output/frxProgress_win.h"
 
@@ -16,6 +17,7 @@ void StartOutputWindows() {
   services.AskDuplicates = AskReportDuplicates;
   services.ExecutePrintDialog = ExecutePrintDialog;
   services.CreateDialogForm = [](TComponent* page, bool) { return CreateReportDialogForm(page); };
+  services.PreviewClass = TfrxPreview::StaticClass();
 }
 
 void StopOutputWindows() {
@@ -26,4 +28,5 @@ void StopOutputWindows() {
   services.AskDuplicates = nullptr;
   services.ExecutePrintDialog = nullptr;
   services.CreateDialogForm = nullptr;
+  services.PreviewClass = nullptr;
 }

@@ -298,8 +298,9 @@ Variant TfsCustomEvent::HandlerParam(int index) const {
 
 // TfsClassVariable
 
-TfsClassVariable::TfsClassVariable(TClass aClass, const String& ancestor, TfsScript* program)
-    : TfsCustomVariable(aClass->ClassName(), fvtClass, aClass->ClassName()),
+TfsClassVariable::TfsClassVariable(TClass aClass, const String& ancestor, TfsScript* program,
+                                   const String& name)
+    : TfsCustomVariable(name, fvtClass, name),
       FAncestor(ancestor),
       FClassRef(aClass),
       FProgram(program) {

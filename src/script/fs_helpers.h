@@ -241,7 +241,9 @@ class TfsClassVariable : public TfsCustomVariable {
   VELMORA_CLASS(TfsClassVariable, TfsCustomVariable)
 
  public:
-  TfsClassVariable(TClass aClass, const String& ancestor, TfsScript* program);
+  // Known to scripts as `name`, which may differ from the class's own.
+  TfsClassVariable(TClass aClass, const String& ancestor, TfsScript* program,
+                   const String& name);
 
   void AddMethod(const String& syntax, const TfsCallMethodNewEvent& callEvent);
   void AddMethod(const String& syntax, const TfsCallMethodEvent& callEvent);

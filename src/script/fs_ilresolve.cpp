@@ -127,7 +127,7 @@ TfsDesignator* TfsILParser::DoDesignator(const TfsXMLItem* xi, TfsScript* prog,
       if (VarIsStr(value)) {
         typ = fvtString;
       } else if (kind == varObject && VarToObject(value) != nullptr) {
-        typeName = VarToObject(value)->ClassName();
+        typeName = FProgram->ClassNameOf(VarToObject(value));
         prev->SetTypeName(typeName);
         typ = fvtClass;
       } else {

@@ -171,12 +171,23 @@ TfsClassVariable* TfsScript::FindClass(StringView name) const {
   return dynamic_cast<TfsClassVariable*>(Find(name));
 }
 
+String TfsScript::ClassNameOf(const TObject* object) const {
+  const TClass own = object->ClassType();
+  if (FindClass(own->ClassName()) != nullptr) return own->ClassName();
+  for (const TfsScript* scope = this; scope != nullptr; scope = scope->FParent)
+    for (const auto& entry : scope->FItems)
+      if (auto c = dynamic_cast<TfsClassVariable*>(entry.Item); c != nullptr && c->ClassRef() == own)
+        return c->Name();
+  return own->ClassName();
+}
+
 // Registration
 
-TfsClassVariable* TfsScript::AddClass(TClass aClass, const String& ancestor) {
-  if (Find(aClass->ClassName()) != nullptr) return nullptr;
-  auto entry = new TfsClassVariable(aClass, ancestor, this);
-  Add(aClass->ClassName(), entry);
+TfsClassVariable* TfsScript::AddClass(TClass aClass, const String& ancestor, const String& name) {
+  const String declared = name.empty() ? String(aClass->ClassName()) : name;
+  if (Find(declared) != nullptr) return nullptr;
+  auto entry = new TfsClassVariable(aClass, ancestor, this, declared);
+  Add(declared, entry);
   if (TfsClassVariable* parent = FindClass(ancestor)) entry->SetDefProperty(parent->DefProperty());
   return entry;
 }

@@ -51,9 +51,13 @@ class TfsScript : public TComponent {
   TfsCustomVariable* FindLocal(StringView name) const;
   TfsCustomVariable* Find(StringView name) const;
   TfsClassVariable* FindClass(StringView name) const;
+  // The name scripts know the object's class by: the one it was declared under, else its own.
+  String ClassNameOf(const TObject* object) const;
 
   // ---- Registration
-  virtual TfsClassVariable* AddClass(TClass aClass, const String& ancestor);
+  // Under `name` when given, else under the class's own name.
+  virtual TfsClassVariable* AddClass(TClass aClass, const String& ancestor,
+                                     const String& name = {});
   virtual void AddConst(const String& name, const String& typ, const Variant& value);
   virtual void AddEnum(const String& typ, const String& names);
   virtual void AddEnumSet(const String& typ, const String& names);

@@ -109,6 +109,38 @@ TEST_F(ReportScripts, TheReportsFileCalcAndVariables) {
   EXPECT_EQ(Report.PagesCount(), 0) << "the report is left empty";
 }
 
+TEST_F(ReportScripts, AMemosLinesAreWideStringsThatScriptsMakeAndEdit) {
+  EXPECT_EQ(Run(u"var L: TWideStrings; V: Variant;\r\nbegin\r\n"
+                u"  L := TWideStrings.Create;\r\n"
+                u"  L.Add('one'); L.Add('two'); L.Insert(2, 'three');\r\n"
+                u"  L[0] := 'One';\r\n"
+                u"  L.Objects[1] := Memo1;\r\n"
+                u"  Set('Owner', L.Objects[1] = Memo1);\r\n"
+                u"  Set('Text', L.Text);\r\n"
+                u"  Memo1.Lines := L;\r\n"
+                u"  L.Free;\r\n"
+                u"  Memo1.Lines.Delete(1);\r\n"
+                u"  Set('Count', Memo1.Lines.Count);\r\n"
+                u"  Set('Where', Memo1.Lines.IndexOf('three'));\r\n"
+                // Bound late: the list in a variant is known by its declared name too.
+                u"  V := Memo1.Lines;\r\n"
+                u"  V.Add('late');\r\n"
+                u"end."),
+            u"");
+  EXPECT_EQ(Report.Variables().Get(u"Text"), Variant(u"One\r\ntwo\r\nthree\r\n"));
+  EXPECT_EQ(Report.Variables().Get(u"Owner"), Variant(true));
+  EXPECT_EQ(Report.Variables().Get(u"Count"), Variant(2));
+  EXPECT_EQ(Report.Variables().Get(u"Where"), Variant(1));
+  EXPECT_EQ(Memo->Text(), u"One\r\nthree\r\nlate\r\n");
+  EXPECT_NE(Run(u"var L: TfrxWideStrings;\r\nbegin\r\nend."), u"") << "no second name";
+}
+
+TEST_F(ReportScripts, ATerminatedReportStopsItsScript) {
+  EXPECT_EQ(Run(u"begin\r\n  Report.Terminated := True;\r\n  Set('After', 1);\r\nend."), u"");
+  EXPECT_TRUE(Report.Terminated);
+  EXPECT_LT(Report.Variables().IndexOf(u"After"), 0) << "the script ended at once";
+}
+
 TEST_F(ReportScripts, AManualBuildScriptShowsBandsAndStartsPages) {
   auto* page = static_cast<TfrxReportPage*>(Report.FindObject(u"Page1"));
   page->SetSizeAndDimensions(9, 210, 297);

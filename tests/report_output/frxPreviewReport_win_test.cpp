@@ -11,6 +11,7 @@
 #include "report/frxOutputServices.h"
 #include "report_output/frxPreviewForm_win.h"
 #include "report_output/frxPreview_win.h"
+#include "script/fs_script.h"
 #include "script/fs_startup.h"
 #include "ui/forms.h"
 #include "ui/menus.h"
@@ -71,6 +72,23 @@ struct TListFixture {
   TfrxReportPage* Page;
   TfrxPreview* Preview;
 };
+
+TEST(PreviewInScripts, AReportsScriptReachesItsEmbeddedPreview) {
+  StartScriptEngine();
+  StartReportOutput();
+  TfrxReport report(nullptr);
+  TfrxPreview preview(nullptr);
+  preview.SetWidth(321);
+  report.WritePreview(&preview);
+  report.ScriptText().SetText(
+      u"var P: TfrxPreview;\r\nbegin\r\n  P := TfrxPreview(Report.Preview);\r\n"
+      u"  Set('Width', P.Width);\r\n  Set('IsControl', P is TControl);\r\nend.");
+  ASSERT_TRUE(report.PrepareScript()) << StringToUtf8(report.Errors().Text());
+  report.Script()->Execute();
+  EXPECT_EQ(report.Variables().Get(u"Width"), Variant(321));
+  EXPECT_EQ(report.Variables().Get(u"IsControl"), Variant(true));
+  report.WritePreview(nullptr);
+}
 
 }  // namespace
 
