@@ -243,6 +243,22 @@ TEST_F(ExtendedBordersAsUsed, AnotherTitleSectionSetAtRunTimeShowsOnTheBorderWin
   EXPECT_TRUE(BorderHugsForm());
 }
 
+// With the minimize animation on, the border window may have been left out of place while the
+// application was away: its coming back puts it around the form again.
+TEST_F(ExtendedBordersAsUsed, TheApplicationComingBackPutsTheBorderWindowBackAroundTheForm) {
+  manager->AnimEffects()->Minimizing->FActive = true;
+  ASSERT_TRUE(BorderHugsForm());
+  const RECT b = WindowRectOf(BorderWindow());
+  ::SetWindowPos(BorderWindow(), nullptr, b.left + 40, b.top + 30, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ::SendMessageW(form->Handle(), WM_ACTIVATEAPP, 0, 0);
+  EXPECT_FALSE(BorderHugsForm()) << "the application going away leaves it";
+  ::SendMessageW(form->Handle(), WM_ACTIVATEAPP, 1, 0);
+  HandleUserInput(harness);
+  EXPECT_TRUE(BorderHugsForm());
+  EXPECT_TRUE(CaptionShownAsPainted());
+}
+
 TEST_F(ExtendedBordersAsUsed, DrawingTheFrameSwitchedOffAndOnTakesTheBorderWindowAwayAndBack) {
   ASSERT_TRUE(BorderHugsForm());
   const RECT framed = WindowRectOf(BorderWindow());
