@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "base/streams.h"
 #include "script/fs_startup.h"
 #include "test_util.h"
 
@@ -99,6 +100,16 @@ TEST_F(Script, RegistrationsSkipKnownNames) {
   EXPECT_EQ(script.AddClass(TStringList::StaticClass(), u"TStrings"), nullptr);
   EXPECT_NE(script.FindClass(u"tstringlist"), nullptr);
   EXPECT_EQ(script.FindClass(u"Answer"), nullptr);
+
+  // A class declared under another name is known by that name only, objects of it too.
+  TfsClassVariable* renamed = script.AddClass(TMemoryStream::StaticClass(), u"TStream", u"TBuffer");
+  ASSERT_NE(renamed, nullptr);
+  EXPECT_EQ(renamed->ClassRef(), TMemoryStream::StaticClass());
+  EXPECT_EQ(script.FindClass(u"TMemoryStream"), nullptr);
+  TMemoryStream buffer;
+  TStringList list;
+  EXPECT_EQ(script.ClassNameOf(&buffer), u"TBuffer");
+  EXPECT_EQ(script.ClassNameOf(&list), u"TStringList");
 
   script.SetVariable(u"Fresh", u"x");
   EXPECT_EQ(script.Find(u"Fresh")->Typ(), fvtVariant);
