@@ -82,35 +82,7 @@ void TStatusBar::SetSizeGrip(bool value) {
   RecreateWnd();
 }
 
-void TStatusBar::SetBorderWidth(int value) {
-  if (FBorderWidth == value) return;
-  FBorderWidth = value;
-  if (HandleAllocated())
-    ::SetWindowPos(FHandle, nullptr, 0, 0, 0, 0,
-                   SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void TStatusBar::WMNCCalcSize(TMessage& message) {
-  DefaultHandler(message);
-  auto* r = message.WParam != 0
-                ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(message.LParam)->rgrc[0]
-                : reinterpret_cast<RECT*>(message.LParam);
-  ::InflateRect(r, -FBorderWidth, -FBorderWidth);
-}
-
-void TStatusBar::WMNCPaint(TMessage& message) {
-  DefaultHandler(message);
-  if (FBorderWidth <= 0) return;
-  // The border is the bar's face, around the client area.
-  HDC dc = ::GetWindowDC(FHandle);
-  RECT wr{};
-  ::GetWindowRect(FHandle, &wr);
-  const RECT all{0, 0, wr.right - wr.left, wr.bottom - wr.top};
-  ::ExcludeClipRect(dc, FBorderWidth, FBorderWidth, all.right - FBorderWidth,
-                    all.bottom - FBorderWidth);
-  ::FillRect(dc, &all, ::GetSysColorBrush(COLOR_BTNFACE));
-  ::ReleaseDC(FHandle, dc);
-}
+HBRUSH TStatusBar::BorderBandBrush() { return ::GetSysColorBrush(COLOR_BTNFACE); }
 
 void TStatusBar::WriteParts() {
   if (!HandleAllocated()) return;

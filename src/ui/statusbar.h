@@ -39,8 +39,7 @@ VELMORA_EVENT(TDrawPanelEvent,
 
 class TStatusBar : public TWinControl {
   VELMORA_CLASS(TStatusBar, TWinControl)
-  VELMORA_MESSAGES(VELMORA_ON(CN_DRAWITEM, CNDrawItem),
-                   VELMORA_ON(WM_NCCALCSIZE, WMNCCalcSize), VELMORA_ON(WM_NCPAINT, WMNCPaint))
+  VELMORA_MESSAGES(VELMORA_ON(CN_DRAWITEM, CNDrawItem))
 
  public:
   explicit TStatusBar(TComponent* owner);
@@ -58,8 +57,9 @@ class TStatusBar : public TWinControl {
   // The grip at the right end with which the person sizes the form.
   bool SizeGrip() const { return FSizeGrip; }
   void SetSizeGrip(bool value);
-  int BorderWidth() const { return FBorderWidth; }
-  void SetBorderWidth(int value);
+  // BorderWidth pixels of the bar's face around its client area.
+  using TWinControl::BorderWidth;
+  using TWinControl::SetBorderWidth;
   // Draws on the bar while OnDrawPanel runs.
   TCanvas* Canvas() const { return FCanvas.get(); }
 
@@ -70,6 +70,8 @@ class TStatusBar : public TWinControl {
  protected:
   void CreateParams(TCreateParams& params) override;
   void CreateWindowExtras() override;
+  // The system draws the bar in the face colour whatever the control's colour.
+  HBRUSH BorderBandBrush() override;
 
  private:
   struct TPanelData {
@@ -82,16 +84,12 @@ class TStatusBar : public TWinControl {
   void WriteText(int index);
   void WriteSimple();
   void CNDrawItem(TMessage& message);
-  // BorderWidth pixels around the client area, outside the bar's own drawing.
-  void WMNCCalcSize(TMessage& message);
-  void WMNCPaint(TMessage& message);
 
   std::vector<TPanelData> FPanels;
   std::unique_ptr<TCanvas> FCanvas;
   bool FSimplePanel = false;
   String FSimpleText;
   bool FSizeGrip = true;
-  int FBorderWidth = 0;
 
   friend class TStatusPanel;
 };

@@ -173,6 +173,8 @@ class TWinControl : public TControl {
   // have one.
   int BorderWidth() const { return FBorderWidth; }
   void SetBorderWidth(int value);
+  // What the band is filled with: the control's colour.
+  virtual HBRUSH BorderBandBrush();
   virtual void SetZOrder(bool topMost);
   void UpdateControlState();
   void UpdateShowing();

@@ -27,13 +27,15 @@ void TWinControl::WMNCCalcSize(TMessage& message) {
   r->bottom = std::max(r->bottom - FBorderWidth, r->top);
 }
 
+HBRUSH TWinControl::BorderBandBrush() { return FBrush->Handle(); }
+
 void TWinControl::PaintBorderBand(HDC dc, const RECT& client) {
   if (FBorderWidth == 0) return;
   RECT band = client;
   ::InflateRect(&band, FBorderWidth, FBorderWidth);
   const int saved = ::SaveDC(dc);
   ::ExcludeClipRect(dc, client.left, client.top, client.right, client.bottom);
-  ::FillRect(dc, &band, FBrush->Handle());
+  ::FillRect(dc, &band, BorderBandBrush());
   ::RestoreDC(dc, saved);
 }
 

@@ -242,4 +242,35 @@ TEST(StatusBarPanels, AnOwnerDrawnPanelIsDrawnByTheApplicationAndTheSimplePanelH
   EXPECT_NE(shot->Canvas()->Pixels(150, bar->Height() / 2), clLime);
 }
 
+// The bar's border band is the system's face colour even on a form of another colour, and the
+// panels start inside it.
+TEST(StatusBarPanels, TheBorderBandIsTheBarsFaceAroundItsPanels) {
+  TUiHarness harness;
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 300, 120);
+  form.SetColor(0x2040C0);
+  auto* bar = new TStatusBar(&form);
+  bar->SetParent(&form);
+  bar->SetSizeGrip(false);
+  bar->SetHeight(30);
+  bar->AddPanel(100);
+  bar->Panels(0).SetStyle(psOwnerDraw);
+  TPanelDrawLog log;
+  bar->OnDrawPanel = TDrawPanelEvent(&log, &TPanelDrawLog::Draw);
+  bar->SetBorderWidth(4);
+  form.Show();
+  RECT client{};
+  ::GetClientRect(bar->Handle(), &client);
+  EXPECT_EQ(client.right, bar->Width() - 8);
+  EXPECT_EQ(client.bottom, bar->Height() - 8);
+  ::RedrawWindow(bar->Handle(), nullptr, nullptr,
+                 RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  harness.ProcessMessages();
+  HDC dc = ::GetWindowDC(bar->Handle());
+  EXPECT_EQ(::GetPixel(dc, 2, bar->Height() / 2), ::GetSysColor(COLOR_BTNFACE));
+  EXPECT_EQ(::GetPixel(dc, 50, 1), ::GetSysColor(COLOR_BTNFACE));
+  EXPECT_EQ(::GetPixel(dc, 50, bar->Height() / 2), static_cast<COLORREF>(ColorToRGB(clLime)));
+  ::ReleaseDC(bar->Handle(), dc);
+}
+
 }  // namespace
