@@ -194,9 +194,9 @@ class TfrxComponent : public TComponent {
   // The memo text the serializer stores as "Text", for objects that hold one; asked of every
   // object written, read or copied, so answered without a cross cast.
   virtual TfrxMemoTextHolder* MemoTextHolder() { return nullptr; }
-  // The dataset named `name` as this object's report resolves it: the report's enabled datasets,
-  // or the process-wide list when the report uses that (or when there is no report). `dataSet` is what
-  // the process-wide lookup gives when nothing matches.
+  // The dataset named `name` as this object's report resolves it: the report's enabled
+  // datasets, or the process-wide list when the report uses that (or when there is no report).
+  // `dataSet` is what the process-wide lookup gives when nothing matches.
   TfrxDataSet* FindDataSet(TfrxDataSet* dataSet, StringView name);
 
   virtual String GetDescription() const { return ClassName(); }
@@ -441,8 +441,8 @@ class TfrxReport : public TfrxComponent {
   TfrxReportOptions& ReportOptions() { return FReportOptions; }
   // The datasets the report may use.
   TfrxReportDataSets& DataSets() { return *FDataSets; }
-  // The datasets names are looked up among when the report does not use the process-wide list:
-  // the host fills it.
+  // The datasets that names are looked up among when the report does not use the process-wide
+  // list: the host fills it.
   TfrxReportDataSets& EnabledDataSets() { return *FEnabledDataSets; }
   String GetDescription() const override;
 
@@ -576,8 +576,8 @@ class TfrxReport : public TfrxComponent {
   String GetAlias(TfrxDataSet* dataSet);
   // The user names, with their datasets as objects, of the list's items that have a dataset.
   void GetDataSetList(TStrings& list, bool onlyDB = false);
-  // The same of the datasets names are looked up among: the process-wide list or the enabled
-  // datasets.
+  // The same of the datasets that names are looked up among: the process-wide list or the
+  // enabled datasets.
   void GetActiveDataSetList(TStrings& list);
   // Where the page-settings dialog keeps its settings: the registry key IniFile names when it
   // begins with "\Software\", else the file of that name.
