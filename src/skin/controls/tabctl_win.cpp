@@ -645,9 +645,7 @@ void TacPageWnd::AfterCreation() {
   TacMainWnd::AfterCreation();
 }
 
-bool TacPageWnd::AC_WMEraseBKGnd(HDC dc) {
-  if (SkinData->FUpdating) return false;
-  RefreshHandlerRects(*this);
+bool TacPageWnd::PaintParentArea(HDC dc, TPoint from) {
   TacBackgroundQuery query;
   QueryWindowBackground(query, ::GetParent(CtrlHandle), false);
   if (query.Bmp != nullptr) {
@@ -657,13 +655,21 @@ bool TacPageWnd::AC_WMEraseBKGnd(HDC dc) {
     // The parent has nothing to show yet: the page stays as it is.
     if (query.Bmp->Empty()) return false;
     ::BitBlt(dc, 0, 0, WndSize.X, WndSize.Y, query.Bmp->Canvas()->Handle(),
-             WndPos.X + query.OffsetX, WndPos.Y + query.OffsetY, SRCCOPY);
+             WndPos.X + from.X + query.OffsetX, WndPos.Y + from.Y + query.OffsetY, SRCCOPY);
   } else if (Page != nullptr) {
     HBRUSH brush = ::CreateSolidBrush(ColorToRGB(query.Color));
     const RECT r{0, 0, WndSize.X, WndSize.Y};
     ::FillRect(dc, &r, brush);
     ::DeleteObject(brush);
   }
+  return true;
+}
+
+bool TacPageWnd::AC_WMEraseBKGnd(HDC dc) {
+  if (SkinData->FUpdating) return false;
+  RefreshHandlerRects(*this);
+  const TRect client = GetClientRectInWindow(CtrlHandle);
+  if (!PaintParentArea(dc, {client.Left, client.Top})) return false;
   if (Page != nullptr) {
     PaintGraphicChildren(dc, Page, true, {0, 0});
     NotifyChildrenParentUpdated(Page);
@@ -693,8 +699,18 @@ void TacPageWnd::acWndProc(TMessage& message) {
       if (!visible) break;
       if (AC_WMEraseBKGnd(reinterpret_cast<HDC>(message.WParam))) message.Result = 1;
       return;
-    case WM_NCPAINT:
+    case WM_NCPAINT: {
+      // Only a page with a border band has a non-client area; the band shows the page area too.
+      const TRect client = GetClientRectInWindow(CtrlHandle);
+      if ((client.Left > 0 || client.Top > 0) && !SkinData->FUpdating) {
+        RefreshHandlerRects(*this);
+        HDC dc = ::GetWindowDC(CtrlHandle);
+        ::ExcludeClipRect(dc, client.Left, client.Top, client.Right, client.Bottom);
+        PaintParentArea(dc, {0, 0});
+        ::ReleaseDC(CtrlHandle, dc);
+      }
       return;
+    }
     case WM_PRINT:
       AC_WMEraseBKGnd(reinterpret_cast<HDC>(message.WParam));
       ::SendMessageW(CtrlHandle, WM_PAINT, message.WParam, message.LParam);
@@ -734,9 +750,11 @@ void TacPageWnd::acWndProc(TMessage& message) {
         case SKINCMD_GETBACKGROUND: {
           auto& query = *reinterpret_cast<TacBackgroundQuery*>(message.LParam);
           QueryWindowBackground(query, ::GetParent(CtrlHandle), query.PleaseDraw);
-          // The page's children see the tab control's page area through the page.
-          query.OffsetX += Page != nullptr ? Page->Left() : WndPos.X;
-          query.OffsetY += Page != nullptr ? Page->Top() : WndPos.Y;
+          // The page's children see the tab control's page area through the page, their places
+          // counted from inside its border band.
+          const TRect client = GetClientRectInWindow(CtrlHandle);
+          query.OffsetX += (Page != nullptr ? Page->Left() : WndPos.X) + client.Left;
+          query.OffsetY += (Page != nullptr ? Page->Top() : WndPos.Y) + client.Top;
           return;
         }
         default:

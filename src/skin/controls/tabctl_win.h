@@ -94,4 +94,7 @@ class TacPageWnd : public TacMainWnd {
   // The page area of the tab control shown through the page; False while the parent has no
   // picture to give yet (the page stays unpainted).
   bool AC_WMEraseBKGnd(HDC dc);
+  // The tab control's page area behind the page into dc, whose origin shows the page window's
+  // point `from`; False while the parent has no picture to give yet.
+  bool PaintParentArea(HDC dc, TPoint from);
 };

@@ -7,6 +7,7 @@
 #include <commctrl.h>
 
 #include "painted_fixture.h"
+#include "skin/engine/backgrounds.h"
 #include "skin/engine/formrender.h"
 #include "skin/engine/skincommands.h"
 #include "skin/engine/skindispatch.h"
@@ -42,6 +43,32 @@ class TNothingToShowPageControlWnd : public TacPageControlWnd {
     }
     if (message.Msg == WM_PAINT && message.WParam != 0) return;
     TacPageControlWnd::acWndProc(message);
+  }
+};
+
+// A page-control handler whose page area is a picture of its own coordinates: each pixel's red
+// and green are its x and y.
+class TCoordinatePageControlWnd : public TacPageControlWnd {
+ public:
+  void acWndProc(TMessage& message) override {
+    if (message.Msg == SM_SKINCMD && HIWORD(message.WParam) == SKINCMD_GETBACKGROUND) {
+      auto& query = *reinterpret_cast<TacBackgroundQuery*>(message.LParam);
+      query.Bmp = &Coordinates();
+      query.BgType = 2;
+      query.OffsetX = query.OffsetY = 0;
+      return;
+    }
+    TacPageControlWnd::acWndProc(message);
+  }
+  static TBitmap& Coordinates() {
+    static TBitmap bmp;
+    if (bmp.Empty()) {
+      bmp.SetPixelFormat(pf32bit);
+      bmp.SetSize(256, 256);
+      for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) ::SetPixelV(bmp.Canvas()->Handle(), x, y, RGB(x, y, 0));
+    }
+    return bmp;
   }
 };
 
@@ -191,6 +218,29 @@ TEST_F(TabControls, APageWhoseControlHasNothingToShowStaysAsItIs) {
                                         reinterpret_cast<WPARAM>(target.Canvas()->Handle()), 0);
   EXPECT_EQ(result, 0);
   EXPECT_EQ(At(target, 20, 20), clFuchsia);
+}
+
+// The band of a bordered page shows the page area behind it, as its client area does, and its
+// children ask for the page area by their places inside the band.
+TEST_F(TabControls, APageWithABorderBandShowsThePageAreaBehindItInBandAndClientAlike) {
+  TTabSheet* sheet = nullptr;
+  TPageControl* control = OnePage(sheet);
+  control->SetActivePage(sheet);
+  sheet->SetBorderWidth(6);
+  Attach<TCoordinatePageControlWnd>(control->Handle(), u"", control);
+  ::RedrawWindow(form->Handle(), nullptr, nullptr,
+                 RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  Application->ProcessMessages();
+  const int x = sheet->Left(), y = sheet->Top();
+  HDC screen = ::GetWindowDC(sheet->Handle());
+  EXPECT_EQ(::GetPixel(screen, 2, 40), RGB(x + 2, y + 40, 0)) << "the band";
+  EXPECT_EQ(::GetPixel(screen, 40, 2), RGB(x + 40, y + 2, 0)) << "the band";
+  EXPECT_EQ(::GetPixel(screen, 20, 30), RGB(x + 20, y + 30, 0)) << "the client area";
+  ::ReleaseDC(sheet->Handle(), screen);
+  TacBackgroundQuery query;
+  QueryWindowBackground(query, sheet->Handle(), false);
+  EXPECT_EQ(query.OffsetX, x + 6);
+  EXPECT_EQ(query.OffsetY, y + 6);
 }
 
 // A skinned page prints only its client area, and the form's snapshot puts it inside the page's
