@@ -271,6 +271,33 @@ TEST_F(MDIForm, NoMenuLineIsPaintedWhileAMaximizedChildIsBeingShown) {
   EXPECT_FALSE(provider->MenuChanged);
 }
 
+TEST_F(MDIForm, AnActivatedChildRepaintsTheParentsLineWhenMaximizedElseDropsItsSystemMenuStyle) {
+  constexpr TColor ItemColor = 0xD0D0F0, Stale = 0xFF00FF;
+  FlattenSkinSection(*manager, ssMenuItem, ItemColor);
+  TForm* child = NewChild(false);
+  HWND wnd = child->Handle();
+  ::SetWindowLongPtrW(wnd, GWL_STYLE, ::GetWindowLongPtrW(wnd, GWL_STYLE) | WS_SYSMENU);
+  ::SendMessageW(wnd, WM_CHILDACTIVATE, 0, 0);
+  EXPECT_EQ(::GetWindowLongPtrW(wnd, GWL_STYLE) & WS_SYSMENU, 0) << "the skin draws its own";
+
+  // Maximized, the child's buttons live in the parent's line: that line is painted again.
+  child->SetWindowState(wsMaximized);
+  harness.ProcessMessages();
+  ASSERT_TRUE(MDIChildIconVisible());
+  RepaintParent();
+  HWND parentWnd = parent->Handle();
+  RECT window{}, file{};
+  ::GetWindowRect(parentWnd, &window);
+  ASSERT_TRUE(::GetMenuItemRect(parentWnd, ::GetMenu(parentWnd), 1, &file));
+  const TPoint at{file.right - window.left - 2, file.bottom - window.top - 2};
+  TCanvas& cache = *provider->FCommonData->FCacheBmp->Canvas();
+  ASSERT_EQ(cache.Pixels(at.X, at.Y), ItemColor);
+  cache.SetPixels(at.X, at.Y, Stale);
+  ASSERT_FALSE(provider->FCommonData->BGChanged);
+  ::SendMessageW(wnd, WM_CHILDACTIVATE, 0, 0);
+  EXPECT_EQ(provider->FCommonData->FCacheBmp->Canvas()->Pixels(at.X, at.Y), ItemColor);
+}
+
 TEST_F(MDIForm, AMaximizedChildKeepsTheSkinsRegion) {
   TForm* child = NewChild(true);
   ASSERT_TRUE(::IsZoomed(child->Handle()));

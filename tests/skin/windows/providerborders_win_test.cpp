@@ -1,6 +1,7 @@
 // A skinned form wearing extended borders under the "Counter" skin: where its caption buttons
-// stand in the border's title, what the caption cover covers, and the whole window image its
-// own code is shown before an animation starts from it.
+// stand in the border's title, what the caption cover covers, the whole window image its own
+// code is shown before an animation starts from it, and the image a hide leaves in the border
+// window.
 #include "ui/win32.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include "skin/windows/skinprovider_win.h"
 #include "skin/windows/userinput_win.h"
 #include "ui/bitmap.h"
+#include "ui/gdi_handles.h"
 #include "ui/menus.h"
 
 namespace {
@@ -29,9 +31,32 @@ class TFormCommandsSeen : public TObject {
   void See(TMessage& m) {
     if (m.Msg == SM_SKINCMD && HIWORD(m.WParam) == SKINCMD_IMAGERENDERED)
       Images.push_back(reinterpret_cast<TBitmap*>(m.LParam));
+    if (m.Msg == CM_SHOWINGCHANGED && Provider != nullptr && !Provider->Form->Showing())
+      SeeHiding();
     Hook.CallPrevious(m);
   }
+  // What the provider left for the hide, as the form goes on to hide itself.
+  void SeeHiding() {
+    Hiding = true;
+    TacGlowForm* border = Provider->BorderForm != nullptr ? Provider->BorderForm->AForm : nullptr;
+    BorderShown = border != nullptr && ::IsWindowVisible(border->Handle());
+    if (BorderShown) {
+      TRegionHandle shown(::CreateRectRgn(0, 0, 0, 0));
+      TRegionHandle made(Provider->BorderForm->MakeRgn(0, 0));
+      BorderWholeRegion = ::GetWindowRgn(border->Handle(), shown.Get()) != ERROR &&
+                          ::EqualRgn(shown.Get(), made.Get());
+    }
+    Cache = Provider->FCommonData->FCacheBmp.get();
+    if (Cache != nullptr) CacheSize = {Cache->Width(), Cache->Height()};
+    Closing = (Provider->FFormState & FS_ANIMCLOSING) != 0;
+    CacheDirty = Provider->FCommonData->BGChanged;
+  }
   std::vector<TBitmap*> Images;
+  TsSkinProvider* Provider = nullptr;
+  bool Hiding = false, BorderShown = false, BorderWholeRegion = false, Closing = true,
+       CacheDirty = true;
+  TBitmap* Cache = nullptr;
+  TPoint CacheSize;
   TWindowProcHook Hook;
 };
 
@@ -68,6 +93,7 @@ class ProviderWithBorders : public ::testing::Test {
     seen = std::make_unique<TFormCommandsSeen>(form.get());
     provider = new TsSkinProvider(form.get());
     provider->AfterConstruction();
+    seen->Provider = provider;
     form->Show();
     HandleUserInput(harness);
     ASSERT_NE(provider->BorderForm, nullptr);
@@ -154,4 +180,34 @@ TEST_F(ProviderWithBorders, TheFormsOwnCodeIsShownTheWholeImageTheMinimizeAnimat
   EXPECT_NE(seen->Images.front(), nullptr);
   EXPECT_EQ(seen->Images.front(), provider->FCommonData->FCacheBmp.get())
       << "the provider's cache, client area included";
+}
+
+TEST_F(ProviderWithBorders, AFormHiddenWithAHideAnimationLeavesItsImageInTheBorderWindowElseNoBorderWindow) {
+  manager->Effects()->AllowAnimation = true;
+  manager->AnimEffects()->FormShow->FActive = false;
+  manager->AnimEffects()->FormHide->FActive = true;
+  manager->AnimEffects()->FormHide->FTime = 24;
+  ShowForm();
+  TBitmap* shown = provider->FCommonData->FCacheBmp.get();
+  ASSERT_NE(shown, nullptr);
+  const TPoint size{shown->Width(), shown->Height()};
+  form->Hide();
+  ASSERT_TRUE(seen->Hiding);
+  EXPECT_TRUE(seen->BorderShown);
+  EXPECT_TRUE(seen->BorderWholeRegion) << "the whole image shown";
+  EXPECT_NE(seen->Cache, shown) << "a fresh image of the form";
+  EXPECT_EQ(seen->CacheSize, size);
+  EXPECT_FALSE(seen->Closing);
+  EXPECT_FALSE(seen->CacheDirty);
+  HandleUserInput(harness);
+
+  // A hide too short to show a step: the border window goes with the form at once.
+  form.reset();
+  seen.reset();
+  manager->AnimEffects()->FormHide->FTime = 11;
+  ShowForm();
+  form->Hide();
+  ASSERT_TRUE(seen->Hiding);
+  EXPECT_FALSE(seen->BorderShown);
+  EXPECT_EQ(provider->BorderForm->AForm, nullptr);
 }

@@ -165,6 +165,19 @@ TEST_F(SkinnedFormMenus, TheMenuLineIsPaintedWithTheItemsWhereTheSystemPutsThem)
   EXPECT_EQ(repainted.Canvas()->Pixels(second.X, second.Y), FormItemColor);
 }
 
+TEST_F(SkinnedFormMenus, ASystemColourChangeBuildsTheMenuBarAgainWithItsItemsStillSkinned) {
+  HWND wnd = form->Handle();
+  const HMENU before = ::GetMenu(wnd);
+  ASSERT_NE(before, nullptr);
+  ::SendMessageW(wnd, WM_SYSCOLORCHANGE, 0, 0);
+  const HMENU after = ::GetMenu(wnd);
+  EXPECT_NE(after, before);
+  EXPECT_EQ(after, menu->Handle());
+  EXPECT_EQ(::GetMenuItemCount(after), 3);
+  EXPECT_TRUE(menu->OwnerDraw());
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(HasLineHandlers(menu->Items()->Items(i))) << i;
+}
+
 TEST_F(SkinnedFormMenus, AContextMenuRequestHooksTheFormsPopupMenu) {
   TPopupMenu popup(nullptr);
   auto item = std::make_unique<TMenuItem>(nullptr);
