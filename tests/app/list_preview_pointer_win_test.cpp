@@ -2,6 +2,7 @@
 // keys: the pointer resting on a tool button of the preview while Escape closes it.
 #include "app/register_windows.h"
 
+#include "app/list_buttons.h"
 #include "app/printed_lists.h"
 #include "app/unit11_gold_cards.h"
 #include "report/frxClass.h"
@@ -44,18 +45,7 @@ class ListPreviews : public RegisterWindows {
 // The preview is freed under the pointer while the application tracks the button beneath it (the
 // hint's control too, once the hint came): the next idle handling must not reach the freed button.
 TEST_F(ListPreviews, EscapeWithThePointerOnAToolButtonLeavesTheProgramRunning) {
-  const struct {
-    TForm* Window;
-    const char16_t* Button;
-    TfrxReport* Report;
-  } lists[] = {
-      {Form1, u"SpeedButton6", Form1->Rapport_nbr_carnets_saisies},
-      {Form1, u"SpeedButton9", Form1->Rapport_nbr_carnets_livrees},
-      {Form1, u"SpeedButton11", Form1->Rapport_carnetsNonLivree},
-      {Form1, u"SpeedButton8", Form1->Rapport_Liste_Num_Tel},
-      {Form11, u"SpeedButton2", Form11->Liste_golden_cards},
-  };
-  for (const auto& list : lists)
+  for (const TListButton& list : ListButtons())
     for (int round = 0; round < 5; ++round) {
       SCOPED_TRACE(StringToUtf8(list.Report->Name()) + " round " + std::to_string(round));
       if (list.Window == Form11) Form11->Show();

@@ -11,6 +11,7 @@
 
 #include <usp10.h>
 
+#include "app/list_buttons.h"
 #include "app/printed_lists.h"
 #include "app/unit11_gold_cards.h"
 #include "app/spreadsheet_server.h"
@@ -608,18 +609,7 @@ class PrintQueueLists : public AllLists {
 };
 
 TEST_F(PrintQueueLists, EachListPrintsItsPreviewsPagesOnA4) {
-  const struct {
-    TForm* Window;
-    const char16_t* Button;
-    TfrxReport* Report;
-  } lists[] = {
-      {Form1, u"SpeedButton6", Form1->Rapport_nbr_carnets_saisies},
-      {Form1, u"SpeedButton9", Form1->Rapport_nbr_carnets_livrees},
-      {Form1, u"SpeedButton11", Form1->Rapport_carnetsNonLivree},
-      {Form1, u"SpeedButton8", Form1->Rapport_Liste_Num_Tel},
-      {Form11, u"SpeedButton2", Form11->Liste_golden_cards},
-  };
-  for (const auto& list : lists) {
+  for (const TListButton& list : ListButtons()) {
     SCOPED_TRACE(StringToUtf8(list.Report->Name()));
     const TPrintedJob job = PrintOnTheQueue(list.Window, list.Button, list.Report);
     ASSERT_FALSE(job.PostScript.empty()) << "no job reached the queue";

@@ -282,18 +282,34 @@ class TCountingForm : public TForm {
   }
 };
 
+// Where a skin change must reach: a plain form holding a panel, and a form on the list of skinned
+// forms.
+struct TCountingForms {
+  TCountingForms() {
+    listed->Skinned = true;
+    panel->SetParent(plain);
+    plain->HandleNeeded();
+    listed->HandleNeeded();
+    AddSkinnedForm(listed);
+  }
+  TCountingForms(const TCountingForms&) = delete;
+  TCountingForms& operator=(const TCountingForms&) = delete;
+  ~TCountingForms() {
+    RemoveSkinnedForm(listed);
+    delete listed;
+    delete plain;
+  }
+  TCountingForm* plain = new TCountingForm(Application);
+  TCountingForm* listed = new TCountingForm(Application);
+  TCountingPanel* panel = new TCountingPanel(plain);
+};
+
 TEST(SkinLoading, ANewSkinReachesEveryFormAndControlOnce) {
   TRecordingDialogs dialogs;
   TDialogServiceOverride guard(dialogs);
   TsSkinManager manager(nullptr);
-  auto* plain = new TCountingForm(Application);
-  auto* listed = new TCountingForm(Application);
-  listed->Skinned = true;
-  auto* panel = new TCountingPanel(plain);
-  panel->SetParent(plain);
-  plain->HandleNeeded();
-  listed->HandleNeeded();
-  AddSkinnedForm(listed);
+  TCountingForms forms;
+  auto& [plain, listed, panel] = forms;
   manager.SetSkinDirectory(SkinsDir());
   manager.SetSkinName(u"Flat");
   ASSERT_TRUE(manager.Active());
@@ -320,22 +336,13 @@ TEST(SkinLoading, ANewSkinReachesEveryFormAndControlOnce) {
   EXPECT_EQ(plain->Commands[SKINCMD_SKINREMOVED], 1);
   EXPECT_EQ(panel->Commands[SKINCMD_SKINREMOVED], 1);
   EXPECT_TRUE(manager.ma.empty());
-  RemoveSkinnedForm(listed);
-  delete listed;
-  delete plain;
 }
 
 TEST(SkinLoading, FreeingAnActiveManagerRemovesTheSkinFromEveryForm) {
   TRecordingDialogs dialogs;
   TDialogServiceOverride guard(dialogs);
-  auto* plain = new TCountingForm(Application);
-  auto* listed = new TCountingForm(Application);
-  listed->Skinned = true;
-  auto* panel = new TCountingPanel(plain);
-  panel->SetParent(plain);
-  plain->HandleNeeded();
-  listed->HandleNeeded();
-  AddSkinnedForm(listed);
+  TCountingForms forms;
+  auto& [plain, listed, panel] = forms;
   TEventLog log;
   {
     TsSkinManager manager(nullptr);
@@ -351,9 +358,6 @@ TEST(SkinLoading, FreeingAnActiveManagerRemovesTheSkinFromEveryForm) {
   // A manager freed without a skin tells nobody.
   { TsSkinManager idle(nullptr); }
   EXPECT_EQ(plain->Commands[SKINCMD_SKINREMOVED], 1);
-  RemoveSkinnedForm(listed);
-  delete listed;
-  delete plain;
 }
 
 // The library messages an MDI client window gets, counted around its own procedure.
