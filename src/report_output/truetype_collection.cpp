@@ -41,7 +41,7 @@ void TrueTypeCollection::Initialize(const Byte* FD, std::size_t FontDataSize) {
     fonts_collection.push_back(std::make_unique<TrueTypeFont>(
         FD, FontDataSize, FD + directory, ChecksumFaultAction_Warn, FMessageBox));
   };
-  if (signature == 0x00010000) {
+  if (signature == kTrueTypeOutlinesVersion) {
     addFace(0);
   } else if (signature == 0x74746366) {  // "ttcf"
     const std::uint32_t version = data.UInt32(4, "collection version");

@@ -24,6 +24,9 @@ enum ChecksumFaultAction {
 // fills it with the window layer's message box; without one the message is passed over.
 using TTrueTypeMessageBox = std::function<void(const String& caption, const String& text)>;
 
+// The version of a font file of TrueType outlines, the only kind a subset is.
+constexpr std::uint32_t kTrueTypeOutlinesVersion = 0x00010000;
+
 struct TableDirectory {
   std::uint32_t sfntversion = 0;
   std::uint16_t numTables = 0, searchRange = 0, entrySelector = 0, rangeShift = 0;

@@ -68,6 +68,9 @@ Bytes TrueTypeFont::PackFont(TKeepList keep) {
   const Bytes glyphs = SubsetGlyphData(loca);
 
   TableDirectory packed = dir;
+  // A collection's face may carry any tag in its directory (the collection's reader never looks
+  // at it), but the subset is a file of its own: a single font of TrueType outlines.
+  packed.sfntversion = kTrueTypeOutlinesVersion;
   packed.numTables = std::uint16_t(ListOfTables.size());
   SetSearchFields(packed);
 

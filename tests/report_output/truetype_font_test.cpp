@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 
+#include "base/exceptions.h"
 #include "report_output/truetype_collection.h"
 #include "report_output/truetype_test_support.h"
 #include "test_util.h"
@@ -167,6 +168,30 @@ TEST(TrueTypeFonts, SignaturesAndFacesThatCannotBeSubset) {
   EXPECT_EQ(MessageOf([&] { face->SetUsedGlyphs(tooLarge); }), u"Format error");
   EXPECT_EQ(MessageOf([&] { Pack(small.Collection, *face, {9}); }),
             u"TrueType font format error: glyph 9 is past the 8 glyphs of the font");
+}
+
+TEST(TrueTypeFonts, ACollectionsFaceWithAnyTagSubsetsIntoASingleFontItsReaderTakes) {
+  // The collection's reader never looks at a face's own tag; the subset of the face is a file
+  // on its own, read back as any embedded font is.
+  for (const Bytes& tag : {Bytes{0, 1, 0, 0}, Bytes{'t', 'r', 'u', 'e'}, Bytes{'j', 'u', 'n', 'k'},
+                          Bytes{0xFF, 0xFF, 0xFF, 0xFF}}) {
+    Bytes collection = ReadFontFile(GeneratedFont("sans_serif.ttc"));
+    collection.replace(BigEndian32(collection, 16), 4, tag);
+    TOpenedFont font(collection);
+    TrueTypeFont* face = font.Collection.LoadFont(u"Liberation Serif", false, false);
+    ASSERT_NE(face, nullptr);
+    const Bytes subset = Pack(font.Collection, *face, {0, 3, 36});
+    EXPECT_EQ(BigEndian32(subset, 0), 0x00010000u);
+    EXPECT_EQ(FileCheckSum(subset), 0xB1B0AFBAu);
+    EXPECT_EQ(MessageOf([&] {
+                TOpenedFont reread(subset);
+                TrueTypeFont* again = reread.Collection.LoadFont(u"Liberation Serif", false, false);
+                if (again == nullptr || !again->SubstitutionName().empty())
+                  throw Exception(u"no face");
+                Pack(reread.Collection, *again, {36});
+              }),
+              u"(no error)");
+  }
 }
 
 TEST(TrueTypeFonts, TwoGlyphsOfASimpleFontGiveTheirLocaAndData) {
