@@ -166,16 +166,20 @@ void TfrxPDFExport::ParseExportedPages() {
   int last = PreparedPages() != nullptr ? PreparedPages()->Count() : 0;
   TStringList list;
   ParsePageNumbers(FPageNumbers, list, last);
-  for (int i = 0; i < list.Count(); ++i) FExportedPageNumbers.push_back(std::stoi(StringToAnsi(list[i])));
+  for (int i = 0; i < list.Count(); ++i) FExportedPageNumbers.push_back(StrToInt(list[i]));
 }
 
-int TfrxPDFExport::ExportedPageIndex(int page) const {
-  int index = page;
+int TfrxPDFExport::ExportedPageIndex(std::int64_t page) const {
+  // A damaged prepared report may name any 64-bit page: the list's numbers are lowered to
+  // meet it, never the page raised.
+  std::int64_t index = page;
   if (!FExportedPageNumbers.empty()) {
-    auto it = std::find(FExportedPageNumbers.begin(), FExportedPageNumbers.end(), page + 1);
-    index = it == FExportedPageNumbers.end() ? -1 : static_cast<int>(it - FExportedPageNumbers.begin());
+    auto it = std::find_if(FExportedPageNumbers.begin(), FExportedPageNumbers.end(),
+                           [&](int number) { return std::int64_t{number} - 1 == page; });
+    index = it == FExportedPageNumbers.end() ? -1 : it - FExportedPageNumbers.begin();
   }
-  return index >= 0 && index < static_cast<int>(FPagesRef.size()) ? index : -1;
+  if (index < 0 || index >= static_cast<std::int64_t>(FPagesRef.size())) return -1;
+  return static_cast<int>(index);
 }
 
 void TfrxPDFExport::AddPage(TfrxReportPage* page) { FPages.push_back({static_cast<double>(page->Height() * 0.75)}); }

@@ -35,10 +35,10 @@ struct TfrxPDFPage {
 // One link annotation, numbered when the link is met and written by Finish.
 struct TfrxPDFAnnot {
   int Number = 0;
-  std::string Rect;       // left bottom right top
-  std::string Hyperlink;  // the URI operand; empty for a page link
-  int DestPage = 0;       // 0-based prepared page
-  int DestY = 0;          // points
+  std::string Rect;           // left bottom right top
+  std::string Hyperlink;      // the URI operand; empty for a page link
+  std::int64_t DestPage = 0;  // 0-based prepared page
+  std::int64_t DestY = 0;     // points
 };
 
 class TfrxPDFExport : public TfrxCustomExportFilter {
@@ -141,7 +141,7 @@ class TfrxPDFExport : public TfrxCustomExportFilter {
   int WriteOutline();
   void WriteAnnots();
   // The index among the exported pages of 0-based prepared page `page`, or -1.
-  int ExportedPageIndex(int page) const;
+  int ExportedPageIndex(std::int64_t page) const;
   void ParseExportedPages();
   // Text and pictures (frxExportPDFText_*.cpp, frxExportPDFImages.cpp)
   void DrawMemo(TfrxCustomMemoView* memo);
@@ -165,8 +165,8 @@ class TfrxPDFExport : public TfrxCustomExportFilter {
 
   // Hyperlinks (frxExportPDFPage.cpp)
   void AddHyperlink(TfrxView* view, double x0, double y0, double x1, double y1);
-  void AddLink(const std::string& uri, int page, double top, double x0, double y0, double x1,
-               double y1);
+  void AddLink(const std::string& uri, std::int64_t page, double top, double x0, double y0,
+               double x1, double y1);
 
   TfrxPDFEncBits FProtectionFlags{ePrint, eModify, eCopy, eAnnot};
   TfrxPreviewPages* FPreparedPages = nullptr;

@@ -27,7 +27,9 @@ void BuildLevel(TfrxCustomOutline& outline, TfrxPDFOutlineNode& parent, int& k,
     String text;
     int page = 0, top = 0;
     outline.GetItem(i, text, page, top);
-    if (!pageList.empty() && std::find(pageList.begin(), pageList.end(), page + 1) == pageList.end())
+    // In 64 bits: a damaged file's page may be the largest integer.
+    const std::int64_t number = std::int64_t{page} + 1;
+    if (!pageList.empty() && std::find(pageList.begin(), pageList.end(), number) == pageList.end())
       continue;
     auto node = std::make_unique<TfrxPDFOutlineNode>();
     node->Title = text;

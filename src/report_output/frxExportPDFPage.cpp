@@ -346,8 +346,8 @@ void DrawCheckBox(TfrxPDFExport& pdf, TfrxView* view) {
 
 // ---- Hyperlinks
 
-void TfrxPDFExport::AddLink(const std::string& uri, int page, double top, double x0, double y0,
-                            double x1, double y1) {
+void TfrxPDFExport::AddLink(const std::string& uri, std::int64_t page, double top, double x0,
+                            double y0, double x1, double y1) {
   TfrxPDFAnnot annot;
   annot.Number = NewObject();
   FPageAnnots += ObjectRef(annot.Number) + "\r\n";
@@ -356,7 +356,9 @@ void TfrxPDFExport::AddLink(const std::string& uri, int page, double top, double
     annot.Hyperlink = "(" + CryptString(uri, annot.Number) + ")";
   } else {
     annot.DestPage = page;
-    annot.DestY = static_cast<int>(std::nearbyint(PageY(top)));
+    // Round, not a cast: a damaged file's top may lie beyond every integer, and Round then
+    // raises the program's own error.
+    annot.DestY = Round(PageY(top));
   }
   FAnnots.push_back(std::move(annot));
 }
@@ -365,14 +367,18 @@ void TfrxPDFExport::AddHyperlink(TfrxView* view, double x0, double y0, double x1
   auto anchor = [&](const String& name) {
     TfrxPreviewPages* pages = PreparedPages();
     TfrxXMLItem* item = pages != nullptr ? pages->FindAnchor(name) : nullptr;
-    if (item == nullptr) return;
-    AddLink({}, std::stoi(StringToAnsi(item->Prop(u"page"))),
-            StrToFloatAnySeparator(item->Prop(u"top")), x0, y0, x1, y1);
+    // A prepared report read from a file may hold any text here: a page that is no number
+    // makes no link, as a missing anchor does.
+    std::int64_t page = 0;
+    if (item == nullptr || !TryStrToInt64(item->Prop(u"page"), page)) return;
+    AddLink({}, page, StrToFloatAnySeparator(item->Prop(u"top")), x0, y0, x1, y1);
   };
   auto url = [&](const String& text) {
     if (!text.empty()) AddLink(URIBytes(text), 0, 0, x0, y0, x1, y1);
   };
-  auto pageNumber = [&](const String& text) { AddLink({}, StrToInt(text) - 1, 0, x0, y0, x1, y1); };
+  auto pageNumber = [&](const String& text) {
+    AddLink({}, std::int64_t{StrToInt(text)} - 1, 0, x0, y0, x1, y1);
+  };
   TfrxHyperlink* link = view->Hyperlink();
   if (!link->Value().empty()) {
     switch (link->Kind()) {

@@ -15,6 +15,7 @@
 #include "report/frxPictureView.h"
 #include "report/frxPreviewPages.h"
 #include "report/frxShapes.h"
+#include "report/frxUtils.h"
 #include "report/frxXML.h"
 #include "report/frxZLib.h"
 #include "report/preview_pages_fixture.h"
@@ -308,6 +309,105 @@ TEST(PdfOutlineAndLinks, AnOutlineWithoutItemsWritesNoOutlineObject) {
   std::string pdf = f.Export();
   EXPECT_FALSE(Has(pdf, "/Outlines"));
   EXPECT_TRUE(Has(pdf, "/PageMode /UseOutlines"));
+}
+
+namespace {
+
+// A prepared report of one page as a file holds it: a shape linked to the anchor "a" (on page
+// `anchorPage`, at `anchorTop`), a shape linked to page `pageLink`, and an outline item on
+// page 2147483647.
+std::string DamagedLinks(const std::string& anchorPage, const std::string& anchorTop,
+                         const std::string& pageLink) {
+  return "<?xml version=\"1.0\" encoding=\"utf-8\"?><preparedreport>"
+         "<previewpages><page0><b1><s1/><s2/></b1></page0></previewpages>"
+         "<outline><item text=\"o\" page=\"2147483647\" top=\"0\"/></outline>"
+         "<anchors><item text=\"a\" page=\"" + anchorPage + "\" top=\"" + anchorTop +
+         "\"/></anchors>"
+         "<sourcepages><TfrxReportPage><TfrxReportTitle Name=\"T\" Height=\"60\">"
+         "<TfrxShapeView Name=\"S\" Width=\"50\" Height=\"20\" Hyperlink.Kind=\"hkAnchor\" "
+         "Hyperlink.Value=\"a\"/>"
+         "<TfrxShapeView Name=\"P\" Top=\"30\" Width=\"50\" Height=\"20\" "
+         "Hyperlink.Kind=\"hkPageNumber\" Hyperlink.Value=\"" + pageLink + "\"/>"
+         "</TfrxReportTitle></TfrxReportPage></sourcepages>"
+         "<dictionary><b1 name=\"Page0.T\"/><s1 name=\"Page0.S\"/><s2 name=\"Page0.P\"/>"
+         "</dictionary></preparedreport>";
+}
+
+struct TDamagedExport {
+  bool Exported = false;
+  String Errors;
+  std::string Pdf;
+};
+
+// The prepared report read from its bytes and exported through the export loop, the page range
+// given, with an outline.
+TDamagedExport ExportPrepared(const std::string& prepared, const String& pageNumbers) {
+  TfrxReport report(nullptr);
+  TMemoryStream in;
+  in.WriteBuffer(prepared.data(), static_cast<std::int64_t>(prepared.size()));
+  in.SetPosition(0);
+  report.PreviewPages()->LoadFromStream(in, false);
+  TPdfFixture f;
+  TMemoryStream out;
+  f.Filter->FStream = &out;
+  f.Filter->ShowDialog = false;
+  f.Filter->Outline = true;
+  f.Filter->FPageNumbers = pageNumbers;
+  TDamagedExport result;
+  TErrorBoxOverride errorBoxes([&](const String& text) { result.Errors += text; });
+  result.Exported = report.PreviewPages()->Export(f.Filter.get());
+  f.Filter->FStream = nullptr;
+  result.Pdf.assign(reinterpret_cast<const char*>(out.Memory()),
+                    static_cast<std::size_t>(out.Size()));
+  return result;
+}
+
+}  // namespace
+
+TEST(PdfOutlineAndLinks, DamagedPagesOfAnchorsAndPageLinksMakeNoLinkOrOneToNoPage) {
+  const struct {
+    const char* AnchorPage;
+    const char* PageLink;
+    int Links, Dests;  // with and without a page range alike
+  } cases[] = {
+      {"0", "1", 2, 2},
+      {"", "-2147483648", 1, 0},
+      {"x", "2147483647", 1, 0},
+      {"2147483647", "1", 2, 1},
+      {"2147483648", "1", 2, 1},
+      {"9223372036854775807", "1", 2, 1},
+      {"-9223372036854775808", "1", 2, 1},
+      {"99999999999999999999", "1", 1, 1},
+  };
+  for (const auto& c : cases) {
+    for (const String range : {u"", u"1"}) {
+      SCOPED_TRACE(std::string(c.AnchorPage) + " / " + c.PageLink + " / " + ToString8(range));
+      const TDamagedExport e = ExportPrepared(DamagedLinks(c.AnchorPage, "40", c.PageLink), range);
+      ASSERT_TRUE(e.Exported) << ToString8(e.Errors);
+      EXPECT_EQ(Count(e.Pdf, "/Subtype /Link"), c.Links);
+      EXPECT_EQ(Count(e.Pdf, "/Dest ["), c.Dests);
+      // The outline's one item names a page beyond the report: kept without a destination when
+      // every page is exported, left out under a range.
+      EXPECT_EQ(Has(e.Pdf, "/Type /Outlines"), range.empty());
+    }
+  }
+}
+
+TEST(PdfOutlineAndLinks, ADamagedTopOrPageLinkEndsTheExportWithTheProgramsOwnError) {
+  const struct {
+    const char* AnchorTop;
+    const char* PageLink;
+    const char16_t* Error;
+  } cases[] = {
+      {"1e300", "1", u"Invalid floating point operation"},
+      {"40", "x", u"'x' is not a valid integer value"},
+      {"40", "2147483648", u"'2147483648' is not a valid integer value"},
+  };
+  for (const auto& c : cases) {
+    const TDamagedExport e = ExportPrepared(DamagedLinks("0", c.AnchorTop, c.PageLink), u"");
+    EXPECT_FALSE(e.Exported);
+    EXPECT_EQ(e.Errors, u"The following error(s) have occured:\r\n" + String(c.Error) + u"\r\n");
+  }
 }
 
 TEST(PdfWriter, StringsAndAddresses) {
