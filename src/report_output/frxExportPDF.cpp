@@ -341,6 +341,10 @@ void TfrxPDFExport::Finish() {
   if (!FOut) return;
   bool written = false;
   try {
+    // A page range that names no page of the report would leave a file without a page, and
+    // that file would replace a good one of the name: it is the user's error, not an export.
+    if (FPagesRef.empty() && !FPageNumbers.empty())
+      throw EfrxPDFExportError(ReportResources().Get(u"7") + u": " + FPageNumbers);
     FMoment = LocalZonedTime();
     for (auto& font : FFonts) WriteFont(*font);
     TfrxPDFOutput& out = *FOut;

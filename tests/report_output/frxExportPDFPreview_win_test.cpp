@@ -1,14 +1,31 @@
 // The PDF export from the preview window: a registered filter shows the PDF button, which runs the
-// options dialog, the save dialog and the export, and opens the file through the shell.
+// options dialog, the save dialog and the export, and opens the file through the shell; a page
+// range that names no page is an error, and the file of that name stays as it was.
 #include <gtest/gtest.h>
 
 #include "base/files.h"
+#include "base/streams.h"
 #include "report/frxOutputServices.h"
 #include "report_output/frxExportPDF.h"
 #include "report_output/frxExportPDFDialog_win.h"
 #include "report_output/frxPreviewForm_win.h"
 #include "report_output/preview_fixture_win.h"
 #include "ui/buttons.h"
+
+namespace {
+
+// The preview window of the fixture's report, shown at its own size.
+std::unique_ptr<TfrxPreviewWindow> ShowPreviewWindow(TPreviewFixture& f) {
+  std::unique_ptr<TfrxPreviewWindow> window = OutputServices().CreatePreviewWindow(&f.Report);
+  auto& form = dynamic_cast<TfrxPreviewForm&>(*window);
+  f.Report.PreviewOptions().Maximized = false;
+  form.Init();
+  form.TForm::Show();
+  f.Harness.ProcessMessages();
+  return window;
+}
+
+}  // namespace
 
 TEST(PdfExportFromThePreview, ThePdfButtonExportsThroughTheDialogsAndOpensTheFile) {
   TPreviewFixture f;
@@ -17,12 +34,8 @@ TEST(PdfExportFromThePreview, ThePdfButtonExportsThroughTheDialogsAndOpensTheFil
   filter.OpenAfterExport = true;
   String file = GetTempDirectory() + u"velmora_preview_export.pdf";
   DeleteFile(file);
-  std::unique_ptr<TfrxPreviewWindow> window = OutputServices().CreatePreviewWindow(&f.Report);
+  std::unique_ptr<TfrxPreviewWindow> window = ShowPreviewWindow(f);
   auto& form = dynamic_cast<TfrxPreviewForm&>(*window);
-  f.Report.PreviewOptions().Maximized = false;
-  form.Init();
-  form.TForm::Show();
-  f.Harness.ProcessMessages();
   EXPECT_TRUE(form.PdfB->Visible());
   EXPECT_FALSE(form.EmailB->Visible());
 
@@ -42,6 +55,49 @@ TEST(PdfExportFromThePreview, ThePdfButtonExportsThroughTheDialogsAndOpensTheFil
         shown.Text == ExpandFileName(file))
       opened = true;
   EXPECT_TRUE(opened);
+  window.reset();
+  DeleteFile(file);
+}
+
+TEST(PdfExportFromThePreview, APageRangeOfNoPageShowsTheErrorAndLeavesTheFileOfThatName) {
+  TPreviewFixture f;
+  f.AddPage(u"the only page");
+  TfrxPDFExport filter(nullptr);  // registered as it is made
+  const String folder = GetTempDirectory() + u"velmora_no_page\\";
+  ForceDirectories(folder);
+  const String file = folder + u"list.pdf";
+  const std::string earlier = "%PDF-1.5 an earlier export";
+  {
+    TFileStream out(file, fmCreate);
+    out.WriteBuffer(earlier.data(), static_cast<std::int64_t>(earlier.size()));
+  }
+  std::unique_ptr<TfrxPreviewWindow> window = ShowPreviewWindow(f);
+  auto& form = dynamic_cast<TfrxPreviewForm&>(*window);
+
+  f.Harness.AnswerFileDialog(true, file);
+  f.Harness.Post([&] {
+    auto* dialog = dynamic_cast<TfrxPDFExportDialog*>(f.Harness.ModalForm());
+    ASSERT_NE(dialog, nullptr);
+    f.Harness.Click(dialog->PageNumbersE);
+    f.Harness.Type(dialog->PageNumbersE, u"5");
+    EXPECT_TRUE(dialog->PageNumbersRB->Checked());
+    f.Harness.Click(dialog->OkB);
+  });
+  f.Harness.Click(form.PdfB);
+  f.Harness.Check();
+
+  std::vector<String> boxes;
+  for (const TShownDialog& shown : f.Harness.Dialogs())
+    if (shown.Kind == TShownDialog::dkMessageBox)
+      boxes.push_back(shown.Caption + u": " + shown.Text);
+  EXPECT_EQ(boxes, std::vector<String>{
+                       u"Error: The following error(s) have occured:\r\nPage range: 5\r\n"});
+  TMemoryStream kept;
+  kept.LoadFromFile(file);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(kept.Memory()),
+                        static_cast<std::size_t>(kept.Size())),
+            earlier);
+  EXPECT_EQ(ListDirectory(folder, u"*"), std::vector<String>{u"list.pdf"});
   window.reset();
   DeleteFile(file);
 }
