@@ -139,9 +139,11 @@ void TsCommonData::ProvideBackground(TacBackgroundQuery& query, std::int32_t sta
     return;
   }
   if (t >= 100) {
-    if (FCacheBmp != nullptr && CacheFilled(*this)) {
-      if (BGChanged) Prepare(*this);
-      if (BGChanged) {
+    if (FCacheBmp != nullptr) {
+      // An emptied cache is built before it is handed out: an empty picture shows the asker
+      // nothing of what lies behind this control.
+      if (BGChanged || !CacheFilled(*this)) Prepare(*this);
+      if (BGChanged || !CacheFilled(*this)) {
         query.BgType = 1;
         query.OffsetX = query.OffsetY = 0;
         query.Color = GetStateColor(0, nullptr);

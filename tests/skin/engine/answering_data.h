@@ -1,7 +1,7 @@
 // Skin data that answers the library's commands through its control's WindowProc, as the
 // control handlers do: the hook comes first, so that the data's saved procedure is the hook.
 // When asked, it also paints its window as they do: WM_PAINT copies the cache out around the
-// children and the background is never erased.
+// children and the background is never erased; and it paints its cache when told to prepare it.
 #pragma once
 
 #include "skin/engine/backgrounds.h"
@@ -12,6 +12,18 @@
 #include "ui/controls.h"
 #include "ui/wincontrol.h"
 
+// The control's cache filled in a state over its parent's background at its place, as its handler
+// paints it.
+inline void PaintControlCache(TsCommonData& data, std::int32_t state) {
+  data.PrepareCacheBitmap();
+  TCacheInfo ci;
+  data.GetParentCacheInfo(ci);
+  const TControl& owner = *data.FOwnerControl;
+  RenderControlSkin(data, ci, state, TRect{0, 0, owner.Width(), owner.Height()}, TPoint{owner.Left(), owner.Top()},
+                    data.FCacheBmp.get(), true);
+  data.BGChanged = false;
+}
+
 class TAnsweringData : public TObject {
  public:
   TAnsweringData(TControl* control, const String& section)
@@ -21,6 +33,7 @@ class TAnsweringData : public TObject {
   }
 
   bool PaintsItsWindow = false;
+  bool PaintsItsCache = false;  // asked to prepare its cache, it paints it in state 0
 
  private:
   TWindowProcHook FHook;
@@ -30,6 +43,10 @@ class TAnsweringData : public TObject {
 
  private:
   void See(TMessage& message) {
+    if (PaintsItsCache && message.Msg == SM_SKINCMD && HIWORD(message.WParam) == SKINCMD_PREPARECACHE) {
+      PaintControlCache(Data, 0);
+      return;
+    }
     if (message.Msg == SM_SKINCMD && DispatchSkinCommand(message, &Data)) return;
     auto win = dynamic_cast<TWinControl*>(Data.FOwnerControl);
     if (PaintsItsWindow && win != nullptr && message.Msg == WM_ERASEBKGND) {
@@ -47,13 +64,3 @@ class TAnsweringData : public TObject {
     FHook.CallPrevious(message);
   }
 };
-
-// The control's cache filled in a state over its parent's background, as its handler paints it.
-inline void PaintControlCache(TsCommonData& data, std::int32_t state) {
-  data.PrepareCacheBitmap();
-  TCacheInfo ci;
-  data.GetParentCacheInfo(ci);
-  RenderControlSkin(data, ci, state, TRect{0, 0, data.FOwnerControl->Width(), data.FOwnerControl->Height()},
-                    TPoint{}, data.FCacheBmp.get(), true);
-  data.BGChanged = false;
-}

@@ -1,7 +1,8 @@
 // Children asking their parents for the background behind them: a see-through panel passes the
-// question to its parent and moves the answer by its position, a partly transparent one whose
-// cache cannot be built answers "not ready", the colour a state shows mixes in the parent's,
-// an unanswered control takes its own colour, and a cache is copied out around its children.
+// question to its parent and moves the answer by its position, or builds its emptied cache; a
+// partly transparent one whose cache cannot be built answers "not ready", the colour a state
+// shows mixes in the parent's, an unanswered control takes its own colour, a cache is copied out
+// around its children.
 #include "skin/engine/backgrounds.h"
 #include "skin/engine/outereffects.h"
 #include "skin/engine/sectionpainters_win.h"
@@ -70,6 +71,38 @@ TEST_F(Backgrounds, ASeeThroughPanelPassesTheQuestionToItsParent) {
   EXPECT_TRUE(info.Ready);
   EXPECT_EQ(info.X, 12);
   EXPECT_EQ(info.Bmp, outerData.Data.FCacheBmp.get());
+}
+
+TEST_F(Backgrounds, ASeeThroughPanelWithAnEmptiedCacheBuildsItBeforeAnswering) {
+  TAnsweringData outerData(outer, u"OPAQUE");
+  outerData.Data.PrepareCacheBitmap();
+  TPixelView parent = PixelViewOf(*outerData.Data.FCacheBmp);
+  for (std::int32_t y = 0; y < 120; ++y)
+    for (std::int32_t x = 0; x < 200; ++x) parent.Pixel(x, y) = 0xFF000000u | (x << 8) | y;
+  outerData.Data.BGChanged = false;
+  for (bool changed : {true, false}) {
+    SCOPED_TRACE(changed);
+    TAnsweringData clearData(clear, u"CLEAR");
+    clearData.PaintsItsCache = true;
+    clearData.Data.EmptyCache();
+    clearData.Data.BGChanged = changed;
+    TacBackgroundQuery query;
+    QueryControlBackground(query, clear, false);
+    EXPECT_EQ(query.BgType, 2);
+    ASSERT_EQ(query.Bmp, clearData.Data.FCacheBmp.get()) << "its own cache, not its parent's";
+    EXPECT_EQ(query.OffsetX, 0);
+    ASSERT_EQ(query.Bmp->Width(), 100);
+    // The panel lies at (12, 7): its picture shows its parent's there.
+    EXPECT_EQ(PixelViewOf(*query.Bmp).Pixel(30, 20), parent.Pixel(42, 27));
+  }
+  // A cache that stays empty is no picture to hand out: the state's colour is.
+  TAnsweringData clearData(clear, u"CLEAR");
+  clearData.Data.EmptyCache();
+  TacBackgroundQuery query;
+  QueryControlBackground(query, clear, false);
+  EXPECT_EQ(query.BgType, 1);
+  EXPECT_EQ(query.Bmp, nullptr);
+  EXPECT_EQ(query.Color, clearData.Data.GetStateColor(0, nullptr));
 }
 
 TEST_F(Backgrounds, APartlyTransparentPanelWithoutACacheAnswersNotReady) {
