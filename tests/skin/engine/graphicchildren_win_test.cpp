@@ -1,6 +1,7 @@
 // Graphic children painted through a memory DC over their parent's background: tool-bar
 // buttons are left to their bar, a colour answer still shows the parent's frame margins from its
-// picture, and a speed button being designed paints itself on its canvas.
+// picture, a speed button being designed paints itself on its canvas, and a child whose place
+// lands on the key colour is left out whole.
 #include "skin/engine/graphicchildren.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,22 @@ namespace {
 constexpr COLORREF Untouched = RGB(255, 255, 255);
 constexpr COLORREF AnswerColour = RGB(0, 0, 255);
 constexpr COLORREF FramePicture = RGB(255, 0, 0);
+constexpr COLORREF Face = RGB(0, 128, 0);
+constexpr COLORREF Key = RGB(255, 0, 255);
+
+// A graphic control that paints its face and leaves the key colour at one point of its own.
+class TKeyedChild : public TGraphicControl {
+ public:
+  using TGraphicControl::TGraphicControl;
+  TPoint KeyAt{-1, -1};
+
+ protected:
+  void Paint() override {
+    Canvas()->Brush()->SetColor(static_cast<TColor>(Face));
+    Canvas()->FillRect(TRect{0, 0, Width(), Height()});
+    ::SetPixelV(Canvas()->Handle(), KeyAt.X, KeyAt.Y, Key);
+  }
+};
 
 // Counts the WM_PAINT messages that reach a control's WindowProc; with Swallow they end there,
 // as with a handler that paints the control somewhere else.
@@ -152,6 +169,39 @@ TEST_F(GraphicChildren, ASpeedButtonBeingDesignedPaintsOnItsCanvas) {
     EXPECT_EQ(watch.Paints, designing ? 0 : 1);
     EXPECT_EQ(At(50, 45) != AnswerColour, designing) << "its face covers the background";
     button->SetParent(nullptr);
+  }
+}
+
+// Whether a child goes to the target is read once, at its place moved by the offset in the
+// memory picture: there the key colour leaves the child out whole; elsewhere it goes in whole,
+// its own key pixels too.
+TEST_F(GraphicChildren, AChildWhosePlaceLandsOnTheKeyColourIsLeftOutWhole) {
+  struct Case {
+    const char* name;
+    TPoint keyAt;   // in the child, which lies at (20, 20, 50, 40)
+    TPoint offset;
+    bool copied;
+  };
+  for (const Case& c : {Case{"no key colour", {-1, -1}, {0, 0}, true},
+                        Case{"key at its top-left", {0, 0}, {0, 0}, false},
+                        Case{"key inside", {10, 5}, {0, 0}, true},
+                        Case{"key where the moved place lands", {5, 3}, {5, 3}, false},
+                        Case{"key at its top-left, moved away", {0, 0}, {5, 3}, true}}) {
+    SCOPED_TRACE(c.name);
+    auto child = std::make_unique<TKeyedChild>(nullptr);
+    child->SetParent(panel);
+    child->SetBounds(20, 20, 30, 20);
+    child->KeyAt = c.keyAt;
+    target->Canvas()->FillRect(TRect{0, 0, 200, 100});
+    PaintGraphicChildren(target->Canvas()->Handle(), panel, false, c.offset);
+    const int left = 20 + c.offset.X, top = 20 + c.offset.Y;
+    EXPECT_EQ(At(left + 1, top + 1), c.copied ? Face : Untouched);
+    EXPECT_EQ(At(left + 29, top + 19), c.copied ? Face : Untouched) << "its far corner";
+    EXPECT_EQ(At(left + 30, top + 20), Untouched) << "beyond it";
+    if (c.copied && c.keyAt.X >= 0) {
+      EXPECT_EQ(At(left + c.keyAt.X, top + c.keyAt.Y), Key) << "its own key pixel goes in with it";
+    }
+    child->SetParent(nullptr);
   }
 }
 
