@@ -2,12 +2,15 @@
 // question to its parent and moves the answer by its position, or builds its emptied cache; a
 // partly transparent one whose cache cannot be built answers "not ready", the colour a state
 // shows mixes in the parent's, an unanswered control takes its own colour, a cache is copied out
-// around its children.
+// around its children, and a cache's key-colour corners take the parent's background.
 #include "skin/engine/backgrounds.h"
 #include "skin/engine/outereffects.h"
 #include "skin/engine/sectionpainters_win.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <tuple>
 
 #include "base/colors.h"
 #include "skin/engine/commondata.h"
@@ -375,6 +378,153 @@ TEST_F(ProviderBackgrounds, AnUnskinnedFormAnswersItsColour) {
   const TacBackgroundQuery query = Ask();
   EXPECT_EQ(query.BgType, 1);
   EXPECT_EQ(query.Color, 0x00FF8000);
+}
+
+}  // namespace
+
+namespace {
+
+// The see-through panel (100 x 60 at (12, 7) in the outer panel) with a border element of three
+// 10 x 10 frames and borders of 3: the middle frame has the key colour at its four outermost
+// pixels, the last one at its top-left only, the first none. Masked elements hold the mask below
+// the frames; the cache is painted flat.
+class CacheCorners : public Backgrounds {
+ protected:
+  static constexpr std::uint32_t Flat = 0xFF112233u;
+  static constexpr std::uint32_t Grey = 0xFF808080u;
+
+  void SetUp() override {
+    Backgrounds::SetUp();
+    TPixelBuffer frames(30, 20);
+    for (std::int32_t y = 0; y < 20; ++y)
+      for (std::int32_t x = 0; x < 30; ++x) frames.Pixel(x, y) = Grey;
+    for (auto [x, y] : {std::pair{10, 0}, std::pair{10, 9}, std::pair{19, 9}, std::pair{19, 0}, std::pair{20, 0}})
+      frames.Pixel(x, y) = KeyPixel;
+    manager->MasterBitmap = frames;
+    ownFrames = std::make_shared<TPixelBuffer>(frames);
+    const std::int32_t section = manager->AddNewSection(u"CORNERED", -1, 0, 0x405060, 100, 3);
+    border = manager->MakeNewItem(section, u"BORDERS", u"CORNERED", itisaBorder, TRect{0, 0, 30, 10}, 3, 0, 0);
+    TsMaskData& m = manager->ma[border];
+    m.Width = m.Height = 10;
+    m.WL = m.WT = m.WR = m.WB = 3;
+    m.CornerType = 1;
+    manager->gd[section].BorderIndex = border;
+    clearData = std::make_unique<TAnsweringData>(clear, u"CORNERED");
+    ASSERT_EQ(clearData->Data.BorderIndex, border);
+  }
+  void TearDown() override {
+    clearData.reset();
+    Backgrounds::TearDown();
+  }
+  // The cache painted flat, then its corners filled.
+  TPixelView Fill(std::int32_t state, std::int32_t corners) {
+    clearData->Data.PrepareCacheBitmap();
+    TPixelView cache = PixelViewOf(*clearData->Data.FCacheBmp);
+    for (std::int32_t y = 0; y < cache.Height; ++y)
+      for (std::int32_t x = 0; x < cache.Width; ++x) cache.Pixel(x, y) = Flat;
+    clearData->Data.FillCorners(state, corners);
+    return cache;
+  }
+  // The outer panel answers with its cache, pixel (x, y) holding x and y.
+  std::unique_ptr<TAnsweringData> PictureAnswer() {
+    auto outerData = std::make_unique<TAnsweringData>(outer, u"OPAQUE");
+    outerData->Data.PrepareCacheBitmap();
+    TPixelView picture = PixelViewOf(*outerData->Data.FCacheBmp);
+    for (std::int32_t y = 0; y < 120; ++y)
+      for (std::int32_t x = 0; x < 200; ++x) picture.Pixel(x, y) = 0xFF000000u | (x << 8) | y;
+    outerData->Data.BGChanged = false;
+    return outerData;
+  }
+  static std::uint32_t Behind(std::int32_t x, std::int32_t y) { return 0xFF000000u | ((x + 12) << 8) | (y + 7); }
+
+  std::int32_t border = -1;
+  std::shared_ptr<TPixelBuffer> ownFrames;
+  std::unique_ptr<TAnsweringData> clearData;
+};
+
+TEST_F(CacheCorners, EachCornerBitFillsItsCornersKeyPixelsFromTheParentsPicture) {
+  auto outerData = PictureAnswer();
+  struct Case {
+    std::int32_t corners;
+    bool topLeft, bottomLeft, topRight, bottomRight;
+  };
+  for (const Case& c : {Case{0, false, false, false, false}, Case{1, true, false, false, false},
+                        Case{2, false, true, false, false}, Case{4, false, false, true, false},
+                        Case{8, false, false, false, true}, Case{15, true, true, true, true}}) {
+    SCOPED_TRACE(c.corners);
+    const TPixelView cache = Fill(1, c.corners);
+    EXPECT_EQ(cache.Pixel(0, 0), c.topLeft ? Behind(0, 0) : Flat);
+    EXPECT_EQ(cache.Pixel(0, 59), c.bottomLeft ? Behind(0, 59) : Flat);
+    EXPECT_EQ(cache.Pixel(99, 0), c.topRight ? Behind(99, 0) : Flat);
+    EXPECT_EQ(cache.Pixel(99, 59), c.bottomRight ? Behind(99, 59) : Flat);
+    EXPECT_EQ(cache.Pixel(1, 0), Flat) << "not a key pixel";
+    EXPECT_EQ(cache.Pixel(2, 57), Flat);
+  }
+}
+
+TEST_F(CacheCorners, TheStateChoosesTheFrameUpToTheLast) {
+  auto outerData = PictureAnswer();
+  for (auto [state, topLeft, topRight] : {std::tuple{0, false, false}, std::tuple{1, true, true},
+                                          std::tuple{2, true, false}, std::tuple{7, true, false}}) {
+    SCOPED_TRACE(state);
+    const TPixelView cache = Fill(state, 15);
+    EXPECT_EQ(cache.Pixel(0, 0), topLeft ? Behind(0, 0) : Flat);
+    EXPECT_EQ(cache.Pixel(99, 0), topRight ? Behind(99, 0) : Flat);
+  }
+}
+
+TEST_F(CacheCorners, MaskedAndOwnPictureElementsTakeTheirBottomRowsFromTheFrame) {
+  auto outerData = PictureAnswer();
+  struct Case {
+    const char* name;
+    std::int32_t maskType, imageCount;
+    TRect r;
+    bool own;
+  };
+  // A masked element's rectangle holds its mask below the frames; an element with a picture of
+  // its own and no frame count is read as three masked frames over the whole picture.
+  for (const Case& c : {Case{"masked", 1, 3, TRect{0, 0, 30, 20}, false},
+                        Case{"own picture", 0, 0, TRect{}, true}}) {
+    SCOPED_TRACE(c.name);
+    TsMaskData& m = manager->ma[border];
+    m.MaskType = static_cast<std::int16_t>(c.maskType);
+    m.ImageCount = static_cast<std::int16_t>(c.imageCount);
+    m.R = c.r;
+    if (c.own) m.Bmp = ownFrames;
+    const TPixelView cache = Fill(1, 15);
+    EXPECT_EQ(cache.Pixel(0, 59), Behind(0, 59));
+    EXPECT_EQ(cache.Pixel(99, 59), Behind(99, 59));
+    EXPECT_EQ(cache.Pixel(99, 0), Behind(99, 0));
+  }
+}
+
+TEST_F(CacheCorners, AColourAnswerFillsTheKeyPixelsUnlessItIsTheKeyColourOfAPlainElement) {
+  // Without skin data the outer panel answers with its colour.
+  struct Case {
+    const char* name;
+    TColor color;
+    std::int32_t maskType;
+    std::uint32_t expected;
+  };
+  for (const Case& c : {Case{"plain", 0x00336699, 0, 0x00996633u}, Case{"plain, fuchsia", clFuchsia, 0, Flat},
+                        Case{"masked, fuchsia", clFuchsia, 1, 0x00FF00FFu}}) {
+    SCOPED_TRACE(c.name);
+    outer->SetColor(c.color);
+    manager->ma[border].MaskType = static_cast<std::int16_t>(c.maskType);
+    manager->ma[border].R = TRect{0, 0, 30, c.maskType > 0 ? 20 : 10};
+    const TPixelView cache = Fill(1, 15);
+    EXPECT_EQ(cache.Pixel(0, 0), c.expected);
+    EXPECT_EQ(cache.Pixel(99, 59), c.expected);
+    EXPECT_EQ(cache.Pixel(1, 0), Flat);
+  }
+}
+
+TEST_F(CacheCorners, AnElementWithoutCornerTypeChangesNothing) {
+  auto outerData = PictureAnswer();
+  manager->ma[border].CornerType = 0;
+  const TPixelView cache = Fill(1, 15);
+  EXPECT_EQ(cache.Pixel(0, 0), Flat);
+  EXPECT_EQ(cache.Pixel(99, 59), Flat);
 }
 
 }  // namespace
