@@ -280,6 +280,12 @@ void TsCommonData::FillCorners(std::int32_t state, std::int32_t corners) {
   const std::int32_t bottomY = masked ? sy + border.Height : border.R.Bottom;
   const std::int32_t rightX = sx + border.Width;
   const std::int32_t w = FOwnerControl->Width(), h = FOwnerControl->Height();
+  // A picture answer gives its pixels. A plain element takes the answer's colour otherwise (a
+  // picture answer without its picture too) unless it is the key colour; a masked one takes the
+  // colour of any other kind of answer.
+  const bool fromPicture = query.BgType == 2 && !parent.Empty();
+  const bool fromColour =
+      !fromPicture && (masked ? query.BgType != 2 : ColorToRGB(query.Color) != clFuchsia);
   // One corner block: source pixels of the key colour take the parent's pixel (or colour).
   auto corner = [&](std::int32_t srcX, std::int32_t srcY, std::int32_t cw, std::int32_t ch,
                     std::int32_t dstX, std::int32_t dstY) {
@@ -290,13 +296,12 @@ void TsCommonData::FillCorners(std::int32_t state, std::int32_t corners) {
         const std::int32_t px = srcX + x, cx = dstX + x;
         if (px < 0 || px >= src.Width || cx < 0 || cx >= cache.Width) continue;
         if (src.Pixel(px, py) != KeyPixel) continue;
-        if (query.BgType == 2) {
+        if (fromPicture) {
           const std::int64_t bx = std::int64_t{query.OffsetX} + cx, by = std::int64_t{query.OffsetY} + cy;
-          if (parent.Empty()) continue;
           if (bx >= parent.Width) break;
           if (bx >= 0 && by >= 0 && by < parent.Height)
             cache.Pixel(cx, cy) = parent.Pixel(static_cast<std::int32_t>(bx), static_cast<std::int32_t>(by));
-        } else if (masked || ColorToRGB(query.Color) != clFuchsia) {
+        } else if (fromColour) {
           cache.Pixel(cx, cy) = color;
         }
       }

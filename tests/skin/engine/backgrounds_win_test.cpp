@@ -498,18 +498,44 @@ TEST_F(CacheCorners, MaskedAndOwnPictureElementsTakeTheirBottomRowsFromTheFrame)
   }
 }
 
-TEST_F(CacheCorners, AColourAnswerFillsTheKeyPixelsUnlessItIsTheKeyColourOfAPlainElement) {
-  // Without skin data the outer panel answers with its colour.
+// A control's answer to the background question, set by the test, without a picture.
+class TSetAnswer : public TObject {
+ public:
+  TSetAnswer(TControl* control, std::int32_t bgType, TColor color)
+      : FBgType(bgType), FColor(color), FHook(control, TWndMethod(this, &TSetAnswer::See)) {}
+
+ private:
+  void See(TMessage& message) {
+    if (message.Msg == SM_SKINCMD && HIWORD(message.WParam) == SKINCMD_GETBACKGROUND) {
+      auto& query = *reinterpret_cast<TacBackgroundQuery*>(message.LParam);
+      query.BgType = FBgType;
+      query.Color = FColor;
+      query.Bmp = nullptr;
+      message.Result = 1;
+      return;
+    }
+    FHook.CallPrevious(message);
+  }
+  std::int32_t FBgType;
+  TColor FColor;
+  TWindowProcHook FHook;
+};
+
+TEST_F(CacheCorners, AnAnswerWithoutAPictureFillsTheKeyPixelsWithItsColour) {
   struct Case {
     const char* name;
+    std::int32_t bgType;
     TColor color;
     std::int32_t maskType;
     std::uint32_t expected;
   };
-  for (const Case& c : {Case{"plain", 0x00336699, 0, 0x00996633u}, Case{"plain, fuchsia", clFuchsia, 0, Flat},
-                        Case{"masked, fuchsia", clFuchsia, 1, 0x00FF00FFu}}) {
+  for (const Case& c : {Case{"plain", 1, 0x00336699, 0, 0x00996633u},
+                        Case{"plain, key colour", 1, clFuchsia, 0, Flat},
+                        Case{"plain, picture answer without its picture", 2, 0x00336699, 0, 0x00996633u},
+                        Case{"masked, key colour", 1, clFuchsia, 1, 0x00FF00FFu},
+                        Case{"masked, picture answer without its picture", 2, 0x00336699, 1, Flat}}) {
     SCOPED_TRACE(c.name);
-    outer->SetColor(c.color);
+    TSetAnswer answer(outer, c.bgType, c.color);
     manager->ma[border].MaskType = static_cast<std::int16_t>(c.maskType);
     manager->ma[border].R = TRect{0, 0, 30, c.maskType > 0 ? 20 : 10};
     const TPixelView cache = Fill(1, 15);
