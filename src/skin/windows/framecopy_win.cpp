@@ -36,10 +36,11 @@ void CopyCacheBand(HDC dc, TBitmap& cache, std::int32_t x, std::int32_t y, std::
   ::BitBlt(dc, x, y, w, h, cache.Canvas()->Handle(), srcX, srcY, SRCCOPY);
 }
 
-// A maximized MDI child other than this form shows its frame in the parent's menu line.
+// A maximized MDI child other than this form shows its frame in the parent's menu line; not while
+// a child is being made over it: the new child, not active yet, comes up maximized itself.
 bool CoveredByMaximizedChild(const TCustomForm* form) {
-  if (form->FormStyle() != fsMDIChild || MDIParentProvider == nullptr ||
-      MDIParentProvider->Form == nullptr)
+  if (MDIChildMaximizedOnCreate || form->FormStyle() != fsMDIChild ||
+      MDIParentProvider == nullptr || MDIParentProvider->Form == nullptr)
     return false;
   const TCustomForm* active = MDIParentProvider->Form->ActiveMDIChild();
   return active != nullptr && active != form && active->WindowState() == wsMaximized;
@@ -48,7 +49,9 @@ bool CoveredByMaximizedChild(const TCustomForm* form) {
 }  // namespace
 
 void TsSkinProvider::PaintNonClient() {
-  if (!FDrawNonClientArea || LockCount > 0 || CoveredByMaximizedChild(Form)) return;
+  if (MDIChildMaximizedOnCreate || !FDrawNonClientArea || LockCount > 0 ||
+      CoveredByMaximizedChild(Form))
+    return;
   // The menu line is laid out here by the part that brings it.
   if (FCommonData->FCacheBmp != nullptr && FCommonData->FCacheBmp->Width() == 0)
     FCommonData->BGChanged = true;

@@ -358,7 +358,6 @@ class TsSkinProvider : public TComponent, public TacProviderBase {
   // Window states (providerstates_win.cpp).
   bool GripVisible() const;
   TRect LastClientRect;
-  bool MDIChildMaximizedOnCreate = false;
   bool InMenu = false;  // an MDI parent's menu loop runs
   TShowAction ShowAction = saIgnore;
 
@@ -562,6 +561,11 @@ bool IsGluedSlave(const TsSkinProvider& provider, const TControl* ctrl);
 
 // The provider of the active MDI child, and the skin-preview switch of the command line.
 inline TsSkinProvider* MDIChildProvider = nullptr;
+// An MDI child is being made over a maximized one, which the system makes it come up maximized
+// as well: until the next client paint or MDI parent's erase, no frame is painted and the new
+// child's restore waits. One flag for all providers, so that the parent's paint ends it for a
+// child that does not paint its client area itself.
+inline bool MDIChildMaximizedOnCreate = false;
 inline bool PreviewMode = false;
 // Caption texts take the system's default character set, not the form font's.
 inline bool UseDefaultCharset = true;

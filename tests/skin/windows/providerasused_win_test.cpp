@@ -1,6 +1,7 @@
 // Skinned forms under the "Counter" skin as their user meets them: an MDI parent whose maximized
-// child's buttons lie in its menu line, clicked and hovered there, and a pop-up menu shown again
-// after the skin changed. What the screen shows is read back and held against the skin's image.
+// child's buttons lie in its menu line, clicked and hovered there (also for a child made over a
+// maximized one), and a pop-up menu shown again after the skin changed. What the screen shows is
+// read back and held against the skin's image.
 #include "ui/win32.h"
 
 #include <gtest/gtest.h>
@@ -60,13 +61,30 @@ class ProvidersAsUsed : public ::testing::Test {
     manager.reset();
     harness.ProcessMessages();
   }
-  TForm* NewChild(const char16_t* caption, int left) {
+  // The form made a shown skinned MDI parent with a one-item menu; its provider.
+  TsSkinProvider* ShowAsMDIParent() {
+    form->SetFormStyle(fsMDIForm);
+    form->SetBounds(40, 40, 640, 460);
+    auto* menu = new TMainMenu(form.get());
+    auto item = std::make_unique<TMenuItem>(nullptr);
+    item->SetCaption(u"File");
+    menu->Items()->Add(std::move(item));
+    form->SetMenu(menu);
+    auto* provider = new TsSkinProvider(form.get());
+    provider->AfterConstruction();
+    form->Show();
+    HandleUserInput(harness);
+    return provider;
+  }
+  TForm* NewChild(const char16_t* caption, int left, bool drawClientArea = true) {
     auto* child = new TForm(form.get());
     child->SetFormStyle(fsMDIChild);
     child->SetCaption(caption);
     child->SetBounds(left, 10, 220, 160);
     child->OnClose = TCloseEvent(&closes, &TFreedOnClose::Closed);
-    (new TsSkinProvider(child))->AfterConstruction();
+    auto* childProvider = new TsSkinProvider(child);
+    childProvider->SetDrawClientArea(drawClientArea);
+    childProvider->AfterConstruction();
     child->Show();
     HandleUserInput(harness);
     return child;
@@ -90,17 +108,7 @@ TEST_F(ProvidersAsUsed, AMaximizedMDIChildsButtonsInTheParentsMenuLineShowAndAct
   Application->CreateForm(main);
   form.reset(main);
   ASSERT_EQ(Application->MainForm(), main);
-  form->SetFormStyle(fsMDIForm);
-  form->SetBounds(40, 40, 640, 460);
-  auto* menu = new TMainMenu(form.get());
-  auto item = std::make_unique<TMenuItem>(nullptr);
-  item->SetCaption(u"File");
-  menu->Items()->Add(std::move(item));
-  form->SetMenu(menu);
-  auto* provider = new TsSkinProvider(form.get());
-  provider->AfterConstruction();
-  form->Show();
-  HandleUserInput(harness);
+  TsSkinProvider* provider = ShowAsMDIParent();
   TForm* first = NewChild(u"First", 10);
   TForm* second = NewChild(u"Second", 250);
   ASSERT_EQ(form->ActiveMDIChild(), second);
@@ -162,6 +170,24 @@ TEST_F(ProvidersAsUsed, AMaximizedMDIChildsButtonsInTheParentsMenuLineShowAndAct
   EXPECT_FALSE(::IsZoomed(second->Handle())) << "restored from the menu line's restore button";
   EXPECT_FALSE(provider->MDIButtonsVisible());
   EXPECT_FALSE(provider->FCommonData->ReadUpdating());
+}
+
+// Neither child paints its client area itself: only the parent's painting ends the wait that
+// follows a child made over a maximized one.
+TEST_F(ProvidersAsUsed, AChildMadeOverAMaximizedOneIsRestoredByItsButtonThoughNoChildPaintsItsClient) {
+  form = std::make_unique<TForm>(nullptr);
+  TsSkinProvider* provider = ShowAsMDIParent();
+  TForm* first = NewChild(u"First", 10, false);
+  first->SetWindowState(wsMaximized);
+  HandleUserInput(harness);
+  TForm* second = NewChild(u"Second", 250, false);
+  ASSERT_EQ(form->ActiveMDIChild(), second);
+  ASSERT_TRUE(::IsZoomed(second->Handle())) << "made maximized over the maximized one";
+  ASSERT_TRUE(provider->MDIButtonsVisible());
+
+  UserClick(harness, MiddleOf(ScreenRectOf(form->Handle(), provider->MDIMax.cpRect)));
+  EXPECT_FALSE(::IsZoomed(second->Handle())) << "restored from the menu line's restore button";
+  EXPECT_FALSE(provider->MDIButtonsVisible());
 }
 
 namespace {
