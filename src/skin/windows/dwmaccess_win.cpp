@@ -104,6 +104,10 @@ void InvalidateIconicBitmaps(HWND wnd) {
 }
 
 void SetDwmIconicBitmap(HWND wnd, bool flag) {
+  // Without the switch the provider leaves the task bar's requests for pictures unanswered: a
+  // window that promised them would show empty ones, and keep them after a restore that does
+  // not animate.
+  if (!IconicPreviewSwitch) return;
   if (DwmApi().Module != nullptr) {
     const BOOL value = flag ? TRUE : FALSE;
     // The task bar shows the pictures the program gives only once it knows there are some.

@@ -15,7 +15,8 @@ void SetDwmTransitionsDisabled(HWND wnd, bool disabled, int fallback = 0);
 // on. The region is deleted.
 void EnableBlurBehind(HWND wnd, bool enable, HRGN region);
 void InvalidateIconicBitmaps(HWND wnd);
-// The task bar takes the window's pictures from the program (flag) or from the window again.
+// The task bar takes the window's pictures from the program (flag) or from the window again;
+// only while the library's iconic-preview switch is on.
 void SetDwmIconicBitmap(HWND wnd, bool flag);
 // The task bar's pictures of a window, looked up on first use; E_NOTIMPL before Windows 6 or
 // without the library or its entry point.

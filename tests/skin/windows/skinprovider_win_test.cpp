@@ -18,6 +18,7 @@
 #include "skin/engine/skincommands.h"
 #include "skin/engine/skinforms.h"
 #include "skin/engine/skinlistcontroller.h"
+#include "skin/engine/skinconstants.h"
 #include "skin/engine/skinmanager.h"
 #include "skin/graphics/composition.h"
 #include "skin/windows/dwmaccess_win.h"
@@ -713,9 +714,15 @@ TEST(DwmAccess, WithoutTheLibraryNothingIsAskedAndAttributesAreNotImplemented) {
   SetDwmTransitionsDisabled(form.Handle(), true);
 }
 
-TEST(DwmAccess, AFormMinimizedByItsAnimationStandsOnTheTaskBarAsItsPicturesUntilRestored) {
+TEST(DwmAccess, AFormMinimizedByItsAnimationStandsOnTheTaskBarAsItsPicturesOnlyWithTheLibrarysSwitch) {
   TDwmLoaderOverride self([]() -> HMODULE { return ::GetModuleHandleW(nullptr); });
   SetCompositionEnabledForTesting(true);  // the animation runs only with composition
+  struct TSettingsBack {
+    ~TSettingsBack() {
+      IconicPreviewSwitch = false;
+      SetCompositionEnabledForTesting(std::nullopt);
+    }
+  } settingsBack;
   TUiHarness harness;
   auto manager = CounterSkinManager();
   TForm form(nullptr);
@@ -734,17 +741,28 @@ TEST(DwmAccess, AFormMinimizedByItsAnimationStandsOnTheTaskBarAsItsPicturesUntil
     return seen;
   };
   using TRequests = std::vector<std::pair<DWORD, DWORD>>;
-  DwmAttributeCalls.clear();
-  ::SendMessageW(form.Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
-  ASSERT_TRUE(::IsIconic(form.Handle()));
-  EXPECT_EQ(iconicRequests(), (TRequests{{10, 1}, {7, 1}}));
-  // The animation ends before the form comes back.
-  for (int i = 0; i < 200 && (provider->FFormState & FS_ANIMMINIMIZING) != 0; ++i) {
-    ::Sleep(10);
-    harness.ProcessMessages();
+  // Off, the form never answers the task bar's requests: it promises no pictures either.
+  const struct {
+    bool Switch;
+    TRequests Minimized, Restored;
+  } cases[] = {{false, {}, {}}, {true, {{10, 1}, {7, 1}}, {{10, 0}, {7, 0}}}};
+  for (const auto& c : cases) {
+    IconicPreviewSwitch = c.Switch;
+    DwmAttributeCalls.clear();
+    ::SendMessageW(form.Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    ASSERT_TRUE(::IsIconic(form.Handle()));
+    EXPECT_EQ(iconicRequests(), c.Minimized) << "switch " << c.Switch;
+    // The animation ends before the form comes back.
+    for (int i = 0; i < 200 && (provider->FFormState & FS_ANIMMINIMIZING) != 0; ++i) {
+      ::Sleep(10);
+      harness.ProcessMessages();
+    }
+    ::SendMessageW(form.Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+    ASSERT_FALSE(::IsIconic(form.Handle()));
+    EXPECT_EQ(iconicRequests(), c.Restored) << "switch " << c.Switch;
+    for (int i = 0; i < 200 && (provider->FFormState & FS_ANIMRESTORING) != 0; ++i) {
+      ::Sleep(10);
+      harness.ProcessMessages();
+    }
   }
-  ::SendMessageW(form.Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
-  ASSERT_FALSE(::IsIconic(form.Handle()));
-  EXPECT_EQ(iconicRequests(), (TRequests{{10, 0}, {7, 0}}));
-  SetCompositionEnabledForTesting(std::nullopt);
 }
