@@ -564,6 +564,7 @@ void TsSkinProvider::Published(TPublished<TsSkinProvider>& p) {
   p.Property(u"ResizeMode", &P::ResizeMode, &P::WriteResizeMode).Default(rmStandard);
   p.Property(u"SnapBuffer", &P::SnapBuffer, &P::SetSnapBuffer).Default(10);
   p.Property(u"SysSubMenu", &P::SysSubMenu, [](P&, TacSysSubMenu*) {});
+  p.Property(u"TitleBar", &P::TitleBar, &P::WriteTitleBar);
   p.Property(u"TitleButtons", &P::TitleButtons, &P::WriteTitleButtons);
   p.Property(u"TitleIcon", &P::TitleIcon, [](P&, TsTitleIcon*) {});
   p.Property(u"ThirdParty", &P::ThirdParty, [](P&, TsThirdPartyList*) {});

@@ -118,6 +118,10 @@ const char16_t* const kProvidedForm = uR"(object ProvidedForm: TProvidedForm
   Width = 320
   Height = 200
   Caption = 'Provided'
+  object NamedBar: TsTitleBar
+  end
+  object LastBar: TsTitleBar
+  end
   object Provider: TsSkinProvider
     AllowAnimation = False
     CaptionAlignment = taCenter
@@ -128,6 +132,7 @@ const char16_t* const kProvidedForm = uR"(object ProvidedForm: TProvidedForm
     TitleSkin = 'MAINMENU'
     SysSubMenu.Caption = 'Window'
     SysSubMenu.Position = ipTop
+    TitleBar = NamedBar
     TitleIcon.Visible = False
     TitleButtons = <
       item
@@ -158,6 +163,8 @@ TEST_F(SkinProvider, AProviderInAFormsDescriptionLoadsWithItsValues) {
   EXPECT_EQ(provider->SectionName(0), u"MAINMENU");
   EXPECT_EQ(provider->SysSubMenu()->Caption(), u"Window");
   EXPECT_EQ(provider->SysSubMenu()->Position(), ipTop);
+  EXPECT_EQ(provider->TitleBar(), provided->FindComponent(u"NamedBar"))
+      << "the bar it names, not the last one read before it";
   EXPECT_FALSE(provider->TitleIcon()->Visible());
   ASSERT_EQ(provider->TitleButtons()->Count(), 1);
   TsTitleButton* pin = provider->TitleButtons()->Items(0);
