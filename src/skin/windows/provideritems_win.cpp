@@ -339,12 +339,8 @@ void TsSkinProvider::PaintTitleBarItem(TacTitleBarItem* item, TRect r, TBitmap* 
 // end, right the left edge of the last button placed).
 void TsSkinProvider::LayoutTitleItems(std::int32_t fullRight, std::int32_t right) {
   if (FTitleBar == nullptr) return;
-  const TacFrameInputs in = FrameInputs();
-  std::int32_t top = in.Zoomed ? 6 : 0;
-  if (BorderForm != nullptr)
-    top = FrameShadowSize(in).Top + (in.Maximized ? 4 : in.BITopMargin);
   FTitleBar->FFullRight = fullRight;
-  TRect bar{FIconRect.Right, top, right - TitleItemGap, FHeaderHeight};
+  TRect bar{FIconRect.Right, TitleButtonsTop(), right - TitleItemGap, FHeaderHeight};
   bool leftItems = false;
   for (int i = 0; i < FTitleBar->Items()->Count(); ++i) {
     const TacTitleBarItem* item = FTitleBar->Items()->Items(i);

@@ -314,6 +314,38 @@ TEST_F(TitleBarTest, ItemsArePaintedIntoTheWindowImage) {
   EXPECT_EQ(wrong, 0) << "each channel halfway between the item's look and the title";
 }
 
+TEST_F(TitleBarTest, TheBarStandsAtTheTopTheProviderGivesItsCaptionButtons) {
+  // A provider that puts its caption buttons lower than the library's own rule.
+  class TLoweredButtons : public TsSkinProvider {
+   public:
+    using TsSkinProvider::TsSkinProvider;
+    std::int32_t TitleButtonsTop() override { return Top; }
+    std::int32_t Top = 0;
+  };
+  delete provider;
+  auto* lowered = new TLoweredButtons(form.get());
+  lowered->AfterConstruction();
+  provider = lowered;
+  ASSERT_EQ(provider->TitleBar(), bar);
+  TacTitleBarItem* menuButton = AddItem(bsMenu, u"Lists");  // a menu button hangs from the bar's top
+  Frame();
+  const TRect at0 = menuButton->Rect;
+  ASSERT_EQ(at0.Top, 0);
+  TBitmap& cache = *provider->FCommonData->FCacheBmp;
+  auto before = NewDibBitmap32(cache.Width(), cache.Height());
+  ::BitBlt(before->Canvas()->Handle(), 0, 0, cache.Width(), cache.Height(), cache.Canvas()->Handle(),
+           0, 0, SRCCOPY);
+  lowered->Top = 3;
+  Frame();
+  EXPECT_EQ(menuButton->Rect.Top, 3);
+  std::int32_t moved = 0;
+  for (std::int32_t y = at0.Top; y < at0.Bottom; ++y)
+    for (std::int32_t x = at0.Left; x < at0.Right; ++x)
+      moved += TitlePixel(cache, x, y + 3) == TitlePixel(*before, x, y) ? 1 : 0;
+  EXPECT_EQ(moved, (at0.Right - at0.Left) * (at0.Bottom - at0.Top))
+      << "the item's look painted 3 pixels lower";
+}
+
 TEST_F(TitleBarTest, DiscolouredGlyphsTintOnlyTheNormalLook) {
   TacTitleBarItem* item = AddItem(bsButton);
   item->SetSkinSection(u"BUTTON");
