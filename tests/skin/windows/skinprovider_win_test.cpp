@@ -748,6 +748,12 @@ TEST(DwmAccess, AFormMinimizedByItsAnimationStandsOnTheTaskBarAsItsPicturesOnlyW
     return seen;
   };
   using TRequests = std::vector<std::pair<DWORD, DWORD>>;
+  const auto animationEnds = [&](std::uint32_t running) {
+    for (int i = 0; i < 200 && (provider->FFormState & running) != 0; ++i) {
+      ::Sleep(10);
+      harness.ProcessMessages();
+    }
+  };
   // Off, the form never answers the task bar's requests: it promises no pictures either.
   const struct {
     bool Switch;
@@ -759,17 +765,10 @@ TEST(DwmAccess, AFormMinimizedByItsAnimationStandsOnTheTaskBarAsItsPicturesOnlyW
     ::SendMessageW(form.Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
     ASSERT_TRUE(::IsIconic(form.Handle()));
     EXPECT_EQ(iconicRequests(), c.Minimized) << "switch " << c.Switch;
-    // The animation ends before the form comes back.
-    for (int i = 0; i < 200 && (provider->FFormState & FS_ANIMMINIMIZING) != 0; ++i) {
-      ::Sleep(10);
-      harness.ProcessMessages();
-    }
+    animationEnds(FS_ANIMMINIMIZING);  // before the form comes back
     ::SendMessageW(form.Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
     ASSERT_FALSE(::IsIconic(form.Handle()));
     EXPECT_EQ(iconicRequests(), c.Restored) << "switch " << c.Switch;
-    for (int i = 0; i < 200 && (provider->FFormState & FS_ANIMRESTORING) != 0; ++i) {
-      ::Sleep(10);
-      harness.ProcessMessages();
-    }
+    animationEnds(FS_ANIMRESTORING);
   }
 }
