@@ -264,7 +264,9 @@ void TacListViewWnd::ColumnSkinPaint(const TRect& r, std::int32_t index, HDC dc)
                          static_cast<Byte>(layout.ArrowSide));
         }
       }
-      if (layout.HasImage) images->Draw(canvas, layout.Image.X, layout.Image.Y, item.iImage, true);
+      // A disabled list view shows its header images disabled too.
+      if (layout.HasImage)
+        images->Draw(canvas, layout.Image.X, layout.Image.Y, item.iImage, OwnerControl()->Enabled());
       TRect text = layout.Text;
       DrawTextBySection(canvas, caption, true, text, DT_END_ELLIPSIS | DT_EXPANDTABS | DT_SINGLELINE | DT_VCENTER,
                         section, state > 0 ? 1 : 0, manager);

@@ -5,11 +5,11 @@
 
 #include <algorithm>
 
+#include "base/colors.h"
 #include "skin/controls/handlerpaint_win.h"
 #include "skin/controls/rangectl_win.h"
 #include "skin/engine/backgrounds.h"
 #include "skin/engine/commondata.h"
-#include "skin/engine/glyphpaint.h"
 #include "skin/engine/graphicchildren.h"
 #include "skin/engine/sectionpainters.h"
 #include "skin/engine/sectiontext_win.h"
@@ -75,6 +75,14 @@ HFONT CreateRotatedTabFont(TFont& font, std::int32_t escapement) {
   const String face(RotatedTabFontFace(font.Name()));
   std::copy_n(face.c_str(), std::min<std::size_t>(face.size(), LF_FACESIZE - 1), lf.lfFaceName);
   return ::CreateFontIndirectW(&lf);
+}
+
+// The colour an alpha list's tab image is tinted toward: none for a tab not in its normal state,
+// else the tab section's normal colour.
+TColor TabGlyphBlendColor(TsSkinManager* manager, std::int32_t state, std::int32_t section) {
+  if (state != 0) return clNone;
+  if (!manager->IsValidSkinIndex(section)) return ColorToRGB(clBtnFace);
+  return manager->gd[static_cast<std::size_t>(section)].Props[0].Color;
 }
 
 }  // namespace
@@ -310,28 +318,22 @@ TCustomImageList* TacTabControlWnd::OwnerImages() const {
 }
 
 void TacTabControlWnd::DrawTabImage(TBitmap& bmp, HIMAGELIST native, std::int32_t image, TPoint at,
-                                    TSize size, std::int32_t state, std::int32_t section,
-                                    UINT nativeStyle) {
+                                    std::int32_t state, std::int32_t section, UINT nativeStyle) {
   TCustomImageList* images = OwnerImages();
   if (images == nullptr) {
     ::ImageList_Draw(native, image, bmp.Canvas()->Handle(), at.X, at.Y, nativeStyle);
     return;
   }
   TsSkinManager* manager = HandlerSkinManager(*this);
-  TacGlyphPaintParams p;
-  p.ImageList = images;
-  p.ImageIndex = image;
-  p.DstBmp = &bmp;
-  p.R = {at.X, at.Y, at.X + size.cx, at.Y + size.cy};
-  p.SkinIndex = section;
-  p.Manager = manager;
-  // Only a tab in its normal state is discoloured, toward its section's colour.
-  p.Grayed = state == 0 && manager != nullptr && manager->Effects()->DiscoloredGlyphs();
-  if (p.Grayed)
-    p.BlendColor = manager->IsValidSkinIndex(section)
-                       ? manager->gd[static_cast<std::size_t>(section)].Props[0].Color
-                       : clBtnFace;
-  DrawListGlyph(p);
+  // Only an alpha list is tinted; any other list draws its image as it is.
+  if (dynamic_cast<TsAlphaImageList*>(images) != nullptr && manager != nullptr &&
+      manager->Effects()->DiscoloredGlyphs()) {
+    TPoint size;
+    DrawListImageToBitmap(images, bmp, at.X, at.Y, image, 0, TabGlyphBlendColor(manager, state, section), 0, 1,
+                          false, size);
+    return;
+  }
+  images->Draw(*bmp.Canvas(), at.X, at.Y, image, true);
 }
 
 void TacTabControlWnd::DrawTabContent(std::int32_t index, std::int32_t state, TRect rt,
@@ -357,8 +359,8 @@ void TacTabControlWnd::DrawTabContent(std::int32_t index, std::int32_t state, TR
   if (side == TacTabSide::Top || side == TacTabSide::Bottom) {
     if (hasImage) {
       const int x = rt.Left + ((rt.Right - rt.Left) - (canvas.TextWidth(item.Caption) + iw + 8)) / 2;
-      DrawTabImage(bmp, images, item.Image, {x, rt.Top + ((rt.Bottom - rt.Top) - ih) / 2}, {iw, ih},
-                   state, section, ILD_NORMAL);
+      DrawTabImage(bmp, images, item.Image, {x, rt.Top + ((rt.Bottom - rt.Top) - ih) / 2}, state, section,
+                   ILD_NORMAL);
       rt.Left += iw;
     }
     if (fontChanged) {
@@ -397,12 +399,12 @@ void TacTabControlWnd::DrawTabContent(std::int32_t index, std::int32_t state, TR
     if (side == TacTabSide::Left) {
       const int t = (h - (ih + 4 + l)) / 2;
       const int iy = rt.Bottom - t - ih;
-      DrawTabImage(bmp, images, item.Image, {ix, iy}, {iw, ih}, state, section, ILD_TRANSPARENT);
+      DrawTabImage(bmp, images, item.Image, {ix, iy}, state, section, ILD_TRANSPARENT);
       x = rt.Left + (w - d) / 2;
       y = iy - 4;
     } else {
       const int iy = rt.Top + (h - (ih + 4 + l)) / 2;
-      DrawTabImage(bmp, images, item.Image, {ix, iy}, {iw, ih}, state, section, ILD_TRANSPARENT);
+      DrawTabImage(bmp, images, item.Image, {ix, iy}, state, section, ILD_TRANSPARENT);
       x = rt.Left + (w - d) / 2 + d;
       y = iy + ih + 4;
     }

@@ -57,9 +57,9 @@ class TacTabControlWnd : public TacMainWnd {
                       bool fontChanged, std::int32_t section);
   // The owner's own image list (a class-library tab or page control's Images), nil for none.
   TCustomImageList* OwnerImages() const;
-  // A tab's image at (x, y) of bmp: through the skin's glyph path from the owner's list, greyed
-  // toward the tab's blend colour when the skin discolours glyphs; else from the window's list.
-  void DrawTabImage(TBitmap& bmp, HIMAGELIST native, std::int32_t image, TPoint at, TSize size,
+  // A tab's image at (x, y) of bmp from the owner's list, an alpha list tinted toward the tab's
+  // blend colour when the skin discolours glyphs; without an owner's list from the window's.
+  void DrawTabImage(TBitmap& bmp, HIMAGELIST native, std::int32_t image, TPoint at,
                     std::int32_t state, std::int32_t section, UINT nativeStyle);
   bool HandleTabSkinCommand(TMessage& message);
 };

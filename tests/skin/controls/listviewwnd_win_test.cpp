@@ -210,7 +210,7 @@ TEST_F(ListViewHandlers, ATreeViewTakesTheSkinsBackgroundAndKeepsItsTextColour) 
   EXPECT_EQ(::SendMessageW(tree, TVM_GETTEXTCOLOR, 0, 0), text);
 }
 
-TEST_F(ListViewHandlers, AHeaderItemWithAnImageShowsTheOwnersSmallImageBeforeItsText) {
+TEST_F(ListViewHandlers, AHeaderItemWithAnImageShowsTheOwnersSmallImageBeforeItsTextDisabledWithTheOwner) {
   constexpr TColor kImageColor = 0x00C000;
   TForm form(nullptr);
   form.SetBounds(40, 40, 400, 300);
@@ -253,6 +253,11 @@ TEST_F(ListViewHandlers, AHeaderItemWithAnImageShowsTheOwnersSmallImageBeforeIts
   };
   EXPECT_EQ(imagePixels(0), 16 * 16);
   EXPECT_EQ(imagePixels(1), 0) << "an item without the image format shows none";
+  // A disabled list view's header shows the image disabled: blended (dithered under Wine) with
+  // the face colour, its own colour no longer everywhere.
+  list->SetEnabled(false);
+  ::RedrawWindow(header, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  EXPECT_LT(imagePixels(0), 16 * 16);
   if (handler && !handler->Destroyed) UnhookScrollHandler(handler->CtrlHandle, true, false, handler);
   handler.reset();
 }

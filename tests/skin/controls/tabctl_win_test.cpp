@@ -1,7 +1,7 @@
 // Tab and page-control handlers: the page area's section by the tabs' side, tabs painted row by
 // row from the farthest with the active one last, a tab the control cannot place, the caption
-// colour an owner-draw handler chooses, and a page showing the control's page area or, while
-// the control has none to show, nothing.
+// colour an owner-draw handler chooses, tab images tinted only from an alpha list, and a page
+// showing the control's page area or, while the control has none to show, nothing.
 #include "skin/controls/tabctl_win.h"
 
 #include <commctrl.h>
@@ -13,8 +13,10 @@
 #include "skin/engine/skindispatch.h"
 #include "skin/graphics/alphaimagelist_win.h"
 #include "skin/graphics/bitmaps_win.h"
+#include "skin/graphics/pixelops.h"
 #include "ui/application.h"
 #include "ui/extctrls.h"
+#include "ui/imagelist.h"
 #include "ui/pagecontrol.h"
 #include "ui/stdctrls.h"
 
@@ -278,38 +280,58 @@ TEST_F(TabControls, ASnapshotOfAPageWithABorderBandIsWhatTheScreenShowsInside) {
   EXPECT_EQ(differing, 0);
 }
 
-// Whether the two pictures differ anywhere in r.
-bool DifferIn(TBitmap& a, TBitmap& b, const TRect& r) {
+// How many pixels of the picture's rectangle r pass the test.
+template <class Test>
+int CountIn(TBitmap& picture, const TRect& r, Test test) {
+  int n = 0;
   for (int y = r.Top; y < r.Bottom; ++y)
-    for (int x = r.Left; x < r.Right; ++x)
-      if (a.Canvas()->Pixels(x, y) != b.Canvas()->Pixels(x, y)) return true;
-  return false;
+    for (int x = r.Left; x < r.Right; ++x) n += test(picture.Canvas()->Pixels(x, y)) ? 1 : 0;
+  return n;
 }
 
-TEST_F(TabControls, TabImagesOfAnAlphaListAreDrawnAndDiscolouredAsButtonGlyphsAre) {
-  TsAlphaImageList images(nullptr);
-  images.AfterConstruction();
-  ASSERT_TRUE(images.TryLoadFromFile(String(u"" VELMORA_TEST_SKINS) + u"\\Counter\\BICONCLOSEGLOW0.PNG"));
+// The skin discolours glyphs: an alpha list's image on a tab in its normal state is tinted toward
+// the tab's colour (grey here), on the active tab it is not; any other list draws its images as
+// they are.
+TEST_F(TabControls, OnlyAnAlphaListsImagesAreTintedAndOnlyOnATabInItsNormalState) {
+  constexpr TColor ImageColor = 0xFF0000;
+  auto picture = NewDibBitmap32(16, 16);
+  const TPixelView view = PixelViewOf(*picture);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) view.Pixel(x, y) = 0xFF000000u | ColorToArgbOrder(ImageColor);
+  TImageList plain(nullptr, 16, 16);
+  ASSERT_EQ(plain.Add(picture.get(), nullptr), 0);
+  TsAlphaImageList alpha(nullptr);
+  alpha.AfterConstruction();
+  ASSERT_EQ(alpha.Add(picture.get(), nullptr), 0);
   TTabSheet* sheet = nullptr;
   TPageControl* control = OnePage(sheet);
-  // The second tab is the one in its normal state: only such a tab is discoloured.
   auto* second = new TTabSheet(form.get());
   second->SetPageControl(control);
   second->SetCaption(u"Cards");
-  Attach<TacPageControlWnd>(control->Handle(), u"", control);
-  RECT tab{};
-  ::SendMessageW(control->Handle(), TCM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&tab));
-  const TRect strip{tab.left, tab.top, tab.right, tab.bottom};
-  auto plain = Printed(control->Handle());
-
-  control->SetImages(&images);
+  sheet->SetImageIndex(0);
   second->SetImageIndex(0);
-  auto imaged = Printed(control->Handle());
-  EXPECT_TRUE(DifferIn(*plain, *imaged, strip)) << "the image is drawn";
-
+  auto& handler = Attach<TacPageControlWnd>(control->Handle(), u"", control);
   manager->Effects()->SetEffect(1, true);  // discoloured glyphs
-  auto discoloured = Printed(control->Handle());
-  EXPECT_TRUE(DifferIn(*imaged, *discoloured, strip)) << "the image is tinted";
+  // Blending an opaque pixel may leave it a step off its colour.
+  const auto image = [](TColor c) { return GetBValue(c) >= 0xF0 && GetRValue(c) < 0x10 && GetGValue(c) < 0x10; };
+  const auto darkGrey = [](TColor c) {
+    return GetRValue(c) == GetGValue(c) && GetGValue(c) == GetBValue(c) && GetRValue(c) < 0x80;
+  };
+  const struct {
+    const char* List;
+    TCustomImageList* Images;
+    bool Tinted;
+  } cases[] = {{"plain", &plain, false}, {"alpha", &alpha, true}};
+  for (const auto& c : cases) {
+    control->SetImages(c.Images);
+    auto shot = Printed(control->Handle());
+    EXPECT_EQ(CountIn(*shot, handler.SkinTabRect(0, true), image), 16 * 16) << c.List << ": the active tab";
+    const TRect normal = handler.SkinTabRect(1, false);
+    EXPECT_EQ(CountIn(*shot, normal, image), c.Tinted ? 0 : 16 * 16) << c.List;
+    if (c.Tinted) {
+      EXPECT_EQ(CountIn(*shot, normal, darkGrey), 16 * 16) << c.List;
+    }
+  }
   control->SetImages(nullptr);
 }
 
