@@ -11,12 +11,14 @@
 #include "skin/engine/commondata.h"
 #include "skin/engine/elementpainters.h"
 #include "skin/engine/glyphpaint.h"
+#include "skin/engine/graphicchildren.h"
 #include "skin/engine/sectionpainters.h"
 #include "skin/engine/sectionpainters_win.h"
 #include "skin/engine/sectiontext_win.h"
 #include "skin/engine/skincommands.h"
 #include "skin/engine/skindispatch.h"
 #include "skin/engine/skinmanager.h"
+#include "skin/engine/skinoptions.h"
 #include "skin/engine/windowroutines.h"
 #include "skin/graphics/alphablend.h"
 #include "skin/graphics/bitmaps_win.h"
@@ -24,6 +26,7 @@
 #include "skin/graphics/textdraw_win.h"
 #include "skin/graphics/utils_win.h"
 #include "ui/bitmap.h"
+#include "ui/gdi_handles.h"
 #include "ui/imagelist.h"
 #include "ui/statusbar.h"
 
@@ -44,6 +47,27 @@ std::int32_t ToolBarEdgeCount(const TToolBar& bar) {
 void CopyBitmapPart(TBitmap& dst, std::int32_t x, std::int32_t y, TBitmap& src,
                     std::int32_t srcX, std::int32_t srcY, std::int32_t w, std::int32_t h) {
   ::BitBlt(dst.Canvas()->Handle(), x, y, w, h, src.Canvas()->Handle(), srcX, srcY, SRCCOPY);
+}
+
+// Takes out of the clip the bar's children that paint their own area: opaque ones and graphic
+// ones (these unless the skin shows standard images transparent), and while the bar is designed
+// every child but its tool buttons.
+void ExcludeToolBarChildren(HDC dc, TToolBar& bar, const TRect& r, TsSkinManager* manager) {
+  const bool designing = ToolBarDesigning(&bar);
+  const bool stdImagesTransparent =
+      manager == nullptr || manager->Options()->GetBoolOption(TacOptions::StdImgTransparency);
+  for (int i = 0; i < bar.ControlCount(); ++i) {
+    TControl* c = bar.Controls(i);
+    const TRect b = c->BoundsRect();
+    const bool overlaps = b.Left < r.Right && b.Right > r.Left && b.Top < r.Bottom && b.Bottom > r.Top;
+    if (!c->Visible() || !overlaps) continue;
+    const bool graphic = dynamic_cast<TGraphicControl*>(c) != nullptr;
+    if (graphic && stdImagesTransparent) continue;
+    if (designing ? dynamic_cast<TToolButton*>(c) != nullptr
+                  : !graphic && !c->ControlStyle().Contains(csOpaque))
+      continue;
+    ::ExcludeClipRect(dc, b.Left, b.Top, b.Right, b.Bottom);
+  }
 }
 
 // The bar's section in its normal state over the parent's background: the whole window.
@@ -135,27 +159,22 @@ void TacToolBarVCLWnd::OurAdvancedCustomDraw(TToolBar* sender, const TRect& r,
   TBitmap& cache = *SkinData->FCacheBmp;
   cache.Canvas()->Font()->Assign(sender->Font());
   const TRect client = GetClientRectInWindow(CtrlHandle);
+  // The corners show the parent as it looks now, though the cache may be older.
+  SkinData->FillCorners(0, 15);
   HDC dc = sender->Canvas()->Handle();
-  const int saved = ::SaveDC(dc);
-  try {
+  {
+    TSaveDCGuard saved(dc);
     ::IntersectClipRect(dc, r.Left, r.Top, r.Right, r.Bottom);
-    // Windowed children that paint themselves whole keep their area.
-    for (int i = 0; i < sender->ControlCount(); ++i) {
-      TControl* c = sender->Controls(i);
-      if (!c->Visible() || dynamic_cast<TWinControl*>(c) == nullptr ||
-          !c->ControlStyle().Contains(csOpaque))
-        continue;
-      const TRect b = c->BoundsRect();
-      ::ExcludeClipRect(dc, b.Left, b.Top, b.Right, b.Bottom);
-    }
+    ExcludeToolBarChildren(dc, *sender, r, HandlerSkinManager(*this));
     ::BitBlt(dc, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top, cache.Canvas()->Handle(),
              client.Left + r.Left, client.Top + r.Top, SRCCOPY);
-  } catch (...) {
-    ::RestoreDC(dc, saved);
-    throw;
   }
-  ::RestoreDC(dc, saved);
+  PaintGraphicChildren(dc, sender, true, {0, 0});
   NotifyChildrenParentUpdated(sender);
+  // The bar paints only its client area; its frame follows from the cache.
+  if (client.Left > 0 || client.Top > 0 || client.Right != sender->Width() ||
+      client.Bottom != sender->Height())
+    ::SendMessageW(sender->Handle(), WM_NCPAINT, 0, 0);
 }
 
 void TacToolBarVCLWnd::OurAdvancedCustomDrawButton(TToolBar* sender, TToolButton* button,

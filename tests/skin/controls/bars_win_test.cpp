@@ -1,7 +1,8 @@
 // Tool-bar and status-bar handlers: the bar's drawing events answered from the skin and never
-// left pointing at a freed handler, hot tracking of a bar that is not flat, and status-bar
-// panels with dividers between them (none after the last, none in simple mode), drawn by the
-// application where it asks.
+// left pointing at a freed handler, its background around its graphic children with the parent
+// in its corners and its frame repainted with it, hot tracking of a bar that is not flat, and
+// status-bar panels with dividers between them (none after the last, none in simple mode), drawn
+// by the application where it asks.
 #include "skin/controls/bars_win.h"
 
 #include <commctrl.h>
@@ -12,6 +13,9 @@
 #include "skin/graphics/pixelops.h"
 #include "skin/engine/skincommands.h"
 #include "skin/engine/skindispatch.h"
+#include "skin/engine/skinoptions.h"
+#include "skin/graphics/bitmaps_win.h"
+#include "ui/extctrls.h"
 #include "ui/menus.h"
 #include "ui/statusbar.h"
 #include "user_input.h"
@@ -93,6 +97,70 @@ TEST_F(Bars, TheToolBarDrawsFromTheSkinAndPlainlyOnceItsHandlerIsFreed) {
   shot = Printed(bar->Handle());
   EXPECT_EQ(At(*shot, bar->Width() - 3, 3), ColorToRGB(clBtnFace));
   EXPECT_EQ(At(*shot, b0.Left + 5, b0.Top + 5), ColorToRGB(clBtnFace));
+}
+
+// The bar's section gets a frame three pixels wide whose corner pixels are the key colour.
+void FrameTheBarSection(TsSkinManager& manager, TColor color) {
+  TsMaskData frame;
+  frame.SkinIndex = manager.GetSkinIndex(u"TOOLBAR");
+  frame.ClassName = u"TOOLBAR";
+  frame.PropertyName = u"BORDERSMASK";
+  frame.ImageCount = 1;
+  frame.R = {0, 0, 9, 9};
+  frame.WL = frame.WT = frame.WR = frame.WB = 3;
+  frame.CornerType = 1;
+  frame.Bmp = std::make_shared<TPixelBuffer>(9, 9);
+  for (int y = 0; y < 9; ++y)
+    for (int x = 0; x < 9; ++x)
+      frame.Bmp->Pixel(x, y) = (x == 0 || x == 8) && (y == 0 || y == 8) ? KeyPixel : 0xFF000000u | ColorToArgbOrder(color);
+  manager.ma.push_back(frame);
+  manager.InitConstantIndexes();
+}
+
+// What the bar's background event draws into a picture of the bar's size that starts in `start`.
+std::unique_ptr<TBitmap> DrawnBackground(TacToolBarVCLWnd& handler, TToolBar* bar, TColor start) {
+  auto picture = NewDibBitmap32(bar->Width(), bar->Height());
+  picture->Canvas()->Brush()->SetColor(start);
+  picture->Canvas()->FillRect(Rect(0, 0, bar->Width(), bar->Height()));
+  bar->Canvas()->SetHandle(picture->Canvas()->Handle());
+  bool defaultDraw = true;
+  handler.OurAdvancedCustomDraw(bar, bar->ClientRect(), cdPrePaint, defaultDraw);
+  bar->Canvas()->SetHandle(nullptr);
+  EXPECT_TRUE(defaultDraw) << "the bar goes on to draw its buttons";
+  return picture;
+}
+
+// The background shows the bar's parent in the frame's see-through corners as the parent looks
+// at each paint, and leaves the areas of the bar's graphic children to them: tool buttons to the
+// button drawing that follows, other children painted over the bar's background right away.
+// While the skin shows standard images transparent, the background runs under them too.
+TEST_F(Bars, TheBackgroundShowsTheParentInItsCornersAndLeavesGraphicChildrenTheirAreas) {
+  constexpr TColor FrameColor = 0x402080, FormColor = 0x80C0E0, Start = 0x0000FF, ImageColor = 0xFF0000;
+  FrameTheBarSection(*manager, FrameColor);
+  form->SetColor(FormColor);
+  TToolBar* bar = AddToolBar(true);
+  auto* image = new TImage(form.get());
+  image->Picture()->Bitmap()->SetSize(10, 10);
+  image->Picture()->Bitmap()->Canvas()->Brush()->SetColor(ImageColor);
+  image->Picture()->Bitmap()->Canvas()->FillRect(Rect(0, 0, 10, 10));
+  image->SetBounds(0, 0, 10, 10);
+  bar->Add(image);
+  auto& handler = Attach<TacToolBarVCLWnd>(bar->Handle(), u"", bar);
+  const TRect b0 = buttons[0]->BoundsRect(), img = image->BoundsRect();
+  const struct {
+    bool StdImagesTransparent;
+    TColor ButtonArea;
+  } cases[] = {{false, Start}, {true, BarColor}};
+  for (const auto& c : cases) {
+    manager->Options()->SetBoolOption(TacOptions::StdImgTransparency, c.StdImagesTransparent);
+    auto drawn = DrawnBackground(handler, bar, Start);
+    EXPECT_EQ(At(*drawn, 0, 0), FormColor) << c.StdImagesTransparent;
+    EXPECT_EQ(At(*drawn, bar->Width() - 1, bar->Height() - 1), FormColor) << c.StdImagesTransparent;
+    EXPECT_EQ(At(*drawn, 1, 0), FrameColor) << c.StdImagesTransparent;
+    EXPECT_EQ(At(*drawn, bar->Width() - 4, bar->Height() / 2), BarColor) << c.StdImagesTransparent;
+    EXPECT_EQ(At(*drawn, b0.Left + 5, b0.Top + 5), c.ButtonArea) << c.StdImagesTransparent;
+    EXPECT_EQ(At(*drawn, img.Left + 5, img.Top + 5), ImageColor) << c.StdImagesTransparent;
+  }
 }
 
 TEST_F(Bars, OnlyABarThatIsNotFlatTracksItsHotButtonAndOnlyOverEnabledButtons) {
@@ -226,6 +294,14 @@ TEST_F(Bars, AToolBarWithAFramePaintsAndPrintsTheFrameFromTheSkin) {
   auto& handler = Attach<TacToolBarVCLWnd>(bar->Handle(), u"", bar);
   ::RedrawWindow(bar->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_UPDATENOW);
   EXPECT_EQ(At(*CaptureWholeWindow(bar->Handle()), 0, 0), BarColor);
+  // A repaint of the client area alone paints the frame too.
+  HDC dc = ::GetWindowDC(bar->Handle());
+  const RECT top{0, 0, bar->Width(), 1};
+  ::FillRect(dc, &top, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+  ::ReleaseDC(bar->Handle(), dc);
+  ::InvalidateRect(bar->Handle(), nullptr, FALSE);
+  ::UpdateWindow(bar->Handle());
+  EXPECT_EQ(At(*CaptureWholeWindow(bar->Handle()), 20, 0), BarColor);
   auto printed = Printed(bar->Handle());
   EXPECT_EQ(At(*printed, 0, 0), BarColor);
   // The client area printed at its place inside the frame: the first button one pixel in.
