@@ -7,12 +7,14 @@
 #include "base/colors.h"
 #include "skin/controls/handlercache_win.h"
 #include "skin/controls/handlerpaint_win.h"
+#include "skin/engine/backgrounds.h"
 #include "skin/engine/commondata.h"
 #include "skin/engine/elementpainters.h"
 #include "skin/engine/layeredwindows.h"
 #include "skin/engine/scrolldata.h"
 #include "skin/engine/sectionpainters_win.h"
 #include "skin/engine/skincommands.h"
+#include "skin/engine/skinconstants.h"
 #include "skin/engine/skinmanager.h"
 #include "skin/engine/windowroutines.h"
 #include "skin/graphics/bitmaps_win.h"
@@ -20,6 +22,7 @@
 #include "skin/graphics/glyphs.h"
 #include "skin/graphics/utils_win.h"
 #include "ui/bitmap.h"
+#include "ui/gdi_handles.h"
 
 namespace {
 
@@ -71,6 +74,9 @@ std::unique_ptr<TacMainWnd> TacComboListWnd::CreateEx(HWND handle, bool simplyBo
       TacMainWnd::Create<TacComboListWnd>(handle, nullptr, manager, params, repaint);
   static_cast<TacComboListWnd&>(*handler).SimplyBox = simplyBox;
   if (!simplyBox) {
+    // Only a top-level window can be layered before Windows 8: the drop-down list, not the
+    // list a simple combo box shows inside itself.
+    if (WindowsMajorVersion >= 6) SetWindowLayered(handle, true, 255);
     RECT r{};
     ::GetWindowRect(handle, &r);
     ::SetWindowPos(handle, nullptr, 0, 0, r.right - r.left + 1, r.bottom - r.top, 0x726 & ~SWP_NOSIZE);
@@ -120,6 +126,34 @@ void TacComboListWnd::PrepareListCache() {
   SkinData->BGChanged = false;
 }
 
+void TacComboListWnd::PaintBandBelowList() {
+  const HWND combo = ::GetParent(CtrlHandle);
+  const HWND parent = combo != nullptr ? ::GetParent(combo) : nullptr;
+  if (parent == nullptr) return;
+  RECT box{}, list{};
+  ::GetWindowRect(combo, &box);
+  ::GetWindowRect(CtrlHandle, &list);
+  const int band = box.bottom - list.bottom;
+  if (band <= 0) return;
+  TacBackgroundQuery query;
+  QueryWindowBackground(query, parent, false);
+  // The parent's background is answered for points of its client area.
+  POINT at{box.left, box.bottom - band};
+  ::ScreenToClient(parent, &at);
+  const TRect strip{0, box.bottom - box.top - band, box.right - box.left, box.bottom - box.top};
+  const HDC dc = ::GetWindowDC(combo);
+  if (dc == nullptr) return;
+  {
+    TSaveDCGuard saved(dc);
+    if (query.BgType == 2 && query.Bmp != nullptr)
+      ::BitBlt(dc, strip.Left, strip.Top, strip.Right - strip.Left, band, query.Bmp->Canvas()->Handle(),
+               at.x + query.OffsetX, at.y + query.OffsetY, SRCCOPY);
+    else
+      FillRectSolid(dc, strip, query.Color);
+  }
+  ::ReleaseDC(combo, dc);
+}
+
 void TacComboListWnd::acWndProc(TMessage& message) {
   if (Destroyed || SkinData == nullptr || !SkinData->Skinned(false)) {
     TacEditWnd::acWndProc(message);
@@ -146,6 +180,7 @@ void TacComboListWnd::acWndProc(TMessage& message) {
       DrawNCScrollBars(this, CtrlHandle, -1, dc);
       ::RestoreDC(dc, saved);
       ::ReleaseDC(CtrlHandle, dc);
+      if (SimplyBox) PaintBandBelowList();
       message.Result = 0;
       return;
     }

@@ -34,6 +34,9 @@ class TacComboListWnd : public TacEditWnd {
  private:
   // The cache: a rectangle of the list colour in the frame colour.
   void PrepareListCache();
+  // The strip of a simple combo box below its list, which neither window paints, from the
+  // background of the combo's parent.
+  void PaintBandBelowList();
 };
 
 class TacComboBoxWnd : public TacEditWnd {

@@ -1,5 +1,6 @@
 // The combo box handler: its button, a selected item of any length, the one brush per colour it
-// answers for its list, and the list's plain frame once skinning ends.
+// answers for its list, the list's plain frame once skinning ends, a layered drop-down list and
+// the parent's background in the band below a simple combo's list.
 #include "skin/controls/combownd_win.h"
 
 #include <gtest/gtest.h>
@@ -7,10 +8,14 @@
 #include <memory>
 
 #include "base/colors.h"
+#include "skin/engine/backgrounds.h"
 #include "skin/engine/commondata.h"
+#include "skin/engine/enginestartup.h"
 #include "skin/engine/skincommands.h"
+#include "skin/engine/skinconstants.h"
 #include "skin/engine/skinmanager.h"
 #include "skin/engine/windowroutines.h"
+#include "skin/graphics/skinlibrary_win.h"
 #include "ui/bitmap.h"
 #include "ui/forms.h"
 #include "ui/stdctrls.h"
@@ -214,6 +219,96 @@ TEST_F(ComboHandlers, ASimpleComboPaintsItsListAreaFromTheSkin) {
   const int field = static_cast<int>(::SendMessageW(combo->Handle(), CB_GETITEMHEIGHT, 0, 0)) + 8;
   EXPECT_EQ(shown->Canvas()->Pixels(60, field - 2), kFieldColor);
   EXPECT_EQ(shown->Canvas()->Pixels(1, field / 2), kFieldColor);
+}
+
+// The form's procedure in the band test: the form answers for its background a picture of its
+// client coordinates, each pixel's red and green its x and y.
+WNDPROC FormProcBelow = nullptr;
+LRESULT CALLBACK CoordinateBackgroundProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == SM_SKINCMD && HIWORD(wParam) == SKINCMD_GETBACKGROUND) {
+    static TBitmap coordinates;
+    if (coordinates.Empty()) {
+      coordinates.SetPixelFormat(pf32bit);
+      coordinates.SetSize(256, 256);
+      for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) ::SetPixelV(coordinates.Canvas()->Handle(), x, y, RGB(x, y, 0));
+    }
+    auto& query = *reinterpret_cast<TacBackgroundQuery*>(lParam);
+    query.Bmp = &coordinates;
+    query.BgType = 2;
+    query.OffsetX = query.OffsetY = 0;
+    return 0;
+  }
+  return ::CallWindowProcW(FormProcBelow, wnd, msg, wParam, lParam);
+}
+
+// Below the whole items of its list, a simple combo box shows what lies behind it: the parent's
+// background at the same place, as the parent answers it.
+TEST_F(ComboHandlers, TheBandBelowASimpleCombosListShowsTheParentsBackgroundBehindIt) {
+  FormProcBelow = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(
+      form->Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CoordinateBackgroundProc)));
+  TComboBox* combo = AddCombo(csSimple);
+  combo->SetBounds(10, 10, 145, 117);
+  for (const char16_t* item : {u"one", u"two"}) combo->Items()->Add(item);
+  Attach(combo);
+  ::RedrawWindow(combo->Handle(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  PumpFor(100);
+  RECT list{}, box{};
+  ::GetWindowRect(ListOf(combo->Handle()), &list);
+  ::GetWindowRect(combo->Handle(), &box);
+  const int band = box.bottom - list.bottom, height = box.bottom - box.top;
+  ASSERT_GE(band, 2) << "the list's height is a whole number of items";
+  auto shown = CaptureWholeWindow(combo->Handle());
+  for (const int x : {0, 70, 144})
+    for (const int y : {height - band, height - 1}) {
+      const TColor behind = RGB(10 + x, 10 + y, 0);
+      EXPECT_EQ(shown->Canvas()->Pixels(x, y), behind) << x << ", " << y;
+    }
+  ::SetWindowLongPtrW(form->Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FormProcBelow));
+}
+
+// The skinning library started with its engine units for the scope, as the program starts it
+// before its first window: the system's version read, the layered-window entry points found.
+struct TSkinLibraryStarted {
+  TSkinLibraryStarted() {
+    RegisterSkinEngineStartup();
+    StartSkinLibrary();
+  }
+  ~TSkinLibraryStarted() { StopSkinLibrary(); }
+};
+
+// On Windows 6 and later (Wine reports 6.1) the list a combo box drops down is layered, opaque;
+// the list a simple combo box shows inside itself is a child window and stays as it is.
+TEST_F(ComboHandlers, OnlyTheDropDownListIsLayeredFromWindows6On) {
+  TSkinLibraryStarted library;
+  ASSERT_GE(WindowsMajorVersion, 6u);
+  const struct {
+    TComboBoxStyle Style;
+    std::uint32_t WindowsVersion;
+    bool Layered;
+  } cases[] = {{csDropDown, WindowsMajorVersion, true}, {csSimple, WindowsMajorVersion, false}, {csDropDown, 5, false}};
+  for (const auto& c : cases) {
+    TScopedValue<std::uint32_t> version(WindowsMajorVersion, c.WindowsVersion);
+    TComboBox* combo = AddCombo(c.Style);
+    combo->Items()->Add(u"one");
+    TacComboBoxWnd& h = Attach(combo);
+    HWND list = ListOf(combo->Handle());
+    HDC dc = ::GetDC(list);
+    AskListColor(combo->Handle(), list, dc);
+    ::ReleaseDC(list, dc);
+    ASSERT_TRUE(h.ListSW != nullptr);
+    const bool layered = (::GetWindowLongPtrW(list, GWL_EXSTYLE) & WS_EX_LAYERED) != 0;
+    EXPECT_EQ(layered, c.Layered) << c.Style << " on " << c.WindowsVersion;
+    BYTE alpha = 0;
+    DWORD flags = 0;
+    if (layered && ::GetLayeredWindowAttributes(list, nullptr, &alpha, &flags)) {
+      EXPECT_EQ(alpha, 255);
+      EXPECT_EQ(flags, static_cast<DWORD>(LWA_ALPHA));
+    }
+    UnhookScrollHandler(combo->Handle(), true, false, handler);
+    delete combo;
+  }
 }
 
 TEST_F(ComboHandlers, TabbingThroughADropDownComboRepaintsItsButtonAndClearsItsSelection) {
