@@ -19,6 +19,7 @@
 #include "ui/bitmap.h"
 #include "ui/forms.h"
 #include "ui/stdctrls.h"
+#include "painted_fixture.h"
 #include "screen_capture.h"
 #include "user_input.h"
 
@@ -72,6 +73,14 @@ class ComboHandlers : public testing::Test {
   static HBRUSH AskListColor(HWND combo, HWND list, HDC dc) {
     return reinterpret_cast<HBRUSH>(
         ::SendMessageW(combo, WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(list)));
+  }
+  // The list of the combo once the handler knows it, from the colour the list asks for.
+  static HWND ListAskingItsColour(HWND combo) {
+    HWND list = ListOf(combo);
+    HDC dc = ::GetDC(list);
+    AskListColor(combo, list, dc);
+    ::ReleaseDC(list, dc);
+    return list;
   }
 
   std::unique_ptr<TsSkinManager> manager;
@@ -145,10 +154,7 @@ TEST_F(ComboHandlers, WhenSkinningEndsTheListGetsAPlainBorder) {
   TComboBox* combo = AddCombo(csDropDown);
   combo->Items()->Add(u"one");
   TacComboBoxWnd& h = Attach(combo);
-  HWND list = ListOf(combo->Handle());
-  HDC dc = ::GetDC(list);
-  AskListColor(combo->Handle(), list, dc);
-  ::ReleaseDC(list, dc);
+  HWND list = ListAskingItsColour(combo->Handle());
   ASSERT_TRUE(h.ListSW != nullptr);
   ::SetWindowLongPtrW(list, GWL_STYLE, ::GetWindowLongPtrW(list, GWL_STYLE) | WS_THICKFRAME);
   ::SendMessageW(combo->Handle(), SM_SKINCMD, SkinCommandWParam(SKINCMD_SKINREMOVED),
@@ -221,20 +227,13 @@ TEST_F(ComboHandlers, ASimpleComboPaintsItsListAreaFromTheSkin) {
   EXPECT_EQ(shown->Canvas()->Pixels(1, field / 2), kFieldColor);
 }
 
-// The form's procedure in the band test: the form answers for its background a picture of its
-// client coordinates, each pixel's red and green its x and y.
+// The form's procedure in the band test: the form answers for its background the picture of its
+// client coordinates.
 WNDPROC FormProcBelow = nullptr;
 LRESULT CALLBACK CoordinateBackgroundProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == SM_SKINCMD && HIWORD(wParam) == SKINCMD_GETBACKGROUND) {
-    static TBitmap coordinates;
-    if (coordinates.Empty()) {
-      coordinates.SetPixelFormat(pf32bit);
-      coordinates.SetSize(256, 256);
-      for (int y = 0; y < 256; ++y)
-        for (int x = 0; x < 256; ++x) ::SetPixelV(coordinates.Canvas()->Handle(), x, y, RGB(x, y, 0));
-    }
     auto& query = *reinterpret_cast<TacBackgroundQuery*>(lParam);
-    query.Bmp = &coordinates;
+    query.Bmp = &CoordinatePicture();
     query.BgType = 2;
     query.OffsetX = query.OffsetY = 0;
     return 0;
@@ -293,10 +292,7 @@ TEST_F(ComboHandlers, OnlyTheDropDownListIsLayeredFromWindows6On) {
     TComboBox* combo = AddCombo(c.Style);
     combo->Items()->Add(u"one");
     TacComboBoxWnd& h = Attach(combo);
-    HWND list = ListOf(combo->Handle());
-    HDC dc = ::GetDC(list);
-    AskListColor(combo->Handle(), list, dc);
-    ::ReleaseDC(list, dc);
+    HWND list = ListAskingItsColour(combo->Handle());
     ASSERT_TRUE(h.ListSW != nullptr);
     const bool layered = (::GetWindowLongPtrW(list, GWL_EXSTYLE) & WS_EX_LAYERED) != 0;
     EXPECT_EQ(layered, c.Layered) << c.Style << " on " << c.WindowsVersion;

@@ -1,6 +1,7 @@
 // A default manager with an active skin built in memory, a borderless parent window that
 // answers only a colour (the manager's main colour), and what the painted-control tests share:
-// native child windows with a handler attached, and a window printed into a 32-bit bitmap.
+// native child windows with a handler attached, a window printed into a 32-bit bitmap, and a
+// background picture of its own coordinates.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -44,6 +45,18 @@ inline std::unique_ptr<TBitmap> PrintedWindow(HWND wnd) {
   ::SendMessageW(wnd, WM_PRINT, reinterpret_cast<WPARAM>(bmp->Canvas()->Handle()),
                  PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND);
   ::GdiFlush();
+  return bmp;
+}
+
+// A background picture of its own coordinates: each pixel's red and green are its x and y.
+inline TBitmap& CoordinatePicture() {
+  static TBitmap bmp;
+  if (bmp.Empty()) {
+    bmp.SetPixelFormat(pf32bit);
+    bmp.SetSize(256, 256);
+    for (int y = 0; y < 256; ++y)
+      for (int x = 0; x < 256; ++x) ::SetPixelV(bmp.Canvas()->Handle(), x, y, RGB(x, y, 0));
+  }
   return bmp;
 }
 

@@ -55,22 +55,12 @@ class TCoordinatePageControlWnd : public TacPageControlWnd {
   void acWndProc(TMessage& message) override {
     if (message.Msg == SM_SKINCMD && HIWORD(message.WParam) == SKINCMD_GETBACKGROUND) {
       auto& query = *reinterpret_cast<TacBackgroundQuery*>(message.LParam);
-      query.Bmp = &Coordinates();
+      query.Bmp = &CoordinatePicture();
       query.BgType = 2;
       query.OffsetX = query.OffsetY = 0;
       return;
     }
     TacPageControlWnd::acWndProc(message);
-  }
-  static TBitmap& Coordinates() {
-    static TBitmap bmp;
-    if (bmp.Empty()) {
-      bmp.SetPixelFormat(pf32bit);
-      bmp.SetSize(256, 256);
-      for (int y = 0; y < 256; ++y)
-        for (int x = 0; x < 256; ++x) ::SetPixelV(bmp.Canvas()->Handle(), x, y, RGB(x, y, 0));
-    }
-    return bmp;
   }
 };
 
