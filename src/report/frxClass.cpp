@@ -542,7 +542,7 @@ void TfrxReport::Notification(TComponent* component, TOperation operation) {
   FMainDataSet.Removed(component, operation);
   if (operation == opRemove) PreviewRemoved(component);
   if (operation != opRemove || FDataSets == nullptr) return;
-  // By identity: the dataset's own destructor has run by the time the framework tells us.
-  for (int i = FDataSets->Count(); i-- > 0;)
-    if (FDataSets->Items(i)->DataSet() == component) FDataSets->Delete(i);
+  // Both lists: a look-up in either must never meet a freed dataset.
+  FDataSets->Remove(component);
+  FEnabledDataSets->Remove(component);
 }

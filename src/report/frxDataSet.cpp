@@ -248,6 +248,11 @@ void TfrxReportDataSets::Delete(StringView name) {
   if (TfrxDataSetItem* item = Find(name)) TCollection::Delete(item->Index());
 }
 
+void TfrxReportDataSets::Remove(const TComponent* dataSet) {
+  for (int i = Count(); i-- > 0;)
+    if (Items(i)->DataSet() == dataSet) TCollection::Delete(i);
+}
+
 // ---- TfrxComponent::FindDataSet
 
 TfrxDataSet* TfrxComponent::FindDataSet(TfrxDataSet* dataSet, StringView name) {

@@ -219,6 +219,9 @@ class TfrxReportDataSets : public TCollection {
   TfrxDataSetItem* Find(StringView name) const;
   void Delete(StringView name);
   using TCollection::Delete;
+  // Takes out every item of a dataset being freed; compares identity only, as its
+  // destructor has already run.
+  void Remove(const TComponent* dataSet);
   TfrxDataSetItem* Items(int index) const;
   TfrxReport* Report() const { return FReport; }
 

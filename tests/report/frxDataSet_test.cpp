@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "base/streams.h"
 #include "base/stringlist.h"
 #include "data/adodb.h"
@@ -329,6 +331,24 @@ TEST(ReportDataSet, ReportsFindTheirOwnDataSetAndAnyOnAForm) {
   EXPECT_EQ(first.FindDataSet(nullptr, u"OnForm"), nullptr) << "not among the enabled datasets";
   first.EnabledDataSets().Add(shared);
   EXPECT_EQ(first.FindDataSet(nullptr, u"OnForm"), shared);
+}
+
+TEST(ReportDataSet, AFreedEnabledDataSetLeavesBothListsOfItsReport) {
+  TfrxReport report(nullptr);
+  report.EngineOptions().UseGlobalDataSetList = false;
+  auto form = std::make_unique<TComponent>(nullptr);
+  auto* gone = new TfrxUserDataSet(form.get());
+  gone->SetUserName(u"Gone");
+  report.DataSets().Add(gone);
+  report.EnabledDataSets().Add(gone);
+  form.reset();
+
+  EXPECT_EQ(report.DataSets().Count(), 0);
+  EXPECT_EQ(report.EnabledDataSets().Count(), 0);
+  EXPECT_EQ(report.FindDataSet(nullptr, u"Gone"), nullptr);
+  TStringList active;
+  report.GetActiveDataSetList(active);
+  EXPECT_EQ(active.Count(), 0);
 }
 
 TEST(ReportDataSet, WithoutTheGlobalListAReportReadsItsDatasetsFromTheEnabledOnes) {
