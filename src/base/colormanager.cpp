@@ -87,16 +87,31 @@ TColorManager::TColorManager() { SetGamma(1.0f, 2.2f); }
 
 void TColorManager::Error(const String& message) const { throw EColorConversionError(message); }
 
-void TColorManager::SetSourceBitsPerSample(std::uint8_t value) {
-  if (value == 0 || value > 16)
+// Packed samples must tile a byte: a 3-, 5-, 6- or 7-bit sample would straddle two bytes, which
+// the packing cannot write. Depths above 8 are whole bytes only at 16.
+void TColorManager::CheckBitsPerSample(std::uint8_t value) {
+  if (value != 1 && value != 2 && value != 4 && value != 8 && value != 16)
     throw EColorConversionError(u"Color depth is invalid. Bits per sample must be 1, 2, 4, 8 or 16.");
+}
+
+void TColorManager::SetSourceBitsPerSample(std::uint8_t value) {
+  CheckBitsPerSample(value);
   if (value != FSourceBPS) FSourceBPS = value, FChanged = true;
 }
 
 void TColorManager::SetTargetBitsPerSample(std::uint8_t value) {
-  if (value == 0 || value > 16)
-    throw EColorConversionError(u"Color depth is invalid. Bits per sample must be 1, 2, 4, 8 or 16.");
+  CheckBitsPerSample(value);
   if (value != FTargetBPS) FTargetBPS = value, FChanged = true;
+}
+
+// The alpha flag follows the scheme (ChooseRowConversion sets it): options given between rows
+// must not change how many samples a pixel takes.
+void TColorManager::SetSourceOptions(TConvertOptions value) {
+  FSourceOptions = static_cast<TConvertOptions>((value & ~coAlpha) | (FSourceOptions & coAlpha));
+}
+
+void TColorManager::SetTargetOptions(TConvertOptions value) {
+  FTargetOptions = static_cast<TConvertOptions>((value & ~coAlpha) | (FTargetOptions & coAlpha));
 }
 
 void TColorManager::SetSourceSamplesPerPixel(std::uint8_t value) {
@@ -133,7 +148,7 @@ void TColorManager::ChooseRowConversion() {
   auto wide = [](std::uint8_t bps) { return bps == 8 || bps == 16; };
   switch (FSourceScheme) {
     case csIndexed:
-      // Packed indices are 1 to 8 bits; 9 to 15 have no conversion.
+      // Packed indices are 1 to 8 bits.
       if (FSourceBPS == 16 && FTargetBPS == 16) FRowConversion = TConversion::Index16Copy;
       else if (FSourceBPS == 16 && FTargetBPS <= 8) FRowConversion = TConversion::Index16Reduce;
       else if (FSourceBPS <= 8 && FTargetBPS == 16) FRowConversion = TConversion::Index16Expand;

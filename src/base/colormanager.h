@@ -63,8 +63,9 @@ class TColorManager {
   void SetTargetColorScheme(TColorScheme value);
   TConvertOptions SourceOptions() const { return FSourceOptions; }
   TConvertOptions TargetOptions() const { return FTargetOptions; }
-  void SetSourceOptions(TConvertOptions value) { FSourceOptions = value; }
-  void SetTargetOptions(TConvertOptions value) { FTargetOptions = value; }
+  // Every flag but coAlpha, which the schemes decide.
+  void SetSourceOptions(TConvertOptions value);
+  void SetTargetOptions(TConvertOptions value);
   const std::array<Byte, 256>& GammaTable() const { return FGammaTable; }
 
  private:
@@ -73,6 +74,7 @@ class TColorManager {
     Lab, YCbCr
   };
 
+  static void CheckBitsPerSample(std::uint8_t value);
   void ChooseRowConversion();
   // Planes a source in planes must give the chosen conversion.
   std::size_t PlanesNeeded() const;

@@ -119,6 +119,18 @@ TEST(ColorManagerConversions, RgbSamplesGammaAndAlpha) {
   EXPECT_EQ(Convert(narrow, big, 1, 3), (std::vector<Byte>{255, 0, 127}));
 }
 
+TEST(ColorManagerConversions, OptionsGivenAfterARowKeepThePixelStride) {
+  // The scheme's alpha decides the stride; gamma or byte order asked for later must not drop it.
+  TColorManager cm = Manager(csRGBA, csBGRA, 4, 8, 4);
+  const std::vector<Byte> source{1, 2, 3, 4, 5, 6, 7, 8};
+  EXPECT_EQ(Convert(cm, source, 2, 8), (std::vector<Byte>{3, 2, 1, 4, 7, 6, 5, 8}));
+  cm.SetTargetOptions(coApplyGamma);
+  cm.SetSourceOptions(0);
+  cm.SetGamma(1, 1);
+  EXPECT_EQ(Convert(cm, source, 2, 8), (std::vector<Byte>{3, 2, 1, 4, 7, 6, 5, 8}));
+  EXPECT_EQ(cm.TargetOptions(), coApplyGamma | coAlpha);
+}
+
 TEST(ColorManagerConversions, SixteenBitIndexedRows) {
   auto words = [](std::vector<std::uint16_t> v) {
     std::vector<Byte> b(v.size() * 2);
@@ -223,8 +235,8 @@ TEST(ColorManagerFormats, PixelFormatOfEachSide) {
     std::uint8_t Samples, Bits;
     int Format;
   };
-  const TCase cases[] = {{1, 1, 1},  {1, 2, 4},  {1, 4, 4},   {1, 5, 0},  {1, 8, 8},  {1, 16, 8},
-                         {3, 5, 15}, {3, 6, 24}, {3, 16, 24}, {4, 4, 0},  {4, 8, 32}, {2, 8, 0}};
+  const TCase cases[] = {{1, 1, 1},  {1, 2, 4},  {1, 4, 4},  {1, 8, 8},  {1, 16, 8}, {3, 4, 15},
+                         {3, 8, 24}, {3, 16, 24}, {4, 4, 0}, {4, 8, 32}, {2, 8, 0}};
   for (const TCase& c : cases) {
     TColorManager cm;
     cm.SetSourceSamplesPerPixel(c.Samples);
@@ -242,15 +254,15 @@ TEST(ColorManagerErrors, ErrorAndConversionsItCannotDo) {
   } catch (const EColorConversionError& e) {
     EXPECT_EQ(e.Message(), u"Broken sample");
   }
-  // Schemes and depths without a conversion; packed samples are at most 8 bits.
+  // Schemes and depths without a conversion: grey, colour and alpha samples below 8 bits only
+  // pack when neither side is 16 bits wide.
   struct TCase {
     TColorScheme From, To;
     std::uint8_t SourceBits, TargetBits;
   };
   const TCase none[] = {
-      {csCMY, csRGB, 8, 8},       {csCIELab, csRGB, 16, 8},   {csIndexed, csIndexed, 12, 8},
-      {csIndexed, csIndexed, 16, 12}, {csIndexed, csIndexed, 12, 16}, {csIndexed, csIndexed, 12, 12},
-      {csG, csG, 12, 8},          {csRGB, csBGR, 12, 8},
+      {csCMY, csRGB, 8, 8},  {csCIELab, csRGB, 16, 8}, {csG, csG, 16, 4},
+      {csG, csG, 4, 16},     {csGA, csIndexed, 4, 8},  {csRGB, csBGR, 4, 8},
   };
   for (const TCase& c : none) {
     TColorManager cm = Manager(c.From, c.To, 1, c.SourceBits, 1);
@@ -277,9 +289,13 @@ TEST(ColorManagerErrors, FormatsTheManagerRefuses) {
   const String depth = u"Color depth is invalid. Bits per sample must be 1, 2, 4, 8 or 16.";
   const String samples = u"Sample count per pixel does not correspond to the given color scheme.";
   TColorManager cm;
-  EXPECT_EQ(message([&] { cm.SetSourceBitsPerSample(0); }), depth);
-  EXPECT_EQ(message([&] { cm.SetTargetBitsPerSample(17); }), depth);
-  EXPECT_EQ(message([&] { cm.SetSourceBitsPerSample(3); }), u"accepted");
+  // Only depths whose samples tile a byte: a 3-bit sample shifted by a negative amount before.
+  for (int bits = 0; bits <= 17; ++bits) {
+    const bool tiles = bits == 1 || bits == 2 || bits == 4 || bits == 8 || bits == 16;
+    const auto value = static_cast<std::uint8_t>(bits);
+    EXPECT_EQ(message([&] { cm.SetSourceBitsPerSample(value); }), tiles ? u"accepted" : depth) << bits;
+    EXPECT_EQ(message([&] { cm.SetTargetBitsPerSample(value); }), tiles ? u"accepted" : depth) << bits;
+  }
   EXPECT_EQ(message([&] { cm.SetTargetSamplesPerPixel(0); }), samples);
   EXPECT_EQ(message([&] { cm.SetSourceSamplesPerPixel(5); }), samples);
 
