@@ -1,6 +1,7 @@
 // The report engine's own texts: captions of the preview, print, find and page-settings windows,
 // progress and error messages, the script compiler's messages and the names of bands and
-// barcodes, as the string table registered at start-up.
+// barcodes, as the string table registered at start-up. The keys of features this system does
+// not have carry their own key as text, so they read back as they did when absent.
 #include "report/frxrcClass.h"
 
 namespace {
@@ -235,6 +236,13 @@ constexpr char kClassTable[] =
     "<StrRes Name=\"EAN128B\" Text=\"EAN128B\"/>"
     "<StrRes Name=\"EAN128C\" Text=\"EAN128C\"/>"
     "<StrRes Name=\"clDSNotExist\" Text=\"Dataset &#34;%s&#34; does not exist\"/>"
+    "<StrRes Name=\"rave0\" Text=\"rave0\"/>"
+    "<StrRes Name=\"rave1\" Text=\"rave1\"/>"
+    "<StrRes Name=\"rave2\" Text=\"rave2\"/>"
+    "<StrRes Name=\"rave3\" Text=\"rave3\"/>"
+    "<StrRes Name=\"rave4\" Text=\"rave4\"/>"
+    "<StrRes Name=\"rpEditRep\" Text=\"rpEditRep\"/>"
+    "<StrRes Name=\"rpEditAlias\" Text=\"rpEditAlias\"/>"
     "</Resources>";
 
 }  // namespace

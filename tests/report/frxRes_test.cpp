@@ -3,10 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <string>
+#include <vector>
+
 #include "base/classinfo.h"
 #include "base/numbers.h"
 #include "report/frxChm.h"
 #include "report/frxUtils.h"
+#include "report/frxrcClass.h"
 #include "script/fs_messages.h"
 
 namespace {
@@ -34,6 +39,24 @@ TEST(ReportTexts, TheBuiltInTableAnswersByKeyAndNumber) {
   ReportResources().UpdateScriptResources();
   EXPECT_EQ(SIdUndeclared, u"Undeclared identifier: ");
   EXPECT_EQ(Format(ReportResources().Get(u"clDSNotExist"), {u"Foo"}), u"Dataset \"Foo\" does not exist");
+}
+
+TEST(ReportTexts, TheBuiltInTableEndsWithTheKeysOfFeaturesThisSystemLacks) {
+  const std::string table(ClassStringTable());
+  const std::regex entry("<StrRes Name=\"([^\"]*)\" Text=\"([^\"]*)\"/>");
+  std::vector<std::string> keys, texts;
+  for (auto it = std::sregex_iterator(table.begin(), table.end(), entry); it != std::sregex_iterator();
+       ++it) {
+    keys.push_back((*it)[1].str());
+    texts.push_back((*it)[2].str());
+  }
+  ASSERT_EQ(keys.size(), 234u);
+  const std::vector<std::string> tail{"rave0", "rave1", "rave2", "rave3", "rave4", "rpEditRep",
+                                      "rpEditAlias"};
+  const auto n = static_cast<std::ptrdiff_t>(tail.size());
+  EXPECT_EQ(*(keys.end() - n - 1), "clDSNotExist");
+  EXPECT_EQ(std::vector<std::string>(keys.end() - n, keys.end()), tail);
+  EXPECT_EQ(std::vector<std::string>(texts.end() - n, texts.end()), tail) << "their key as text";
 }
 
 TEST(ReportTexts, RegisteringAgainReplacesInPlace) {
