@@ -216,8 +216,9 @@ def dataset(name, user_name, query_name, left=0, top=0):
 
 # ---- the lists
 
-def branding(name, left, top):
-    return memo(name, ["APP  VELM", BRANDING], left, top, 142.49, 30.9, fnt(12, bold=True))
+def branding(name, left, top, extra=None):
+    return memo(name, ["APP  VELM", BRANDING], left, top, 142.49, 30.9, fnt(12, bold=True),
+                extra=extra)
 
 
 def dated_list(name, ds, title, field_title, field, header, summary_text, footer_name,
@@ -372,7 +373,7 @@ def gold_card_list():
     header = band("TfrxPageHeader", "PageHeader1", 0, 158.68, [
         line("Line1", 10, 2.1, 705),
         picture("Picture1", 629, 11.1, 74.49, 85.9),
-        memo("SysMemo1", "[DATE]", 9, 28.1, 94.49, sys=True, font=fnt(15)),
+        memo("SysMemo1", "[DATE]", 9, 28.1, 94.49, sys=True, font=fnt(15), extra=right),
         memo("Memo1", "ruve rivoraz ", 406, 37.1, 216.49, font=bold16, extra=right),
         memo("Memo9", "", 225, 59.1, 397.49, font=bold16, extra=right),
         memo("Memo10", " : \u0631\u0645\u0632 \u0627\u0644\u0645\u0643\u062a\u0628", 544, 81.1,
@@ -408,8 +409,8 @@ def gold_card_list():
         line("Line3", 7, 2.24, 704.88),
         line("Line4", 7, 59.24, 704.88),
         memo("SysMemo4", "[PAGE#] of [TOTALPAGES#]", 269, 5.02, 94.49, 17.9, sys=True,
-             font=fnt(15, color="8947848")),
-        branding("Memo2", 95, 22.24),
+             font=fnt(15, color="8947848"), extra=right),
+        branding("Memo2", 95, 22.24, extra=right),
     ])
     return report("Liste_golden_cards", "frxDBDataset1", ds,
                   [header, column_header, master, summary, footer])

@@ -772,6 +772,21 @@ TEST_F(EmptyRegister, TheGoldCardListsObjectsStandWhereItsLayoutPutsThem) {
   }
 }
 
+// The gold-card list reads from right to left: every text stands at the right of its memo but
+// the title, which is centred.
+TEST_F(EmptyRegister, EveryGoldCardTextIsRightAlignedButTheCentredTitle) {
+  int memos = 0;
+  for (TfrxComponent* obj : Form11->Liste_golden_cards->AllObjects()) {
+    auto* memo = dynamic_cast<TfrxCustomMemoView*>(obj);
+    if (memo == nullptr) continue;
+    ++memos;
+    SCOPED_TRACE(StringToUtf8(memo->Name()));
+    EXPECT_EQ(memo->HAlign(), memo->Name() == u"Memo3" ? haCenter : haRight);
+    EXPECT_TRUE(memo->RTLReading());
+  }
+  EXPECT_GT(memos, 0);
+}
+
 TEST(PrintedListDays, TheRangeRunsFromMidnightToTheDaysLastMillisecond) {
   const TDateTime moment = EncodeDate(2026, 12, 12) + EncodeTime(18, 20, 0, 0);
   EXPECT_EQ(StartOfDay(moment), EncodeDate(2026, 12, 12));
