@@ -293,6 +293,10 @@ void TfrxDrawText::DrawTextLine(TCanvas* canvas, int line, int x, int y, int wid
       for (std::int32_t k = runStart; k < i; ++k) runWidth += advances[static_cast<size_t>(k)];
       const StringView run(text.data() + runStart, static_cast<size_t>(i - runStart));
       const int runX = R(x + lift * sine), runY = R(y + lift * cosine);
+      // Always UTF-16, also for a font of another character set: the text is UTF-16 already and
+      // the fonts map Unicode, so output through that set's ANSI code page could at best draw the
+      // same glyphs, and would turn what the code page lacks (an Arabic name in a Western-set
+      // font) into "?" before the shaper and the linked faces ever saw it.
       if (!((FRTLReading || TextNeedsShaping(run)) &&
             DrawShapedRun(dc, runX, runY, options, clip, run, FRTLReading, FWysiwyg ? runWidth : -1)))
         ::ExtTextOutW(dc, runX, runY, options, &clip,

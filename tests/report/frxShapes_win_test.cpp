@@ -1,5 +1,6 @@
 // Shapes, lines, pictures and page backgrounds drawn on a 96-dpi bitmap at scale 1, checked by
-// pixels; pictures loaded from streams by signature and from file links, sizing their view.
+// pixels; pictures loaded from streams by signature and from file links, sizing their view; the
+// base printable component, which has no drawing of its own.
 #include "report/frxShapes.h"
 
 #include <gtest/gtest.h>
@@ -234,6 +235,17 @@ TEST(PageDrawing, TheBackgroundFillsThePrintableArea) {
   page.SetIsPrinting(true);
   page.Draw(printed.Canvas(), 1, 1, 0, 0);
   EXPECT_TRUE(printed.Paper(50, 50));
+}
+
+TEST(ComponentDrawing, TheBasePrintableComponentRaisesTheAbstractError) {
+  TfrxReportComponent component(nullptr);
+  TShapesSheet sheet(8, 8);
+  try {
+    component.Draw(sheet.Canvas(), 1, 1, 0, 0);
+    ADD_FAILURE() << "drew";
+  } catch (const EAbstractError& e) {
+    EXPECT_EQ(e.Message(), u"Abstract Error");
+  }
 }
 
 }  // namespace
