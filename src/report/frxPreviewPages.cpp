@@ -3,6 +3,8 @@
 // objects through the most-recently-used page cache.
 #include "report/frxPreviewPages.h"
 
+#include <limits>
+
 #include "report/frxBands.h"
 #include "report/frxClass.h"
 #include "report/frxDMPClass.h"
@@ -457,8 +459,23 @@ TfrxXMLItem* TfrxPreviewPages::FindAnchor(const String& text) {
 }
 
 int TfrxPreviewPages::GetAnchorPage(const String& text) {
-  TfrxXMLItem* anchor = FindAnchor(text);
-  return anchor != nullptr ? IntProp(anchor, u"page") + 1 : 1;
+  const TfrxXMLItem* anchor = FindAnchor(text);
+  // A damaged file's page may be the largest integer, which has no page number after it.
+  int page = 0;
+  if (anchor == nullptr || !TryStrToInt(anchor->Prop(u"page"), page) ||
+      page == std::numeric_limits<int>::max())
+    return 1;
+  return page + 1;
+}
+
+bool TfrxPreviewPages::GetAnchorPosition(const String& text, int& pageNo, int& top) {
+  const TfrxXMLItem* anchor = FindAnchor(text);
+  int page = 0;
+  if (anchor == nullptr || !TryStrToInt(anchor->Prop(u"page"), page) || page < 0 || page >= Count())
+    return false;
+  pageNo = page + 1;
+  top = IntProp(anchor, u"top");
+  return true;
 }
 
 int TfrxPreviewPages::GetAnchorCurPosition() { return RootItem(u"anchors")->Count() - 1; }

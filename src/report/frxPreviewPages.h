@@ -144,7 +144,12 @@ class TfrxPreviewPages : public TfrxCustomPreviewPages {
   void AddAnchor(const String& text);
   // The latest anchor of that text (any case), or nullptr.
   TfrxXMLItem* FindAnchor(const String& text);
+  // The anchor's page + 1, or 1 when there is no such anchor or its page is no page number.
   int GetAnchorPage(const String& text);
+  // Where a link to the anchor leads: its 1-based page and its top. False when there is no such
+  // anchor or its page is none of these pages (a prepared report read from a file may hold any
+  // text there).
+  bool GetAnchorPosition(const String& text, int& pageNo, int& top);
   void UpdatePageDimensions(TfrxReportPage* page, Extended width, Extended height);
   void UpdatePageLastColumn(int column, bool reset, Extended columnPos);
   void GetLastColumnPos(int& column, Extended& columnPos);

@@ -143,9 +143,9 @@ void TfrxPreviewPages::ObjectOver(int index, int x, int y, TMouseButton button,
     } else if (link->Kind() == hkURL) {
       if (!link->Value().empty()) ShellExecute(nullptr, u"open", link->Value());
     } else if (link->Kind() == hkAnchor) {
-      if (TfrxXMLItem* anchor = FindAnchor(link->Value()); anchor != nullptr && preview != nullptr)
-        preview->SetPosition(StrToIntDef(anchor->Prop(u"page"), 0) + 1,
-                             StrToIntDef(anchor->Prop(u"top"), 0));
+      int pageNo = 0, top = 0;
+      if (preview != nullptr && GetAnchorPosition(link->Value(), pageNo, top))
+        preview->SetPosition(pageNo, top);
     } else if (link->Kind() == hkPageNumber) {
       if (preview != nullptr) preview->SetPageNo(StrToIntDef(link->Value(), 1));
     } else if (link->Kind() == hkDetailReport || link->Kind() == hkDetailPage) {

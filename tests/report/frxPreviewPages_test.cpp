@@ -327,6 +327,38 @@ TEST(PreviewPages, AnchorsResolveToTheLatestAndShiftToTheNextPage) {
   EXPECT_EQ(store.Pages.XMLDoc().Root().FindItem(u"anchors")->Items(0)->Prop(u"top"), u"10");
 }
 
+TEST(PreviewPages, AnAnchorOfADamagedFileOnNoPageLeadsNowhere) {
+  const struct {
+    const char* Page;
+    int AnchorPage;  // GetAnchorPage
+    int LeadsTo;     // the 1-based page a link goes to, 0 for nowhere
+  } cases[] = {
+      {"1", 2, 2},  {"0", 1, 1},          {"2", 3, 0},          {"-1", 0, 0},
+      {"", 1, 0},   {"x", 1, 0},          {"2147483647", 1, 0}, {"2147483648", 1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Page);
+    // Two pages without objects and one anchor, as a file holds them.
+    const std::string prepared =
+        std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?><preparedreport>"
+                    "<previewpages><page0/><page0/></previewpages><anchors>"
+                    "<item text=\"a\" page=\"") +
+        c.Page +
+        "\" top=\"40\"/></anchors><sourcepages><TfrxReportPage/></sourcepages>"
+        "<dictionary/></preparedreport>";
+    TfrxReport report(nullptr);
+    TfrxPreviewPages loaded(&report);
+    TBytesStream stream(Bytes(prepared.begin(), prepared.end()));
+    loaded.LoadFromStream(stream, false);
+    ASSERT_EQ(loaded.Count(), 2);
+    EXPECT_EQ(loaded.GetAnchorPage(u"a"), c.AnchorPage);
+    int pageNo = 0, top = 0;
+    EXPECT_EQ(loaded.GetAnchorPosition(u"a", pageNo, top), c.LeadsTo != 0);
+    EXPECT_EQ(pageNo, c.LeadsTo);
+    EXPECT_EQ(top, c.LeadsTo != 0 ? 40 : 0);
+  }
+}
+
 TEST(PreviewPages, OutlineEntriesNestAndShiftWithTheirChildrenOnly) {
   TStoreFixture store;
   store.Build(1);

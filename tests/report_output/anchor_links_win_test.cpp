@@ -1,7 +1,11 @@
 // A hyperlink to an anchor that the report's script adds: clicked with the system's mouse in the
-// preview window it shows the anchor's page, and the exported PDF links to that page.
+// preview window it shows the anchor's page, and the exported PDF links to that page. A link to
+// an anchor that a damaged prepared report puts on no page leads nowhere.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "base/streams.h"
 #include "report/frxBands.h"
 #include "report/frxClass.h"
 #include "report/frxMemoView.h"
@@ -73,25 +77,31 @@ bool FindShown(TWinControl* control, TColor color, TPoint& found) {
   return false;
 }
 
-}  // namespace
+// A report without pages of its own, for a prepared report read into its preview.
+struct TLoadedReport {
+  TLoadedReport() { StartReportOutput(); }
+  TUiHarness Harness;
+  TfrxReport Report{nullptr};
+};
 
-TEST(AnchorLinks, AClickOnTheLinkShowsThePageTheScriptAnchored) {
-  TAnchorReport f;
-  std::unique_ptr<TfrxPreviewWindow> window = OutputServices().CreatePreviewWindow(&f.Report);
+// The report's preview window, shown at 900 x 700 and given to the report as its preview.
+std::unique_ptr<TfrxPreviewWindow> ShowPreviewWindow(TfrxReport& report) {
+  std::unique_ptr<TfrxPreviewWindow> window = OutputServices().CreatePreviewWindow(&report);
   auto& form = dynamic_cast<TfrxPreviewForm&>(*window);
-  f.Report.SetPreview(form.PreviewControl());
-  f.Report.PreviewOptions().Maximized = false;
+  report.SetPreview(form.PreviewControl());
+  report.PreviewOptions().Maximized = false;
   form.Init();
   form.SetBounds(0, 0, 900, 700);
   form.TForm::Show();
-  ASSERT_TRUE(f.Report.PrepareReport(true)) << StringToUtf8(f.Report.Errors().Text());
-  TfrxPreview* preview = form.PreviewControl();
-  ASSERT_EQ(preview->PageCount(), 4);
-  preview->SetPageNo(4);
-  f.Harness.ProcessMessages();
+  return window;
+}
+
+// Shows page `pageNo` and clicks the lime memo on it with the system's mouse.
+void ClickTheLimeMemoOnPage(TfrxPreview* preview, int pageNo) {
+  preview->SetPageNo(pageNo);
+  HandleInput();
   TfrxPreviewWorkspace* workspace = preview->Workspace();
   workspace->Repaint();
-
   TPoint link;
   ASSERT_TRUE(FindShown(workspace, clLime, link)) << "the linked memo is on the screen";
   const TPoint onScreen = workspace->ClientToScreen(link);
@@ -100,9 +110,56 @@ TEST(AnchorLinks, AClickOnTheLinkShowsThePageTheScriptAnchored) {
   SendLeftButton(true);
   SendLeftButton(false);
   HandleInput();
+}
+
+// A prepared report of three pages as a file holds it, each with a lime memo linked to the
+// anchor "a", which stands on page `anchorPage`.
+std::string LinksToAnchorOnPage(const std::string& anchorPage) {
+  std::string pages;  // each a copy of source page 0
+  for (int i = 0; i < 3; ++i) pages += "<page0><b1><m1/></b1></page0>";
+  return "<?xml version=\"1.0\" encoding=\"utf-8\"?><preparedreport><previewpages>" + pages +
+         "</previewpages><anchors><item text=\"a\" page=\"" + anchorPage +
+         "\" top=\"0\"/></anchors><sourcepages><TfrxReportPage><TfrxReportTitle Name=\"T\" "
+         "Height=\"100\"><TfrxMemoView Name=\"M\" Left=\"100\" Top=\"40\" Width=\"200\" "
+         "Height=\"40\" Fill.BackColor=\"65280\" Hyperlink.Kind=\"hkAnchor\" "
+         "Hyperlink.Value=\"a\"/></TfrxReportTitle></TfrxReportPage></sourcepages>"
+         "<dictionary><b1 name=\"Page0.T\"/><m1 name=\"Page0.M\"/></dictionary>"
+         "</preparedreport>";
+}
+
+}  // namespace
+
+TEST(AnchorLinks, AClickOnTheLinkShowsThePageTheScriptAnchored) {
+  TAnchorReport f;
+  std::unique_ptr<TfrxPreviewWindow> window = ShowPreviewWindow(f.Report);
+  ASSERT_TRUE(f.Report.PrepareReport(true)) << StringToUtf8(f.Report.Errors().Text());
+  TfrxPreview* preview = dynamic_cast<TfrxPreviewForm&>(*window).PreviewControl();
+  ASSERT_EQ(preview->PageCount(), 4);
+  ClickTheLimeMemoOnPage(preview, 4);
   EXPECT_EQ(preview->PageNo(), 2);
   f.Report.SetPreview(nullptr);
   f.Harness.Check();
+}
+
+TEST(AnchorLinks, AClickOnALinkToAnAnchorOnNoPageLeavesThePageAsItIs) {
+  const struct {
+    const char* AnchorPage;
+    int PageNo;  // after the click on page 2
+  } cases[] = {{"0", 1}, {"2147483647", 2}, {"2147483648", 2}, {"", 2}, {"x", 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.AnchorPage);
+    TLoadedReport f;
+    std::unique_ptr<TfrxPreviewWindow> window = ShowPreviewWindow(f.Report);
+    TfrxPreview* preview = dynamic_cast<TfrxPreviewForm&>(*window).PreviewControl();
+    const std::string prepared = LinksToAnchorOnPage(c.AnchorPage);
+    TBytesStream stream(Bytes(prepared.begin(), prepared.end()));
+    preview->LoadFromStream(stream);
+    ASSERT_EQ(preview->PageCount(), 3);
+    ClickTheLimeMemoOnPage(preview, 2);
+    EXPECT_EQ(preview->PageNo(), c.PageNo);
+    f.Report.SetPreview(nullptr);
+    f.Harness.Check();
+  }
 }
 
 TEST(AnchorLinks, TheExportedLinkGoesToThePageTheScriptAnchored) {
