@@ -4,6 +4,7 @@
 #include <set>
 
 #include "base/datetime.h"
+#include "base/exceptions.h"
 #include "report/frxBands.h"
 #include "report/frxClass.h"
 #include "report/frxMemoView.h"
@@ -114,10 +115,21 @@ bool TfrxPreviewPages::Export(TfrxCustomExportFilter* filter) {
 
   bool result = true;
   FReport->Terminated = false;
-  TStringList list;
-  ParsePageNumbers(filter->FPageNumbers, list, Count());
+  const auto reportError = [&](const Exception& e) {
+    FReport->Errors().Add(e.Message());
+    ShowErrorBox(ReportResources().Get(u"clErrors") + u"\r\n" + FReport->Errors().Text());
+    return false;
+  };
   std::set<int> pageNumbers;
-  for (int i = 0; i < list.Count(); ++i) pageNumbers.insert(StrToIntDef(list[i], 0));
+  try {
+    // The export dialog's page field lets "," and "-" through anywhere: a malformed range is
+    // reported as the export's errors are, before anything is written.
+    TStringList list;
+    ParsePageNumbers(filter->FPageNumbers, list, Count());
+    for (int i = 0; i < list.Count(); ++i) pageNumbers.insert(StrToIntDef(list[i], 0));
+  } catch (const EConvertError& e) {
+    return reportError(e);
+  }
 
   filter->OnBeginExport(filter);
   if (!filter->Start()) return result;
@@ -142,9 +154,7 @@ bool TfrxPreviewPages::Export(TfrxCustomExportFilter* filter) {
     finish();
   } catch (const TfrxExportTerminated&) {
   } catch (const Exception& e) {
-    result = false;
-    FReport->Errors().Add(e.Message());
-    ShowErrorBox(ReportResources().Get(u"clErrors") + u"\r\n" + FReport->Errors().Text());
+    result = reportError(e);
   }
   return result;
 }

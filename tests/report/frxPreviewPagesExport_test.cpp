@@ -169,6 +169,15 @@ TEST(Export, AStopByTheUserEndsQuietlyAndAnErrorIsReported) {
                                    f.BandName, u"FinishPage 0", u"Finish"}));
     EXPECT_TRUE(f.ErrorBoxes.empty());
   }
+  {
+    // A malformed page range is reported before the filter starts, so no file is made.
+    TExportFixture f;
+    f.Filter.FPageNumbers = u"-5";
+    EXPECT_FALSE(f.Pages.Export(&f.Filter));
+    EXPECT_EQ(f.Filter.Calls, TCalls{});
+    EXPECT_EQ(f.ErrorBoxes,
+              TCalls{u"The following error(s) have occured:\r\n'' is not a valid integer value\r\n"});
+  }
   TExportFixture f;
   f.Filter.FailAt = f.MemoName;
   EXPECT_FALSE(f.Pages.Export(&f.Filter));

@@ -5,6 +5,7 @@
 
 #include "base/formatsettings.h"
 #include "base/text_fixtures.h"
+#include "test_util.h"
 
 TEST(RectArea, OverlapNeedsMoreThanTheTolerance) {
   const TfrxRectArea a(0, 0, 10, 10);
@@ -164,6 +165,22 @@ TEST(PageNumbers, RangesExpandUpToTheLastPage) {
     ParsePageNumbers(c.text, list, c.lastPage);
     EXPECT_EQ(Lines(list), c.pages) << StringToUtf8(c.text);
   }
-  EXPECT_THROW(ParsePageNumbers(u"1,x", list, 5), EConvertError);
-  EXPECT_THROW(ParsePageNumbers(u"1,,2", list, 5), EConvertError);
+}
+
+TEST(PageNumbers, AFieldThatIsNoNumberRaisesTheConversionErrorNamingIt) {
+  // The export dialog's page field lets digits, "," and "-" through in any order.
+  const struct {
+    const char16_t* Text;
+    const char16_t* Error;
+  } cases[] = {
+      {u",", u"EConvertError: '' is not a valid integer value"},
+      {u"-5", u"EConvertError: '' is not a valid integer value"},
+      {u"1,,2", u"EConvertError: '' is not a valid integer value"},
+      {u"5--", u"EConvertError: '' is not a valid integer value"},
+      {u"1,x", u"EConvertError: 'x' is not a valid integer value"},
+      {u"3000000000", u"EConvertError: '3000000000' is not a valid integer value"},
+  };
+  TStringList list;
+  for (const auto& c : cases)
+    EXPECT_EQ(ErrorOf([&] { ParsePageNumbers(c.Text, list, 5); }), c.Error) << StringToUtf8(c.Text);
 }

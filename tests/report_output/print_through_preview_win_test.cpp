@@ -1,5 +1,6 @@
 // A three-page list printed from the preview through the print dialog, answered as a person
-// would, onto the test run's queue: what lands in the queue's file.
+// would, onto the test run's queue: what lands in the queue's file, and nothing from a malformed
+// page range.
 #include <gtest/gtest.h>
 
 #include "base/strutils.h"
@@ -138,6 +139,22 @@ TEST_F(PrintQueueThroughThePreview, AFolderThatDoesNotExistFailsWithThePrintersN
   EXPECT_EQ(message.rfind(u"Printing on \"" + PrintQueueName() + u"\" failed: ", 0), 0u)
       << StringToUtf8(message);
   EXPECT_EQ(WaitForPrintJob(500), "");
+}
+
+TEST_F(PrintQueueThroughThePreview, AMalformedRangePrintsNothingAndRaisesTheConversionError) {
+  const String message = MessageOf([&] {
+    PrintWith([](TfrxPrintDialog& d) {
+      d.PageNumbersRB->SetChecked(true);
+      d.PageNumbersE->SetText(u"-5");
+    });
+  });
+  EXPECT_EQ(message, u"'' is not a valid integer value");
+  EXPECT_TRUE(Printed.Pages.empty());
+  EXPECT_EQ(WaitForPrintJob(500), "");
+  // The options are the report's own again, and the next print prints.
+  EXPECT_EQ(Report.PrintOptions().PageNumbers, u"");
+  PrintWith([](TfrxPrintDialog&) {});
+  EXPECT_EQ(PostScriptPageCount(WaitForPrintJob()), 3);
 }
 
 TEST(PrintWithoutPrinters, TheListHoldsTheVirtualPrinterAndPrintingIsRefused) {
