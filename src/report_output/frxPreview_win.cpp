@@ -445,6 +445,7 @@ void TfrxPreview::UpdateOutline() {
     struct TBuild {
       TTreeView* Tree;
       TfrxCustomOutline* Outline;
+      int PageCount;
       void Level(TTreeNode* parent) {
         const int count = Outline->Count();
         for (int i = 0; i < count; ++i) {
@@ -452,14 +453,16 @@ void TfrxPreview::UpdateOutline() {
           int page = 0, top = 0;
           Outline->GetItem(i, text, page, top);
           TTreeNode* node = Tree->AddChild(parent, text);
-          node->SetImageIndex(page + 1);
+          // A file may put an item on any page, the largest integer too: one on none of these
+          // pages gets no page number and leads nowhere.
+          node->SetImageIndex(page >= 0 && page < PageCount ? page + 1 : 0);
           node->SetStateIndex(top);
           Outline->LevelDown(i);
           Level(node);
           Outline->LevelUp();
         }
       }
-    } build{FOutline, outline};
+    } build{FOutline, outline, PageCount()};
     outline->LevelRoot();
     build.Level(nullptr);
   }
@@ -470,7 +473,7 @@ void TfrxPreview::UpdateOutline() {
 
 void TfrxPreview::OutlineClick(TObject*) {
   TTreeNode* node = FOutline->Selected();
-  if (node == nullptr) return;
+  if (node == nullptr || node->ImageIndex() == 0) return;
   SetPosition(node->ImageIndex(), node->StateIndex());
   if (CanFocus()) SetFocus();
 }

@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 
+#include "base/streams.h"
 #include "report/frxRes.h"
 #include "report_output/frxSearchDialog_win.h"
 #include "report_output/preview_fixture_win.h"
@@ -373,6 +375,38 @@ TEST(Preview, TheOutlineBecomesNodesThatGoToTheirPlace) {
   EXPECT_TRUE(f.Preview->Splitter()->Visible());
   f.Preview->SetThumbnailVisible(false);
   EXPECT_FALSE(f.Preview->Splitter()->Visible());
+}
+
+TEST(Preview, AnOutlineItemThatADamagedFileKeepsOnNoPageLeadsNowhere) {
+  const struct {
+    const char* Page;  // of the item, as the file holds it
+    int PageNo;        // after a click on the item with the preview on page 2
+  } cases[] = {{"2147483647", 2}, {"7", 2}, {"0", 1}};
+  // Three pages and one outline item for each case.
+  std::string prepared =
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?><preparedreport><previewpages><page0/><page0/>"
+      "<page0/></previewpages><outline>";
+  for (const auto& c : cases)
+    prepared += "<item text=\"" + std::string(c.Page) + "\" page=\"" + c.Page + "\" top=\"0\"/>";
+  prepared += "</outline><sourcepages><TfrxReportPage/></sourcepages><dictionary/></preparedreport>";
+  TPreviewFixture f;
+  f.Report.PreviewOptions().OutlineVisible = true;
+  f.Show();
+  TBytesStream stream(Bytes(prepared.begin(), prepared.end()));
+  f.Preview->LoadFromStream(stream);
+  ASSERT_EQ(f.Preview->PageCount(), 3);
+  TTreeView* tree = f.Preview->OutlineTree();
+  ASSERT_EQ(tree->RootCount(), 3);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(cases[i].Page);
+    f.Preview->SetPageNo(2);
+    const TRect r = tree->Root(i)->DisplayRect(true);
+    const LPARAM at = MAKELPARAM((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    ::PostMessageW(tree->Handle(), WM_LBUTTONUP, 0, at);
+    ::SendMessageW(tree->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    f.Harness.ProcessMessages();
+    EXPECT_EQ(f.Preview->PageNo(), cases[i].PageNo);
+  }
 }
 
 TEST(Preview, TheFindDialogRemembersTheConfirmedTextAndF3AfterACancelFindsNothing) {
