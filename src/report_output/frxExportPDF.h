@@ -118,14 +118,20 @@ class TfrxPDFExport : public TfrxCustomExportFilter {
   void DrawFrame(TfrxView* view);
 
   // ---- Fonts (frxExportPDFFont.cpp)
+  // The font's index among the page's fonts, the font added to the document at its first use.
   int PageFontIndex(const TFont& font);
   TfrxPDFFont* FindOrAddFont(const TFont& font);
+  // The document's font for `font`, or one made to look at its characters that no page uses yet
+  // (and that is written only when a page comes to use it).
+  TfrxPDFFont* FontOf(const TFont& font);
   const std::vector<std::unique_ptr<TfrxPDFFont>>& Fonts() const { return FFonts; }
 #ifdef _WIN32
   // The box that tells the user of faults in the program of the font named `face`, as the font
-  // is read: the window layer's message box, each message once a document (a linked face is
-  // read once to probe it and once more for the font written with it).
+  // is read: the window layer's message box, each message once a document.
   TTrueTypeMessageBox FontMessageBox(const String& face);
+  // The font a memo's text in `font` is written in: `font` when its face has every character,
+  // else the first face linked to it that has them all (made in `linked`), else `font`.
+  const TFont& TextFont(const TFont& font, StringView text, TFont& linked);
 #endif
 
  private:
@@ -181,7 +187,8 @@ class TfrxPDFExport : public TfrxCustomExportFilter {
   std::vector<int> FExportedPageNumbers;  // 1-based prepared page numbers of the page list
   std::vector<std::unique_ptr<TfrxPDFFont>> FFonts;
   std::vector<TfrxPDFFont*> FPageFonts;
-  // Linked faces read once per document to see which characters they have.
+  // Fonts read to see which characters they have, not yet used on a page: a memo's own font
+  // whose text all goes to a linked face is never written.
   std::vector<std::unique_ptr<TfrxPDFFont>> FProbeFonts;
   std::vector<TfrxPDFAnnot> FAnnots;
   std::string FPageAnnots;

@@ -123,22 +123,51 @@ std::string TfrxPDFFont::SubsetTag(const std::string& name) const {
   return tag;
 }
 
+bool TfrxPDFFont::IsFontFor(const TFont& font) const {
+  const bool named = SourceFont.Name() == font.Name() ||
+                     std::find(Aliases.begin(), Aliases.end(), font.Name()) != Aliases.end();
+  if (!named) return false;
+  if (IsSimulatedStyleFont(font)) return true;
+  const TFontStyles mine = SourceFont.Style(), asked = font.Style();
+  return mine.Contains(fsBold) == asked.Contains(fsBold) &&
+         mine.Contains(fsItalic) == asked.Contains(fsItalic);
+}
+
 // ---- The document's fonts
 
-TfrxPDFFont* TfrxPDFExport::FindOrAddFont(const TFont& font) {
-  for (auto& f : FFonts) {
-    if (f->SourceFont.Name() == font.Name() &&
-        (f->SourceFont.Style() == font.Style() || IsSimulatedStyleFont(font)))
-      return f.get();
-  }
-  auto added = std::make_unique<TfrxPDFFont>(font);
+TfrxPDFFont* TfrxPDFExport::FontOf(const TFont& font) {
+  for (auto* list : {&FFonts, &FProbeFonts})
+    for (auto& f : *list)
+      if (f->IsFontFor(font)) return f.get();
+  auto made = std::make_unique<TfrxPDFFont>(font);
 #ifdef _WIN32
-  added->MessageBox = FontMessageBox(font.Name());
-  added->FillOutlineTextMetrix();
+  made->MessageBox = FontMessageBox(font.Name());
+  made->FillOutlineTextMetrix();
 #endif
-  added->Name = "/F" + std::to_string(FFonts.size());
-  FFonts.push_back(std::move(added));
-  return FFonts.back().get();
+  if (made->SourceFont.Name() != font.Name()) {
+    // Measured under another name (a bitmap face as Arial): the font of that name stands for
+    // this one too, so that its memos share one font object and are found again.
+    for (auto* list : {&FFonts, &FProbeFonts})
+      for (auto& f : *list)
+        if (f->IsFontFor(made->SourceFont)) {
+          f->Aliases.push_back(font.Name());
+          return f.get();
+        }
+    made->Aliases.push_back(font.Name());
+  }
+  FProbeFonts.push_back(std::move(made));
+  return FProbeFonts.back().get();
+}
+
+TfrxPDFFont* TfrxPDFExport::FindOrAddFont(const TFont& font) {
+  TfrxPDFFont* f = FontOf(font);
+  auto probe = std::find_if(FProbeFonts.begin(), FProbeFonts.end(),
+                            [&](const auto& p) { return p.get() == f; });
+  if (probe == FProbeFonts.end()) return f;
+  f->Name = "/F" + std::to_string(FFonts.size());
+  FFonts.push_back(std::move(*probe));
+  FProbeFonts.erase(probe);
+  return f;
 }
 
 int TfrxPDFExport::PageFontIndex(const TFont& font) {
@@ -153,7 +182,7 @@ void TfrxPDFExport::WriteFont(TfrxPDFFont& font) {
   TfrxPDFOutput& out = Output();
   std::string name = font.GetFontName();
   int ff = 0;
-  if (EmbeddedFonts && font.PackTTFFont()) {
+  if ((EmbeddedFonts || font.ShapedGlyphs) && font.PackTTFFont()) {
     // A subset is named with a tag, so that a viewer never takes it for the whole font.
     name = font.SubsetTag(name) + "+" + name;
     ff = NewObject();

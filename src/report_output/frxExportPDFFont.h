@@ -66,7 +66,15 @@ class TfrxPDFFont {
   bool CoversText(StringView text);
 #endif
 
+  // Whether the font is the one asked for as `font`: its name or one measured as it, and the
+  // same face style (bold, italic; any for a font whose styles are simulated). Underline and
+  // strike-out are drawn by the page's content and choose no face of their own.
+  bool IsFontFor(const TFont& font) const;
+
   TFont SourceFont;
+  // The other names asked for that the font stands for: a face without outline metrics is
+  // measured as Arial, and is then Arial's font.
+  std::vector<String> Aliases;
   std::string Name;  // "/F0", "/F1"...
   int Reference = 0;
   bool Saved = false;
@@ -84,6 +92,10 @@ class TfrxPDFFont {
   int LastRemappedStrWidth = 0;
   int LastRemappedStrSpacesCount = 0;
   String FSubstitutedFont;
+  // A written glyph is not its one character's own glyph in the face's cmap (a contextual form,
+  // a ligature, a mark set apart, a mirrored bracket): a viewer cannot draw it from the
+  // character, so the font goes with its program even when fonts are not embedded.
+  bool ShapedGlyphs = false;
 
  private:
   std::vector<bool> FGlyphUsed;  // by glyph number: the glyph is in UsedAlphabet

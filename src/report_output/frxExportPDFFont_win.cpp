@@ -130,6 +130,18 @@ bool TfrxPDFFont::CoversText(StringView text) {
   return true;
 }
 
+const TFont& TfrxPDFExport::TextFont(const TFont& font, StringView text, TFont& linked) {
+  if (FontOf(font)->CoversText(text)) return font;
+  std::vector<String> faces = LinkedFaces(font.Name());
+  if (faces.empty()) faces = LinkedFaces(RealFaceName(font.Name()));
+  for (const String& face : faces) {
+    linked.Assign(&font);
+    linked.SetName(face);
+    if (FontOf(linked)->CoversText(text)) return linked;
+  }
+  return font;
+}
+
 const TfrxPDFGlyphLine& TfrxPDFFont::RemapString(StringView text, bool rtl) {
   LastRemappedStrWidth = 0;
   LastRemappedStrSpacesCount = 0;
@@ -138,6 +150,7 @@ const TfrxPDFGlyphLine& TfrxPDFFont::RemapString(StringView text, bool rtl) {
   result.SpaceAfter.clear();
   if (text.empty()) return result;
   if (!FShaper) FShaper.reset(new TShaper(SourceFont));
+  GetFontFile();  // the face's cmap tells the glyphs a viewer can draw from their characters
   TShapedText& shaped = FShaper->Shaped;
   TShapingFailure failure;
   // Tj draws each glyph at its own advance, so the shaper's placing is not wanted.
@@ -169,10 +182,11 @@ const TfrxPDFGlyphLine& TfrxPDFFont::RemapString(StringView text, bool rtl) {
       const int advance = FShaper->Advance(run.Glyphs[g]);
       LastRemappedStrWidth += advance;
       AddGlyph(run.Glyphs[g], advance, glyphChars[g]);
+      if (ttf != nullptr && !ShapedGlyphs)
+        ShapedGlyphs = glyphChars[g].size() != 1 || ttf->GlyphOfCharacter(glyphChars[g][0]) != run.Glyphs[g];
       result.Glyphs.push_back(run.Glyphs[g]);
       result.SpaceAfter.push_back(space[g]);
     }
   }
-  GetFontFile();
   return result;
 }

@@ -137,32 +137,8 @@ void TfrxPDFExport::DrawMemo(TfrxCustomMemoView* memo) {
   bool countsEqual = n == memo->Memo()->Count();
   if (n > 0) {
     // Characters the font lacks are written in the first linked font that has them all.
-    TfrxPDFFont* pdfFont = FindOrAddFont(font);
     TFont linked;
-    const TFont* usedFont = &font;
-    String text = memo->Text();
-    if (!pdfFont->CoversText(text)) {
-      std::vector<String> faces = LinkedFaces(font.Name());
-      if (faces.empty()) faces = LinkedFaces(RealFaceName(font.Name()));
-      for (const String& face : faces) {
-        auto probe = std::find_if(FProbeFonts.begin(), FProbeFonts.end(),
-                                  [&](const auto& p) { return p->SourceFont.Name() == face; });
-        if (probe == FProbeFonts.end()) {
-          TFont candidate;
-          candidate.Assign(&font);
-          candidate.SetName(face);
-          probe = FProbeFonts.insert(FProbeFonts.end(), std::make_unique<TfrxPDFFont>(candidate));
-          (*probe)->MessageBox = FontMessageBox(face);
-        }
-        if ((*probe)->CoversText(text)) {
-          linked.Assign(&font);
-          linked.SetName(face);
-          usedFont = &linked;
-          break;
-        }
-      }
-    }
-    const TFont& used = *usedFont;
+    const TFont& used = TextFont(font, memo->Text(), linked);
     int index = PageFontIndex(used);
     TfrxPDFFont& pf = *FPageFonts[static_cast<std::size_t>(index)];
     bool simBold = used.Style().Contains(fsBold) && IsSimulatedStyleFont(used);

@@ -1,5 +1,5 @@
 // Memo text in the PDF export under the system's shaper: glyph strings, ToUnicode through the
-// cluster map, every glyph kept, long lines and the placement of text lines.
+// cluster map, every glyph kept, long lines, the placement of text lines and the font objects.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -8,11 +8,16 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <optional>
+#include <regex>
+#include <set>
 
 #include "report/frxDrawText.h"
 #include "report/frxMemoView.h"
 #include "report_output/frxExportPDFFont.h"
 #include "base/files.h"
+#include "base/numbers.h"
 #include "report_output/pdf_export_support.h"
 #include "ui/harness.h"
 
@@ -217,11 +222,34 @@ TEST(PdfMemoText, LatinTextTakesTheShapersGlyphsAtTheirOwnAdvances) {
 
 namespace {
 
+// A font file added as a private font of the process for the object's lifetime.
+class TPrivateFont {
+ public:
+  explicit TPrivateFont(std::wstring path)
+      : FPath(std::move(path)), FAdded(AddFontResourceExW(FPath.c_str(), FR_PRIVATE, nullptr) > 0) {}
+  ~TPrivateFont() { RemoveFontResourceExW(FPath.c_str(), FR_PRIVATE, nullptr); }
+  TPrivateFont(const TPrivateFont&) = delete;
+  TPrivateFont& operator=(const TPrivateFont&) = delete;
+  bool Added() const { return FAdded; }
+
+ private:
+  std::wstring FPath;
+  bool FAdded;
+};
+
 // Liberation Sans renamed "Liberation Sanz" in its name table, whose checksum then fails, kept
 // as a private font of the process for the test's lifetime.
 class TDamagedFont {
  public:
-  TDamagedFont() {
+  TDamagedFont() : FPath(WriteDamagedCopy()) { FFont.emplace(FPath); }
+  ~TDamagedFont() {
+    FFont.reset();
+    DeleteFileW(FPath.c_str());
+  }
+  bool Added() const { return FFont->Added(); }
+
+ private:
+  static std::wstring WriteDamagedCopy() {
     std::ifstream in("Z:/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf", std::ios::binary);
     std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string ascii = "Liberation Sans", wide("\0L\0i\0b\0e\0r\0a\0t\0i\0o\0n\0 \0S\0a\0n\0s", 30);
@@ -230,18 +258,13 @@ class TDamagedFont {
         data[at + name->size() - 1] = 'z';
     wchar_t dir[MAX_PATH];
     GetTempPathW(MAX_PATH, dir);
-    FPath = std::wstring(dir) + L"velmora_damaged_" + std::to_wstring(GetCurrentProcessId()) + L".ttf";
-    std::ofstream(std::filesystem::path(FPath), std::ios::binary) << data;
-    Added = AddFontResourceExW(FPath.c_str(), FR_PRIVATE, nullptr) > 0;
+    std::wstring path = std::wstring(dir) + L"velmora_damaged_" + std::to_wstring(GetCurrentProcessId()) + L".ttf";
+    std::ofstream(std::filesystem::path(path), std::ios::binary) << data;
+    return path;
   }
-  ~TDamagedFont() {
-    RemoveFontResourceExW(FPath.c_str(), FR_PRIVATE, nullptr);
-    DeleteFileW(FPath.c_str());
-  }
-  bool Added = false;
 
- private:
   std::wstring FPath;
+  std::optional<TPrivateFont> FFont;
 };
 
 }  // namespace
@@ -251,7 +274,7 @@ class TDamagedFont {
 TEST(PdfMemoText, AFontWithADamagedChecksumWarnsOnceAndIsExported) {
   TSharedEngine engine;
   TDamagedFont damaged;
-  ASSERT_TRUE(damaged.Added);
+  ASSERT_TRUE(damaged.Added());
   TUiHarness harness;
   TPdfFixture f;
   AddMemo(f, u"Damaged font", u"Liberation Sanz");
@@ -272,4 +295,100 @@ TEST(PdfMemoText, AFontWithADamagedChecksumWarnsOnceAndIsExported) {
   EXPECT_TRUE(Has(pdf, "+Liberation#20Sanz\r\n")) << "embedded as a subset";
   EXPECT_TRUE(Has(pdf, "/FontFile2 "));
   EXPECT_TRUE(FileExists(file));
+}
+
+namespace {
+
+// The Type0 fonts of an uncompressed file by object number, with their /BaseFont names (a tag
+// and "+" in front when the program goes with the font as a subset).
+std::map<std::string, std::string> Type0Fonts(const std::string& pdf) {
+  std::map<std::string, std::string> fonts;
+  const std::regex type0("(\\d+) 0 obj\r\n<<\r\n/Type /Font\r\n/Subtype /Type0\r\n/BaseFont /(\\S+)\r\n");
+  for (std::sregex_iterator it(pdf.begin(), pdf.end(), type0), end; it != end; ++it)
+    fonts[(*it)[1]] = (*it)[2];
+  return fonts;
+}
+
+// The object numbers that the pages' font resources name.
+std::set<std::string> PageFontObjects(const std::string& pdf) {
+  std::set<std::string> numbers;
+  const std::regex resources("/Font << ([^>]*)>>"), ref("(\\d+) 0 R");
+  for (std::sregex_iterator it(pdf.begin(), pdf.end(), resources), end; it != end; ++it) {
+    const std::string list = (*it)[1];
+    for (std::sregex_iterator r(list.begin(), list.end(), ref); r != end; ++r) numbers.insert((*r)[1]);
+  }
+  return numbers;
+}
+
+std::string Untagged(const std::string& name) {
+  return name.size() > 7 && name[6] == '+' ? name.substr(7) : name;
+}
+
+}  // namespace
+
+// Each memo's font is found again, a bitmap face (measured as Arial) with Arial's own memos, and
+// only fonts that a page draws with are written: Arabic in bold and in bold underlined Arial goes
+// to one bold linked face, and Arial bold, which draws nothing, is not written.
+TEST(PdfFontObjects, OneForEachFaceAndStyleThatAPageUses) {
+  TSharedEngine engine;
+  TPrivateFont bitmapFace(L"Z:\\usr\\share\\wine\\fonts\\sserife.fon");  // "MS Sans Serif"
+  ASSERT_TRUE(bitmapFace.Added());
+  for (bool bitmapFirst : {true, false}) {
+    SCOPED_TRACE(bitmapFirst ? "the bitmap face first" : "Arial first");
+    TPdfFixture f;
+    for (int i = 0; i < 12; ++i) {
+      const bool bitmap = (i % 3 == 0) == bitmapFirst;
+      AddMemo(f, u"Row " + IntToStr(i), bitmap ? u"MS Sans Serif" : u"Arial")->SetTop(20 + 30 * i);
+    }
+    for (TFontStyles style : {TFontStyles{fsBold}, TFontStyles{fsBold, fsUnderline}}) {
+      TfrxMemoView* arabic = AddMemo(f, u"\u0633\u0644\u0627\u0645", u"Arial");
+      arabic->SetRTLReading(true);
+      arabic->Font()->SetStyle(style);
+      arabic->SetTop(style.Contains(fsUnderline) ? 440 : 400);
+    }
+    const std::string pdf = f.Export();
+    const std::map<std::string, std::string> fonts = Type0Fonts(pdf);
+    std::multiset<std::string> names;
+    std::set<std::string> numbers;
+    for (const auto& [number, name] : fonts) {
+      names.insert(Untagged(name));
+      numbers.insert(number);
+    }
+    EXPECT_EQ(names, (std::multiset<std::string>{"DejaVu#20Sans,Bold", "Liberation#20Sans"}));
+    EXPECT_EQ(PageFontObjects(pdf), numbers) << "a font object that no page uses";
+  }
+}
+
+// Without embedded fonts a font still goes with its program (a tagged subset) when a glyph it
+// writes is not its one character's own glyph in the face's cmap: a viewer draws a character
+// in a font of its own, which cannot give a contextual form or a ligature.
+TEST(PdfFontObjects, AFontGoesWithItsProgramWhenItsGlyphsAreNotItsCharacters) {
+  TSharedEngine engine;
+  const struct {
+    const char* what;
+    const char16_t* text;
+    const char16_t* font;
+    bool rtl;
+    const char* written;  // the one font of the file
+    bool embedded;
+  } cases[] = {
+      {"Latin with accents", u"Caf\u00E9 N\u00B0 12 \u00C7a", u"Arial", false, "Liberation#20Sans", false},
+      {"joined Arabic in the linked face", u"BOUALEM \u0628\u0648\u0639\u0644\u0627\u0645", u"Arial", true,
+       "DejaVu#20Sans", true},
+      {"a Latin ligature", u"Office fiche", u"Tahoma", false, "Tahoma", true},
+      {"Hebrew: reordered, one glyph a letter", u"\u05E9\u05DC\u05D5\u05DD", u"DejaVu Sans", true,
+       "DejaVu#20Sans", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TPdfFixture f;
+    AddMemo(f, c.text, c.font)->SetRTLReading(c.rtl);
+    const std::string pdf = f.Export();
+    const std::map<std::string, std::string> fonts = Type0Fonts(pdf);
+    ASSERT_EQ(fonts.size(), 1u);
+    const std::string& name = fonts.begin()->second;
+    EXPECT_EQ(Untagged(name), c.written);
+    EXPECT_EQ(name != Untagged(name), c.embedded) << name;
+    EXPECT_EQ(Has(pdf, "/FontFile2 "), c.embedded);
+  }
 }
