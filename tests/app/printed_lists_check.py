@@ -1,13 +1,23 @@
 #!/usr/bin/env python3
 """Judges the PDF files of the five printed lists that the win test (ListsExportToPdfForTheChecker)
-leaves in a folder, with tools independent of the program: qpdf, pdftotext, pdfimages, pdffonts.
+leaves in a folder, with tools independent of the program: qpdf, pdftotext, pdfimages, pdffonts,
+and two viewers, poppler (pdftoppm) and MuPDF (mutool draw).
+
+Without embedded fonts, only a face whose glyphs a viewer cannot draw from the characters goes
+with its program: the gold-card list's Arabic face (joined letters); its Latin faces, and every
+face of the other lists, do not. The gold-card list's default file must then read as its file
+with embedded fonts in both viewers: their pages, rendered at 96 dots an inch and averaged over
+squares of 4 pixels, differ nowhere by a quarter of the grey scale or more (a viewer's own Latin
+face differs from the installed one by less).
 
 usage: printed_lists_check.py FOLDER
 Prints each problem; exits 1 when there is one."""
 import glob
 import os
+import re
 import subprocess
 import sys
+import tempfile
 
 ARABIC_WORDS = ["\u0642\u0627\u0626\u0645\u0629", "\u0627\u0644\u0628\u0637\u0627\u0642\u0627\u062a",
                 "\u0627\u0644\u0630\u0647\u0628\u064a\u0629", "\u0627\u0644\u0644\u0642\u0628",
@@ -30,6 +40,51 @@ BRANDING = "VELMORA \u2013 Guichet"
 LOGO = {"Rapport_Liste_Num_Tel": 0}
 # The user password of the protected export of list 1.
 PASSWORD = "liste1"
+# The face that draws the gold-card list's Arabic: its joined letters go with the font's program.
+ARABIC_FACE = "DejaVu Sans"
+# The rendered pages are compared in squares of SQUARE pixels, whose mean greys may differ by less
+# than GREY.
+SQUARE, GREY = 4, 64
+
+
+def family(row):
+    """The family of a font that pdffonts lists, without subset tag and style."""
+    found = re.match(r"(?:[A-Z]{6}\+)?(.*?)(?:,\w+)?\s+CID TrueType", row)
+    return found.group(1) if found else row
+
+
+def render(viewer, pdf, png):
+    if viewer == "poppler":
+        run("pdftoppm", "-r", "96", "-f", "1", "-l", "1", "-png", "-singlefile", pdf, png[:-4])
+    else:
+        run("mutool", "draw", "-q", "-r", "96", "-o", png, pdf, "1")
+
+
+def differing_squares(first, second):
+    from PIL import Image, ImageChops  # only this comparison needs it
+    a, b = Image.open(first).convert("L"), Image.open(second).convert("L")
+    if a.size != b.size:
+        return -1
+    size = (a.size[0] // SQUARE, a.size[1] // SQUARE)
+    difference = ImageChops.difference(a.resize(size, Image.BOX), b.resize(size, Image.BOX))
+    return sum(difference.histogram()[GREY:])
+
+
+def compare_renderings(folder, report, problems):
+    plain = os.path.join(folder, report + "-plain.pdf")
+    embedded = os.path.join(folder, report + "-embedded.pdf")
+    with tempfile.TemporaryDirectory() as tmp:
+        for viewer in ("poppler", "mupdf"):
+            pngs = [os.path.join(tmp, "%s-%d.png" % (viewer, k)) for k in (0, 1)]
+            render(viewer, plain, pngs[0])
+            render(viewer, embedded, pngs[1])
+            if not all(os.path.exists(p) and os.path.getsize(p) for p in pngs):
+                problems.append("%s: %s renders no page" % (report, viewer))
+                continue
+            squares = differing_squares(*pngs)
+            if squares != 0:
+                problems.append("%s: the default file reads otherwise than the embedded one in %s "
+                                "(%d squares of %d pixels differ)" % (report, viewer, squares, SQUARE))
 
 
 def run(*args):
@@ -63,12 +118,16 @@ def main():
         embedded = [f.split()[-5] == "yes" for f in fonts]
         if kind in ("embedded", "pdfa", "protected") and not all(embedded):
             problems.append("%s: fonts not all embedded:\n%s" % (name, "\n".join(fonts)))
-        if kind == "plain" and any(embedded):
-            problems.append("%s: fonts embedded though not asked:\n%s" % (name, "\n".join(fonts)))
+        if kind == "plain":
+            shaped = [report == "Liste_golden_cards" and family(f) == ARABIC_FACE for f in fonts]
+            if embedded != shaped:
+                problems.append("%s: fonts embedded otherwise than their glyphs need:\n%s"
+                                % (name, "\n".join(fonts)))
         if report == "Liste_golden_cards" and not any("DejaVu Sans" in f for f in fonts):
             problems.append("%s: the Arabic text is not in DejaVu Sans:\n%s" % (name, "\n".join(fonts)))
         if kind == "embedded" and not all(f.split()[0][6:7] == "+" for f in fonts):
             problems.append("%s: fonts not subset:\n%s" % (name, "\n".join(fonts)))
+    compare_renderings(folder, "Liste_golden_cards", problems)
     for p in problems:
         print(p)
     return 1 if problems else 0
