@@ -45,6 +45,10 @@ void TfrxPDFFont::AddGlyph(std::uint16_t glyph, int width, StringView characters
   UsedAlphabet.push_back(glyph);
   Widths.push_back(width);
   UsedAlphabetUnicode.emplace_back(characters);
+  // A viewer draws a font without its program by the characters of its glyphs, in a font of its
+  // own: each glyph must be its one character's glyph in the face's cmap.
+  if (ttf != nullptr && !ShapedGlyphs)
+    ShapedGlyphs = characters.size() != 1 || ttf->GlyphOfCharacter(characters[0]) != glyph;
 }
 
 void TfrxPDFFont::LoadFace() {

@@ -39,7 +39,7 @@ class TfrxPDFFont {
   TfrxPDFFont& operator=(const TfrxPDFFont&) = delete;
 
   // Records a glyph at its first use with its width and the characters it stands for; a later
-  // use keeps the first mapping.
+  // use keeps the first mapping. With the face loaded, notes a glyph that is not its character's.
   void AddGlyph(std::uint16_t glyph, int width, StringView characters);
   // The PDF name: the family, escaped, with ",Bold", ",Italic" or ",BoldItalic" unless the style
   // is simulated.
@@ -92,8 +92,8 @@ class TfrxPDFFont {
   int LastRemappedStrWidth = 0;
   int LastRemappedStrSpacesCount = 0;
   String FSubstitutedFont;
-  // A written glyph is not its one character's own glyph in the face's cmap (a contextual form,
-  // a ligature, a mark set apart, a mirrored bracket): a viewer cannot draw it from the
+  // A recorded glyph is not its one character's own glyph in the face's cmap (a contextual
+  // form, a ligature, a mark set apart, a mirrored bracket): a viewer cannot draw it from the
   // character, so the font goes with its program even when fonts are not embedded.
   bool ShapedGlyphs = false;
 

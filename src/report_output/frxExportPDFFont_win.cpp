@@ -131,9 +131,12 @@ bool TfrxPDFFont::CoversText(StringView text) {
 }
 
 const TFont& TfrxPDFExport::TextFont(const TFont& font, StringView text, TFont& linked) {
-  if (FontOf(font)->CoversText(text)) return font;
-  std::vector<String> faces = LinkedFaces(font.Name());
-  if (faces.empty()) faces = LinkedFaces(RealFaceName(font.Name()));
+  TfrxPDFFont* own = FontOf(font);
+  if (own->CoversText(text)) return font;
+  // The links of the face the font is measured in (Arial for a bitmap face).
+  const String& measured = own->SourceFont.Name();
+  std::vector<String> faces = LinkedFaces(measured);
+  if (faces.empty()) faces = LinkedFaces(RealFaceName(measured));
   for (const String& face : faces) {
     linked.Assign(&font);
     linked.SetName(face);
@@ -150,7 +153,7 @@ const TfrxPDFGlyphLine& TfrxPDFFont::RemapString(StringView text, bool rtl) {
   result.SpaceAfter.clear();
   if (text.empty()) return result;
   if (!FShaper) FShaper.reset(new TShaper(SourceFont));
-  GetFontFile();  // the face's cmap tells the glyphs a viewer can draw from their characters
+  GetFontFile();  // before the glyphs are recorded: the face's cmap judges them
   TShapedText& shaped = FShaper->Shaped;
   TShapingFailure failure;
   // Tj draws each glyph at its own advance, so the shaper's placing is not wanted.
@@ -182,8 +185,6 @@ const TfrxPDFGlyphLine& TfrxPDFFont::RemapString(StringView text, bool rtl) {
       const int advance = FShaper->Advance(run.Glyphs[g]);
       LastRemappedStrWidth += advance;
       AddGlyph(run.Glyphs[g], advance, glyphChars[g]);
-      if (ttf != nullptr && !ShapedGlyphs)
-        ShapedGlyphs = glyphChars[g].size() != 1 || ttf->GlyphOfCharacter(glyphChars[g][0]) != run.Glyphs[g];
       result.Glyphs.push_back(run.Glyphs[g]);
       result.SpaceAfter.push_back(space[g]);
     }
