@@ -132,9 +132,7 @@ bool TfrxPDFFont::IsFontFor(const TFont& font) const {
                      std::find(Aliases.begin(), Aliases.end(), font.Name()) != Aliases.end();
   if (!named) return false;
   if (IsSimulatedStyleFont(font)) return true;
-  const TFontStyles mine = SourceFont.Style(), asked = font.Style();
-  return mine.Contains(fsBold) == asked.Contains(fsBold) &&
-         mine.Contains(fsItalic) == asked.Contains(fsItalic);
+  return SourceFont.Style() == font.Style();
 }
 
 // ---- The document's fonts

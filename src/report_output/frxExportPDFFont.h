@@ -67,8 +67,8 @@ class TfrxPDFFont {
 #endif
 
   // Whether the font is the one asked for as `font`: its name or one measured as it, and the
-  // same face style (bold, italic; any for a font whose styles are simulated). Underline and
-  // strike-out are drawn by the page's content and choose no face of their own.
+  // same style set, underline and strike-out included (any style for a font whose styles are
+  // simulated).
   bool IsFontFor(const TFont& font) const;
 
   TFont SourceFont;

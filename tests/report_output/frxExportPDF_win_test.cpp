@@ -328,7 +328,8 @@ std::string Untagged(const std::string& name) {
 
 // Each memo's font is found again, a bitmap face (measured as Arial) with Arial's own memos, and
 // only fonts that a page draws with are written: Arabic in bold and in bold underlined Arial goes
-// to one bold linked face, and Arial bold, which draws nothing, is not written.
+// to the bold linked face in each of the two styles, and Arial bold, which draws nothing, is not
+// written.
 TEST(PdfFontObjects, OneForEachFaceAndStyleThatAPageUses) {
   TSharedEngine engine;
   TPrivateFont bitmapFace(L"Z:\\usr\\share\\wine\\fonts\\sserife.fon");  // "MS Sans Serif"
@@ -354,7 +355,8 @@ TEST(PdfFontObjects, OneForEachFaceAndStyleThatAPageUses) {
       names.insert(Untagged(name));
       numbers.insert(number);
     }
-    EXPECT_EQ(names, (std::multiset<std::string>{"DejaVu#20Sans,Bold", "Liberation#20Sans"}));
+    EXPECT_EQ(names, (std::multiset<std::string>{"DejaVu#20Sans,Bold", "DejaVu#20Sans,Bold",
+                                                  "Liberation#20Sans"}));
     EXPECT_EQ(PageFontObjects(pdf), numbers) << "a font object that no page uses";
   }
 }
