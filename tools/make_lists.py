@@ -408,8 +408,9 @@ def gold_card_list():
     footer = band("TfrxPageFooter", "PageFooter1", 0, 62.68, [
         line("Line3", 7, 2.24, 704.88),
         line("Line4", 7, 59.24, 704.88),
+        # Read left to right: right to left, the Latin "1 of 1" would show as "of 1 1".
         memo("SysMemo4", "[PAGE#] of [TOTALPAGES#]", 269, 5.02, 94.49, 17.9, sys=True,
-             font=fnt(15, color="8947848"), extra=right),
+             font=fnt(15, color="8947848"), extra={"HAlign": "haRight"}),
         branding("Memo2", 95, 22.24, extra=right),
     ])
     return report("Liste_golden_cards", "frxDBDataset1", ds,

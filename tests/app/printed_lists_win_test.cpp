@@ -773,7 +773,7 @@ TEST_F(EmptyRegister, TheGoldCardListsObjectsStandWhereItsLayoutPutsThem) {
 }
 
 // The gold-card list reads from right to left: every text stands at the right of its memo but
-// the title, which is centred.
+// the title, which is centred. The page number's Latin words keep their own order.
 TEST_F(EmptyRegister, EveryGoldCardTextIsRightAlignedButTheCentredTitle) {
   int memos = 0;
   for (TfrxComponent* obj : Form11->Liste_golden_cards->AllObjects()) {
@@ -782,7 +782,7 @@ TEST_F(EmptyRegister, EveryGoldCardTextIsRightAlignedButTheCentredTitle) {
     ++memos;
     SCOPED_TRACE(StringToUtf8(memo->Name()));
     EXPECT_EQ(memo->HAlign(), memo->Name() == u"Memo3" ? haCenter : haRight);
-    EXPECT_TRUE(memo->RTLReading());
+    EXPECT_EQ(memo->RTLReading(), memo->Name() != u"SysMemo4");
   }
   EXPECT_GT(memos, 0);
 }
