@@ -72,6 +72,7 @@ void TfrxDrawText::SetDimensions(Extended scaleX, Extended scaleY, Extended prin
   FPrintScale = printScale;
   FOriginalRect = originalRect;
   FScaledRect = scaledRect;
+  FClipRect = scaledRect;
 }
 
 void TfrxDrawText::SetGaps(Extended paragraphGap, Extended charSpacing, Extended lineSpacing) {

@@ -49,8 +49,10 @@ class TfrxDrawText {
   void SetFont(const TFont& font);
   void SetOptions(bool wordWrap, bool htmlTags, bool rtlReading, bool wordBreak, bool clipped,
                   bool wysiwyg, int rotation);
+  // The scaled rectangle is also the one clipped text keeps to, until SetClipRect widens it.
   void SetDimensions(Extended scaleX, Extended scaleY, Extended printScale, const TRect& originalRect,
                      const TRect& scaledRect);
+  void SetClipRect(const TRect& clipRect) { FClipRect = clipRect; }
   void SetGaps(Extended paragraphGap, Extended charSpacing, Extended lineSpacing);
   // Lays the text out; with `firstParaBreak` its first line continues a paragraph and gets no
   // indent.
@@ -113,6 +115,7 @@ class TfrxDrawText {
   int FRotation = 0;
   bool FRTLReading = false;
   TRect FScaledRect;
+  TRect FClipRect;
   Extended FScaleX = 1, FScaleY = 1;
   std::vector<TfrxWrappedLine> FText;
   bool FWordBreak = false, FWordWrap = true, FWysiwyg = true;

@@ -275,7 +275,7 @@ void TfrxDrawText::DrawTextLine(TCanvas* canvas, int line, int x, int y, int wid
   canvas->RequiredState(csHandleValid | csFontValid | csBrushValid);
   HDC dc = canvas->Handle();
   ::SetBkMode(dc, TRANSPARENT);
-  const RECT clip{FScaledRect.Left, FScaledRect.Top, FScaledRect.Right, FScaledRect.Bottom};
+  const RECT clip{FClipRect.Left, FClipRect.Top, FClipRect.Right, FClipRect.Bottom};
   const UINT options = static_cast<UINT>(FOptions);
   auto tagAt = [&](std::int32_t i) -> TfrxHTMLTag* {
     return static_cast<size_t>(i) < tags.size() ? &tags[static_cast<size_t>(i)] : nullptr;

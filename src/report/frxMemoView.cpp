@@ -152,6 +152,14 @@ TfrxDrawText& TfrxCustomMemoView::PrepareEngine(TCanvas* canvas, Extended scaleX
   SetupDrawArea(canvas, scaleX, scaleY, offsetX, offsetY);
   if (!IsPrinting()) FPrintScale = 1;
   engine.SetDimensions(scaleX, scaleY, FPrintScale, design, FTextRect);
+  // Clipped text keeps to the view widened by its frame, as in the PDF: a face linked for
+  // characters the font lacks may reach lower than the gap below the text (the dots under a
+  // final yeh in a bold line that fills its memo).
+  const Extended frameWidth = Frame()->Width();
+  engine.SetClipRect(Rect(R(offsetX + scaleX * (AbsLeft() - frameWidth)),
+                          R(offsetY + scaleY * (AbsTop() - frameWidth)),
+                          R(offsetX + scaleX * (AbsLeft() + Width() + frameWidth)),
+                          R(offsetY + scaleY * (AbsTop() + Height() + frameWidth))));
   engine.SetText(*FMemo, FFirstParaBreak);
   engine.SetParaBreaks(FFirstParaBreak, FLastParaBreak);
   return engine;

@@ -449,6 +449,62 @@ TEST_F(GoldCardNames, TheTitleIsAsWideOnScreenAsInThePdf) {
   });
 }
 
+// The bold office name is in the face linked to Arial, whose final yeh has its dots lower than the
+// gap under the line. At 100 % and 200 % the screen draws the glyphs the PDF writes, and shows as
+// much of them as the PDF, which clips the memo widened by its frame: the dots included.
+TEST_F(GoldCardNames, TheBoldOfficeNameShowsOnScreenAsInThePdf) {
+  WithGoldCardPages([&](TfrxPreviewPages& store) {
+    auto* office = dynamic_cast<TfrxCustomMemoView*>(store.GetPage(0)->FindObject(u"Memo9"));
+    ASSERT_NE(office, nullptr);
+    const String name = Trim(office->Memo()->Text());
+    ASSERT_EQ(name, u"\u0645\u0643\u062A\u0628 \u0627\u0644\u0628\u0631\u064A\u062F "
+                    u"\u0627\u0644\u0645\u0631\u0643\u0632\u064A");
+    TFont linked;
+    linked.Assign(office->Font());
+    linked.SetName(u"DejaVu Sans");
+    TfrxPDFFont pdfFont(linked);
+    const std::vector<std::uint16_t>& written = pdfFont.RemapString(name, true).Glyphs;
+    for (Extended zoom : {1.0L, 2.0L}) {
+      SCOPED_TRACE(zoom);
+      TMetafile metafile;
+      metafile.SetMMWidth(21000);
+      metafile.SetMMHeight(29700);
+      {
+        TMetafileCanvas canvas(&metafile, nullptr);
+        office->Draw(&canvas, zoom, zoom, 0, 0);
+      }
+      std::vector<std::uint16_t> drawn;
+      for (const TTextRecord& record : TextRecordsOf(metafile.Handle()))
+        if (record.Glyphs) drawn.insert(drawn.end(), record.Codes.begin(), record.Codes.end());
+      EXPECT_EQ(drawn, written);
+
+      // The memo as drawn, against its text drawn unclipped and cut to the PDF's clip.
+      const Extended f = office->Frame()->Width();
+      const TRect pdfClip = Rect(int(Round(zoom * (office->AbsLeft() - f))), int(Round(zoom * (office->AbsTop() - f))),
+                                 int(Round(zoom * (office->AbsLeft() + office->Width() + f))),
+                                 int(Round(zoom * (office->AbsTop() + office->Height() + f))));
+      auto inkOf = [&](bool clipped) {
+        TBitmap bitmap;
+        bitmap.SetPixelFormat(pf32bit);
+        bitmap.SetSize(int(800 * zoom), int(120 * zoom));
+        bitmap.Canvas()->Brush()->SetColor(clWhite);
+        bitmap.Canvas()->FillRect(TRect{0, 0, bitmap.Width(), bitmap.Height()});
+        office->SetClipped(clipped);
+        office->Draw(bitmap.Canvas(), zoom, zoom, 0, 0);
+        office->SetClipped(true);
+        std::vector<TPoint> ink;
+        for (int y = pdfClip.Top; y < pdfClip.Bottom; ++y)
+          for (int x = pdfClip.Left; x < pdfClip.Right; ++x)
+            if (bitmap.Canvas()->Pixels(x, y) != clWhite) ink.push_back({x, y});
+        return ink;
+      };
+      const std::vector<TPoint> shown = inkOf(true), whole = inkOf(false);
+      EXPECT_FALSE(whole.empty());
+      EXPECT_TRUE(shown == whole) << shown.size() << " of " << whole.size() << " pixels of ink shown";
+    }
+  });
+}
+
 // The page as the preview draws it at 100 %, against the picture looked at when its drawing was
 // mended (Arabic joined, no boxes), the date fixed. With VELMORA_WRITE_REFERENCES naming a folder
 // the page is written there as a BMP file instead (to be made the PNG reference).
