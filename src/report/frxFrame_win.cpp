@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "base/colors.h"
 #include "report/frxFrame.h"
@@ -23,26 +25,103 @@ struct TSide {
   int Outside;
 };
 
-// A segment drawn with a geometric pen, or with the canvas pen when no such pen can be had.
-void GeometricSegment(TCanvas* canvas, int x, int y, int x1, int y1, DWORD style, int width,
-                      TColor color, DWORD patternLength = 0, const DWORD* pattern = nullptr) {
-  LOGBRUSH brush{BS_SOLID, ColorToRGB(color), 0};
-  HPEN pen = ::ExtCreatePen(PS_GEOMETRIC | style, static_cast<DWORD>(width), &brush,
-                            patternLength, pattern);
-  canvas->RequiredState(csHandleValid | csPenValid);
-  HDC dc = canvas->Handle();
+// Geometric pens by description, kept for the thread that draws: a list page draws the four sides
+// of each of its framed memos, and making and deleting a pen for each side cost more than drawing
+// the page's lines and texts together. No kept pen stays selected into a context (each segment puts
+// the old pen back), so the pens can go whenever the memory starts again.
+class TGeometricPens {
+ public:
+  TGeometricPens() = default;
+  TGeometricPens(const TGeometricPens&) = delete;
+  TGeometricPens& operator=(const TGeometricPens&) = delete;
+  ~TGeometricPens() { Clear(); }
+
+  // nullptr when the system cannot make the pen.
+  HPEN Get(DWORD style, int width, TColor color, DWORD patternLength, const DWORD* pattern) {
+    TKey key{style, width, ColorToRGB(color), {}};
+    std::copy_n(pattern, std::min<DWORD>(patternLength, 2), key.Pattern);
+    for (const auto& [known, pen] : FPens)
+      if (known == key) return pen;
+    LOGBRUSH brush{BS_SOLID, key.Color, 0};
+    HPEN pen = ::ExtCreatePen(PS_GEOMETRIC | style, static_cast<DWORD>(width), &brush,
+                              patternLength, pattern);
+    if (pen == nullptr) return nullptr;
+    if (FPens.size() >= kKept) Clear();
+    FPens.emplace_back(key, pen);
+    return pen;
+  }
+
+ private:
+  static constexpr size_t kKept = 32;
+  struct TKey {
+    DWORD Style;
+    int Width;
+    COLORREF Color;
+    DWORD Pattern[2];
+    bool operator==(const TKey&) const = default;
+  };
+  void Clear() {
+    for (const auto& entry : FPens) ::DeleteObject(entry.second);
+    FPens.clear();
+  }
+  std::vector<std::pair<TKey, HPEN>> FPens;
+};
+
+// The geometric pen a frame's sides are drawn with: selected when a side needs another than the
+// one the context holds, and the pen it replaced put back when the canvas draws with its own and at
+// the end. Sides of one line style share one selection.
+class TSidePen {
+ public:
+  explicit TSidePen(TCanvas* canvas) : FCanvas(canvas) {}
+  ~TSidePen() { Release(); }
+  TSidePen(const TSidePen&) = delete;
+  TSidePen& operator=(const TSidePen&) = delete;
+
+  HDC Select(HPEN pen) {
+    FCanvas->RequiredState(csHandleValid | csPenValid);
+    HDC dc = FCanvas->Handle();
+    // Asked of the context: a change of the canvas pen selects another in its place.
+    if (::GetCurrentObject(dc, OBJ_PEN) == pen) return dc;
+    HGDIOBJ old = ::SelectObject(dc, pen);
+    if (old != FPen) {
+      FDC = dc;
+      FOld = old;
+    }
+    FPen = pen;
+    return dc;
+  }
+  void Release() {
+    if (FPen == nullptr) return;
+    ::SelectObject(FDC, FOld);
+    FPen = nullptr;
+  }
+
+ private:
+  TCanvas* FCanvas;
+  HDC FDC = nullptr;
+  HGDIOBJ FOld = nullptr;
+  HPEN FPen = nullptr;
+};
+
+// A segment drawn with a geometric pen, or with the canvas pen when no such pen can be had. The
+// patterns of frames have two entries at most.
+void GeometricSegment(TSidePen& sidePen, TCanvas* canvas, int x, int y, int x1, int y1, DWORD style,
+                      int width, TColor color, DWORD patternLength = 0, const DWORD* pattern = nullptr) {
+  thread_local TGeometricPens pens;
+  HPEN pen = pens.Get(style, width, color, patternLength, pattern);
   if (pen == nullptr) {
-    ::MoveToEx(dc, x, y, nullptr);
-    ::LineTo(dc, x1, y1);
+    sidePen.Release();
+    canvas->MoveTo(x, y);
+    canvas->LineTo(x1, y1);
     return;
   }
-  TPenHandle owned(pen);
-  TSelectGuard select(dc, pen);
+  HDC dc = sidePen.Select(pen);
   ::MoveToEx(dc, x, y, nullptr);
   ::LineTo(dc, x1, y1);
 }
 
-void DrawSide(TCanvas* canvas, const TfrxFrameLine& line, TSide side, Extended scaleX) {
+void DrawSide(TSidePen& sidePen, TCanvas* canvas, const TfrxFrameLine& line, TSide side,
+              Extended scaleX) {
   const int w = frxRoundToInt(line.Width() * scaleX);
   auto shrinkEnds = [&] {
     const int inwards = w / 2;
@@ -57,7 +136,7 @@ void DrawSide(TCanvas* canvas, const TfrxFrameLine& line, TSide side, Extended s
   switch (line.Style()) {
     case fsSolid:
       shrinkEnds();
-      GeometricSegment(canvas, side.X, side.Y, side.X1, side.Y1, PS_SOLID | PS_ENDCAP_SQUARE, w,
+      GeometricSegment(sidePen, canvas, side.X, side.Y, side.X1, side.Y1, PS_SOLID | PS_ENDCAP_SQUARE, w,
                        line.Color());
       break;
     case fsDouble: {
@@ -68,10 +147,10 @@ void DrawSide(TCanvas* canvas, const TfrxFrameLine& line, TSide side, Extended s
         const int startShift = side.StartNeighbour ? (outer ? -w : w) : 0;
         const int endShift = side.EndNeighbour ? (outer ? w : -w) : 0;
         if (side.Vertical)
-          GeometricSegment(canvas, side.X + stroke * w, side.Y + startShift, side.X1 + stroke * w,
+          GeometricSegment(sidePen, canvas, side.X + stroke * w, side.Y + startShift, side.X1 + stroke * w,
                            side.Y1 + endShift, PS_SOLID | PS_ENDCAP_SQUARE, w, line.Color());
         else
-          GeometricSegment(canvas, side.X + startShift, side.Y + stroke * w, side.X1 + endShift,
+          GeometricSegment(sidePen, canvas, side.X + startShift, side.Y + stroke * w, side.X1 + endShift,
                            side.Y1 + stroke * w, PS_SOLID | PS_ENDCAP_SQUARE, w, line.Color());
       }
       break;
@@ -81,12 +160,13 @@ void DrawSide(TCanvas* canvas, const TfrxFrameLine& line, TSide side, Extended s
       const bool squares = w <= 1 || line.Style() == fsSquare;
       const DWORD pattern[2] = {squares ? static_cast<DWORD>(std::max(w, 1)) : 0,
                                 squares ? static_cast<DWORD>(std::max(w, 1)) : static_cast<DWORD>(2 * w)};
-      GeometricSegment(canvas, side.X, side.Y, side.X1, side.Y1,
+      GeometricSegment(sidePen, canvas, side.X, side.Y, side.X1, side.Y1,
                        PS_USERSTYLE | (squares ? PS_ENDCAP_FLAT : PS_ENDCAP_ROUND), std::max(w, 1),
                        line.Color(), 2, pattern);
       break;
     }
     default:
+      sidePen.Release();
       frxDrawThickLine(canvas, side.X, side.Y, side.X1, side.Y1, w);
       break;
   }
@@ -143,6 +223,7 @@ void TfrxFrame::Draw(TCanvas* canvas, int x, int y, int x1, int y1, Extended sca
       {top, &FTopLine, {x, y, x1, y, false, left, right, -1}},
       {bottom, &FBottomLine, {x, y1, x1, y1, false, left, right, 1}},
   };
+  TSidePen sidePen(canvas);
   for (TEntry& entry : sides) {
     if (!entry.Drawn) continue;
     const TfrxFrameLine& line = *entry.Line;
@@ -158,6 +239,6 @@ void TfrxFrame::Draw(TCanvas* canvas, int x, int y, int x1, int y1, Extended sca
       if (entry.Line == &FLeftLine && pen->Width() == 2) --entry.Side.Y;
       if (entry.Line == &FBottomLine && pen->Width() == 1) ++entry.Side.X1;
     }
-    DrawSide(canvas, line, entry.Side, scaleX);
+    DrawSide(sidePen, canvas, line, entry.Side, scaleX);
   }
 }

@@ -131,4 +131,34 @@ TEST(FrameDrawing, AFrameWithoutColourStillCastsItsShadow) {
   EXPECT_EQ(sheet.At(10, 20), kFillPaper);  // no left line
 }
 
+// Sides of their own colours and styles each keep their pen, drawn once and again with the pens
+// kept from the first time, and the canvas's own pen draws as before after them.
+TEST(FrameDrawing, EachSideKeepsItsOwnPenAndTheCanvasItsOwn) {
+  TFillSheet sheet(120, 40);
+  TfrxFrame frame;
+  frame.SetTyp({ftLeft, ftTop, ftRight, ftBottom});
+  frame.LeftLine()->SetColor(clRed);
+  frame.LeftLine()->SetWidth(2);
+  frame.TopLine()->SetColor(clGreen);
+  frame.TopLine()->SetStyle(fsDash);
+  frame.RightLine()->SetColor(clBlue);
+  frame.BottomLine()->SetColor(clRed);
+  frame.BottomLine()->SetWidth(2);
+  TCanvas* canvas = sheet.Canvas();
+  canvas->Pen()->SetColor(clYellow);
+  for (int left : {10, 60}) {
+    frame.Draw(canvas, left, 10, left + 40, 30, 1, 1);
+    EXPECT_EQ(sheet.At(left, 20), clRed) << left;
+    EXPECT_NE(sheet.Span(10, clGreen).first, -1) << left;
+    EXPECT_EQ(sheet.At(left + 40, 20), clBlue) << left;
+    EXPECT_EQ(sheet.At(left + 20, 30), clRed) << left;
+  }
+  canvas->Pen()->SetColor(clYellow);
+  canvas->Pen()->SetStyle(psSolid);
+  canvas->Pen()->SetWidth(1);
+  canvas->MoveTo(0, 36);
+  canvas->LineTo(120, 36);
+  EXPECT_EQ(sheet.Span(36, clYellow), std::make_pair(0, 119));
+}
+
 }  // namespace
