@@ -54,6 +54,12 @@ bool TextNeedsShaping(StringView text);
 bool ShapeText(HDC dc, SCRIPT_CACHE& cache, StringView text, bool rightToLeft, TShapedText& shaped,
                TShapingFailure& failure, bool place = true);
 
+// Whether what the system's processor gave is kept and taken again (on by default, for the thread
+// that shapes): the items shaped, for the same text in the same face, and the plain glyphs of a face
+// that substitutes none, for an unplaced left-to-right text that needs no itemizing. Off, every
+// text is shaped anew: a test shows that keeping them changes nothing.
+void KeepShapedItems(bool keep);
+
 // As above, for a font shaped once: with a cache of its own, freed at the end; false on failure.
 bool ShapeText(HDC dc, StringView text, bool rightToLeft, TShapedText& shaped);
 
@@ -65,6 +71,7 @@ void ShapedCharacterWidths(const TShapedText& shaped, size_t length, std::vector
 bool FontCoversText(HDC dc, StringView text);
 
 // The faces the system links to the face `name` for characters it lacks, in the order it tries
-// them; and the face the system gives for a face name (a replacement's real name).
-std::vector<String> LinkedFaces(const String& name);
-String RealFaceName(const String& name);
+// them; and the face the system gives for a face name (a replacement's real name). Each is read
+// once for each name, by the thread that asks.
+const std::vector<String>& LinkedFaces(const String& name);
+const String& RealFaceName(const String& name);

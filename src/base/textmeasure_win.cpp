@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <map>
+#include <unordered_map>
 
 #include "base/text_shaping_win.h"
 #include "base/textmeasure.h"
@@ -83,23 +83,14 @@ bool CoveredIn(TFont& font, StringView text) {
   return covered;
 }
 
-// The faces linked to a font's name, or to the face standing in for it; read once per name.
+// The faces linked to a font's name, or to the face standing in for it.
 const std::vector<String>& LinksOf(const String& name) {
-  thread_local std::map<String, std::vector<String>> known;
-  auto found = known.find(name);
-  if (found == known.end()) {
-    std::vector<String> faces = LinkedFaces(name);
-    if (faces.empty()) faces = LinkedFaces(RealFaceName(name));
-    found = known.emplace(name, std::move(faces)).first;
-  }
-  return found->second;
+  const std::vector<String>& faces = LinkedFaces(name);
+  return faces.empty() ? LinkedFaces(RealFaceName(name)) : faces;
 }
 
-}  // namespace
-
-String TextFace(TFont& font, StringView text) {
-  if (std::all_of(text.begin(), text.end(), [](Char c) { return c < 0x300; }) || CoveredIn(font, text))
-    return font.Name();
+String ChooseFace(TFont& font, StringView text) {
+  if (CoveredIn(font, text)) return font.Name();
   // A bold or italic face reaches the faces linked to its family as the regular one does: the
   // system's own linking does not always follow the style.
   for (const String& face : LinksOf(font.Name())) {
@@ -109,4 +100,26 @@ String TextFace(TFont& font, StringView text) {
     if (CoveredIn(probe, text)) return face;
   }
   return font.Name();
+}
+
+}  // namespace
+
+// Chosen once for each font and set of characters: the layout asks at every SetText of a memo, and
+// probing a face selects it and looks up every character of the text in it.
+String TextFace(TFont& font, StringView text) {
+  if (std::all_of(text.begin(), text.end(), [](Char c) { return c < 0x300; })) return font.Name();
+  String key = font.Name();
+  key += u'\0';
+  key += static_cast<Char>(font.Style().Mask());
+  key += static_cast<Char>(font.Charset());
+  const size_t characters = key.size();
+  key.append(text.begin(), text.end());
+  std::sort(key.begin() + static_cast<std::ptrdiff_t>(characters), key.end());
+  key.erase(std::unique(key.begin() + static_cast<std::ptrdiff_t>(characters), key.end()), key.end());
+  thread_local std::unordered_map<String, String> chosen;
+  auto found = chosen.find(key);
+  if (found != chosen.end()) return found->second;
+  // Past this many the memory starts again: a long report's names cannot grow it without end.
+  if (chosen.size() >= 4096) chosen.clear();
+  return chosen.emplace(std::move(key), ChooseFace(font, text)).first->second;
 }

@@ -37,6 +37,9 @@ TEST(TextShaping, ArabicTakesTheLinkedFaceInEveryWeight) {
     const String face = TextFace(font, kArabic);
     EXPECT_NE(face, u"Arial") << "bold " << bold;
     EXPECT_EQ(face, LinkedFaces(RealFaceName(u"Arial")).at(0));
+    // The choice is the font's for those characters: Greek, which the font has, stays in it.
+    EXPECT_EQ(TextFace(font, u"\u0391\u03B8\u03AE\u03BD\u03B1"), u"Arial");
+    EXPECT_EQ(TextFace(font, kArabic), face);
   }
 }
 
@@ -99,6 +102,84 @@ TEST(TextShaping, UnplacedTextKeepsThePlacedGlyphs) {
       EXPECT_FALSE(a.Advances.empty());
     }
   }
+}
+
+// What the consumers of shaped text read: the glyphs in visual order, each character's first glyph
+// and reading direction, and the glyphs' advances when placed.
+struct TFlatShaping {
+  std::vector<WORD> Glyphs;
+  std::vector<size_t> FirstGlyph;
+  std::vector<bool> RightToLeft;
+  std::vector<int> Advances;
+  bool operator==(const TFlatShaping&) const = default;
+};
+
+TFlatShaping Flatten(const TShapedText& shaped, size_t length) {
+  TFlatShaping flat;
+  flat.FirstGlyph.resize(length);
+  flat.RightToLeft.resize(length);
+  for (const TShapedRun& run : shaped.Runs) {
+    for (int c = 0; c < run.Length; ++c) {
+      flat.FirstGlyph[static_cast<size_t>(run.Start + c)] = flat.Glyphs.size() + run.Clusters[static_cast<size_t>(c)];
+      flat.RightToLeft[static_cast<size_t>(run.Start + c)] = run.RightToLeft;
+    }
+    flat.Glyphs.insert(flat.Glyphs.end(), run.Glyphs.begin(), run.Glyphs.end());
+    flat.Advances.insert(flat.Advances.end(), run.Advances.begin(), run.Advances.end());
+  }
+  return flat;
+}
+
+// Keeping what the shaper gave, and taking a face's plain glyphs for a line that needs no
+// itemizing, gives every text what shaping it anew gives: in faces with and without substitutions
+// (Tahoma's ligatures, DejaVu Sans's Arabic forms), placed or not, in either direction, at two sizes
+// that share the kept glyphs.
+TEST(TextShaping, KeepingWhatTheShaperGaveChangesNoGlyph) {
+  String latin1;
+  for (Char c = 0x20; c < 0x100; ++c)
+    if (c < 0x7F || c >= 0xA0) latin1 += c;
+  const String texts[] = {
+      u"Page 12, line 3: checkbook 0000123 delivered to holder 45678",
+      u"office fiche ffl AVATAR To Wa",
+      latin1,
+      u"tab\there, soft\u00ADhyphen and \u0100 beyond Latin-1",
+      kArabic,
+      u"BOUZID " + kArabic + u" 12",
+  };
+  const struct {
+    const char16_t* Face;
+    bool Bold;
+  } faces[] = {{u"Arial", false}, {u"Arial", true}, {u"Courier New", false}, {u"Tahoma", false},
+               {u"DejaVu Sans", false}};
+  HDC dc = CreateCompatibleDC(nullptr);
+  auto shape = [&](TFont& font, const String& text, bool rtl, bool place, bool keep) {
+    KeepShapedItems(keep);
+    HGDIOBJ old = SelectObject(dc, font.Handle());
+    SCRIPT_CACHE cache = nullptr;
+    TShapingFailure failure;
+    TShapedText shaped;
+    EXPECT_TRUE(ShapeText(dc, cache, text, rtl, shaped, failure, place)) << failure.Step;
+    ScriptFreeCache(&cache);
+    SelectObject(dc, old);
+    KeepShapedItems(true);
+    return Flatten(shaped, text.size());
+  };
+  for (const auto& face : faces)
+    for (int height : {-16, -133})
+      for (const String& text : texts)
+        for (bool rtl : {false, true})
+          for (bool place : {false, true}) {
+            SCOPED_TRACE(StringToUtf8(String(face.Face) + u" " + text) + (face.Bold ? " bold" : "") +
+                         " height " + std::to_string(height) + (rtl ? " rtl" : "") + (place ? " placed" : ""));
+            TFont font;
+            font.SetName(face.Face);
+            font.SetHeight(height);
+            if (face.Bold) font.SetStyle(TFontStyles{fsBold});
+            const TFlatShaping anew = shape(font, text, rtl, place, false);
+            EXPECT_FALSE(anew.Glyphs.empty());
+            EXPECT_EQ(shape(font, text, rtl, place, true), anew);
+            EXPECT_EQ(shape(font, text, rtl, place, true), anew);
+          }
+  DeleteDC(dc);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <usp10.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "report_output/frxExportPDFFont.h"
 #include "base/files.h"
 #include "base/numbers.h"
+#include "base/text_shaping_win.h"
 #include "report_output/pdf_export_support.h"
 #include "ui/harness.h"
 
@@ -218,6 +220,42 @@ TEST(PdfMemoText, LatinTextTakesTheShapersGlyphsAtTheirOwnAdvances) {
   EXPECT_EQ(std::vector<WORD>(line.Glyphs.begin(), line.Glyphs.end()), glyphs);
   EXPECT_EQ(pdfFont.LastRemappedStrWidth, width);
   EXPECT_EQ(pdfFont.LastRemappedStrSpacesCount, 10);
+}
+
+// Keeping what the shaper gave changes no byte of the file: memos in faces with and without
+// substitutions, both directions, Arabic, mixed and justified lines, exported with the kept items
+// filled by the first export, and with nothing kept. The moment and the file's identifier differ
+// between any two exports and are set aside.
+TEST(PdfMemoText, KeepingShapedTextChangesNoByteOfTheFile) {
+  TSharedEngine engine;
+  auto exportWith = [](bool keep) {
+    KeepShapedItems(keep);
+    TPdfFixture f;
+    f.Filter->EmbeddedFonts = true;
+    AddMemo(f, u"Page 12, line 3: checkbook 0000123 delivered to holder 45678", u"Arial");
+    AddMemo(f, u"N\u00B0 12, caf\u00E9 \u00C7a", u"Arial")->SetRTLReading(true);
+    AddMemo(f, u"1 of 1", u"Arial")->SetRTLReading(true);
+    AddMemo(f, u"office fiche ffl AVATAR", u"Tahoma")->Font()->SetStyle({fsBold});
+    AddMemo(f, u"\u0642\u0627\u0626\u0645\u0629 \u0627\u0644\u0628\u0637\u0627\u0642\u0627\u062A",
+            u"DejaVu Sans")->SetRTLReading(true);
+    AddMemo(f, u"BOUZID \u0644\u0637\u064A\u0641\u0629 12", u"Arial");
+    TfrxMemoView* justified =
+        AddMemo(f, u"one two three four five six seven eight nine ten eleven twelve", u"Times New Roman", 120);
+    justified->SetHAlign(haBlock);
+    for (std::size_t i = 0; i < f.Pages[0]->Objects().size(); ++i)
+      static_cast<TfrxView*>(f.Pages[0]->Objects()[i])->SetTop(20 + 50 * Extended(i));
+    std::string pdf = f.Export();
+    KeepShapedItems(true);
+    for (const char* key : {"/CreationDate (", "/ModDate (", "/ID ["})
+      for (std::size_t at = pdf.find(key); at != std::string::npos; at = pdf.find(key, at + 1))
+        for (std::size_t i = at + std::strlen(key); i < pdf.size() && pdf[i] != ')' && pdf[i] != ']'; ++i)
+          pdf[i] = '-';
+    return pdf;
+  };
+  const std::string anew = exportWith(false);
+  const std::string first = exportWith(true), second = exportWith(true);
+  EXPECT_TRUE(first == anew);
+  EXPECT_TRUE(second == anew);
 }
 
 namespace {
