@@ -80,14 +80,16 @@ class TSidePen {
   HDC Select(HPEN pen) {
     FCanvas->RequiredState(csHandleValid | csPenValid);
     HDC dc = FCanvas->Handle();
-    // Asked of the context: a change of the canvas pen selects another in its place.
-    if (::GetCurrentObject(dc, OBJ_PEN) == pen) return dc;
+    // A change of the canvas pen since the last side selected another in the place of this one.
+    const TCanvasPen canvasPen = TCanvasPen::Of(*FCanvas->Pen());
+    if (pen == FPen && canvasPen == FCanvasPen) return dc;
     HGDIOBJ old = ::SelectObject(dc, pen);
     if (old != FPen) {
       FDC = dc;
       FOld = old;
     }
     FPen = pen;
+    FCanvasPen = canvasPen;
     return dc;
   }
   void Release() {
@@ -97,7 +99,17 @@ class TSidePen {
   }
 
  private:
+  struct TCanvasPen {
+    TColor Color;
+    int Width;
+    TPenStyle Style;
+    TPenMode Mode;
+    static TCanvasPen Of(const TPen& pen) { return {pen.Color(), pen.Width(), pen.Style(), pen.Mode()}; }
+    bool operator==(const TCanvasPen&) const = default;
+  };
+
   TCanvas* FCanvas;
+  TCanvasPen FCanvasPen{};
   HDC FDC = nullptr;
   HGDIOBJ FOld = nullptr;
   HPEN FPen = nullptr;
