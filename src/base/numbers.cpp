@@ -5,6 +5,8 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <string>
 
 #include "base/exceptions.h"
@@ -212,8 +214,37 @@ std::int64_t CheckedInt64(Extended integral) {
 
 // Halves go to the even neighbour: the processor's rounding to nearest, which nothing in the
 // program changes (drawing a report page rounds some 8,000 coordinates; finding the even
-// neighbour by a remainder took a call each).
-std::int64_t Round(Extended value) { return CheckedInt64(std::rint(value)); }
+// neighbour by a remainder took a call each). The x87 format is rounded by its bits: the unit's
+// own rounding instruction cost more than the rest of placing a coordinate.
+std::int64_t Round(Extended value) {
+  if constexpr (std::numeric_limits<Extended>::digits != 64) {
+    return CheckedInt64(std::rint(value));
+  } else {
+    unsigned char bytes[10];
+    std::memcpy(bytes, &value, sizeof bytes);
+    std::uint64_t mantissa;
+    std::memcpy(&mantissa, bytes, sizeof mantissa);
+    const unsigned signAndExponent = bytes[8] | (unsigned{bytes[9]} << 8);
+    const bool negative = (signAndExponent & 0x8000) != 0;
+    // The value is mantissa × 2^-shift.
+    const int shift = 16383 + 63 - static_cast<int>(signAndExponent & 0x7FFF);
+    std::uint64_t magnitude;
+    if (shift > 64) {
+      magnitude = 0;  // below a half
+    } else if (shift > 0) {
+      const std::uint64_t whole = shift == 64 ? 0 : mantissa >> shift;
+      const std::uint64_t rest = shift == 64 ? mantissa : mantissa & ((std::uint64_t{1} << shift) - 1);
+      const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+      magnitude = whole + ((rest > half || (rest == half && (whole & 1) != 0)) ? 1 : 0);
+    } else {
+      magnitude = shift == 0 ? mantissa : ~std::uint64_t{0};  // 2^63 and more, infinities, NaNs
+    }
+    constexpr std::uint64_t kLimit = std::uint64_t{1} << 63;
+    if (magnitude < kLimit) return negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
+    if (negative && magnitude == kLimit) return std::numeric_limits<std::int64_t>::min();
+    ThrowInvalidOp();
+  }
+}
 
 // Not lround: a call that switches the x87 unit's rounding. A half, where the two roundings part,
 // moves away from zero exactly.

@@ -90,6 +90,18 @@ TEST_F(Numbers, RoundHalvesToEvenOrAwayAndTruncTowardZero) {
   EXPECT_EQ(Int(2.7), 2.0L);
   EXPECT_EQ(Int(-2.7), -2.0L);
   EXPECT_EQ(Frac(2.75), 0.75L);
+  EXPECT_EQ(Round(-9223372036854775808.0L), std::numeric_limits<std::int64_t>::min());
+  EXPECT_EQ(Round(9223372036854775806.5L), 9223372036854775806);
+  EXPECT_EQ(Round(std::numeric_limits<Extended>::denorm_min()), 0);
+  EXPECT_EQ(Round(-0.0L), 0);
+  EXPECT_THROW(Round(9223372036854775807.5L), EInvalidOp);  // to the even 2^63
+  EXPECT_THROW(Round(-std::numeric_limits<Extended>::infinity()), EInvalidOp);
+  // As the processor rounds, across halves and their closest neighbours at every magnitude.
+  for (Extended unit = 1.0L / 1024; unit < 1e17L; unit *= 8)
+    for (int k = -20; k <= 20; ++k)
+      for (Extended v : {k * unit + 0.5L, std::nextafter(k * unit + 0.5L, 0.0L), std::nextafter(k * unit + 0.5L, 1e19L),
+                         k * unit - 0.5L, k * unit / 3})
+        EXPECT_EQ(Round(v), static_cast<std::int64_t>(std::rint(v))) << static_cast<double>(v);
   EXPECT_THROW(Round(1e19), EInvalidOp);
   EXPECT_THROW(RoundAway(-1e19), EInvalidOp);
   EXPECT_THROW(Round(std::numeric_limits<Extended>::quiet_NaN()), EInvalidOp);
