@@ -132,21 +132,25 @@ void TfrxDrawText::DrawText(TCanvas* canvas, TfrxHAlign hAlign, TfrxVAlign vAlig
   FRotation = ((FRotation % 360) + 360) % 360;
   font->SetOrientation(FRotation * 10);
 
-  // The height the lines had in the layout, in target pixels.
-  const auto n = static_cast<std::int32_t>(FText.size());
+  // The height of the first `lines` lines in the layout, in target pixels.
   const Extended h600 = -FFont.Height();
-  std::int32_t total;
-  if (printer) {
-    const Extended e = Extended(FDefPPI) / ppiY / FPrintScale;
-    total = R((FLineSpacing * FScaleY * e * n + h600 * n) / e);
-  } else {
-    total = R(((FLineSpacing * LayoutScale * n + h600 * n) / LayoutScale) * FScaleY);
-  }
-  // Line steps on the target, corrected so that the lines together keep that height. A single
-  // line has no gap to take the difference.
+  const auto layoutHeight = [&](std::int32_t lines) {
+    if (printer) {
+      const Extended e = Extended(FDefPPI) / ppiY / FPrintScale;
+      return R((FLineSpacing * FScaleY * e * lines + h600 * lines) / e);
+    }
+    return R(((FLineSpacing * LayoutScale * lines + h600 * lines) / LayoutScale) * FScaleY);
+  };
+  const auto n = static_cast<std::int32_t>(FText.size());
+  const std::int32_t total = layoutHeight(n);
+  // Each line starts where the layout puts it, rounded once. Spreading the rounding of the whole
+  // block over the gaps moved a line a pixel down at one zoom and up at another, so the part of a
+  // line that the memo's edge cuts changed with the zoom.
   const std::int32_t step = std::abs(font->Height()) + R(FLineSpacing * FScaleY);
   std::vector<std::int32_t> gaps(static_cast<size_t>(n), step);
-  if (FWysiwyg && n > 1) Distribute(gaps, 0, n - 2, total - n * step);
+  if (FWysiwyg)
+    for (std::int32_t i = 0; i + 1 < n; ++i)
+      gaps[static_cast<size_t>(i)] = layoutHeight(i + 1) - layoutHeight(i);
 
   const auto [sine, cosine] = TurnOf(FRotation);
   const Extended c = std::fabs(cosine), s = std::fabs(sine);

@@ -1,5 +1,5 @@
-// Memo views with the system's fonts: the measures of a monospaced 10 pt text, splitting, and
-// drawing with ruled lines.
+// Memo views with the system's fonts: the measures of a monospaced 10 pt text, splitting, drawing
+// with ruled lines, and a line cut by the memo's edge at several zooms.
 #include "report/frxMemoView.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +75,51 @@ TEST(MemoViewWin, UnderlinesRuleEveryLineUnlessRotated) {
     // A line height (15.28) apart from one below the top, above the bottom at 62: rows 15, 31,
     // 46 and 61.
     EXPECT_EQ(RowsWith(bitmap, clRed), rotation == 0 ? 4 : 0) << rotation;
+  }
+}
+
+// The runs of rows with ink that a memo drawn at `zoom` leaves on a white sheet, in report pixels:
+// each run from the top of its first row to the bottom of its last.
+std::vector<std::pair<Extended, Extended>> InkRunsAtZoom(TfrxMemoView& memo, Extended zoom) {
+  TBitmap bitmap;
+  bitmap.SetPixelFormat(pf24bit);
+  const int width = static_cast<int>(300 * zoom), height = static_cast<int>(200 * zoom);
+  bitmap.SetSize(width, height);
+  bitmap.Canvas()->Brush()->SetColor(clWhite);
+  bitmap.Canvas()->FillRect(Rect(0, 0, width, height));
+  memo.Draw(bitmap.Canvas(), zoom, zoom, 0, 0);
+  std::vector<std::pair<Extended, Extended>> runs;
+  bool previous = false;
+  for (int y = 0; y < height; ++y) {
+    bool ink = false;
+    for (int x = 0; x < width && !ink; ++x) ink = bitmap.Canvas()->Pixels(x, y) != clWhite;
+    if (ink && !previous) runs.push_back({y / zoom, 0});
+    if (ink) runs.back().second = (y + 1) / zoom;
+    previous = ink;
+  }
+  return runs;
+}
+
+// A date cell of a list: the time wraps to a second line whose top only is inside the memo. The
+// whole-page zoom, 100 % and 200 % show the same lines, each cut at the same place (the memo
+// widened by its frame, as in the PDF file), wherever the row puts the memo.
+TEST(MemoViewWin, ALineTheMemoCutsShowsTheSameRowsAtEveryZoom) {
+  for (Extended top : {2.45, 28.4, 54.35, 80.3}) {
+    TMemo memo(u"12/15/2026 10:00:00 PM", 100, 18.9);
+    memo.Memo->SetTop(top);
+    const auto atOne = InkRunsAtZoom(*memo.Memo, 1);
+    ASSERT_EQ(atOne.size(), 2u) << top << ": the second line shows at 100 %";
+    EXPECT_NEAR(atOne[1].second, top + 18.9 + 1, 1) << top;
+    for (Extended zoom : {0.67, 2.0}) {
+      const auto runs = InkRunsAtZoom(*memo.Memo, zoom);
+      ASSERT_EQ(runs.size(), atOne.size()) << top << " at " << zoom;
+      // A pixel of either device apart.
+      const Extended tolerance = 1 + 1 / zoom;
+      for (size_t i = 0; i < runs.size(); ++i) {
+        EXPECT_NEAR(runs[i].first, atOne[i].first, tolerance) << top << " at " << zoom;
+        EXPECT_NEAR(runs[i].second, atOne[i].second, tolerance) << top << " at " << zoom;
+      }
+    }
   }
 }
 

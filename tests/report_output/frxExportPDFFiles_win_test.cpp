@@ -3,9 +3,11 @@
 // for pdf_export_check.py, which reads them with qpdf, poppler and fontTools.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "base/codepages.h"
 #include "report/frxMemoView.h"
@@ -31,12 +33,13 @@ std::string CheckDir() {
 
 
 // A prepared report of `pages` pages from a band holding `fill`'s views, exported through the
-// store's loop into `name`.pdf with `expect` written beside it; with `preview`, the first page
-// as the preview draws it at zoom 1 too, into `name`.bmp.
+// store's loop into `name`.pdf with `expect` written beside it; for each of `previewZooms`, the
+// first page as the preview draws it at that zoom too, into `name`@<percent>.bmp, named in the
+// manifest with its zoom.
 void ExportForTools(const std::string& name, int pages,
                     const std::function<void(TStoreFixture&)>& fill,
-                    const std::function<void(TfrxPDFExport&)>& options, const std::string& expect,
-                    bool preview = false) {
+                    const std::function<void(TfrxPDFExport&)>& options, std::string expect,
+                    const std::vector<double>& previewZooms = {}) {
   std::string dir = CheckDir();
   if (dir.empty()) GTEST_SKIP() << "VELMORA_PDF_CHECK_DIR is not set";
   std::filesystem::create_directories(dir);
@@ -62,17 +65,20 @@ void ExportForTools(const std::string& name, int pages,
     exported = store.Pages.Export(filter.get());
   }
   ASSERT_TRUE(exported) << StringToUtf8(errors);
-  std::ofstream(dir + "/" + name + ".txt", std::ios::binary) << expect;
-  if (preview) {
+  for (double zoom : previewZooms) {
     TBitmap page;
     page.SetPixelFormat(pf24bit);
-    // A4 at 96 pixels an inch, as pdftoppm -r 96 renders the file's page.
-    page.SetSize(794, 1123);
+    // A4 at 96 pixels an inch (as pdftoppm -r 96 renders the file's page), times the zoom.
+    const int width = static_cast<int>(794 * zoom), height = static_cast<int>(1123 * zoom);
+    page.SetSize(width, height);
     page.Canvas()->Brush()->SetColor(clWhite);
-    page.Canvas()->FillRect(TRect{0, 0, 794, 1123});
-    store.Pages.DrawPage(0, page.Canvas(), 1, 1, 0, 0);
-    page.SaveToFile(AnsiToString(dir + "/" + name + ".bmp", cpUtf8));
+    page.Canvas()->FillRect(TRect{0, 0, width, height});
+    store.Pages.DrawPage(0, page.Canvas(), zoom, zoom, 0, 0);
+    const std::string bmp = name + "@" + std::to_string(std::lround(zoom * 100)) + ".bmp";
+    page.SaveToFile(AnsiToString(dir + "/" + bmp, cpUtf8));
+    expect += "preview " + bmp + " " + std::to_string(zoom) + "\n";
   }
+  std::ofstream(dir + "/" + name + ".txt", std::ios::binary) << expect;
 }
 
 TfrxMemoView* AddMemo(TStoreFixture& s, Extended left, Extended top, Extended width, Extended height,
@@ -175,8 +181,9 @@ TEST(PdfExportForTools, EmbeddedFontsArabicThroughTheLinkedFontAndEveryGlyph) {
   "clips 10\n");
 }
 
-// A memo whose wrapped text has a line that does not fit: the file shows no more of it than the
-// preview does (pdf_export_check.py compares the rendered page with the preview's).
+// Memos whose wrapped text has a line that does not fit: the file shows as much of it as the
+// preview does at the whole-page zoom, at 100 % and at 200 % (pdf_export_check.py compares the
+// rendered page with each preview, strip by strip).
 TEST(PdfExportForTools, AWrappedLineThatDoesNotFitShowsAsInThePreview) {
   ExportForTools("unfitting", 1, [](TStoreFixture& s) {
     for (TfrxMemoView* memo : s.Memos) delete memo;
@@ -187,5 +194,17 @@ TEST(PdfExportForTools, AWrappedLineThatDoesNotFitShowsAsInThePreview) {
       memo->SetLeft(10 + k * 180);
     }
     // Each memo's strip of the page: from 10 mm of margin and 10 pixels on, 180 pixels wide.
-  }, {}, "pages 1\nclips 4\npreview unfitting.bmp 40 180 4\n", true);
+  }, {}, "pages 1\nclips 4\nstrips 40 180 4\n", {0.67, 1, 2});
+}
+
+// The date cells of the list of checkbooks not delivered: 120 x 18.9, the top of the wrapped
+// time inside the cell, one cell from each of four rows (25.95 apart, so that each sits
+// differently on the pixels).
+TEST(PdfExportForTools, ADateCellShowsTheTopOfItsTimeAsInThePreview) {
+  ExportForTools("datecells", 1, [](TStoreFixture& s) {
+    for (TfrxMemoView* memo : s.Memos) delete memo;
+    s.Memos.clear();
+    for (int k = 0; k < 4; ++k)
+      AddMemo(s, 10 + k * 180, 2 + k * 25.95, 120, 18.9, u"12/15/2026 10:00:00 PM");
+  }, {}, "pages 1\nclips 4\nstrips 40 180 4\n", {0.67, 1, 2});
 }

@@ -8,11 +8,11 @@ Every file must pass qpdf --check without warnings, have cross-reference entries
 holds T, blanks collapsed), "uri U" (an annotation's address), "font NAME yes|no" (pdffonts lists
 a composite TrueType font named NAME with ToUnicode, embedded as a tagged subset or not embedded),
 "firstword W X" (pdftotext -bbox puts word W at x = X within half a point), "clips N" (the pages'
-content streams, as qpdf --qdf writes them, hold N clips to a rectangle, one per memo), "preview
-B X W N" (the first page rendered at 96 dots an inch shows, in each of N strips W pixels wide
-from x = X, ink on the same rows as the preview's drawing of it, B, within two pixels: the file clips a memo
-to its rectangle widened by its frame's width, 1 pixel, and poppler's smoothed glyphs may darken
-one more). Every font
+content streams, as qpdf --qdf writes them, hold N clips to a rectangle, one per memo), "strips
+X W N" (N strips of the page W pixels wide from x = X, at 96 dots an inch), "preview B Z" (the
+first page rendered at 96 dots an inch shows, in each strip, ink on the same rows as the preview's
+drawing of it at zoom Z, B, scaled back, within two pixels: poppler's smoothed glyphs may darken
+one more row, and each zoom rounds the memo's place to its own pixels). Every font
 is listed with the encoding Identity-H, and every text is shown as a hex string of glyph numbers,
 four digits each (qpdf writes them in lower case), by "Tj" or in the array of "TJ". Every embedded font
 program must open in fontTools with its checksums verified, hold each glyph its /W lists exactly
@@ -130,9 +130,12 @@ def ink_rows(image, x0, x1):
     return (rows[0], rows[-1]) if rows else None
 
 
-def check_preview(pdf, args, errors):
+def check_preview(pdf, args, strips, errors):
+    """The rows with ink in each strip of the page agree with the preview drawn at that zoom, in
+    report pixels, within two."""
     from PIL import Image  # only the files with a preview need it
-    bmp, start, width, count = args[0], int(args[1]), int(args[2]), int(args[3])
+    bmp, zoom = args[0], float(args[1])
+    start, width, count = strips
     preview = Image.open(pdf.parent / bmp)
     with tempfile.TemporaryDirectory() as tmp:
         run("pdftoppm", "-r", "96", "-f", "1", "-l", "1", "-png", "-singlefile", str(pdf), f"{tmp}/page")
@@ -140,9 +143,12 @@ def check_preview(pdf, args, errors):
         page.load()
     for k in range(count):
         x0 = start + k * width
-        mine, theirs = ink_rows(page, x0, x0 + width), ink_rows(preview, x0, x0 + width)
+        mine = ink_rows(page, x0, x0 + width)
+        theirs = ink_rows(preview, round(x0 * zoom), round((x0 + width) * zoom))
+        if theirs is not None:
+            theirs = (theirs[0] / zoom, (theirs[1] + 1) / zoom - 1)
         if mine is None or theirs is None or abs(mine[0] - theirs[0]) > 2 or abs(mine[1] - theirs[1]) > 2:
-            errors.append(f"strip {k}: ink on rows {mine} of the page, {theirs} of the preview")
+            errors.append(f"strip {k}: ink on rows {mine} of the page, {theirs} of the preview at {bmp}")
 
 
 def check(pdf, manifest):
@@ -158,6 +164,7 @@ def check(pdf, manifest):
         if row.split()[-6] != "Identity-H":
             errors.append(f"font without Identity-H: {row}")
     clips = None
+    strips = None
     for line in manifest.read_text(encoding="utf-8").splitlines():
         kind, _, value = line.partition(" ")
         if kind == "pages":
@@ -181,8 +188,10 @@ def check(pdf, manifest):
             tagged = re.match(r"[A-Z]{6}\+", rows[0]) is not None
             if uni != "yes" or emb != embedded or (embedded == "yes" and (sub != "yes" or not tagged)):
                 errors.append(f"font {name}: {rows[0]}")
+        elif kind == "strips":
+            strips = [int(v) for v in value.split()]
         elif kind == "preview":
-            check_preview(pdf, value.split(), errors)
+            check_preview(pdf, value.split(), strips, errors)
         elif kind == "clips":
             clips = int(value)
         elif kind == "firstword":
