@@ -10,6 +10,12 @@ with embedded fonts in both viewers: their pages, rendered at 96 dots an inch an
 squares of 4 pixels, differ nowhere by a quarter of the grey scale or more (a viewer's own Latin
 face differs from the installed one by less).
 
+List 3's date cells show the same lines in its default file as in the preview's drawing of its
+page at 100 % ("<report>-preview.bmp"): in the date column, clear of the cells' sides, every row
+with text in the file rendered at 96 dots an inch lies within two pixels of a row with text
+in the drawing, and the other way round; the top of a wrapped time that one shows and the other
+cuts lies several pixels below the cell's first line.
+
 usage: printed_lists_check.py FOLDER
 Prints each problem; exits 1 when there is one."""
 import glob
@@ -42,6 +48,9 @@ LOGO = {"Rapport_Liste_Num_Tel": 0}
 PASSWORD = "liste1"
 # The face that draws the gold-card list's Arabic: its joined letters go with the font's program.
 ARABIC_FACE = "DejaVu Sans"
+# The columns of page pixels (96 dots an inch) compared with the preview: list 3's date cells
+# (10 mm of margin, the memo at 505, 120 wide), 4 pixels in from each side.
+PREVIEW_COLUMNS = {"Rapport_carnetsNonLivree": (37.8 + 505 + 4, 37.8 + 505 + 120 - 4)}
 # The rendered pages are compared in squares of SQUARE pixels, whose mean greys may differ by less
 # than GREY.
 SQUARE, GREY = 4, 64
@@ -87,6 +96,35 @@ def compare_renderings(folder, report, problems):
                                 "(%d squares of %d pixels differ)" % (report, viewer, squares, SQUARE))
 
 
+def text_rows(image, columns):
+    """The rows with text in the columns: a dark pixel, but not dark across nine tenths of them as
+    a frame's line is."""
+    grey = image.convert("L")
+    pixels = grey.load()
+    x0, x1 = round(columns[0]), round(columns[1])
+    return [y for y in range(grey.size[1])
+            if 0 < sum(pixels[x, y] < 128 for x in range(x0, x1)) < 0.9 * (x1 - x0)]
+
+
+def compare_previews(folder, problems):
+    from PIL import Image  # only this comparison needs it
+    for report, columns in PREVIEW_COLUMNS.items():
+        drawing = os.path.join(folder, report + "-preview.bmp")
+        if not os.path.exists(drawing):
+            problems.append("%s: no drawing of the preview" % report)
+            continue
+        with tempfile.TemporaryDirectory() as tmp:
+            png = os.path.join(tmp, "page.png")
+            render("poppler", os.path.join(folder, report + "-plain.pdf"), png)
+            mine = text_rows(Image.open(png), columns)
+        theirs = text_rows(Image.open(drawing), columns)
+        for what, rows, others in (("file", mine, theirs), ("preview", theirs, mine)):
+            alone = [y for y in rows if not any(abs(y - other) <= 2 for other in others)]
+            if alone:
+                problems.append("%s: text on row %d of the %s, none near it in the other"
+                                % (report, alone[0], what))
+
+
 def run(*args):
     return subprocess.run(args, capture_output=True, text=True)
 
@@ -128,6 +166,7 @@ def main():
         if kind == "embedded" and not all(f.split()[0][6:7] == "+" for f in fonts):
             problems.append("%s: fonts not subset:\n%s" % (name, "\n".join(fonts)))
     compare_renderings(folder, "Liste_golden_cards", problems)
+    compare_previews(folder, problems)
     for p in problems:
         print(p)
     return 1 if problems else 0

@@ -587,9 +587,24 @@ TEST_F(AllLists, TheFootersBrandingLineStandsWholeInItsMemo) {
   }
 }
 
+// The first page as the preview draws it at 100 %, into "<report>-preview.bmp" of `folder`.
+void SavePreviewPage(TfrxReport* report, const std::wstring& folder) {
+  auto* store = dynamic_cast<TfrxPreviewPages*>(report->PreviewPages());
+  ASSERT_NE(store, nullptr);
+  TBitmap page;
+  page.SetPixelFormat(pf24bit);
+  page.SetSize(794, 1123);  // A4 at 96 pixels an inch
+  page.Canvas()->Brush()->SetColor(clWhite);
+  page.Canvas()->FillRect(TRect{0, 0, page.Width(), page.Height()});
+  store->DrawPage(0, page.Canvas(), 1, 1, 0, 0);
+  page.SaveToFile(FromWide(folder.c_str()) + u"\\" + report->Name() + u"-preview.bmp");
+}
+
 // Each list exported from its preview through the PDF button and its dialogs, with and without
 // embedded fonts (list 1 also as PDF/A and protected by a user password), into the folder
 // VELMORA_LISTS_CHECK_DIR names; the host script tests/app/printed_lists_check.py judges the files.
+// List 3's page is also kept as its preview draws it at 100 %, for the checker to find the same
+// lines of its date cells there as in the file.
 TEST_F(AllLists, ListsExportToPdfForTheChecker) {
   const char* kept = std::getenv("VELMORA_LISTS_CHECK_DIR");
   if (kept == nullptr) GTEST_SKIP() << "VELMORA_LISTS_CHECK_DIR names no folder";
@@ -642,6 +657,8 @@ TEST_F(AllLists, ListsExportToPdfForTheChecker) {
                     dialog->OkB->Click();
                   });
                   form->PdfB->Click();
+                  if (list.Report == Form1->Rapport_carnetsNonLivree && !run.Embedded)
+                    SavePreviewPage(list.Report, folder);
                 });
       if (list.Window == Form11) Form11->Close();
       EXPECT_TRUE(FileExists(file));
