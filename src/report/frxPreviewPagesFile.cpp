@@ -4,6 +4,8 @@
 // first asked for.
 #include "report/frxPreviewPages.h"
 
+#include <cstdint>
+
 #include "base/files.h"
 #include "report/frxClass.h"
 #include "report/frxDMPClass.h"
@@ -39,7 +41,7 @@ void CopyOutline(const TfrxXMLItem* from, TfrxXMLItem* to, int pageShift) {
     copy->SetText(item->Text());
     int page = 0;
     TryStrToInt(item->Prop(u"page"), page);
-    copy->SetProp(u"page", IntToStr(page + pageShift));
+    copy->SetProp(u"page", IntToStr(std::int64_t{page} + pageShift));
     CopyOutline(item, copy, pageShift);
   }
 }
@@ -172,9 +174,11 @@ void TfrxPreviewPages::AddFrom(TfrxPreviewPages& other) {
   for (int i = 0; i < anchors->Count(); ++i) {
     TfrxXMLItem* anchor = RootItem(u"anchors")->Add(u"item");
     anchor->SetText(anchors->Items(i)->Text());
+    // A damaged file's page may lie past the last integer once shifted: written in 64 bits, it
+    // reads back as no page, and a link to it leads nowhere.
     int page = 0;
     TryStrToInt(anchors->Items(i)->Prop(u"page"), page);
-    anchor->SetProp(u"page", IntToStr(page + shift));
+    anchor->SetProp(u"page", IntToStr(std::int64_t{page} + shift));
   }
   Outline()->LevelRoot();
   other.Outline()->LevelRoot();

@@ -359,6 +359,31 @@ TEST(PreviewPages, AnAnchorOfADamagedFileOnNoPageLeadsNowhere) {
   }
 }
 
+// Pages of another store are appended after this one's: a damaged file's anchor and outline item
+// on the last integer page move past it and lead nowhere.
+TEST(PreviewPages, AppendedPagesOfADamagedFileLeadNowhereFromTheLastPage) {
+  const std::string prepared =
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?><preparedreport>"
+      "<previewpages><page0/></previewpages>"
+      "<anchors><item text=\"a\" page=\"2147483647\" top=\"40\"/></anchors>"
+      "<outline><item text=\"o\" page=\"2147483647\" top=\"0\"/></outline>"
+      "<sourcepages><TfrxReportPage/></sourcepages><dictionary/></preparedreport>";
+  TfrxReport report(nullptr);
+  TfrxPreviewPages damaged(&report);
+  TBytesStream stream(Bytes(prepared.begin(), prepared.end()));
+  damaged.LoadFromStream(stream, false);
+  TStoreFixture store;
+  store.Build(1);
+  store.Pages.AddFrom(damaged);
+  ASSERT_EQ(store.Pages.Count(), 2);
+  int pageNo = 0, top = 0;
+  EXPECT_FALSE(store.Pages.GetAnchorPosition(u"a", pageNo, top));
+  EXPECT_EQ(store.Pages.FindAnchor(u"a")->Prop(u"page"), u"2147483648");
+  const TfrxXMLItem* outline = store.Pages.XMLDoc().Root().FindItem(u"outline");
+  ASSERT_EQ(outline->Count(), 1);
+  EXPECT_EQ(outline->Items(0)->Prop(u"page"), u"2147483648");
+}
+
 TEST(PreviewPages, OutlineEntriesNestAndShiftWithTheirChildrenOnly) {
   TStoreFixture store;
   store.Build(1);
