@@ -82,6 +82,7 @@ void TfrxDrawText::SetGaps(Extended paragraphGap, Extended charSpacing, Extended
 }
 
 void TfrxDrawText::SetText(const TStrings& text, bool firstParaBreak) {
+  FKeeping = nullptr;
   FPlainText.clear();
   FText.clear();
   if (text.Count() == 0) return;
@@ -144,6 +145,57 @@ void TfrxDrawText::SetParaBreaks(bool firstParaBreak, bool lastParaBreak) {
   if (FText.empty()) return;
   if (firstParaBreak) FText.front().Flags &= ~frxFirstLine;
   if (lastParaBreak) FText.back().Flags &= ~frxLastLine;
+}
+
+TfrxKeptLayout::TInputs TfrxDrawText::LayoutInputs(bool firstParaBreak, bool lastParaBreak) const {
+  return {FFontSize,     FFont.Style(),  FFont.Charset(),  FFont.Color(),    FWordWrap,
+          FHTMLTags.AllowTags(), FWordBreak, firstParaBreak, lastParaBreak, FRotation,
+          FOriginalRect, FParagraphGap, FCharSpacing};
+}
+
+void TfrxDrawText::SwapLayout(TfrxKeptLayout& kept) {
+  FText.swap(kept.FLines);
+  FHTMLTags.SwapLines(kept.FTags);
+  FPlainText.swap(kept.FPlainText);
+}
+
+void TfrxDrawText::SetKeptText(TfrxKeptLayout& kept, const TStrings& text, bool firstParaBreak,
+                               bool lastParaBreak) {
+  const TfrxKeptLayout::TInputs inputs = LayoutInputs(firstParaBreak, lastParaBreak);
+  bool same = kept.FValid && kept.FInputs == inputs && kept.FFontName == FFontName &&
+              kept.FSource.size() == static_cast<size_t>(text.Count());
+  for (int i = 0; same && i < text.Count(); ++i) same = kept.FSource[static_cast<size_t>(i)] == text.Strings(i);
+  // Invalid while the engine holds the layout: a draw that throws leaves it there.
+  kept.FValid = false;
+  if (same) {
+    FHTMLTags.SetDefaults(FFont.Color(), FFontSize, FFont.Style());
+    FFont.SetName(kept.FFace);
+    SwapLayout(kept);
+    FKeeping = &kept;
+    return;
+  }
+  SetText(text, firstParaBreak);
+  SetParaBreaks(firstParaBreak, lastParaBreak);
+  for (int i = 0; i < FHTMLTags.Count(); ++i)
+    for (const TfrxHTMLTag& tag : FHTMLTags[i])
+      if (!tag.Default) return;
+  kept.FInputs = inputs;
+  kept.FFontName = FFontName;
+  kept.FFace = FFont.Name();
+  kept.FSource.resize(static_cast<size_t>(text.Count()));
+  for (int i = 0; i < text.Count(); ++i) kept.FSource[static_cast<size_t>(i)] = text.Strings(i);
+  FKeeping = &kept;
+}
+
+void TfrxDrawText::ReturnLayout(TfrxKeptLayout& kept) {
+  if (FKeeping != &kept) return;
+  FKeeping = nullptr;
+  SwapLayout(kept);
+  kept.FValid = true;
+  // What the engine got back is some older layout: it holds none now.
+  FText.clear();
+  FPlainText.clear();
+  FHTMLTags.Clear();
 }
 
 Extended TfrxDrawText::TextHeight() const { return -FFont.Height() / LayoutScale; }

@@ -32,6 +32,35 @@ constexpr int frxLastLine = 2;
 struct TfrxWrappedLine {
   String Text;
   int Flags = 0;  // frxFirstLine, frxLastLine
+  // The line's width at 600 dpi without the spacing after its last character; measured when the
+  // line is first drawn (a kept layout is drawn again).
+  std::int32_t Width600 = -1;
+};
+
+// A text laid out once, kept by its owner between draws with what the layout was made of.
+class TfrxKeptLayout {
+ private:
+  friend class TfrxDrawText;
+  // Everything the wrapping reads besides the text and the font's face.
+  struct TInputs {
+    int FontSize = 0;
+    TFontStyles Style;
+    TFontCharset Charset = 0;
+    TColor Color = 0;
+    bool WordWrap = false, AllowTags = false, WordBreak = false;
+    bool FirstParaBreak = false, LastParaBreak = false;
+    int Rotation = 0;
+    TRect OriginalRect;
+    Extended ParagraphGap = 0, CharSpacing = 0;
+    bool operator==(const TInputs&) const = default;
+  };
+  bool FValid = false;
+  TInputs FInputs;
+  String FFontName, FFace;
+  std::vector<String> FSource;
+  std::vector<TfrxWrappedLine> FLines;
+  std::vector<TfrxHTMLTags> FTags;
+  String FPlainText;
 };
 
 class TfrxDrawText {
@@ -58,6 +87,13 @@ class TfrxDrawText {
   // indent.
   void SetText(const TStrings& text, bool firstParaBreak = false);
   void SetParaBreaks(bool firstParaBreak, bool lastParaBreak);
+  // SetText and SetParaBreaks, or the layout `kept` holds when it was made of the same text with
+  // the same font, options, gaps and rectangle. Until ReturnLayout the engine holds it.
+  void SetKeptText(TfrxKeptLayout& kept, const TStrings& text, bool firstParaBreak,
+                   bool lastParaBreak);
+  // After drawing: gives the layout to `kept` when SetKeptText left it with the engine. Drawing
+  // takes the change marks of the tag records, so a text with any is laid out at every draw.
+  void ReturnLayout(TfrxKeptLayout& kept);
 #ifdef _WIN32
   void DrawText(TCanvas* canvas, TfrxHAlign hAlign, TfrxVAlign vAlign);
 #endif
@@ -96,6 +132,8 @@ class TfrxDrawText {
   // zero or goes negative.
   Extended LinePitch() const;
   int FittingLines() const;
+  TfrxKeptLayout::TInputs LayoutInputs(bool firstParaBreak, bool lastParaBreak) const;
+  void SwapLayout(TfrxKeptLayout& kept);
 #ifdef _WIN32
   void DrawTextLine(TCanvas* canvas, int line, int x, int y, int width, TfrxHAlign hAlign,
                     bool printer, int printerPPIX, int printerPPIY);
@@ -123,6 +161,8 @@ class TfrxDrawText {
   bool FUseDefaultCharset = false;
   std::vector<std::int32_t> FTempArray;
   std::vector<String> FWrapped;
+  // The kept layout the engine's layout goes back to; nullptr after any other SetText.
+  TfrxKeptLayout* FKeeping = nullptr;
 #ifdef _WIN32
   TFont FTargetFont;  // the canvas font while it measures, unrotated
   std::vector<std::int32_t> FTargetAdvances;

@@ -218,16 +218,20 @@ void TfrxDrawText::DrawText(TCanvas* canvas, TfrxHAlign hAlign, TfrxVAlign vAlig
 
 void TfrxDrawText::DrawTextLine(TCanvas* canvas, int line, int x, int y, int width,
                                 TfrxHAlign hAlign, bool printer, int printerPPIX, int printerPPIY) {
-  const String& text = FText[static_cast<size_t>(line)].Text;
+  TfrxWrappedLine& wrapped = FText[static_cast<size_t>(line)];
+  const String& text = wrapped.Text;
   if (text.empty() || line >= FHTMLTags.Count()) return;
   TfrxHTMLTags& tags = FHTMLTags[line];
   const auto length = static_cast<std::int32_t>(text.size());
   TFont* font = canvas->Font();
 
   // The line's width in the layout, and the target's own advances.
-  const std::int32_t spacing600 = R(FCharSpacing * LayoutScale);
-  const std::int32_t w600 =
-      FHTMLTags.MeasureLine(FTempArray, text, FFont, spacing600, line, false, false) - spacing600;
+  if (wrapped.Width600 < 0) {
+    const std::int32_t spacing600 = R(FCharSpacing * LayoutScale);
+    wrapped.Width600 =
+        FHTMLTags.MeasureLine(FTempArray, text, FFont, spacing600, line, false, false) - spacing600;
+  }
+  const std::int32_t w600 = wrapped.Width600;
   const std::int32_t spacing = R(FCharSpacing * FScaleX);
   FTargetFont.Assign(font);
   FTargetFont.SetHeight(font->Height());  // of whatever resolution the canvas font is

@@ -56,6 +56,8 @@ class TfrxHTMLTagsList {
   int Count() const { return static_cast<int>(FItems.size()); }
   TfrxHTMLTags& operator[](int index) { return FItems[static_cast<size_t>(index)]; }
   TfrxHTMLTags& Last() { return FItems.back(); }
+  // Exchanges the lines' records with `lines` (a laid-out text kept between draws).
+  void SwapLines(std::vector<TfrxHTMLTags>& lines) { FItems.swap(lines); }
 
   bool AllowTags() const { return FAllowTags; }
   void SetAllowTags(bool value) { FAllowTags = value; }

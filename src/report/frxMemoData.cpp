@@ -440,10 +440,14 @@ void TfrxCustomMemoView::GetData() {
 
 void TfrxCustomMemoView::ExtractMacros() {
   if (!FAllowExpressions) return;
-  String text = FMemo->Text();
   // Both markers end in "#]": a text without it, as nearly all are, is drawn at once, without
-  // being upper-cased twice and the copy's name looked up.
-  if (text.find(u"#]") == String::npos) return;
+  // being joined, upper-cased twice and the copy's name looked up. A line break never stands
+  // inside a marker.
+  bool marked = false;
+  for (int i = 0; i < FMemo->Count() && !marked; ++i)
+    marked = FMemo->Line(i).find(u"#]") != String::npos;
+  if (!marked) return;
+  String text = FMemo->Text();
   bool changed = ReplaceMarker(text, u"[TOTALPAGES#]", IntToStr(FTotalPages));
   const int copyName = GlobalVariables().IndexOf(u"CopyName" + IntToStr(FCopyNo));
   changed |= ReplaceMarker(

@@ -132,7 +132,8 @@ TfrxDrawText& TfrxCustomMemoView::SetupEngine() {
 }
 
 TfrxDrawText& TfrxCustomMemoView::PrepareEngine(TCanvas* canvas, Extended scaleX, Extended scaleY,
-                                                Extended offsetX, Extended offsetY) {
+                                                Extended offsetX, Extended offsetY,
+                                                TfrxKeptLayout* kept) {
   TfrxDrawText& engine = SetupEngine();
   if (!IsDesigning() && FAutoWidth) {
     engine.SetDimensions(1, 1, 1, kUnbounded, kUnbounded);
@@ -160,8 +161,12 @@ TfrxDrawText& TfrxCustomMemoView::PrepareEngine(TCanvas* canvas, Extended scaleX
                           R(offsetY + scaleY * (AbsTop() - frameWidth)),
                           R(offsetX + scaleX * (AbsLeft() + Width() + frameWidth)),
                           R(offsetY + scaleY * (AbsTop() + Height() + frameWidth))));
-  engine.SetText(*FMemo, FFirstParaBreak);
-  engine.SetParaBreaks(FFirstParaBreak, FLastParaBreak);
+  if (kept != nullptr) {
+    engine.SetKeptText(*kept, *FMemo, FFirstParaBreak, FLastParaBreak);
+  } else {
+    engine.SetText(*FMemo, FFirstParaBreak);
+    engine.SetParaBreaks(FFirstParaBreak, FLastParaBreak);
+  }
   return engine;
 }
 

@@ -168,8 +168,10 @@ class TfrxCustomMemoView : public TfrxStretcheable, public TfrxMemoTextHolder {
   TfrxDrawText& SetupEngine();
   // Makes the engine ready to draw or split at that scale: grows the width with AutoWidth, then
   // lays the text out in the design and the scaled text rectangle.
+  // With `kept`, the text laid out for an earlier draw serves again while nothing it was made of
+  // changed.
   TfrxDrawText& PrepareEngine(TCanvas* canvas, Extended scaleX, Extended scaleY, Extended offsetX,
-                              Extended offsetY);
+                              Extended offsetY, TfrxKeptLayout* kept = nullptr);
   // The text cut at its expressions (frxMemoData.cpp): made again only when the text or the
   // delimiters are no longer those it was cut from, so a memo printed for every record reads
   // its text once.
@@ -256,6 +258,9 @@ class TfrxCustomMemoView : public TfrxStretcheable, public TfrxMemoTextHolder {
   TPrintState& PrintState();
   std::unique_ptr<TPrintState> FPrint;
   std::unique_ptr<TTextPlan> FTextPlan;
+  // The text as last drawn: the preview repaints the same page objects, and wrapping and
+  // measuring every memo again took a good part of drawing a page.
+  std::unique_ptr<TfrxKeptLayout> FKeptLayout;
 };
 
 class TfrxMemoView : public TfrxCustomMemoView {

@@ -14,7 +14,11 @@ void TfrxCustomMemoView::Draw(TCanvas* canvas, Extended scaleX, Extended scaleY,
   else if (IsDataField())
     SetText(u"[" + DataSet()->UserName() + u".\"" + DataField() + u"\"]");
   TfrxDrawTextLock lock(*shared);
-  TfrxDrawText& engine = PrepareEngine(canvas, scaleX, scaleY, offsetX, offsetY);
+  // A memo that grows to its text lays it out to measure it at every draw anyway.
+  const bool keeps = IsDesigning() || !AutoWidth();
+  if (keeps && FKeptLayout == nullptr) FKeptLayout = std::make_unique<TfrxKeptLayout>();
+  TfrxDrawText& engine =
+      PrepareEngine(canvas, scaleX, scaleY, offsetX, offsetY, keeps ? FKeptLayout.get() : nullptr);
   PaintBackground();
   PaintFrame();
   if (FUnderlines && FRotation == 0) {
@@ -31,4 +35,5 @@ void TfrxCustomMemoView::Draw(TCanvas* canvas, Extended scaleX, Extended scaleY,
     }
   }
   engine.DrawText(canvas, FHAlign, FVAlign);
+  if (keeps) engine.ReturnLayout(*FKeptLayout);
 }

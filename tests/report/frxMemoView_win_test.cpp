@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "report/frxPrinterCanvas_win.h"
 #include "text_layout_fixture.h"
 #include "ui/bitmap.h"
@@ -154,6 +156,73 @@ TEST(MemoViewWin, OneLineMemosPrintAt600Dpi) {
       }
   // Letters 83 pixels high, from the top gap of 6 down.
   EXPECT_GT(inked, 40);
+}
+
+// The pixels of a memo drawn at `zoom` on a white sheet.
+std::vector<TColor> PixelsAtZoom(TfrxMemoView& memo, Extended zoom) {
+  TBitmap bitmap;
+  bitmap.SetPixelFormat(pf24bit);
+  bitmap.SetSize(260, 260);
+  bitmap.Canvas()->Brush()->SetColor(clWhite);
+  bitmap.Canvas()->FillRect(Rect(0, 0, 260, 260));
+  memo.Draw(bitmap.Canvas(), zoom, zoom, 0, 0);
+  std::vector<TColor> pixels;
+  for (int y = 0; y < 260; ++y)
+    for (int x = 0; x < 260; ++x) pixels.push_back(bitmap.Canvas()->Pixels(x, y));
+  return pixels;
+}
+
+// A memo keeps its text laid out between draws. Drawn again, and drawn after any change of what
+// the layout is made of, it shows exactly the pixels of a memo drawn for the first time with the
+// same properties. A text with format changes in tags is laid out at each draw (drawing takes
+// its change marks).
+TEST(MemoViewWin, AMemoDrawnAgainShowsThePixelsOfAFreshOne) {
+  using TChange = void (*)(TfrxMemoView&);
+  const struct TCase {
+    const char* Name;
+    TChange Change;
+  } cases[] = {
+      {"nothing", [](TfrxMemoView&) {}},
+      {"text", [](TfrxMemoView& m) { m.SetText(u"Pack my box\r\nwith five dozen liquor jugs"); }},
+      {"font name", [](TfrxMemoView& m) { m.Font()->SetName(u"Arial"); }},
+      {"font size", [](TfrxMemoView& m) { m.Font()->SetSize(14); }},
+      {"font style", [](TfrxMemoView& m) { m.Font()->SetStyle({fsBold}); }},
+      {"font colour", [](TfrxMemoView& m) { m.Font()->SetColor(clRed); }},
+      {"width", [](TfrxMemoView& m) { m.SetWidth(70); }},
+      {"gap", [](TfrxMemoView& m) { m.SetGapX(12); }},
+      {"frame", [](TfrxMemoView& m) { m.Frame()->SetWidth(9); }},
+      {"word wrap", [](TfrxMemoView& m) { m.SetWordWrap(false); }},
+      {"word break", [](TfrxMemoView& m) { m.SetWordBreak(true); }},
+      {"char spacing", [](TfrxMemoView& m) { m.SetCharSpacing(3); }},
+      {"line spacing", [](TfrxMemoView& m) { m.SetLineSpacing(9); }},
+      {"paragraph gap", [](TfrxMemoView& m) { m.SetParagraphGap(25); }},
+      {"first paragraph break", [](TfrxMemoView& m) { m.SetFirstParaBreak(true); }},
+      {"last paragraph break", [](TfrxMemoView& m) { m.SetLastParaBreak(true); }},
+      {"rotation", [](TfrxMemoView& m) { m.SetRotation(90); }},
+      {"alignment", [](TfrxMemoView& m) { m.SetHAlign(haBlock); }},
+      {"tags", [](TfrxMemoView& m) {
+         m.SetAllowHTMLTags(true);
+         m.SetText(u"The <b>quick</b> brown <i>fox</i> jumps <font color=\"#FF0000\">over</font> it");
+       }},
+  };
+  for (const TCase& c : cases) {
+    const auto make = [](TMemo& memo) {
+      memo.Memo->SetBounds(20, 20, 160, 160);
+      memo.Memo->SetParagraphGap(12);
+      memo.Memo->Frame()->SetTyp({ftLeft, ftRight, ftTop, ftBottom});
+    };
+    TMemo kept(kFox + u"\r\n" + kFox, 160);
+    make(kept);
+    PixelsAtZoom(*kept.Memo, 1);
+    c.Change(*kept.Memo);
+    TMemo fresh(kFox + u"\r\n" + kFox, 160);
+    make(fresh);
+    c.Change(*fresh.Memo);
+    const auto first = PixelsAtZoom(*fresh.Memo, 1);
+    EXPECT_TRUE(PixelsAtZoom(*kept.Memo, 1) == first) << c.Name;
+    EXPECT_TRUE(PixelsAtZoom(*kept.Memo, 1) == first) << c.Name << ", drawn a third time";
+    EXPECT_TRUE(PixelsAtZoom(*kept.Memo, 1.5) == PixelsAtZoom(*fresh.Memo, 1.5)) << c.Name;
+  }
 }
 
 }  // namespace
