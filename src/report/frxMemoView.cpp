@@ -157,10 +157,11 @@ TfrxDrawText& TfrxCustomMemoView::PrepareEngine(TCanvas* canvas, Extended scaleX
   // characters the font lacks may reach lower than the gap below the text (the dots under a
   // final yeh in a bold line that fills its memo).
   const Extended frameWidth = Frame()->Width();
-  engine.SetClipRect(Rect(R(offsetX + scaleX * (AbsLeft() - frameWidth)),
-                          R(offsetY + scaleY * (AbsTop() - frameWidth)),
-                          R(offsetX + scaleX * (AbsLeft() + Width() + frameWidth)),
-                          R(offsetY + scaleY * (AbsTop() + Height() + frameWidth))));
+  const Extended absLeft = AbsLeft(), absTop = AbsTop();
+  engine.SetClipRect(Rect(R(offsetX + scaleX * (absLeft - frameWidth)),
+                          R(offsetY + scaleY * (absTop - frameWidth)),
+                          R(offsetX + scaleX * (absLeft + Width() + frameWidth)),
+                          R(offsetY + scaleY * (absTop + Height() + frameWidth))));
   if (kept != nullptr) {
     engine.SetKeptText(*kept, *FMemo, FFirstParaBreak, FLastParaBreak);
   } else {

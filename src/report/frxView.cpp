@@ -157,10 +157,12 @@ void TfrxView::SetupDrawArea(TCanvas* canvas, Extended scaleX, Extended scaleY, 
   FScaleY = scaleY;
   FOffsetX = offsetX;
   FOffsetY = offsetY;
-  FX = R(offsetX + scaleX * AbsLeft());
-  FY = R(offsetY + scaleY * AbsTop());
-  FX1 = R(offsetX + scaleX * (AbsLeft() + Width()));
-  FY1 = R(offsetY + scaleY * (AbsTop() + Height()));
+  // Each walks up the parents: asked once.
+  const Extended absLeft = AbsLeft(), absTop = AbsTop();
+  FX = R(offsetX + scaleX * absLeft);
+  FY = R(offsetY + scaleY * absTop);
+  FX1 = R(offsetX + scaleX * (absLeft + Width()));
+  FY1 = R(offsetY + scaleY * (absTop + Height()));
   if (FFrame->DropShadow()) {
     FX1 -= R(scaleX * FFrame->ShadowWidth());
     FY1 -= R(scaleY * FFrame->ShadowWidth());
