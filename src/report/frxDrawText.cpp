@@ -159,12 +159,13 @@ void TfrxDrawText::SwapLayout(TfrxKeptLayout& kept) {
   FPlainText.swap(kept.FPlainText);
 }
 
-void TfrxDrawText::SetKeptText(TfrxKeptLayout& kept, const TStrings& text, bool firstParaBreak,
-                               bool lastParaBreak) {
+void TfrxDrawText::SetKeptText(TfrxKeptLayout& kept, const TfrxWideStrings& text,
+                               bool firstParaBreak, bool lastParaBreak) {
   const TfrxKeptLayout::TInputs inputs = LayoutInputs(firstParaBreak, lastParaBreak);
   bool same = kept.FValid && kept.FInputs == inputs && kept.FFontName == FFontName &&
               kept.FSource.size() == static_cast<size_t>(text.Count());
-  for (int i = 0; same && i < text.Count(); ++i) same = kept.FSource[static_cast<size_t>(i)] == text.Strings(i);
+  for (int i = 0; same && i < text.Count(); ++i)
+    same = kept.FSource[static_cast<size_t>(i)] == text.Line(i);
   // Invalid while the engine holds the layout: a draw that throws leaves it there.
   kept.FValid = false;
   if (same) {
@@ -183,7 +184,7 @@ void TfrxDrawText::SetKeptText(TfrxKeptLayout& kept, const TStrings& text, bool 
   kept.FFontName = FFontName;
   kept.FFace = FFont.Name();
   kept.FSource.resize(static_cast<size_t>(text.Count()));
-  for (int i = 0; i < text.Count(); ++i) kept.FSource[static_cast<size_t>(i)] = text.Strings(i);
+  for (int i = 0; i < text.Count(); ++i) kept.FSource[static_cast<size_t>(i)] = text.Line(i);
   FKeeping = &kept;
 }
 

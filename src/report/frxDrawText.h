@@ -14,6 +14,7 @@
 #include "base/stringlist.h"
 #include "base/sync.h"
 #include "report/frxHTMLTags.h"
+#include "report/frxUnicodeUtils.h"
 
 class TCanvas;
 
@@ -89,7 +90,7 @@ class TfrxDrawText {
   void SetParaBreaks(bool firstParaBreak, bool lastParaBreak);
   // SetText and SetParaBreaks, or the layout `kept` holds when it was made of the same text with
   // the same font, options, gaps and rectangle. Until ReturnLayout the engine holds it.
-  void SetKeptText(TfrxKeptLayout& kept, const TStrings& text, bool firstParaBreak,
+  void SetKeptText(TfrxKeptLayout& kept, const TfrxWideStrings& text, bool firstParaBreak,
                    bool lastParaBreak);
   // After drawing: gives the layout to `kept` when SetKeptText left it with the engine. Drawing
   // takes the change marks of the tag records, so a text with any is laid out at every draw.
@@ -166,6 +167,7 @@ class TfrxDrawText {
 #ifdef _WIN32
   TFont FTargetFont;  // the canvas font while it measures, unrotated
   std::vector<std::int32_t> FTargetAdvances;
+  std::vector<std::int32_t> FLineGaps;
 #endif
 };
 

@@ -147,7 +147,8 @@ void TfrxDrawText::DrawText(TCanvas* canvas, TfrxHAlign hAlign, TfrxVAlign vAlig
   // block over the gaps moved a line a pixel down at one zoom and up at another, so the part of a
   // line that the memo's edge cuts changed with the zoom.
   const std::int32_t step = std::abs(font->Height()) + R(FLineSpacing * FScaleY);
-  std::vector<std::int32_t> gaps(static_cast<size_t>(n), step);
+  std::vector<std::int32_t>& gaps = FLineGaps;
+  gaps.assign(static_cast<size_t>(n), step);
   if (FWysiwyg)
     for (std::int32_t i = 0; i + 1 < n; ++i)
       gaps[static_cast<size_t>(i)] = layoutHeight(i + 1) - layoutHeight(i);
