@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
@@ -59,12 +60,20 @@ class TFontPool {
       return std::memcmp(&Font, &other.Font, sizeof(Font)) == 0;
     }
   };
+  // Eight bytes a step: a canvas asks for its font at each object it draws, and a step a byte
+  // took longer than the rest of finding the font.
   struct THash {
     size_t operator()(const TKey& key) const {
       const auto* bytes = reinterpret_cast<const unsigned char*>(&key.Font);
-      size_t hash = 14695981039346656037ull;
-      for (size_t i = 0; i < sizeof(key.Font); ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
-      return hash;
+      std::uint64_t hash = 14695981039346656037ull;
+      size_t i = 0;
+      for (; i + 8 <= sizeof(key.Font); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i, sizeof word);
+        hash = (hash ^ word) * 1099511628211ull;
+      }
+      for (; i < sizeof(key.Font); ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+      return static_cast<size_t>(hash ^ (hash >> 29));
     }
   };
 
