@@ -327,6 +327,15 @@ TEST(PreviewPages, AnchorsResolveToTheLatestAndShiftToTheNextPage) {
   EXPECT_EQ(store.Pages.XMLDoc().Root().FindItem(u"anchors")->Items(0)->Prop(u"top"), u"10");
 }
 
+// Loads a prepared-report file made of `body` (its pages, anchors, outline) and an empty source
+// page and dictionary.
+void LoadPrepared(TfrxPreviewPages& pages, const std::string& body) {
+  const std::string prepared = "<?xml version=\"1.0\" encoding=\"utf-8\"?><preparedreport>" + body +
+                               "<sourcepages><TfrxReportPage/></sourcepages><dictionary/></preparedreport>";
+  TBytesStream stream(Bytes(prepared.begin(), prepared.end()));
+  pages.LoadFromStream(stream, false);
+}
+
 TEST(PreviewPages, AnAnchorOfADamagedFileOnNoPageLeadsNowhere) {
   const struct {
     const char* Page;
@@ -339,17 +348,11 @@ TEST(PreviewPages, AnAnchorOfADamagedFileOnNoPageLeadsNowhere) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Page);
     // Two pages without objects and one anchor, as a file holds them.
-    const std::string prepared =
-        std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?><preparedreport>"
-                    "<previewpages><page0/><page0/></previewpages><anchors>"
-                    "<item text=\"a\" page=\"") +
-        c.Page +
-        "\" top=\"40\"/></anchors><sourcepages><TfrxReportPage/></sourcepages>"
-        "<dictionary/></preparedreport>";
     TfrxReport report(nullptr);
     TfrxPreviewPages loaded(&report);
-    TBytesStream stream(Bytes(prepared.begin(), prepared.end()));
-    loaded.LoadFromStream(stream, false);
+    LoadPrepared(loaded, std::string("<previewpages><page0/><page0/></previewpages><anchors>"
+                                     "<item text=\"a\" page=\"") +
+                             c.Page + "\" top=\"40\"/></anchors>");
     ASSERT_EQ(loaded.Count(), 2);
     EXPECT_EQ(loaded.GetAnchorPage(u"a"), c.AnchorPage);
     int pageNo = 0, top = 0;
@@ -362,16 +365,11 @@ TEST(PreviewPages, AnAnchorOfADamagedFileOnNoPageLeadsNowhere) {
 // Pages of another store are appended after this one's: a damaged file's anchor and outline item
 // on the last integer page move past it and lead nowhere.
 TEST(PreviewPages, AppendedPagesOfADamagedFileLeadNowhereFromTheLastPage) {
-  const std::string prepared =
-      "<?xml version=\"1.0\" encoding=\"utf-8\"?><preparedreport>"
-      "<previewpages><page0/></previewpages>"
-      "<anchors><item text=\"a\" page=\"2147483647\" top=\"40\"/></anchors>"
-      "<outline><item text=\"o\" page=\"2147483647\" top=\"0\"/></outline>"
-      "<sourcepages><TfrxReportPage/></sourcepages><dictionary/></preparedreport>";
   TfrxReport report(nullptr);
   TfrxPreviewPages damaged(&report);
-  TBytesStream stream(Bytes(prepared.begin(), prepared.end()));
-  damaged.LoadFromStream(stream, false);
+  LoadPrepared(damaged, "<previewpages><page0/></previewpages>"
+                        "<anchors><item text=\"a\" page=\"2147483647\" top=\"40\"/></anchors>"
+                        "<outline><item text=\"o\" page=\"2147483647\" top=\"0\"/></outline>");
   TStoreFixture store;
   store.Build(1);
   store.Pages.AddFrom(damaged);
