@@ -27,17 +27,18 @@ struct TSide {
 
 // Geometric pens by description, kept for the thread that draws: a list page draws the four sides
 // of each of its framed memos, and making and deleting a pen for each side cost more than drawing
-// the page's lines and texts together. No kept pen stays selected into a context (each segment puts
-// the old pen back), so the pens can go whenever the memory starts again.
+// the page's lines and texts together. A frame keeps its sides' pen selected until it is drawn, so
+// when the memory starts again it keeps that one: a selected pen cannot be deleted.
 class TGeometricPens {
  public:
   TGeometricPens() = default;
   TGeometricPens(const TGeometricPens&) = delete;
   TGeometricPens& operator=(const TGeometricPens&) = delete;
-  ~TGeometricPens() { Clear(); }
+  ~TGeometricPens() { Clear(nullptr); }
 
-  // nullptr when the system cannot make the pen.
-  HPEN Get(DWORD style, int width, TColor color, DWORD patternLength, const DWORD* pattern) {
+  // nullptr when the system cannot make the pen. `selected` is the kept pen a context holds now.
+  HPEN Get(DWORD style, int width, TColor color, DWORD patternLength, const DWORD* pattern,
+           HPEN selected) {
     TKey key{style, width, ColorToRGB(color), {}};
     std::copy_n(pattern, std::min<DWORD>(patternLength, 2), key.Pattern);
     for (const auto& [known, pen] : FPens)
@@ -46,7 +47,7 @@ class TGeometricPens {
     HPEN pen = ::ExtCreatePen(PS_GEOMETRIC | style, static_cast<DWORD>(width), &brush,
                               patternLength, pattern);
     if (pen == nullptr) return nullptr;
-    if (FPens.size() >= kKept) Clear();
+    if (FPens.size() >= kKept) Clear(selected);
     FPens.emplace_back(key, pen);
     return pen;
   }
@@ -60,9 +61,13 @@ class TGeometricPens {
     DWORD Pattern[2];
     bool operator==(const TKey&) const = default;
   };
-  void Clear() {
-    for (const auto& entry : FPens) ::DeleteObject(entry.second);
-    FPens.clear();
+  // Deletes every pen but `kept`.
+  void Clear(HPEN kept) {
+    std::erase_if(FPens, [kept](const auto& entry) {
+      if (entry.second == kept) return false;
+      ::DeleteObject(entry.second);
+      return true;
+    });
   }
   std::vector<std::pair<TKey, HPEN>> FPens;
 };
@@ -92,6 +97,7 @@ class TSidePen {
     FCanvasPen = canvasPen;
     return dc;
   }
+  HPEN Selected() const { return FPen; }
   void Release() {
     if (FPen == nullptr) return;
     ::SelectObject(FDC, FOld);
@@ -120,7 +126,7 @@ class TSidePen {
 void GeometricSegment(TSidePen& sidePen, TCanvas* canvas, int x, int y, int x1, int y1, DWORD style,
                       int width, TColor color, DWORD patternLength = 0, const DWORD* pattern = nullptr) {
   thread_local TGeometricPens pens;
-  HPEN pen = pens.Get(style, width, color, patternLength, pattern);
+  HPEN pen = pens.Get(style, width, color, patternLength, pattern, sidePen.Selected());
   if (pen == nullptr) {
     sidePen.Release();
     canvas->MoveTo(x, y);
