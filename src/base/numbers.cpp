@@ -240,7 +240,10 @@ std::int64_t Round(Extended value) {
       magnitude = shift == 0 ? mantissa : ~std::uint64_t{0};  // 2^63 and more, infinities, NaNs
     }
     constexpr std::uint64_t kLimit = std::uint64_t{1} << 63;
-    if (magnitude < kLimit) return negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
+    if (magnitude < kLimit) {
+      const auto signedMagnitude = static_cast<std::int64_t>(magnitude);
+      return negative ? -signedMagnitude : signedMagnitude;
+    }
     if (negative && magnitude == kLimit) return std::numeric_limits<std::int64_t>::min();
     ThrowInvalidOp();
   }

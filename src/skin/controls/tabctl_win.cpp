@@ -329,8 +329,8 @@ void TacTabControlWnd::DrawTabImage(TBitmap& bmp, HIMAGELIST native, std::int32_
   if (dynamic_cast<TsAlphaImageList*>(images) != nullptr && manager != nullptr &&
       manager->Effects()->DiscoloredGlyphs()) {
     TPoint size;
-    DrawListImageToBitmap(images, bmp, at.X, at.Y, image, 0, TabGlyphBlendColor(manager, state, section), 0, 1,
-                          false, size);
+    DrawListImageToBitmap(images, bmp, at.X, at.Y, image, 0, TabGlyphBlendColor(manager, state, section),
+                          0, 1, false, size);
     return;
   }
   images->Draw(*bmp.Canvas(), at.X, at.Y, image, true);
