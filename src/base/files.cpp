@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "base/exceptions.h"
+#include "base/file_replacement.h"
 #include "base/files_os.h"
 
 namespace {
@@ -112,17 +113,11 @@ std::vector<String> ListDirectory(const String& directory, StringView mask) {
 }
 
 void WriteFileAtomically(const String& fileName, const Bytes& data) {
-  auto cannotCreate = [&fileName] { return EFCreateError(u"Cannot create file \"" + fileName + u"\""); };
-  // Beside the file, so that the final move stays on one volume and cannot be half done.
-  String target = ExpandFileName(fileName);
-  String temp;
+  TFileReplacement file(fileName);
   try {
-    temp = CreateTempFileName(ExtractFilePath(target), u"tmp");
-  } catch (const EFCreateError&) {
-    throw cannotCreate();
+    file.Stream().WriteBuffer(data.data(), static_cast<std::int64_t>(data.size()));
+  } catch (const EWriteError&) {
+    throw EFCreateError(u"Cannot create file \"" + fileName + u"\"");
   }
-  if (!WriteFileDurably(temp, data, target) || !ReplaceFileWith(target, temp)) {
-    DeleteFile(temp);
-    throw cannotCreate();
-  }
+  file.Commit();
 }

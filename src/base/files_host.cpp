@@ -20,37 +20,6 @@ std::string Native(const String& name) { return StringToUtf8(name); }
 
 bool Stat(const String& name, struct stat& info) { return ::stat(Native(name).c_str(), &info) == 0; }
 
-// Closes the descriptor when the scope ends, whatever path leaves it.
-class TFileDescriptor {
- public:
-  explicit TFileDescriptor(int fd) : FFd(fd) {}
-  ~TFileDescriptor() {
-    if (FFd >= 0) ::close(FFd);
-  }
-  TFileDescriptor(const TFileDescriptor&) = delete;
-  TFileDescriptor& operator=(const TFileDescriptor&) = delete;
-  int Get() const { return FFd; }
-  bool Close() {
-    int fd = FFd;
-    FFd = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int FFd;
-};
-
-bool WriteAll(int fd, const Bytes& data) {
-  size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
 }  // namespace
 
 bool CreateSingleDirectory(const String& directory) {
@@ -166,12 +135,10 @@ String CreateTempFileName(const String& directory, StringView prefix) {
   throw EFCreateError(u"Cannot create file \"" + stem + u"XXXX.tmp\"");
 }
 
-bool WriteFileDurably(const String& fileName, const Bytes& data, const String& likeFile) {
-  TFileDescriptor fd(::open(Native(fileName).c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+bool FinishWrittenFile(std::intptr_t handle, const String& likeFile) {
+  const int fd = static_cast<int>(handle);
   struct stat like;
-  return fd.Get() >= 0 &&
-         (!Stat(likeFile, like) || ::fchmod(fd.Get(), like.st_mode & 07777) == 0) &&
-         WriteAll(fd.Get(), data) && ::fsync(fd.Get()) == 0 && fd.Close();
+  return (!Stat(likeFile, like) || ::fchmod(fd, like.st_mode & 07777) == 0) && ::fsync(fd) == 0;
 }
 
 bool ReplaceFileWith(const String& target, const String& source) {

@@ -1,6 +1,4 @@
 // The file helpers over Win32: wide-character calls with the names passed through unchanged.
-#include <algorithm>
-
 #include "base/exceptions.h"
 #include "base/files.h"
 #include "base/files_os.h"
@@ -22,38 +20,6 @@ String ReadSystemText(Fill fill) {
 }
 
 DWORD Attributes(const String& name) { return GetFileAttributesW(Wide(name)); }
-
-// Closes the handle when the scope ends, whatever path leaves it.
-class TFileHandle {
- public:
-  explicit TFileHandle(HANDLE handle) : FHandle(handle) {}
-  ~TFileHandle() {
-    if (FHandle != INVALID_HANDLE_VALUE) CloseHandle(FHandle);
-  }
-  TFileHandle(const TFileHandle&) = delete;
-  TFileHandle& operator=(const TFileHandle&) = delete;
-  HANDLE Get() const { return FHandle; }
-  bool Close() {
-    HANDLE handle = FHandle;
-    FHandle = INVALID_HANDLE_VALUE;
-    return CloseHandle(handle) != 0;
-  }
-
- private:
-  HANDLE FHandle;
-};
-
-bool WriteAll(HANDLE handle, const Bytes& data) {
-  size_t done = 0;
-  while (done < data.size()) {
-    DWORD chunk = static_cast<DWORD>(std::min<size_t>(data.size() - done, 1u << 30));
-    DWORD written = 0;
-    if (!WriteFile(handle, data.data() + done, chunk, &written, nullptr) || written == 0) return false;
-    done += written;
-  }
-  return true;
-}
-
 
 bool GetInfo(const String& name, WIN32_FILE_ATTRIBUTE_DATA& info) {
   return GetFileAttributesExW(Wide(name), GetFileExInfoStandard, &info) &&
@@ -146,12 +112,9 @@ String CreateTempFileName(const String& directory, StringView prefix) {
   return FromWide(name, wcslen(name));
 }
 
-bool WriteFileDurably(const String& fileName, const Bytes& data, const String&) {
+bool FinishWrittenFile(std::intptr_t handle, const String&) {
   // A file made by GetTempFileNameW takes the rights of its folder, as the old file did.
-  TFileHandle file(CreateFileW(Wide(fileName), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
-                               FILE_ATTRIBUTE_NORMAL, nullptr));
-  return file.Get() != INVALID_HANDLE_VALUE && WriteAll(file.Get(), data) &&
-         FlushFileBuffers(file.Get()) && file.Close();
+  return FlushFileBuffers(reinterpret_cast<HANDLE>(handle)) != 0;
 }
 
 bool ReplaceFileWith(const String& target, const String& source) {

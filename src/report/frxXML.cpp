@@ -3,9 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
 #include <initializer_list>
-#include <system_error>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -13,6 +11,7 @@
 
 #include "base/codepages.h"
 #include "base/datetime.h"
+#include "base/file_replacement.h"
 #include "base/files.h"
 #include "base/numbers.h"
 #include "base/strutils.h"
@@ -756,13 +755,6 @@ namespace {
 const std::string kHeader = R"(<?xml version="1.0" encoding="utf-8" standalone="no"?>)";
 constexpr size_t kWriteBlock = 4096;
 
-// Moves `source` over `target` in one step (a rename within one folder).
-bool ReplaceFile(const String& target, const String& source) {
-  std::error_code error;
-  std::filesystem::rename(std::filesystem::path(source), std::filesystem::path(target), error);
-  return !error;
-}
-
 }  // namespace
 
 void TfrxXMLWriter::SetSourceStreams(TStream* sourceStream, TStream* tempStream,
@@ -907,23 +899,16 @@ void TfrxXMLDocument::LoadFromFile(const String& fileName) {
 }
 
 void TfrxXMLDocument::SaveToFile(const String& fileName) {
-  const String target = ExpandFileName(fileName);
-  const String temp = CreateTempFileNameIn(ExtractFilePath(target));
-  try {
-    TFileStream file(temp, fmCreate);
-    SaveToStream(file);
-  } catch (...) {
-    DeleteFile(temp);
-    throw;
-  }
+  TFileReplacement file(fileName);
+  SaveToStream(file.Stream());
   // The source may be the target itself, which cannot be replaced while it is open.
   ReleaseStreams();
-  if (!ReplaceFile(target, temp)) {
+  if (!file.MoveIntoPlace()) {
     // The saved copy holds everything the document held; go on from it.
-    LoadFromFile(temp);
-    throw EFCreateError(u"Cannot create file \"" + target + u"\"");
+    LoadFromFile(file.Release());
+    throw EFCreateError(u"Cannot create file \"" + fileName + u"\"");
   }
-  LoadFromFile(target);
+  LoadFromFile(fileName);
 }
 
 void TfrxXMLDocument::LoadItem(TfrxXMLItem& item) {

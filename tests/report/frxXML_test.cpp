@@ -603,5 +603,12 @@ TEST(XMLDocument, AFailedSaveLeavesTheOldFileWhole) {
 
   doc.Root()[2]->SetOffset(static_cast<std::int64_t>(FivePages().size()) - 3);  // past the last tag
   EXPECT_THROW(doc.LoadItem(*doc.Root()[2]), TfrxInvalidXMLException);
-  EXPECT_THROW(doc.SaveToFile(dir / u"missing/x.fp3"), EFCreateError);
+  // A folder that does not exist: the error names the file asked for, not a temporary one.
+  const String missing = dir / u"missing" + String(1, PathDelim) + u"x.fp3";
+  try {
+    doc.SaveToFile(missing);
+    ADD_FAILURE() << "no error";
+  } catch (const EFCreateError& e) {
+    EXPECT_EQ(e.Message(), u"Cannot create file \"" + missing + u"\"");
+  }
 }
