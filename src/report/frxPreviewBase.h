@@ -175,6 +175,9 @@ class TfrxCustomExportFilter : public TComponent {
   TNotifyEvent OnBeforeExport, OnBeginExport;
   TDateTime CreationTime = 0;
   bool DataOnly = false;
+  // Set by the export loop before it calls Finish after an error or a stop by the user: the
+  // document is incomplete, and Finish keeps nothing of it.
+  bool FAbandoned = false;
 
   static void Published(TPublished<TfrxCustomExportFilter>& p);
 

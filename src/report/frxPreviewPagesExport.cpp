@@ -2,12 +2,14 @@
 // then every band followed by its objects), with the page list, current-page, data-only and
 // header/footer suppression choices of the filter, progress, and a stop by the user.
 #include <set>
+#include <vector>
 
 #include "base/datetime.h"
 #include "base/exceptions.h"
 #include "report/frxBands.h"
 #include "report/frxClass.h"
 #include "report/frxMemoView.h"
+#include "report/frxOutputServices.h"
 #include "report/frxPages.h"
 #include "report/frxPagesWindowing.h"
 #include "report/frxPictureView.h"
@@ -22,13 +24,33 @@ constexpr int kModalOk = 1;
 // A stop by the user, raised after the object being exported; not an error.
 struct TfrxExportTerminated {};
 
+// The indexes of the pages that the page-range text selects, in order; every page when it names
+// none. A malformed range, or one that selects no page of the store, is the user's error, named
+// by what was typed: an export of no page would only replace a good file with an empty one.
+std::vector<int> SelectedPages(const String& range, int count) {
+  std::vector<int> indexes;
+  try {
+    TStringList list;
+    ParsePageNumbers(range, list, count);
+    std::set<int> numbers;
+    for (int i = 0; i < list.Count(); ++i) numbers.insert(StrToIntDef(list[i], 0));
+    for (int i = 0; i < count; ++i)
+      if (numbers.empty() || numbers.count(i + 1) != 0) indexes.push_back(i);
+  } catch (const EConvertError&) {
+    indexes.clear();
+  }
+  if (indexes.empty())
+    throw Exception(ReportResources().Get(u"7") + u": " +
+                    (range.empty() ? ReportResources().Get(u"ppAll") : range));
+  return indexes;
+}
+
 class TfrxPageExporter {
  public:
   TfrxPageExporter(TfrxPreviewPages& pages, TfrxCustomExportFilter& filter)
       : FPages(pages), FReport(*pages.Report()), FFilter(filter), FCount(pages.Count()) {}
 
-  void ExportPage(int index, const std::set<int>& pageNumbers) {
-    if (!pageNumbers.empty() && pageNumbers.count(index + 1) == 0) return;
+  void ExportPage(int index) {
     TfrxReportPage* page = FPages.GetPage(index);
     if (page == nullptr) return;
     if (FFilter.ShowProgress) FReport.InternalOnProgress(ptExporting, index + 1);
@@ -40,6 +62,13 @@ class TfrxPageExporter {
       throw;
     }
     FinishPage(page, index);
+  }
+
+  // The report's flag, or the progress window's Cancel, which the report takes up only at the
+  // next page: a Cancel during the last page stops the export too.
+  bool Stopped() const {
+    return FReport.Terminated ||
+           (FReport.Progress() != nullptr && FReport.Progress()->Terminated());
   }
 
  private:
@@ -81,7 +110,7 @@ class TfrxPageExporter {
       if (memo->AutoWidth()) frxSettleView(memo);
     }
     FFilter.ExportObject(obj);
-    if (FReport.Terminated) throw TfrxExportTerminated{};
+    if (Stopped()) throw TfrxExportTerminated{};
   }
 
   void FinishPage(TfrxReportPage* page, int index) {
@@ -113,48 +142,40 @@ bool TfrxPreviewPages::Export(TfrxCustomExportFilter* filter) {
   if (filter->FCurPage)
     filter->FPageNumbers = FReport->Preview() != nullptr ? IntToStr(FCurPreviewPage) : u"1";
 
-  bool result = true;
   FReport->Terminated = false;
-  const auto reportError = [&](const Exception& e) {
-    FReport->Errors().Add(e.Message());
-    ShowErrorBox(ReportResources().Get(u"clErrors") + u"\r\n" + FReport->Errors().Text());
-    return false;
-  };
-  std::set<int> pageNumbers;
+  filter->FAbandoned = false;
   try {
-    // The export dialog's page field lets "," and "-" through anywhere: a malformed range is
-    // reported as the export's errors are, before anything is written.
-    TStringList list;
-    ParsePageNumbers(filter->FPageNumbers, list, Count());
-    for (int i = 0; i < list.Count(); ++i) pageNumbers.insert(StrToIntDef(list[i], 0));
-  } catch (const EConvertError& e) {
-    return reportError(e);
-  }
-
-  filter->OnBeginExport(filter);
-  if (!filter->Start()) return result;
-  auto finish = [&] {
-    frxEndPreviewExport(FReport);
-    if (filter->ShowProgress) FReport->InternalOnProgressStop(ptExporting);
-    filter->Finish();
-  };
-  try {
+    const std::vector<int> indexes = SelectedPages(filter->FPageNumbers, Count());
+    filter->OnBeginExport(filter);
+    if (!filter->Start()) return true;
+    TfrxPageExporter exporter(*this, *filter);
+    // Finish comes also after an error or a stop; the filter then drops the document, so that
+    // the pages written so far never replace an earlier file.
+    auto finish = [&](bool complete) {
+      frxEndPreviewExport(FReport);
+      const bool stopped = exporter.Stopped();
+      if (filter->ShowProgress) FReport->InternalOnProgressStop(ptExporting);
+      filter->FAbandoned = !complete || stopped;
+      filter->Finish();
+      if (complete && stopped) throw TfrxExportTerminated{};
+    };
     try {
       frxLockPreview(FReport);
       if (filter->ShowProgress) FReport->InternalOnProgressStart(ptExporting);
-      TfrxPageExporter exporter(*this, *filter);
-      for (int i = 0; i < Count(); ++i) {
-        exporter.ExportPage(i, pageNumbers);
+      for (int index : indexes) {
+        exporter.ExportPage(index);
         frxProcessMessages(FReport);
       }
     } catch (...) {
-      finish();
+      finish(false);
       throw;
     }
-    finish();
+    finish(true);
   } catch (const TfrxExportTerminated&) {
   } catch (const Exception& e) {
-    result = reportError(e);
+    // This export's error alone: the report's own list holds what its preparation met.
+    ShowErrorBox(ReportResources().Get(u"clErrors") + u"\r\n" + e.Message());
+    return false;
   }
-  return result;
+  return true;
 }

@@ -8,7 +8,6 @@
 
 #include "base/datetime.h"
 #include "base/files.h"
-#include "base/files_os.h"
 #include "base/stringlist.h"
 #include "report/frxClass.h"
 #include "report/frxPages.h"
@@ -56,9 +55,7 @@ TfrxPDFExport::TfrxPDFExport(TComponent* owner) : TfrxCustomExportFilter(owner) 
 
 TfrxPDFExport::~TfrxPDFExport() {
   ResetState();
-  FOut.reset();
-  FOwnedStream.reset();
-  if (!FTempFileName.empty()) DeleteFile(FTempFileName);
+  DropOutput();
 }
 
 void TfrxPDFExport::Published(TPublished<TfrxPDFExport>& p) {
@@ -128,25 +125,22 @@ bool TfrxPDFExport::Start() {
     EmbeddedFonts = true;
   }
   ResetState();
-  FOut.reset();
-  FOwnedStream.reset();
+  DropOutput();
   TStream* target = FStream;
   if (target == nullptr) {
-    // Written beside the target under a temporary name, so that a failure leaves an earlier file
-    // of that name whole; Finish moves it into place.
-    FTargetFileName = ExpandFileName(FileName());
-    FTempFileName = CreateTempFileName(ExtractFilePath(FTargetFileName), u"pdf");
-    FOwnedStream = std::make_unique<TFileStream>(FTempFileName, fmCreate);
-    target = FOwnedStream.get();
+    // Written beside the target under a temporary name: an error or a stop part way leaves an
+    // earlier file of that name whole, and Finish moves the complete file into place.
+    FFile = std::make_unique<TFileReplacement>(FileName());
+    target = &FFile->Stream();
   }
-  FOut = std::make_unique<TfrxPDFOutput>(*target, FTargetFileName);
+  FOut = std::make_unique<TfrxPDFOutput>(*target, FFile ? FileName() : String());
   FFileID = StringToAnsi(MD5HexOfText(std::string_view(NewGUIDString())));
   ClearKeys();
   if (FProtection) {
     try {
       PrepareKeys();
     } catch (...) {
-      CloseOutput(false);
+      DropOutput();
       throw;
     }
     EmbeddedFonts = EmbedFontsIfProtected;
@@ -339,12 +333,12 @@ void TfrxPDFExport::WriteXRefAndTrailer(int rootNumber, int infoNumber, int encr
 
 void TfrxPDFExport::Finish() {
   if (!FOut) return;
-  bool written = false;
+  if (FAbandoned) {
+    ResetState();
+    DropOutput();
+    return;
+  }
   try {
-    // A page range that names no page of the report would leave a file without a page, and
-    // that file would replace a good one of the name: it is the user's error, not an export.
-    if (FPagesRef.empty() && !FPageNumbers.empty())
-      throw EfrxPDFExportError(ReportResources().Get(u"7") + u": " + FPageNumbers);
     FMoment = LocalZonedTime();
     for (auto& font : FFonts) WriteFont(*font);
     TfrxPDFOutput& out = *FOut;
@@ -371,32 +365,22 @@ void TfrxPDFExport::Finish() {
     WriteCatalog(outlineRoot, root);
     WriteXRefAndTrailer(root, info, encrypt);
     out.Flush();
-    written = true;
   } catch (...) {
     ResetState();
-    CloseOutput(false);
+    DropOutput();
     throw;
   }
   ResetState();
-  String fileName = FTargetFileName;
-  CloseOutput(written);
-  if (OpenAfterExport && !fileName.empty()) OpenPDFWithShell(fileName);
+  FOut.reset();
+  if (!FFile) return;
+  const std::unique_ptr<TFileReplacement> file = std::move(FFile);
+  file->Commit();
+  if (OpenAfterExport) OpenPDFWithShell(ExpandFileName(file->FileName()));
 }
 
-void TfrxPDFExport::CloseOutput(bool success) {
+void TfrxPDFExport::DropOutput() {
   FOut.reset();
-  FOwnedStream.reset();
-  if (FTempFileName.empty()) return;
-  String temp = std::exchange(FTempFileName, String());
-  String target = std::exchange(FTargetFileName, String());
-  if (!success) {
-    DeleteFile(temp);
-    return;
-  }
-  if (!ReplaceFileWith(target, temp)) {
-    DeleteFile(temp);
-    throw EfrxPDFExportError(u"Cannot create file \"" + target + u"\"");
-  }
+  FFile.reset();
 }
 
 void TfrxPDFExport::ResetState() {

@@ -14,6 +14,7 @@
 
 #include "base/clock.h"
 #include "base/exceptions.h"
+#include "base/file_replacement.h"
 #include "base/streams.h"
 #include "report/frxPreviewBase.h"
 #include "report_output/frxExportPDFWriter.h"
@@ -141,8 +142,8 @@ class TfrxPDFExport : public TfrxCustomExportFilter {
   void WriteInfo(int& infoNumber);
   void WriteCatalog(int outlineRoot, int& rootNumber);
   void WriteXRefAndTrailer(int rootNumber, int infoNumber, int encryptNumber);
-  // Closes the output; a file is moved over its target name only when all went well.
-  void CloseOutput(bool success);
+  // Closes the output and deletes what was written of a file; an earlier file stays whole.
+  void DropOutput();
   // Outline and annotations (frxExportPDFOutline.cpp)
   int WriteOutline();
   void WriteAnnots();
@@ -178,8 +179,8 @@ class TfrxPDFExport : public TfrxCustomExportFilter {
   TfrxPreviewPages* FPreparedPages = nullptr;
 
   // Per document
-  std::unique_ptr<TStream> FOwnedStream;
-  String FTempFileName, FTargetFileName;
+  // The file being written, when the output is not a caller's stream.
+  std::unique_ptr<TFileReplacement> FFile;
   std::unique_ptr<TfrxPDFOutput> FOut;
   std::vector<std::int64_t> FXRef;
   std::vector<int> FPagesRef;

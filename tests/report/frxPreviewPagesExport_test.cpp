@@ -28,7 +28,7 @@ class TRecordingFilter : public TfrxCustomExportFilter {
     if (obj->Name() == FailAt) throw Exception(u"Disk full");
   }
   void FinishPage(TfrxReportPage*, int index) override { Calls.push_back(u"FinishPage " + IntToStr(index)); }
-  void Finish() override { Calls.push_back(u"Finish"); }
+  void Finish() override { Calls.push_back(FAbandoned ? u"Finish, dropping the document" : u"Finish"); }
 
   TCalls Calls;
   TCalls Texts;  // of the memos, as exported
@@ -125,7 +125,7 @@ TEST(Export, PageListsAndTheCurrentPageChooseThePages) {
   } cases[] = {
       {true, u"2", {u"StartPage 0"}},  // no preview: the current page is page 1
       {false, u"2", {u"StartPage 1"}},
-      {false, u"7", {}},
+      {false, u"7-5", {u"StartPage 0", u"StartPage 1"}},  // a range that lists no number
       {false, u"", {u"StartPage 0", u"StartPage 1"}},
   };
   for (const auto& c : cases) {
@@ -160,30 +160,74 @@ TEST(Export, AnUnconfirmedDialogOrARefusedStartExportNothing) {
   EXPECT_FALSE(f.Pages.Export(nullptr));
 }
 
-TEST(Export, AStopByTheUserEndsQuietlyAndAnErrorIsReported) {
+TEST(Export, AStopOrAnErrorPartWayHasTheFilterDropTheDocument) {
   {
     TExportFixture f;
     f.Filter.StopAt = f.BandName;
     EXPECT_TRUE(f.Pages.Export(&f.Filter));
     EXPECT_EQ(f.Filter.Calls, (TCalls{u"Start", u"StartPage 0", u"_pagebackground", f.HeaderName,
-                                   f.BandName, u"FinishPage 0", u"Finish"}));
+                                   f.BandName, u"FinishPage 0", u"Finish, dropping the document"}));
     EXPECT_TRUE(f.ErrorBoxes.empty());
-  }
-  {
-    // A malformed page range is reported before the filter starts, so no file is made.
-    TExportFixture f;
-    f.Filter.FPageNumbers = u"-5";
-    EXPECT_FALSE(f.Pages.Export(&f.Filter));
-    EXPECT_EQ(f.Filter.Calls, TCalls{});
-    EXPECT_EQ(f.ErrorBoxes,
-              TCalls{u"The following error(s) have occured:\r\n'' is not a valid integer value\r\n"});
   }
   TExportFixture f;
   f.Filter.FailAt = f.MemoName;
   EXPECT_FALSE(f.Pages.Export(&f.Filter));
   EXPECT_EQ(f.Filter.Calls, (TCalls{u"Start", u"StartPage 0", u"_pagebackground", f.HeaderName,
-                                 f.BandName, f.MemoName, u"FinishPage 0", u"Finish"}));
-  EXPECT_EQ(f.ErrorBoxes, TCalls{u"The following error(s) have occured:\r\nDisk full\r\n"});
+                                 f.BandName, f.MemoName, u"FinishPage 0",
+                                 u"Finish, dropping the document"}));
+  EXPECT_EQ(f.ErrorBoxes, TCalls{u"The following error(s) have occured:\r\nDisk full"});
+}
+
+// The progress window's Cancel reaches the report at the next page only: one during the last
+// page must still stop the export.
+class TCancelledProgress : public TfrxProgressWindow {
+ public:
+  explicit TCancelledProgress(String& message) : FMessage(message) {}
+  void Execute(int, const String&, bool, bool) override {}
+  void SetMessage(const String& value) override { FMessage = value; }
+  // Clicked once the report has looked at the last page's message.
+  bool Terminated() const override { return FMessage == u"Exporting page 2" && ++FAsked > 1; }
+
+ private:
+  String& FMessage;
+  mutable int FAsked = 0;
+};
+
+TEST(Export, ACancelDuringTheLastPageStopsTheExport) {
+  String message;
+  OutputServices().CreateProgress = [&message](TfrxReport*) {
+    return std::make_unique<TCancelledProgress>(message);
+  };
+  TExportFixture f;
+  const bool result = f.Pages.Export(&f.Filter);
+  OutputServices().CreateProgress = nullptr;
+  EXPECT_TRUE(result);
+  EXPECT_EQ(f.Filter.Calls, f.Join({{u"Start"}, f.PageCalls(0, true, true),
+                                    {u"StartPage 1", u"_pagebackground", u"FinishPage 1",
+                                     u"Finish, dropping the document"}}));
+  EXPECT_TRUE(f.ErrorBoxes.empty());
+}
+
+// A range that is malformed or selects no page is the user's error, before anything is started:
+// no file is made. Each export's box shows its own error only.
+TEST(Export, ARangeOfNoPageIsReportedAloneAndStartsNothing) {
+  TExportFixture f;
+  for (const char16_t* range : {u"5", u"-5", u",", u"0"}) {
+    f.Filter.FPageNumbers = range;
+    EXPECT_FALSE(f.Pages.Export(&f.Filter));
+    EXPECT_EQ(f.ErrorBoxes,
+              TCalls{u"The following error(s) have occured:\r\nPage range: " + String(range)});
+    f.ErrorBoxes.clear();
+  }
+  EXPECT_EQ(f.Filter.Calls, TCalls{});
+
+  TPrintFixture empty;
+  empty.Build(0);
+  TRecordingFilter filter(&empty.Report);
+  EXPECT_FALSE(empty.Pages.Export(&filter));
+  EXPECT_EQ(empty.ErrorBoxes,
+            TCalls{u"The following error(s) have occured:\r\nPage range: All pages"});
+  EXPECT_EQ(filter.Calls, TCalls{});
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The PDF export from the preview window: a registered filter shows the PDF button, which runs the
 // options dialog, the save dialog and the export, and opens the file through the shell; a page
-// range that names no page or is malformed is an error in the export's box, and the file of that
-// name stays as it was.
+// range that names no page or is malformed, or a folder that does not exist, is an error in the
+// export's box, and the file of that name stays as it was.
 #include <gtest/gtest.h>
 
 #include "base/files.h"
@@ -60,37 +60,34 @@ TEST(PdfExportFromThePreview, ThePdfButtonExportsThroughTheDialogsAndOpensTheFil
   DeleteFile(file);
 }
 
+// In one preview, one range after another: each box holds that export's error alone, naming the
+// range as typed, and the file of that name stays as it was.
 TEST(PdfExportFromThePreview, ARangeOfNoPageOrMalformedShowsTheErrorAndLeavesTheFileOfThatName) {
-  const struct {
-    const char16_t* Range;  // as typed into the dialog's page field
-    const char16_t* Error;
-  } cases[] = {
-      {u"5", u"Page range: 5"},
-      {u"-5", u"'' is not a valid integer value"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(ToString8(c.Range));
-    TPreviewFixture f;
-    f.AddPage(u"the only page");
-    TfrxPDFExport filter(nullptr);  // registered as it is made
-    const String folder = GetTempDirectory() + u"velmora_no_page\\";
-    ForceDirectories(folder);
-    const String file = folder + u"list.pdf";
-    const std::string earlier = "%PDF-1.5 an earlier export";
-    {
-      TFileStream out(file, fmCreate);
-      out.WriteBuffer(earlier.data(), static_cast<std::int64_t>(earlier.size()));
-    }
-    std::unique_ptr<TfrxPreviewWindow> window = ShowPreviewWindow(f);
-    auto& form = dynamic_cast<TfrxPreviewForm&>(*window);
+  TPreviewFixture f;
+  f.AddPage(u"the only page");
+  TfrxPDFExport filter(nullptr);  // registered as it is made
+  const String folder = GetTempDirectory() + u"velmora_no_page\\";
+  ForceDirectories(folder);
+  const String file = folder + u"list.pdf";
+  const std::string earlier = "%PDF-1.5 an earlier export";
+  {
+    TFileStream out(file, fmCreate);
+    out.WriteBuffer(earlier.data(), static_cast<std::int64_t>(earlier.size()));
+  }
+  std::unique_ptr<TfrxPreviewWindow> window = ShowPreviewWindow(f);
+  auto& form = dynamic_cast<TfrxPreviewForm&>(*window);
 
+  for (const char16_t* range : {u"5", u"-5", u",", u"0"}) {
+    SCOPED_TRACE(ToString8(range));
+    f.Harness.ClearDialogs();
     f.Harness.AnswerFileDialog(true, file);
     f.Harness.Post([&] {
       auto* dialog = dynamic_cast<TfrxPDFExportDialog*>(f.Harness.ModalForm());
       ASSERT_NE(dialog, nullptr);
       f.Harness.Click(dialog->PageNumbersE);
-      f.Harness.Type(dialog->PageNumbersE, c.Range);
-      EXPECT_EQ(dialog->PageNumbersE->Text(), c.Range);
+      dialog->PageNumbersE->SetText(u"");
+      f.Harness.Type(dialog->PageNumbersE, range);
+      EXPECT_EQ(dialog->PageNumbersE->Text(), range);
       EXPECT_TRUE(dialog->PageNumbersRB->Checked());
       f.Harness.Click(dialog->OkB);
     });
@@ -101,15 +98,40 @@ TEST(PdfExportFromThePreview, ARangeOfNoPageOrMalformedShowsTheErrorAndLeavesThe
     for (const TShownDialog& shown : f.Harness.Dialogs())
       if (shown.Kind == TShownDialog::dkMessageBox)
         boxes.push_back(shown.Caption + u": " + shown.Text);
-    EXPECT_EQ(boxes, std::vector<String>{u"Error: The following error(s) have occured:\r\n" +
-                                         String(c.Error) + u"\r\n"});
+    EXPECT_EQ(boxes, std::vector<String>{u"Error: The following error(s) have occured:\r\n"
+                                         u"Page range: " + String(range)});
     TMemoryStream kept;
     kept.LoadFromFile(file);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(kept.Memory()),
                           static_cast<std::size_t>(kept.Size())),
               earlier);
     EXPECT_EQ(ListDirectory(folder, u"*"), std::vector<String>{u"list.pdf"});
-    window.reset();
-    DeleteFile(file);
   }
+  window.reset();
+  DeleteFile(file);
+}
+
+// The save dialog lets a folder that does not exist through: the export's box names the file
+// chosen, and nothing is written.
+TEST(PdfExportFromThePreview, AFolderThatDoesNotExistIsNamedByTheChosenFile) {
+  TPreviewFixture f;
+  f.AddPage(u"the only page");
+  TfrxPDFExport filter(nullptr);  // registered as it is made
+  const String file = GetTempDirectory() + u"velmora dossier inexistant\\liste.pdf";
+  std::unique_ptr<TfrxPreviewWindow> window = ShowPreviewWindow(f);
+  auto& form = dynamic_cast<TfrxPreviewForm&>(*window);
+  f.Harness.AnswerFileDialog(true, file);
+  f.Harness.Post([&] {
+    auto* dialog = dynamic_cast<TfrxPDFExportDialog*>(f.Harness.ModalForm());
+    ASSERT_NE(dialog, nullptr);
+    f.Harness.Click(dialog->OkB);
+  });
+  f.Harness.Click(form.PdfB);
+  f.Harness.Check();
+  std::vector<String> boxes;
+  for (const TShownDialog& shown : f.Harness.Dialogs())
+    if (shown.Kind == TShownDialog::dkMessageBox) boxes.push_back(shown.Caption + u": " + shown.Text);
+  EXPECT_EQ(boxes, std::vector<String>{u"Error: The following error(s) have occured:\r\n"
+                                       u"Cannot create file \"" + file + u"\""});
+  EXPECT_FALSE(DirectoryExists(ExtractFilePath(file)));
 }

@@ -333,35 +333,6 @@ std::string DamagedLinks(const std::string& anchorPage, const std::string& ancho
          "</dictionary></preparedreport>";
 }
 
-struct TDamagedExport {
-  bool Exported = false;
-  String Errors;
-  std::string Pdf;
-};
-
-// The prepared report read from its bytes and exported through the export loop, the page range
-// given, with an outline.
-TDamagedExport ExportPrepared(const std::string& prepared, const String& pageNumbers) {
-  TfrxReport report(nullptr);
-  TMemoryStream in;
-  in.WriteBuffer(prepared.data(), static_cast<std::int64_t>(prepared.size()));
-  in.SetPosition(0);
-  report.PreviewPages()->LoadFromStream(in, false);
-  TPdfFixture f;
-  TMemoryStream out;
-  f.Filter->FStream = &out;
-  f.Filter->ShowDialog = false;
-  f.Filter->Outline = true;
-  f.Filter->FPageNumbers = pageNumbers;
-  TDamagedExport result;
-  TErrorBoxOverride errorBoxes([&](const String& text) { result.Errors += text; });
-  result.Exported = report.PreviewPages()->Export(f.Filter.get());
-  f.Filter->FStream = nullptr;
-  result.Pdf.assign(reinterpret_cast<const char*>(out.Memory()),
-                    static_cast<std::size_t>(out.Size()));
-  return result;
-}
-
 }  // namespace
 
 TEST(PdfOutlineAndLinks, DamagedPagesOfAnchorsAndPageLinksMakeNoLinkOrOneToNoPage) {
@@ -382,7 +353,7 @@ TEST(PdfOutlineAndLinks, DamagedPagesOfAnchorsAndPageLinksMakeNoLinkOrOneToNoPag
   for (const auto& c : cases) {
     for (const String range : {u"", u"1"}) {
       SCOPED_TRACE(std::string(c.AnchorPage) + " / " + c.PageLink + " / " + ToString8(range));
-      const TDamagedExport e = ExportPrepared(DamagedLinks(c.AnchorPage, "40", c.PageLink), range);
+      const TPreparedExport e = ExportPrepared(DamagedLinks(c.AnchorPage, "40", c.PageLink), range);
       ASSERT_TRUE(e.Exported) << ToString8(e.Errors);
       EXPECT_EQ(Count(e.Pdf, "/Subtype /Link"), c.Links);
       EXPECT_EQ(Count(e.Pdf, "/Dest ["), c.Dests);
@@ -393,6 +364,7 @@ TEST(PdfOutlineAndLinks, DamagedPagesOfAnchorsAndPageLinksMakeNoLinkOrOneToNoPag
   }
 }
 
+// Exported over an earlier file of the name, which keeps its bytes, with nothing left beside it.
 TEST(PdfOutlineAndLinks, ADamagedTopOrPageLinkEndsTheExportWithTheProgramsOwnError) {
   const struct {
     const char* AnchorTop;
@@ -403,10 +375,20 @@ TEST(PdfOutlineAndLinks, ADamagedTopOrPageLinkEndsTheExportWithTheProgramsOwnErr
       {"40", "x", u"'x' is not a valid integer value"},
       {"40", "2147483648", u"'2147483648' is not a valid integer value"},
   };
+  const std::string earlier = "%PDF-1.5 an earlier export";
   for (const auto& c : cases) {
-    const TDamagedExport e = ExportPrepared(DamagedLinks("0", c.AnchorTop, c.PageLink), u"");
+    SCOPED_TRACE(std::string(c.AnchorTop) + " / " + c.PageLink);
+    const String file = PdfTestFile("damaged/list.pdf");
+    ForceDirectories(ExtractFilePath(file));
+    {
+      TFileStream out(file, fmCreate);
+      out.WriteBuffer(earlier.data(), static_cast<std::int64_t>(earlier.size()));
+    }
+    const TPreparedExport e = ExportPrepared(DamagedLinks("0", c.AnchorTop, c.PageLink), u"", file);
     EXPECT_FALSE(e.Exported);
-    EXPECT_EQ(e.Errors, u"The following error(s) have occured:\r\n" + String(c.Error) + u"\r\n");
+    EXPECT_EQ(e.Errors, u"The following error(s) have occured:\r\n" + String(c.Error));
+    EXPECT_EQ(TPdfFixture::ReadFile(file), earlier);
+    EXPECT_EQ(ListDirectory(ExtractFilePath(file), u"*"), std::vector<String>{u"list.pdf"});
   }
 }
 
@@ -467,7 +449,7 @@ TEST(PdfOutput, AFileThatCannotBeWrittenRaisesWithItsNameAndLeavesTheEarlierFile
 
   TPdfFixture missing;
   String nowhere = PdfTestFile("no such folder/x.pdf");
-  EXPECT_NE(MessageOf([&] { missing.Export(nowhere); }), u"(no error)");
+  EXPECT_EQ(MessageOf([&] { missing.Export(nowhere); }), u"Cannot create file \"" + nowhere + u"\"");
 }
 
 TEST(PdfFonts, EmbeddedSubsetWithTagWidthsOfEveryGlyphAndToUnicodeBlocks) {

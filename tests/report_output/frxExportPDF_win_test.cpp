@@ -432,3 +432,30 @@ TEST(PdfFontObjects, AFontGoesWithItsProgramWhenItsGlyphsAreNotItsCharacters) {
     EXPECT_EQ(Has(pdf, "/FontFile2 "), c.embedded);
   }
 }
+
+// A damaged prepared report whose memo carries a malformed colour tag and sizes its own width:
+// measuring it raises the conversion error part way, the export says so once, and an earlier file of the name keeps
+// its bytes with nothing left beside it.
+TEST(PdfMemoText, AMalformedColourTagEndsTheExportAndKeepsTheEarlierFile) {
+  TSharedEngine engine;
+  const std::string prepared =
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?><preparedreport>"
+      "<previewpages><page0><b1><m1/></b1></page0></previewpages>"
+      "<sourcepages><TfrxReportPage><TfrxReportTitle Name=\"T\" Height=\"60\">"
+      "<TfrxMemoView Name=\"M\" Width=\"200\" Height=\"20\" AllowHTMLTags=\"True\" AutoWidth=\"True\" "
+      "Text=\"&#60;font color=&#34;#zz&#34;&#62;late\"/>"
+      "</TfrxReportTitle></TfrxReportPage></sourcepages>"
+      "<dictionary><b1 name=\"Page0.T\"/><m1 name=\"Page0.M\"/></dictionary></preparedreport>";
+  const String file = PdfTestFile("damaged_memo\\list.pdf");
+  ForceDirectories(ExtractFilePath(file));
+  const std::string earlier = "%PDF-1.5 an earlier export";
+  {
+    TFileStream out(file, fmCreate);
+    out.WriteBuffer(earlier.data(), static_cast<std::int64_t>(earlier.size()));
+  }
+  const TPreparedExport e = ExportPrepared(prepared, u"", file);
+  EXPECT_FALSE(e.Exported);
+  EXPECT_EQ(e.Errors, u"The following error(s) have occured:\r\n'$zz' is not a valid integer value");
+  EXPECT_EQ(TPdfFixture::ReadFile(file), earlier);
+  EXPECT_EQ(ListDirectory(ExtractFilePath(file), u"*"), std::vector<String>{u"list.pdf"});
+}

@@ -8,6 +8,32 @@
 #endif
 
 #include "base/codepages.h"
+#include "base/streams.h"
+#include "report/frxPreviewPages.h"
+#include "report/frxUtils.h"
+
+TPreparedExport ExportPrepared(const std::string& prepared, const String& pageNumbers,
+                               const String& fileName) {
+  TfrxReport report(nullptr);
+  TMemoryStream in;
+  in.WriteBuffer(prepared.data(), static_cast<std::int64_t>(prepared.size()));
+  in.SetPosition(0);
+  report.PreviewPages()->LoadFromStream(in, false);
+  TPdfFixture f;
+  TMemoryStream out;
+  f.Filter->FStream = fileName.empty() ? &out : nullptr;
+  f.Filter->SetFileName(fileName);
+  f.Filter->ShowDialog = false;
+  f.Filter->Outline = true;
+  f.Filter->FPageNumbers = pageNumbers;
+  TPreparedExport result;
+  TErrorBoxOverride errorBoxes([&](const String& text) { result.Errors += text; });
+  result.Exported = report.PreviewPages()->Export(f.Filter.get());
+  f.Filter->FStream = nullptr;
+  result.Pdf.assign(reinterpret_cast<const char*>(out.Memory()),
+                    static_cast<std::size_t>(out.Size()));
+  return result;
+}
 
 String PdfTestFile(const std::string& name) {
   String folder = GetTempDirectory() + u"velmora_pdf_tests";

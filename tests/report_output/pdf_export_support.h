@@ -64,6 +64,7 @@ struct TPdfFixture {
         Filter->FinishPage(Pages[i], static_cast<int>(i));
       }
     } catch (...) {
+      Filter->FAbandoned = true;
       try {
         Filter->Finish();
       } catch (...) {
@@ -71,6 +72,7 @@ struct TPdfFixture {
       Filter->FStream = nullptr;
       throw;
     }
+    Filter->FAbandoned = false;
     Filter->Finish();
     Filter->FStream = nullptr;
     if (!fileName.empty()) return ReadFile(fileName);
@@ -103,6 +105,17 @@ struct TSharedEngine {
   }
   bool Made = false;
 };
+
+struct TPreparedExport {
+  bool Exported = false;
+  String Errors;    // the texts of the error boxes shown
+  std::string Pdf;  // what was written into memory; empty for an export into a file
+};
+
+// A prepared report read from its bytes and exported through the store's export loop, with an
+// outline and the page range given, into memory or, when `fileName` is set, into that file.
+TPreparedExport ExportPrepared(const std::string& prepared, const String& pageNumbers,
+                               const String& fileName = String());
 
 // A file of that name in a folder of its own for the test.
 String PdfTestFile(const std::string& name);
