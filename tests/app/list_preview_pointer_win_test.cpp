@@ -27,19 +27,6 @@ class ListPreviews : public RegisterWindows {
     RegisterWindows::SetUp();
     ShowMainWindow();
   }
-
-  // Waits, inside the modal preview's loop, for the report to be prepared; the preview then.
-  TfrxPreviewForm* PreparedPreview(TfrxReport* report) {
-    const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, nullptr);
-    const DWORD start = ::GetTickCount();
-    auto prepared = [&] {
-      return report->Engine() != nullptr && !report->Engine()->Running &&
-             report->PreviewPages() != nullptr && report->PreviewPages()->Count() > 0;
-    };
-    while (!prepared() && ::GetTickCount() - start < 30000) Application->HandleMessage();
-    ::KillTimer(nullptr, timer);
-    return dynamic_cast<TfrxPreviewForm*>(Harness.ModalForm());
-  }
 };
 
 // The preview is freed under the pointer while the application tracks the button beneath it (the

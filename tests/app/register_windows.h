@@ -16,6 +16,11 @@
 #include "base/files.h"
 #include "base/formatsettings.h"
 #include "base/numbers.h"
+#include "report/frxClass.h"
+#include "report/frxEngineBase.h"
+#include "report/frxPreviewPages.h"
+#include "report_output/frxPreviewForm_win.h"
+#include "ui/application.h"
 #include "ui/extctrls.h"
 #include "ui/harness.h"
 
@@ -105,6 +110,19 @@ class RegisterWindows : public ::testing::Test {
       else
         throw EInvalidOperation(u"The expected modal window did not open");
     });
+  }
+
+  // Waits, inside the modal preview's loop, for the report to be prepared; the preview then.
+  TfrxPreviewForm* PreparedPreview(TfrxReport* report) {
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, nullptr);
+    const DWORD start = ::GetTickCount();
+    auto prepared = [&] {
+      return report->Engine() != nullptr && !report->Engine()->Running &&
+             report->PreviewPages() != nullptr && report->PreviewPages()->Count() > 0;
+    };
+    while (!prepared() && ::GetTickCount() - start < 30000) Application->HandleMessage();
+    ::KillTimer(nullptr, timer);
+    return dynamic_cast<TfrxPreviewForm*>(Harness.ModalForm());
   }
 
   TScratchRegister Register;

@@ -180,3 +180,23 @@ TEST(SpreadsheetServer, RegisteredServerAnswersTheProgrammaticIdentifier) {
   EXPECT_EQ(MessageOf<EOleError>([&] { OlePut(excel, u"nosuch", Variant(1)); }),
             u"Method 'nosuch' not supported by automation object");
 }
+
+// A documents folder that cannot take the workbook: the error names the workbook's file, never
+// the temporary one it is written under first, and nothing is left.
+TEST(SpreadsheetServer, AFolderThatCannotTakeTheWorkbookIsNamedByItsFile) {
+  TScratchFolder folder;
+  const std::wstring missing = folder.Path() + L"\\missing";
+  SetEnvironmentVariableW(L"VELMORA_SPREADSHEET_DIR", missing.c_str());
+  TOleInitializer ole;
+  ASSERT_EQ(RegisterSpreadsheetServer(), S_OK);
+  Variant excel = CreateOleObject(u"Excel.Application");
+  OlePut(excel, u"caption", Variant(u"Orvane to Excel"));
+  Variant one[] = {Variant(1)};
+  OleCall(OleGet(excel, u"workbooks"), u"add", one);
+  const String message = MessageOf<EOleException>([&] { OlePut(excel, u"visible", Variant(true)); });
+  const String expectedStart = u"Cannot create file \"" + FromWide(missing.c_str()) + u"\\Orvane to Excel ";
+  EXPECT_EQ(message.substr(0, expectedStart.size()), expectedStart) << StringToUtf8(message);
+  EXPECT_TRUE(message.ends_with(u".xlsx\".")) << StringToUtf8(message);
+  EXPECT_EQ(GetFileAttributesW(missing.c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_TRUE(folder.Files().empty());
+}

@@ -210,20 +210,23 @@ std::wstring FileNameFor(const std::wstring& caption) {
   return name + stamp;
 }
 
-// Writes beside the target first, so that a failed write never leaves half a workbook.
+// Writes beside the target under a temporary name first, so that a failed write never leaves
+// half a workbook; errors name the workbook, never the temporary file.
 void WriteFileReplacing(const std::wstring& path, const std::string& data) {
-  const std::wstring temporary = path + L".tmp";
-  HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    throw TAutomationError{DISP_E_EXCEPTION, L"Cannot create file \"" + temporary + L"\"."};
+  const std::wstring folder = path.substr(0, path.find_last_of(L'\\') + 1);
+  wchar_t temporary[MAX_PATH];
+  if (GetTempFileNameW(folder.empty() ? L"." : folder.c_str(), L"xls", 0, temporary) == 0) {
+    throw TAutomationError{DISP_E_EXCEPTION, L"Cannot create file \"" + path + L"\"."};
   }
+  HANDLE file = CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
   DWORD written = 0;
-  BOOL ok = WriteFile(file, data.data(), static_cast<DWORD>(data.size()), &written, nullptr);
-  CloseHandle(file);
-  if (!ok || written != data.size() ||
-      !MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-    DeleteFileW(temporary.c_str());
+  const bool ok = file != INVALID_HANDLE_VALUE &&
+                  WriteFile(file, data.data(), static_cast<DWORD>(data.size()), &written, nullptr) &&
+                  written == data.size() && FlushFileBuffers(file);
+  if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+  if (!ok || !MoveFileExW(temporary, path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    DeleteFileW(temporary);
     throw TAutomationError{DISP_E_EXCEPTION, L"Cannot write file \"" + path + L"\"."};
   }
 }
