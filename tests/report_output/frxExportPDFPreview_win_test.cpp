@@ -4,6 +4,8 @@
 // export's box, and the file of that name stays as it was.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "base/files.h"
 #include "base/streams.h"
 #include "report/frxOutputServices.h"
@@ -26,6 +28,27 @@ std::unique_ptr<TfrxPreviewWindow> ShowPreviewWindow(TPreviewFixture& f) {
   return window;
 }
 
+// Presses the PDF button, lets `fill` set the options dialog, confirms it and saves as `file`;
+// the message boxes shown, as "caption: text".
+std::vector<String> ExportThroughTheDialogs(TPreviewFixture& f, TfrxPreviewForm& form,
+                                            const String& file,
+                                            const std::function<void(TfrxPDFExportDialog&)>& fill) {
+  f.Harness.ClearDialogs();
+  f.Harness.AnswerFileDialog(true, file);
+  f.Harness.Post([&] {
+    auto* dialog = dynamic_cast<TfrxPDFExportDialog*>(f.Harness.ModalForm());
+    ASSERT_NE(dialog, nullptr);
+    fill(*dialog);
+    f.Harness.Click(dialog->OkB);
+  });
+  f.Harness.Click(form.PdfB);
+  f.Harness.Check();
+  std::vector<String> boxes;
+  for (const TShownDialog& shown : f.Harness.Dialogs())
+    if (shown.Kind == TShownDialog::dkMessageBox) boxes.push_back(shown.Caption + u": " + shown.Text);
+  return boxes;
+}
+
 }  // namespace
 
 TEST(PdfExportFromThePreview, ThePdfButtonExportsThroughTheDialogsAndOpensTheFile) {
@@ -40,14 +63,8 @@ TEST(PdfExportFromThePreview, ThePdfButtonExportsThroughTheDialogsAndOpensTheFil
   EXPECT_TRUE(form.PdfB->Visible());
   EXPECT_FALSE(form.EmailB->Visible());
 
-  f.Harness.AnswerFileDialog(true, file);
-  f.Harness.Post([&] {
-    auto* dialog = dynamic_cast<TfrxPDFExportDialog*>(f.Harness.ModalForm());
-    ASSERT_NE(dialog, nullptr);
-    dialog->OkB->Click();
-  });
-  form.PdfB->Click();
-  f.Harness.Check();
+  EXPECT_EQ(ExportThroughTheDialogs(f, form, file, [](TfrxPDFExportDialog&) {}),
+            std::vector<String>{});
   ASSERT_TRUE(FileExists(file));
   EXPECT_GT(FileSizeOf(file), 500);
   bool opened = false;
@@ -79,25 +96,14 @@ TEST(PdfExportFromThePreview, ARangeOfNoPageOrMalformedShowsTheErrorAndLeavesThe
 
   for (const char16_t* range : {u"5", u"-5", u",", u"0"}) {
     SCOPED_TRACE(ToString8(range));
-    f.Harness.ClearDialogs();
-    f.Harness.AnswerFileDialog(true, file);
-    f.Harness.Post([&] {
-      auto* dialog = dynamic_cast<TfrxPDFExportDialog*>(f.Harness.ModalForm());
-      ASSERT_NE(dialog, nullptr);
-      f.Harness.Click(dialog->PageNumbersE);
-      dialog->PageNumbersE->SetText(u"");
-      f.Harness.Type(dialog->PageNumbersE, range);
-      EXPECT_EQ(dialog->PageNumbersE->Text(), range);
-      EXPECT_TRUE(dialog->PageNumbersRB->Checked());
-      f.Harness.Click(dialog->OkB);
-    });
-    f.Harness.Click(form.PdfB);
-    f.Harness.Check();
-
-    std::vector<String> boxes;
-    for (const TShownDialog& shown : f.Harness.Dialogs())
-      if (shown.Kind == TShownDialog::dkMessageBox)
-        boxes.push_back(shown.Caption + u": " + shown.Text);
+    const std::vector<String> boxes =
+        ExportThroughTheDialogs(f, form, file, [&](TfrxPDFExportDialog& dialog) {
+          f.Harness.Click(dialog.PageNumbersE);
+          dialog.PageNumbersE->SetText(u"");
+          f.Harness.Type(dialog.PageNumbersE, range);
+          EXPECT_EQ(dialog.PageNumbersE->Text(), range);
+          EXPECT_TRUE(dialog.PageNumbersRB->Checked());
+        });
     EXPECT_EQ(boxes, std::vector<String>{u"Error: The following error(s) have occured:\r\n"
                                          u"Page range: " + String(range)});
     TMemoryStream kept;
@@ -120,17 +126,8 @@ TEST(PdfExportFromThePreview, AFolderThatDoesNotExistIsNamedByTheChosenFile) {
   const String file = GetTempDirectory() + u"velmora dossier inexistant\\liste.pdf";
   std::unique_ptr<TfrxPreviewWindow> window = ShowPreviewWindow(f);
   auto& form = dynamic_cast<TfrxPreviewForm&>(*window);
-  f.Harness.AnswerFileDialog(true, file);
-  f.Harness.Post([&] {
-    auto* dialog = dynamic_cast<TfrxPDFExportDialog*>(f.Harness.ModalForm());
-    ASSERT_NE(dialog, nullptr);
-    f.Harness.Click(dialog->OkB);
-  });
-  f.Harness.Click(form.PdfB);
-  f.Harness.Check();
-  std::vector<String> boxes;
-  for (const TShownDialog& shown : f.Harness.Dialogs())
-    if (shown.Kind == TShownDialog::dkMessageBox) boxes.push_back(shown.Caption + u": " + shown.Text);
+  const std::vector<String> boxes =
+      ExportThroughTheDialogs(f, form, file, [](TfrxPDFExportDialog&) {});
   EXPECT_EQ(boxes, std::vector<String>{u"Error: The following error(s) have occured:\r\n"
                                        u"Cannot create file \"" + file + u"\""});
   EXPECT_FALSE(DirectoryExists(ExtractFilePath(file)));
