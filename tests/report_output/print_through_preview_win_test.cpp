@@ -3,6 +3,11 @@
 // page range.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "base/files.h"
+#include "base/streams.h"
+
 #include "base/strutils.h"
 #include "report/frxUtils.h"
 #include "report_output/frxPrintDialog_win.h"
@@ -18,12 +23,14 @@ namespace {
 class TPrintedPages : public TObject {
  public:
   std::vector<String> Pages;
+  std::function<void()> AfterPage;
   void PrintPage(TfrxReportPage* page, int) {
     for (TfrxComponent* obj : page->AllObjects())
       if (auto* memo = dynamic_cast<TfrxMemoView*>(obj)) {
         Pages.push_back(Trim(memo->Text()));
-        return;
+        break;
       }
+    if (AfterPage) AfterPage();
   }
 };
 
@@ -123,6 +130,42 @@ TEST_F(PrintQueueThroughThePreview, PrintToFileWritesTheChosenNameWithPrn) {
   // The next print, without the box ticked, goes to the queue.
   PrintWith([](TfrxPrintDialog&) {});
   EXPECT_EQ(PostScriptPageCount(WaitForPrintJob()), 3);
+}
+
+// Printed to a file that exists: a print stopped part way leaves it as it was, with nothing beside
+// it; a complete one replaces it.
+TEST_F(PrintQueueThroughThePreview, APrintToFileStoppedPartWayLeavesTheEarlierFile) {
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  const String folder = FromWide(temp) + u"velmora-prn\\";
+  ForceDirectories(folder);
+  const String file = folder + u"list.prn";
+  const std::string earlier = "%!PS the list printed yesterday";
+  {
+    TFileStream out(file, fmCreate);
+    out.WriteBuffer(earlier.data(), static_cast<std::int64_t>(earlier.size()));
+  }
+  const auto contents = [&] {
+    TMemoryStream in;
+    in.LoadFromFile(file);
+    return std::string(reinterpret_cast<const char*>(in.Memory()), static_cast<std::size_t>(in.Size()));
+  };
+  Printed.AfterPage = [&] {
+    if (Printed.Pages.size() == 2) Report.Terminated = true;
+  };
+  Harness.AnswerFileDialog(true, file);
+  PrintWith([](TfrxPrintDialog& d) { d.FileCB->SetChecked(true); });
+  EXPECT_EQ(Printed.Pages.size(), 2u);
+  EXPECT_TRUE(contents() == earlier);
+  EXPECT_EQ(ListDirectory(folder, u"*"), std::vector<String>{u"list.prn"});
+
+  Printed.AfterPage = nullptr;
+  Harness.AnswerFileDialog(true, file);
+  PrintWith([](TfrxPrintDialog& d) { d.FileCB->SetChecked(true); });
+  EXPECT_EQ(contents().substr(0, 4), "%!PS");
+  EXPECT_NE(contents(), earlier);
+  EXPECT_EQ(ListDirectory(folder, u"*"), std::vector<String>{u"list.prn"});
+  DeleteFile(file);
 }
 
 TEST_F(PrintQueueThroughThePreview, CancellingTheFileDialogCancelsThePrint) {
