@@ -35,7 +35,8 @@ TFileReplacement::TFileReplacement(const String& fileName)
 TFileReplacement::~TFileReplacement() { Discard(); }
 
 bool TFileReplacement::MoveIntoPlace() {
-  if (FTemporary.empty()) return false;
+  // Once a move has failed the file is closed, and nothing vouches for its flush any more.
+  if (FTemporary.empty() || !FStream) return false;
   const bool written = FinishWrittenFile(FStream->Handle(), FTarget);
   FStream.reset();
   if (!written || !ReplaceFileWith(FTarget, FTemporary)) return false;

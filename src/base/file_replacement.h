@@ -29,12 +29,13 @@ class TFileReplacement {
   // MoveIntoPlace, raising EFCreateError naming the target when it fails; the temporary file is
   // deleted then.
   void Commit();
-  // Closes and deletes the new file; the target is not touched.
-  void Discard();
   // Closes the new file and hands it over: it stays under the returned name.
   String Release();
 
  private:
+  // Closes and deletes the new file; the target is not touched.
+  void Discard();
+
   String FFileName;
   String FTarget;     // FFileName expanded
   String FTemporary;  // empty once moved, discarded or released
