@@ -10,6 +10,7 @@
 #include "report/frxClass.h"
 #include "report/frxMemoView.h"
 #include "report/frxOutputServices.h"
+#include "report/frxPageRange.h"
 #include "report/frxPages.h"
 #include "report/frxPagesWindowing.h"
 #include "report/frxPictureView.h"
@@ -24,24 +25,12 @@ constexpr int kModalOk = 1;
 // A stop by the user, raised after the object being exported; not an error.
 struct TfrxExportTerminated {};
 
-// The indexes of the pages that the page-range text selects, in order; every page when it names
-// none. A malformed range, or one that selects no page of the store, is the user's error, named
-// by what was typed: an export of no page would only replace a good file with an empty one.
+// The indexes of the pages the page-range text selects, each once and in order.
 std::vector<int> SelectedPages(const String& range, int count) {
+  const std::vector<int> numbers = SelectedPageNumbers(range, count);
+  const std::set<int> chosen(numbers.begin(), numbers.end());
   std::vector<int> indexes;
-  try {
-    TStringList list;
-    ParsePageNumbers(range, list, count);
-    std::set<int> numbers;
-    for (int i = 0; i < list.Count(); ++i) numbers.insert(StrToIntDef(list[i], 0));
-    for (int i = 0; i < count; ++i)
-      if (numbers.empty() || numbers.count(i + 1) != 0) indexes.push_back(i);
-  } catch (const EConvertError&) {
-    indexes.clear();
-  }
-  if (indexes.empty())
-    throw Exception(ReportResources().Get(u"7") + u": " +
-                    (range.empty() ? ReportResources().Get(u"ppAll") : range));
+  for (int number : chosen) indexes.push_back(number - 1);
   return indexes;
 }
 

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "report/frxClass.h"
 #include "report/frxOutputServices.h"
+#include "report/frxPageRange.h"
 #include "report/frxPages.h"
 #include "report/frxPagesWindowing.h"
 #include "report/frxPreviewPages.h"
@@ -29,16 +31,15 @@ struct TfrxSheetParams {
 
 class TfrxPrintJob {
  public:
-  TfrxPrintJob(TfrxPreviewPages& pages, TfrxCustomPrinter& printer, const TStrings& pageList,
+  TfrxPrintJob(TfrxPreviewPages& pages, TfrxCustomPrinter& printer, std::vector<int> pageNumbers,
                Extended sheetWidth, Extended sheetHeight)
       : FPages(pages),
         FReport(*pages.Report()),
         FOptions(FReport.PrintOptions()),
         FPrinter(printer),
+        FPageNumbers(std::move(pageNumbers)),
         FSheetWidth(sheetWidth),
-        FSheetHeight(sheetHeight) {
-    for (int i = 0; i < pageList.Count(); ++i) FPageList.push_back(StrToIntDef(pageList[i], 0));
-  }
+        FSheetHeight(sheetHeight) {}
 
   void Run() {
     FReport.Terminated = false;
@@ -85,19 +86,12 @@ class TfrxPrintJob {
     }
   }
 
-  int PositionCount() const {
-    return FPageList.empty() ? FPages.Count() : static_cast<int>(FPageList.size());
-  }
+  int PositionCount() const { return static_cast<int>(FPageNumbers.size()); }
 
-  // The page index printed at a position, or -1 for a listed number naming no page.
-  int PageIndex(int position) const {
-    if (FPageList.empty()) return position;
-    const int index = FPageList[static_cast<size_t>(position)] - 1;
-    return index >= 0 && index < FPages.Count() ? index : -1;
-  }
+  // The page index printed at a position.
+  int PageIndex(int position) const { return FPageNumbers[static_cast<size_t>(position)] - 1; }
 
   bool PrintsPage(int index) const {
-    if (index < 0) return false;
     const bool odd = (index + 1) % 2 == 1;
     return FOptions.PrintPages == ppAll || (FOptions.PrintPages == ppOdd) == odd;
   }
@@ -304,7 +298,7 @@ class TfrxPrintJob {
   TfrxReport& FReport;
   TfrxPrintOptions& FOptions;
   TfrxCustomPrinter& FPrinter;
-  std::vector<int> FPageList;
+  std::vector<int> FPageNumbers;  // of pages of the store, in the order they print
   Extended FSheetWidth, FSheetHeight;
   int FCopy = 1;
   bool FBegun = false;
@@ -327,15 +321,25 @@ bool TfrxPreviewPages::Print() {
   TfrxPrintOptions saved;
   saved.Assign(&options);
   TfrxDuplexMode duplex = options.Duplex;
+  const auto refuse = [&] {
+    FCopyNo = 0;
+    options.Assign(&saved);
+    return false;
+  };
   FReport->SelectPrinter();
   if (options.ShowDialog) {
     const auto& dialog = OutputServices().ExecutePrintDialog;
-    if (!dialog || !dialog(FReport, duplex)) {
-      FCopyNo = 0;
-      options.Assign(&saved);
-      return false;
-    }
+    if (!dialog || !dialog(FReport, duplex)) return refuse();
     options.Duplex = duplex;
+  }
+  // A range that selects no page, or a malformed one, is reported before anything reaches the
+  // printer.
+  std::vector<int> pageNumbers;
+  try {
+    pageNumbers = SelectedPageNumbers(options.PageNumbers, Count());
+  } catch (const Exception& e) {
+    ShowErrorBox(e.Message());
+    return refuse();
   }
 
   auto finish = [&] {
@@ -359,10 +363,8 @@ bool TfrxPreviewPages::Print() {
     FReport->DoNotifyEvent(FReport, FReport->OnReportPrint, true);
     frxLockPreview(FReport);
     if (printer != nullptr && printer->Initialized()) {
-      TStringList pageList;
-      ParsePageNumbers(options.PageNumbers, pageList, Count());
       ClearPageCache();
-      TfrxPrintJob(*this, *printer, pageList, sheetWidth, sheetHeight).Run();
+      TfrxPrintJob(*this, *printer, std::move(pageNumbers), sheetWidth, sheetHeight).Run();
     } else {
       ShowErrorBox(u"Printer selected is not valid");
     }

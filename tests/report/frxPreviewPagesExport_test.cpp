@@ -27,7 +27,10 @@ class TRecordingFilter : public TfrxCustomExportFilter {
     if (obj->Name() == StopAt) FReport->Terminated = true;
     if (obj->Name() == FailAt) throw Exception(u"Disk full");
   }
-  void FinishPage(TfrxReportPage*, int index) override { Calls.push_back(u"FinishPage " + IntToStr(index)); }
+  void FinishPage(TfrxReportPage*, int index) override {
+    Calls.push_back(u"FinishPage " + IntToStr(index));
+    if (index == StopAfterPage) FReport->Terminated = true;
+  }
   void Finish() override { Calls.push_back(FAbandoned ? u"Finish, dropping the document" : u"Finish"); }
 
   TCalls Calls;
@@ -35,6 +38,7 @@ class TRecordingFilter : public TfrxCustomExportFilter {
   int ModalResult = 1;
   bool StartAnswer = true;
   String StopAt, FailAt;
+  int StopAfterPage = -1;  // a stop that comes once the page's last object is exported
 
  private:
   TfrxReport* FReport;
@@ -125,8 +129,9 @@ TEST(Export, PageListsAndTheCurrentPageChooseThePages) {
   } cases[] = {
       {true, u"2", {u"StartPage 0"}},  // no preview: the current page is page 1
       {false, u"2", {u"StartPage 1"}},
-      {false, u"7-5", {u"StartPage 0", u"StartPage 1"}},  // a range that lists no number
+      {false, u"2-5", {u"StartPage 1"}},  // a range past the last page keeps the pages there are
       {false, u"", {u"StartPage 0", u"StartPage 1"}},
+      {false, u"  ", {u"StartPage 0", u"StartPage 1"}},
   };
   for (const auto& c : cases) {
     TExportFixture f;
@@ -161,21 +166,40 @@ TEST(Export, AnUnconfirmedDialogOrARefusedStartExportNothing) {
 }
 
 TEST(Export, AStopOrAnErrorPartWayHasTheFilterDropTheDocument) {
-  {
+  TExportFixture names;
+  const TCalls firstPageToTheBand{u"Start", u"StartPage 0", u"_pagebackground", names.HeaderName,
+                                  names.BandName};
+  const struct {
+    const char* Name;
+    String StopAt, FailAt;
+    int StopAfterPage;
+    bool Result;
+    TCalls Calls;
+    TCalls Boxes;
+  } cases[] = {
+      {"a stop at an object", names.BandName, u"", -1, true,
+       names.Join({firstPageToTheBand, {u"FinishPage 0", u"Finish, dropping the document"}}),
+       {}},
+      {"an error at an object", u"", names.MemoName, -1, false,
+       names.Join({firstPageToTheBand,
+                   {names.MemoName, u"FinishPage 0", u"Finish, dropping the document"}}),
+       {u"The following error(s) have occured:\r\nDisk full"}},
+      // After the last object of the last page, before the document is finished.
+      {"a stop once the last page is done", u"", u"", 1, true,
+       names.Join({{u"Start"}, names.PageCalls(0, true, true), names.PageCalls(1, true, true),
+                   {u"Finish, dropping the document"}}),
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
     TExportFixture f;
-    f.Filter.StopAt = f.BandName;
-    EXPECT_TRUE(f.Pages.Export(&f.Filter));
-    EXPECT_EQ(f.Filter.Calls, (TCalls{u"Start", u"StartPage 0", u"_pagebackground", f.HeaderName,
-                                   f.BandName, u"FinishPage 0", u"Finish, dropping the document"}));
-    EXPECT_TRUE(f.ErrorBoxes.empty());
+    f.Filter.StopAt = c.StopAt;
+    f.Filter.FailAt = c.FailAt;
+    f.Filter.StopAfterPage = c.StopAfterPage;
+    EXPECT_EQ(f.Pages.Export(&f.Filter), c.Result);
+    EXPECT_EQ(f.Filter.Calls, c.Calls);
+    EXPECT_EQ(f.ErrorBoxes, c.Boxes);
   }
-  TExportFixture f;
-  f.Filter.FailAt = f.MemoName;
-  EXPECT_FALSE(f.Pages.Export(&f.Filter));
-  EXPECT_EQ(f.Filter.Calls, (TCalls{u"Start", u"StartPage 0", u"_pagebackground", f.HeaderName,
-                                 f.BandName, f.MemoName, u"FinishPage 0",
-                                 u"Finish, dropping the document"}));
-  EXPECT_EQ(f.ErrorBoxes, TCalls{u"The following error(s) have occured:\r\nDisk full"});
 }
 
 // The progress window's Cancel reaches the report at the next page only: one during the last
@@ -212,7 +236,7 @@ TEST(Export, ACancelDuringTheLastPageStopsTheExport) {
 // no file is made. Each export's box shows its own error only.
 TEST(Export, ARangeOfNoPageIsReportedAloneAndStartsNothing) {
   TExportFixture f;
-  for (const char16_t* range : {u"5", u"-5", u",", u"0"}) {
+  for (const char16_t* range : {u"5", u"-5", u",", u"0", u"7-5", u"3-4", u"3-"}) {
     f.Filter.FPageNumbers = range;
     EXPECT_FALSE(f.Pages.Export(&f.Filter));
     EXPECT_EQ(f.ErrorBoxes,

@@ -62,7 +62,8 @@ TEST(Print, PageListsOddEvenAndReverseChooseThePages) {
       {u"", ppEven, false, {u"Draw 1 copy 1"}},
       {u"", ppOdd, false, {u"Draw 0 copy 1", u"Draw 2 copy 1"}},
       {u"3,1-2", ppAll, true, {u"Draw 1 copy 1", u"Draw 0 copy 1", u"Draw 2 copy 1"}},
-      {u"7", ppAll, false, {}},
+      {u"2-5", ppAll, false, {u"Draw 1 copy 1", u"Draw 2 copy 1"}},
+      {u"  ", ppAll, false, {u"Draw 0 copy 1", u"Draw 1 copy 1", u"Draw 2 copy 1"}},
   };
   for (const auto& c : cases) {
     TPrintFixture f;
@@ -73,6 +74,29 @@ TEST(Print, PageListsOddEvenAndReverseChooseThePages) {
     ASSERT_TRUE(f.Pages.Print());
     EXPECT_EQ(f.Calls(u"Draw"), c.Drawn) << StringToUtf8(c.PageNumbers) << " " << int(c.Which);
     EXPECT_EQ(f.Count(u"EndDoc"), c.Drawn.empty() ? 0 : 1);
+  }
+}
+
+// "7-5" and a range past the last page list no number; they must not read as "every page".
+TEST(Print, ARangeThatSelectsNoPageIsReportedAndReachesNoPrinter) {
+  const struct {
+    int Pages;
+    const char16_t* PageNumbers;
+    const char16_t* Box;
+  } cases[] = {
+      {3, u"7-5", u"Page range: 7-5"}, {3, u"4-6", u"Page range: 4-6"},
+      {3, u"5-", u"Page range: 5-"},   {3, u"5", u"Page range: 5"},
+      {3, u"-5", u"Page range: -5"},   {0, u"", u"Page range: All pages"},
+  };
+  for (const auto& c : cases) {
+    TPrintFixture f;
+    f.Build(c.Pages);
+    f.Report.PrintOptions().PageNumbers = c.PageNumbers;
+    EXPECT_FALSE(f.Pages.Print());
+    EXPECT_EQ(f.ErrorBoxes, Log{c.Box});
+    EXPECT_EQ(f.Log, Log{}) << StringToUtf8(c.PageNumbers);
+    EXPECT_EQ(f.Report.PrintOptions().PageNumbers, c.PageNumbers);
+    EXPECT_EQ(f.Pages.FCopyNo, 0);
   }
 }
 

@@ -94,7 +94,8 @@ TEST(PdfExportFromThePreview, ARangeOfNoPageOrMalformedShowsTheErrorAndLeavesThe
   std::unique_ptr<TfrxPreviewWindow> window = ShowPreviewWindow(f);
   auto& form = dynamic_cast<TfrxPreviewForm&>(*window);
 
-  for (const char16_t* range : {u"5", u"-5", u",", u"0"}) {
+  // "3-2", "2-4" and "2-" list no page of the one there is: no range may read as every page.
+  for (const char16_t* range : {u"5", u"-5", u",", u"0", u"3-2", u"2-4", u"2-"}) {
     SCOPED_TRACE(ToString8(range));
     const std::vector<String> boxes =
         ExportThroughTheDialogs(f, form, file, [&](TfrxPDFExportDialog& dialog) {

@@ -1,6 +1,6 @@
 // A three-page list printed from the preview through the print dialog, answered as a person
-// would, onto the test run's queue: what lands in the queue's file, and nothing from a malformed
-// page range.
+// would, onto the test run's queue: what lands in the queue's file, and nothing from a range that
+// selects no page.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -184,18 +184,32 @@ TEST_F(PrintQueueThroughThePreview, AFolderThatDoesNotExistFailsWithThePrintersN
   EXPECT_EQ(WaitForPrintJob(500), "");
 }
 
-TEST_F(PrintQueueThroughThePreview, AMalformedRangePrintsNothingAndRaisesTheConversionError) {
-  const String message = MessageOf([&] {
-    PrintWith([](TfrxPrintDialog& d) {
-      d.PageNumbersRB->SetChecked(true);
-      d.PageNumbersE->SetText(u"-5");
-    });
+// A range that names no page of the three, or a malformed one, is reported in one box that names
+// it, and nothing goes to the printer: the list is not printed whole in its place.
+TEST_F(PrintQueueThroughThePreview, ARangeOfNoPageIsReportedAndPrintsNothing) {
+  for (const char16_t* range : {u"7-5", u"4-6", u"5-", u"5", u"-5"}) {
+    SCOPED_TRACE(StringToUtf8(range));
+    std::vector<String> boxes;
+    {
+      TErrorBoxOverride errorBoxes([&](const String& text) { boxes.push_back(text); });
+      PrintWith([range](TfrxPrintDialog& d) {
+        d.PageNumbersRB->SetChecked(true);
+        d.PageNumbersE->SetText(range);
+      });
+    }
+    EXPECT_EQ(boxes, std::vector<String>{u"Page range: " + String(range)});
+    EXPECT_TRUE(Printed.Pages.empty());
+    EXPECT_EQ(WaitForPrintJob(500), "");
+    // The options are the report's own again.
+    EXPECT_EQ(Report.PrintOptions().PageNumbers, u"");
+  }
+  // A range that runs past the last page prints the pages there are; the next print prints all.
+  PrintWith([](TfrxPrintDialog& d) {
+    d.PageNumbersRB->SetChecked(true);
+    d.PageNumbersE->SetText(u"2-4");
   });
-  EXPECT_EQ(message, u"'' is not a valid integer value");
-  EXPECT_TRUE(Printed.Pages.empty());
-  EXPECT_EQ(WaitForPrintJob(500), "");
-  // The options are the report's own again, and the next print prints.
-  EXPECT_EQ(Report.PrintOptions().PageNumbers, u"");
+  EXPECT_EQ(PostScriptPageCount(WaitForPrintJob()), 2);
+  ClearPrintQueueFile();
   PrintWith([](TfrxPrintDialog&) {});
   EXPECT_EQ(PostScriptPageCount(WaitForPrintJob()), 3);
 }

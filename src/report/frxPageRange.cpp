@@ -1,0 +1,35 @@
+// Page ranges of printing and export.
+#include "report/frxPageRange.h"
+
+#include <algorithm>
+
+#include "base/exceptions.h"
+#include "base/numbers.h"
+#include "base/stringlist.h"
+#include "report/frxRes.h"
+#include "report/frxUtils.h"
+
+std::vector<int> SelectedPageNumbers(StringView range, int pageCount) {
+  std::vector<int> numbers;
+  const bool blank = std::all_of(range.begin(), range.end(), [](Char c) { return c == u' '; });
+  if (blank) {
+    for (int page = 1; page <= pageCount; ++page) numbers.push_back(page);
+  } else {
+    try {
+      // An empty list from a text that is not blank selects no page ("7-5", or a range past the
+      // last page): it must not read as every page.
+      TStringList list;
+      ParsePageNumbers(range, list, pageCount);
+      for (int i = 0; i < list.Count(); ++i) {
+        const int page = StrToInt(list[i]);
+        if (page >= 1 && page <= pageCount) numbers.push_back(page);
+      }
+    } catch (const EConvertError&) {
+      numbers.clear();
+    }
+  }
+  if (numbers.empty())
+    throw Exception(ReportResources().Get(u"7") + u": " +
+                    (blank ? ReportResources().Get(u"ppAll") : String(range)));
+  return numbers;
+}
