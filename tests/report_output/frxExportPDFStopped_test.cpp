@@ -13,7 +13,7 @@
 namespace {
 
 // The PDF filter, with a failure (as of a full disk) or a stop by the user at the start of a
-// chosen page.
+// chosen page, or a stop once a chosen page is done.
 class TInterruptedExport : public TfrxPDFExport {
  public:
   using TfrxPDFExport::TfrxPDFExport;
@@ -22,7 +22,11 @@ class TInterruptedExport : public TfrxPDFExport {
     if (index == StopAt) Report()->Terminated = true;
     TfrxPDFExport::StartPage(page, index);
   }
-  int FailAt = -1, StopAt = -1;
+  void FinishPage(TfrxReportPage* page, int index) override {
+    TfrxPDFExport::FinishPage(page, index);
+    if (index == StopAfter) Report()->Terminated = true;
+  }
+  int FailAt = -1, StopAt = -1, StopAfter = -1;
 };
 
 struct TExportOutcome {
@@ -31,7 +35,7 @@ struct TExportOutcome {
 };
 
 TExportOutcome ExportStore(int pages, const String& range, int failAt, int stopAt,
-                           const String& file) {
+                           const String& file, int stopAfter = -1) {
   TStoreFixture store;
   store.Build(pages);
   TInterruptedExport filter(nullptr);
@@ -40,6 +44,7 @@ TExportOutcome ExportStore(int pages, const String& range, int failAt, int stopA
   filter.FPageNumbers = range;
   filter.FailAt = failAt;
   filter.StopAt = stopAt;
+  filter.StopAfter = stopAfter;
   filter.SetFileName(file);
   TExportOutcome outcome;
   TErrorBoxOverride boxes([&](const String& text) { outcome.Boxes.push_back(text); });
@@ -55,17 +60,21 @@ TEST(PdfExportToAFile, OnlyACompleteExportReplacesTheFileAndAnErrorIsShownOnce) 
     const char* Name;
     int Pages;
     const char16_t* Range;
-    int FailAt, StopAt;
+    int FailAt, StopAt, StopAfter;
     const char16_t* Error;  // the box's message; none for a complete export or a stop
   } cases[] = {
-      {"complete", 3, u"", -1, -1, nullptr},
-      {"failure on the first page", 3, u"", 0, -1, u"Cannot write to the disk"},
-      {"failure on the last page", 3, u"", 2, -1, u"Cannot write to the disk"},
-      {"stop on the first page", 3, u"", -1, 0, nullptr},
-      {"stop on the last page", 3, u"", -1, 2, nullptr},
-      {"a range of no page", 3, u"5", -1, -1, u"Page range: 5"},
-      {"a malformed range", 3, u"-5", -1, -1, u"Page range: -5"},
-      {"a store of no page", 0, u"", -1, -1, u"Page range: All pages"},
+      {"complete", 3, u"", -1, -1, -1, nullptr},
+      {"failure on the first page", 3, u"", 0, -1, -1, u"Cannot write to the disk"},
+      {"failure on the last page", 3, u"", 2, -1, -1, u"Cannot write to the disk"},
+      {"stop on the first page", 3, u"", -1, 0, -1, nullptr},
+      {"stop on the last page", 3, u"", -1, 2, -1, nullptr},
+      {"stop once the last page is done", 3, u"", -1, -1, 2, nullptr},
+      {"a range of no page", 3, u"5", -1, -1, -1, u"Page range: 5"},
+      {"a range that lists no number", 3, u"7-5", -1, -1, -1, u"Page range: 7-5"},
+      {"a range past the last page", 3, u"4-6", -1, -1, -1, u"Page range: 4-6"},
+      {"an open range past the last page", 3, u"5-", -1, -1, -1, u"Page range: 5-"},
+      {"a malformed range", 3, u"-5", -1, -1, -1, u"Page range: -5"},
+      {"a store of no page", 0, u"", -1, -1, -1, u"Page range: All pages"},
   };
   const std::string earlier = "%PDF-1.5 an earlier export of the list";
   for (const auto& c : cases) {
@@ -78,9 +87,10 @@ TEST(PdfExportToAFile, OnlyACompleteExportReplacesTheFileAndAnErrorIsShownOnce) 
         out.WriteBuffer(earlier.data(), static_cast<std::int64_t>(earlier.size()));
       }
 
-      const TExportOutcome outcome = ExportStore(c.Pages, c.Range, c.FailAt, c.StopAt, file);
+      const TExportOutcome outcome =
+          ExportStore(c.Pages, c.Range, c.FailAt, c.StopAt, file, c.StopAfter);
 
-      const bool complete = c.Error == nullptr && c.StopAt < 0;
+      const bool complete = c.Error == nullptr && c.StopAt < 0 && c.StopAfter < 0;
       EXPECT_EQ(outcome.Result, c.Error == nullptr);
       EXPECT_EQ(outcome.Boxes, c.Error == nullptr ? std::vector<String>{}
                                                   : std::vector<String>{kErrors + c.Error});
