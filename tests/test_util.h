@@ -6,6 +6,8 @@
 // with OwnProcess_ and gets a fresh process.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include "base/exceptions.h"
 
 // The message of the `E` that `call` raises, or "(no error)" when it returns normally.
@@ -28,4 +30,11 @@ String ErrorOf(F&& call) {
     return String(e.ClassName()) + u": " + e.Message();
   }
   return u"(no exception)";
+}
+
+// Whether `message` is `start` (which names the file) followed by the system's reason.
+inline testing::AssertionResult NamesTheFileAndSaysWhy(const String& message, const String& start) {
+  if (message.size() > start.size() && message.starts_with(start)) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "\"" << StringToUtf8(message) << "\" is not \""
+                                     << StringToUtf8(start) << "\" and a reason";
 }

@@ -9,53 +9,72 @@
 
 namespace {
 
-EFCreateError CannotCreate(const String& fileName) {
-  return EFCreateError(u"Cannot create file \"" + fileName + u"\"");
+[[noreturn]] void RaiseCannotCreate(const String& fileName, TSystemError error) {
+  throw EFCreateError(u"Cannot create file \"" + fileName + u"\". " + SystemErrorText(error));
 }
 
 }  // namespace
 
+// The new file, open on its own handle. A write that falls short is an error of the target's:
+// the temporary name means nothing to the user.
+class TReplacementStream : public THandleStream {
+ public:
+  TReplacementStream(std::intptr_t handle, const String& target)
+      : THandleStream(handle), FTarget(target) {}
+  ~TReplacementStream() override { CloseFileHandle(FHandle); }
+  TReplacementStream(const TReplacementStream&) = delete;
+  TReplacementStream& operator=(const TReplacementStream&) = delete;
+
+  std::int64_t Write(const void* buffer, std::int64_t count) override {
+    const auto* bytes = static_cast<const char*>(buffer);
+    std::int64_t written = 0;
+    // A short write says nothing; the next one, with no room left, fails with the reason.
+    while (written < count) {
+      const std::int64_t n = THandleStream::Write(bytes + written, count - written);
+      if (n <= 0) {
+        const TSystemError error = LastSystemError();
+        throw EWriteError(u"Cannot write \"" + FTarget + u"\": " +
+                          (error != 0 ? SystemErrorText(error) : String(u"Stream write error")));
+      }
+      written += n;
+    }
+    return written;
+  }
+
+ private:
+  String FTarget;
+};
+
 TFileReplacement::TFileReplacement(const String& fileName)
     : FFileName(fileName), FTarget(ExpandFileName(fileName)) {
-  // Beside the target, so that the final move stays on one volume and cannot be half done. The
-  // temporary name means nothing to the user: errors name the file asked for.
-  try {
-    FTemporary = CreateTempFileName(ExtractFilePath(FTarget), u"tmp");
-  } catch (const EFCreateError&) {
-    throw CannotCreate(FFileName);
+  // Beside the target, so that the final move stays on one volume and cannot be half done.
+  std::intptr_t handle;
+  if (const TSystemError error =
+          CreateTempFile(ExtractFilePath(FTarget), u"tmp", FTemporary, handle)) {
+    RaiseCannotCreate(FFileName, error);
   }
-  try {
-    FStream = std::make_unique<TFileStream>(FTemporary, fmOpenReadWrite | fmShareExclusive);
-  } catch (const EFOpenError&) {
-    DeleteFile(FTemporary);
-    throw CannotCreate(FFileName);
-  }
+  FStream = std::make_unique<TReplacementStream>(handle, FFileName);
 }
 
-TFileReplacement::~TFileReplacement() { Discard(); }
-
-bool TFileReplacement::MoveIntoPlace() {
-  // Once a move has failed the file is closed, and nothing vouches for its flush any more.
-  if (FTemporary.empty() || !FStream) return false;
-  const bool written = FinishWrittenFile(FStream->Handle(), FTarget);
+TFileReplacement::~TFileReplacement() {
   FStream.reset();
-  if (!written || !ReplaceFileWith(FTarget, FTemporary)) return false;
-  FTemporary.clear();
-  return true;
+  if (!FTemporary.empty()) DeleteFile(FTemporary);
 }
+
+TStream& TFileReplacement::Stream() { return *FStream; }
 
 void TFileReplacement::Commit() {
-  if (MoveIntoPlace()) return;
-  Discard();
-  throw CannotCreate(FFileName);
-}
-
-void TFileReplacement::Discard() {
+  // Once a move has failed the file is closed, and nothing vouches for its flush any more.
+  if (!FStream) throw EInvalidOperation(u"\"" + FFileName + u"\" is no longer being written");
+  TSystemError error = FinishWrittenFile(FStream->Handle(), FTarget);
   FStream.reset();
-  if (!FTemporary.empty()) DeleteFile(std::exchange(FTemporary, String()));
+  if (error == 0) error = ReplaceFileWith(FTarget, FTemporary);
+  if (error != 0) RaiseCannotCreate(FFileName, error);
+  FTemporary.clear();
 }
 
 String TFileReplacement::Release() {
   FStream.reset();
   return std::exchange(FTemporary, String());
 }
+

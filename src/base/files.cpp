@@ -112,12 +112,21 @@ std::vector<String> ListDirectory(const String& directory, StringView mask) {
   return names;
 }
 
+String CreateTempFileName(const String& directory, StringView prefix) {
+  const String folder =
+      IncludeTrailingPathDelimiter(directory.empty() ? GetTempDirectory() : directory);
+  String name;
+  std::intptr_t handle;
+  if (const TSystemError error = CreateTempFile(folder, prefix, name, handle)) {
+    throw EFCreateError(u"Cannot create file \"" + folder + String(prefix.substr(0, 3)) +
+                        u"XXXX.tmp\". " + SystemErrorText(error));
+  }
+  CloseFileHandle(handle);
+  return name;
+}
+
 void WriteFileAtomically(const String& fileName, const Bytes& data) {
   TFileReplacement file(fileName);
-  try {
-    file.Stream().WriteBuffer(data.data(), static_cast<std::int64_t>(data.size()));
-  } catch (const EWriteError&) {
-    throw EFCreateError(u"Cannot create file \"" + fileName + u"\"");
-  }
+  file.Stream().WriteBuffer(data.data(), static_cast<std::int64_t>(data.size()));
   file.Commit();
 }

@@ -57,11 +57,12 @@ bool FileAge(const String& fileName, TDateTime& dateTime);
 String GetTempDirectory();
 // Creates a new empty file named by the first three characters of `prefix`, up to four
 // hexadecimal digits and ".tmp" in `directory` (the temporary folder when empty) and returns its full name.
-// Raises EFCreateError when no file can be created there.
+// Raises EFCreateError with the system's reason when no file can be created there.
 String CreateTempFileName(const String& directory, StringView prefix);
 
 // Replaces the file's contents with `data` through a temporary file beside it, so that a failure
-// leaves the old file whole. Raises EFCreateError naming the file when it cannot be written.
+// leaves the old file whole. Raises the errors of TFileReplacement, naming the file and the
+// system's reason.
 void WriteFileAtomically(const String& fileName, const Bytes& data);
 
 // The full file name of the running program.

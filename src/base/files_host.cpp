@@ -8,9 +8,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <utility>
 
-#include "base/exceptions.h"
 #include "base/files.h"
 #include "base/files_os.h"
 
@@ -21,6 +22,12 @@ std::string Native(const String& name) { return StringToUtf8(name); }
 bool Stat(const String& name, struct stat& info) { return ::stat(Native(name).c_str(), &info) == 0; }
 
 }  // namespace
+
+String SystemErrorText(TSystemError error) {
+  return Utf8ToString(std::strerror(static_cast<int>(error)));
+}
+
+TSystemError LastSystemError() { return static_cast<TSystemError>(errno); }
 
 bool CreateSingleDirectory(const String& directory) {
   return ::mkdir(Native(directory).c_str(), 0777) == 0;
@@ -115,34 +122,38 @@ String GetTempDirectory() {
   return IncludeTrailingPathDelimiter(Utf8ToString(dir != nullptr && *dir != 0 ? dir : "/tmp"));
 }
 
-String CreateTempFileName(const String& directory, StringView prefix) {
-  String folder = IncludeTrailingPathDelimiter(directory.empty() ? GetTempDirectory() : directory);
-  String stem = folder + String(prefix.substr(0, 3));
+TSystemError CreateTempFile(const String& folder, StringView prefix, String& name,
+                            std::intptr_t& handle) {
+  const String stem = folder + String(prefix.substr(0, 3));
   // Start at a number unlikely to be taken and walk the whole range, as the Windows call does.
   unsigned first = static_cast<unsigned>(::getpid() ^ std::time(nullptr) ^ std::rand());
   for (unsigned i = 0; i < 0xFFFF; ++i) {
     unsigned number = (first + i) % 0xFFFF + 1;
     char digits[5];
     std::snprintf(digits, sizeof digits, "%04X", number);
-    String name = stem + AsciiToString(digits) + u".tmp";
-    int fd = ::open(Native(name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    String candidate = stem + AsciiToString(digits) + u".tmp";
+    int fd = ::open(Native(candidate).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
-      ::close(fd);
-      return name;
+      name = std::move(candidate);
+      handle = fd;
+      return 0;
     }
     if (errno != EEXIST) break;
   }
-  throw EFCreateError(u"Cannot create file \"" + stem + u"XXXX.tmp\"");
+  return static_cast<TSystemError>(errno);
 }
 
-bool FinishWrittenFile(std::intptr_t handle, const String& likeFile) {
+void CloseFileHandle(std::intptr_t handle) { ::close(static_cast<int>(handle)); }
+
+TSystemError FinishWrittenFile(std::intptr_t handle, const String& likeFile) {
   const int fd = static_cast<int>(handle);
   struct stat like;
-  return (!Stat(likeFile, like) || ::fchmod(fd, like.st_mode & 07777) == 0) && ::fsync(fd) == 0;
+  if (Stat(likeFile, like) && ::fchmod(fd, like.st_mode & 07777) != 0) return LastSystemError();
+  return ::fsync(fd) == 0 ? 0 : LastSystemError();
 }
 
-bool ReplaceFileWith(const String& target, const String& source) {
-  return ::rename(Native(source).c_str(), Native(target).c_str()) == 0;
+TSystemError ReplaceFileWith(const String& target, const String& source) {
+  return ::rename(Native(source).c_str(), Native(target).c_str()) == 0 ? 0 : LastSystemError();
 }
 
 String GetModuleName() {

@@ -1,5 +1,4 @@
 // The file helpers over Win32: wide-character calls with the names passed through unchanged.
-#include "base/exceptions.h"
 #include "base/files.h"
 #include "base/files_os.h"
 #include "base/win_text.h"
@@ -27,6 +26,10 @@ bool GetInfo(const String& name, WIN32_FILE_ATTRIBUTE_DATA& info) {
 }
 
 }  // namespace
+
+String SystemErrorText(TSystemError error) { return SystemErrorMessage(error); }
+
+TSystemError LastSystemError() { return GetLastError(); }
 
 // <windows.h> came after files.h and brought the macro back.
 #undef DeleteFile
@@ -102,24 +105,35 @@ String GetTempDirectory() {
       ReadSystemText([](wchar_t* buffer, DWORD size) { return GetTempPathW(size, buffer); }));
 }
 
-String CreateTempFileName(const String& directory, StringView prefix) {
-  String folder = IncludeTrailingPathDelimiter(directory.empty() ? GetTempDirectory() : directory);
-  String shortPrefix(prefix.substr(0, 3));
-  wchar_t name[MAX_PATH];
-  if (GetTempFileNameW(Wide(folder), Wide(shortPrefix), 0, name) == 0) {
-    throw EFCreateError(u"Cannot create file \"" + folder + shortPrefix + u"XXXX.tmp\"");
+TSystemError CreateTempFile(const String& folder, StringView prefix, String& name,
+                            std::intptr_t& handle) {
+  wchar_t made[MAX_PATH];
+  if (GetTempFileNameW(Wide(folder), Wide(String(prefix.substr(0, 3))), 0, made) == 0) {
+    return GetLastError();
   }
-  return FromWide(name, wcslen(name));
+  HANDLE file = CreateFileW(made, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    const TSystemError error = GetLastError();
+    DeleteFileW(made);
+    return error;
+  }
+  name = FromWide(made, wcslen(made));
+  handle = reinterpret_cast<std::intptr_t>(file);
+  return 0;
 }
 
-bool FinishWrittenFile(std::intptr_t handle, const String&) {
+void CloseFileHandle(std::intptr_t handle) { CloseHandle(reinterpret_cast<HANDLE>(handle)); }
+
+TSystemError FinishWrittenFile(std::intptr_t handle, const String&) {
   // A file made by GetTempFileNameW takes the rights of its folder, as the old file did.
-  return FlushFileBuffers(reinterpret_cast<HANDLE>(handle)) != 0;
+  return FlushFileBuffers(reinterpret_cast<HANDLE>(handle)) ? 0 : GetLastError();
 }
 
-bool ReplaceFileWith(const String& target, const String& source) {
-  return MoveFileExW(Wide(source), Wide(target),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+TSystemError ReplaceFileWith(const String& target, const String& source) {
+  return MoveFileExW(Wide(source), Wide(target), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+             ? 0
+             : GetLastError();
 }
 
 String GetModuleName() {

@@ -190,6 +190,9 @@ class TfrxPreviewPages : public TfrxCustomPreviewPages {
   void ReadSourcePages(TfrxXMLSerializer& serializer);
   void ReadDictionary();
   void PrepareForSave();
+  // After a save to a file, failed or not: the source pages' elements go again, and no pointer
+  // into a document that may have been read anew is kept.
+  void AfterSave();
   void AfterLoad();
 
   bool FAllowPartialLoading = false;

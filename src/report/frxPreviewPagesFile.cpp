@@ -85,12 +85,23 @@ void TfrxPreviewPages::SaveToStream(TStream& stream) {
 void TfrxPreviewPages::SaveToFile(const String& fileName) {
   PrepareForSave();
   // The document writes beside the target and reads back from the saved file, so that saving
-  // over the file page bodies still come from loses nothing; its elements are new afterwards.
-  FXMLDoc.SaveToFile(fileName);
+  // over the file page bodies still come from loses nothing; its elements are new afterwards,
+  // and may be after a failed save too.
+  try {
+    FXMLDoc.SaveToFile(fileName);
+  } catch (...) {
+    AfterSave();
+    throw;
+  }
+  AfterSave();
+  FAllowPartialLoading = true;
+}
+
+void TfrxPreviewPages::AfterSave() {
+  // Pointers into the document are found again when next asked for.
   FPagesItem = nullptr;
   static_cast<TfrxOutline*>(Outline())->Reset();
   RootItem(u"sourcepages")->Clear();
-  FAllowPartialLoading = true;
 }
 
 void TfrxPreviewPages::LoadFromStream(TStream& stream, bool allowPartialLoading) {

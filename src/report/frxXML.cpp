@@ -901,14 +901,45 @@ void TfrxXMLDocument::LoadFromFile(const String& fileName) {
 void TfrxXMLDocument::SaveToFile(const String& fileName) {
   TFileReplacement file(fileName);
   SaveToStream(file.Stream());
-  // The source may be the target itself, which cannot be replaced while it is open.
-  ReleaseStreams();
-  if (!file.MoveIntoPlace()) {
-    // The saved copy holds everything the document held; go on from it.
-    LoadFromFile(file.Release());
-    throw EFCreateError(u"Cannot create file \"" + fileName + u"\"");
+  // A source file may be the target itself, which Windows cannot replace while it is open. Until
+  // the move has succeeded the document stays as it is, its swap file with it.
+  const String sourceFile = CloseSourceFile();
+  try {
+    file.Commit();
+  } catch (const EFCreateError&) {
+    if (!sourceFile.empty()) ReopenSourceFile(sourceFile, file);
+    throw;
   }
   LoadFromFile(fileName);
+}
+
+String TfrxXMLDocument::CloseSourceFile() {
+  const auto* source = dynamic_cast<const TFileStream*>(FSourceStream.get());
+  if (source == nullptr) return {};
+  String name = source->FileName();
+  FSourceStream.reset();
+  return name;
+}
+
+void TfrxXMLDocument::ReopenSourceFile(const String& sourceFile, TFileReplacement& saved) {
+  // The move failed, so a target that was the source still holds the bytes the offsets of the
+  // bodies not read yet lead to.
+  try {
+    FSourceStream = std::make_unique<TFileStream>(sourceFile, fmOpenRead | fmShareDenyWrite);
+    return;
+  } catch (const EFOpenError&) {
+  }
+  // The source is out of reach (gone, or another program holds it): the saved copy holds
+  // everything the document held. It is read whole, so that no file is left beside the target.
+  const String copy = saved.Release();
+  try {
+    TFileStream in(copy, fmOpenRead | fmShareDenyWrite);
+    ReadFrom(in, false);
+  } catch (...) {
+    DeleteFile(copy);
+    throw;
+  }
+  DeleteFile(copy);
 }
 
 void TfrxXMLDocument::LoadItem(TfrxXMLItem& item) {

@@ -14,6 +14,8 @@
 #include "base/ustring.h"
 #include "base/variant.h"
 
+class TFileReplacement;
+
 VELMORA_EXCEPTION(TfrxInvalidXMLException, Exception);
 
 // Escapes NUL, LF, CR, '"', '&', '<' and '>' as decimal character references ("&#34;").
@@ -263,8 +265,12 @@ class TfrxXMLDocument {
   void SaveToStream(TStream& stream);
   // Loads with partial loading; the file stays open, others may only read it.
   void LoadFromFile(const String& fileName);
-  // Writes a temporary file beside `fileName` and replaces the file with it, so a failure leaves
-  // the old file whole; the saved file then becomes the document's source.
+  // Writes a temporary file beside `fileName` and replaces the file with it; the saved file then
+  // becomes the document's source and its items are new. A failure leaves the old file whole
+  // and no new file beside it, and raises EFCreateError or EWriteError naming the file and the
+  // system's reason; the document's items then stay as they were, unless a source file that
+  // had to be closed for the move cannot be opened again: the items are then read anew, whole,
+  // from the saved copy.
   void SaveToFile(const String& fileName);
   // Reads the children of an item skipped by a partial load or swapped out.
   void LoadItem(TfrxXMLItem& item);
@@ -281,6 +287,9 @@ class TfrxXMLDocument {
  private:
   void ReadFrom(TStream& stream, bool allowPartialLoading);
   void ReleaseStreams();
+  // Closes a source that is a file, which may be the target of a save; its name, or empty.
+  String CloseSourceFile();
+  void ReopenSourceFile(const String& sourceFile, TFileReplacement& saved);
   void CreateTempFile();
 
   std::unique_ptr<TfrxXMLItem> FRoot;

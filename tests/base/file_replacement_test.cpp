@@ -4,6 +4,11 @@
 
 #include "base/exceptions.h"
 #include "scratch_dir.h"
+#include "test_util.h"
+
+#ifndef _WIN32
+#include "file_size_limit.h"
+#endif
 
 namespace {
 
@@ -50,31 +55,44 @@ TEST(FileReplacement, OnlyACommittedFileTakesTheNameAndNothingElseStaysBeside) {
   }
 }
 
-TEST(FileReplacement, ErrorsNameTheFileAskedForNeverTheTemporaryOne) {
+TEST(FileReplacement, ErrorsNameTheFileAskedForNeverTheTemporaryOneAndSayWhy) {
   TScratchDir scratch;
   const String missing = scratch / u"no such folder" + String(1, PathDelim) + u"list.pdf";
-  try {
-    TFileReplacement file(missing);
-    ADD_FAILURE() << "no error";
-  } catch (const EFCreateError& e) {
-    EXPECT_EQ(e.Message(), u"Cannot create file \"" + missing + u"\"");
-  }
+  EXPECT_TRUE(NamesTheFileAndSaysWhy(MessageOf<EFCreateError>([&] { TFileReplacement file(missing); }),
+                                     u"Cannot create file \"" + missing + u"\". "));
 
   // A folder of that name cannot be replaced: the new file stays under its temporary name until
   // its owner lets go of it.
-  ForceDirectories(scratch / u"folder");
-  TFileReplacement file(scratch / u"folder");
-  WriteInto(file.Stream(), "kept");
-  EXPECT_FALSE(file.MoveIntoPlace());
-  const String released = file.Release();
-  EXPECT_EQ(ContentsOf(released), "kept");
-  EXPECT_TRUE(DeleteFile(released));
-  TFileReplacement another(scratch / u"folder");
-  try {
-    another.Commit();
-    ADD_FAILURE() << "no error";
-  } catch (const EFCreateError& e) {
-    EXPECT_EQ(e.Message(), u"Cannot create file \"" + (scratch / u"folder") + u"\"");
+  const String folder = scratch / u"folder";
+  ForceDirectories(folder);
+  {
+    TFileReplacement file(folder);
+    WriteInto(file.Stream(), "kept");
+    EXPECT_TRUE(NamesTheFileAndSaysWhy(MessageOf<EFCreateError>([&] { file.Commit(); }),
+                                       u"Cannot create file \"" + folder + u"\". "));
+    // Nothing vouches for a second move of a file closed by the first.
+    EXPECT_THROW(file.Commit(), EInvalidOperation);
+    const String released = file.Release();
+    EXPECT_EQ(ContentsOf(released), "kept");
+    EXPECT_TRUE(DeleteFile(released));
+  }
+  {
+    TFileReplacement file(folder);
+    EXPECT_THROW(file.Commit(), EFCreateError);
   }
   EXPECT_EQ(ListDirectory(scratch.Path(), u"*"), std::vector<String>{u"folder"});
 }
+
+#ifndef _WIN32
+TEST(FileReplacement, AWriteOnAFullDiskNamesTheFileAskedForAndSaysWhy) {
+  TScratchDir scratch;
+  const String name = scratch / u"list.pdf";
+  {
+    TFileReplacement file(name);
+    TFileSizeLimit full(100);
+    EXPECT_EQ(MessageOf<EWriteError>([&] { WriteInto(file.Stream(), std::string(150, 'x')); }),
+              u"Cannot write \"" + name + u"\": File too large");
+  }
+  EXPECT_EQ(ListDirectory(scratch.Path(), u"*"), std::vector<String>{});
+}
+#endif

@@ -7,6 +7,7 @@
 
 #include "base/exceptions.h"
 #include "scratch_dir.h"
+#include "test_util.h"
 
 namespace {
 
@@ -161,12 +162,8 @@ TEST(Files, AtomicWriteReplacesWholeFileAndLeavesNothingBehind) {
   EXPECT_EQ(ListDirectory(scratch.Path(), u"*"), std::vector<String>{u"settings.ini"});
 
   ForceDirectories(scratch / u"dir");  // a directory cannot be replaced by a file
-  try {
-    WriteText(scratch / u"dir", "x");
-    ADD_FAILURE() << "no error";
-  } catch (const EFCreateError& e) {
-    EXPECT_EQ(e.Message(), u"Cannot create file \"" + (scratch / u"dir") + u"\"");
-  }
+  EXPECT_TRUE(NamesTheFileAndSaysWhy(MessageOf<EFCreateError>([&] { WriteText(scratch / u"dir", "x"); }),
+                                     u"Cannot create file \"" + (scratch / u"dir") + u"\". "));
   EXPECT_THROW(WriteText(scratch / N(u"missing/x.ini"), "x"), EFCreateError);
   EXPECT_EQ(ListDirectory(scratch.Path(), u"*"), (std::vector<String>{u"dir", u"settings.ini"}));
 

@@ -12,10 +12,15 @@
 #include <fstream>
 
 #include "base/scratch_dir.h"
+#include "failed_save_fixture.h"
 #include "file_text_fixture.h"
 #include "report/frxDMPClass.h"
 #include "report/frxXML.h"
 #include "preview_pages_fixture.h"
+
+#ifndef _WIN32
+#include "base/file_size_limit.h"
+#endif
 
 namespace {
 
@@ -168,6 +173,54 @@ TEST(PreviewPages, PartialLoadingReadsABodyWhenItsPageIsAskedForAndASaveOverItKe
   EXPECT_EQ(PageTexts(reread), before);
   EXPECT_EQ(PageTexts(loaded), before);
 }
+
+// A Save over a name that cannot take the file. The store's document may be partially loaded
+// from an earlier file, which is closed for the move and opened again when the move fails.
+TEST(PreviewPages, AFailedSaveKeepsEveryPageAndLeavesNothingNew) {
+  const struct {
+    const char* Name;
+    bool SavedBefore;  // to "first.fp3", which the store's document then goes on from
+  } cases[] = {
+      {"a store never saved", false},
+      {"a store saved before", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TFailedSaveFixture f;
+    if (c.SavedBefore) f.Store.Pages.SaveToFile(f.Folder / u"first.fp3");
+    const String target = f.Folder / u"list.fp3";
+    ForceDirectories(target);
+    f.ExpectFailedSave(target, u"Cannot create file \"" + target + u"\". ");
+  }
+}
+
+#ifndef _WIN32
+// The source is the target: the file the store's document goes on from became a folder (POSIX
+// lets the open file go), so that the move fails and the source cannot be opened again. The
+// document then reads the saved copy whole. Windows refuses to delete the open file: there a
+// file another program holds open stands in (frxPreviewPagesSave_win_test.cpp).
+TEST(PreviewPages, AFailedSaveOverItsOwnSourceThatCannotBeOpenedAgainKeepsEveryPage) {
+  TFailedSaveFixture f;
+  const String first = f.Folder / u"first.fp3";
+  f.Store.Pages.SaveToFile(first);
+  ASSERT_TRUE(DeleteFile(first));
+  ForceDirectories(first);
+  const auto folderBefore = f.FolderContents();
+  EXPECT_EQ(f.SaveError(first), u"Cannot create file \"" + first + u"\". Is a directory");
+  f.ExpectWholeAfterAFailedSave(folderBefore);
+}
+
+TEST(PreviewPages, ASaveOnAFullDiskNamesTheFileAndLeavesNothing) {
+  TFailedSaveFixture f;
+  const String target = f.Folder / u"list.fp3";
+  const auto folderBefore = f.FolderContents();
+  {
+    TFileSizeLimit full(256);
+    EXPECT_EQ(f.SaveError(target), u"Cannot write \"" + target + u"\": File too large");
+  }
+  f.ExpectWholeAfterAFailedSave(folderBefore);
+}
+#endif
 
 TEST(PreviewPages, FilesNamingSourcePagesTheyDoNotHoldAreRefused) {
   TStoreFixture store;

@@ -605,10 +605,6 @@ TEST(XMLDocument, AFailedSaveLeavesTheOldFileWhole) {
   EXPECT_THROW(doc.LoadItem(*doc.Root()[2]), TfrxInvalidXMLException);
   // A folder that does not exist: the error names the file asked for, not a temporary one.
   const String missing = dir / u"missing" + String(1, PathDelim) + u"x.fp3";
-  try {
-    doc.SaveToFile(missing);
-    ADD_FAILURE() << "no error";
-  } catch (const EFCreateError& e) {
-    EXPECT_EQ(e.Message(), u"Cannot create file \"" + missing + u"\"");
-  }
+  EXPECT_TRUE(NamesTheFileAndSaysWhy(MessageOf<EFCreateError>([&] { doc.SaveToFile(missing); }),
+                                     u"Cannot create file \"" + missing + u"\". "));
 }

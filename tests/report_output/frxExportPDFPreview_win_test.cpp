@@ -13,6 +13,7 @@
 #include "report_output/frxExportPDFDialog_win.h"
 #include "report_output/frxPreviewForm_win.h"
 #include "report_output/preview_fixture_win.h"
+#include "test_util.h"
 #include "ui/buttons.h"
 
 namespace {
@@ -129,7 +130,8 @@ TEST(PdfExportFromThePreview, AFolderThatDoesNotExistIsNamedByTheChosenFile) {
   auto& form = dynamic_cast<TfrxPreviewForm&>(*window);
   const std::vector<String> boxes =
       ExportThroughTheDialogs(f, form, file, [](TfrxPDFExportDialog&) {});
-  EXPECT_EQ(boxes, std::vector<String>{u"Error: The following error(s) have occured:\r\n"
-                                       u"Cannot create file \"" + file + u"\""});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(NamesTheFileAndSaysWhy(boxes[0], u"Error: The following error(s) have occured:\r\n"
+                                               u"Cannot create file \"" + file + u"\". "));
   EXPECT_FALSE(DirectoryExists(ExtractFilePath(file)));
 }

@@ -9,6 +9,7 @@
 #include "report/frxUtils.h"
 #include "report/preview_pages_fixture.h"
 #include "report_output/pdf_export_support.h"
+#include "test_util.h"
 
 namespace {
 
@@ -111,7 +112,8 @@ TEST(PdfExportToAFile, AFolderThatDoesNotExistIsNamedByTheChosenFile) {
   const String file = scratch / u"no such folder" + String(1, PathDelim) + u"list.pdf";
   const TExportOutcome outcome = ExportStore(2, u"", -1, -1, file);
   EXPECT_FALSE(outcome.Result);
-  EXPECT_EQ(outcome.Boxes, std::vector<String>{u"The following error(s) have occured:\r\n"
-                                               u"Cannot create file \"" + file + u"\""});
+  ASSERT_EQ(outcome.Boxes.size(), 1u);
+  EXPECT_TRUE(NamesTheFileAndSaysWhy(outcome.Boxes[0], u"The following error(s) have occured:\r\n"
+                                                       u"Cannot create file \"" + file + u"\". "));
   EXPECT_FALSE(DirectoryExists(ExtractFilePath(file)));
 }
