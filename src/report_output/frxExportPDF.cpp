@@ -133,7 +133,7 @@ bool TfrxPDFExport::Start() {
     FFile = std::make_unique<TFileReplacement>(FileName());
     target = &FFile->Stream();
   }
-  FOut = std::make_unique<TfrxPDFOutput>(*target, FFile ? FileName() : String());
+  FOut = std::make_unique<TfrxPDFOutput>(*target);
   FFileID = StringToAnsi(MD5HexOfText(std::string_view(NewGUIDString())));
   ClearKeys();
   if (FProtection) {

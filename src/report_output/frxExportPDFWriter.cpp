@@ -11,8 +11,7 @@
 #include "report/frxZLib.h"
 #include "report_output/frxExportPDF.h"
 
-TfrxPDFOutput::TfrxPDFOutput(TStream& stream, const String& fileName)
-    : FStream(stream), FFileName(fileName), FStart(stream.Position()) {
+TfrxPDFOutput::TfrxPDFOutput(TStream& stream) : FStream(stream), FStart(stream.Position()) {
   FBuffer.reserve(kBufferSize);
 }
 
@@ -44,12 +43,7 @@ void TfrxPDFOutput::FlushBuffer() {
 }
 
 void TfrxPDFOutput::WriteThrough(std::string_view bytes) {
-  try {
-    FStream.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
-  } catch (const Exception& e) {
-    if (FFileName.empty()) throw;
-    throw EfrxPDFExportError(u"Cannot write \"" + FFileName + u"\": " + e.Message());
-  }
+  FStream.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
   FWritten += static_cast<std::int64_t>(bytes.size());
 }
 

@@ -12,11 +12,10 @@
 #include "report_output/frxPDFSecurity.h"
 
 // Appends to a stream through a buffer; Position is where the next byte lands in the stream.
-// A failed write raises the stream's error (with the file name for a file stream).
+// A failed write raises the stream's error (a file being written names itself there).
 class TfrxPDFOutput {
  public:
-  // `fileName` names the output in write errors; empty for a caller's stream.
-  TfrxPDFOutput(TStream& stream, const String& fileName);
+  explicit TfrxPDFOutput(TStream& stream);
   ~TfrxPDFOutput();
   TfrxPDFOutput(const TfrxPDFOutput&) = delete;
   TfrxPDFOutput& operator=(const TfrxPDFOutput&) = delete;
@@ -45,7 +44,6 @@ class TfrxPDFOutput {
   void WriteThrough(std::string_view bytes);
 
   TStream& FStream;
-  String FFileName;
   std::int64_t FStart;
   std::int64_t FWritten = 0;
   std::string FBuffer;

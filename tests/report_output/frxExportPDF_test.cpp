@@ -4,13 +4,12 @@
 #ifndef _WIN32
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <zlib.h>
 
-#include <csignal>
 #include <functional>
 #include <regex>
 
+#include "base/file_size_limit.h"
 #include "report/frxMemoView.h"
 #include "report/frxPictureView.h"
 #include "report/frxPreviewPages.h"
@@ -433,23 +432,19 @@ TEST(PdfOutput, AFileThatCannotBeWrittenRaisesWithItsNameAndLeavesTheEarlierFile
   std::string earlier = TPdfFixture::ReadFile(file);
   TPdfFixture f;
   for (int i = 0; i < 200; ++i) f.Add<TfrxShapeView>(f.AddPage(), 10, 10, 10, 10);
-  // A file size limit makes writes past it fail as a full disk would.
-  rlimit old{};
-  getrlimit(RLIMIT_FSIZE, &old);
-  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit limited = old;
-  limited.rlim_cur = 16384;
-  setrlimit(RLIMIT_FSIZE, &limited);
-  String message = MessageOf([&] { f.Export(file); });
-  setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, oldHandler);
-  EXPECT_NE(message.find(file), String::npos) << ToString8(message);
+  String message;
+  {
+    TFileSizeLimit full(16384);
+    message = MessageOf([&] { f.Export(file); });
+  }
+  EXPECT_EQ(message, u"Cannot write \"" + file + u"\": File too large");
   EXPECT_EQ(TPdfFixture::ReadFile(file), earlier);
   EXPECT_EQ(ListDirectory(ExtractFilePath(file), u"*.tmp").size(), 0u);
 
   TPdfFixture missing;
   String nowhere = PdfTestFile("no such folder/x.pdf");
-  EXPECT_EQ(MessageOf([&] { missing.Export(nowhere); }), u"Cannot create file \"" + nowhere + u"\"");
+  EXPECT_EQ(MessageOf([&] { missing.Export(nowhere); }),
+            u"Cannot create file \"" + nowhere + u"\". No such file or directory");
 }
 
 TEST(PdfFonts, EmbeddedSubsetWithTagWidthsOfEveryGlyphAndToUnicodeBlocks) {
