@@ -182,7 +182,7 @@ TEST(SpreadsheetServer, RegisteredServerAnswersTheProgrammaticIdentifier) {
 }
 
 // A documents folder that cannot take the workbook: the error names the workbook's file, never
-// the temporary one it is written under first, and nothing is left.
+// the temporary one it is written under first, says why, and nothing is left.
 TEST(SpreadsheetServer, AFolderThatCannotTakeTheWorkbookIsNamedByItsFile) {
   TScratchFolder folder;
   const std::wstring missing = folder.Path() + L"\\missing";
@@ -196,7 +196,10 @@ TEST(SpreadsheetServer, AFolderThatCannotTakeTheWorkbookIsNamedByItsFile) {
   const String message = MessageOf<EOleException>([&] { OlePut(excel, u"visible", Variant(true)); });
   const String expectedStart = u"Cannot create file \"" + FromWide(missing.c_str()) + u"\\Orvane to Excel ";
   EXPECT_EQ(message.substr(0, expectedStart.size()), expectedStart) << StringToUtf8(message);
-  EXPECT_TRUE(message.ends_with(u".xlsx\".")) << StringToUtf8(message);
+  // The system's reason follows the name.
+  const size_t nameEnd = message.find(u".xlsx\". ");
+  ASSERT_NE(nameEnd, String::npos) << StringToUtf8(message);
+  EXPECT_GT(message.size(), nameEnd + 8) << StringToUtf8(message);
   EXPECT_EQ(GetFileAttributesW(missing.c_str()), INVALID_FILE_ATTRIBUTES);
   EXPECT_TRUE(folder.Files().empty());
 }
