@@ -12,6 +12,7 @@
 
 #include "app/spreadsheet_server.h"
 #include "app/spreadsheet_server/workbook.h"
+#include "base/win_text.h"
 #include "ui/ole_automation.h"
 
 namespace {
@@ -196,10 +197,9 @@ TEST(SpreadsheetServer, AFolderThatCannotTakeTheWorkbookIsNamedByItsFile) {
   const String message = MessageOf<EOleException>([&] { OlePut(excel, u"visible", Variant(true)); });
   const String expectedStart = u"Cannot create file \"" + FromWide(missing.c_str()) + u"\\Orvane to Excel ";
   EXPECT_EQ(message.substr(0, expectedStart.size()), expectedStart) << StringToUtf8(message);
-  // The system's reason follows the name.
-  const size_t nameEnd = message.find(u".xlsx\". ");
-  ASSERT_NE(nameEnd, String::npos) << StringToUtf8(message);
-  EXPECT_GT(message.size(), nameEnd + 8) << StringToUtf8(message);
+  // The system's reason follows the name: no temporary file can be made in a missing folder.
+  EXPECT_TRUE(message.ends_with(u".xlsx\". " + SystemErrorMessage(ERROR_DIRECTORY) + u"."))
+      << StringToUtf8(message);
   EXPECT_EQ(GetFileAttributesW(missing.c_str()), INVALID_FILE_ATTRIBUTES);
   EXPECT_TRUE(folder.Files().empty());
 }

@@ -13,13 +13,13 @@ TEST(PreviewPagesSave, OverItsOwnSourceHeldOpenByAnotherProgramKeepsEveryPageAnd
   TFailedSaveFixture f;
   const String file = f.Folder / u"list.fp3";
   f.Store.Pages.SaveToFile(file);
-  // A viewer reading it, sharing it for reading only.
+  // A viewer reading it, sharing it for reading only: the system refuses to replace it.
   HANDLE held = CreateFileW(Wide(file), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   const auto folderBefore = f.FolderContents();
   EXPECT_EQ(f.SaveError(file), u"Cannot create file \"" + file + u"\". " +
-                                   SystemErrorMessage(ERROR_SHARING_VIOLATION));
+                                   SystemErrorMessage(ERROR_ACCESS_DENIED));
   f.ExpectWholeAfterAFailedSave(folderBefore);
   CloseHandle(held);
 }

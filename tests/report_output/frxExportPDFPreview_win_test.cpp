@@ -1,13 +1,15 @@
 // The PDF export from the preview window: a registered filter shows the PDF button, which runs the
 // options dialog, the save dialog and the export, and opens the file through the shell; a page
-// range that names no page or is malformed, or a folder that does not exist, is an error in the
+// range that names no page or is malformed, or a file that cannot be written, is an error in the
 // export's box, and the file of that name stays as it was.
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "base/files.h"
+#include "base/scratch_dir.h"
 #include "base/streams.h"
+#include "base/win_text.h"
 #include "report/frxOutputServices.h"
 #include "report_output/frxExportPDF.h"
 #include "report_output/frxExportPDFDialog_win.h"
@@ -119,19 +121,44 @@ TEST(PdfExportFromThePreview, ARangeOfNoPageOrMalformedShowsTheErrorAndLeavesThe
   DeleteFile(file);
 }
 
-// The save dialog lets a folder that does not exist through: the export's box names the file
-// chosen, and nothing is written.
-TEST(PdfExportFromThePreview, AFolderThatDoesNotExistIsNamedByTheChosenFile) {
+// The save dialog lets any name through: the export's box names the file chosen and says why it
+// cannot be written, and the folder stays as it was.
+TEST(PdfExportFromThePreview, AFileThatCannotBeWrittenIsNamedWithTheSystemsReason) {
   TPreviewFixture f;
   f.AddPage(u"the only page");
   TfrxPDFExport filter(nullptr);  // registered as it is made
-  const String file = GetTempDirectory() + u"velmora dossier inexistant\\liste.pdf";
+  TScratchDir scratch;
+  ForceDirectories(scratch / u"liste.pdf");
+  const String earlier = scratch / u"ouvert.pdf";
+  {
+    TFileStream out(earlier, fmCreate);
+    out.WriteBuffer("%PDF-1.5", 8);
+  }
+  // A viewer reading it, sharing it for reading only.
+  HANDLE viewer = CreateFileW(Wide(earlier), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(viewer, INVALID_HANDLE_VALUE);
   std::unique_ptr<TfrxPreviewWindow> window = ShowPreviewWindow(f);
   auto& form = dynamic_cast<TfrxPreviewForm&>(*window);
-  const std::vector<String> boxes =
-      ExportThroughTheDialogs(f, form, file, [](TfrxPDFExportDialog&) {});
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_TRUE(NamesTheFileAndSaysWhy(boxes[0], u"Error: The following error(s) have occured:\r\n"
-                                               u"Cannot create file \"" + file + u"\". "));
-  EXPECT_FALSE(DirectoryExists(ExtractFilePath(file)));
+  const struct {
+    const char* Name;
+    String File;
+    DWORD Reason;
+  } cases[] = {
+      {"a folder that does not exist", scratch / u"dossier inexistant\\liste.pdf", ERROR_DIRECTORY},
+      {"a folder of that name", scratch / u"liste.pdf", ERROR_ACCESS_DENIED},
+      {"a file open in a viewer", earlier, ERROR_ACCESS_DENIED},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::vector<String> before = ListDirectory(scratch.Path(), u"*");
+    EXPECT_EQ(ExportThroughTheDialogs(f, form, c.File, [](TfrxPDFExportDialog&) {}),
+              std::vector<String>{u"Error: The following error(s) have occured:\r\n"
+                                  u"Cannot create file \"" + c.File + u"\". " +
+                                  SystemErrorMessage(c.Reason)});
+    EXPECT_EQ(ListDirectory(scratch.Path(), u"*"), before);
+  }
+  EXPECT_EQ(FileSizeOf(earlier), 8);
+  window.reset();
+  CloseHandle(viewer);
 }
