@@ -77,4 +77,3 @@ String TFileReplacement::Release() {
   FStream.reset();
   return std::exchange(FTemporary, String());
 }
-

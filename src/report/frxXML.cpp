@@ -928,9 +928,9 @@ void TfrxXMLDocument::ReopenSourceFile(const String& sourceFile, TFileReplacemen
     FSourceStream = std::make_unique<TFileStream>(sourceFile, fmOpenRead | fmShareDenyWrite);
     return;
   } catch (const EFOpenError&) {
+    // Out of reach (gone, or another program holds it): the saved copy holds everything the
+    // document held. It is read whole, so that no file is left beside the target.
   }
-  // The source is out of reach (gone, or another program holds it): the saved copy holds
-  // everything the document held. It is read whole, so that no file is left beside the target.
   const String copy = saved.Release();
   try {
     TFileStream in(copy, fmOpenRead | fmShareDenyWrite);
