@@ -414,7 +414,7 @@ TIniContent TIniFile::Load() const {
 void TIniFile::Save(const TIniContent& content) {
   try {
     content.SaveFile(FileName());
-  } catch (const EFCreateError&) {
+  } catch (const EStreamError&) {  // the file could not be created, written or moved into place
     throw EIniFileException(u"Unable to write to " + FileName());
   }
 }
