@@ -10,6 +10,10 @@
 #include "scratch_dir.h"
 #include "text_fixtures.h"
 
+#ifndef _WIN32
+#include "file_size_limit.h"
+#endif
+
 namespace {
 
 Bytes BytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
@@ -295,6 +299,20 @@ TEST(IniFiles, UnwritableFileRaisesAndLeavesTheOldOneWhole) {
   ForceDirectories(dir);
   EXPECT_THROW(TIniFile(dir).WriteString(u"S", u"k", u"v"), EIniFileException);
   EXPECT_EQ(ListDirectory(scratch.Path(), u"*"), std::vector<String>{u"dir.ini"});
+
+#ifndef _WIN32
+  // A full disk: the write fails part way.
+  const String full = scratch / u"full.ini";
+  TIniFile fullIni(full);
+  fullIni.WriteString(u"S", u"k", u"v");
+  const Bytes before = ReadBytes(full);
+  {
+    TFileSizeLimit limit(16);
+    EXPECT_THROW(fullIni.WriteString(u"S", u"long", String(64, u'x')), EIniFileException);
+  }
+  EXPECT_EQ(ReadBytes(full), before);
+  EXPECT_EQ(ListDirectory(scratch.Path(), u"*"), (std::vector<String>{u"dir.ini", u"full.ini"}));
+#endif
 }
 
 TEST(IniFiles, StringsInAndOut) {
