@@ -1,0 +1,60 @@
+// Saving the prepared report from the preview window, with the system's own keyboard, over a
+// name that cannot take the file: one box names the file and says why, and the preview goes on
+// showing every page.
+#include <gtest/gtest.h>
+
+#include "base/scratch_dir.h"
+#include "base/win_text.h"
+#include "report/frxOutputServices.h"
+#include "report_output/frxPreviewForm_win.h"
+#include "report_output/preview_fixture_win.h"
+#include "ui/real_input_win.h"
+
+namespace {
+
+void PressControlAnd(WORD virtualKey) {
+  INPUT input[4]{};
+  for (INPUT& one : input) one.type = INPUT_KEYBOARD;
+  input[0].ki.wVk = input[3].ki.wVk = VK_CONTROL;
+  input[1].ki.wVk = input[2].ki.wVk = virtualKey;
+  input[2].ki.dwFlags = input[3].ki.dwFlags = KEYEVENTF_KEYUP;
+  ::SendInput(4, input, sizeof(INPUT));
+  HandleInput();
+}
+
+TEST(PreviewSaveFailed, ControlSOverAFolderShowsOneBoxAndThePreviewShowsEveryPageStill) {
+  TPreviewFixture f;
+  for (int i = 1; i <= 3; ++i) f.AddPage(u"page " + IntToStr(i));
+  std::unique_ptr<TfrxPreviewWindow> window = OutputServices().CreatePreviewWindow(&f.Report);
+  auto& form = dynamic_cast<TfrxPreviewForm&>(*window);
+  f.Report.PreviewOptions().Maximized = false;
+  form.Init();
+  form.SetBounds(0, 0, 800, 600);
+  form.TForm::Show();
+  f.Harness.ProcessMessages();
+  auto* preview = dynamic_cast<TfrxPreview*>(form.Preview());
+  ASSERT_NE(preview, nullptr);
+  TScratchDir scratch;
+  const String target = scratch / u"liste.fp3";
+  ForceDirectories(target);
+
+  f.Harness.ClearDialogs();
+  f.Harness.AnswerFileDialog(true, target);
+  ClickWithMouse(preview);
+  PressControlAnd('S');
+  std::vector<String> boxes;
+  for (const TShownDialog& shown : f.Harness.Dialogs())
+    if (shown.Kind == TShownDialog::dkMessageBox) boxes.push_back(shown.Text);
+  EXPECT_EQ(boxes, std::vector<String>{u"Cannot create file \"" + target + u"\". " +
+                                       SystemErrorMessage(ERROR_ACCESS_DENIED) + u"."});
+  EXPECT_EQ(ListDirectory(scratch.Path(), u"*"), std::vector<String>{u"liste.fp3"});
+
+  EXPECT_FALSE(preview->Locked());
+  EXPECT_EQ(preview->PageCount(), 3);
+  // Each page's text is found, on that page alone.
+  for (int page = 1; page <= 3; ++page)
+    EXPECT_TRUE(preview->FindText(u"page " + IntToStr(page), true, true)) << page;
+  f.Harness.Check();
+}
+
+}  // namespace
