@@ -49,8 +49,9 @@ void TUiHarness::AnswerInputQuery(bool ok, const String& value) {
   FInputAnswers.emplace_back(ok, value);
 }
 
-void TUiHarness::AnswerFileDialog(bool ok, const String& fileName) {
-  FFileAnswers.emplace_back(ok, fileName);
+void TUiHarness::AnswerFileDialog(bool ok, const String& fileName,
+                                  std::function<void()> whenAnswered) {
+  FFileAnswers.push_back({ok, fileName, std::move(whenAnswered)});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -106,10 +107,11 @@ bool TUiHarness::FileDialog(TFileDialogRequest& request) {
   shown.Text = request.FileName;
   FDialogs.push_back(shown);
   if (FFileAnswers.empty()) return false;
-  auto [ok, fileName] = FFileAnswers.front();
+  TFileAnswer answer = std::move(FFileAnswers.front());
   FFileAnswers.pop_front();
-  if (ok) request.FileName = fileName;
-  return ok;
+  if (answer.Ok) request.FileName = answer.FileName;
+  if (answer.WhenAnswered) answer.WhenAnswered();
+  return answer.Ok;
 }
 
 INT_PTR TUiHarness::ShellExecute(const TShellExecuteRequest& request) {

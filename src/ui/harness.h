@@ -51,7 +51,10 @@ class TUiHarness : public TObject, private TDialogService {
   void AnswerMessageBox(int result) { FMessageBoxAnswers.push_back(result); }
   void AnswerMessageDlg(TModalResult result) { FMessageDlgAnswers.push_back(result); }
   void AnswerInputQuery(bool ok, const String& value = String());
-  void AnswerFileDialog(bool ok, const String& fileName = String());
+  // `whenAnswered` runs as the answer is given, before the code that asked goes on: where a
+  // person's next key or click comes right after the dialog's button.
+  void AnswerFileDialog(bool ok, const String& fileName = String(),
+                        std::function<void()> whenAnswered = {});
 
   // Runs `action` from the message loop once it gets there, after what is already queued: the
   // way to act while a modal loop waits. An exception the action raises is kept and raised
@@ -108,7 +111,12 @@ class TUiHarness : public TObject, private TDialogService {
   std::deque<int> FMessageBoxAnswers;
   std::deque<TModalResult> FMessageDlgAnswers;
   std::deque<std::pair<bool, String>> FInputAnswers;
-  std::deque<std::pair<bool, String>> FFileAnswers;
+  struct TFileAnswer {
+    bool Ok;
+    String FileName;
+    std::function<void()> WhenAnswered;
+  };
+  std::deque<TFileAnswer> FFileAnswers;
   std::deque<std::function<void()>> FActions;
   std::exception_ptr FFailure;
   std::unique_ptr<TUtilWindow> FWindow;
