@@ -127,11 +127,12 @@ bool TfrxPreviewPages::Export(TfrxCustomExportFilter* filter) {
   filter->CreationTime = Now();
   filter->SetReport(FReport);
   filter->OnBeforeExport(filter);
+  // Before the dialogs: a stop asked while they show stops the export.
+  FReport->Terminated = false;
   if (filter->ShowDialog && filter->ShowModal() != kModalOk) return false;
   if (filter->FCurPage)
     filter->FPageNumbers = FReport->Preview() != nullptr ? IntToStr(FCurPreviewPage) : u"1";
 
-  FReport->Terminated = false;
   filter->FAbandoned = false;
   try {
     const std::vector<int> indexes = SelectedPages(filter->FPageNumbers, Count());

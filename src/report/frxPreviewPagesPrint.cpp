@@ -42,7 +42,6 @@ class TfrxPrintJob {
         FSheetHeight(sheetHeight) {}
 
   void Run() {
-    FReport.Terminated = false;
     FReport.InternalOnProgressStart(ptPrinting);
     try {
       const String& name = FReport.ReportOptions().Name;
@@ -327,6 +326,8 @@ bool TfrxPreviewPages::Print() {
     return false;
   };
   FReport->SelectPrinter();
+  // Before the dialogs: a stop asked while they show stops the print.
+  FReport->Terminated = false;
   if (options.ShowDialog) {
     const auto& dialog = OutputServices().ExecutePrintDialog;
     if (!dialog || !dialog(FReport, duplex)) return refuse();
