@@ -438,12 +438,17 @@ void TfrxPreviewForm::FormKeyPress(TObject*, Char& Key) {
   }
 }
 
-void TfrxPreviewForm::FormCloseQuery(TObject*, bool& CanClose) { CanClose = !FPreview->Running(); }
+// Refused while the report prepares or a print or export runs: their loops pump messages and go
+// on using the window and its preview afterwards.
+void TfrxPreviewForm::FormCloseQuery(TObject*, bool& CanClose) { CanClose = !FPreview->Busy(); }
 
 void TfrxPreviewForm::FormClose(TObject*, TCloseAction& Action) {
   if (FFreeOnClose) Action = caFree;
+  FClosing = Action != caNone;
   if (TfrxReport* report = Report()) report->OnClosePreview(this);
 }
+
+bool TfrxPreviewForm::Closing() const { return FClosing || (Modal() && ModalResult() != mrNone); }
 
 void TfrxPreviewForm::FormResize(TObject*) {
   if (StatusBar == nullptr || StatusBar->PanelCount() < 3) return;
@@ -492,7 +497,7 @@ void TfrxPreviewForm::OutlineBClick(TObject*) { FPreview->SetOutlineVisible(Outl
 void TfrxPreviewForm::ThumbBClick(TObject*) { FPreview->SetThumbnailVisible(ThumbB->Down()); }
 
 void TfrxPreviewForm::CancelBClick(TObject*) {
-  if (FPreview->Running())
+  if (FPreview->Busy())
     FPreview->Cancel();
   else
     Close();
@@ -525,6 +530,8 @@ void TfrxPreviewForm::WMSysCommand(TMessage& message) {
   }
   Inherited(message);
 }
+
+void TfrxPreviewForm::WMClose(TMessage&) { CancelBClick(nullptr); }
 
 void TfrxPreviewForm::WMActivateApp(TMessage& message) {
   Inherited(message);

@@ -24,7 +24,7 @@ class TfrxTBPanel;
 class TfrxPreviewForm : public TForm, public TfrxPreviewWindow, public TfrxPreviewHost {
   VELMORA_CLASS(TfrxPreviewForm, TForm)
   VELMORA_MESSAGES(VELMORA_ON(WM_USER + 1, WMUpdateZoom), VELMORA_ON(WM_SYSCOMMAND, WMSysCommand),
-                   VELMORA_ON(WM_ACTIVATEAPP, WMActivateApp))
+                   VELMORA_ON(WM_ACTIVATEAPP, WMActivateApp), VELMORA_ON(WM_CLOSE, WMClose))
 
  public:
   explicit TfrxPreviewForm(TComponent* owner) : TForm(owner) {}
@@ -55,6 +55,7 @@ class TfrxPreviewForm : public TForm, public TfrxPreviewWindow, public TfrxPrevi
   void ClearStatusMessage() override;
   void SetOutlineDown(bool down) override;
   void SetThumbnailDown(bool down) override;
+  bool Closing() const override;
 
   void SwitchToFullScreen();
   // Applies the zoom box: a percentage, "Page width" or "Whole page".
@@ -94,6 +95,9 @@ class TfrxPreviewForm : public TForm, public TfrxPreviewWindow, public TfrxPrevi
   void PreviewDblClick(TObject* Sender);
   void WMUpdateZoom(TMessage& message);
   void WMSysCommand(TMessage& message);
+  // The caption's close and Alt+F4 act as the Close button: while the report prepares or a
+  // print or export runs they stop it and the window stays.
+  void WMClose(TMessage& message);
   // The application activated while minimized comes back, this window in front.
   void WMActivateApp(TMessage& message);
   // A system colour change goes straight to the default window procedure; every other message
@@ -129,6 +133,8 @@ class TfrxPreviewForm : public TForm, public TfrxPreviewWindow, public TfrxPrevi
 
   TfrxPreview* FPreview = nullptr;
   bool FFreeOnClose = false;
+  // Set once OnClose has accepted the close.
+  bool FClosing = false;
   bool FFullScreen = false;
   TFormBorderStyle FOldBS = bsSizeable;
   TWindowState FOldState = wsNormal;

@@ -228,7 +228,8 @@ void TfrxPreview::Unlock() {
 }
 
 void TfrxPreview::RefreshReport() {
-  if (FReport == nullptr) return;
+  // Preparing again would replace the pages a print or export is walking.
+  if (FReport == nullptr || FPrintingOrExporting) return;
   const int left = FWorkspace->HorzPosition();
   const int top = FWorkspace->VertPosition();
   const int pageNo = FPageNo;
@@ -519,31 +520,36 @@ void TfrxPreview::CancelButtonClick(TObject*) {
 }
 
 void TfrxPreview::Cancel() {
-  if (FRunning && FReport != nullptr) FReport->Terminated = true;
+  if (Busy() && FReport != nullptr) FReport->Terminated = true;
+}
+
+template <class F>
+void TfrxPreview::RunJob(F&& job) {
+  // A click queued behind the Escape that closed the window would otherwise run the job while
+  // the window's release waits in the queue for the job's first dialog to free it.
+  const TfrxPreviewHost* host = Host();
+  if (Busy() || FPreviewPages == nullptr || (host != nullptr && host->Closing())) return;
+  FPreviewPages->FCurPreviewPage = FPageNo;
+  const auto finish = [&] {
+    FPrintingOrExporting = false;
+    Unlock();
+  };
+  FPrintingOrExporting = true;
+  try {
+    job();
+  } catch (...) {
+    finish();
+    throw;
+  }
+  finish();
 }
 
 void TfrxPreview::Print() {
-  if (FRunning || FPreviewPages == nullptr) return;
-  FPreviewPages->FCurPreviewPage = FPageNo;
-  try {
-    FPreviewPages->Print();
-  } catch (...) {
-    Unlock();
-    throw;
-  }
-  Unlock();
+  RunJob([&] { FPreviewPages->Print(); });
 }
 
 void TfrxPreview::Export(TfrxCustomExportFilter* filter) {
-  if (FRunning || FPreviewPages == nullptr) return;
-  FPreviewPages->FCurPreviewPage = FPageNo;
-  try {
-    FPreviewPages->Export(filter);
-  } catch (...) {
-    Unlock();
-    throw;
-  }
-  Unlock();
+  RunJob([&] { FPreviewPages->Export(filter); });
 }
 
 namespace {
@@ -553,7 +559,7 @@ String PreparedReportFilter() { return ReportResources().Get(u"clFP3files") + u"
 }  // namespace
 
 void TfrxPreview::SaveToFile() {
-  if (FRunning || FPreviewPages == nullptr) return;
+  if (Busy() || FPreviewPages == nullptr) return;
   TSaveDialog dialog(Application);
   dialog.Options = dialog.Options + TOpenOptions{ofNoChangeDir};
   dialog.Filter = PreparedReportFilter();
@@ -564,7 +570,7 @@ void TfrxPreview::SaveToFile() {
 }
 
 void TfrxPreview::SaveToFile(const String& fileName) {
-  if (FRunning || FPreviewPages == nullptr) return;
+  if (Busy() || FPreviewPages == nullptr) return;
   WithLock([&] {
     ShowMessage(ReportResources().Get(u"clSaving"));
     FPreviewPages->SaveToFile(fileName);
@@ -572,7 +578,7 @@ void TfrxPreview::SaveToFile(const String& fileName) {
 }
 
 void TfrxPreview::LoadFromFile() {
-  if (FRunning || FPreviewPages == nullptr) return;
+  if (Busy() || FPreviewPages == nullptr) return;
   TOpenDialog dialog(nullptr);
   dialog.Options = TOpenOptions{ofHideReadOnly, ofNoChangeDir};
   dialog.Filter = PreparedReportFilter();
@@ -583,7 +589,7 @@ void TfrxPreview::LoadFromFile() {
 
 template <class F>
 void TfrxPreview::Load(F&& load) {
-  if (FRunning || FPreviewPages == nullptr) return;
+  if (Busy() || FPreviewPages == nullptr) return;
   Lock();
   // Whatever the store did, the view starts again at page 1 with the store's outline.
   const auto finish = [&] {
@@ -610,7 +616,7 @@ void TfrxPreview::LoadFromStream(TStream& stream) {
 }
 
 void TfrxPreview::Find() {
-  if (FRunning) return;
+  if (Busy()) return;
   auto dialog = std::make_unique<TfrxSearchDialog>(Application);
   dialog->AfterConstruction();
   if (dialog->ShowModal() == mrOk) {
@@ -650,7 +656,7 @@ void TfrxPreview::FindTextClear() {
 }
 
 void TfrxPreview::Edit() {
-  if (FRunning || FPreviewPages == nullptr) return;
+  if (Busy() || FPreviewPages == nullptr) return;
   TfrxReportPage* source = FPreviewPages->GetPage(FPageNo - 1);
   if (source == nullptr) return;
   auto report = std::make_unique<TfrxReport>(nullptr);
@@ -690,7 +696,7 @@ void TfrxPreview::Edit() {
 }
 
 void TfrxPreview::DesignTemplate() {
-  if (FRunning || FReport == nullptr) return;
+  if (Busy() || FReport == nullptr) return;
   auto report = std::make_unique<TfrxReport>(nullptr);
   for (int i = 0; i < FReport->PagesCount(); ++i)
     if (auto* page = dynamic_cast<TfrxReportPage*>(FReport->Pages(i))) {
@@ -701,7 +707,7 @@ void TfrxPreview::DesignTemplate() {
 }
 
 void TfrxPreview::PageSetupDlg() {
-  if (FRunning || FPreviewPages == nullptr || FReport == nullptr) return;
+  if (Busy() || FPreviewPages == nullptr || FReport == nullptr) return;
   TfrxReportPage* page = FPreviewPages->GetPage(FPageNo - 1);
   if (page == nullptr) return;
   auto dialog = std::make_unique<TfrxPageSettingsForm>(Application);
@@ -731,14 +737,14 @@ void TfrxPreview::PageSetupDlg() {
 }
 
 void TfrxPreview::AddPage() {
-  if (FRunning || FPreviewPages == nullptr) return;
+  if (Busy() || FPreviewPages == nullptr) return;
   FPreviewPages->AddEmptyPage(FPageNo - 1);
   UpdatePages();
   SetPageNo(FPageNo);
 }
 
 void TfrxPreview::DeletePage() {
-  if (FRunning || FPreviewPages == nullptr) return;
+  if (Busy() || FPreviewPages == nullptr) return;
   FPreviewPages->DeletePage(FPageNo - 1);
   if (FPageNo >= PageCount()) SetPageNo(FPageNo - 1);
   UpdatePages();
@@ -746,7 +752,7 @@ void TfrxPreview::DeletePage() {
 }
 
 void TfrxPreview::Clear() {
-  if (FRunning || FPreviewPages == nullptr) return;
+  if (Busy() || FPreviewPages == nullptr) return;
   WithLock([&] { FPreviewPages->Clear(); });
   FWorkspace->ClearPageList();
   FThumbnail->ClearPageList();

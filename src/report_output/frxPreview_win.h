@@ -38,6 +38,9 @@ class TfrxPreviewHost {
   virtual void ClearStatusMessage() = 0;
   virtual void SetOutlineDown(bool down) = 0;
   virtual void SetThumbnailDown(bool down) = 0;
+  // Its close is under way (accepted, or asked of its modal loop): no print or export may start
+  // from it, since the window may be freed while the job runs.
+  virtual bool Closing() const = 0;
 };
 
 class TfrxPreview : public TfrxCustomPreview {
@@ -115,9 +118,15 @@ class TfrxPreview : public TfrxCustomPreview {
   void UpdatePages();
   void ShowMessage(const String& text);
   bool Locked() const { return FLocked; }
+  // The report prepares.
   bool Running() const { return FRunning; }
+  // A print or an export started here runs, from its dialogs to its end.
+  bool PrintingOrExporting() const { return FPrintingOrExporting; }
+  // Either: the window must not close, and Cancel stops what runs.
+  bool Busy() const { return FRunning || FPrintingOrExporting; }
 
-  // Commands; each does nothing while the report prepares, except Cancel.
+  // Commands; each does nothing while Busy, except Cancel. Print and Export do nothing either
+  // from a host window that is closing.
   void Print();
   void Export(TfrxCustomExportFilter* filter);
   // Asks for a file name first.
@@ -143,6 +152,7 @@ class TfrxPreview : public TfrxCustomPreview {
   void AddPage();
   void DeletePage();
   void Clear();
+  // Stops the preparation, or the print or export, at its next check of the report's flag.
   void Cancel();
 
   // bsSingle shows as a client edge; a change makes the window again.
@@ -210,6 +220,10 @@ class TfrxPreview : public TfrxCustomPreview {
   // Runs `load` on the store, locked, then shows page 1 and the outline.
   template <class F>
   void Load(F&& load);
+  // Runs a print or export of the store from the current page, PrintingOrExporting meanwhile,
+  // and unlocks the preview the job locked on every path.
+  template <class F>
+  void RunJob(F&& job);
   void WMEraseBackground(TMessage& message) { message.Result = 1; }
   void WMGetDlgCode(TMessage& message) { message.Result = DLGC_WANTARROWS; }
 
@@ -230,6 +244,7 @@ class TfrxPreview : public TfrxCustomPreview {
   TfrxZoomMode FZoomMode = zmDefault;
   bool FLocked = false;
   bool FRunning = false;
+  bool FPrintingOrExporting = false;
   bool FRefreshing = false;
   bool FAllowF3 = false;
   DWORD FTick = 0;

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "report/frxRegistries.h"
+#include "report_output/frxExportPDF.h"
 #include "report_output/preview_fixture_win.h"
 #include "ui/application.h"
 #include "ui/bitmap.h"
@@ -39,11 +41,21 @@ class TfrxMailExport : public TTestExport {
   explicit TfrxMailExport(TComponent* owner) : TTestExport(owner) {}
 };
 
+// Tells when the component it watches is freed.
+struct TFreeWatcher : TComponent {
+  using TComponent::TComponent;
+  bool Freed = false;
+  void Notification(TComponent*, TOperation operation) override { Freed |= operation == opRemove; }
+};
+
 struct TWindowFixture : TPreviewFixture {
   explicit TWindowFixture(int pages = 3) {
     for (int i = 0; i < pages; ++i) AddPage(u"page " + IntToStr(i + 1));
   }
-  ~TWindowFixture() { Window.reset(); }
+  ~TWindowFixture() {
+    Window.reset();
+    if (Modeless != nullptr && !ModelessFreed.Freed) delete Modeless;
+  }
 
   TfrxPreviewForm& Open() {
     Window = OutputServices().CreatePreviewWindow(&Report);
@@ -55,7 +67,50 @@ struct TWindowFixture : TPreviewFixture {
     return form;
   }
 
+  // A window of its own that frees itself once closed, as the report opens one that is not
+  // modal; ModelessFreed tells when it is gone.
+  TfrxPreviewForm& OpenModeless() {
+    std::unique_ptr<TfrxPreviewWindow> window = OutputServices().CreatePreviewWindow(&Report);
+    Modeless = dynamic_cast<TfrxPreviewForm*>(window.get());
+    Report.PreviewOptions().Maximized = false;
+    Modeless->Init();
+    Modeless->FreeNotification(&ModelessFreed);
+    window->Show(std::move(window));
+    Harness.ProcessMessages();
+    return *Modeless;
+  }
+
   std::unique_ptr<TfrxPreviewWindow> Window;
+  TfrxPreviewForm* Modeless = nullptr;
+  TFreeWatcher ModelessFreed{nullptr};
+};
+
+// Input queued as the system queues it, handled by the next look at the queue.
+void PostKey(TWinControl* control, WORD virtualKey) {
+  ::PostMessageW(control->Handle(), WM_KEYDOWN, virtualKey, 1);
+  ::PostMessageW(control->Handle(), WM_KEYUP, virtualKey, 1 | (LPARAM{3} << 30));
+}
+void PostClick(TControl* control) {
+  const LPARAM at = MAKELPARAM(control->Left() + control->Width() / 2,
+                               control->Top() + control->Height() / 2);
+  ::PostMessageW(control->Parent()->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+  ::PostMessageW(control->Parent()->Handle(), WM_LBUTTONUP, 0, at);
+}
+
+// An export without a dialog that runs `AtFirstPage` as it starts its first page, counts the
+// pages it starts, and runs `AtFinish` at its end.
+class TWatchedExport : public TfrxCustomExportFilter {
+  VELMORA_CLASS(TWatchedExport, TfrxCustomExportFilter)
+
+ public:
+  explicit TWatchedExport(TComponent* owner) : TfrxCustomExportFilter(owner) { ShowDialog = false; }
+  void StartPage(TfrxReportPage*, int) override {
+    if (++Pages == 1) AtFirstPage();
+  }
+  void Finish() override { AtFinish(); }
+
+  std::function<void()> AtFirstPage, AtFinish;
+  int Pages = 0;
 };
 
 std::vector<String> Captions(const TMenuItem* root) {
@@ -359,28 +414,69 @@ TEST(PreviewWindow, OpensAtOneHundredPercentOnPageOne) {
 
 TEST(PreviewWindow, AModelessWindowFreesItselfWhenClosed) {
   TWindowFixture f;
-  std::unique_ptr<TfrxPreviewWindow> window = OutputServices().CreatePreviewWindow(&f.Report);
-  auto* form = dynamic_cast<TfrxPreviewForm*>(window.get());
-  ASSERT_NE(form, nullptr);
-  form->Init();
-  struct TWatcher : TComponent {
-    using TComponent::TComponent;
-    bool Freed = false;
-    void Notification(TComponent*, TOperation operation) override { Freed |= operation == opRemove; }
-  } watcher(nullptr);
-  form->FreeNotification(&watcher);
   struct TCloseWatcher : TObject {
     TObject* Sender = nullptr;
     void Closed(TObject* sender) { Sender = sender; }
   } closed;
   f.Report.OnClosePreview = TNotifyEvent(&closed, &TCloseWatcher::Closed);
-  window->Show(std::move(window));
-  EXPECT_TRUE(form->FreeOnClose());
-  EXPECT_NE(::GetWindowLongPtrW(form->Handle(), GWL_EXSTYLE) & WS_EX_APPWINDOW, 0);
-  form->Close();
-  EXPECT_EQ(closed.Sender, form) << "OnClosePreview with the window";
+  TfrxPreviewForm& form = f.OpenModeless();
+  EXPECT_TRUE(form.FreeOnClose());
+  EXPECT_NE(::GetWindowLongPtrW(form.Handle(), GWL_EXSTYLE) & WS_EX_APPWINDOW, 0);
+  form.Close();
+  EXPECT_EQ(closed.Sender, &form) << "OnClosePreview with the window";
   f.Harness.ProcessMessages();
-  EXPECT_TRUE(watcher.Freed);
+  EXPECT_TRUE(f.ModelessFreed.Freed);
+}
+
+// A window that frees itself once closed would be freed by the export loop's own pumping, and the
+// loop would go on with it: its close and its Escape stop the export instead, and it stays.
+TEST(PreviewWindow, ItsCloseOrEscapeDuringAnExportStopsTheExportAndTheWindowStays) {
+  const struct {
+    const char* Name;
+    void (*Give)(TfrxPreviewForm&);
+  } cases[] = {
+      {"its own close", [](TfrxPreviewForm& w) { ::PostMessageW(w.Handle(), WM_CLOSE, 0, 0); }},
+      {"Escape", [](TfrxPreviewForm& w) { PostKey(w.PreviewControl(), VK_ESCAPE); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TWindowFixture f(4);
+    TfrxPreviewForm& form = f.OpenModeless();
+    TWatchedExport filter(nullptr);
+    bool freedDuringExport = true;
+    filter.AtFirstPage = [&] { c.Give(form); };
+    filter.AtFinish = [&] { freedDuringExport = f.ModelessFreed.Freed; };
+    form.PreviewControl()->Export(&filter);
+    ASSERT_FALSE(freedDuringExport);
+    EXPECT_TRUE(f.Report.Terminated);
+    EXPECT_LT(filter.Pages, 4) << "the export went on";
+    f.Harness.ProcessMessages();
+    ASSERT_FALSE(f.ModelessFreed.Freed);
+    EXPECT_TRUE(form.Visible());
+    // It answers again: the same input now closes it.
+    c.Give(form);
+    f.Harness.ProcessMessages();
+    EXPECT_TRUE(f.ModelessFreed.Freed);
+  }
+}
+
+// A click on the PDF button waiting behind the Escape that closes the window: the export's dialog
+// would pump the window's release and free it under the export.
+TEST(PreviewWindow, AClickQueuedBehindTheClosingEscapeStartsNoExport) {
+  TWindowFixture f;
+  TfrxPDFExport pdf(nullptr);  // registered as it is made: the PDF button shows
+  TfrxPreviewForm& form = f.OpenModeless();
+  ASSERT_TRUE(form.PdfB->Visible());
+  PostKey(form.PreviewControl(), VK_ESCAPE);
+  PostClick(form.PdfB);
+  TCustomForm* opened = nullptr;
+  f.Harness.Post([&] {
+    opened = f.Harness.ModalForm();
+    if (opened != nullptr) opened->SetModalResult(mrCancel);
+  });
+  f.Harness.ProcessMessages();
+  EXPECT_EQ(opened, nullptr) << "the export's dialog opened over a closing window";
+  EXPECT_TRUE(f.ModelessFreed.Freed);
 }
 
 // The MDI form is the application's main form here: once a process.
