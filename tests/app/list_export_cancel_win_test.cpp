@@ -1,12 +1,17 @@
-// A list's PDF export stopped part way as a clerk stops it, with the system's own keys and pointer:
-// Escape, or a click on the progress window's Cancel, while it shows the third page. The file the
-// clerk chose stays as it was (a good earlier export keeps its bytes, a new name gets no file),
-// nothing is left beside it, no box shows, and the preview stays open.
+// A list's PDF export or print stopped as a clerk stops it, with the system's own keys and
+// pointer. Part way: Escape, or a click on the progress window's Cancel, while it shows the third
+// page. At once: Escape, a click on the preview's Close button or Alt+F4 the moment the job's last
+// dialog is answered, before the progress window shows. The file the clerk chose stays as it was
+// (a good earlier export keeps its bytes, a new name gets no file), nothing is left beside it,
+// nothing reaches the printer, no box shows, and the preview stays open and answers.
 #include "app/register_windows.h"
 
 #include "app/list_buttons.h"
 #include "report_output/frxExportPDFDialog_win.h"
+#include "report_output/frxPrintDialog_win.h"
 #include "report_output/frxProgress_win.h"
+#include "report_output/print_queue_win_support.h"
+#include "ui/buttons.h"
 #include "ui/real_input_win.h"
 
 namespace {
@@ -17,6 +22,22 @@ std::vector<TCarnetRow> ManyRecentRequests() {
   for (int i = 0; i < 150; ++i)
     rows.push_back(Pending(3000000 + i, u"CLIENT " + IntToStr(i), Now() - 1 - i / 1000.0));
   return rows;
+}
+
+// Presses the keys in order and releases them in the reverse order on the system's keyboard,
+// leaving the input in the queue.
+void SendChord(std::initializer_list<WORD> keys) {
+  std::vector<INPUT> inputs;
+  const auto add = [&](WORD key, DWORD flags) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = flags;
+    inputs.push_back(input);
+  };
+  for (WORD key : keys) add(key, 0);
+  for (auto key = std::rbegin(keys); key != std::rend(keys); ++key) add(*key, KEYEVENTF_KEYUP);
+  ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
 // Watches the export's progress and, when it reaches the chosen page, gives the input.
@@ -31,11 +52,7 @@ class TClerkAtTheProgress : public TObject {
     // The window shows its message once this handler returns; the input waits in the queue
     // for the messages it then handles.
     if (FStop == stEscape) {
-      INPUT input[2]{};
-      input[0].type = input[1].type = INPUT_KEYBOARD;
-      input[0].ki.wVk = input[1].ki.wVk = VK_ESCAPE;
-      input[1].ki.dwFlags = KEYEVENTF_KEYUP;
-      ::SendInput(2, input, sizeof(INPUT));
+      SendChord({VK_ESCAPE});
     } else {
       auto* progress = dynamic_cast<TfrxProgress*>(report->Progress());
       ASSERT_NE(progress, nullptr) << "no progress window";
@@ -49,6 +66,43 @@ class TClerkAtTheProgress : public TObject {
   int FPage;
 };
 
+// How the clerk stops the job the moment its last dialog is answered: a key she pressed may still
+// wait in the queue when the job first looks at it, or be handled at once.
+enum class TStopBy { QueuedEscape, Escape, CloseClick, AltF4 };
+
+const char* Name(TStopBy by) {
+  switch (by) {
+    case TStopBy::QueuedEscape: return "Escape left in the queue";
+    case TStopBy::Escape: return "Escape";
+    case TStopBy::CloseClick: return "a click on Close";
+    default: return "Alt+F4";
+  }
+}
+
+void GiveInput(TStopBy by, TfrxPreviewForm& preview) {
+  switch (by) {
+    case TStopBy::QueuedEscape: SendChord({VK_ESCAPE}); break;
+    case TStopBy::Escape: PressWithKeyboard(VK_ESCAPE); break;
+    case TStopBy::CloseClick: ClickWithMouse(preview.CancelB); break;
+    case TStopBy::AltF4:
+      SendChord({VK_MENU, VK_F4});
+      HandleInput();
+      break;
+  }
+}
+
+std::string Contents(const String& file) {
+  TMemoryStream in;
+  in.LoadFromFile(file);
+  return std::string(reinterpret_cast<const char*>(in.Memory()),
+                     static_cast<std::size_t>(in.Size()));
+}
+
+void WriteContents(const String& file, const std::string& text) {
+  TFileStream out(file, fmCreate);
+  out.WriteBuffer(text.data(), static_cast<std::int64_t>(text.size()));
+}
+
 class ListExportStopped : public RegisterWindows {
  protected:
   ListExportStopped() : RegisterWindows(ManyRecentRequests()) {}
@@ -56,6 +110,13 @@ class ListExportStopped : public RegisterWindows {
   void SetUp() override {
     RegisterWindows::SetUp();
     ShowMainWindow();
+  }
+
+  std::vector<String> MessageBoxes() const {
+    std::vector<String> boxes;
+    for (const TShownDialog& shown : Harness.Dialogs())
+      if (shown.Kind == TShownDialog::dkMessageBox) boxes.push_back(shown.Text);
+    return boxes;
   }
 };
 
@@ -70,10 +131,7 @@ TEST_F(ListExportStopped, EscapeOrCancelLeavesTheChosenFileAsItWas) {
       SCOPED_TRACE(std::string(stop == TClerkAtTheProgress::stEscape ? "Escape" : "Cancel") +
                    (existing ? " over a good export" : " to a new name"));
       DeleteFile(file);
-      if (existing) {
-        TFileStream out(file, fmCreate);
-        out.WriteBuffer(earlier.data(), static_cast<std::int64_t>(earlier.size()));
-      }
+      if (existing) WriteContents(file, earlier);
       TClerkAtTheProgress clerk(stop, 3);
       list.Report->OnProgress = TfrxProgressEvent(&clerk, &TClerkAtTheProgress::Progress);
       int pages = 0;
@@ -100,15 +158,9 @@ TEST_F(ListExportStopped, EscapeOrCancelLeavesTheChosenFileAsItWas) {
       ASSERT_GE(pages, 4);
       EXPECT_TRUE(clerk.Done) << "the export never showed the third page";
       EXPECT_TRUE(previewStayed);
-      std::vector<String> boxes;
-      for (const TShownDialog& shown : Harness.Dialogs())
-        if (shown.Kind == TShownDialog::dkMessageBox) boxes.push_back(shown.Text);
-      EXPECT_EQ(boxes, std::vector<String>{});
+      EXPECT_EQ(MessageBoxes(), std::vector<String>{});
       if (existing) {
-        TMemoryStream kept;
-        kept.LoadFromFile(file);
-        const std::string now(reinterpret_cast<const char*>(kept.Memory()),
-                              static_cast<std::size_t>(kept.Size()));
+        const std::string now = Contents(file);
         EXPECT_TRUE(now == earlier) << "the earlier export was replaced by " << now.size()
                                     << " bytes";
       }
@@ -116,6 +168,129 @@ TEST_F(ListExportStopped, EscapeOrCancelLeavesTheChosenFileAsItWas) {
                 existing ? std::vector<String>{u"carnets saisies.pdf"} : std::vector<String>{});
     }
   }
+}
+
+class ListStoppedAtOnce : public ListExportStopped {
+ protected:
+  // What the preview showed after the job, its page count, and the message boxes.
+  struct TOutcome {
+    int Pages = 0;
+    bool Stayed = false;  // still the modal window, its close not asked
+    bool TurnedThePage = false;  // a click on its Next button
+    bool ClosedByEscape = false;  // after that click
+    std::vector<String> Boxes;
+  };
+
+  // Opens the list's preview, starts the job with `start` (which leaves the input to the job's
+  // last dialog), then looks at the preview, clicks its Next button and gives it an Escape.
+  TOutcome Run(const std::function<void(TfrxPreviewForm&)>& start) {
+    const TListButton list = ListButtons()[0];  // "CARNETS SAISIES"
+    TOutcome outcome;
+    Harness.ClearDialogs();
+    Harness.Post([&] {
+      TfrxPreviewForm* preview = PreparedPreview(list.Report);
+      ASSERT_NE(preview, nullptr) << "no preview opened";
+      outcome.Pages = list.Report->PreviewPages()->Count();
+      start(*preview);
+      HandleInput();
+      outcome.Stayed = Harness.ModalForm() == preview && preview->ModalResult() == mrNone;
+      // The pointer works whichever window the system left active after the progress window.
+      const int page = preview->PreviewControl()->PageNo();
+      ClickWithMouse(preview->NextB);
+      outcome.TurnedThePage = preview->PreviewControl()->PageNo() == page + 1;
+      PressWithKeyboard(VK_ESCAPE);
+      outcome.ClosedByEscape = preview->ModalResult() != mrNone;
+      preview->SetModalResult(mrCancel);
+    });
+    Harness.Click(FindComponentAs<TControl>(list.Window, list.Button));
+    Harness.Check();
+    outcome.Boxes = MessageBoxes();
+    return outcome;
+  }
+
+  void ExpectStoppedAndOpen(const TOutcome& outcome) {
+    EXPECT_GE(outcome.Pages, 4);
+    EXPECT_TRUE(outcome.Stayed) << "the preview closed under the job";
+    EXPECT_TRUE(outcome.TurnedThePage) << "the preview no longer answers the mouse";
+    EXPECT_TRUE(outcome.ClosedByEscape) << "the preview no longer answers Escape";
+    EXPECT_EQ(outcome.Boxes, std::vector<String>{});
+  }
+
+  static constexpr TStopBy kStops[] = {TStopBy::QueuedEscape, TStopBy::Escape,
+                                       TStopBy::CloseClick, TStopBy::AltF4};
+  // A key left in the queue races the job's first look at it: each way is tried more than once.
+  static constexpr int kRounds = 3;
+};
+
+TEST_F(ListStoppedAtOnce, AnExportStoppedAsTheSaveDialogIsAnsweredKeepsTheFileAndThePreview) {
+  const String folder = Register.Folder() + u"exports\\";
+  ForceDirectories(folder);
+  const String file = folder + u"carnets saisies.pdf";
+  const std::string earlier = "%PDF-1.5 the complete export of yesterday";
+  for (const TStopBy by : kStops)
+    for (int round = 1; round <= kRounds; ++round) {
+      SCOPED_TRACE(std::string(Name(by)) + ", round " + std::to_string(round));
+      WriteContents(file, earlier);
+      const TOutcome outcome = Run([&](TfrxPreviewForm& preview) {
+        Harness.AnswerFileDialog(true, file, [&] { GiveInput(by, preview); });
+        Harness.Post([&] {
+          auto* dialog = dynamic_cast<TfrxPDFExportDialog*>(Harness.ModalForm());
+          ASSERT_NE(dialog, nullptr);
+          Harness.Click(dialog->OkB);
+        });
+        Harness.Click(preview.PdfB);
+      });
+      ExpectStoppedAndOpen(outcome);
+      const std::string now = Contents(file);
+      EXPECT_TRUE(now == earlier) << "the earlier export was replaced by " << now.size()
+                                  << " bytes";
+      EXPECT_EQ(ListDirectory(folder, u"*"), std::vector<String>{u"carnets saisies.pdf"});
+    }
+}
+
+// Named for the CTest test that holds the print queue (its suite begins with "PrintQueue").
+class PrintQueueListStoppedAtOnce : public ListStoppedAtOnce {
+ protected:
+  void SetUp() override {
+    if (PrintQueueName().empty()) GTEST_SKIP() << "no print queue in this test run";
+    ListStoppedAtOnce::SetUp();
+  }
+
+  // The pages the print routine hands the printer; the input given as the print starts, once
+  // its dialog is answered.
+  struct TPrintWatch : TObject {
+    int Pages = 0;
+    std::function<void()> AtStart;
+    void PrintPage(TfrxReportPage*, int) { ++Pages; }
+    void PrintReport(TObject*) { AtStart(); }
+  };
+};
+
+TEST_F(PrintQueueListStoppedAtOnce, APrintStoppedAsThePrintDialogIsAnsweredPrintsNothing) {
+  ClearPrintQueueFile();
+  for (const TStopBy by : kStops)
+    for (int round = 1; round <= kRounds; ++round) {
+      SCOPED_TRACE(std::string(Name(by)) + ", round " + std::to_string(round));
+      TPrintWatch watch;
+      TfrxReport* report = ListButtons()[0].Report;
+      report->OnPrintPage = TfrxPrintPageEvent(&watch, &TPrintWatch::PrintPage);
+      report->OnPrintReport = TNotifyEvent(&watch, &TPrintWatch::PrintReport);
+      const TOutcome outcome = Run([&](TfrxPreviewForm& preview) {
+        watch.AtStart = [&] { GiveInput(by, preview); };
+        Harness.Post([&] {
+          auto* dialog = dynamic_cast<TfrxPrintDialog*>(Harness.ModalForm());
+          ASSERT_NE(dialog, nullptr);
+          ASSERT_EQ(dialog->PrintersCB->Text(), PrintQueueName());
+          dialog->OkB->Click();
+        });
+        Harness.Click(preview.PrintB);
+      });
+      report->OnPrintPage = nullptr;
+      report->OnPrintReport = nullptr;
+      ExpectStoppedAndOpen(outcome);
+      EXPECT_EQ(watch.Pages, 0) << "pages were handed to the printer";
+    }
+  EXPECT_EQ(WaitForPrintJob(500), "") << "the list reached the queue";
 }
 
 }  // namespace
