@@ -448,6 +448,12 @@ void TfrxPreviewForm::FormClose(TObject*, TCloseAction& Action) {
   if (TfrxReport* report = Report()) report->OnClosePreview(this);
 }
 
+void TfrxPreviewForm::DoShow() {
+  // A window hidden by its close and shown again is open again.
+  FClosing = false;
+  TForm::DoShow();
+}
+
 bool TfrxPreviewForm::Closing() const { return FClosing || (Modal() && ModalResult() != mrNone); }
 
 void TfrxPreviewForm::FormResize(TObject*) {

@@ -83,6 +83,9 @@ class TfrxPreviewForm : public TForm, public TfrxPreviewWindow, public TfrxPrevi
 
   static void Published(TPublished<TfrxPreviewForm>& p);
 
+ protected:
+  void DoShow() override;
+
  private:
   TToolButton* AddButton(int image, int caption, int hint, void (TfrxPreviewForm::*click)(TObject*),
                          TToolButtonStyle style = tbsButton);
