@@ -24,22 +24,6 @@ std::vector<TCarnetRow> ManyRecentRequests() {
   return rows;
 }
 
-// Presses the keys in order and releases them in the reverse order on the system's keyboard,
-// leaving the input in the queue.
-void SendChord(std::initializer_list<WORD> keys) {
-  std::vector<INPUT> inputs;
-  const auto add = [&](WORD key, DWORD flags) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = key;
-    input.ki.dwFlags = flags;
-    inputs.push_back(input);
-  };
-  for (WORD key : keys) add(key, 0);
-  for (auto key = std::rbegin(keys); key != std::rend(keys); ++key) add(*key, KEYEVENTF_KEYUP);
-  ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
-
 // Watches the export's progress and, when it reaches the chosen page, gives the input.
 class TClerkAtTheProgress : public TObject {
  public:

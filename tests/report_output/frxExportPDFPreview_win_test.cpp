@@ -20,17 +20,6 @@
 
 namespace {
 
-// The preview window of the fixture's report, shown at its own size.
-std::unique_ptr<TfrxPreviewWindow> ShowPreviewWindow(TPreviewFixture& f) {
-  std::unique_ptr<TfrxPreviewWindow> window = OutputServices().CreatePreviewWindow(&f.Report);
-  auto& form = dynamic_cast<TfrxPreviewForm&>(*window);
-  f.Report.PreviewOptions().Maximized = false;
-  form.Init();
-  form.TForm::Show();
-  f.Harness.ProcessMessages();
-  return window;
-}
-
 // Presses the PDF button, lets `fill` set the options dialog, confirms it and saves as `file`;
 // the message boxes shown, as "caption: text".
 std::vector<String> ExportThroughTheDialogs(TPreviewFixture& f, TfrxPreviewForm& form,
@@ -61,7 +50,7 @@ TEST(PdfExportFromThePreview, ThePdfButtonExportsThroughTheDialogsAndOpensTheFil
   filter.OpenAfterExport = true;
   String file = GetTempDirectory() + u"velmora_preview_export.pdf";
   DeleteFile(file);
-  std::unique_ptr<TfrxPreviewWindow> window = ShowPreviewWindow(f);
+  std::unique_ptr<TfrxPreviewWindow> window = f.ShowPreviewWindow();
   auto& form = dynamic_cast<TfrxPreviewForm&>(*window);
   EXPECT_TRUE(form.PdfB->Visible());
   EXPECT_FALSE(form.EmailB->Visible());
@@ -94,7 +83,7 @@ TEST(PdfExportFromThePreview, ARangeOfNoPageOrMalformedShowsTheErrorAndLeavesThe
     TFileStream out(file, fmCreate);
     out.WriteBuffer(earlier.data(), static_cast<std::int64_t>(earlier.size()));
   }
-  std::unique_ptr<TfrxPreviewWindow> window = ShowPreviewWindow(f);
+  std::unique_ptr<TfrxPreviewWindow> window = f.ShowPreviewWindow();
   auto& form = dynamic_cast<TfrxPreviewForm&>(*window);
 
   // "3-2", "2-4" and "2-" list no page of the one there is: no range may read as every page.
@@ -138,7 +127,7 @@ TEST(PdfExportFromThePreview, AFileThatCannotBeWrittenIsNamedWithTheSystemsReaso
   HANDLE viewer = CreateFileW(Wide(earlier), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(viewer, INVALID_HANDLE_VALUE);
-  std::unique_ptr<TfrxPreviewWindow> window = ShowPreviewWindow(f);
+  std::unique_ptr<TfrxPreviewWindow> window = f.ShowPreviewWindow();
   auto& form = dynamic_cast<TfrxPreviewForm&>(*window);
   const struct {
     const char* Name;

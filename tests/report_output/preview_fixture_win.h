@@ -12,7 +12,9 @@
 #include "report/frxMemoView.h"
 #include "report/frxPages.h"
 #include "report/frxPreviewPages.h"
+#include "report/frxOutputServices.h"
 #include "report_output/frxOutputStartup.h"
+#include "report_output/frxPreviewForm_win.h"
 #include "report_output/frxPreview_win.h"
 #include "ui/forms.h"
 #include "ui/harness.h"
@@ -98,6 +100,19 @@ struct TPreviewFixture {
     Form.Show();
     Preview->Init(&Report, &Pages);
     Harness.ProcessMessages();
+  }
+
+  // The report's own preview window over the fixture's pages, shown (at the given size, else at
+  // its own) with its messages handled.
+  std::unique_ptr<TfrxPreviewWindow> ShowPreviewWindow(int width = 0, int height = 0) {
+    std::unique_ptr<TfrxPreviewWindow> window = OutputServices().CreatePreviewWindow(&Report);
+    auto& form = dynamic_cast<TfrxPreviewForm&>(*window);
+    Report.PreviewOptions().Maximized = false;
+    form.Init();
+    if (width > 0) form.SetBounds(0, 0, width, height);
+    form.TForm::Show();
+    Harness.ProcessMessages();
+    return window;
   }
 
   TUiHarness Harness;

@@ -12,27 +12,11 @@
 
 namespace {
 
-void PressControlAnd(WORD virtualKey) {
-  INPUT input[4]{};
-  for (INPUT& one : input) one.type = INPUT_KEYBOARD;
-  input[0].ki.wVk = input[3].ki.wVk = VK_CONTROL;
-  input[1].ki.wVk = input[2].ki.wVk = virtualKey;
-  input[2].ki.dwFlags = input[3].ki.dwFlags = KEYEVENTF_KEYUP;
-  ::SendInput(4, input, sizeof(INPUT));
-  HandleInput();
-}
-
 TEST(PreviewSaveFailed, ControlSOverAFolderShowsOneBoxAndThePreviewShowsEveryPageStill) {
   TPreviewFixture f;
   for (int i = 1; i <= 3; ++i) f.AddPage(u"page " + IntToStr(i));
-  std::unique_ptr<TfrxPreviewWindow> window = OutputServices().CreatePreviewWindow(&f.Report);
-  auto& form = dynamic_cast<TfrxPreviewForm&>(*window);
-  f.Report.PreviewOptions().Maximized = false;
-  form.Init();
-  form.SetBounds(0, 0, 800, 600);
-  form.TForm::Show();
-  f.Harness.ProcessMessages();
-  auto* preview = dynamic_cast<TfrxPreview*>(form.Preview());
+  std::unique_ptr<TfrxPreviewWindow> window = f.ShowPreviewWindow(800, 600);
+  auto* preview = dynamic_cast<TfrxPreview*>(window->Preview());
   ASSERT_NE(preview, nullptr);
   TScratchDir scratch;
   const String target = scratch / u"liste.fp3";
@@ -41,7 +25,7 @@ TEST(PreviewSaveFailed, ControlSOverAFolderShowsOneBoxAndThePreviewShowsEveryPag
   f.Harness.ClearDialogs();
   f.Harness.AnswerFileDialog(true, target);
   ClickWithMouse(preview);
-  PressControlAnd('S');
+  PressWithKeyboard({VK_CONTROL, 'S'});
   std::vector<String> boxes;
   for (const TShownDialog& shown : f.Harness.Dialogs())
     if (shown.Kind == TShownDialog::dkMessageBox) boxes.push_back(shown.Text);

@@ -38,13 +38,8 @@ TEST(PreviewToolBarClicks, OneClickOfTheMouseDoesTheButtonsCommandOnce) {
   TPreviewFixture f;
   for (int i = 1; i <= 5; ++i) f.AddPage(u"page " + IntToStr(i));
   TfrxPDFExport pdf(nullptr);  // registered as it is made: the PDF button shows
-  std::unique_ptr<TfrxPreviewWindow> window = OutputServices().CreatePreviewWindow(&f.Report);
+  std::unique_ptr<TfrxPreviewWindow> window = f.ShowPreviewWindow(800, 600);
   auto& form = dynamic_cast<TfrxPreviewForm&>(*window);
-  f.Report.PreviewOptions().Maximized = false;
-  form.Init();
-  form.SetBounds(0, 0, 800, 600);
-  form.TForm::Show();
-  f.Harness.ProcessMessages();
   auto* preview = dynamic_cast<TfrxPreview*>(form.Preview());
   ASSERT_NE(preview, nullptr);
   TModalCounter modals(f.Harness);

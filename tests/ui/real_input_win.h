@@ -4,6 +4,10 @@
 // display of their own: they move the one pointer of the display.
 #pragma once
 
+#include <initializer_list>
+#include <iterator>
+#include <vector>
+
 #include "ui/application.h"
 #include "ui/controls.h"
 #include "ui/win32.h"
@@ -61,12 +65,25 @@ inline void ClickWithMouse(TControl* control) {
   HandleInput();
 }
 
-// One key pressed and released on the system's keyboard, into the window with the focus.
-inline void PressWithKeyboard(WORD virtualKey) {
-  INPUT input[2]{};
-  input[0].type = input[1].type = INPUT_KEYBOARD;
-  input[0].ki.wVk = input[1].ki.wVk = virtualKey;
-  input[1].ki.dwFlags = KEYEVENTF_KEYUP;
-  ::SendInput(2, input, sizeof(INPUT));
+// Keys pressed in order and released in the reverse order on the system's keyboard (Ctrl+S is
+// {VK_CONTROL, 'S'}), left in the queue for whatever looks at it next.
+inline void SendChord(std::initializer_list<WORD> keys) {
+  std::vector<INPUT> inputs;
+  const auto add = [&](WORD key, DWORD flags) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = flags;
+    inputs.push_back(input);
+  };
+  for (WORD key : keys) add(key, 0);
+  for (auto key = std::rbegin(keys); key != std::rend(keys); ++key) add(*key, KEYEVENTF_KEYUP);
+  ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+// The keys given as a chord into the window with the focus, and what they caused handled.
+inline void PressWithKeyboard(std::initializer_list<WORD> keys) {
+  SendChord(keys);
   HandleInput();
 }
+inline void PressWithKeyboard(WORD virtualKey) { PressWithKeyboard({virtualKey}); }

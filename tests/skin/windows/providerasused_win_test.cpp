@@ -15,6 +15,7 @@
 #include "skin/windows/skinnedform_fixture.h"
 #include "skin/windows/skinprovider_win.h"
 #include "skin/windows/pointer_away_win.h"
+#include "ui/real_input_win.h"
 #include "skin/windows/screenparts_win.h"
 #include "skin/windows/userinput_win.h"
 #include "ui/menus.h"
@@ -30,14 +31,7 @@ RECT ScreenRectOf(HWND wnd, const TRect& r) {
 POINT MiddleOf(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
 // Ctrl+F6 on the system's keyboard: the next MDI child comes forward.
-void PressCtrlF6() {
-  INPUT input[4]{};
-  for (INPUT& key : input) key.type = INPUT_KEYBOARD;
-  input[0].ki.wVk = input[3].ki.wVk = VK_CONTROL;
-  input[1].ki.wVk = input[2].ki.wVk = VK_F6;
-  input[2].ki.dwFlags = input[3].ki.dwFlags = KEYEVENTF_KEYUP;
-  ::SendInput(4, input, sizeof(INPUT));
-}
+void PressCtrlF6() { SendChord({VK_CONTROL, VK_F6}); }
 
 class TFreedOnClose : public TObject {
  public:
