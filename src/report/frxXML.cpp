@@ -906,7 +906,7 @@ void TfrxXMLDocument::SaveToFile(const String& fileName) {
   const String sourceFile = CloseSourceFile();
   try {
     file.Commit();
-  } catch (const EFCreateError&) {
+  } catch (...) {
     if (!sourceFile.empty()) ReopenSourceFile(sourceFile, file);
     throw;
   }
