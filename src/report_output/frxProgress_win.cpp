@@ -94,6 +94,8 @@ void TfrxProgress::SetShowProgress(bool value) {
   LMessage->SetTop(value ? 15 : 35);
 }
 
+void TfrxProgress::WMClose(TMessage&) { SetTerminated(true); }
+
 void TfrxProgress::WMNCHitTest(TMessage& message) {
   Inherited(message);
   if (message.Result == HTCLIENT) message.Result = HTCAPTION;

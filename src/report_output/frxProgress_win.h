@@ -11,7 +11,7 @@ class TProgressBar;
 
 class TfrxProgress : public TForm, public TfrxProgressWindow {
   VELMORA_CLASS(TfrxProgress, TForm)
-  VELMORA_MESSAGES(VELMORA_ON(WM_NCHITTEST, WMNCHitTest))
+  VELMORA_MESSAGES(VELMORA_ON(WM_NCHITTEST, WMNCHitTest), VELMORA_ON(WM_CLOSE, WMClose))
 
  public:
   explicit TfrxProgress(TComponent* owner) : TForm(owner) {}
@@ -50,6 +50,9 @@ class TfrxProgress : public TForm, public TfrxProgressWindow {
   void EnableActiveForm();
   // A drag anywhere moves the window.
   void WMNCHitTest(TMessage& message);
+  // Alt+F4 stops the run as Cancel does: hidden, the window would leave the run going on unseen
+  // with the form it stands for enabled again.
+  void WMClose(TMessage& message);
 
   TCustomForm* FActiveForm = nullptr;
   bool FTerminated = false;

@@ -1,9 +1,10 @@
 // A list's PDF export or print stopped as a clerk stops it, with the system's own keys and
-// pointer. Part way: Escape, or a click on the progress window's Cancel, while it shows the third
-// page. At once: Escape, a click on the preview's Close button or Alt+F4 the moment the job's last
-// dialog is answered, before the progress window shows. The file the clerk chose stays as it was
-// (a good earlier export keeps its bytes, a new name gets no file), nothing is left beside it,
-// nothing reaches the printer, no box shows, and the preview stays open and answers.
+// pointer. Part way: Escape, a click on the progress window's Cancel or Alt+F4 there, while it
+// shows the third page. At once: Escape, a click on the preview's Close button or Alt+F4 the
+// moment the job's last dialog is answered, before the progress window shows. The file the clerk
+// chose stays as it was (a good earlier export keeps its bytes, a new name gets no file), nothing
+// is left beside it, nothing reaches the printer, no box shows, and the preview stays open and
+// answers.
 #include "app/register_windows.h"
 
 #include "app/list_buttons.h"
@@ -27,7 +28,7 @@ std::vector<TCarnetRow> ManyRecentRequests() {
 // Watches the export's progress and, when it reaches the chosen page, gives the input.
 class TClerkAtTheProgress : public TObject {
  public:
-  enum TStop { stEscape, stCancelClick };
+  enum TStop { stEscape, stCancelClick, stAltF4 };
   TClerkAtTheProgress(TStop stop, int page) : FStop(stop), FPage(page) {}
 
   void Progress(TfrxReport* report, TfrxProgressType type, int page) {
@@ -37,6 +38,8 @@ class TClerkAtTheProgress : public TObject {
     // for the messages it then handles.
     if (FStop == stEscape) {
       SendChord({VK_ESCAPE});
+    } else if (FStop == stAltF4) {
+      SendChord({VK_MENU, VK_F4});
     } else {
       auto* progress = dynamic_cast<TfrxProgress*>(report->Progress());
       ASSERT_NE(progress, nullptr) << "no progress window";
@@ -104,16 +107,17 @@ class ListExportStopped : public RegisterWindows {
   }
 };
 
-TEST_F(ListExportStopped, EscapeOrCancelLeavesTheChosenFileAsItWas) {
+TEST_F(ListExportStopped, EscapeCancelOrAltF4LeavesTheChosenFileAsItWas) {
   const TListButton list = ListButtons()[0];  // "CARNETS SAISIES"
   const String folder = Register.Folder() + u"exports\\";
   ForceDirectories(folder);
   const String file = folder + u"carnets saisies.pdf";
   const std::string earlier = "%PDF-1.5 the complete export of yesterday";
-  for (const auto stop : {TClerkAtTheProgress::stEscape, TClerkAtTheProgress::stCancelClick}) {
+  for (const auto stop : {TClerkAtTheProgress::stEscape, TClerkAtTheProgress::stCancelClick,
+                          TClerkAtTheProgress::stAltF4}) {
     for (const bool existing : {true, false}) {
-      SCOPED_TRACE(std::string(stop == TClerkAtTheProgress::stEscape ? "Escape" : "Cancel") +
-                   (existing ? " over a good export" : " to a new name"));
+      const char* by[] = {"Escape", "Cancel", "Alt+F4"};
+      SCOPED_TRACE(std::string(by[stop]) + (existing ? " over a good export" : " to a new name"));
       DeleteFile(file);
       if (existing) WriteContents(file, earlier);
       TClerkAtTheProgress clerk(stop, 3);
