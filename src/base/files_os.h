@@ -1,5 +1,5 @@
-// The operating-system primitives that files.cpp and file_replacement.cpp build on, implemented
-// once per configuration (files_win.cpp, files_host.cpp). Nothing outside the file helpers uses it.
+// The operating-system primitives that the file helpers and file streams build on, implemented
+// once per configuration (files_win.cpp, files_host.cpp). Nothing outside them uses it.
 #pragma once
 
 #include <cstdint>

@@ -5,13 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
+#include "base/files_os.h"
 #include "base/streams.h"
 
 namespace {
-
-String SystemMessage(int error) { return Utf8ToString(std::strerror(error)); }
 
 int Descriptor(THandle handle) { return static_cast<int>(handle); }
 
@@ -48,7 +46,7 @@ TFileStream::TFileStream(const String& fileName, std::uint16_t mode)
   if ((mode & fmCreate) == fmCreate) {
     FHandle = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (FHandle < 0) {
-      throw EFCreateError(u"Cannot create file \"" + fileName + u"\". " + SystemMessage(errno));
+      throw EFCreateError(u"Cannot create file \"" + fileName + u"\". " + SystemErrorText(LastSystemError()));
     }
     return;
   }
@@ -64,7 +62,7 @@ TFileStream::TFileStream(const String& fileName, std::uint16_t mode)
     error = EISDIR;
   }
   if (FHandle < 0) {
-    throw EFOpenError(u"Cannot open file \"" + fileName + u"\". " + SystemMessage(error));
+    throw EFOpenError(u"Cannot open file \"" + fileName + u"\". " + SystemErrorText(static_cast<TSystemError>(error)));
   }
 }
 
