@@ -120,9 +120,8 @@ class TfrxPreview : public TfrxCustomPreview {
   bool Locked() const { return FLocked; }
   // The report prepares.
   bool Running() const { return FRunning; }
-  // A print or an export started here runs, from its dialogs to its end.
-  bool PrintingOrExporting() const { return FPrintingOrExporting; }
-  // Either: the window must not close, and Cancel stops what runs.
+  // The report prepares, or a print or an export started here runs (from its dialogs to its
+  // end): the window must not close, and Cancel stops what runs.
   bool Busy() const { return FRunning || FPrintingOrExporting; }
 
   // Commands; each does nothing while Busy, except Cancel. Print and Export do nothing either
