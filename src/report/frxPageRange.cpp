@@ -9,7 +9,15 @@
 #include "report/frxRes.h"
 #include "report/frxUtils.h"
 
-std::vector<int> SelectedPageNumbers(StringView range, int pageCount) {
+namespace {
+
+String SidesName(TfrxPrintPages sides) {
+  return ReportResources().Get(sides == ppOdd ? u"ppOdd" : u"ppEven");
+}
+
+}  // namespace
+
+std::vector<int> SelectedPageNumbers(StringView range, int pageCount, TfrxPrintPages sides) {
   std::vector<int> numbers;
   const bool blank = std::all_of(range.begin(), range.end(), [](Char c) { return c == u' '; });
   if (blank) {
@@ -28,8 +36,12 @@ std::vector<int> SelectedPageNumbers(StringView range, int pageCount) {
       numbers.clear();
     }
   }
-  if (numbers.empty())
-    throw Exception(ReportResources().Get(u"7") + u": " +
-                    (blank ? ReportResources().Get(u"ppAll") : String(range)));
+  const String named =
+      ReportResources().Get(u"7") + u": " + (blank ? ReportResources().Get(u"ppAll") : String(range));
+  if (numbers.empty()) throw Exception(named);
+  if (sides != ppAll) {
+    std::erase_if(numbers, [sides](int page) { return (page % 2 == 1) != (sides == ppOdd); });
+    if (numbers.empty()) throw Exception(named + u" (" + SidesName(sides) + u")");
+  }
   return numbers;
 }

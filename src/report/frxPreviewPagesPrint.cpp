@@ -90,11 +90,6 @@ class TfrxPrintJob {
   // The page index printed at a position.
   int PageIndex(int position) const { return FPageNumbers[static_cast<size_t>(position)] - 1; }
 
-  bool PrintsPage(int index) const {
-    const bool odd = (index + 1) % 2 == 1;
-    return FOptions.PrintPages == ppAll || (FOptions.PrintPages == ppOdd) == odd;
-  }
-
   TfrxDuplexMode JobDuplex(const TfrxReportPage* page) const {
     return FOptions.Duplex != dmNone ? FOptions.Duplex : page->Duplex;
   }
@@ -136,7 +131,6 @@ class TfrxPrintJob {
 
   // pmDefault and pmScale: one page on one sheet.
   bool PageStep(int index, bool scale) {
-    if (!PrintsPage(index)) return true;
     int copies;
     TfrxReportPage* page = StartPage(index, copies);
     if (page == nullptr) return false;
@@ -183,7 +177,6 @@ class TfrxPrintJob {
 
   // pmSplit: one page over as many sheets as it needs, neighbours overlapping by the splice.
   bool SplitStep(int index) {
-    if (!PrintsPage(index)) return true;
     int copies;
     TfrxReportPage* page = StartPage(index, copies);
     if (page == nullptr) return false;
@@ -244,10 +237,7 @@ class TfrxPrintJob {
   void Join() {
     std::vector<int> indices;
     const int count = PositionCount();
-    for (int i = 0; i < count; ++i) {
-      const int index = PageIndex(FOptions.Reverse ? count - 1 - i : i);
-      if (PrintsPage(index)) indices.push_back(index);
-    }
+    for (int i = 0; i < count; ++i) indices.push_back(PageIndex(FOptions.Reverse ? count - 1 - i : i));
     if (indices.empty()) return;
 
     TfrxReportPage* first = FPages.GetPage(indices.front());
@@ -333,11 +323,11 @@ bool TfrxPreviewPages::Print() {
     if (!dialog || !dialog(FReport, duplex)) return refuse();
     options.Duplex = duplex;
   }
-  // A range that selects no page, or a malformed one, is reported before anything reaches the
-  // printer.
+  // A range that selects no page (with the odd or even pages chosen too), or a malformed one, is
+  // reported before anything reaches the printer.
   std::vector<int> pageNumbers;
   try {
-    pageNumbers = SelectedPageNumbers(options.PageNumbers, Count());
+    pageNumbers = SelectedPageNumbers(options.PageNumbers, Count(), options.PrintPages);
   } catch (const Exception& e) {
     ShowErrorBox(e.Message());
     return refuse();

@@ -63,6 +63,8 @@ TEST(Print, PageListsOddEvenAndReverseChooseThePages) {
       {u"", ppOdd, false, {u"Draw 0 copy 1", u"Draw 2 copy 1"}},
       {u"3,1-2", ppAll, true, {u"Draw 1 copy 1", u"Draw 0 copy 1", u"Draw 2 copy 1"}},
       {u"2-5", ppAll, false, {u"Draw 1 copy 1", u"Draw 2 copy 1"}},
+      {u"3,1-2", ppOdd, true, {u"Draw 0 copy 1", u"Draw 2 copy 1"}},
+      {u"1-2", ppEven, false, {u"Draw 1 copy 1"}},
       {u"  ", ppAll, false, {u"Draw 0 copy 1", u"Draw 1 copy 1", u"Draw 2 copy 1"}},
   };
   for (const auto& c : cases) {
@@ -77,21 +79,32 @@ TEST(Print, PageListsOddEvenAndReverseChooseThePages) {
   }
 }
 
-// "7-5" and a range past the last page list no number; they must not read as "every page".
+// "7-5" and a range past the last page list no number; they must not read as "every page". Nor
+// may the odd or even pages of a range that holds none print nothing without a word.
 TEST(Print, ARangeThatSelectsNoPageIsReportedAndReachesNoPrinter) {
   const struct {
     int Pages;
     const char16_t* PageNumbers;
+    TfrxPrintPages Which;
     const char16_t* Box;
   } cases[] = {
-      {3, u"7-5", u"Page range: 7-5"}, {3, u"4-6", u"Page range: 4-6"},
-      {3, u"5-", u"Page range: 5-"},   {3, u"5", u"Page range: 5"},
-      {3, u"-5", u"Page range: -5"},   {0, u"", u"Page range: All pages"},
+      {3, u"7-5", ppAll, u"Page range: 7-5"},
+      {3, u"4-6", ppAll, u"Page range: 4-6"},
+      {3, u"5-", ppAll, u"Page range: 5-"},
+      {3, u"5", ppAll, u"Page range: 5"},
+      {3, u"-5", ppAll, u"Page range: -5"},
+      {0, u"", ppAll, u"Page range: All pages"},
+      {3, u"1", ppEven, u"Page range: 1 (Even pages)"},
+      {3, u"1,3", ppEven, u"Page range: 1,3 (Even pages)"},
+      {3, u"2", ppOdd, u"Page range: 2 (Odd pages)"},
+      {1, u"", ppEven, u"Page range: All pages (Even pages)"},
+      {0, u"", ppOdd, u"Page range: All pages"},
   };
   for (const auto& c : cases) {
     TPrintFixture f;
     f.Build(c.Pages);
     f.Report.PrintOptions().PageNumbers = c.PageNumbers;
+    f.Report.PrintOptions().PrintPages = c.Which;
     EXPECT_FALSE(f.Pages.Print());
     EXPECT_EQ(f.ErrorBoxes, Log{c.Box});
     EXPECT_EQ(f.Log, Log{}) << StringToUtf8(c.PageNumbers);

@@ -184,20 +184,35 @@ TEST_F(PrintQueueThroughThePreview, AFolderThatDoesNotExistFailsWithThePrintersN
   EXPECT_EQ(WaitForPrintJob(500), "");
 }
 
-// A range that names no page of the three, or a malformed one, is reported in one box that names
-// it, and nothing goes to the printer: the list is not printed whole in its place.
+// A range that names no page of the three, or a malformed one, or whose odd or even pages are
+// none, is reported in one box that names it, and nothing goes to the printer: the list is not
+// printed whole in its place.
 TEST_F(PrintQueueThroughThePreview, ARangeOfNoPageIsReportedAndPrintsNothing) {
-  for (const char16_t* range : {u"7-5", u"4-6", u"5-", u"5", u"-5"}) {
-    SCOPED_TRACE(StringToUtf8(range));
+  const struct {
+    const char16_t* Range;
+    int Sides;  // the item of "Print": all, odd or even pages
+    const char16_t* Box;
+  } cases[] = {
+      {u"7-5", 0, u"Page range: 7-5"},
+      {u"4-6", 0, u"Page range: 4-6"},
+      {u"5-", 0, u"Page range: 5-"},
+      {u"5", 0, u"Page range: 5"},
+      {u"-5", 0, u"Page range: -5"},
+      {u"1", 2, u"Page range: 1 (Even pages)"},
+      {u"2", 1, u"Page range: 2 (Odd pages)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(StringToUtf8(c.Box));
     std::vector<String> boxes;
     {
       TErrorBoxOverride errorBoxes([&](const String& text) { boxes.push_back(text); });
-      PrintWith([range](TfrxPrintDialog& d) {
+      PrintWith([&c](TfrxPrintDialog& d) {
         d.PageNumbersRB->SetChecked(true);
-        d.PageNumbersE->SetText(range);
+        d.PageNumbersE->SetText(c.Range);
+        d.PrintPagesCB->SetItemIndex(c.Sides);
       });
     }
-    EXPECT_EQ(boxes, std::vector<String>{u"Page range: " + String(range)});
+    EXPECT_EQ(boxes, std::vector<String>{c.Box});
     EXPECT_TRUE(Printed.Pages.empty());
     EXPECT_EQ(WaitForPrintJob(500), "");
     // The options are the report's own again.
