@@ -15,8 +15,13 @@ namespace {
 
 }  // namespace
 
-// The new file, open on its own handle. A write that falls short is an error of the target's:
-// the temporary name means nothing to the user.
+TFileReplacementCalls& FileReplacementCalls() {
+  static TFileReplacementCalls calls{WriteFileBytes, ReplaceFileWith};
+  return calls;
+}
+
+// The new file, open on a handle of its own: for writing, then for reading. A write that falls
+// short is an error of the target's: the temporary name means nothing to the user.
 class TReplacementStream : public THandleStream {
  public:
   TReplacementStream(std::intptr_t handle, const String& target)
@@ -28,11 +33,13 @@ class TReplacementStream : public THandleStream {
   std::int64_t Write(const void* buffer, std::int64_t count) override {
     const auto* bytes = static_cast<const char*>(buffer);
     std::int64_t written = 0;
-    // A short write says nothing; the next one, with no room left, fails with the reason.
+    // A short write says nothing; the next one, with no room left, fails with the reason. Only a
+    // call that failed has one: the last error of the thread may be any earlier call's.
     while (written < count) {
-      const std::int64_t n = THandleStream::Write(bytes + written, count - written);
-      if (n <= 0) {
-        const TSystemError error = LastSystemError();
+      std::int64_t n = 0;
+      const TSystemError error =
+          FileReplacementCalls().Write(FHandle, bytes + written, count - written, n);
+      if (error != 0 || n <= 0) {
         throw EWriteError(u"Cannot write \"" + FTarget + u"\": " +
                           (error != 0 ? SystemErrorText(error) : String(u"Stream write error")));
       }
@@ -63,17 +70,37 @@ TFileReplacement::~TFileReplacement() {
 
 TStream& TFileReplacement::Stream() { return *FStream; }
 
-void TFileReplacement::Commit() {
+void TFileReplacement::FinishWriting() {
+  if (FStream) {
+    const TSystemError error = FinishWrittenFile(FStream->Handle(), FTarget);
+    FStream.reset();
+    if (error != 0) RaiseCannotCreate(FFileName, error);
+    FWritten = true;
+  }
   // Once a move has failed the file is closed, and nothing vouches for its flush any more.
-  if (!FStream) throw EInvalidOperation(u"\"" + FFileName + u"\" is no longer being written");
-  TSystemError error = FinishWrittenFile(FStream->Handle(), FTarget);
-  FStream.reset();
-  if (error == 0) error = ReplaceFileWith(FTarget, FTemporary);
-  if (error != 0) RaiseCannotCreate(FFileName, error);
+  if (!FWritten) throw EInvalidOperation(u"\"" + FFileName + u"\" is no longer being written");
+}
+
+std::unique_ptr<TStream> TFileReplacement::OpenForReading() {
+  FinishWriting();
+  std::intptr_t handle;
+  if (const TSystemError error = OpenFileForReading(FTemporary, handle)) {
+    RaiseCannotCreate(FFileName, error);
+  }
+  return std::make_unique<TReplacementStream>(handle, FFileName);
+}
+
+void TFileReplacement::Commit() {
+  FinishWriting();
+  FWritten = false;
+  if (const TSystemError error = FileReplacementCalls().Move(FTarget, FTemporary)) {
+    RaiseCannotCreate(FFileName, error);
+  }
   FTemporary.clear();
 }
 
 String TFileReplacement::Release() {
   FStream.reset();
+  FWritten = false;
   return std::exchange(FTemporary, String());
 }

@@ -145,6 +145,21 @@ TSystemError CreateTempFile(const String& folder, StringView prefix, String& nam
 
 void CloseFileHandle(std::intptr_t handle) { ::close(static_cast<int>(handle)); }
 
+TSystemError WriteFileBytes(std::intptr_t handle, const void* buffer, std::int64_t count,
+                            std::int64_t& written) {
+  const ssize_t n = ::write(static_cast<int>(handle), buffer, static_cast<size_t>(count));
+  written = n < 0 ? 0 : n;
+  return n < 0 ? LastSystemError() : 0;
+}
+
+TSystemError OpenFileForReading(const String& name, std::intptr_t& handle) {
+  // POSIX lets an open file be renamed or removed whatever the opener asked.
+  const int fd = ::open(Native(name).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return LastSystemError();
+  handle = fd;
+  return 0;
+}
+
 TSystemError FinishWrittenFile(std::intptr_t handle, const String& likeFile) {
   const int fd = static_cast<int>(handle);
   struct stat like;

@@ -26,6 +26,14 @@ std::vector<String> ReadDirectoryNames(const String& directory);
 TSystemError CreateTempFile(const String& folder, StringView prefix, String& name,
                             std::intptr_t& handle);
 void CloseFileHandle(std::intptr_t handle);
+// Writes up to `count` bytes at the file's position and sets `written` to how many went. The
+// error of the write call itself: 0 when it succeeded, also with fewer bytes than asked.
+TSystemError WriteFileBytes(std::intptr_t handle, const void* buffer, std::int64_t count,
+                            std::int64_t& written);
+// Opens an existing file for reading on a handle that lets others read it and move or delete it,
+// never write it: the file can be moved into place while it is open, and the handle goes on
+// reading it whatever then happens to its name. `handle` is set only when it succeeds.
+TSystemError OpenFileForReading(const String& name, std::intptr_t& handle);
 // Flushes the open file to the disk, giving it first the access rights of `likeFile` when that
 // exists.
 TSystemError FinishWrittenFile(std::intptr_t handle, const String& likeFile);

@@ -1,4 +1,6 @@
 // The file helpers over Win32: wide-character calls with the names passed through unchanged.
+#include <algorithm>
+
 #include "base/files.h"
 #include "base/files_os.h"
 #include "base/win_text.h"
@@ -124,6 +126,25 @@ TSystemError CreateTempFile(const String& folder, StringView prefix, String& nam
 }
 
 void CloseFileHandle(std::intptr_t handle) { CloseHandle(reinterpret_cast<HANDLE>(handle)); }
+
+TSystemError WriteFileBytes(std::intptr_t handle, const void* buffer, std::int64_t count,
+                            std::int64_t& written) {
+  // WriteFile takes 32-bit counts: a larger request writes its first part, as a short write.
+  DWORD done = 0;
+  const BOOL ok = WriteFile(reinterpret_cast<HANDLE>(handle), buffer,
+                            static_cast<DWORD>(std::min<std::int64_t>(count, 1 << 30)), &done,
+                            nullptr);
+  written = done;
+  return ok ? 0 : GetLastError();
+}
+
+TSystemError OpenFileForReading(const String& name, std::intptr_t& handle) {
+  const HANDLE file = CreateFileW(Wide(name), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return GetLastError();
+  handle = reinterpret_cast<std::intptr_t>(file);
+  return 0;
+}
 
 TSystemError FinishWrittenFile(std::intptr_t handle, const String&) {
   // A file made by GetTempFileNameW takes the rights of its folder, as the old file did.

@@ -2,11 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <vector>
+
 #include "base/exceptions.h"
+#include "replacement_calls.h"
 #include "scratch_dir.h"
 #include "test_util.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include "base/win_text.h"
+// <windows.h> came after files.h and brought the macro back.
+#undef DeleteFile
+#else
 #include "file_size_limit.h"
 #endif
 
@@ -16,10 +24,15 @@ void WriteInto(TStream& stream, const std::string& text) {
   stream.WriteBuffer(text.data(), static_cast<std::int64_t>(text.size()));
 }
 
-std::string ContentsOf(const String& fileName) {
+std::string ContentsOf(TStream& stream) {
   TMemoryStream in;
-  in.LoadFromFile(fileName);
+  in.LoadFromStream(stream);
   return std::string(reinterpret_cast<const char*>(in.Memory()), static_cast<std::size_t>(in.Size()));
+}
+
+std::string ContentsOf(const String& fileName) {
+  TFileStream in(fileName, fmOpenRead | fmShareDenyNone);
+  return ContentsOf(in);
 }
 
 }  // namespace
@@ -81,6 +94,85 @@ TEST(FileReplacement, ErrorsNameTheFileAskedForNeverTheTemporaryOneAndSayWhy) {
     EXPECT_THROW(file.Commit(), EFCreateError);
   }
   EXPECT_EQ(ListDirectory(scratch.Path(), u"*"), std::vector<String>{u"folder"});
+}
+
+// The new file read on a handle opened before the move: it reads the saved bytes after it,
+// although another program took the file away the moment it was in place.
+TEST(FileReplacement, ANewFileOpenForReadingIsReadAfterItsMoveWhateverBecomesOfItsName) {
+  for (const bool existing : {false, true}) {
+    SCOPED_TRACE(existing ? "over an earlier file" : "a new name");
+    TScratchDir scratch;
+    const String name = scratch / u"list.fp3";
+    const String elsewhere = scratch / u"taken.fp3";
+    if (existing) {
+      TFileStream earlier(name, fmCreate);
+      WriteInto(earlier, "earlier contents");
+    }
+    TReplacementCallsStandIn standIn;
+    standIn.Calls().Move = [&](const String& target, const String& source) {
+      const std::uint32_t error = standIn.System().Move(target, source);
+      if (error == 0) {
+        EXPECT_TRUE(RenameFile(target, elsewhere));
+      }
+      return error;
+    };
+    TFileReplacement file(name);
+    WriteInto(file.Stream(), "new");
+    std::unique_ptr<TStream> saved = file.OpenForReading();
+    file.Commit();
+    EXPECT_FALSE(FileExists(name));
+    EXPECT_EQ(ContentsOf(*saved), "new");
+    saved.reset();
+    EXPECT_EQ(ContentsOf(elsewhere), "new");
+    EXPECT_EQ(ListDirectory(scratch.Path(), u"*"), std::vector<String>{u"taken.fp3"});
+  }
+}
+
+// Only a write call that failed has a reason of its own: after one that succeeded with fewer
+// bytes, the thread's last error is some earlier call's, and the stream's own text stands in.
+TEST(FileReplacement, AWriteThatSucceedsShortGivesTheStreamsTextAndOneThatFailsTheSystemsReason) {
+#ifdef _WIN32
+  const std::uint32_t diskFull = ERROR_DISK_FULL;
+  const String diskFullText = SystemErrorMessage(ERROR_DISK_FULL);
+  const auto leaveStaleError = [] { SetLastError(ERROR_ACCESS_DENIED); };
+#else
+  const std::uint32_t diskFull = ENOSPC;
+  const String diskFullText = u"No space left on device";
+  const auto leaveStaleError = [] { errno = EACCES; };
+#endif
+  struct TCall {
+    std::int64_t Written;
+    std::uint32_t Error;
+  };
+  const struct {
+    const char* Name;
+    std::vector<TCall> Calls;  // what each write call gives, in turn
+    String Reason;
+  } cases[] = {
+      {"nothing written without an error", {{0, 0}}, u"Stream write error"},
+      {"a part, then nothing without an error", {{60, 0}, {0, 0}}, u"Stream write error"},
+      {"a part, then a full disk", {{60, 0}, {0, diskFull}}, diskFullText},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TScratchDir scratch;
+    const String name = scratch / u"list.pdf";
+    {
+      TReplacementCallsStandIn standIn;
+      size_t next = 0;
+      standIn.Calls().Write = [&](std::intptr_t, const void*, std::int64_t, std::int64_t& written) {
+        const TCall call = c.Calls.at(next++);
+        leaveStaleError();
+        written = call.Written;
+        return call.Error;
+      };
+      TFileReplacement file(name);
+      EXPECT_EQ(MessageOf<EWriteError>([&] { WriteInto(file.Stream(), std::string(150, 'x')); }),
+                u"Cannot write \"" + name + u"\": " + c.Reason);
+      EXPECT_EQ(next, c.Calls.size());
+    }
+    EXPECT_EQ(ListDirectory(scratch.Path(), u"*"), std::vector<String>{});
+  }
 }
 
 #ifndef _WIN32
