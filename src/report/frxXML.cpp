@@ -861,9 +861,21 @@ void TfrxXMLDocument::ReleaseStreams() {
   FTempFile.clear();
 }
 
-void TfrxXMLDocument::ReadFrom(TStream& stream, bool allowPartialLoading) {
-  ReleaseStreams();
-  // A fresh root: a name left from an earlier load would make the reader keep it.
+namespace {
+
+// Reads the header and the root element into `root`, a fresh item; `oldFormat` is set from the
+// header before the root is read.
+void ReadDocument(TStream& stream, TfrxXMLItem& root, bool allowPartialLoading, bool& oldFormat) {
+  TfrxXMLReader reader(stream);
+  reader.ReadHeader();
+  oldFormat = reader.OldFormat();
+  reader.ReadRootItem(root, !allowPartialLoading);
+}
+
+}  // namespace
+
+void TfrxXMLDocument::ResetRoot() {
+  // A name left from an earlier load would make the reader keep it.
   TfrxXMLItem& root = *FRoot;
   root.Clear();
   root.FName.clear();
@@ -873,10 +885,27 @@ void TfrxXMLDocument::ReadFrom(TStream& stream, bool allowPartialLoading) {
   root.FLoaded = true;
   root.FSwapped = false;
   root.FOffset = 0;
-  TfrxXMLReader reader(stream);
-  reader.ReadHeader();
-  FOldVersion = reader.OldFormat();
-  reader.ReadRootItem(root, !allowPartialLoading);
+}
+
+void TfrxXMLDocument::TakeRoot(TfrxXMLItem& read) {
+  ResetRoot();
+  TfrxXMLItem& root = *FRoot;
+  std::swap(root.FItems, read.FItems);
+  std::swap(root.FPacked, read.FPacked);
+  for (TfrxXMLItem* child : root.FItems) child->FParent = &root;
+  std::swap(root.FName, read.FName);
+  std::swap(root.FText, read.FText);
+  std::swap(root.FValue, read.FValue);
+  std::swap(root.FLoaded, read.FLoaded);
+  std::swap(root.FUnloadable, read.FUnloadable);
+  std::swap(root.FSwapped, read.FSwapped);
+  std::swap(root.FOffset, read.FOffset);
+}
+
+void TfrxXMLDocument::ReadFrom(TStream& stream, bool allowPartialLoading) {
+  ReleaseStreams();
+  ResetRoot();
+  ReadDocument(stream, *FRoot, allowPartialLoading, FOldVersion);
 }
 
 void TfrxXMLDocument::LoadFromStream(TStream& stream) { ReadFrom(stream, false); }
@@ -901,16 +930,28 @@ void TfrxXMLDocument::LoadFromFile(const String& fileName) {
 void TfrxXMLDocument::SaveToFile(const String& fileName) {
   TFileReplacement file(fileName);
   SaveToStream(file.Stream());
+  // The saved file becomes the source of the bodies not read yet, read on a handle opened before
+  // the move that goes on through it: once the file is in place nothing opens it by name, which
+  // another program may hold or have moved away by then. All that can fail is done before the
+  // move, and the document changes only once the file is in place. The handle closes before
+  // `file` goes, which deletes the copy of a save that failed.
+  std::unique_ptr<TStream> saved = file.OpenForReading();
+  TfrxXMLItem savedRoot;
+  bool savedOldFormat;
+  ReadDocument(*saved, savedRoot, true, savedOldFormat);
   // A source file may be the target itself, which Windows cannot replace while it is open. Until
   // the move has succeeded the document stays as it is, its swap file with it.
   const String sourceFile = CloseSourceFile();
   try {
     file.Commit();
   } catch (...) {
-    if (!sourceFile.empty()) ReopenSourceFile(sourceFile, file);
+    if (!sourceFile.empty()) ReopenSourceFile(sourceFile, *saved);
     throw;
   }
-  LoadFromFile(fileName);
+  ReleaseStreams();
+  TakeRoot(savedRoot);
+  FOldVersion = savedOldFormat;
+  FSourceStream = std::move(saved);
 }
 
 String TfrxXMLDocument::CloseSourceFile() {
@@ -921,7 +962,7 @@ String TfrxXMLDocument::CloseSourceFile() {
   return name;
 }
 
-void TfrxXMLDocument::ReopenSourceFile(const String& sourceFile, TFileReplacement& saved) {
+void TfrxXMLDocument::ReopenSourceFile(const String& sourceFile, TStream& saved) {
   // The move failed, so a target that was the source still holds the bytes the offsets of the
   // bodies not read yet lead to.
   try {
@@ -929,17 +970,10 @@ void TfrxXMLDocument::ReopenSourceFile(const String& sourceFile, TFileReplacemen
     return;
   } catch (const EFOpenError&) {
     // Out of reach (gone, or another program holds it): the saved copy holds everything the
-    // document held. It is read whole, so that no file is left beside the target.
+    // document held. It is read whole, so that nothing needs the copy once the save gives up.
   }
-  const String copy = saved.Release();
-  try {
-    TFileStream in(copy, fmOpenRead | fmShareDenyWrite);
-    ReadFrom(in, false);
-  } catch (...) {
-    DeleteFile(copy);
-    throw;
-  }
-  DeleteFile(copy);
+  saved.SetPosition(0);
+  ReadFrom(saved, false);
 }
 
 void TfrxXMLDocument::LoadItem(TfrxXMLItem& item) {

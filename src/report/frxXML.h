@@ -14,8 +14,6 @@
 #include "base/ustring.h"
 #include "base/variant.h"
 
-class TFileReplacement;
-
 VELMORA_EXCEPTION(TfrxInvalidXMLException, Exception);
 
 // Escapes NUL, LF, CR, '"', '&', '<' and '>' as decimal character references ("&#34;").
@@ -266,11 +264,11 @@ class TfrxXMLDocument {
   // Loads with partial loading; the file stays open, others may only read it.
   void LoadFromFile(const String& fileName);
   // Writes a temporary file beside `fileName` and replaces the file with it; the saved file then
-  // becomes the document's source and its items are new. A failure leaves the old file whole
-  // and no new file beside it, and raises EFCreateError or EWriteError naming the file and the
-  // system's reason; the document's items then stay as they were, unless a source file that
-  // had to be closed for the move cannot be opened again: the items are then read anew, whole,
-  // from the saved copy.
+  // becomes the document's source, read on a handle kept from before the move, and its items are
+  // new. A failure leaves the old file whole and no new file beside it, and raises EFCreateError
+  // or EWriteError naming the file and the system's reason; the document's items then stay as
+  // they were, unless a source file that had to be closed for the move cannot be opened again:
+  // the items are then read anew, whole, from the saved copy.
   void SaveToFile(const String& fileName);
   // Reads the children of an item skipped by a partial load or swapped out.
   void LoadItem(TfrxXMLItem& item);
@@ -286,10 +284,16 @@ class TfrxXMLDocument {
 
  private:
   void ReadFrom(TStream& stream, bool allowPartialLoading);
+  // Makes the root a fresh item without children.
+  void ResetRoot();
+  // Gives the root the name, attributes and children of `read`, an item read apart; the root
+  // stays the same object.
+  void TakeRoot(TfrxXMLItem& read);
   void ReleaseStreams();
   // Closes a source that is a file, which may be the target of a save; its name, or empty.
   String CloseSourceFile();
-  void ReopenSourceFile(const String& sourceFile, TFileReplacement& saved);
+  // After a failed move: opens the closed source again, or else reads the saved copy whole.
+  void ReopenSourceFile(const String& sourceFile, TStream& saved);
   void CreateTempFile();
 
   std::unique_ptr<TfrxXMLItem> FRoot;

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/replacement_calls.h"
 #include "base/scratch_dir.h"
 #include "failed_save_fixture.h"
 #include "file_text_fixture.h"
@@ -144,34 +145,79 @@ TEST(PreviewPages, ADotMatrixReportLoadsWithDotMatrixPages) {
   EXPECT_NE(dynamic_cast<TfrxDMPPage*>(loaded.GetPage(0)), nullptr);
 }
 
-TEST(PreviewPages, PartialLoadingReadsABodyWhenItsPageIsAskedForAndASaveOverItKeepsAll) {
-  TScratchDir dir;
-  TStoreFixture store;
-  store.Build(5);
-  const std::vector<String> before = PageTexts(store.Pages);
-  const String file = dir / u"five.fp3";
-  {
-    // Written through a stream of its own, so that no other store holds the file open.
-    TFileStream out(file, fmCreate);
-    store.Pages.SaveToStream(out);
+// Five pages written to a file through a stream of its own (so that no other store holds the
+// file open), and a store that loaded that file lazily: the bodies of the pages from the third on
+// stay in the file until asked for.
+struct TLazyStoreFixture {
+  TLazyStoreFixture() {
+    Store.Build(5);
+    Before = PageTexts(Store.Pages);
+    {
+      TFileStream out(File, fmCreate);
+      Store.Pages.SaveToStream(out);
+    }
+    Loaded.LoadFromStream(std::make_unique<TFileStream>(File, fmOpenRead | fmShareDenyWrite), true);
   }
 
-  TfrxReport report(nullptr);
-  TfrxPreviewPages loaded(&report);
-  loaded.LoadFromStream(std::make_unique<TFileStream>(file, fmOpenRead | fmShareDenyWrite), true);
-  TfrxXMLItem* pages = loaded.XMLDoc().Root().FindItem(u"previewpages");
+  TScratchDir Dir;
+  const String File = Dir / u"five.fp3";
+  TStoreFixture Store;
+  std::vector<String> Before;
+  TfrxReport Report{nullptr};
+  TfrxPreviewPages Loaded{&Report};
+};
+
+TEST(PreviewPages, PartialLoadingReadsABodyWhenItsPageIsAskedForAndASaveOverItKeepsAll) {
+  TLazyStoreFixture f;
+  TfrxXMLItem* pages = f.Loaded.XMLDoc().Root().FindItem(u"previewpages");
   ASSERT_EQ(pages->Count(), 5);
   EXPECT_FALSE(pages->Items(3)->Loaded());
-  loaded.GetPage(3);
+  f.Loaded.GetPage(3);
   EXPECT_TRUE(pages->Items(3)->Loaded());
   EXPECT_FALSE(pages->Items(4)->Loaded());
 
-  loaded.SaveToFile(file);
+  f.Loaded.SaveToFile(f.File);
   TfrxReport again(nullptr);
   TfrxPreviewPages reread(&again);
-  reread.LoadFromFile(file, true);
-  EXPECT_EQ(PageTexts(reread), before);
-  EXPECT_EQ(PageTexts(loaded), before);
+  reread.LoadFromFile(f.File, true);
+  EXPECT_EQ(PageTexts(reread), f.Before);
+  EXPECT_EQ(PageTexts(f.Loaded), f.Before);
+}
+
+// Another program takes the new file the moment a Save has moved it into place (a scanner that
+// opens it without sharing, a sync client that moves it away): the store goes on reading its
+// pages from the saved bytes and never needs the name again.
+TEST(PreviewPages, ASaveWhoseNewFileIsTakenTheMomentItIsInPlaceKeepsEveryPage) {
+  for (const bool overItsSource : {true, false}) {
+    SCOPED_TRACE(overItsSource ? "over the file it was loaded from" : "to another name");
+    TLazyStoreFixture f;
+    const String target = overItsSource ? f.File : f.Dir / u"list.fp3";
+    {
+      TReplacementCallsStandIn standIn;
+      standIn.Calls().Move = [&](const String& to, const String& from) {
+        const std::uint32_t error = standIn.System().Move(to, from);
+        if (error == 0) {
+          EXPECT_TRUE(RenameFile(to, f.Dir / u"taken.fp3"));
+        }
+        return error;
+      };
+      // The file was saved whole: there is nothing to tell.
+      EXPECT_EQ(MessageOf([&] { f.Loaded.SaveToFile(target); }), u"(no error)");
+    }
+    EXPECT_EQ(f.Loaded.Count(), 5);
+    EXPECT_EQ(PageTexts(f.Loaded), f.Before);
+    f.Loaded.SaveToFile(f.Dir / u"good.fp3");
+    for (const StringView saved : {u"taken.fp3", u"good.fp3"}) {
+      TfrxReport again(nullptr);
+      TfrxPreviewPages reread(&again);
+      reread.LoadFromFile(f.Dir / saved, true);
+      EXPECT_EQ(PageTexts(reread), f.Before) << StringToUtf8(String(saved));
+    }
+    const std::vector<String> expected =
+        overItsSource ? std::vector<String>{u"good.fp3", u"taken.fp3"}
+                      : std::vector<String>{u"five.fp3", u"good.fp3", u"taken.fp3"};
+    EXPECT_EQ(ListDirectory(f.Dir.Path(), u"*"), expected);
+  }
 }
 
 // A Save over a name that cannot take the file. The store's document may be partially loaded
