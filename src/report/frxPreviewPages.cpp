@@ -4,6 +4,7 @@
 #include "report/frxPreviewPages.h"
 
 #include <limits>
+#include <map>
 
 #include "report/frxBands.h"
 #include "report/frxClass.h"
@@ -589,6 +590,42 @@ void TfrxPreviewPages::ReadObjects(TfrxXMLItem* item, TfrxComponent* owner, int 
     if (obj == nullptr) continue;
     if (auto memo = ClassCast<TfrxMemoView>(obj)) memo->ApplyPreviewHighlight();
     ReadObjects(child, obj, depth + 1);
+  }
+}
+
+void TfrxPreviewPages::ReadOldFormatPages() {
+  // The old format held memo texts as UTF-8 bytes in 8-bit characters, while the base texts of
+  // the source copies are written in the current format. The page elements are read into the
+  // current format's meaning once, here, by the serializer's own rule; from then on the document
+  // is the current format's, for page reads and saves alike.
+  FXMLDoc.TakeAsCurrentFormat();
+  TfrxXMLSerializer serializer(nullptr);
+  // What an element's attributes belong to: the source copy its alias names on a page written as
+  // differences, else an object of the class it names.
+  std::map<String, std::unique_ptr<TObject>> samples;
+  auto objectOf = [&](const TfrxXMLItem& element, bool wholePage) -> TPersistent* {
+    if (!wholePage) {
+      if (TfrxComponent* source = FDictionary.GetObject(element.Name())) return source;
+    }
+    std::unique_ptr<TObject>& sample = samples[element.Name()];
+    const TClass objClass = sample ? nullptr : GetClass(element.Name());
+    if (objClass != nullptr && objClass->CanCreate() &&
+        objClass->InheritsFrom(TfrxComponent::StaticClass()))
+      sample.reset(objClass->CreateInstance());
+    return ClassCast<TPersistent>(sample.get());
+  };
+  TfrxXMLItem* pages = PagesItem();
+  for (int i = 0; i < pages->Count(); ++i) {
+    const bool wholePage = IsWholePageName(pages->ChildName(i));
+    // A work list: a damaged file nesting deep must not exhaust the stack.
+    std::vector<TfrxXMLItem*> pending{pages->Items(i)};
+    while (!pending.empty()) {
+      TfrxXMLItem* element = pending.back();
+      pending.pop_back();
+      if (TPersistent* obj = objectOf(*element, wholePage))
+        element->SetText(serializer.FromOldFormat(element->Text(), obj));
+      for (int k = 0; k < element->Count(); ++k) pending.push_back(element->Items(k));
+    }
   }
 }
 

@@ -182,6 +182,8 @@ class TfrxPreviewPages : public TfrxCustomPreviewPages {
   // A page element back to a page object.
   std::unique_ptr<TfrxReportPage> BuildPage(TfrxXMLItem* item);
   void ReadObjects(TfrxXMLItem* item, TfrxComponent* owner, int depth);
+  // After a load in the old format: its page elements in the current format's meaning.
+  void ReadOldFormatPages();
   // Frees a cache entry's page, swapping its element out when it may go.
   void ReleaseCacheEntry(int key);
   TfrxReportPage* SourcePageOf(TfrxXMLItem* pageItem);

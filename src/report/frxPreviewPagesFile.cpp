@@ -172,6 +172,7 @@ void TfrxPreviewPages::AfterLoad() {
   ReadSourcePages(serializer);
   ReadDictionary();
   FPictureCache.LoadFromXML(RootItem(u"picturecache"));
+  if (FXMLDoc.OldVersion()) ReadOldFormatPages();
 }
 
 void TfrxPreviewPages::AddFrom(TfrxPreviewPages& other) {

@@ -980,6 +980,18 @@ void TfrxXMLDocument::LoadItem(TfrxXMLItem& item) {
   ReadItemBack(item, FSourceStream.get(), FTempStream.get(), FOldVersion);
 }
 
+void TfrxXMLDocument::TakeAsCurrentFormat() {
+  // A work list: deep documents must not exhaust the stack.
+  std::vector<TfrxXMLItem*> pending{FRoot.get()};
+  while (!pending.empty()) {
+    TfrxXMLItem* item = pending.back();
+    pending.pop_back();
+    LoadItem(*item);
+    for (int i = 0; i < item->Count(); ++i) pending.push_back(item->Items(i));
+  }
+  FOldVersion = false;
+}
+
 void TfrxXMLDocument::CreateTempFile() {
   const String folder = !FTempDir.empty() && DirectoryExists(FTempDir) ? FTempDir : String();
   const String name = CreateTempFileNameIn(folder);

@@ -272,6 +272,10 @@ class TfrxXMLDocument {
   void SaveToFile(const String& fileName);
   // Reads the children of an item skipped by a partial load or swapped out.
   void LoadItem(TfrxXMLItem& item);
+  // Reads every item a partial load left in the source, as the source's format says, and takes
+  // the document as the current format from then on: for a caller that turns what the old format
+  // held otherwise into the current format's meaning.
+  void TakeAsCurrentFormat();
   // Swaps the children of a loaded, unloadable item out to the swap file and frees them.
   void UnloadItem(TfrxXMLItem& item);
 

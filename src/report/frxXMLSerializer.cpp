@@ -587,8 +587,7 @@ void TfrxXMLSerializer::ApplyAttribute(TPersistent* obj, StringView name, String
       case u'x':
       case u'u':
         if (memo == nullptr) return;
-        memo->SetMemoText(last[0] == u'u' && FOldFormat ? FromOldFormatText(DecodeXMLText(value))
-                                                        : DecodeXMLText(value));
+        memo->SetMemoText(DecodeXMLText(value));
         return;
       default:
         return;
@@ -600,8 +599,7 @@ void TfrxXMLSerializer::ApplyAttribute(TPersistent* obj, StringView name, String
       return;
     }
     if (auto memo = MemoTextOf(holder)) {
-      String text = DecodeXMLText(value);
-      memo->SetMemoText(FOldFormat ? FromOldFormatText(text) : text);
+      memo->SetMemoText(DecodeXMLText(value));
       return;
     }
   }
@@ -614,7 +612,13 @@ void TfrxXMLSerializer::ApplyAttribute(TPersistent* obj, StringView name, String
   ApplyProperty(holder, prop, value);
 }
 
-void TfrxXMLSerializer::XMLToObj(StringView text, TPersistent* obj) {
+namespace {
+
+// Calls f(name, valueStart, valueEnd) for each attribute of an attribute text, from left to right.
+// A name runs up to "=" (spaces after it dropped); its value from the double quote after that to
+// the next one or the end of the text. An attribute without a name or "=" ends the text.
+template <typename F>
+void ForEachAttribute(StringView text, F&& f) {
   size_t pos = 0;
   while (pos < text.size()) {
     while (pos < text.size() && text[pos] == u' ') ++pos;
@@ -626,14 +630,61 @@ void TfrxXMLSerializer::XMLToObj(StringView text, TPersistent* obj) {
     size_t open = text.find(u'"', equals);
     size_t start = open == StringView::npos ? text.size() : open + 1;
     size_t close = std::min(text.find(u'"', start), text.size());
-    StringView value = text.substr(start, close - start);
+    f(name, start, close);
     pos = close + 1;
+  }
+}
+
+// Whether the attribute `name` of `obj` sets a memo text: "u" or "Text" of an object that holds
+// one, as ApplyAttribute takes them ("Text" of a string list is the list's).
+bool SetsMemoText(TPersistent* obj, StringView name) {
+  TObject* target = obj;
+  StringView rest;
+  const TPropInfo* prop = WalkPropPath(target, name, rest);
+  auto holder = ClassCast<TPersistent>(target);
+  if (holder == nullptr || MemoTextOf(holder) == nullptr) return false;
+  const StringView last = prop != nullptr ? StringView(prop->Name()) : rest;
+  return (prop == nullptr && last == u"u") ||
+         (SameText(last, u"Text") && ClassCast<TStrings>(holder) == nullptr);
+}
+
+}  // namespace
+
+void TfrxXMLSerializer::XMLToObj(StringView text, TPersistent* obj) {
+  if (FOldFormat) {
+    ApplyAttributes(FromOldFormat(text, obj), obj);
+  } else {
+    ApplyAttributes(text, obj);
+  }
+}
+
+void TfrxXMLSerializer::ApplyAttributes(StringView text, TPersistent* obj) {
+  ForEachAttribute(text, [&](StringView name, size_t start, size_t end) {
     try {
-      ApplyAttribute(obj, name, value);
+      ApplyAttribute(obj, name, text.substr(start, end - start));
     } catch (const Exception& e) {
       FErrors.Add(e.Message());
     }
-  }
+  });
+}
+
+String TfrxXMLSerializer::FromOldFormat(StringView text, TPersistent* obj) {
+  String result;
+  size_t copied = 0;
+  ForEachAttribute(text, [&](StringView name, size_t start, size_t end) {
+    String value;
+    try {
+      if (!SetsMemoText(obj, name)) return;
+      value = EncodeXMLText(FromOldFormatText(DecodeXMLText(text.substr(start, end - start))));
+    } catch (const Exception&) {
+      return;  // left as it is, for the reading to report
+    }
+    result.append(text.substr(copied, start - copied));
+    result += value;
+    copied = end;
+  });
+  result.append(text.substr(copied));
+  return result;
 }
 
 void TfrxXMLSerializer::BeginReading(TComponent* root) {

@@ -60,8 +60,12 @@ class TfrxXMLSerializer : private TPropertySink {
   // The attribute text of one object (each attribute after a space), its nested objects under
   // `prefix` and their dotted names, against `ancestor` when given.
   String ObjToXML(TPersistent* obj, const String& prefix = {}, TPersistent* ancestor = nullptr);
-  // Applies an attribute text to one object.
+  // Applies an attribute text to one object, in the old format when OldFormat is set.
   void XMLToObj(StringView text, TPersistent* obj);
+  // The attribute text of `obj` from the old format as the current format writes it: the old
+  // format held memo texts ("u" and "Text" of an object with a memo text) as UTF-8 bytes in 8-bit
+  // characters; every other value means the same in both.
+  String FromOldFormat(StringView text, TPersistent* obj);
   // Gives `target`, a fresh object of the class of `source`, what XMLToObj(ObjToXML(source))
   // would, without the text between: values keep every digit; references wait in the fixups as
   // read ones do.
@@ -110,6 +114,8 @@ class TfrxXMLSerializer : private TPropertySink {
                  bool streaming);
   void ReadItem(TfrxXMLItem* item, TfrxComponent* parent, TfrxComponent* root,
                 std::vector<TfrxComponent*>& read);
+  // An attribute text in the current format applied, attribute by attribute.
+  void ApplyAttributes(StringView text, TPersistent* obj);
   void ApplyAttribute(TPersistent* obj, StringView name, StringView value);
   void ApplyProperty(TPersistent* obj, const TPropInfo* prop, StringView value);
   void ReadPropData(TPersistent* obj, StringView hex);

@@ -268,6 +268,93 @@ TEST(PreviewPages, ASaveOnAFullDiskNamesTheFileAndLeavesNothing) {
 }
 #endif
 
+namespace {
+
+// The text of "Memo1" on the first page, as the store reads it from its document now.
+String MemoText(TfrxPreviewPages& pages) {
+  pages.ClearPageCache();
+  auto memo = ClassCast<TfrxMemoView>(pages.GetPage(0)->FindObject(u"Memo1"));
+  return memo != nullptr ? TrimRight(memo->Text()) : u"(no memo)";
+}
+
+String MemoTextOfFile(const String& fileName) {
+  TfrxReport report(nullptr);
+  TfrxPreviewPages pages(&report);
+  pages.LoadFromFile(fileName, true);
+  return MemoText(pages);
+}
+
+}  // namespace
+
+// A declaration of version 1.0 without "standalone" is the old format, which held memo texts as
+// UTF-8 bytes in 8-bit characters: a text on a page, a static text of a source page, a text of a
+// page written whole.
+// Such a file shows its texts opened, saved and opened again, and after a save that failed;
+// the same files in the current format read as they always did.
+TEST(PreviewPages, MemoTextsOfOldAndCurrentFormatFilesReadRightOpenedSavedAndAfterAFailedSave) {
+  const std::string onThePage =
+      R"(<preparedreport><previewpages><page0 ld="0"><b1 t="0"><m1 u="N)"
+      "\xC2\xB0"
+      R"("/></b1></page0></previewpages><sourcepages><TfrxReportPage PaperWidth="210" PaperHeight="297"><TfrxReportTitle Name="ReportTitle1" Height="30"><TfrxMemoView Name="Memo1" Width="200" Height="20"/></TfrxReportTitle></TfrxReportPage></sourcepages><dictionary><b1 name="Page0.ReportTitle1"/><m1 name="Page0.Memo1"/></dictionary></preparedreport>)";
+  const std::string ofTheSourcePage =
+      R"(<preparedreport><previewpages><page0><b1 t="0"><m1/></b1></page0></previewpages><sourcepages><TfrxReportPage PaperWidth="210" PaperHeight="297"><TfrxReportTitle Name="ReportTitle1" Height="30"><TfrxMemoView Name="Memo1" Width="200" Height="20" Text="Pr)"
+      "\xC3\xA9nom N\xC2\xB0"
+      R"("/></TfrxReportTitle></TfrxReportPage></sourcepages><dictionary><b1 name="Page0.ReportTitle1"/><m1 name="Page0.Memo1"/></dictionary></preparedreport>)";
+  const std::string writtenWhole =
+      R"(<preparedreport><previewpages><TfrxReportPage PaperWidth="210" PaperHeight="297"><TfrxMemoView Name="Memo1" Width="200" Height="20" Text="Pr)"
+      "\xC3\xA9nom N\xC2\xB0"
+      R"("/></TfrxReportPage></previewpages><sourcepages/><dictionary/></preparedreport>)";
+  const std::string old = R"(<?xml version="1.0" encoding="utf-8"?>)";
+  const std::string current = R"(<?xml version="1.0" encoding="utf-8" standalone="no"?>)";
+  const struct {
+    const char* Name;
+    std::string File;
+    String Text;
+  } cases[] = {
+      {"old format, a text on the page", old + onThePage, u"N\u00B0"},
+      {"old format, a static text", old + ofTheSourcePage, u"Pr\u00E9nom N\u00B0"},
+      {"current format, a text on the page", current + onThePage, u"N\u00B0"},
+      {"current format, a static text", current + ofTheSourcePage, u"Pr\u00E9nom N\u00B0"},
+      {"old format, a page written whole", old + writtenWhole, u"Pr\u00E9nom N\u00B0"},
+      {"current format, a page written whole", current + writtenWhole, u"Pr\u00E9nom N\u00B0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TScratchDir dir;
+    WriteText(dir / u"report.fp3", c.File);
+    TfrxReport report(nullptr);
+    TfrxPreviewPages pages(&report);
+    pages.LoadFromFile(dir / u"report.fp3", true);
+    EXPECT_EQ(MemoText(pages), c.Text) << "opened";
+    {
+      TfrxReport lazyReport(nullptr);
+      TfrxPreviewPages lazy(&lazyReport);
+      lazy.LoadFromStream(
+          std::make_unique<TFileStream>(dir / u"report.fp3", fmOpenRead | fmShareDenyWrite), true);
+      EXPECT_EQ(MemoText(lazy), c.Text) << "opened lazily";
+    }
+    const String saved = dir / u"saved.fp3";
+    pages.SaveToFile(saved);
+    EXPECT_EQ(MemoText(pages), c.Text) << "saved";
+    EXPECT_EQ(MemoTextOfFile(saved), c.Text) << "saved and opened";
+
+    const String folder = dir / u"folder.fp3";
+    ForceDirectories(folder);
+    EXPECT_THROW(pages.SaveToFile(folder), EFCreateError);
+    EXPECT_EQ(MemoText(pages), c.Text) << "after a save over a folder";
+#ifndef _WIN32
+    // The file the pages come from became a folder (POSIX lets the open file go): the save over
+    // it fails, and the store reads the copy it saved whole.
+    ASSERT_TRUE(DeleteFile(saved));
+    ForceDirectories(saved);
+    EXPECT_THROW(pages.SaveToFile(saved), EFCreateError);
+    EXPECT_EQ(MemoText(pages), c.Text) << "after a save over its own file";
+#endif
+    pages.SaveToFile(dir / u"again.fp3");
+    EXPECT_EQ(MemoTextOfFile(dir / u"again.fp3"), c.Text) << "saved after the failed saves";
+  }
+}
+
 TEST(PreviewPages, FilesNamingSourcePagesTheyDoNotHoldAreRefused) {
   TStoreFixture store;
   store.Build(1);

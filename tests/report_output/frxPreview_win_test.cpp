@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "base/scratch_dir.h"
 #include "base/streams.h"
 #include "report/frxRes.h"
 #include "report_output/frxSearchDialog_win.h"
@@ -321,6 +322,36 @@ TEST(Preview, APreparedReportSavedAndLoadedBackShowsPageOne) {
   EXPECT_EQ(f.Preview->PageNo(), f.Preview->PageCount() > 0 ? 1 : 0);
   EXPECT_FALSE(f.Preview->Locked());
   std::filesystem::remove("preview_saved.fp3");
+}
+
+// A prepared report of the old format (a declaration of version 1.0 without "standalone") held
+// memo texts as UTF-8 bytes in 8-bit characters. Opened in the preview it shows a static text of
+// its source page and a text on its page as written, and saved and opened again it still does.
+TEST(Preview, AnOldFormatReportShowsItsTextsOpenedAndOpenedAgainAfterASave) {
+  TPreviewFixture f;
+  f.Show();
+  TScratchDir scratch;
+  const String old = scratch / u"old.fp3";
+  {
+    const std::string text =
+        R"(<?xml version="1.0" encoding="utf-8"?><preparedreport><previewpages><page0><b1 t="0"><m1/><m2 u="N)"
+        "\xC2\xB0"
+        R"("/></b1></page0></previewpages><sourcepages><TfrxReportPage PaperWidth="210" PaperHeight="297"><TfrxReportTitle Name="ReportTitle1" Height="30"><TfrxMemoView Name="Memo1" Width="200" Height="20" Text="Pr)"
+        "\xC3\xA9nom"
+        R"("/><TfrxMemoView Name="Memo2" Left="300" Width="200" Height="20"/></TfrxReportTitle></TfrxReportPage></sourcepages><dictionary><b1 name="Page0.ReportTitle1"/><m1 name="Page0.Memo1"/><m2 name="Page0.Memo2"/></dictionary></preparedreport>)";
+    TFileStream out(old, fmCreate);
+    out.WriteBuffer(text.data(), static_cast<std::int64_t>(text.size()));
+  }
+  const String saved = scratch / u"saved.fp3";
+  for (const String& file : {old, saved}) {
+    SCOPED_TRACE(StringToUtf8(ExtractFileName(file)));
+    f.Preview->LoadFromFile(file);
+    ASSERT_EQ(f.Preview->PageCount(), 1);
+    EXPECT_TRUE(f.Preview->FindText(u"Pr\u00E9nom", true, true));
+    EXPECT_TRUE(f.Preview->FindText(u"N\u00B0", true, true));
+    if (file == old) f.Preview->SaveToFile(saved);
+  }
+  EXPECT_FALSE(f.Preview->Locked());
 }
 
 TEST(Preview, TheOutlineBecomesNodesThatGoToTheirPlace) {
