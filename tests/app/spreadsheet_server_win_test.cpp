@@ -12,6 +12,8 @@
 
 #include "app/spreadsheet_server.h"
 #include "app/spreadsheet_server/workbook.h"
+#include "app/spreadsheet_server/workbook_file.h"
+#include "base/scratch_dir.h"
 #include "base/win_text.h"
 #include "ui/ole_automation.h"
 
@@ -202,4 +204,51 @@ TEST(SpreadsheetServer, AFolderThatCannotTakeTheWorkbookIsNamedByItsFile) {
       << StringToUtf8(message);
   EXPECT_EQ(GetFileAttributesW(missing.c_str()), INVALID_FILE_ATTRIBUTES);
   EXPECT_TRUE(folder.Files().empty());
+}
+
+namespace {
+
+// What each write call of the stand-in gives in turn: the bytes it wrote, and the error of a call
+// that fails (0 for one that succeeds, which leaves an earlier call's error as the thread's last).
+struct TWriteResult {
+  DWORD Written;
+  DWORD Error;
+};
+std::vector<TWriteResult> gWriteResults;
+size_t gWriteCalls = 0;
+
+BOOL WINAPI StandInWrite(HANDLE, LPCVOID, DWORD, LPDWORD written, LPOVERLAPPED) {
+  const TWriteResult result = gWriteResults.at(gWriteCalls++);
+  *written = result.Written;
+  SetLastError(result.Error != 0 ? result.Error : ERROR_ACCESS_DENIED);
+  return result.Error == 0;
+}
+
+}  // namespace
+
+// Only a write call that failed has a reason of its own: after one that succeeded with fewer
+// bytes, the thread's last error is some earlier call's, and the stream's own text stands in.
+// Nothing is left in the folder either way.
+TEST(SpreadsheetServer, AWriteThatSucceedsShortGivesTheStreamsTextAndOneThatFailsTheSystemsReason) {
+  const struct {
+    const char* Name;
+    std::vector<TWriteResult> Calls;
+    String Reason;
+  } cases[] = {
+      {"nothing written without an error", {{0, 0}}, u"Stream write error"},
+      {"a part, then nothing without an error", {{100, 0}, {0, 0}}, u"Stream write error"},
+      {"a part, then a full disk", {{100, 0}, {0, ERROR_DISK_FULL}},
+       SystemErrorMessage(ERROR_DISK_FULL)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TScratchDir folder;
+    const String path = folder / u"Orvane to Excel.xlsx";
+    gWriteResults = c.Calls;
+    gWriteCalls = 0;
+    const std::wstring message = WriteFileReplacing(Wide(path), std::string(300, 'x'), StandInWrite);
+    EXPECT_EQ(FromWide(message.c_str()), u"Cannot write file \"" + path + u"\". " + c.Reason + u".");
+    EXPECT_EQ(gWriteCalls, c.Calls.size());
+    EXPECT_EQ(ListDirectory(folder.Path(), u"*"), std::vector<String>{});
+  }
 }

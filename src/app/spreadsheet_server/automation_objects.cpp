@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/spreadsheet_server/workbook.h"
+#include "app/spreadsheet_server/workbook_file.h"
 
 namespace {
 
@@ -210,54 +211,6 @@ std::wstring FileNameFor(const std::wstring& caption) {
   return name + stamp;
 }
 
-// The system's text for an error code, without its closing full stop. The server is a DLL of its
-// own that links none of the class library, whose text for it this is.
-std::wstring SystemReason(DWORD error) {
-  wchar_t* buffer = nullptr;
-  DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  std::wstring text(buffer ? buffer : L"", length);
-  LocalFree(buffer);
-  while (!text.empty() && (text.back() <= L' ' || text.back() == L'.')) text.pop_back();
-  return text;
-}
-
-// Writes beside the target under a temporary name first, so that a failed write never leaves
-// half a workbook; errors name the workbook, never the temporary file, and say why.
-void WriteFileReplacing(const std::wstring& path, const std::string& data) {
-  const auto failed = [&path](const wchar_t* what, DWORD error) {
-    return TAutomationError{DISP_E_EXCEPTION,
-                            what + (L" \"" + path + L"\". ") + SystemReason(error) + L"."};
-  };
-  const std::wstring folder = path.substr(0, path.find_last_of(L'\\') + 1);
-  wchar_t temporary[MAX_PATH];
-  if (GetTempFileNameW(folder.empty() ? L"." : folder.c_str(), L"xls", 0, temporary) == 0) {
-    throw failed(L"Cannot create file", GetLastError());
-  }
-  HANDLE file = CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    const DWORD error = GetLastError();
-    DeleteFileW(temporary);
-    throw failed(L"Cannot create file", error);
-  }
-  DWORD written = 0;
-  const bool ok = WriteFile(file, data.data(), static_cast<DWORD>(data.size()), &written, nullptr) &&
-                  written == data.size() && FlushFileBuffers(file);
-  const DWORD writeError = GetLastError();
-  CloseHandle(file);
-  if (!ok) {
-    DeleteFileW(temporary);
-    throw failed(L"Cannot write file", writeError);
-  }
-  if (!MoveFileExW(temporary, path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-    const DWORD error = GetLastError();
-    DeleteFileW(temporary);
-    throw failed(L"Cannot create file", error);
-  }
-}
-
 // Making the application visible shows the user the active workbook: written as a file and
 // opened with the desktop's spreadsheet program.
 void ShowActiveWorkbook(TServerState& state) {
@@ -267,7 +220,8 @@ void ShowActiveWorkbook(TServerState& state) {
     if (!folder.empty() && folder.back() != L'\\') folder += L'\\';
     state.SavedPath = folder + FileNameFor(state.Caption);
   }
-  WriteFileReplacing(state.SavedPath, state.Active().SaveToXlsx());
+  const std::wstring error = WriteFileReplacing(state.SavedPath, state.Active().SaveToXlsx());
+  if (!error.empty()) throw TAutomationError{DISP_E_EXCEPTION, error};
   if (GetEnvironmentVariableW(L"VELMORA_SPREADSHEET_NO_SHELL", nullptr, 0) == 0) {
     ShellExecuteW(nullptr, L"open", state.SavedPath.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
   }
