@@ -112,6 +112,10 @@ class TApplication : public TComponent {
   int ModalLevel() const { return FModalLevel; }
   void ModalStarted() { ++FModalLevel; }
   void ModalFinished() { --FModalLevel; }
+  // A modal form's loop starts waiting for input, its form shown (OnModalBegin), and ends
+  // (OnModalEnd); Sender is the form. A test harness watches modal loops through them.
+  TNotifyEvent OnModalBegin;
+  TNotifyEvent OnModalEnd;
 
   // Hints.
   bool ShowHint() const { return FShowHint; }

@@ -36,6 +36,19 @@ class TModalLevel {
   TModalLevel& operator=(const TModalLevel&) = delete;
 };
 
+// Tells the application's OnModalBegin that a modal form's loop waits for input, and its
+// OnModalEnd that the loop ended, however it ends.
+class TModalLoopNotice {
+ public:
+  explicit TModalLoopNotice(TCustomForm* form) : FForm(form) { Application->OnModalBegin(form); }
+  ~TModalLoopNotice() { Application->OnModalEnd(FForm); }
+  TModalLoopNotice(const TModalLoopNotice&) = delete;
+  TModalLoopNotice& operator=(const TModalLoopNotice&) = delete;
+
+ private:
+  TCustomForm* FForm;
+};
+
 // Hides a modal form when its loop ends, however it ends.
 class THiddenAtExit {
  public:
@@ -448,6 +461,7 @@ TModalResult TCustomForm::ShowModal() {
     THiddenAtExit hidden(this);
     Show();
     FModalResult = mrNone;
+    TModalLoopNotice notice(this);
     do {
       Application->HandleMessage();
       if (Application->Terminated())

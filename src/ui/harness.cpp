@@ -2,6 +2,13 @@
 // as messages, pixels painted off screen, and a watchdog for modal loops.
 #include "ui/harness.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
+#include <iterator>
+#include <utility>
+
 #include "base/numbers.h"
 #include "ui/application.h"
 #include "ui/screen.h"
@@ -9,7 +16,31 @@
 namespace {
 
 constexpr UINT WM_RUNACTION = WM_APP + 1;
-constexpr UINT_PTR kWatchdogTimer = 1;
+constexpr UINT_PTR kTickTimer = 1;
+
+TUiHarness::TFailureReporter UncheckedFailureReporter = nullptr;
+
+// A form as a failure names it: its class and caption.
+String FormName(const TCustomForm* form) {
+  if (form == nullptr) return u"none";
+  return form->ClassName() + u" \"" + form->Caption() + u"\"";
+}
+
+String Duration(int ms) {
+  return ms % 1000 == 0 ? IntToStr(ms / 1000) + u" s" : IntToStr(ms) + u" ms";
+}
+
+String MessageOf(std::exception_ptr failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const Exception& e) {
+    return String(e.ClassName()) + u": " + e.Message();
+  } catch (const std::exception& e) {
+    return Utf8ToString(e.what());
+  } catch (...) {
+    return u"an exception of an unknown type";
+  }
+}
 
 int DefaultMessageBoxAnswer(UINT flags) {
   switch (flags & MB_TYPEMASK) {
@@ -41,9 +72,29 @@ TModalResult DefaultMessageDlgAnswer(TMsgDlgButtons buttons) {
 
 TUiHarness::TUiHarness()
     : FOverride(*this),
-      FWindow(std::make_unique<TUtilWindow>(TWndMethod(this, &TUiHarness::WndProc))) {}
+      FWindow(std::make_unique<TUtilWindow>(TWndMethod(this, &TUiHarness::WndProc))),
+      FPreviousModalBegin(Application->OnModalBegin),
+      FPreviousModalEnd(Application->OnModalEnd) {
+  Application->OnModalBegin = TNotifyEvent(this, &TUiHarness::ModalBegin);
+  Application->OnModalEnd = TNotifyEvent(this, &TUiHarness::ModalEnd);
+}
 
-TUiHarness::~TUiHarness() = default;
+TUiHarness::~TUiHarness() {
+  Application->OnModalBegin = FPreviousModalBegin;
+  Application->OnModalEnd = FPreviousModalEnd;
+  if (!FFailure && !FWaits.empty())
+    FFailure = std::make_exception_ptr(
+        EInvalidOperation(u"The step waiting for " + FWaits.front().What + u" never ran"));
+  if (!FFailure) return;
+  // A failure must not go unseen because the test never asked.
+  const String message = u"A failure the test never checked: " + MessageOf(FFailure);
+  if (UncheckedFailureReporter != nullptr) {
+    UncheckedFailureReporter(message);
+    return;
+  }
+  std::fprintf(stderr, "%s\n", StringToUtf8(message).c_str());
+  std::abort();
+}
 
 void TUiHarness::AnswerInputQuery(bool ok, const String& value) {
   FInputAnswers.emplace_back(ok, value);
@@ -128,11 +179,51 @@ INT_PTR TUiHarness::ShellExecute(const TShellExecuteRequest& request) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Actions and modal loops
+// Actions, state waits and modal loops
 
 void TUiHarness::Post(std::function<void()> action) {
   FActions.push_back(std::move(action));
   ::PostMessageW(FWindow->Handle(), WM_RUNACTION, 0, 0);
+}
+
+int TUiHarness::PostWhen(const String& what, std::function<bool()> ready,
+                         std::function<void()> step, int timeoutMs) {
+  FWaits.push_back({++FLastWaitKey, what, std::move(ready), std::move(step), timeoutMs,
+                    ::GetTickCount64() + timeoutMs});
+  UpdateTimer();
+  return FLastWaitKey;
+}
+
+void TUiHarness::CancelWait(int key) {
+  std::erase_if(FWaits, [key](const TWait& wait) { return wait.Key == key; });
+  UpdateTimer();
+}
+
+void TUiHarness::WhenModal(TCustomForm* form, std::function<void()> step, int timeoutMs) {
+  PostWhen(
+      u"the modal window " + FormName(form), [this, form] { return ModalForm() == form; },
+      std::move(step), timeoutMs);
+}
+
+TCustomForm* TUiHarness::ModalShownBy(const std::function<void()>& action) {
+  TCustomForm* const before = ModalForm();
+  TCustomForm* shown = nullptr;
+  const int key = PostWhen(
+      u"a modal window",
+      [this, before] { return ModalForm() != nullptr && ModalForm() != before; },
+      [this, &shown] {
+        shown = ModalForm();
+        shown->SetModalResult(mrCancel);
+      });
+  try {
+    action();
+    ProcessMessages();
+  } catch (...) {
+    CancelWait(key);
+    throw;
+  }
+  CancelWait(key);
+  return shown;
 }
 
 void TUiHarness::WndProc(TMessage& message) {
@@ -144,18 +235,13 @@ void TUiHarness::WndProc(TMessage& message) {
       try {
         action();
       } catch (...) {
-        if (!FFailure) FFailure = std::current_exception();
-        CloseModalForms(mrAbort);
+        Fail(std::current_exception());
       }
       return;
     }
     case WM_TIMER:
-      if (message.WParam == kWatchdogTimer) {
-        ::KillTimer(FWindow->Handle(), kWatchdogTimer);
-        if (!FFailure)
-          FFailure = std::make_exception_ptr(
-              EInvalidOperation(u"A modal window was still open when the time ran out"));
-        CloseModalForms(mrAbort);
+      if (message.WParam == kTickTimer) {
+        Tick();
         return;
       }
       break;
@@ -163,20 +249,96 @@ void TUiHarness::WndProc(TMessage& message) {
   message.Result = ::DefWindowProcW(FWindow->Handle(), message.Msg, message.WParam, message.LParam);
 }
 
+void TUiHarness::Tick() {
+  // One step a tick: a step handles messages, which may tick again and change the waits.
+  for (std::size_t i = 0; i < FWaits.size(); ++i) {
+    try {
+      if (!FWaits[i].Ready()) continue;
+      std::function<void()> step = std::move(FWaits[i].Step);
+      FWaits.erase(FWaits.begin() + static_cast<std::ptrdiff_t>(i));
+      UpdateTimer();
+      step();
+    } catch (...) {
+      Fail(std::current_exception());
+    }
+    return;
+  }
+  const ULONGLONG now = ::GetTickCount64();
+  for (const TWait& wait : FWaits)
+    if (now >= wait.Deadline) {
+      Fail(std::make_exception_ptr(EInvalidOperation(
+          u"Waited " + Duration(wait.TimeoutMs) + u" in vain for " + wait.What +
+          u" (modal window: " + FormName(ModalForm()) + u")")));
+      return;
+    }
+  for (const TModalLoop& loop : FModalLoops)
+    if (now >= loop.Deadline) {
+      String text = u"The modal window " + FormName(loop.Form) + u" was still open after " +
+                    Duration(loop.TimeoutMs);
+      if (!FWaits.empty()) text += u", waiting for " + FWaits.front().What;
+      Fail(std::make_exception_ptr(EInvalidOperation(text)));
+      return;
+    }
+}
+
+void TUiHarness::UpdateTimer() {
+  // Steps wait for their state at a person's pace; the loops' time-outs need no more than this.
+  const UINT interval = !FWaits.empty() ? 10 : !FModalLoops.empty() ? 100 : 0;
+  if (interval == FTickInterval) return;
+  FTickInterval = interval;
+  if (interval == 0)
+    ::KillTimer(FWindow->Handle(), kTickTimer);
+  else
+    ::SetTimer(FWindow->Handle(), kTickTimer, interval, nullptr);
+}
+
+void TUiHarness::Fail(std::exception_ptr failure) {
+  if (!FFailure) FFailure = failure;
+  // The steps after a failure would act on forms being closed. A loop whose form refuses to
+  // close is asked again at every tick.
+  FWaits.clear();
+  const ULONGLONG now = ::GetTickCount64();
+  for (TModalLoop& loop : FModalLoops) loop.Deadline = std::min(loop.Deadline, now);
+  UpdateTimer();
+  CloseModalForms(mrAbort);
+}
+
+void TUiHarness::ModalBegin(TObject* sender) {
+  FPreviousModalBegin(sender);
+  auto* form = static_cast<TCustomForm*>(sender);
+  const int timeoutMs = form == FShownForm ? FShownTimeoutMs : FModalTimeoutMs;
+  FModalLoops.push_back({form, timeoutMs, ::GetTickCount64() + timeoutMs});
+  UpdateTimer();
+}
+
+void TUiHarness::ModalEnd(TObject* sender) {
+  FPreviousModalEnd(sender);
+  for (auto loop = FModalLoops.rbegin(); loop != FModalLoops.rend(); ++loop)
+    if (loop->Form == sender) {
+      FModalLoops.erase(std::next(loop).base());
+      break;
+    }
+  UpdateTimer();
+}
+
 void TUiHarness::CloseModalForms(TModalResult result) {
   for (int i = 0; i < Screen->FormCount(); ++i)
     if (Screen->Forms(i)->Modal()) Screen->Forms(i)->SetModalResult(result);
+  // The system's own dialogs (a real message box a test shows) run loops no form knows of.
+  ::EnumThreadWindows(
+      ::GetCurrentThreadId(),
+      [](HWND window, LPARAM) -> BOOL {
+        wchar_t name[8] = {};
+        ::GetClassNameW(window, name, 8);
+        if (std::wcscmp(name, L"#32770") == 0 && ::IsWindowVisible(window))
+          ::EndDialog(window, IDCANCEL);
+        return TRUE;
+      },
+      0);
 }
 
 TCustomForm* TUiHarness::ModalForm() const {
-  // Modal forms nest: the one shown last is the one without a modal form above it, which is
-  // the enabled one (ShowModal disables the others).
-  TCustomForm* found = nullptr;
-  for (int i = 0; i < Screen->FormCount(); ++i) {
-    TCustomForm* form = Screen->Forms(i);
-    if (form->Modal() && (found == nullptr || ::IsWindowEnabled(form->Handle()))) found = form;
-  }
-  return found;
+  return FModalLoops.empty() ? nullptr : FModalLoops.back().Form;
 }
 
 void TUiHarness::ProcessMessages() {
@@ -184,28 +346,11 @@ void TUiHarness::ProcessMessages() {
   Check();
 }
 
-namespace {
-
-// The watchdog of one modal loop, stopped however the loop ends.
-class TWatchdog {
- public:
-  TWatchdog(HWND window, int timeoutMs) : FWindow(window) {
-    ::SetTimer(window, kWatchdogTimer, static_cast<UINT>(timeoutMs), nullptr);
-  }
-  ~TWatchdog() { ::KillTimer(FWindow, kWatchdogTimer); }
-  TWatchdog(const TWatchdog&) = delete;
-  TWatchdog& operator=(const TWatchdog&) = delete;
-
- private:
-  HWND FWindow;
-};
-
-}  // namespace
-
 TModalResult TUiHarness::ShowModal(TCustomForm* form, int timeoutMs) {
   TModalResult result;
   {
-    TWatchdog watchdog(FWindow->Handle(), timeoutMs);
+    TScopedValue<TCustomForm*> shown(FShownForm, form);
+    TScopedValue<int> timeout(FShownTimeoutMs, timeoutMs);
     result = form->ShowModal();
   }
   Check();
@@ -217,6 +362,10 @@ void TUiHarness::Check() {
   std::exception_ptr failure = FFailure;
   FFailure = nullptr;
   std::rethrow_exception(failure);
+}
+
+TUiHarness::TFailureReporter TUiHarness::SetUncheckedFailureReporter(TFailureReporter reporter) {
+  return std::exchange(UncheckedFailureReporter, reporter);
 }
 
 // ---------------------------------------------------------------------------------------------

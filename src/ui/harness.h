@@ -1,7 +1,8 @@
 // A harness for headless tests of forms: it answers every dialog in place of a person and
 // records what was asked, runs actions from inside message loops (so that a test can work with
-// a modal form while ShowModal waits), sends mouse and keyboard input as the system would, reads
-// a control's pixels without the screen, and closes any modal window left open too long.
+// a modal form while ShowModal waits), each once the state it needs holds, sends mouse and
+// keyboard input as the system would, reads a control's pixels without the screen, and closes
+// any modal window left open too long.
 #pragma once
 
 #include <deque>
@@ -59,17 +60,49 @@ class TUiHarness : public TObject, private TDialogService {
   // Runs `action` from the message loop once it gets there, after what is already queued: the
   // way to act while a modal loop waits. An exception the action raises is kept and raised
   // again by Check (and by the calls below that wait for loops); a modal form is then closed so
-  // that nothing waits forever.
+  // that nothing waits forever. Any loop that handles the queue runs it, a nested one too (a
+  // handler that processes messages): a step that needs a state waits for it with PostWhen.
   void Post(std::function<void()> action);
+  // Runs `step` from the message loop once `ready` holds, asked on a timer: a loop nested in a
+  // handler cannot run it before the state it needs comes. `what` names that state: still
+  // missing after `timeoutMs`, the wait fails with it (raised by Check) and the modal forms
+  // are closed; a wait still pending when the harness goes fails too. What `ready` and `step`
+  // capture must live while the wait is pending. Returns the key that CancelWait takes.
+  int PostWhen(const String& what, std::function<bool()> ready, std::function<void()> step,
+               int timeoutMs = kStepTimeoutMs);
+  // Drops a wait whose state may rightly never come.
+  void CancelWait(int key);
+  // Runs `step` once `form` waits for input in its modal loop, the innermost one.
+  void WhenModal(TCustomForm* form, std::function<void()> step, int timeoutMs = kStepTimeoutMs);
+  // Runs `step` with the modal form of class T once one waits for input in its loop.
+  template <class T>
+  void WhenModal(std::function<void(T&)> step, int timeoutMs = kStepTimeoutMs);
+  // Runs `action`, handles the messages it leaves, and closes with mrCancel the first modal
+  // form that waits for input meanwhile: that form, or nullptr when none opened.
+  TCustomForm* ModalShownBy(const std::function<void()>& action);
   // Handles the messages waiting now, the posted actions included, then calls Check.
   void ProcessMessages();
   // Shows `form` modally and returns its ModalResult. Modal forms still open after
   // `timeoutMs` are closed with mrAbort and Check then raises.
   TModalResult ShowModal(TCustomForm* form, int timeoutMs = 10000);
-  // Raises what an action raised or the time-out that closed a modal form, once.
+  // Every other modal loop that starts while the harness exists (the code under test's own
+  // ShowModal) is watched the same way, for this long.
+  void SetModalTimeout(int timeoutMs) { FModalTimeoutMs = timeoutMs; }
+  // Raises what an action raised, a wait or modal loop that timed out, once.
   void Check();
-  // The modal form shown last and still open, or nullptr.
+  // The form whose modal loop waits for input, the innermost one, or nullptr.
   TCustomForm* ModalForm() const;
+  // Test programs send here a failure that nobody raised with Check before the harness went,
+  // so that it fails the test that was running; without a reporter the process ends with it.
+  // Returns the reporter set before.
+  using TFailureReporter = void (*)(const String& message);
+  static TFailureReporter SetUncheckedFailureReporter(TFailureReporter reporter);
+
+  // A step's state comes within a second even on a loaded machine, and the longest modal loop
+  // of the test programs (a list's preview, prepared, printed or exported) lasted 1.2 s on 8
+  // busy cores: wide margins for 2 loaded cores, far below the batch runner's time-out.
+  static constexpr int kStepTimeoutMs = 5000;
+  static constexpr int kModalTimeoutMs = 30000;
 
   // Mouse input sent as the system sends it, to the control's window or, for a control without
   // one, to its parent's at the control's place. Points are in the control's client coordinates;
@@ -101,6 +134,12 @@ class TUiHarness : public TObject, private TDialogService {
   INT_PTR ShellExecute(const TShellExecuteRequest& request) override;
 
   void WndProc(TMessage& message);
+  void ModalBegin(TObject* sender);
+  void ModalEnd(TObject* sender);
+  // One tick of the timer that runs the state waits and watches the modal loops.
+  void Tick();
+  void UpdateTimer();
+  void Fail(std::exception_ptr failure);
   void CloseModalForms(TModalResult result);
   // Sends the mouse messages (with their key states) at one point of the control.
   void SendMouse(TControl* control, std::initializer_list<std::pair<UINT, WPARAM>> messages, int x,
@@ -118,8 +157,30 @@ class TUiHarness : public TObject, private TDialogService {
   };
   std::deque<TFileAnswer> FFileAnswers;
   std::deque<std::function<void()>> FActions;
+  struct TWait {
+    int Key;
+    String What;
+    std::function<bool()> Ready;
+    std::function<void()> Step;
+    int TimeoutMs;
+    ULONGLONG Deadline;
+  };
+  std::deque<TWait> FWaits;
+  int FLastWaitKey = 0;
+  struct TModalLoop {
+    TCustomForm* Form;
+    int TimeoutMs;
+    ULONGLONG Deadline;
+  };
+  std::vector<TModalLoop> FModalLoops;  // innermost last
+  int FModalTimeoutMs = kModalTimeoutMs;
+  // The form that ShowModal shows, with its own time-out.
+  TCustomForm* FShownForm = nullptr;
+  int FShownTimeoutMs = 0;
+  UINT FTickInterval = 0;  // 0 while the timer stops
   std::exception_ptr FFailure;
   std::unique_ptr<TUtilWindow> FWindow;
+  TNotifyEvent FPreviousModalBegin, FPreviousModalEnd;
 };
 
 // A description registered for one build.
@@ -135,6 +196,14 @@ class TRegisteredDescription {
  private:
   String FClassName;
 };
+
+template <class T>
+void TUiHarness::WhenModal(std::function<void(T&)> step, int timeoutMs) {
+  PostWhen(
+      u"a modal " + T::StaticClass()->ClassName(),
+      [this] { return dynamic_cast<T*>(ModalForm()) != nullptr; },
+      [this, step = std::move(step)] { step(*dynamic_cast<T*>(ModalForm())); }, timeoutMs);
+}
 
 template <class T>
 T* TUiHarness::Build(const String& description) {

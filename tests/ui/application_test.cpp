@@ -10,6 +10,7 @@
 #include "ui/forms.h"
 #include "ui/harness.h"
 #include "ui/stdctrls.h"
+#include "test_util.h"
 
 namespace {
 
@@ -139,7 +140,7 @@ TEST(ApplicationTest, ShowModalReturnsTheModalResultOfTheButtonClicked) {
   form.OnClose = TCloseEvent(&handlers, &THandlers::Close);
   const std::pair<TButton*, TModalResult> cases[] = {{form.Ok, mrOk}, {form.Cancel, mrCancel}};
   for (auto [button, expected] : cases) {
-    harness.Post([&harness, button = button] { harness.Click(button); });
+    harness.WhenModal(&form, [&harness, button = button] { harness.Click(button); });
     EXPECT_EQ(harness.ShowModal(&form), expected);
     EXPECT_FALSE(form.Visible());
     EXPECT_EQ(Application->ModalLevel(), 0);
@@ -152,10 +153,9 @@ TEST(ApplicationTest, AButtonWithoutModalResultLeavesTheModalFormOpen) {
   THandlers handlers;
   TTwoButtonForm form(nullptr);
   form.Plain->OnClick = TNotifyEvent(&handlers, &THandlers::Count);
-  harness.Post([&] { harness.Click(form.Plain); });
-  harness.Post([&] {
-    EXPECT_TRUE(form.Visible());
-    EXPECT_TRUE(form.Modal());
+  harness.WhenModal(&form, [&] {
+    harness.Click(form.Plain);
+    EXPECT_EQ(form.ModalResult(), mrNone) << "a close was asked for";
     harness.Click(form.Ok);
   });
   EXPECT_EQ(harness.ShowModal(&form), mrOk);
@@ -166,23 +166,109 @@ TEST(ApplicationTest, NestedModalFormsAreClosedInTurn) {
   TUiHarness harness;
   TTwoButtonForm outer(nullptr), inner(nullptr);
   TModalResult innerResult = mrNone;
-  harness.Post([&] { innerResult = inner.ShowModal(); });  // runs inside the outer loop
-  harness.Post([&] {
+  harness.WhenModal(&outer, [&] { innerResult = inner.ShowModal(); });
+  harness.WhenModal(&inner, [&] {
     EXPECT_EQ(Application->ModalLevel(), 2);
     EXPECT_FALSE(::IsWindowEnabled(outer.Handle()));
     harness.Click(inner.Cancel);
+    harness.WhenModal(&outer, [&] { harness.Click(outer.Ok); });  // once the inner loop ended
   });
-  harness.Post([&] { harness.Click(outer.Ok); });
   EXPECT_EQ(harness.ShowModal(&outer), mrOk);
   EXPECT_EQ(innerResult, mrCancel);
 }
 
+// Whoever starts the loop, the harness's ShowModal or the code under test's own.
 TEST(ApplicationTest, AModalFormLeftOpenIsClosedByTheHarnessInsteadOfHanging) {
+  for (const bool throughHarness : {true, false}) {
+    SCOPED_TRACE(throughHarness ? "the harness's ShowModal" : "the form's own ShowModal");
+    TUiHarness harness;
+    TTwoButtonForm form(nullptr);
+    form.SetCaption(u"Carnets");
+    harness.SetModalTimeout(200);
+    EXPECT_EQ(MessageOf<EInvalidOperation>([&] {
+                if (throughHarness) {
+                  harness.ShowModal(&form, 200);
+                } else {
+                  form.ShowModal();
+                  harness.Check();
+                }
+              }),
+              u"The modal window TForm \"Carnets\" was still open after 200 ms");
+    EXPECT_FALSE(form.Visible());
+    EXPECT_EQ(form.ModalResult(), mrAbort);
+  }
+}
+
+namespace {
+
+// Refuses the first close; a mouse move handles the messages waiting, as a report's dialog page
+// does (it clears a status hint through a routine that processes messages).
+class TFussyHandlers : public TObject {
+ public:
+  int Queries = 0;
+  void CloseQuery(TObject*, bool& canClose) { canClose = ++Queries > 1; }
+  void MouseMove(TObject*, TShiftState, int, int) { Application->ProcessMessages(); }
+};
+
+}  // namespace
+
+TEST(ApplicationTest, AStepWaitsForItsStateThoughANestedLoopHandlesTheQueue) {
+  TUiHarness harness;
+  TFussyHandlers handlers;
+  TTwoButtonForm form(nullptr);
+  form.OnCloseQuery = TCloseQueryEvent(&handlers, &TFussyHandlers::CloseQuery);
+  form.OnMouseMove = TMouseMoveEvent(&handlers, &TFussyHandlers::MouseMove);
+  harness.WhenModal(&form, [&] {
+    harness.Click(form.Ok);
+    harness.PostWhen(
+        u"the first close refused",
+        [&] { return handlers.Queries == 1 && form.ModalResult() == mrNone; },
+        [&] { harness.Click(form.Ok); });
+    // The move's loop must not run the second click before the modal loop asked once: both
+    // clicks would then come before the one question, and the form would wait for good.
+    harness.MouseMove(&form, 5, 5);
+  });
+  EXPECT_EQ(harness.ShowModal(&form), mrOk);
+  EXPECT_EQ(handlers.Queries, 2);
+}
+
+TEST(ApplicationTest, AStepWhoseStateNeverComesFailsNamingItAndClosesTheForm) {
   TUiHarness harness;
   TTwoButtonForm form(nullptr);
-  EXPECT_THROW(harness.ShowModal(&form, 200), EInvalidOperation);
+  form.SetCaption(u"Carnets");
+  bool ran = false;
+  harness.PostWhen(
+      u"the plain button disabled", [&] { return !form.Plain->Enabled(); }, [&] { ran = true; },
+      300);
+  EXPECT_EQ(MessageOf<EInvalidOperation>([&] { harness.ShowModal(&form); }),
+            u"Waited 300 ms in vain for the plain button disabled (modal window: TForm "
+            u"\"Carnets\")");
+  EXPECT_FALSE(ran);
   EXPECT_FALSE(form.Visible());
   EXPECT_EQ(form.ModalResult(), mrAbort);
+}
+
+TEST(ApplicationTest, AHarnessFailureNoTestCheckedIsReportedWhenTheHarnessGoes) {
+  static std::vector<String> reported;
+  reported.clear();
+  const TUiHarness::TFailureReporter previous = TUiHarness::SetUncheckedFailureReporter(
+      [](const String& message) { reported.push_back(message); });
+  {
+    TUiHarness harness;
+    harness.SetModalTimeout(100);
+    TTwoButtonForm form(nullptr);
+    form.ShowModal();
+  }
+  {
+    TUiHarness harness;
+    harness.PostWhen(u"a state that never comes", [] { return false; }, [] {});
+  }
+  TUiHarness::SetUncheckedFailureReporter(previous);
+  EXPECT_EQ(reported,
+            (std::vector<String>{u"A failure the test never checked: EInvalidOperation: The modal "
+                                 u"window TForm \"\" was still open after 100 ms",
+                                 u"A failure the test never checked: EInvalidOperation: The step "
+                                 u"waiting for a state that never comes never ran"}));
 }
 
 TEST(ApplicationTest, AFailingActionClosesTheModalFormAndIsReported) {

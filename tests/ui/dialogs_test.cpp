@@ -100,18 +100,17 @@ TEST(DialogsTest, TheMessageDialogHasAButtonPerAnswerWithYesAsDefaultAndNoAsCanc
   EXPECT_TRUE(no->Cancel());
   EXPECT_EQ(dynamic_cast<TLabel*>(dialog->FindComponent(u"Message"))->Caption(), u"Supprimer ?");
 
-  harness.Post([&] { harness.Click(no); });
+  harness.WhenModal(dialog.get(), [&] { harness.Click(no); });
   EXPECT_EQ(harness.ShowModal(dialog.get()), mrNo);
-  harness.Post([&] { harness.PressKey(yes, VK_ESCAPE); });
+  harness.WhenModal(dialog.get(), [&] { harness.PressKey(yes, VK_ESCAPE); });
   EXPECT_EQ(harness.ShowModal(dialog.get()), mrNo);
 }
 
 TEST(DialogsTest, TheSystemInputQueryReturnsTheTextTyped) {
   TUiHarness harness;
   TInputQueryRequest request{u"Page", u"Numéro :", u"1"};
-  harness.Post([&] {
+  harness.PostWhen(u"the input query", [&] { return harness.ModalForm() != nullptr; }, [&] {
     TCustomForm* dialog = harness.ModalForm();
-    ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->Caption(), u"Page");
     auto* edit = static_cast<TEdit*>(dialog->ActiveControl());
     edit->SetText(u"12");

@@ -350,9 +350,9 @@ TEST(FormsTest, EnterPressesTheDefaultButtonAndEscapeTheCancelButton) {
   cancel->OnClick = TNotifyEvent(&log, &TLog::Click);
   form.SetActiveControl(edit);
 
-  harness.Post([&] { harness.PressKey(edit, VK_RETURN); });
+  harness.WhenModal(&form, [&] { harness.PressKey(edit, VK_RETURN); });
   EXPECT_EQ(harness.ShowModal(&form), mrOk);
-  harness.Post([&] { harness.PressKey(edit, VK_ESCAPE); });
+  harness.WhenModal(&form, [&] { harness.PressKey(edit, VK_ESCAPE); });
   EXPECT_EQ(harness.ShowModal(&form), mrCancel);
   EXPECT_EQ(log.Lines, (std::vector<String>{u"click Ok", u"click Cancel"}));
 }
