@@ -2,15 +2,13 @@
 // script events run from keys and clicks, and the report is prepared with what they set.
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "report/frxBands.h"
 #include "report/frxDialogPage_win.h"
 #include "report/frxMemoView.h"
 #include "report/frxPreviewPages.h"
 #include "report_output/frxDialogForm_win.h"
 #include "report_output/frxOutputStartup.h"
-#include "ui/extctrls.h"
+#include "script/fs_script.h"
 #include "ui/harness.h"
 #include "ui/stdctrls.h"
 #include "ui/uiclasses.h"
@@ -62,15 +60,6 @@ struct TDialogReport : TObject {
     return control;
   }
 
-  // Runs `action` from the dialog page's modal loop: preparing processes messages before the
-  // form shows, so a timer (whose ticks come only to an empty queue) waits for the form.
-  void WhenShown(std::function<void()> action) {
-    FAction = std::move(action);
-    FWait.SetInterval(20);
-    FWait.SetOnTimer(TNotifyEvent(this, &TDialogReport::Wait));
-    FWait.SetEnabled(true);
-  }
-
   // The first memo's text on the first prepared page.
   String PreparedText() {
     TfrxReportPage* prepared = Report.PreviewPages()->GetPage(0);
@@ -84,16 +73,6 @@ struct TDialogReport : TObject {
   TfrxDialogPage* Dialog;
   TfrxScriptButtonControl *First, *Second;
   TfrxMemoView* Memo;
-
- private:
-  void Wait(TObject*) {
-    if (Harness.ModalForm() != Dialog->Form()) return;
-    FWait.SetEnabled(false);
-    Harness.Post(FAction);
-  }
-
-  TTimer FWait{nullptr};
-  std::function<void()> FAction;
 };
 
 TEST(DialogPageRun, ScriptEventsRunFromKeysAndClicksAndTheReportShowsTheirValues) {
@@ -108,7 +87,7 @@ TEST(DialogPageRun, ScriptEventsRunFromKeysAndClicksAndTheReportShowsTheirValues
       u"procedure DialogActivate(Sender: TObject);\r\nbegin\r\n  Set('Activated', 2);\r\nend;\r\n"
       u"procedure Button1Click(Sender: TfrxComponent);\r\nbegin\r\n  Set('Clicked', 3);\r\nend;\r\n"
       u"begin\r\nend.");
-  f.WhenShown([&f] {
+  f.Harness.WhenModal(f.Dialog->Form(), [&f] {
     auto* form = dynamic_cast<TfrxDialogForm*>(f.Harness.ModalForm());
     ASSERT_NE(form, nullptr);
     TButton* first = f.First->Button();
@@ -136,13 +115,21 @@ TEST(DialogPageRun, TheScriptsCloseQueryDecidesWhetherTheFormCloses) {
       u"procedure DialogCloseQuery(Sender: TObject; var CanClose: Boolean);\r\nbegin\r\n"
       u"  Tries := Tries + 1;\r\n  CanClose := Tries > 1;\r\nend;\r\n"
       u"begin\r\nend.");
-  f.WhenShown([&f] {
+  f.Harness.WhenModal(f.Dialog->Form(), [&f] {
     f.Harness.Click(f.First->Button());
-    // The modal loop asks the script after this action.
-    f.Harness.Post([&f] {
-      EXPECT_TRUE(f.Dialog->Form()->Visible()) << "the first close is refused";
-      f.Harness.Click(f.First->Button());
-    });
+    f.Harness.PostWhen(
+        u"the script refusing the first close",
+        [&f] {
+          return f.Dialog->Form()->ModalResult() == mrNone &&
+                 f.Report.Script()->FindLocal(u"Tries")->Value().AsInteger() == 1;
+        },
+        [&f] {
+          EXPECT_TRUE(f.Dialog->Form()->Visible());
+          f.Harness.Click(f.First->Button());
+        });
+    // The pointer comes over the form: the page's handler of the move handles the messages
+    // waiting, and the second click must still wait for the modal loop to ask the script.
+    f.Harness.MouseMove(f.Dialog->Form(), 5, 5);
   });
   ASSERT_TRUE(f.Report.PrepareReport()) << StringToUtf8(f.Report.Errors().Text());
   f.Harness.Check();
