@@ -7,6 +7,7 @@
 
 #include "base/codepages.h"
 #include "base/files.h"
+#include "base/scratch_dir.h"
 #include "report/frxClass.h"
 #include "report_output/frxExportPDF.h"
 #include "report_output/frxExportPDFDialog_win.h"
@@ -160,7 +161,8 @@ TEST(PdfExportDialog, ASlaveExportHidesOpenAfterExportAndACallersStreamShowsNoDi
 
 TEST(PdfExportDialog, OpenAfterExportAsksTheShellToOpenTheFile) {
   TDialogFixture f;
-  String file = GetTempDirectory() + u"velmora_open_after.pdf";
+  TScratchDir scratch;
+  const String file = scratch / u"velmora_open_after.pdf";
   f.Filter->SetFileName(file);
   f.Filter->OpenAfterExport = true;
   ASSERT_TRUE(f.Filter->Start());
@@ -169,7 +171,6 @@ TEST(PdfExportDialog, OpenAfterExportAsksTheShellToOpenTheFile) {
   EXPECT_EQ(f.Harness.Dialogs()[0].Kind, TShownDialog::dkShellExecute);
   EXPECT_EQ(f.Harness.Dialogs()[0].Operation, u"open");
   EXPECT_EQ(f.Harness.Dialogs()[0].Text, ExpandFileName(file));
-  DeleteFile(file);
 }
 
 TEST(PdfExportDialog, TheSaveDialogProposesTheReportsNameAndTheTitleIsTheReportsName) {

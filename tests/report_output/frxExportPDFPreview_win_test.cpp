@@ -48,8 +48,8 @@ TEST(PdfExportFromThePreview, ThePdfButtonExportsThroughTheDialogsAndOpensTheFil
   f.AddPages({{u"first page", u"N\u00B0 1"}, {u"second page", u"N\u00B0 2"}});
   TfrxPDFExport filter(nullptr);  // registered as it is made
   filter.OpenAfterExport = true;
-  String file = GetTempDirectory() + u"velmora_preview_export.pdf";
-  DeleteFile(file);
+  TScratchDir scratch;
+  const String file = scratch / u"velmora_preview_export.pdf";
   std::unique_ptr<TfrxPreviewWindow> window = f.ShowPreviewWindow();
   auto& form = dynamic_cast<TfrxPreviewForm&>(*window);
   EXPECT_TRUE(form.PdfB->Visible());

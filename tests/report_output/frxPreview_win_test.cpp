@@ -2,7 +2,6 @@
 // painting, mouse, search and files.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -307,7 +306,8 @@ TEST(Preview, APreparedReportSavedAndLoadedBackShowsPageOne) {
   f.AddPages({{u"a", u""}, {u"b", u""}, {u"c", u""}});
   f.Show();
   f.Preview->SetPageNo(3);
-  const String file = u"preview_saved.fp3";
+  TScratchDir scratch;
+  const String file = scratch / u"preview_saved.fp3";
   f.Preview->SaveToFile(file);
   EXPECT_FALSE(f.Preview->Locked());
   EXPECT_FALSE(f.Preview->MessagePanel()->Visible());
@@ -318,10 +318,9 @@ TEST(Preview, APreparedReportSavedAndLoadedBackShowsPageOne) {
   EXPECT_FALSE(f.Preview->Locked());
   // A missing file raises nothing and still resets the page.
   f.Preview->SetPageNo(2);
-  f.Preview->LoadFromFile(u"no such file.fp3");
+  f.Preview->LoadFromFile(scratch / u"no such file.fp3");
   EXPECT_EQ(f.Preview->PageNo(), f.Preview->PageCount() > 0 ? 1 : 0);
   EXPECT_FALSE(f.Preview->Locked());
-  std::filesystem::remove("preview_saved.fp3");
 }
 
 // A prepared report of the old format (a declaration of version 1.0 without "standalone") held

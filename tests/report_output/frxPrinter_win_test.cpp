@@ -3,6 +3,7 @@
 #include <float.h>
 #include <gtest/gtest.h>
 
+#include "base/scratch_dir.h"
 #include "report/frxPrinterCanvas_win.h"
 #include "report_output/print_queue_win_support.h"
 #include "test_util.h"
@@ -168,10 +169,8 @@ TEST(PrintQueue, PrintingToAFileWritesItThere) {
   TfrxPrinters printers(SystemPrinters());
   TfrxPrinter* printer = QueuePrinter(printers);
   ASSERT_NE(printer, nullptr);
-  wchar_t folder[MAX_PATH];
-  GetTempPathW(MAX_PATH, folder);
-  String fileName = FromWide(folder) + u"velmora-print-to-file.prn";
-  DeleteFileW(Wide(fileName));
+  TScratchDir scratch;
+  const String fileName = scratch / u"velmora-print-to-file.prn";
   printer->SetFileName(fileName);
   PrintThreePages(*printer);
   printer->SetFileName(String());
@@ -182,7 +181,6 @@ TEST(PrintQueue, PrintingToAFileWritesItThere) {
   DWORD read = 0;
   ReadFile(file, start, 4, &read, nullptr);
   CloseHandle(file);
-  DeleteFileW(Wide(fileName));
   EXPECT_EQ(std::string(start, read), "%!PS");
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "base/files.h"
+#include "base/scratch_dir.h"
 #include "base/streams.h"
 
 #include "base/strutils.h"
@@ -111,11 +112,9 @@ TEST_F(PrintQueueThroughThePreview, UncollatedCopiesAreMadeByTheDevice) {
 }
 
 TEST_F(PrintQueueThroughThePreview, PrintToFileWritesTheChosenNameWithPrn) {
-  wchar_t folder[MAX_PATH];
-  GetTempPathW(MAX_PATH, folder);
-  const String chosen = FromWide(folder) + u"velmora-list.txt";
-  const String written = FromWide(folder) + u"velmora-list.prn";
-  DeleteFileW(Wide(written));
+  TScratchDir scratch;
+  const String chosen = scratch / u"velmora-list.txt";
+  const String written = scratch / u"velmora-list.prn";
   Harness.AnswerFileDialog(true, chosen);
   PrintWith([](TfrxPrintDialog& d) { d.FileCB->SetChecked(true); });
   HANDLE file =
@@ -125,7 +124,6 @@ TEST_F(PrintQueueThroughThePreview, PrintToFileWritesTheChosenNameWithPrn) {
   DWORD read = 0;
   ReadFile(file, start, 4, &read, nullptr);
   CloseHandle(file);
-  DeleteFileW(Wide(written));
   EXPECT_EQ(std::string(start, read), "%!PS");
   // The next print, without the box ticked, goes to the queue.
   PrintWith([](TfrxPrintDialog&) {});
@@ -135,11 +133,9 @@ TEST_F(PrintQueueThroughThePreview, PrintToFileWritesTheChosenNameWithPrn) {
 // Printed to a file that exists: a print stopped part way leaves it as it was, with nothing beside
 // it; a complete one replaces it.
 TEST_F(PrintQueueThroughThePreview, APrintToFileStoppedPartWayLeavesTheEarlierFile) {
-  wchar_t temp[MAX_PATH];
-  GetTempPathW(MAX_PATH, temp);
-  const String folder = FromWide(temp) + u"velmora-prn\\";
-  ForceDirectories(folder);
-  const String file = folder + u"list.prn";
+  TScratchDir scratch;
+  const String folder = scratch.Path();
+  const String file = scratch / u"list.prn";
   const std::string earlier = "%!PS the list printed yesterday";
   {
     TFileStream out(file, fmCreate);
@@ -165,7 +161,6 @@ TEST_F(PrintQueueThroughThePreview, APrintToFileStoppedPartWayLeavesTheEarlierFi
   EXPECT_EQ(contents().substr(0, 4), "%!PS");
   EXPECT_NE(contents(), earlier);
   EXPECT_EQ(ListDirectory(folder, u"*"), std::vector<String>{u"list.prn"});
-  DeleteFile(file);
 }
 
 TEST_F(PrintQueueThroughThePreview, CancellingTheFileDialogCancelsThePrint) {

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "base/scratch_dir.h"
 #include "skin/dialogs/autoskin_win.h"
 #include "skin/dialogs/dialogtemplate_win.h"
 #include "skin/dialogs/dialogwnd_win.h"
@@ -64,7 +65,8 @@ TEST(DialogFrameScreen, TheFrameOnTheScreenIsTheFrameOfTheCache) {
   TacProvider* provider = FindAutoProvider(wnd);
   ASSERT_NE(provider, nullptr);
   TacDialogWnd& dlg = *provider->ListSW;
-  const String shot = TempFileName(u"skin_dialog_frame.png");
+  TScratchDir scratch;
+  const String shot = scratch / u"skin_dialog_frame.png";
   std::int64_t differing = -1;
   for (int attempt = 0; attempt < 5 && differing != 0; ++attempt) {
     ASSERT_TRUE(CaptureRaisedWindow(wnd, shot));
@@ -81,7 +83,8 @@ TEST(DialogFrameScreen, AMessageBoxOpenDuringASkinChangeShowsTheNewSkinsFrame) {
   TUiHarness harness;
   std::unique_ptr<TsSkinManager> manager = CounterSkinManager();
   manager->Effects()->AllowGlowing = false;
-  const String shot = TempFileName(u"skin_box_change.png");
+  TScratchDir scratch;
+  const String shot = scratch / u"skin_box_change.png";
   bool skinned = false;
   std::int32_t sectionBefore = -1, sectionAfter = -1, expectedAfter = -1;
   std::int64_t changedFromBefore = 0, differing = -1;

@@ -6,6 +6,7 @@
 
 #include <utility>
 
+#include "base/scratch_dir.h"
 #include "skin/engine/backgrounds.h"
 #include "skin/engine/commondata.h"
 #include "skin/engine/sectionpainters_win.h"
@@ -45,7 +46,8 @@ TEST_F(SkinState, AControlsCacheReachesTheScreenAsItIs) {
   PaintControlCache(backData.Data, 0);
   ASSERT_EQ(backData.Data.FCacheBmp->Width(), 200);
 
-  const String shot = TempFileName(u"skin_control_shown.png"), expected = TempFileName(u"skin_control.bmp");
+  TScratchDir scratch;
+  const String shot = scratch / u"skin_control_shown.png", expected = scratch / u"skin_control.bmp";
   for (auto [section, state] : {std::pair{u"BUTTON", 0}, std::pair{u"BUTTON", 1}, std::pair{u"BUTTON", 2},
                                 std::pair{u"EDIT", 0}, std::pair{u"EDIT", 1}, std::pair{u"EDIT", 2}}) {
     SCOPED_TRACE(testing::Message() << "state " << state << (section[0] == u'B' ? " of BUTTON" : " of EDIT"));
@@ -67,7 +69,6 @@ TEST_F(SkinState, AControlsCacheReachesTheScreenAsItIs) {
   PaintControlCache(controlData.Data, 2);
   EXPECT_NE(hot.Canvas()->Pixels(60, 16), controlData.Data.FCacheBmp->Canvas()->Pixels(60, 16));
   screenForm.Hide();
-  for (const String& file : {shot, expected}) ::DeleteFileW(reinterpret_cast<LPCWSTR>(file.c_str()));
 }
 
 }  // namespace

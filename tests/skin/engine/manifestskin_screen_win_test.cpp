@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/files.h"
+#include "base/scratch_dir.h"
 #include "skin/engine/skinmanager.h"
 #include "answering_data.h"
 #include "control_scene.h"
@@ -41,12 +42,12 @@ TEST(ManifestSkin, TheLoadedCounterSkinPaintsTheTestControlAsItsManifestSays) {
     controlData.Data.WriteSkinSection(section);
     PaintControlCache(controlData.Data, state);
   };
+  TScratchDir scratch;
   std::vector<String> loaded;
   for (const auto& [section, state] : looks) {
     paint(section, state);
-    loaded.push_back(TempFileName((u"counter_loaded_" + std::u16string(section) + u"_" +
-                                   std::u16string(1, static_cast<char16_t>(u'0' + state)) + u".png")
-                                      .c_str()));
+    loaded.push_back(scratch / (u"counter_loaded_" + String(section) + u"_" +
+                                String(1, static_cast<Char>(u'0' + state)) + u".png"));
     ASSERT_TRUE(CaptureRaisedWindow(screenForm.Handle(), loaded.back()));
   }
   // The comparison sees the control: its hot and pressed looks differ on the screen.
@@ -58,7 +59,7 @@ TEST(ManifestSkin, TheLoadedCounterSkinPaintsTheTestControlAsItsManifestSays) {
   const std::vector<std::string> diff = ManifestDifferences(built, ReadManifest("Counter"), 100);
   EXPECT_TRUE(diff.empty()) << Joined(diff);
   manager.TakeSkinFrom(built);
-  const String shot = TempFileName(u"counter_built.png");
+  const String shot = scratch / u"counter_built.png";
   for (std::size_t i = 0; i < std::size(looks); ++i) {
     SCOPED_TRACE(testing::Message() << "state " << looks[i].second << " of "
                                     << (looks[i].first[0] == u'B' ? "BUTTON" : "EDIT"));
@@ -66,8 +67,6 @@ TEST(ManifestSkin, TheLoadedCounterSkinPaintsTheTestControlAsItsManifestSays) {
     EXPECT_EQ(DifferenceOnScreen(screenForm.Handle(), shot, loaded[i]), 0);
   }
   screenForm.Hide();
-  loaded.push_back(shot);
-  for (const String& file : loaded) ::DeleteFileW(reinterpret_cast<LPCWSTR>(file.c_str()));
 }
 
 }  // namespace

@@ -31,8 +31,3 @@ inline std::int64_t DifferenceOnScreen(HWND wnd, const String& shot, const Strin
   return differing;
 }
 
-inline String TempFileName(const char16_t* name) {
-  wchar_t temp[MAX_PATH];
-  ::GetTempPathW(MAX_PATH, temp);
-  return String(reinterpret_cast<const Char*>(temp)) + name;
-}

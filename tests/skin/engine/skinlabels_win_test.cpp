@@ -8,6 +8,7 @@
 
 #include <set>
 
+#include "base/scratch_dir.h"
 #include "skin/graphics/bitmaps_win.h"
 #include "skin/graphics/colormath.h"
 #include "screen_capture.h"
@@ -292,10 +293,10 @@ TEST(SkinLabels, AnHtmlLabelReachesTheScreenAsItsTextRendersIt) {
   label->DoDrawText(text->Canvas()->Handle(), rect, DT_LEFT);
   ::BitBlt(expected->Canvas()->Handle(), 10, 10, 220, 20, text->Canvas()->Handle(), 0, 0, SRCCOPY);
   expected->SetPixelFormat(pf24bit);
-  const String shot = TempFileName(u"html_label_shown.png"), reference = TempFileName(u"html_label.bmp");
+  TScratchDir scratch;
+  const String shot = scratch / u"html_label_shown.png", reference = scratch / u"html_label.bmp";
   expected->SaveToFile(reference);
   EXPECT_EQ(DifferenceOnScreen(form->Handle(), shot, reference), 0);
-  for (const String& file : {shot, reference}) ::DeleteFileW(reinterpret_cast<LPCWSTR>(file.c_str()));
 }
 
 TEST(SkinLabels, TheEditLabelIsKnownByNameAfterStartUp) {

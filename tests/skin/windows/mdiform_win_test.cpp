@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/scratch_dir.h"
 #include "skin/controls/mainwnd_win.h"
 #include "skin/engine/commondata.h"
 #include "skin/engine/skinforms.h"
@@ -328,11 +329,11 @@ TEST_F(MDIForm, DuringAMenuLoopTheIconsWindowShowsTheFrameBeneathIt) {
   HWND icons = provider->MDIIconsForm->Handle();
   EXPECT_EQ(provider->MDIIconsForm->Tag(), SkinExclusionTag);
   EXPECT_TRUE(::IsWindowVisible(icons));
-  const String shot = TempFileName(u"mdi_icons.png");
+  TScratchDir scratch;
+  const String shot = scratch / u"mdi_icons.png";
   ASSERT_TRUE(CaptureRaisedWindow(icons, shot));
   TPNGGraphic png;
   png.LoadFromFile(shot);
-  ::DeleteFileW(reinterpret_cast<LPCWSTR>(shot.c_str()));
   auto seen = NewDibBitmap32(png.Width(), png.Height());
   ::BitBlt(seen->Canvas()->Handle(), 0, 0, png.Width(), png.Height(), png.Canvas()->Handle(), 0,
            0, SRCCOPY);
