@@ -67,13 +67,13 @@ TEST_F(CheckbookDialogs, NewHolderGetsTheNumberOfTheRowJustInserted) {
   Form1->Edit1->SetText(u"4444444");
   String number, label;
   bool dialogUnderneath = false;
-  WhenModal(Form5, [&] {
+  Harness.WhenModal(Form5, [&] {
     EXPECT_EQ(Form5->ActiveControl(), Form5->Edit1);
     Harness.Type(Form5->Edit1, u"HADDAD SAMIRA");
     Harness.PressKey(Form5->Edit1, VK_RETURN);
     EXPECT_EQ(Form5->ActiveControl(), Form5->Edit2);
     Harness.Type(Form5->Edit2, u"0770 12 34 56");
-    WhenModal(Form9, [&] {
+    Harness.WhenModal(Form9, [&] {
       number = Form9->Panel1->Caption();
       label = Form9->Label3->Caption();
       dialogUnderneath = Form5->Visible();
@@ -111,14 +111,14 @@ TEST_F(CheckbookDialogs, NewHolderGetsTheNumberOfTheRowJustInserted) {
 
 TEST_F(CheckbookDialogs, NewHolderNeedsANameButNoTelephone) {
   Form1->Edit1->SetText(u"9999999");
-  WhenModal(Form5, [&] {
+  Harness.WhenModal(Form5, [&] {
     Harness.Click(Button(Form5, u"SpeedButton1"));
     EXPECT_EQ(OnlyDialog(), std::make_pair(String(u"VELM"),
                                            String(u"Veuillez saisir Le Nom et Pr\u00E9nom      ")));
     EXPECT_EQ(Form5->ActiveControl(), Form5->Edit1);
     EXPECT_EQ(Table().size(), 5u);
 
-    WhenModal(Form9, [] { Form9->Close(); });
+    Harness.WhenModal(Form9, [] { Form9->Close(); });
     Form5->Edit1->SetText(u"NOUVEAU CLIENT");
     Harness.Click(Button(Form5, u"SpeedButton1"));
   });
@@ -129,7 +129,7 @@ TEST_F(CheckbookDialogs, NewHolderNeedsANameButNoTelephone) {
 
 TEST_F(CheckbookDialogs, CancellingTheNewHolderRecordsNothing) {
   Form1->Edit1->SetText(u"9999999");
-  WhenModal(Form5, [&] {
+  Harness.WhenModal(Form5, [&] {
     Form5->Edit1->SetText(u"NOUVEAU CLIENT");
     Harness.Click(Button(Form5, u"SpeedButton2"));
   });
@@ -155,10 +155,10 @@ TEST_F(CheckbookDialogs, FurtherCheckbookMakesTheEntryPendingWithOneMore) {
     Harness.ClearDialogs();
     Form1->Edit1->SetText(c.Account);
     String shownAccount, number, label;
-    WhenModal(Form6, [&] {
+    Harness.WhenModal(Form6, [&] {
       shownAccount = Form6->Edit1->Text();
       EXPECT_EQ(Form6->ActiveControl(), Form6->Edit2);
-      WhenModal(Form9, [&] {
+      Harness.WhenModal(Form9, [&] {
         number = Form9->Panel1->Caption();
         label = Form9->Label3->Caption();
         Form9->Close();
@@ -188,7 +188,7 @@ TEST_F(CheckbookDialogs, FurtherCheckbookMakesTheEntryPendingWithOneMore) {
 TEST_F(CheckbookDialogs, DeliveringTheSelectedEntry) {
   Form1->Edit6->SetText(u"5555555");  // the search shows entry 5 in the delivery panel
   ASSERT_TRUE(Form1->Edit8->Visible());
-  WhenModal(Form4, [&] {
+  Harness.WhenModal(Form4, [&] {
     EXPECT_EQ(Form4->Edit1->Text(), u"5");
     EXPECT_EQ(Form4->Edit2->Text(), u"5555555");
     EXPECT_EQ(Form4->ActiveControl(), Form4->Edit3);
@@ -211,7 +211,7 @@ TEST_F(CheckbookDialogs, DeliveringTheSelectedEntry) {
 TEST_F(CheckbookDialogs, CancellingTheDeliveryClearsTheSearchOnly) {
   Form1->Edit6->SetText(u"5555555");
   const std::vector<String> before = Table();
-  WhenModal(Form4, [&] { Harness.Click(Button(Form4, u"SpeedButton2")); });
+  Harness.WhenModal(Form4, [&] { Harness.Click(Button(Form4, u"SpeedButton2")); });
   Harness.Click(Form1->SpeedButton2);
   EXPECT_FALSE(Form4->Visible());
   EXPECT_EQ(Form1->Edit6->Text(), u"");
@@ -236,13 +236,13 @@ TEST_F(CheckbookDialogs, DeliveringByNumberTakesTheFirstMatchingEntry) {
     Harness.ClearDialogs();
     Form1->Edit6->SetText(u"5555555");
     String registration, account;
-    Harness.Post([&] {
+    Harness.WhenModal(Form7, [&] {
       EXPECT_EQ(Form7->ActiveControl(), Form7->Edit5);
       if (c.ByAccount) Harness.Click(Form7->RadioButton1);
       EXPECT_EQ(Form7->Label9->Caption(), c.Label);
       EXPECT_EQ(Form7->Edit5->MaxLength(), c.ByAccount ? 10 : 0);
       Harness.Type(Form7->Edit5, c.Typed);
-      WhenModal(Form10, [&] {
+      Harness.WhenModal(Form10, [&] {
         registration = Form10->Edit1->Text();
         account = Form10->Edit2->Text();
         EXPECT_EQ(Form10->ActiveControl(), Form10->Edit3);
@@ -282,7 +282,7 @@ TEST_F(CheckbookDialogs, DeliveringByNumberThatIsNotThereSaysSoAndOpensNothing) 
       {true, u"12a", u"'12a' is not a valid integer value."},
   };
   const std::vector<String> before = Table();
-  Harness.Post([&] {
+  Harness.WhenModal(Form7, [&] {
     for (const auto& c : cases) {
       SCOPED_TRACE(StringToUtf8(c.Typed));
       Harness.ClearDialogs();
@@ -304,7 +304,7 @@ TEST_F(CheckbookDialogs, CorrectionWritesTheEntry) {
   Form8->Edit2->SetText(u"O'BRIEN ANNE");
   Form8->Edit5->SetText(u"0550 00 00 00");
   Form8->Edit3->SetText(u"1");
-  Harness.Post([&] {
+  Harness.WhenModal(Form8, [&] {
     EXPECT_EQ(Form8->ActiveControl(), Form8->Edit4);
     Form8->Edit1->SetText(u"1111112");
     Form8->Edit2->SetText(u"O'BRIEN ANNE-MARIE");
@@ -359,9 +359,9 @@ TEST_F(CheckbookDialogs, AnEntryDeletedMeanwhileIsReportedAndNothingChanges) {
     Harness.ClearDialogs();
     c.Fill();
     bool stillOpen = false;
-    Harness.Post([&] {
+    Harness.WhenModal(c.Dialog, [&] {
       Harness.Click(c.Confirm);
-      stillOpen = Harness.ModalForm() == c.Dialog;
+      stillOpen = Harness.ModalForm() == c.Dialog && c.Dialog->ModalResult() == mrNone;
       c.Dialog->Close();
     });
     Harness.ShowModal(c.Dialog);
@@ -382,7 +382,7 @@ TEST_F(CheckbookDialogs, FurtherCheckbookThatChangesNoRowIsReported) {
       u"CREATE TRIGGER held BEFORE UPDATE ON carnet BEGIN SELECT RAISE(IGNORE); END");
   const std::vector<String> before = Table();
   Form1->Edit1->SetText(u"1111111");
-  Harness.Post([&] {
+  Harness.WhenModal(Form6, [&] {
     Harness.Click(Form6->SpeedButton1);  // an open number window would time out
     Form6->Close();
   });
@@ -398,7 +398,7 @@ TEST_F(CheckbookDialogs, FurtherCheckbookForAnEntryDeletedMeanwhileIsReported) {
   Form1->Edit1->SetText(u"1111111");
   Register.Execute(u"DELETE FROM carnet WHERE n_ccp = 1111111");
   const std::vector<String> before = Table();
-  Harness.Post([&] {
+  Harness.WhenModal(Form6, [&] {
     Harness.Click(Form6->SpeedButton1);
     Form6->Close();
   });

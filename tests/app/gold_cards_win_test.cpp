@@ -92,7 +92,7 @@ TEST_F(GoldCards, ACardTypedInLowerCaseIsStoredInCapitalsAndShowsItsOwnNumber) {
   Harness.Type(Form11->Edit7, u"4444");
 
   // Card 2 carries the same number: the window shows the new card's number all the same.
-  EXPECT_EQ(ModalShownBy([&] { Harness.PressKey(Form11->Edit7, VK_RETURN); }), Form13);
+  EXPECT_EQ(Harness.ModalShownBy([&] { Harness.PressKey(Form11->Edit7, VK_RETURN); }), Form13);
   EXPECT_EQ(Form13->Panel1->Caption(), u"5");
   ExpectOneNotice(u"       Enregistr\u00E9             ");
   EXPECT_EQ(Cards().back(), String(u"5|BENALI|Ahmed|6280 7030 3333 4444|") + kPending + u"|-");
@@ -113,7 +113,7 @@ TEST_F(GoldCards, ACardWithAnEmptyBoxIsRefused) {
     Form11->Edit7->SetText(u"5678");
     empty->Clear();
     Harness.ClearDialogs();
-    EXPECT_EQ(ModalShownBy([&] { Harness.Click(Form11->SpeedButton1); }), nullptr);
+    EXPECT_EQ(Harness.ModalShownBy([&] { Harness.Click(Form11->SpeedButton1); }), nullptr);
     ExpectOneNotice(kMissingCardFields);
   }
   EXPECT_EQ(Cards().size(), 4u);
@@ -192,7 +192,7 @@ TEST_F(GoldCards, ClicksOnRowsShowOrHideTheDelivery) {
 
 TEST_F(GoldCards, DoubleClickHandsTheCardToTheCorrectionWindow) {
   ClickGridRow(2);
-  EXPECT_EQ(ModalShownBy([&] {
+  EXPECT_EQ(Harness.ModalShownBy([&] {
               TRect cell = Form11->DBGrid1->CellRect(0, Form11->DBGrid1->TopRow() + 1);
               Harness.DoubleClick(Form11->DBGrid1, cell.Left + 5, cell.Top + 5);
             }),

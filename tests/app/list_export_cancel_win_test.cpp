@@ -125,19 +125,14 @@ TEST_F(ListExportStopped, EscapeCancelOrAltF4LeavesTheChosenFileAsItWas) {
       int pages = 0;
       bool previewStayed = false;
       Harness.ClearDialogs();
-      Harness.Post([&] {
-        TfrxPreviewForm* preview = PreparedPreview(list.Report);
-        ASSERT_NE(preview, nullptr) << "no preview opened";
+      WhenPreviewPrepared(list.Report, [&](TfrxPreviewForm& preview) {
         pages = list.Report->PreviewPages()->Count();
         Harness.AnswerFileDialog(true, file);
-        Harness.Post([&] {
-          auto* dialog = dynamic_cast<TfrxPDFExportDialog*>(Harness.ModalForm());
-          ASSERT_NE(dialog, nullptr);
-          Harness.Click(dialog->OkB);
-        });
-        Harness.Click(preview->PdfB);
-        previewStayed = Harness.ModalForm() == preview;
-        preview->SetModalResult(mrCancel);
+        Harness.WhenModal<TfrxPDFExportDialog>(
+            [&](TfrxPDFExportDialog& dialog) { Harness.Click(dialog.OkB); });
+        Harness.Click(preview.PdfB);
+        previewStayed = Harness.ModalForm() == &preview && preview.ModalResult() == mrNone;
+        preview.SetModalResult(mrCancel);
       });
       Harness.Click(FindComponentAs<TControl>(list.Window, list.Button));
       Harness.Check();
@@ -175,20 +170,18 @@ class ListStoppedAtOnce : public ListExportStopped {
     const TListButton list = ListButtons()[0];  // "CARNETS SAISIES"
     TOutcome outcome;
     Harness.ClearDialogs();
-    Harness.Post([&] {
-      TfrxPreviewForm* preview = PreparedPreview(list.Report);
-      ASSERT_NE(preview, nullptr) << "no preview opened";
+    WhenPreviewPrepared(list.Report, [&](TfrxPreviewForm& preview) {
       outcome.Pages = list.Report->PreviewPages()->Count();
-      start(*preview);
+      start(preview);
       HandleInput();
-      outcome.Stayed = Harness.ModalForm() == preview && preview->ModalResult() == mrNone;
+      outcome.Stayed = Harness.ModalForm() == &preview && preview.ModalResult() == mrNone;
       // The pointer works whichever window the system left active after the progress window.
-      const int page = preview->PreviewControl()->PageNo();
-      ClickWithMouse(preview->NextB);
-      outcome.TurnedThePage = preview->PreviewControl()->PageNo() == page + 1;
+      const int page = preview.PreviewControl()->PageNo();
+      ClickWithMouse(preview.NextB);
+      outcome.TurnedThePage = preview.PreviewControl()->PageNo() == page + 1;
       PressWithKeyboard(VK_ESCAPE);
-      outcome.ClosedByEscape = preview->ModalResult() != mrNone;
-      preview->SetModalResult(mrCancel);
+      outcome.ClosedByEscape = preview.ModalResult() != mrNone;
+      preview.SetModalResult(mrCancel);
     });
     Harness.Click(FindComponentAs<TControl>(list.Window, list.Button));
     Harness.Check();
@@ -221,11 +214,8 @@ TEST_F(ListStoppedAtOnce, AnExportStoppedAsTheSaveDialogIsAnsweredKeepsTheFileAn
       WriteContents(file, earlier);
       const TOutcome outcome = Run([&](TfrxPreviewForm& preview) {
         Harness.AnswerFileDialog(true, file, [&] { GiveInput(by, preview); });
-        Harness.Post([&] {
-          auto* dialog = dynamic_cast<TfrxPDFExportDialog*>(Harness.ModalForm());
-          ASSERT_NE(dialog, nullptr);
-          Harness.Click(dialog->OkB);
-        });
+        Harness.WhenModal<TfrxPDFExportDialog>(
+            [&](TfrxPDFExportDialog& dialog) { Harness.Click(dialog.OkB); });
         Harness.Click(preview.PdfB);
       });
       ExpectStoppedAndOpen(outcome);
@@ -265,11 +255,9 @@ TEST_F(PrintQueueListStoppedAtOnce, APrintStoppedAsThePrintDialogIsAnsweredPrint
       report->OnPrintReport = TNotifyEvent(&watch, &TPrintWatch::PrintReport);
       const TOutcome outcome = Run([&](TfrxPreviewForm& preview) {
         watch.AtStart = [&] { GiveInput(by, preview); };
-        Harness.Post([&] {
-          auto* dialog = dynamic_cast<TfrxPrintDialog*>(Harness.ModalForm());
-          ASSERT_NE(dialog, nullptr);
-          ASSERT_EQ(dialog->PrintersCB->Text(), PrintQueueName());
-          dialog->OkB->Click();
+        Harness.WhenModal<TfrxPrintDialog>([&](TfrxPrintDialog& dialog) {
+          ASSERT_EQ(dialog.PrintersCB->Text(), PrintQueueName());
+          dialog.OkB->Click();
         });
         Harness.Click(preview.PrintB);
       });

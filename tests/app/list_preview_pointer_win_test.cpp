@@ -37,12 +37,10 @@ TEST_F(ListPreviews, EscapeWithThePointerOnAToolButtonLeavesTheProgramRunning) {
       SCOPED_TRACE(StringToUtf8(list.Report->Name()) + " round " + std::to_string(round));
       if (list.Window == Form11) Form11->Show();
       bool escaped = false;
-      Harness.Post([&] {
-        TfrxPreviewForm* preview = PreparedPreview(list.Report);
-        ASSERT_NE(preview, nullptr) << "no preview opened";
+      WhenPreviewPrepared(list.Report, [&](TfrxPreviewForm& preview) {
         // A different button each round; the later rounds wait for the button's hint.
-        TToolButton* buttons[] = {preview->PrintB, preview->FindB, preview->ZoomPlusB,
-                                  preview->PdfB, preview->FirstB};
+        TToolButton* buttons[] = {preview.PrintB, preview.FindB, preview.ZoomPlusB,
+                                  preview.PdfB, preview.FirstB};
         TToolButton* button = buttons[round];
         ASSERT_TRUE(button->Visible());
         RestPointerOn(button);
@@ -52,7 +50,7 @@ TEST_F(ListPreviews, EscapeWithThePointerOnAToolButtonLeavesTheProgramRunning) {
           RunIdle();
         }
         PressWithKeyboard(VK_ESCAPE);
-        escaped = preview->ModalResult() != mrNone;
+        escaped = preview.ModalResult() != mrNone;
       });
       Harness.Click(FindComponentAs<TControl>(list.Window, list.Button));
       Harness.Check();

@@ -83,8 +83,8 @@ TEST_F(RegisterWindows, SplashShowsOnceTheRegisterIsLoadedAndItsTimerClosesIt) {
   ASSERT_FALSE(Form2->Timer1->Enabled());
   EXPECT_EQ(Form2->Timer1->Interval(), 4000);
   bool sawSplash = false;
-  Harness.Post([&] {
-    sawSplash = Harness.ModalForm() == Form2;
+  Harness.WhenModal(Form2, [&] {
+    sawSplash = true;
     EXPECT_TRUE(Form2->Timer1->Enabled());
     EXPECT_TRUE(DataModule3->carnet->Active());
     EXPECT_EQ(Form1->Edit9->Text(), u"0");
@@ -99,7 +99,7 @@ TEST_F(RegisterWindows, SplashShowsOnceTheRegisterIsLoadedAndItsTimerClosesIt) {
 }
 
 TEST_F(RegisterWindows, ClosingTheSplashEarlyStopsItsTimer) {
-  Harness.Post([] { Form2->Close(); });
+  Harness.WhenModal(Form2, [] { Form2->Close(); });
   Form1->Show();
   Harness.Check();
   EXPECT_FALSE(Form2->Visible());
@@ -157,7 +157,7 @@ TEST_F(MainWindow, SaveOpensTheFurtherCheckbookDialogOnlyForAnAccountEnteredOnce
   for (const auto& c : cases) {
     SCOPED_TRACE(StringToUtf8(c.Account));
     Form1->Edit1->SetText(c.Account);
-    EXPECT_EQ(ModalShownBy([&] { Harness.Click(Form1->SpeedButton1); }), c.Dialog);
+    EXPECT_EQ(Harness.ModalShownBy([&] { Harness.Click(Form1->SpeedButton1); }), c.Dialog);
     EXPECT_EQ(Form1->Edit3->Text(), c.Count);
   }
   EXPECT_TRUE(Harness.Dialogs().empty());
@@ -166,7 +166,7 @@ TEST_F(MainWindow, SaveOpensTheFurtherCheckbookDialogOnlyForAnAccountEnteredOnce
 TEST_F(MainWindow, EnterInTheAccountBoxPressesSave) {
   Form1->Edit1->SetFocus();
   Form1->Edit1->SetText(u"1111111");
-  EXPECT_EQ(ModalShownBy([&] { Harness.PressKey(Form1->Edit1, VK_RETURN); }), Form6);
+  EXPECT_EQ(Harness.ModalShownBy([&] { Harness.PressKey(Form1->Edit1, VK_RETURN); }), Form6);
 }
 
 TEST_F(MainWindow, EnteringTheAccountBoxClearsTheSearchAndHidesTheNumber) {
@@ -242,7 +242,7 @@ TEST_F(MainWindow, SearchWithoutMatchShowsZeroAndLivrerSaysTheCheckbookDoesNotEx
   EXPECT_TRUE(DeliveryPanelShown());
   EXPECT_EQ(Form1->Edit8->Text(), u"0");
   EXPECT_EQ(Form1->Edit5->Text(), u"0");
-  EXPECT_EQ(ModalShownBy([&] { Harness.Click(Form1->SpeedButton2); }), nullptr);
+  EXPECT_EQ(Harness.ModalShownBy([&] { Harness.Click(Form1->SpeedButton2); }), nullptr);
   ASSERT_EQ(Harness.Dialogs().size(), 1u);
   EXPECT_EQ(Harness.Dialogs()[0].Caption, u"VELMORA");
   EXPECT_EQ(Harness.Dialogs()[0].Text, u"Carnet Non Exist ");
@@ -271,7 +271,7 @@ TEST_F(MainWindow, ClickOnAPendingRowShowsThePanelUntilTheFifteenSecondTimer) {
 
 TEST_F(MainWindow, LivrerHandsTheSelectedEntryToTheDeliveryDialog) {
   ClickGridRow(4);  // id 4, pending
-  EXPECT_EQ(ModalShownBy([&] { Harness.Click(Form1->SpeedButton2); }), Form4);
+  EXPECT_EQ(Harness.ModalShownBy([&] { Harness.Click(Form1->SpeedButton2); }), Form4);
   EXPECT_EQ(Form4->Edit1->Text(), u"4");
   EXPECT_EQ(Form4->Edit2->Text(), u"4444444");
 }
@@ -279,11 +279,13 @@ TEST_F(MainWindow, LivrerHandsTheSelectedEntryToTheDeliveryDialog) {
 TEST_F(MainWindow, DoubleClickOpensTheCorrectionDialogOnlyOnARow) {
   Search(0, u"777");  // no row
   const int firstRowY = Form1->DBGrid1->TitleHeight() + Form1->DBGrid1->RowHeight() / 2;
-  EXPECT_EQ(ModalShownBy([&] { Harness.DoubleClick(Form1->DBGrid1, 40, firstRowY); }), nullptr);
+  EXPECT_EQ(Harness.ModalShownBy([&] { Harness.DoubleClick(Form1->DBGrid1, 40, firstRowY); }),
+            nullptr);
 
   Form1->Edit6->Clear();  // the whole register, id 1 first
   ClickGridRow(1);
-  EXPECT_EQ(ModalShownBy([&] { Harness.DoubleClick(Form1->DBGrid1, 40, firstRowY); }), Form8);
+  EXPECT_EQ(Harness.ModalShownBy([&] { Harness.DoubleClick(Form1->DBGrid1, 40, firstRowY); }),
+            Form8);
   EXPECT_EQ(Form8->Edit1->Text(), u"1111111");
   EXPECT_EQ(Form8->Edit2->Text(), u"O'BRIEN ANNE");
   EXPECT_EQ(Form8->Edit3->Text(), u"1");
@@ -306,8 +308,8 @@ TEST_F(MainWindow, RefreshShowsTheTableInTheEnginesOrder) {
 }
 
 TEST_F(MainWindow, ButtonsOpenTheirWindowsTheShellAndTheContactBox) {
-  EXPECT_EQ(ModalShownBy([&] { Harness.Click(Control(u"SpeedButton12")); }), Form7);
-  EXPECT_EQ(ModalShownBy([&] { Harness.Click(Control(u"SpeedButton5")); }), Form11);
+  EXPECT_EQ(Harness.ModalShownBy([&] { Harness.Click(Control(u"SpeedButton12")); }), Form7);
+  EXPECT_EQ(Harness.ModalShownBy([&] { Harness.Click(Control(u"SpeedButton5")); }), Form11);
 
   Harness.Click(Control(u"SpeedButton10"));
   Harness.Click(Control(u"SpeedButton3"));

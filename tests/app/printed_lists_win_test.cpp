@@ -86,29 +86,14 @@ class PrintedLists : public RegisterWindows {
   // Clicks `button` and, inside the modal preview it opens, waits for the report to be prepared
   // and reads its pages; the preview is closed then.
   std::vector<TPrintedPage> PrintFrom(TControl* button, TfrxReport* report,
-                                      const std::function<void(TCustomForm*)>& inside = {}) {
+                                      const std::function<void(TfrxPreviewForm&)>& inside = {}) {
     std::vector<TPrintedPage> pages;
     bool maximized = false;
-    Harness.Post([&] {
-      // The report prepares itself from a timer inside the preview's loop.
-      struct TStop : TObject {
-        bool Expired = false;
-        void OnTimer(TObject*) { Expired = true; }
-      } stop;
-      TTimer timer(nullptr);
-      timer.SetInterval(30000);
-      timer.SetOnTimer(TNotifyEvent(&stop, &TStop::OnTimer));
-      auto prepared = [&] {
-        return report->Engine() != nullptr && !report->Engine()->Running &&
-               report->PreviewPages() != nullptr && report->PreviewPages()->Count() > 0;
-      };
-      while (!stop.Expired && !prepared()) Application->HandleMessage();
-      TCustomForm* preview = Harness.ModalForm();
-      ASSERT_NE(preview, nullptr) << "no preview opened";
-      maximized = preview->WindowState() == wsMaximized;
+    WhenPreviewPrepared(report, [&](TfrxPreviewForm& preview) {
+      maximized = preview.WindowState() == wsMaximized;
       pages = PreparedPages(report);
       if (inside) inside(preview);
-      preview->Close();
+      preview.Close();
     });
     Harness.Click(button);
     Harness.Check();
@@ -122,18 +107,14 @@ class PrintedLists : public RegisterWindows {
     TPrintedJob job;
     ClearPrintQueueFile();
     if (window == Form11) Form11->Show();
-    PrintFrom(FindComponentAs<TControl>(window, button), report, [&](TCustomForm* preview) {
-      auto* form = dynamic_cast<TfrxPreviewForm*>(preview);
-      ASSERT_NE(form, nullptr);
-      ASSERT_TRUE(form->PrintB->Visible());
+    PrintFrom(FindComponentAs<TControl>(window, button), report, [&](TfrxPreviewForm& preview) {
+      ASSERT_TRUE(preview.PrintB->Visible());
       job.PreviewPages = report->PreviewPages()->Count();
-      Harness.Post([this] {
-        auto* dialog = dynamic_cast<TfrxPrintDialog*>(Harness.ModalForm());
-        ASSERT_NE(dialog, nullptr);
-        ASSERT_EQ(dialog->PrintersCB->Text(), PrintQueueName());
-        dialog->OkB->Click();
+      Harness.WhenModal<TfrxPrintDialog>([](TfrxPrintDialog& dialog) {
+        ASSERT_EQ(dialog.PrintersCB->Text(), PrintQueueName());
+        dialog.OkB->Click();
       });
-      form->PrintB->Click();
+      preview.PrintB->Click();
     });
     if (window == Form11) Form11->Close();
     job.PostScript = WaitForPrintJob();
@@ -272,7 +253,7 @@ int ShapedWidth(const String& face, const TFont& font, const String& text, bool 
 TEST_F(AllLists, TheGoldCardListsArabicTextsAreMeasuredAsDrawn) {
   Form11->Show();
   PrintFrom(FindComponentAs<TControl>(Form11, u"SpeedButton2"), Form11->Liste_golden_cards,
-            [&](TCustomForm*) {
+            [&](TfrxPreviewForm&) {
               auto* store = dynamic_cast<TfrxPreviewPages*>(Form11->Liste_golden_cards->PreviewPages());
               ASSERT_NE(store, nullptr);
               int arabic = 0;
@@ -316,7 +297,7 @@ class GoldCardNames : public PrintedLists {
   void WithGoldCardPages(const std::function<void(TfrxPreviewPages&)>& inside) {
     Form11->Show();
     PrintFrom(FindComponentAs<TControl>(Form11, u"SpeedButton2"), Form11->Liste_golden_cards,
-              [&](TCustomForm*) {
+              [&](TfrxPreviewForm&) {
                 auto* store = dynamic_cast<TfrxPreviewPages*>(Form11->Liste_golden_cards->PreviewPages());
                 ASSERT_NE(store, nullptr);
                 inside(*store);
@@ -565,7 +546,7 @@ TEST_F(AllLists, TheFootersBrandingLineStandsWholeInItsMemo) {
   for (const auto& list : lists) {
     SCOPED_TRACE(StringToUtf8(list.Report->Name()));
     if (list.Window == Form11) Form11->Show();
-    PrintFrom(FindComponentAs<TControl>(list.Window, list.Button), list.Report, [&](TCustomForm*) {
+    PrintFrom(FindComponentAs<TControl>(list.Window, list.Button), list.Report, [&](auto&) {
       auto* store = dynamic_cast<TfrxPreviewPages*>(list.Report->PreviewPages());
       ASSERT_NE(store, nullptr);
       TfrxCustomMemoView* memo = nullptr;
@@ -641,22 +622,18 @@ TEST_F(AllLists, ListsExportToPdfForTheChecker) {
       DeleteFileW(Wide(file));
       if (list.Window == Form11) Form11->Show();
       PrintFrom(FindComponentAs<TControl>(list.Window, list.Button), list.Report,
-                [&](TCustomForm* preview) {
-                  auto* form = dynamic_cast<TfrxPreviewForm*>(preview);
-                  ASSERT_NE(form, nullptr);
-                  ASSERT_TRUE(form->PdfB->Visible());
+                [&](TfrxPreviewForm& preview) {
+                  ASSERT_TRUE(preview.PdfB->Visible());
                   Harness.AnswerFileDialog(true, file);
-                  Harness.Post([&] {
-                    auto* dialog = dynamic_cast<TfrxPDFExportDialog*>(Harness.ModalForm());
-                    ASSERT_NE(dialog, nullptr);
-                    dialog->EmbeddedCB->SetChecked(run.Embedded);
-                    dialog->PDFACB->SetChecked(run.PdfA);
+                  Harness.WhenModal<TfrxPDFExportDialog>([&](TfrxPDFExportDialog& dialog) {
+                    dialog.EmbeddedCB->SetChecked(run.Embedded);
+                    dialog.PDFACB->SetChecked(run.PdfA);
                     // The owner password defaults to the user's and stays with the component.
-                    dialog->OwnPassE->SetText(u"");
-                    dialog->UserPassE->SetText(run.UserPassword);
-                    dialog->OkB->Click();
+                    dialog.OwnPassE->SetText(u"");
+                    dialog.UserPassE->SetText(run.UserPassword);
+                    dialog.OkB->Click();
                   });
-                  form->PdfB->Click();
+                  preview.PdfB->Click();
                   if (list.Report == Form1->Rapport_carnetsNonLivree && !run.Embedded)
                     SavePreviewPage(list.Report, folder);
                 });

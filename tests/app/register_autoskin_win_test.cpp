@@ -49,25 +49,23 @@ class AutoSkinnedRegister : public RegisterWindows {
   }
 
   // Runs `action` with real message windows and, from inside the window's modal loop, `look`
-  // at the first window `find` answers (polled until it has one), then `close` it.
+  // at the first window `find` answers, then `close` it.
   void WithRealMessage(const std::function<void()>& action, const std::function<HWND()>& find,
                        const std::function<void(HWND)>& look, const std::function<void(HWND)>& close) {
     TRealMessages real;
     TDialogServiceOverride shown(real);
-    int polls = 0;
-    std::function<void()> answer = [&] {
-      HWND wnd = find();
-      if (wnd == nullptr) {
-        if (++polls < 50) Harness.Post(answer);
-        return;
-      }
-      look(wnd);
-      close(wnd);
-    };
-    Harness.Post(answer);
+    bool opened = false;
+    const int wait = Harness.PostWhen(u"the real message window", [&] { return find() != nullptr; },
+                                      [&] {
+                                        opened = true;
+                                        HWND wnd = find();
+                                        look(wnd);
+                                        close(wnd);
+                                      });
     action();
     Harness.ProcessMessages();
-    EXPECT_LT(polls, 50) << "the window never opened";
+    Harness.CancelWait(wait);
+    EXPECT_TRUE(opened) << "the window never opened";
   }
 
   std::unique_ptr<TsSkinManager> manager;

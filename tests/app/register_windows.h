@@ -59,7 +59,7 @@ class RegisterWindows : public ::testing::Test {
 
   // The main window's first show, its splash closed by its timer; nothing shown is kept.
   void ShowMainWindow() {
-    Harness.Post([] { Fire(Form2->Timer1); });
+    Harness.WhenModal(Form2, [] { Fire(Form2->Timer1); });
     Form1->Show();
     Harness.Check();
     Harness.ClearDialogs();
@@ -80,50 +80,23 @@ class RegisterWindows : public ::testing::Test {
     return std::fabs(StrToFloat(dayCount) - Now()) < 1.0 / 24 / 60;
   }
 
-  // Runs `action` and answers the first modal window it opens by closing it; that window, or
-  // nullptr when none opened. Input that `action` posts is handled before the answer looks.
-  template <class F>
-  TCustomForm* ModalShownBy(F&& action) {
-    TCustomForm* shown = nullptr;
-    int looks = 0;
-    std::function<void()> answer = [&] {
-      shown = Harness.ModalForm();
-      if (shown != nullptr)
-        shown->SetModalResult(mrCancel);
-      else if (++looks < 3)
-        Harness.Post(answer);
-    };
-    Harness.Post(answer);
-    action();
-    Harness.ProcessMessages();
-    return shown;
+  // Runs `step` with the modal preview of `report` once the report is prepared: the preview
+  // prepares it from a timer inside its loop, a list of several pages in up to about a second
+  // on 8 cores, longer on a loaded machine.
+  void WhenPreviewPrepared(TfrxReport* report, std::function<void(TfrxPreviewForm&)> step) {
+    Harness.PostWhen(
+        u"the preview of " + report->Name() + u" prepared",
+        [this, report] {
+          return dynamic_cast<TfrxPreviewForm*>(Harness.ModalForm()) != nullptr &&
+                 report->Engine() != nullptr && !report->Engine()->Running &&
+                 report->PreviewPages() != nullptr && report->PreviewPages()->Count() > 0;
+        },
+        [this, step = std::move(step)] {
+          step(*dynamic_cast<TfrxPreviewForm*>(Harness.ModalForm()));
+        },
+        kPreparedTimeoutMs);
   }
-
-  // Runs `action` from the modal loop of `form` once it is the modal window on top. Post it
-  // right before the input that opens the window: handling other input uses up its looks.
-  void WhenModal(TCustomForm* form, std::function<void()> action, int looks = 0) {
-    Harness.Post([=, this] {
-      if (Harness.ModalForm() == form)
-        action();
-      else if (looks < 20)
-        WhenModal(form, action, looks + 1);
-      else
-        throw EInvalidOperation(u"The expected modal window did not open");
-    });
-  }
-
-  // Waits, inside the modal preview's loop, for the report to be prepared; the preview then.
-  TfrxPreviewForm* PreparedPreview(TfrxReport* report) {
-    const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, nullptr);
-    const DWORD start = ::GetTickCount();
-    auto prepared = [&] {
-      return report->Engine() != nullptr && !report->Engine()->Running &&
-             report->PreviewPages() != nullptr && report->PreviewPages()->Count() > 0;
-    };
-    while (!prepared() && ::GetTickCount() - start < 30000) Application->HandleMessage();
-    ::KillTimer(nullptr, timer);
-    return dynamic_cast<TfrxPreviewForm*>(Harness.ModalForm());
-  }
+  static constexpr int kPreparedTimeoutMs = 15000;
 
   TScratchRegister Register;
   TUiHarness Harness;

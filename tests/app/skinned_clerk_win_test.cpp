@@ -60,7 +60,7 @@ class SkinnedClerk : public SkinnedRegisterWindows {
     Note(run, u"clicked a pending row");
     EXPECT_TRUE(Form1->Edit8->Visible());
 
-    WhenModal(Form4, [&] {
+    Harness.WhenModal(Form4, [&] {
       run.Seen.push_back(u"delivering " + Form4->Edit1->Text() + u" " + Form4->Edit2->Text());
       Harness.PressKey(Form4->Edit3, VK_RETURN);  // presses "Livrer"
     });
@@ -69,12 +69,12 @@ class SkinnedClerk : public SkinnedRegisterWindows {
 
     Form1->Edit1->SetFocus();
     Form1->Edit1->SetText(u"7654321");
-    WhenModal(Form5, [&] {
+    Harness.WhenModal(Form5, [&] {
       run.Seen.push_back(u"new holder");
       Harness.Type(Form5->Edit1, u"NOUVEAU CLIENT");
       Harness.PressKey(Form5->Edit1, VK_RETURN);
       Harness.Type(Form5->Edit2, u"0770 00 00 01");
-      WhenModal(Form9, [&] {
+      Harness.WhenModal(Form9, [&] {
         run.Seen.push_back(u"number " + Form9->Panel1->Caption());
         Form9->Close();
       });

@@ -36,11 +36,7 @@ struct TDialogFixture {
 
   // Runs the filter's ShowModal with `act` done on the dialog once it shows.
   int Run(const std::function<void(TfrxPDFExportDialog&)>& act) {
-    Harness.Post([&] {
-      auto* dialog = dynamic_cast<TfrxPDFExportDialog*>(Harness.ModalForm());
-      ASSERT_NE(dialog, nullptr);
-      act(*dialog);
-    });
+    Harness.WhenModal<TfrxPDFExportDialog>(act);
     int result = Filter->ShowModal();
     Harness.Check();
     return result;
@@ -133,10 +129,9 @@ TEST(PdfExportDialog, CancelOrACancelledSaveDialogGivesTwoAndWritesNothing) {
 TEST(PdfExportDialog, AQualityThatIsNoNumberRaisesTheConversionError) {
   TDialogFixture f;
   f.Harness.AnswerFileDialog(true, u"C:\\x.pdf");
-  f.Harness.Post([&] {
-    auto* d = dynamic_cast<TfrxPDFExportDialog*>(f.Harness.ModalForm());
-    d->Quality->SetText(u"abc");
-    d->OkB->Click();
+  f.Harness.WhenModal<TfrxPDFExportDialog>([](TfrxPDFExportDialog& d) {
+    d.Quality->SetText(u"abc");
+    d.OkB->Click();
   });
   EXPECT_EQ(ErrorOf([&] { f.Filter->ShowModal(); }).substr(0, 13), u"EConvertError");
 }

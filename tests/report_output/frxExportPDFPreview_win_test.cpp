@@ -27,11 +27,9 @@ std::vector<String> ExportThroughTheDialogs(TPreviewFixture& f, TfrxPreviewForm&
                                             const std::function<void(TfrxPDFExportDialog&)>& fill) {
   f.Harness.ClearDialogs();
   f.Harness.AnswerFileDialog(true, file);
-  f.Harness.Post([&] {
-    auto* dialog = dynamic_cast<TfrxPDFExportDialog*>(f.Harness.ModalForm());
-    ASSERT_NE(dialog, nullptr);
-    fill(*dialog);
-    f.Harness.Click(dialog->OkB);
+  f.Harness.WhenModal<TfrxPDFExportDialog>([&](TfrxPDFExportDialog& dialog) {
+    fill(dialog);
+    f.Harness.Click(dialog.OkB);
   });
   f.Harness.Click(form.PdfB);
   f.Harness.Check();

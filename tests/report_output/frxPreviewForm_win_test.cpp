@@ -469,13 +469,8 @@ TEST(PreviewWindow, AClickQueuedBehindTheClosingEscapeStartsNoExport) {
   ASSERT_TRUE(form.PdfB->Visible());
   PostKey(form.PreviewControl(), VK_ESCAPE);
   PostClick(form.PdfB);
-  TCustomForm* opened = nullptr;
-  f.Harness.Post([&] {
-    opened = f.Harness.ModalForm();
-    if (opened != nullptr) opened->SetModalResult(mrCancel);
-  });
-  f.Harness.ProcessMessages();
-  EXPECT_EQ(opened, nullptr) << "the export's dialog opened over a closing window";
+  EXPECT_EQ(f.Harness.ModalShownBy([] {}), nullptr)
+      << "the export's dialog opened over a closing window";
   EXPECT_TRUE(f.ModelessFreed.Freed);
 }
 

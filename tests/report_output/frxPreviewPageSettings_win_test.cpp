@@ -182,11 +182,9 @@ class PreviewPageSetup : public ::testing::Test, protected TPreviewFixture {
     Preview->SetPageNo(2);
   }
   void Answer(std::function<void(TfrxPageSettingsForm&)> choose, bool ok = true) {
-    Harness.Post([this, choose, ok] {
-      auto* form = dynamic_cast<TfrxPageSettingsForm*>(Harness.ModalForm());
-      ASSERT_NE(form, nullptr);
-      choose(*form);
-      (ok ? form->OKB : form->CancelB)->Click();
+    Harness.WhenModal<TfrxPageSettingsForm>([choose, ok](TfrxPageSettingsForm& form) {
+      choose(form);
+      (ok ? form.OKB : form.CancelB)->Click();
     });
     Preview->PageSetupDlg();
     Harness.Check();

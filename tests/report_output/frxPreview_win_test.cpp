@@ -447,11 +447,7 @@ TEST(Preview, TheFindDialogRemembersTheConfirmedTextAndF3AfterACancelFindsNothin
   f.AddPages({{u"a", u""}, {u"b VELMORA", u""}});
   f.Show();
   const auto inDialog = [&](std::function<void(TfrxSearchDialog&)> action) {
-    f.Harness.Post([&f, action] {
-      auto* dialog = dynamic_cast<TfrxSearchDialog*>(f.Harness.ModalForm());
-      ASSERT_NE(dialog, nullptr);
-      action(*dialog);
-    });
+    f.Harness.WhenModal<TfrxSearchDialog>(std::move(action));
   };
   inDialog([](TfrxSearchDialog& d) {
     EXPECT_EQ(d.Caption(), u"Find Text");

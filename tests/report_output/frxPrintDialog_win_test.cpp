@@ -172,12 +172,10 @@ TEST_F(PrintDialog, PrintToFileAsksForTheFileAndCancellingItCancelsThePrint) {
 TEST_F(PrintDialog, TheSeamShowsItModallyAndGivesTheDuplexModeBack) {
   ASSERT_TRUE(OutputServices().ExecutePrintDialog);
   for (TModalResult answer : {mrOk, mrCancel}) {
-    Harness.Post([&] {
-      auto* shown = dynamic_cast<TfrxPrintDialog*>(Harness.ModalForm());
-      ASSERT_NE(shown, nullptr);
-      shown->DuplexCB->SetItemIndex(1);
-      shown->CopiesE->SetText(u"4");
-      (answer == mrOk ? shown->OkB : shown->CancelB)->Click();
+    Harness.WhenModal<TfrxPrintDialog>([&](TfrxPrintDialog& shown) {
+      shown.DuplexCB->SetItemIndex(1);
+      shown.CopiesE->SetText(u"4");
+      (answer == mrOk ? shown.OkB : shown.CancelB)->Click();
     });
     Report.PrintOptions().Copies = 1;
     TfrxDuplexMode mode = dmHorizontal;
@@ -187,11 +185,9 @@ TEST_F(PrintDialog, TheSeamShowsItModallyAndGivesTheDuplexModeBack) {
     EXPECT_EQ(Report.PrintOptions().Copies, answer == mrOk ? 4 : 1);
   }
   // An empty copies box ends the print request with the conversion error.
-  Harness.Post([&] {
-    auto* shown = dynamic_cast<TfrxPrintDialog*>(Harness.ModalForm());
-    ASSERT_NE(shown, nullptr);
-    shown->CopiesE->SetText(u"");
-    shown->OkB->Click();
+  Harness.WhenModal<TfrxPrintDialog>([](TfrxPrintDialog& shown) {
+    shown.CopiesE->SetText(u"");
+    shown.OkB->Click();
   });
   TfrxDuplexMode mode = dmNone;
   EXPECT_THROW(OutputServices().ExecutePrintDialog(&Report, mode), EConvertError);

@@ -47,12 +47,10 @@ class PrintQueueThroughThePreview : public ::testing::Test, protected TPreviewFi
 
   // Prints from the preview; `choose` sets the dialog's controls before OK (or Cancel).
   void PrintWith(std::function<void(TfrxPrintDialog&)> choose, bool ok = true) {
-    Harness.Post([this, choose, ok] {
-      auto* dialog = dynamic_cast<TfrxPrintDialog*>(Harness.ModalForm());
-      ASSERT_NE(dialog, nullptr);
-      ASSERT_EQ(dialog->PrintersCB->Text(), PrintQueueName());
-      choose(*dialog);
-      (ok ? dialog->OkB : dialog->CancelB)->Click();
+    Harness.WhenModal<TfrxPrintDialog>([choose, ok](TfrxPrintDialog& dialog) {
+      ASSERT_EQ(dialog.PrintersCB->Text(), PrintQueueName());
+      choose(dialog);
+      (ok ? dialog.OkB : dialog.CancelB)->Click();
     });
     Preview->Print();
     Harness.Check();

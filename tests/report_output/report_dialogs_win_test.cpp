@@ -96,16 +96,14 @@ TEST(Progress, CancelTerminatesClosesAndGivesTheFormBack) {
 
 TEST(PasswordPrompt, ShowsItsKeysMasksTheInputAndAnswersOk) {
   TProgressFixture f;
-  f.Harness.Post([&f] {
-    auto* form = dynamic_cast<TfrxPasswordForm*>(f.Harness.ModalForm());
-    ASSERT_NE(form, nullptr);
-    EXPECT_EQ(form->Caption(), u"5000");
-    EXPECT_EQ(form->PasswordL->Caption(), u"5001");
-    EXPECT_EQ(form->PasswordE->PasswordChar(), u'*');
-    EXPECT_EQ(form->OkB->Caption(), u"OK");
-    EXPECT_EQ(form->Image1->Picture()->Width(), 32);  // the key
-    form->PasswordE->SetText(u"secret");
-    form->OkB->Click();
+  f.Harness.WhenModal<TfrxPasswordForm>([](TfrxPasswordForm& form) {
+    EXPECT_EQ(form.Caption(), u"5000");
+    EXPECT_EQ(form.PasswordL->Caption(), u"5001");
+    EXPECT_EQ(form.PasswordE->PasswordChar(), u'*');
+    EXPECT_EQ(form.OkB->Caption(), u"OK");
+    EXPECT_EQ(form.Image1->Picture()->Width(), 32);  // the key
+    form.PasswordE->SetText(u"secret");
+    form.OkB->Click();
   });
   const TfrxPasswordAnswer answer = OutputServices().AskPassword();
   f.Harness.Check();
@@ -151,24 +149,23 @@ TEST(DuplicatesDialog, ShowsItsKeysAndAnswersDeleteRenameOrCancel) {
                {true, true, TfrxDuplicatesAnswer::Rename},
                {false, false, TfrxDuplicatesAnswer::Cancel}};
   for (const Case& c : cases) {
-    f.Harness.Post([&f, c] {
-      auto* form = dynamic_cast<TfrxInheritErrorForm*>(f.Harness.ModalForm());
-      ASSERT_NE(form, nullptr);
-      EXPECT_EQ(form->Caption(), u"6000");
-      EXPECT_EQ(form->MessageL->Caption(), u"6001");
-      EXPECT_EQ(form->DeleteRB->Caption(), u"6002");
-      EXPECT_EQ(form->RenameRB->Caption(), u"6003");
-      EXPECT_TRUE(form->DeleteRB->Checked());
+    f.Harness.WhenModal<TfrxInheritErrorForm>([&f, c](TfrxInheritErrorForm& form) {
+      EXPECT_EQ(form.Caption(), u"6000");
+      EXPECT_EQ(form.MessageL->Caption(), u"6001");
+      EXPECT_EQ(form.DeleteRB->Caption(), u"6002");
+      EXPECT_EQ(form.RenameRB->Caption(), u"6003");
+      EXPECT_TRUE(form.DeleteRB->Checked());
       // The picture is painted in the box.
-      auto shot = f.Harness.Snapshot(form);
-      const TColor face = shot->Canvas()->Pixels(form->PaintBox1->Left(), form->PaintBox1->Top());
+      auto shot = f.Harness.Snapshot(&form);
+      const TColor face = shot->Canvas()->Pixels(form.PaintBox1->Left(), form.PaintBox1->Top());
       int other = 0;
       for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x)
-          other += shot->Canvas()->Pixels(form->PaintBox1->Left() + x, form->PaintBox1->Top() + y) != face;
+          other +=
+              shot->Canvas()->Pixels(form.PaintBox1->Left() + x, form.PaintBox1->Top() + y) != face;
       EXPECT_GT(other, 100);
-      if (c.rename) form->RenameRB->SetChecked(true);
-      (c.ok ? form->OkB : form->CancelB)->Click();
+      if (c.rename) form.RenameRB->SetChecked(true);
+      (c.ok ? form.OkB : form.CancelB)->Click();
     });
     EXPECT_EQ(OutputServices().AskDuplicates(), c.answer);
     f.Harness.Check();

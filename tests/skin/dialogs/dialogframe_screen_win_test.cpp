@@ -88,9 +88,10 @@ TEST(DialogFrameScreen, AMessageBoxOpenDuringASkinChangeShowsTheNewSkinsFrame) {
   bool skinned = false;
   std::int32_t sectionBefore = -1, sectionAfter = -1, expectedAfter = -1;
   std::int64_t changedFromBefore = 0, differing = -1;
-  harness.Post([&] {
-    HWND box = ::FindWindowW(L"#32770", L"Change");
-    TacProvider* provider = box != nullptr ? FindAutoProvider(box) : nullptr;
+  const auto find = [] { return ::FindWindowW(L"#32770", L"Change"); };
+  harness.PostWhen(u"the message box \"Change\"", [&] { return find() != nullptr; }, [&] {
+    HWND box = find();
+    TacProvider* provider = FindAutoProvider(box);
     if (provider != nullptr && provider->ListSW != nullptr) {
       skinned = true;
       TacDialogWnd& dlg = *provider->ListSW;

@@ -113,9 +113,10 @@ constexpr DWORD SizeableFrame = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRA
 TEST_F(SkinnedDialog, ARealMessageBoxWithOnlyOKShowsOneLoneCloseGlyph) {
   TacTitleGlyph glyph = tgNone;
   bool max = true, min = true, skinned = false;
-  harness.Post([&] {
-    HWND box = ::FindWindowW(L"#32770", L"Notice");
-    TacProvider* provider = box != nullptr ? FindAutoProvider(box) : nullptr;
+  const auto find = [] { return ::FindWindowW(L"#32770", L"Notice"); };
+  harness.PostWhen(u"the message box \"Notice\"", [&] { return find() != nullptr; }, [&] {
+    HWND box = find();
+    TacProvider* provider = FindAutoProvider(box);
     if (provider != nullptr && provider->ListSW != nullptr) {
       skinned = true;
       glyph = provider->ListSW->ButtonClose.cpGlyphType;
