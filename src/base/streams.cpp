@@ -1,8 +1,11 @@
-// The portable part of the streams: buffered transfers, copying, and the memory-backed streams.
+// The portable part of the streams: buffered transfers, copying, writing to a handle, and the
+// memory-backed streams.
 #include "base/streams.h"
 
 #include <algorithm>
 #include <cstring>
+
+#include "base/files_os.h"
 
 void TStream::ReadBuffer(void* buffer, std::int64_t count) {
   if (count != 0 && Read(buffer, count) != count) throw EReadError(u"Stream read error");
@@ -10,6 +13,18 @@ void TStream::ReadBuffer(void* buffer, std::int64_t count) {
 
 void TStream::WriteBuffer(const void* buffer, std::int64_t count) {
   if (count != 0 && Write(buffer, count) != count) throw EWriteError(u"Stream write error");
+}
+
+std::int64_t THandleStream::Write(const void* buffer, std::int64_t count) {
+  // A short write goes on; the one after it, with no room left, writes nothing.
+  const auto* in = static_cast<const char*>(buffer);
+  std::int64_t total = 0;
+  while (total < count) {
+    std::int64_t done = 0;
+    if (WriteFileBytes(FHandle, in + total, count - total, done) != 0 || done == 0) break;
+    total += done;
+  }
+  return total;
 }
 
 std::int64_t TStream::CopyFrom(TStream& source, std::int64_t count) {

@@ -21,12 +21,6 @@ std::int64_t THandleStream::Read(void* buffer, std::int64_t count) {
   return n < 0 ? 0 : n;
 }
 
-std::int64_t THandleStream::Write(const void* buffer, std::int64_t count) {
-  if (count <= 0) return 0;
-  ssize_t n = ::write(Descriptor(FHandle), buffer, static_cast<size_t>(count));
-  return n < 0 ? 0 : n;
-}
-
 std::int64_t THandleStream::Seek(std::int64_t offset, TSeekOrigin origin) {
   static constexpr int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
   return ::lseek(Descriptor(FHandle), offset, kWhence[origin]);

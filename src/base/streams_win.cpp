@@ -23,18 +23,6 @@ std::int64_t THandleStream::Read(void* buffer, std::int64_t count) {
   return total;
 }
 
-std::int64_t THandleStream::Write(const void* buffer, std::int64_t count) {
-  const auto* in = static_cast<const char*>(buffer);
-  std::int64_t total = 0;
-  while (total < count) {
-    DWORD piece = static_cast<DWORD>(std::min<std::int64_t>(count - total, 1 << 30));
-    DWORD done = 0;
-    if (!WriteFile(Win32Handle(FHandle), in + total, piece, &done, nullptr) || done == 0) break;
-    total += done;
-  }
-  return total;
-}
-
 std::int64_t THandleStream::Seek(std::int64_t offset, TSeekOrigin origin) {
   static constexpr DWORD kMethod[] = {FILE_BEGIN, FILE_CURRENT, FILE_END};
   LARGE_INTEGER distance, result;
