@@ -939,41 +939,25 @@ void TfrxXMLDocument::SaveToFile(const String& fileName) {
   TfrxXMLItem savedRoot;
   bool savedOldFormat;
   ReadDocument(*saved, savedRoot, true, savedOldFormat);
-  // A source file may be the target itself, which Windows cannot replace while it is open. Until
-  // the move has succeeded the document stays as it is, its swap file with it.
-  const String sourceFile = CloseSourceFile();
+  // The source may be the target itself, opened or saved to before, and Windows refuses to
+  // replace a file that any handle holds open. The saved copy holds every body the source held,
+  // so the source can go whatever it is; should the move fail, the bodies are read from that
+  // copy, never again from a name that another program may have taken meanwhile.
+  const bool hadSource = FSourceStream != nullptr;
+  FSourceStream.reset();
   try {
     file.Commit();
   } catch (...) {
-    if (!sourceFile.empty()) ReopenSourceFile(sourceFile, *saved);
+    if (hadSource) {
+      saved->SetPosition(0);
+      ReadFrom(*saved, false);
+    }
     throw;
   }
   ReleaseStreams();
   TakeRoot(savedRoot);
   FOldVersion = savedOldFormat;
   FSourceStream = std::move(saved);
-}
-
-String TfrxXMLDocument::CloseSourceFile() {
-  const auto* source = dynamic_cast<const TFileStream*>(FSourceStream.get());
-  if (source == nullptr) return {};
-  String name = source->FileName();
-  FSourceStream.reset();
-  return name;
-}
-
-void TfrxXMLDocument::ReopenSourceFile(const String& sourceFile, TStream& saved) {
-  // The move failed, so a target that was the source still holds the bytes the offsets of the
-  // bodies not read yet lead to.
-  try {
-    FSourceStream = std::make_unique<TFileStream>(sourceFile, fmOpenRead | fmShareDenyWrite);
-    return;
-  } catch (const EFOpenError&) {
-    // Out of reach (gone, or another program holds it): the saved copy holds everything the
-    // document held. It is read whole, so that nothing needs the copy once the save gives up.
-  }
-  saved.SetPosition(0);
-  ReadFrom(saved, false);
 }
 
 void TfrxXMLDocument::LoadItem(TfrxXMLItem& item) {

@@ -265,10 +265,11 @@ class TfrxXMLDocument {
   void LoadFromFile(const String& fileName);
   // Writes a temporary file beside `fileName` and replaces the file with it; the saved file then
   // becomes the document's source, read on a handle kept from before the move, and its items are
-  // new. A failure leaves the old file whole and no new file beside it, and raises EFCreateError
-  // or EWriteError naming the file and the system's reason; the document's items then stay as
-  // they were, unless a source file that had to be closed for the move cannot be opened again:
-  // the items are then read anew, whole, from the saved copy.
+  // new. The document lets go of its source for the move, so that a save over that very file
+  // works. A failure leaves the old file whole and no new file beside it, and raises
+  // EFCreateError or EWriteError naming the file and the system's reason; the document's items
+  // then stay as they were, or, when the move failed after the source was let go, are read anew,
+  // whole, from the saved copy.
   void SaveToFile(const String& fileName);
   // Reads the children of an item skipped by a partial load or swapped out.
   void LoadItem(TfrxXMLItem& item);
@@ -294,10 +295,6 @@ class TfrxXMLDocument {
   // stays the same object.
   void TakeRoot(TfrxXMLItem& read);
   void ReleaseStreams();
-  // Closes a source that is a file, which may be the target of a save; its name, or empty.
-  String CloseSourceFile();
-  // After a failed move: opens the closed source again, or else reads the saved copy whole.
-  void ReopenSourceFile(const String& sourceFile, TStream& saved);
   void CreateTempFile();
 
   std::unique_ptr<TfrxXMLItem> FRoot;

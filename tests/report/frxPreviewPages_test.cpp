@@ -220,8 +220,40 @@ TEST(PreviewPages, ASaveWhoseNewFileIsTakenTheMomentItIsInPlaceKeepsEveryPage) {
   }
 }
 
+// The store lets go of the file its pages come from for a move over it that then fails, and by
+// then another program has written a file of its own under that name: the store reads its pages
+// from the copy it saved, never from that file, which stays as the other program wrote it.
+TEST(PreviewPages, AFailedSaveOverItsOwnSourceReadsThePagesFromTheSavedCopyNeverFromTheName) {
+  for (const bool savedBefore : {false, true}) {
+    SCOPED_TRACE(savedBefore ? "its source a file it saved" : "its source a file it opened");
+    TLazyStoreFixture f;
+    if (savedBefore) f.Loaded.SaveToFile(f.File);
+    const std::string others = "<?xml version=\"1.0\"?><another program's own file";
+    {
+      TReplacementCallsStandIn standIn;
+      standIn.Calls().Move = [&](const String& to, const String& from) {
+        WriteText(to, others);
+        // Any error of the system's: here that of a move whose file is not there.
+        return standIn.System().Move(to, from + u".gone");
+      };
+      EXPECT_TRUE(NamesTheFileAndSaysWhy(MessageOf([&] { f.Loaded.SaveToFile(f.File); }),
+                                         u"Cannot create file \"" + f.File + u"\". "));
+    }
+    EXPECT_EQ(f.Loaded.Count(), 5);
+    EXPECT_EQ(PageTexts(f.Loaded), f.Before);
+    EXPECT_EQ(FileText(f.File), others);
+    EXPECT_EQ(ListDirectory(f.Dir.Path(), u"*"), std::vector<String>{u"five.fp3"});
+    f.Loaded.SaveToFile(f.Dir / u"good.fp3");
+    TfrxReport again(nullptr);
+    TfrxPreviewPages reread(&again);
+    reread.LoadFromFile(f.Dir / u"good.fp3", true);
+    EXPECT_EQ(PageTexts(reread), f.Before);
+  }
+}
+
 // A Save over a name that cannot take the file. The store's document may be partially loaded
-// from an earlier file, which is closed for the move and opened again when the move fails.
+// from an earlier file, which it lets go of for the move; it then reads every page from the copy
+// it saved.
 TEST(PreviewPages, AFailedSaveKeepsEveryPageAndLeavesNothingNew) {
   const struct {
     const char* Name;
@@ -241,11 +273,11 @@ TEST(PreviewPages, AFailedSaveKeepsEveryPageAndLeavesNothingNew) {
 }
 
 #ifndef _WIN32
-// The source is the target: the file the store's document goes on from became a folder (POSIX
-// lets the open file go), so that the move fails and the source cannot be opened again. The
-// document then reads the saved copy whole. Windows refuses to delete the open file: there a
-// file another program holds open stands in (frxPreviewPagesSave_win_test.cpp).
-TEST(PreviewPages, AFailedSaveOverItsOwnSourceThatCannotBeOpenedAgainKeepsEveryPage) {
+// The source is the target: the file the store's document goes on from after a save became a
+// folder (POSIX lets the open file go), so that the move fails after the store let go of the
+// file. The document then reads the saved copy whole. Windows refuses to delete the open file:
+// there a file another program holds open stands in (frxPreviewPagesSave_win_test.cpp).
+TEST(PreviewPages, AFailedSaveOverItsOwnSourceTurnedIntoAFolderKeepsEveryPage) {
   TFailedSaveFixture f;
   const String first = f.Folder / u"first.fp3";
   f.Store.Pages.SaveToFile(first);

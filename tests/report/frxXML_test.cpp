@@ -569,7 +569,8 @@ void StoreText(const String& fileName, std::string_view text) {
 
 }  // namespace
 
-TEST(XMLDocument, SavingOverItsOwnSourceReplacesTheFile) {
+// Again and again: the file the document goes on from after a save is the next save's target.
+TEST(XMLDocument, SavingOverItsOwnSourceReplacesTheFileEveryTime) {
   TScratchDir dir;
   const String fileName = dir / u"report.fp3";
   const std::string pages = FivePages();
@@ -577,12 +578,14 @@ TEST(XMLDocument, SavingOverItsOwnSourceReplacesTheFile) {
   TfrxXMLDocument doc;
   doc.SetAutoIndent(true);
   doc.LoadFromFile(fileName);
-  doc.Root()[0]->SetProp(u"text", u"second");
-  doc.SaveToFile(fileName);
-
-  std::string expected = pages;
-  expected.replace(expected.find("\"first\""), 7, "\"second\"");
-  EXPECT_EQ(StoredText(fileName), expected);
+  for (const std::string text : {"second", "third", "fourth"}) {
+    SCOPED_TRACE(text);
+    doc.Root()[0]->SetProp(u"text", Utf8ToString(text));
+    doc.SaveToFile(fileName);
+    std::string expected = pages;
+    expected.replace(expected.find("\"first\""), 7, '"' + text + '"');
+    EXPECT_EQ(StoredText(fileName), expected);
+  }
   EXPECT_EQ(ListDirectory(dir.Path(), u"*"), std::vector<String>{u"report.fp3"});
   // The saved file is the source now.
   EXPECT_FALSE(doc.Root()[3]->Loaded());
