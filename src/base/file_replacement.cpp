@@ -10,10 +10,14 @@
 namespace {
 
 [[noreturn]] void RaiseCannotCreate(const String& fileName, TSystemError error) {
-  throw EFCreateError(u"Cannot create file \"" + fileName + u"\". " + SystemErrorText(error));
+  throw EFCreateError(CannotCreateFileText(fileName, SystemErrorText(error)));
 }
 
 }  // namespace
+
+String CannotCreateFileText(const String& fileName, const String& reason) {
+  return u"Cannot create file \"" + fileName + u"\". " + reason;
+}
 
 TFileReplacementCalls& FileReplacementCalls() {
   static TFileReplacementCalls calls{WriteFileBytes, ReplaceFileWith};

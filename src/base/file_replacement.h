@@ -52,6 +52,9 @@ class TFileReplacement {
   bool FWritten = false;  // flushed and closed, not yet moved
 };
 
+// How a replacement says that it could not make the file: Cannot create file "<file>". <reason>
+String CannotCreateFileText(const String& fileName, const String& reason);
+
 // The system's calls through which replacements write their new files and move them into place.
 // Tests stand in for them to give what no disk gives on demand: a write call that succeeds with
 // fewer bytes than asked, another program taking the new file the moment it is in place. Each

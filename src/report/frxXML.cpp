@@ -929,16 +929,22 @@ void TfrxXMLDocument::LoadFromFile(const String& fileName) {
 
 void TfrxXMLDocument::SaveToFile(const String& fileName) {
   TFileReplacement file(fileName);
-  SaveToStream(file.Stream());
   // The saved file becomes the source of the bodies not read yet, read on a handle opened before
   // the move that goes on through it: once the file is in place nothing opens it by name, which
   // another program may hold or have moved away by then. All that can fail is done before the
   // move, and the document changes only once the file is in place. The handle closes before
   // `file` goes, which deletes the copy of a save that failed.
-  std::unique_ptr<TStream> saved = file.OpenForReading();
+  std::unique_ptr<TStream> saved;
   TfrxXMLItem savedRoot;
   bool savedOldFormat;
-  ReadDocument(*saved, savedRoot, true, savedOldFormat);
+  try {
+    SaveToStream(file.Stream());
+    saved = file.OpenForReading();
+    ReadDocument(*saved, savedRoot, true, savedOldFormat);
+  } catch (const TfrxInvalidXMLException& e) {
+    // A body of the source that does not read, or a copy that does not read back as written.
+    throw TfrxInvalidXMLException(CannotCreateFileText(fileName, e.Message()));
+  }
   // The source may be the target itself, opened or saved to before, and Windows refuses to
   // replace a file that any handle holds open. The saved copy holds every body the source held,
   // so the source can go whatever it is; should the move fail, the bodies are read from that

@@ -600,7 +600,18 @@ TEST(XMLDocument, AFailedSaveLeavesTheOldFileWhole) {
   TfrxXMLDocument doc;
   doc.LoadFromStream(StreamOf(FivePages()), true);
   doc.Root()[2]->SetOffset(0);  // its body can no longer be read back
-  EXPECT_THROW(doc.SaveToFile(fileName), TfrxInvalidXMLException);
+  const String invalid = u"Cannot create file \"" + fileName + u"\". Invalid file format";
+  EXPECT_EQ(MessageOf<TfrxInvalidXMLException>([&] { doc.SaveToFile(fileName); }), invalid);
+  EXPECT_EQ(StoredText(fileName), "old contents");
+  EXPECT_EQ(ListDirectory(dir.Path(), u"*"), std::vector<String>{u"report.fp3"});
+
+  // A damaged element whose text ends in "/" once its tag's last space is gone, and which holds
+  // a child: written as read, it would read back as an empty element and its child astray.
+  TfrxXMLDocument damaged;
+  damaged.LoadFromStream(StreamOf("<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?>"
+                                  "<page0><b1 t=\"0\"/  ><m1/></b1></page0>"),
+                         false);
+  EXPECT_EQ(MessageOf<TfrxInvalidXMLException>([&] { damaged.SaveToFile(fileName); }), invalid);
   EXPECT_EQ(StoredText(fileName), "old contents");
   EXPECT_EQ(ListDirectory(dir.Path(), u"*"), std::vector<String>{u"report.fp3"});
 
