@@ -156,12 +156,7 @@ bool TfrxPreview::Init(TfrxReport* report, TfrxCustomPreviewPages* previewPages)
   }
   if (Parent() != nullptr && dynamic_cast<TfrxPreviewHost*>(Parent()) != nullptr)
     FPreviewForm = dynamic_cast<TForm*>(Parent());
-  FWorkspace->SetPreviewPages(previewPages);
-  FThumbnail->SetPreviewPages(previewPages);
-  TfrxTextSearch& search = TextSearch();
-  search.Found = false;
-  search.LastMatch = -1;
-  FWorkspace->SetLastFoundPage(0);
+  SetStore(previewPages);
   FAllowF3 = false;
   if (FInitialized) {
     TfrxPreviewTabItem& first = FTabItems->Items(0);
@@ -209,6 +204,14 @@ void TfrxPreview::SetStore(TfrxCustomPreviewPages* pages) {
   FPreviewPages = pages;
   FWorkspace->SetPreviewPages(pages);
   FThumbnail->SetPreviewPages(pages);
+  ForgetFoundText();
+}
+
+void TfrxPreview::ForgetFoundText() {
+  TfrxTextSearch& search = TextSearch();
+  search.Found = false;
+  search.LastMatch = -1;
+  FWorkspace->SetLastFoundPage(0);
 }
 
 void TfrxPreview::Lock() {
@@ -591,8 +594,10 @@ template <class F>
 void TfrxPreview::Load(F&& load) {
   if (Busy() || FPreviewPages == nullptr) return;
   Lock();
-  // Whatever the store did, the view starts again at page 1 with the store's outline.
+  // Whatever the store did, the view starts again at page 1 with the store's outline, and a
+  // text found in the pages before is not marked on the ones loaded.
   const auto finish = [&] {
+    ForgetFoundText();
     SetPageNo(1);
     UpdateOutline();
     Unlock();
@@ -648,10 +653,7 @@ bool TfrxPreview::FindText(const String& searchString, bool fromTop, bool isCase
 bool TfrxPreview::FindTextFound() const { return TextSearch().Found; }
 
 void TfrxPreview::FindTextClear() {
-  TfrxTextSearch& search = TextSearch();
-  search.LastMatch = -1;
-  search.Found = false;
-  FWorkspace->SetLastFoundPage(0);
+  ForgetFoundText();
   FWorkspace->Repaint();
 }
 

@@ -205,8 +205,10 @@ class TfrxPreview : public TfrxCustomPreview {
   // One more copy of the close glyph, while the tabs outnumber the images.
   void AddTabImage();
   void SelectTab(int index);
-  // The store the preview and both workspaces show.
+  // The store the preview and both workspaces show; a text found in another is forgotten.
   void SetStore(TfrxCustomPreviewPages* pages);
+  // The found flag clear, the search back at page 1 with no match: no frame is drawn.
+  void ForgetFoundText();
   void OutlineClick(TObject* sender);
   void SplitterMoved(TObject*) { UpdatePages(); }
   void CollapseClick(TObject*) { CollapseOutline(); }

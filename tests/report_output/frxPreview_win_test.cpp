@@ -20,6 +20,7 @@
 #include "ui/tabcontrol.h"
 #include "ui/splitter.h"
 #include "ui/treeview.h"
+#include "ui/real_input_win.h"
 
 namespace {
 
@@ -351,6 +352,54 @@ TEST(Preview, AnOldFormatReportShowsItsTextsOpenedAndOpenedAgainAfterASave) {
     if (file == old) f.Preview->SaveToFile(saved);
   }
   EXPECT_FALSE(f.Preview->Locked());
+}
+
+// After a Find, the report that the preview's Open brings shows no frame of the text found in
+// the one before: the frame goes with the report it belongs to.
+TEST(Preview, AReportOpenedAfterAFindShowsNoFrameOfTheTextFoundBefore) {
+  TPreviewFixture f;
+  f.AddPages({{u"x VELMORA", u""}});
+  std::unique_ptr<TfrxPreviewWindow> window = f.ShowPreviewWindow(800, 600);
+  auto* preview = dynamic_cast<TfrxPreview*>(window->Preview());
+  ASSERT_NE(preview, nullptr);
+  TScratchDir scratch;
+  const String other = scratch / u"other.fp3";
+  {
+    const std::string text =
+        R"(<?xml version="1.0" encoding="utf-8" standalone="no"?><preparedreport><previewpages><page0><b1 t="0"><m1/></b1></page0></previewpages><sourcepages><TfrxReportPage PaperWidth="210" PaperHeight="297"><TfrxReportTitle Name="ReportTitle1" Height="30"><TfrxMemoView Name="Memo1" Left="300" Width="200" Height="20" Text="other"/></TfrxReportTitle></TfrxReportPage></sourcepages><dictionary><b1 name="Page0.ReportTitle1"/><m1 name="Page0.Memo1"/></dictionary></preparedreport>)";
+    TFileStream out(other, fmCreate);
+    out.WriteBuffer(text.data(), static_cast<std::int64_t>(text.size()));
+  }
+  ClickWithMouse(preview);
+  f.Harness.WhenModal<TfrxSearchDialog>([](TfrxSearchDialog& d) {
+    d.TextE->SetText(u"VELMORA");
+    d.OkB->Click();
+  });
+  PressWithKeyboard({VK_CONTROL, 'F'});
+  f.Harness.Check();
+  ASSERT_TRUE(preview->FindTextFound());
+
+  f.Harness.AnswerFileDialog(true, other);
+  PressWithKeyboard({VK_CONTROL, 'O'});
+  f.Harness.Check();
+  ASSERT_EQ(preview->PageCount(), 1);
+  EXPECT_FALSE(preview->FindTextFound());
+  // The page on screen is the opened page as the store draws it, with nothing over it.
+  TfrxPreviewWorkspace* ws = preview->Workspace();
+  ASSERT_EQ(ws->VertPosition(), 0);
+  auto shot = f.Harness.Snapshot(ws);
+  const TRect r = ws->PageList().GetPageBounds(0, ws->ClientWidth(), false, ws->Zoom());
+  TBitmap expected;
+  expected.SetPixelFormat(pf32bit);
+  expected.SetSize(shot->Width(), shot->Height());
+  expected.Canvas()->Brush()->SetColor(clWhite);
+  expected.Canvas()->FillRect(Rect(0, 0, shot->Width(), shot->Height()));
+  f.Pages.DrawPage(0, expected.Canvas(), ws->Zoom(), ws->Zoom(), r.Left, r.Top);
+  int differing = 0;
+  for (int y = r.Top + 1; y < std::min(r.Bottom - 1, shot->Height()); ++y)
+    for (int x = r.Left + 1; x < std::min(r.Right - 1, shot->Width()); ++x)
+      if (At(*shot, x, y) != At(expected, x, y)) ++differing;
+  EXPECT_EQ(differing, 0);
 }
 
 TEST(Preview, TheOutlineBecomesNodesThatGoToTheirPlace) {
