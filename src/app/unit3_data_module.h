@@ -16,9 +16,12 @@ inline constexpr char16_t kCountAccountEntries[] =
 inline constexpr char16_t kInsertHolder[] =
     u"INSERT INTO carnet (n_ccp, nom_prenom, n_tel, qte_carnet, date_saisi_carnet) "
     u"VALUES (:NCCP, :NP, :TEL, =1, =now)";
+// The count grows in the engine itself: two counters giving a holder a further checkbook at
+// once each add theirs, where a count read first and written back would keep only one. An entry
+// without a count takes it as none.
 inline constexpr char16_t kFurtherCheckbook[] =
-    u"UPDATE carnet SET qte_carnet =:QC, obs =\"\", date_saisi_carnet =NOW, "
-    u"date_livrer_carnet =NULL WHERE id =:ID";
+    u"UPDATE carnet SET qte_carnet =IIf(qte_carnet IS NULL, 0, qte_carnet) +1, obs =\"\", "
+    u"date_saisi_carnet =NOW, date_livrer_carnet =NULL WHERE id =:ID";
 inline constexpr char16_t kCorrectEntry[] =
     u"UPDATE carnet SET n_ccp =:NCCP, nom_prenom =:NP, n_tel =:TEL WHERE id =:ID ";
 inline constexpr char16_t kDeliverCheckbook[] =

@@ -55,9 +55,7 @@ void TForm6::SpeedButton1Click(TObject*) {
   }
   Edit3->SetText(entry->FieldByName(u"id")->AsString());
   Form9->Panel1->SetCaption(Edit3->Text());
-  const int rows = DataModule3->RunStatement(
-      kFurtherCheckbook, {{u"QC", entry->FieldByName(u"qte_carnet")->AsInteger() + 1},
-                          {u"ID", StrToInt(Edit3->Text())}});
+  const int rows = DataModule3->RunStatement(kFurtherCheckbook, {{u"ID", StrToInt(Edit3->Text())}});
   TDataModule3::Refresh(DataModule3->carnet);
   UpdateRemainingQuantity();
   if (!RowWasFound(rows)) return;

@@ -185,6 +185,38 @@ TEST_F(CheckbookDialogs, FurtherCheckbookMakesTheEntryPendingWithOneMore) {
   EXPECT_EQ(Table().size(), 5u);
 }
 
+// Another counter gives the same holder a further checkbook between this counter's read of the
+// entry and its update: both checkbooks are counted.
+TEST_F(CheckbookDialogs, FurtherCheckbooksAtTwoCountersAtOnceAreBothCounted) {
+  class TOtherCounter : public TObject {
+   public:
+    explicit TOtherCounter(const TScratchRegister& reg) : FRegister(reg) {}
+    void AfterOpen(TDataSet*) {
+      if (Done || !Form6->Visible()) return;
+      Done = true;
+      FRegister.Execute(u"UPDATE carnet SET qte_carnet = qte_carnet + 1 WHERE id = 1");
+    }
+    bool Done = false;
+
+   private:
+    const TScratchRegister& FRegister;
+  } other(Register);
+  TScopedValue<TDataSetNotifyEvent> hook(DataModule3->ADOQuery1->AfterOpen,
+                                         TDataSetNotifyEvent(&other, &TOtherCounter::AfterOpen));
+  Form1->Edit1->SetText(u"1111111");
+  Harness.WhenModal(Form6, [&] {
+    Harness.WhenModal(Form9, [] { Form9->Close(); });
+    Harness.PressKey(Form6->Edit2, VK_RETURN);  // presses "Save"
+  });
+  Harness.Click(Form1->SpeedButton1);
+
+  EXPECT_TRUE(other.Done) << "the entry was never read";
+  EXPECT_EQ(OnlyDialog(), std::make_pair(String(u"VELM"),
+                                         String(u"Carnet Enregistrer                     ")));
+  EXPECT_EQ(Carnet(1, u"qte_carnet"), u"3");
+  EXPECT_EQ(Form1->Edit9->Text(), u"5");
+}
+
 TEST_F(CheckbookDialogs, DeliveringTheSelectedEntry) {
   Form1->Edit6->SetText(u"5555555");  // the search shows entry 5 in the delivery panel
   ASSERT_TRUE(Form1->Edit8->Visible());

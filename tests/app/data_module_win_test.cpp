@@ -27,7 +27,7 @@ TEST_F(DataModule, CheckbookStatementsLeaveEntriesPendingOrDelivered) {
   EXPECT_EQ(Carnet(1, u"obs"), u"LIVR\u00C9");
   EXPECT_TRUE(IsNow(Carnet(1, u"date_livrer_carnet")));
 
-  DataModule3->RunStatement(kFurtherCheckbook, {{u"QC", 1}, {u"ID", 1}});
+  DataModule3->RunStatement(kFurtherCheckbook, {{u"ID", 1}});
   EXPECT_EQ(Carnet(1, u"qte_carnet"), u"1");
   EXPECT_EQ(Carnet(1, u"obs"), u"");  // empty text, pending again
   EXPECT_EQ(Carnet(1, u"date_livrer_carnet"), u"<null>");
@@ -41,9 +41,14 @@ TEST_F(DataModule, CheckbookStatementsLeaveEntriesPendingOrDelivered) {
 
   DataModule3->RunStatement(kInsertHolder, {{u"NCCP", 1111111}, {u"NP", u"B"}, {u"TEL", u""}});
   EXPECT_EQ(DataModule3->LastInsertedId(), u"2");
-  EXPECT_EQ(DataModule3->RunStatement(kFurtherCheckbook, {{u"QC", 11}, {u"ID", 2}}), 1);
-  EXPECT_EQ(DataModule3->RemainingQuantity(false), u"12");
+  EXPECT_EQ(DataModule3->RunStatement(kFurtherCheckbook, {{u"ID", 2}}), 1);
+  EXPECT_EQ(DataModule3->RemainingQuantity(false), u"3");
   EXPECT_TRUE(DataModule3->SUM_carnet->Active());
+
+  // An entry without a count (an older register's) takes it as none.
+  Register.Execute(u"UPDATE carnet SET qte_carnet = NULL WHERE id = 2");
+  DataModule3->RunStatement(kFurtherCheckbook, {{u"ID", 2}});
+  EXPECT_EQ(Carnet(2, u"qte_carnet"), u"1");
 }
 
 TEST_F(DataModule, GoldCardStatements) {
