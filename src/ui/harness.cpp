@@ -19,6 +19,9 @@ constexpr UINT WM_RUNACTION = WM_APP + 1;
 constexpr UINT_PTR kTickTimer = 1;
 
 TUiHarness::TFailureReporter UncheckedFailureReporter = nullptr;
+TUiHarness::TFailureCounter TestFailureCounter = nullptr;
+
+int TestFailures() { return TestFailureCounter != nullptr ? TestFailureCounter() : 0; }
 
 // A form as a failure names it: its class and caption.
 String FormName(const TCustomForm* form) {
@@ -232,11 +235,7 @@ void TUiHarness::WndProc(TMessage& message) {
       if (FActions.empty()) return;
       std::function<void()> action = std::move(FActions.front());
       FActions.pop_front();
-      try {
-        action();
-      } catch (...) {
-        Fail(std::current_exception());
-      }
+      Run(action, u"an action posted to the message loop");
       return;
     }
     case WM_TIMER:
@@ -252,15 +251,19 @@ void TUiHarness::WndProc(TMessage& message) {
 void TUiHarness::Tick() {
   // One step a tick: a step handles messages, which may tick again and change the waits.
   for (std::size_t i = 0; i < FWaits.size(); ++i) {
+    bool ready;
     try {
-      if (!FWaits[i].Ready()) continue;
-      std::function<void()> step = std::move(FWaits[i].Step);
-      FWaits.erase(FWaits.begin() + static_cast<std::ptrdiff_t>(i));
-      UpdateTimer();
-      step();
+      ready = FWaits[i].Ready();
     } catch (...) {
       Fail(std::current_exception());
+      return;
     }
+    if (!ready) continue;
+    const std::function<void()> step = std::move(FWaits[i].Step);
+    const String what = u"the step run once " + FWaits[i].What;
+    FWaits.erase(FWaits.begin() + static_cast<std::ptrdiff_t>(i));
+    UpdateTimer();
+    Run(step, what);
     return;
   }
   const ULONGLONG now = ::GetTickCount64();
@@ -303,6 +306,18 @@ void TUiHarness::Fail(std::exception_ptr failure) {
   CloseModalForms(mrAbort);
 }
 
+void TUiHarness::Run(const std::function<void()>& step, const String& what) {
+  const int failuresBefore = TestFailures();
+  try {
+    step();
+  } catch (...) {
+    Fail(std::current_exception());
+    return;
+  }
+  if (TestFailures() > failuresBefore)
+    Fail(std::make_exception_ptr(EInvalidOperation(u"The test failed in " + what)));
+}
+
 void TUiHarness::ModalBegin(TObject* sender) {
   FPreviousModalBegin(sender);
   auto* form = static_cast<TCustomForm*>(sender);
@@ -343,7 +358,7 @@ TCustomForm* TUiHarness::ModalForm() const {
 
 void TUiHarness::ProcessMessages() {
   Application->ProcessMessages();
-  Check();
+  RaiseFailure();
 }
 
 TModalResult TUiHarness::ShowModal(TCustomForm* form, int timeoutMs) {
@@ -353,19 +368,32 @@ TModalResult TUiHarness::ShowModal(TCustomForm* form, int timeoutMs) {
     TScopedValue<int> timeout(FShownTimeoutMs, timeoutMs);
     result = form->ShowModal();
   }
-  Check();
+  RaiseFailure();
   return result;
 }
 
-void TUiHarness::Check() {
+void TUiHarness::RaiseFailure() {
   if (!FFailure) return;
   std::exception_ptr failure = FFailure;
   FFailure = nullptr;
   std::rethrow_exception(failure);
 }
 
+void TUiHarness::Check() {
+  RaiseFailure();
+  if (!FModalLoops.empty() || FWaits.empty()) return;
+  const String what = FWaits.front().What;
+  FWaits.clear();
+  UpdateTimer();
+  throw EInvalidOperation(u"The step waiting for " + what + u" never ran");
+}
+
 TUiHarness::TFailureReporter TUiHarness::SetUncheckedFailureReporter(TFailureReporter reporter) {
   return std::exchange(UncheckedFailureReporter, reporter);
+}
+
+TUiHarness::TFailureCounter TUiHarness::SetTestFailureCounter(TFailureCounter counter) {
+  return std::exchange(TestFailureCounter, counter);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -80,7 +80,8 @@ class TUiHarness : public TObject, private TDialogService {
   // Runs `action`, handles the messages it leaves, and closes with mrCancel the first modal
   // form that waits for input meanwhile: that form, or nullptr when none opened.
   TCustomForm* ModalShownBy(const std::function<void()>& action);
-  // Handles the messages waiting now, the posted actions included, then calls Check.
+  // Handles the messages waiting now, the posted actions included, then raises a failure as
+  // Check does; steps still waiting stay.
   void ProcessMessages();
   // Shows `form` modally and returns its ModalResult. Modal forms still open after
   // `timeoutMs` are closed with mrAbort and Check then raises.
@@ -88,7 +89,10 @@ class TUiHarness : public TObject, private TDialogService {
   // Every other modal loop that starts while the harness exists (the code under test's own
   // ShowModal) is watched the same way, for this long.
   void SetModalTimeout(int timeoutMs) { FModalTimeoutMs = timeoutMs; }
-  // Raises what an action raised, a wait or modal loop that timed out, once.
+  // Raises what an action raised, a wait or modal loop that timed out, a step or action during
+  // which the running test failed, once. Where no modal loop runs (a test's round ends there) it
+  // also raises for a step still waiting, which it drops: no step of a round may run in the next,
+  // where what it captured is gone.
   void Check();
   // The form whose modal loop waits for input, the innermost one, or nullptr.
   TCustomForm* ModalForm() const;
@@ -97,6 +101,12 @@ class TUiHarness : public TObject, private TDialogService {
   // Returns the reporter set before.
   using TFailureReporter = void (*)(const String& message);
   static TFailureReporter SetUncheckedFailureReporter(TFailureReporter reporter);
+  // Test programs tell here how many failures the running test has recorded, so that a step or
+  // action during which one was recorded fails the harness as one that raised does: its round
+  // ends at once, the modal forms closed and the waits it left dropped. Returns the counter set
+  // before.
+  using TFailureCounter = int (*)();
+  static TFailureCounter SetTestFailureCounter(TFailureCounter counter);
 
   // A step's state comes within a second even on a loaded machine, and the longest modal loop
   // of the test programs (a list's preview, prepared, printed or exported) lasted 1.2 s on 8
@@ -140,6 +150,11 @@ class TUiHarness : public TObject, private TDialogService {
   void Tick();
   void UpdateTimer();
   void Fail(std::exception_ptr failure);
+  // Runs a step or an action; one that raises, or during which the running test failed, fails
+  // the harness naming `what`.
+  void Run(const std::function<void()>& step, const String& what);
+  // Raises the failure recorded, once.
+  void RaiseFailure();
   void CloseModalForms(TModalResult result);
   // Sends the mouse messages (with their key states) at one point of the control.
   void SendMouse(TControl* control, std::initializer_list<std::pair<UINT, WPARAM>> messages, int x,

@@ -248,6 +248,62 @@ TEST(ApplicationTest, AStepWhoseStateNeverComesFailsNamingItAndClosesTheForm) {
   EXPECT_EQ(form.ModalResult(), mrAbort);
 }
 
+// Rounds of a test that each show the form: a step of the first during which the test failed
+// ends that round at once, and neither it nor the wait it left acts in the second, where what
+// they captured of the first round is gone.
+TEST(ApplicationTest, AStepDuringWhichTheTestFailedEndsItsRoundAndLeavesNothingToTheNext) {
+  static int failures;
+  failures = 0;
+  const TUiHarness::TFailureCounter previous =
+      TUiHarness::SetTestFailureCounter([] { return failures; });
+  TUiHarness harness;
+  TTwoButtonForm form(nullptr);
+  form.SetCaption(u"Carnets");
+  std::vector<String> ran;
+  for (const String round : {u"first", u"second"}) {
+    form.Plain->SetEnabled(true);
+    harness.WhenModal(&form, [&, round] {
+      harness.PostWhen(
+          u"the plain button disabled", [&] { return !form.Plain->Enabled(); },
+          [&, round] {
+            ran.push_back(round);
+            form.SetModalResult(mrOk);
+          });
+      if (round == u"first") {
+        ++failures;  // as a failed assertion records one
+      } else {
+        form.Plain->SetEnabled(false);
+      }
+    });
+    if (round == u"first") {
+      EXPECT_EQ(MessageOf<EInvalidOperation>([&] { harness.ShowModal(&form); }),
+                u"The test failed in the step run once the modal window TForm \"Carnets\"");
+      EXPECT_EQ(form.ModalResult(), mrAbort);
+    } else {
+      EXPECT_EQ(harness.ShowModal(&form), mrOk);
+    }
+  }
+  TUiHarness::SetTestFailureCounter(previous);
+  EXPECT_EQ(ran, std::vector<String>{u"second"});
+}
+
+// The end of a round, where the test checks with no modal loop running: a step still waiting
+// fails, naming its state, and is dropped, so that it never runs when that state comes later.
+TEST(ApplicationTest, AStepStillWaitingWhenARoundEndsFailsAndNeverRuns) {
+  TUiHarness harness;
+  TTwoButtonForm form(nullptr);
+  bool ran = false;
+  harness.PostWhen(
+      u"the plain button disabled", [&] { return !form.Plain->Enabled(); }, [&] { ran = true; });
+  harness.ProcessMessages();  // within a round the step still waits
+  EXPECT_EQ(MessageOf<EInvalidOperation>([&] { harness.Check(); }),
+            u"The step waiting for the plain button disabled never ran");
+  form.Plain->SetEnabled(false);
+  harness.WhenModal(&form, [&] { form.SetModalResult(mrOk); });
+  EXPECT_EQ(harness.ShowModal(&form), mrOk);
+  EXPECT_FALSE(ran);
+}
+
 TEST(ApplicationTest, AHarnessFailureNoTestCheckedIsReportedWhenTheHarnessGoes) {
   static std::vector<String> reported;
   reported.clear();
