@@ -13,69 +13,72 @@
 
 namespace {
 
-std::vector<String> MessageBoxes(const TUiHarness& harness) {
-  std::vector<String> boxes;
-  for (const TShownDialog& shown : harness.Dialogs())
-    if (shown.Kind == TShownDialog::dkMessageBox) boxes.push_back(shown.Text);
-  return boxes;
-}
+// The preview window over three pages, "page 1" to "page 3", and a folder for the clerk's file.
+struct TPreviewToSave {
+  TPreviewToSave() {
+    for (int i = 1; i <= 3; ++i) F.AddPage(u"page " + IntToStr(i));
+    Window = F.ShowPreviewWindow(800, 600);
+    Preview = dynamic_cast<TfrxPreview*>(Window->Preview());
+    F.Harness.ClearDialogs();
+  }
+
+  // The key with Ctrl, its file dialog answered with the target.
+  void Give(WORD key) {
+    F.Harness.AnswerFileDialog(true, Target);
+    PressWithKeyboard({VK_CONTROL, key});
+  }
+
+  std::vector<String> MessageBoxes() const {
+    std::vector<String> boxes;
+    for (const TShownDialog& shown : F.Harness.Dialogs())
+      if (shown.Kind == TShownDialog::dkMessageBox) boxes.push_back(shown.Text);
+    return boxes;
+  }
+
+  // The preview is free and shows each page's text, on that page alone.
+  void ExpectEveryPageShown() {
+    EXPECT_FALSE(Preview->Locked());
+    EXPECT_EQ(Preview->PageCount(), 3);
+    for (int page = 1; page <= 3; ++page)
+      EXPECT_TRUE(Preview->FindText(u"page " + IntToStr(page), true, true)) << page;
+    F.Harness.Check();
+  }
+
+  TPreviewFixture F;
+  std::unique_ptr<TfrxPreviewWindow> Window;
+  TfrxPreview* Preview;
+  TScratchDir Scratch;
+  const String Target = Scratch / u"liste.fp3";
+};
 
 TEST(PreviewSave, ControlSAgainToTheNameJustSavedToAndOverAnOpenedReportSavesEveryTime) {
-  TPreviewFixture f;
-  for (int i = 1; i <= 3; ++i) f.AddPage(u"page " + IntToStr(i));
-  std::unique_ptr<TfrxPreviewWindow> window = f.ShowPreviewWindow(800, 600);
-  auto* preview = dynamic_cast<TfrxPreview*>(window->Preview());
-  ASSERT_NE(preview, nullptr);
-  TScratchDir scratch;
-  const String target = scratch / u"liste.fp3";
-  const auto give = [&](WORD key) {
-    f.Harness.AnswerFileDialog(true, target);
-    PressWithKeyboard({VK_CONTROL, key});
-  };
-
-  f.Harness.ClearDialogs();
-  ClickWithMouse(preview);
-  give('S');
-  give('S');
-  give('O');  // the preview's Open, of the file just saved
-  give('S');
-  give('S');
-  EXPECT_EQ(MessageBoxes(f.Harness), std::vector<String>{});
-  EXPECT_EQ(ListDirectory(scratch.Path(), u"*"), std::vector<String>{u"liste.fp3"});
-  EXPECT_EQ(preview->PageCount(), 3);
-  for (int page = 1; page <= 3; ++page)
-    EXPECT_TRUE(preview->FindText(u"page " + IntToStr(page), true, true)) << page;
+  TPreviewToSave p;
+  ASSERT_NE(p.Preview, nullptr);
+  ClickWithMouse(p.Preview);
+  p.Give('S');
+  p.Give('S');
+  p.Give('O');  // the preview's Open, of the file just saved
+  p.Give('S');
+  p.Give('S');
+  EXPECT_EQ(p.MessageBoxes(), std::vector<String>{});
+  EXPECT_EQ(ListDirectory(p.Scratch.Path(), u"*"), std::vector<String>{u"liste.fp3"});
+  p.ExpectEveryPageShown();
   TfrxReport report(nullptr);
   TfrxPreviewPages saved(&report);
-  saved.LoadFromFile(target, true);
+  saved.LoadFromFile(p.Target, true);
   EXPECT_EQ(saved.Count(), 3);
-  f.Harness.Check();
 }
 
 TEST(PreviewSave, ControlSOverAFolderShowsOneBoxAndThePreviewShowsEveryPageStill) {
-  TPreviewFixture f;
-  for (int i = 1; i <= 3; ++i) f.AddPage(u"page " + IntToStr(i));
-  std::unique_ptr<TfrxPreviewWindow> window = f.ShowPreviewWindow(800, 600);
-  auto* preview = dynamic_cast<TfrxPreview*>(window->Preview());
-  ASSERT_NE(preview, nullptr);
-  TScratchDir scratch;
-  const String target = scratch / u"liste.fp3";
-  ForceDirectories(target);
-
-  f.Harness.ClearDialogs();
-  f.Harness.AnswerFileDialog(true, target);
-  ClickWithMouse(preview);
-  PressWithKeyboard({VK_CONTROL, 'S'});
-  EXPECT_EQ(MessageBoxes(f.Harness), std::vector<String>{u"Cannot create file \"" + target + u"\". " +
-                                       SystemErrorMessage(ERROR_ACCESS_DENIED) + u"."});
-  EXPECT_EQ(ListDirectory(scratch.Path(), u"*"), std::vector<String>{u"liste.fp3"});
-
-  EXPECT_FALSE(preview->Locked());
-  EXPECT_EQ(preview->PageCount(), 3);
-  // Each page's text is found, on that page alone.
-  for (int page = 1; page <= 3; ++page)
-    EXPECT_TRUE(preview->FindText(u"page " + IntToStr(page), true, true)) << page;
-  f.Harness.Check();
+  TPreviewToSave p;
+  ASSERT_NE(p.Preview, nullptr);
+  ForceDirectories(p.Target);
+  ClickWithMouse(p.Preview);
+  p.Give('S');
+  EXPECT_EQ(p.MessageBoxes(), std::vector<String>{u"Cannot create file \"" + p.Target + u"\". " +
+                                                  SystemErrorMessage(ERROR_ACCESS_DENIED) + u"."});
+  EXPECT_EQ(ListDirectory(p.Scratch.Path(), u"*"), std::vector<String>{u"liste.fp3"});
+  p.ExpectEveryPageShown();
 }
 
 }  // namespace
