@@ -56,10 +56,7 @@ struct TFailedSaveFixture {
     const String good = Folder / u"good.fp3";
     Store.Pages.SaveToFile(good);
     EXPECT_EQ(PageTexts(Store.Pages), Before);
-    TfrxReport report(nullptr);
-    TfrxPreviewPages reread(&report);
-    reread.LoadFromFile(good, true);
-    EXPECT_EQ(PageTexts(reread), Before);
+    EXPECT_EQ(PagesOfFile(good), Before);
   }
 
   TScratchDir Folder;  // the clerk's

@@ -26,13 +26,6 @@ struct TPreparedList : TEngineFixture {
   }
 };
 
-std::vector<String> PagesOfFile(const String& fileName) {
-  TfrxReport report(nullptr);
-  TfrxPreviewPages pages(&report);
-  pages.LoadFromFile(fileName, true);
-  return PageTexts(pages);
-}
-
 TEST(PreviewPagesSave, AgainToTheNameJustSavedToOrToAnEarlierOneSavesEveryTime) {
   const struct {
     const char* Name;

@@ -177,10 +177,7 @@ TEST(PreviewPages, PartialLoadingReadsABodyWhenItsPageIsAskedForAndASaveOverItKe
   EXPECT_FALSE(pages->Items(4)->Loaded());
 
   f.Loaded.SaveToFile(f.File);
-  TfrxReport again(nullptr);
-  TfrxPreviewPages reread(&again);
-  reread.LoadFromFile(f.File, true);
-  EXPECT_EQ(PageTexts(reread), f.Before);
+  EXPECT_EQ(PagesOfFile(f.File), f.Before);
   EXPECT_EQ(PageTexts(f.Loaded), f.Before);
 }
 
@@ -207,12 +204,8 @@ TEST(PreviewPages, ASaveWhoseNewFileIsTakenTheMomentItIsInPlaceKeepsEveryPage) {
     EXPECT_EQ(f.Loaded.Count(), 5);
     EXPECT_EQ(PageTexts(f.Loaded), f.Before);
     f.Loaded.SaveToFile(f.Dir / u"good.fp3");
-    for (const StringView saved : {u"taken.fp3", u"good.fp3"}) {
-      TfrxReport again(nullptr);
-      TfrxPreviewPages reread(&again);
-      reread.LoadFromFile(f.Dir / saved, true);
-      EXPECT_EQ(PageTexts(reread), f.Before) << StringToUtf8(String(saved));
-    }
+    for (const StringView saved : {u"taken.fp3", u"good.fp3"})
+      EXPECT_EQ(PagesOfFile(f.Dir / saved), f.Before) << StringToUtf8(String(saved));
     const std::vector<String> expected =
         overItsSource ? std::vector<String>{u"good.fp3", u"taken.fp3"}
                       : std::vector<String>{u"five.fp3", u"good.fp3", u"taken.fp3"};
@@ -244,10 +237,7 @@ TEST(PreviewPages, AFailedSaveOverItsOwnSourceReadsThePagesFromTheSavedCopyNever
     EXPECT_EQ(FileText(f.File), others);
     EXPECT_EQ(ListDirectory(f.Dir.Path(), u"*"), std::vector<String>{u"five.fp3"});
     f.Loaded.SaveToFile(f.Dir / u"good.fp3");
-    TfrxReport again(nullptr);
-    TfrxPreviewPages reread(&again);
-    reread.LoadFromFile(f.Dir / u"good.fp3", true);
-    EXPECT_EQ(PageTexts(reread), f.Before);
+    EXPECT_EQ(PagesOfFile(f.Dir / u"good.fp3"), f.Before);
   }
 }
 

@@ -72,3 +72,11 @@ inline std::vector<String> PageTexts(TfrxPreviewPages& pages) {
     for (TfrxComponent* obj : pages.GetPage(i)->AllObjects()) texts.push_back(obj->AllDiff(nullptr));
   return texts;
 }
+
+// The same of a prepared-report file, opened in a store of its own.
+inline std::vector<String> PagesOfFile(const String& fileName) {
+  TfrxReport report(nullptr);
+  TfrxPreviewPages pages(&report);
+  pages.LoadFromFile(fileName, true);
+  return PageTexts(pages);
+}

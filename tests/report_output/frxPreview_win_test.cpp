@@ -33,6 +33,23 @@ void SetCtrl(bool down) {
 
 TColor At(TBitmap& bitmap, int x, int y) { return bitmap.Canvas()->Pixels(x, y); }
 
+// The pixels inside page `index`'s frame on `shot` of the workspace that differ from what the store
+// draws on white at the workspace's zoom and place: 0 when nothing is drawn over the page.
+int PixelsOverThePage(TDrawnPages& pages, TfrxPreviewWorkspace* ws, TBitmap& shot, int index) {
+  const TRect r = ws->PageList().GetPageBounds(index, ws->ClientWidth(), false, ws->Zoom());
+  TBitmap expected;
+  expected.SetPixelFormat(pf32bit);
+  expected.SetSize(shot.Width(), shot.Height());
+  expected.Canvas()->Brush()->SetColor(clWhite);
+  expected.Canvas()->FillRect(Rect(0, 0, shot.Width(), shot.Height()));
+  pages.DrawPage(index, expected.Canvas(), ws->Zoom(), ws->Zoom(), r.Left, r.Top);
+  int differing = 0;
+  for (int y = r.Top + 1; y < std::min(r.Bottom - 1, shot.Height()); ++y)
+    for (int x = r.Left + 1; x < std::min(r.Right - 1, shot.Width()); ++x)
+      if (At(shot, x, y) != At(expected, x, y)) ++differing;
+  return differing;
+}
+
 // The store's events without the pointer moves that the system adds where the mouse really is.
 std::vector<TDrawnPages::TOver> ClicksOnly(const std::vector<TDrawnPages::TOver>& events) {
   std::vector<TDrawnPages::TOver> clicks;
@@ -201,18 +218,7 @@ TEST(Preview, PagesArePaintedThroughTheStoreAndFramed) {
   auto shot = f.Harness.Snapshot(ws);
   for (int index : {0, 1}) {
     const TRect r = ws->PageList().GetPageBounds(index, ws->ClientWidth(), false, ws->Zoom());
-    // What DrawPage draws on white at the same zoom and offset.
-    TBitmap expected;
-    expected.SetPixelFormat(pf32bit);
-    expected.SetSize(shot->Width(), shot->Height());
-    expected.Canvas()->Brush()->SetColor(clWhite);
-    expected.Canvas()->FillRect(Rect(0, 0, shot->Width(), shot->Height()));
-    f.Pages.DrawPage(index, expected.Canvas(), ws->Zoom(), ws->Zoom(), r.Left, r.Top);
-    int differing = 0;
-    for (int y = r.Top + 1; y < std::min(r.Bottom - 1, shot->Height()); ++y)
-      for (int x = r.Left + 1; x < r.Right - 1; ++x)
-        if (At(*shot, x, y) != At(expected, x, y)) ++differing;
-    EXPECT_EQ(differing, 0) << "page " << index;
+    EXPECT_EQ(PixelsOverThePage(f.Pages, ws, *shot, index), 0) << "page " << index;
     // Page 1 is current: framed in the active colour one pixel outside; the others in grey.
     if (index == 0) {
       EXPECT_EQ(At(*shot, r.Left - 1, r.Top + 20), TColor(0x3CC7FF));
@@ -387,19 +393,7 @@ TEST(Preview, AReportOpenedAfterAFindShowsNoFrameOfTheTextFoundBefore) {
   // The page on screen is the opened page as the store draws it, with nothing over it.
   TfrxPreviewWorkspace* ws = preview->Workspace();
   ASSERT_EQ(ws->VertPosition(), 0);
-  auto shot = f.Harness.Snapshot(ws);
-  const TRect r = ws->PageList().GetPageBounds(0, ws->ClientWidth(), false, ws->Zoom());
-  TBitmap expected;
-  expected.SetPixelFormat(pf32bit);
-  expected.SetSize(shot->Width(), shot->Height());
-  expected.Canvas()->Brush()->SetColor(clWhite);
-  expected.Canvas()->FillRect(Rect(0, 0, shot->Width(), shot->Height()));
-  f.Pages.DrawPage(0, expected.Canvas(), ws->Zoom(), ws->Zoom(), r.Left, r.Top);
-  int differing = 0;
-  for (int y = r.Top + 1; y < std::min(r.Bottom - 1, shot->Height()); ++y)
-    for (int x = r.Left + 1; x < std::min(r.Right - 1, shot->Width()); ++x)
-      if (At(*shot, x, y) != At(expected, x, y)) ++differing;
-  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(PixelsOverThePage(f.Pages, ws, *f.Harness.Snapshot(ws), 0), 0);
 }
 
 TEST(Preview, TheOutlineBecomesNodesThatGoToTheirPlace) {
