@@ -6,7 +6,9 @@
 #include "base/variant.h"
 #include "data/adodb.h"
 #include "report/frxClass.h"
+#include "report/frxEngineBase.h"
 #include "report/frxMemoView.h"
+#include "report/frxPreviewBase.h"
 #include "ui/stdctrls.h"
 
 TDateTime StartOfDay(TDateTime value) {
@@ -31,7 +33,15 @@ void ReopenQuery(TADOQuery* query) {
   query->Open();
 }
 
-void ShowList(TfrxReport* report) { report->ShowReport(true); }
+void ShowList(TfrxReport* report) {
+  report->ShowReport(true);
+  // Each click prepares the list afresh, so nothing reads these pages once the modal preview
+  // has closed. Kept, they would go on reading the file the preview last saved or opened, and
+  // Windows lets nobody replace a file held open: not another program, nor the next list saved
+  // to that name. A report still being prepared (the button reached again during its run) keeps
+  // the pages its engine is writing.
+  if (!report->Engine()->Running) report->PreviewPages()->Clear();
+}
 
 void ShowDatedList(TADOQuery* query, TfrxReport* report, TDateTime from, TDateTime to,
                    StringView codeMemo) {

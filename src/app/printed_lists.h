@@ -16,8 +16,10 @@ TDateTime EndOfDay(TDateTime value);
 // error naming it.
 void SetListMemo(TfrxReport* report, StringView name, const String& text);
 
-// Closes and opens `query` again (its parameters as set) and shows `report` prepared afresh.
+// Closes and opens `query` again (its parameters as set).
 void ReopenQuery(TADOQuery* query);
+// Shows `report` prepared afresh in its modal preview, and lets go of its pages once the preview
+// has closed, so that no file the preview saved or opened stays held.
 void ShowList(TfrxReport* report);
 
 // The dated lists: `query` over the whole days from `from` to `to`, the range printed in "Memo9"

@@ -9,6 +9,7 @@
 #include "app/unit14_installation.h"
 #include "app/unit1_main_window.h"
 #include "app/unit7_deliver_by_number.h"
+#include "skin/engine/commondata.h"
 
 namespace {
 

@@ -1,0 +1,103 @@
+// A list saved from its preview or opened there, with the system's own keyboard, and its preview
+// closed: the program holds the file no longer, so that the next list saves to that name with no
+// box and another program can replace it (Windows refuses to replace a file any handle holds).
+#include "app/register_windows.h"
+
+#include "app/list_buttons.h"
+#include "base/win_text.h"
+#include "report/frxMemoView.h"
+#include "report/frxPages.h"
+#include "report/frxPreviewPages.h"
+#include "ui/real_input_win.h"
+
+namespace {
+
+// Every memo text of every page, in print order.
+std::vector<String> MemoTexts(TfrxCustomPreviewPages* pages) {
+  std::vector<String> texts;
+  auto* store = dynamic_cast<TfrxPreviewPages*>(pages);
+  if (store == nullptr) return texts;
+  for (int i = 0; i < store->Count(); ++i)
+    for (TfrxComponent* obj : store->GetPage(i)->AllObjects())
+      if (auto* memo = dynamic_cast<TfrxCustomMemoView*>(obj)) texts.push_back(memo->Memo()->Text());
+  return texts;
+}
+
+std::vector<String> MemoTextsOfFile(const String& file) {
+  TfrxReport report(nullptr);
+  TfrxPreviewPages pages(&report);
+  pages.LoadFromFile(file, true);
+  return MemoTexts(&pages);
+}
+
+// Another program puts a copy of `file` in its place, as a copy over it does; the system's reason
+// when it cannot.
+String ReplacedByAnotherProgram(const String& file) {
+  const String copy = file + u".copy";
+  if (!::CopyFileW(Wide(file), Wide(copy), FALSE)) return SystemErrorMessage(::GetLastError());
+  if (::MoveFileExW(Wide(copy), Wide(file), MOVEFILE_REPLACE_EXISTING)) return u"(replaced)";
+  const String why = SystemErrorMessage(::GetLastError());
+  ::DeleteFileW(Wide(copy));
+  return why;
+}
+
+class ListSavedAndClosed : public RegisterWindows {
+ protected:
+  // Entered and delivered within the lists' range, and one still pending: each list differs.
+  ListSavedAndClosed()
+      : RegisterWindows({Pending(1111111, u"BENALI AHMED", Now() - 2),
+                         Delivered(2222222, u"KACI LEILA", Now() - 3)}) {}
+
+  void SetUp() override {
+    RegisterWindows::SetUp();
+    ShowMainWindow();
+  }
+
+  // What the clerk was shown: a file dialog as "(file dialog)", a box by its text.
+  std::vector<String> Shown() const {
+    std::vector<String> shown;
+    for (const TShownDialog& dialog : Harness.Dialogs())
+      shown.push_back(dialog.Kind == TShownDialog::dkFileDialog ? String(u"(file dialog)")
+                                                                : dialog.Text);
+    return shown;
+  }
+};
+
+TEST_F(ListSavedAndClosed, TheNextListSavesToItsNameAndAnotherProgramCanReplaceIt) {
+  const String folder = Register.Folder() + u"listes\\";
+  ForceDirectories(folder);
+  const String file = folder + u"x.fp3";
+  const struct {
+    int List;  // in ListButtons()
+    WORD Key;  // with Ctrl: 'S' saves to `file`, 'O' opens it
+  } rounds[] = {{0, 'S'}, {1, 'S'}, {2, 'O'}};
+  std::vector<std::vector<String>> shownPages;
+  for (const auto& round : rounds) {
+    const TListButton list = ListButtons()[size_t(round.List)];
+    SCOPED_TRACE(StringToUtf8(list.Report->Name()) + (round.Key == 'S' ? " saved" : " opened"));
+    std::vector<String> pages;
+    bool closed = false;
+    Harness.ClearDialogs();
+    WhenPreviewPrepared(list.Report, [&](TfrxPreviewForm& preview) {
+      Harness.AnswerFileDialog(true, file);
+      PressWithKeyboard({VK_CONTROL, round.Key});
+      pages = MemoTexts(list.Report->PreviewPages());
+      PressWithKeyboard(VK_ESCAPE);
+      closed = preview.ModalResult() != mrNone;
+    });
+    Harness.Click(FindComponentAs<TControl>(list.Window, list.Button));
+    Harness.Check();
+    ASSERT_TRUE(closed) << "Escape did not close the preview";
+    EXPECT_EQ(Shown(), std::vector<String>{u"(file dialog)"});
+    ASSERT_FALSE(pages.empty());
+    // Saved, the file holds the pages the preview showed; opened, the preview showed the file's.
+    EXPECT_EQ(MemoTextsOfFile(file), pages);
+    shownPages.push_back(pages);
+    EXPECT_EQ(ReplacedByAnotherProgram(file), u"(replaced)");
+  }
+  EXPECT_NE(shownPages[0], shownPages[1]) << "the two lists saved the same pages";
+  EXPECT_EQ(shownPages[2], shownPages[1]) << "the preview did not open the second list's file";
+  EXPECT_EQ(ListDirectory(folder, u"*"), std::vector<String>{u"x.fp3"});
+}
+
+}  // namespace
