@@ -932,8 +932,9 @@ void TfrxXMLDocument::SaveToFile(const String& fileName) {
   // The saved file becomes the source of the bodies not read yet, read on a handle opened before
   // the move that goes on through it: once the file is in place nothing opens it by name, which
   // another program may hold or have moved away by then. All that can fail is done before the
-  // move, and the document changes only once the file is in place. The handle closes before
-  // `file` goes, which deletes the copy of a save that failed.
+  // move; the document changes once the file is in place, or, when the move fails after the
+  // source was let go, reads every body from the copy. The handle closes before `file` goes,
+  // which deletes the copy of a save that failed.
   std::unique_ptr<TStream> saved;
   TfrxXMLItem savedRoot;
   bool savedOldFormat;

@@ -266,10 +266,11 @@ class TfrxXMLDocument {
   // Writes a temporary file beside `fileName` and replaces the file with it; the saved file then
   // becomes the document's source, read on a handle kept from before the move, and its items are
   // new. The document lets go of its source for the move, so that a save over that very file
-  // works. A failure leaves the old file whole and no new file beside it, and raises
-  // EFCreateError or EWriteError naming the file and the system's reason; the document's items
-  // then stay as they were, or, when the move failed after the source was let go, are read anew,
-  // whole, from the saved copy.
+  // works. A failure leaves the old file whole and no new file beside it, and raises an error
+  // naming the file: EFCreateError or EWriteError with the system's reason, or
+  // TfrxInvalidXMLException ("Invalid file format") when a body of the source does not read or
+  // the copy does not read back. The document's items then stay as they were, or, when the move
+  // failed after the source was let go, are read anew, whole, from the saved copy.
   void SaveToFile(const String& fileName);
   // Reads the children of an item skipped by a partial load or swapped out.
   void LoadItem(TfrxXMLItem& item);
