@@ -360,18 +360,21 @@ TEST(PreviewPages, MemoTextsOfOldAndCurrentFormatFilesReadRightOpenedSavedAndAft
     EXPECT_EQ(MemoText(pages), c.Text) << "saved";
     EXPECT_EQ(MemoTextOfFile(saved), c.Text) << "saved and opened";
 
-    const String folder = dir / u"folder.fp3";
-    ForceDirectories(folder);
-    EXPECT_THROW(pages.SaveToFile(folder), EFCreateError);
-    EXPECT_EQ(MemoText(pages), c.Text) << "after a save over a folder";
 #ifndef _WIN32
-    // The file the pages come from became a folder (POSIX lets the open file go): the save over
-    // it fails, and the store reads the copy it saved whole.
+    // The store's source is the file it saved, which then became a folder (POSIX lets the open
+    // file go): the save over it lets go of that source and its move fails; the texts still read
+    // as written. (These one-page reports have every body read by then: the bodies read from the
+    // saved copy after such a move are tested with a store of five pages.)
     ASSERT_TRUE(DeleteFile(saved));
     ForceDirectories(saved);
     EXPECT_THROW(pages.SaveToFile(saved), EFCreateError);
     EXPECT_EQ(MemoText(pages), c.Text) << "after a save over its own file";
 #endif
+    // A save over a folder fails, and the pages read as before.
+    const String folder = dir / u"folder.fp3";
+    ForceDirectories(folder);
+    EXPECT_THROW(pages.SaveToFile(folder), EFCreateError);
+    EXPECT_EQ(MemoText(pages), c.Text) << "after a save over a folder";
     pages.SaveToFile(dir / u"again.fp3");
     EXPECT_EQ(MemoTextOfFile(dir / u"again.fp3"), c.Text) << "saved after the failed saves";
   }

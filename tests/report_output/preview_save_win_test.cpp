@@ -4,6 +4,8 @@
 // goes on showing every page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "base/scratch_dir.h"
 #include "base/win_text.h"
 #include "report/frxOutputServices.h"
@@ -22,10 +24,17 @@ struct TPreviewToSave {
     F.Harness.ClearDialogs();
   }
 
-  // The key with Ctrl, its file dialog answered with the target.
+  // The key with Ctrl, its file dialog answered with the target. An answer left unused would
+  // go to a later key's dialog: each key must have shown its own.
   void Give(WORD key) {
+    const auto fileDialogs = [&] {
+      return std::count_if(F.Harness.Dialogs().begin(), F.Harness.Dialogs().end(),
+                           [](const TShownDialog& d) { return d.Kind == TShownDialog::dkFileDialog; });
+    };
+    const auto before = fileDialogs();
     F.Harness.AnswerFileDialog(true, Target);
     PressWithKeyboard({VK_CONTROL, key});
+    EXPECT_EQ(fileDialogs(), before + 1) << "Ctrl+" << char(key) << " showed no file dialog";
   }
 
   std::vector<String> MessageBoxes() const {
@@ -44,10 +53,11 @@ struct TPreviewToSave {
     F.Harness.Check();
   }
 
+  // First, so that it goes last: the fixture's store holds the file it saved or opened.
+  TScratchDir Scratch;
   TPreviewFixture F;
   std::unique_ptr<TfrxPreviewWindow> Window;
   TfrxPreview* Preview;
-  TScratchDir Scratch;
   const String Target = Scratch / u"liste.fp3";
 };
 
