@@ -5,6 +5,7 @@
 
 #include "base/files.h"
 #include "base/inifiles.h"
+#include "base/scratch_dir.h"
 #include "base/streams.h"
 #include "report/frxBands.h"
 #include "report/frxClass.h"
@@ -117,8 +118,8 @@ TEST_F(ReportRun, UserFunctionsOutliveTheScriptSetUp) {
 }
 
 TEST_F(ReportRun, TheReportIsReadBackAfterTheRunWithItsPasswordAndSplicingLine) {
-  const String folder = GetTempFolder() + u"report-reload";
-  ForceDirectories(folder);
+  TScratchDir scratch;
+  const String folder = scratch.Path();
   Report.EngineOptions().UseFileCache = true;
   Report.EngineOptions().TempDir = folder;
   Report.ReportOptions().Password = u"secret";
@@ -338,14 +339,13 @@ TEST(ReportComponent, ScriptNamesMayHoldAccentedLetters) {
 }
 
 TEST(ReportComponent, TheIniFileOfAFileNameIsThatFile) {
-  const String fileName = GetTempFolder() + u"report-settings.ini";
-  DeleteFile(fileName);
+  TScratchDir scratch;
+  const String fileName = scratch / u"report-settings.ini";
   TfrxReport report(nullptr);
   report.IniFile = fileName;
   report.GetIniFile()->WriteString(u"Page", u"Unit", u"mm");
   EXPECT_EQ(report.GetIniFile()->ReadString(u"Page", u"Unit", u""), u"mm");
   EXPECT_TRUE(FileExists(fileName));
-  DeleteFile(fileName);
 }
 
 }  // namespace

@@ -202,6 +202,7 @@ TEST(XMLItem, PackedChildrenReadAndWriteAsItemsDo) {
     page.ClosePacked(u"b2");
     page.AddPacked(u"b3", band2);
   };
+  TScratchDir dir;  // outlives the document, which holds its swap file there
   TfrxXMLDocument packedDoc, itemDoc;
   packedDoc.Root().SetName(u"preparedreport");
   itemDoc.Root().SetName(u"preparedreport");
@@ -226,7 +227,6 @@ TEST(XMLItem, PackedChildrenReadAndWriteAsItemsDo) {
   EXPECT_EQ(ToUtf8(Saved(packedDoc)), expected);
 
   // Swapped out and read back, the children come back as items.
-  TScratchDir dir;
   packedDoc.SetTempDir(dir.Path());
   page->SetUnloadable(true);
   packedDoc.UnloadItem(*page);

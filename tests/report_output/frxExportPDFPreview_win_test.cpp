@@ -70,11 +70,11 @@ TEST(PdfExportFromThePreview, ThePdfButtonExportsThroughTheDialogsAndOpensTheFil
 // In one preview, one range after another: each box holds that export's error alone, naming the
 // range as typed, and the file of that name stays as it was.
 TEST(PdfExportFromThePreview, ARangeOfNoPageOrMalformedShowsTheErrorAndLeavesTheFileOfThatName) {
+  TScratchDir scratch;
   TPreviewFixture f;
   f.AddPage(u"the only page");
   TfrxPDFExport filter(nullptr);  // registered as it is made
-  const String folder = GetTempDirectory() + u"velmora_no_page\\";
-  ForceDirectories(folder);
+  const String folder = scratch.Path();
   const String file = folder + u"list.pdf";
   const std::string earlier = "%PDF-1.5 an earlier export";
   {
@@ -104,8 +104,6 @@ TEST(PdfExportFromThePreview, ARangeOfNoPageOrMalformedShowsTheErrorAndLeavesThe
               earlier);
     EXPECT_EQ(ListDirectory(folder, u"*"), std::vector<String>{u"list.pdf"});
   }
-  window.reset();
-  DeleteFile(file);
 }
 
 // The save dialog lets any name through: the export's box names the file chosen and says why it

@@ -309,11 +309,11 @@ TEST(Preview, SearchFindsEachOccurrenceInTurnThenSaysTextNotFound) {
 }
 
 TEST(Preview, APreparedReportSavedAndLoadedBackShowsPageOne) {
+  TScratchDir scratch;  // outlives the store, which holds the file it loaded
   TPreviewFixture f;
   f.AddPages({{u"a", u""}, {u"b", u""}, {u"c", u""}});
   f.Show();
   f.Preview->SetPageNo(3);
-  TScratchDir scratch;
   const String file = scratch / u"preview_saved.fp3";
   f.Preview->SaveToFile(file);
   EXPECT_FALSE(f.Preview->Locked());
@@ -334,9 +334,9 @@ TEST(Preview, APreparedReportSavedAndLoadedBackShowsPageOne) {
 // memo texts as UTF-8 bytes in 8-bit characters. Opened in the preview it shows a static text of
 // its source page and a text on its page as written, and saved and opened again it still does.
 TEST(Preview, AnOldFormatReportShowsItsTextsOpenedAndOpenedAgainAfterASave) {
+  TScratchDir scratch;  // outlives the store, which holds the file it opened
   TPreviewFixture f;
   f.Show();
-  TScratchDir scratch;
   const String old = scratch / u"old.fp3";
   {
     const std::string text =
@@ -363,12 +363,12 @@ TEST(Preview, AnOldFormatReportShowsItsTextsOpenedAndOpenedAgainAfterASave) {
 // After a Find, the report that the preview's Open brings shows no frame of the text found in
 // the one before: the frame goes with the report it belongs to.
 TEST(Preview, AReportOpenedAfterAFindShowsNoFrameOfTheTextFoundBefore) {
+  TScratchDir scratch;  // outlives the store, which holds the file it opened
   TPreviewFixture f;
   f.AddPages({{u"x VELMORA", u""}});
   std::unique_ptr<TfrxPreviewWindow> window = f.ShowPreviewWindow(800, 600);
   auto* preview = dynamic_cast<TfrxPreview*>(window->Preview());
   ASSERT_NE(preview, nullptr);
-  TScratchDir scratch;
   const String other = scratch / u"other.fp3";
   {
     const std::string text =

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "base/files.h"
+#include "base/scratch_dir.h"
 #include "base/strutils.h"
 #include "script/fs_languages.h"
 #include "script/fs_messages.h"
@@ -204,19 +205,21 @@ TEST_F(Compiler, AnErrorInAUnitNamesTheUnit) {
 }
 
 TEST_F(Compiler, UnitFilesAreFoundAlongTheIncludePath) {
-  String dir = IncludeTrailingPathDelimiter(GetTempDirectory()) + u"velmora_units";
+  TScratchDir scratch;
+  const String empty = scratch / u"empty";
+  const String dir = scratch / u"units";
+  ForceDirectories(empty);
   ForceDirectories(dir);
   TStringList unit;
   unit.SetText(u"var fromFile: Integer; begin end.");
   unit.SaveToFile(IncludeTrailingPathDelimiter(dir) + u"unit1.pas");
   script.IncludePath()->Clear();
-  script.IncludePath()->Add(GetTempDirectory());
+  script.IncludePath()->Add(empty);
   script.IncludePath()->Add(dir);  // completed with the path delimiter
   EXPECT_EQ(Parse(u"uses 'unit1.pas'; begin end."),
             u"uses(program(var(ident[fromFile] type[Integer]) compoundstmt types)) compoundstmt types");
   EXPECT_EQ(ErrorOf([&] { Parse(u"uses 'missing.pas'; begin end."); }).substr(0, 30),
             u"EFOpenError: Cannot open file ");
-  DeleteFile(IncludeTrailingPathDelimiter(dir) + u"unit1.pas");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "base/files.h"
 #include "base/filer.h"
 #include "base/registry_win.h"
+#include "base/scratch_dir.h"
 #include "base/streams.h"
 #include "base/textform.h"
 #include "skin/engine/enginestartup.h"
@@ -156,9 +157,9 @@ TEST(SkinManager, InternalSkinsAreExtractedAsStored) {
   UnRegisterClass(TsSkinManager::StaticClass());
   TRecordingDialogs dialogs;
   TDialogServiceOverride guard(dialogs);
-  const String dir = GetTempDirectory() + u"extract46";
+  TScratchDir scratch;
+  const String dir = ExcludeTrailingPathDelimiter(scratch.Path());
   const String file = dir + u"\\sub\\Flat extracted.asz";
-  DeleteFile(file);
 
   manager.ExtractByIndex(manager.InternalSkins()->IndexOf(u"Flat"), dir + u"\\sub");  // made
   Bytes written = ReadFileBytes(StringToUtf8(file));
@@ -175,7 +176,6 @@ TEST(SkinManager, InternalSkinsAreExtractedAsStored) {
   EXPECT_EQ(dialogs.Requests[0].Message, u"Skin does not exists.");
   EXPECT_EQ(dialogs.Requests[1].Message, u"Directory does not exists.");
   EXPECT_EQ(dialogs.Requests[2].Message, file + u"\\below a file\\ directory creation error.");
-  DeleteFile(file);
 }
 
 // Records each dialog with the manager's state while it shows.
