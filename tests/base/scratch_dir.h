@@ -30,3 +30,11 @@ class TScratchDir {
   String FReserved;
   String FPath;
 };
+
+// A file of that name in a folder of the test program's own, made on first use and removed with
+// everything in it when the program ends: for the files tests write under fixed names (pictures
+// of the screen, exports), which programs running side by side would otherwise share.
+inline String ProgramScratchFile(StringView name) {
+  static const TScratchDir folder;
+  return folder / name;
+}

@@ -8,6 +8,7 @@
 #endif
 
 #include "base/codepages.h"
+#include "base/scratch_dir.h"
 #include "base/streams.h"
 #include "report/frxPreviewPages.h"
 #include "report/frxUtils.h"
@@ -35,11 +36,7 @@ TPreparedExport ExportPrepared(const std::string& prepared, const String& pageNu
   return result;
 }
 
-String PdfTestFile(const std::string& name) {
-  String folder = GetTempDirectory() + u"velmora_pdf_tests";
-  ForceDirectories(folder);
-  return IncludeTrailingPathDelimiter(folder) + ToString16(name);
-}
+String PdfTestFile(const std::string& name) { return ProgramScratchFile(ToString16(name)); }
 
 String ToString16(const std::string& s) { return AnsiToString(s, cpUtf8); }
 std::string ToString8(const String& s) { return StringToUtf8(s); }

@@ -117,7 +117,7 @@ struct TPreparedExport {
 TPreparedExport ExportPrepared(const std::string& prepared, const String& pageNumbers,
                                const String& fileName = String());
 
-// A file of that name in a folder of its own for the test.
+// A file of that name in the test program's scratch folder.
 String PdfTestFile(const std::string& name);
 // What a command prints (stdout and stderr), and its exit status.
 std::string RunTool(const std::string& command, int* status = nullptr);

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "base/graphtypes.h"
+#include "base/scratch_dir.h"
 #include "base/ustring.h"
 #include "skin/graphics/bitmaps_win.h"
 #include "skin/graphics/pixelops.h"
@@ -43,18 +44,12 @@ class TCompositedBackdrop : public TForm {
   }
 };
 
-inline String CompositedShotFile(const char16_t* name) {
-  wchar_t temp[MAX_PATH];
-  ::GetTempPathW(MAX_PATH, temp);
-  return String(reinterpret_cast<const Char*>(temp)) + name;
-}
-
 // The number of pixels in which the screen's area differs from the picture (its colours; -1 when
 // the screen cannot be read). The compositing manager paints what changed a moment later: the
 // area is read again until they agree, a second at most.
 inline std::int64_t CompositedScreenDifference(TUiHarness& harness, const RECT& area, TBitmap& picture) {
-  const String shot = CompositedShotFile(u"composited_shown.png");
-  const String reference = CompositedShotFile(u"composited_expected.bmp");
+  const String shot = ProgramScratchFile(u"composited_shown.png");
+  const String reference = ProgramScratchFile(u"composited_expected.bmp");
   picture.SetPixelFormat(pf24bit);
   picture.SaveToFile(reference);
   std::int64_t differing = -1;

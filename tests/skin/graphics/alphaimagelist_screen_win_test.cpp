@@ -3,6 +3,7 @@
 // fills with the same glyphs.
 #include <gtest/gtest.h>
 
+#include "base/scratch_dir.h"
 #include "skin/graphics/alphaimagelist_win.h"
 #include "skin/graphics/bitmaps_win.h"
 #include "ui/canvas.h"
@@ -39,12 +40,6 @@ class TGlyphForm : public TForm {
   TsAlphaImageList& FList;
 };
 
-String ScreenTempFile(const char16_t* name) {
-  wchar_t temp[MAX_PATH];
-  ::GetTempPathW(MAX_PATH, temp);
-  return String(reinterpret_cast<const Char*>(temp)) + name;
-}
-
 // The number of pixels in which the form on the screen differs from the reference bitmap.
 std::int64_t ScreenAgainstReference(TsAlphaImageList& list) {
   const int width = 4 + list.Count() * (list.Width() + 4), height = list.Height() + 8;
@@ -55,7 +50,7 @@ std::int64_t ScreenAgainstReference(TsAlphaImageList& list) {
   for (int i = 0; i < list.Count(); ++i)
     DrawListImageToBitmap(&list, *reference, 4 + i * (list.Width() + 4), 4, i, 0, clNone, 0, 1,
                           false, size);
-  const String expected = ScreenTempFile(u"alpha_list_reference.bmp"), shot = ScreenTempFile(u"alpha_list_shown.png");
+  const String expected = ProgramScratchFile(u"alpha_list_reference.bmp"), shot = ProgramScratchFile(u"alpha_list_shown.png");
   TBitmap saved;
   saved.Assign(reference.get());
   saved.SetPixelFormat(pf24bit);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "base/scratch_dir.h"
 #include "skin/graphics/bitmapops_win.h"
 #include "skin/graphics/bitmaps_win.h"
 #include "skin/graphics/gradient.h"
@@ -67,12 +68,6 @@ LRESULT CALLBACK GalleryProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return ::DefWindowProcW(wnd, msg, wParam, lParam);
 }
 
-String GalleryTempFile(const char16_t* name) {
-  wchar_t temp[MAX_PATH];
-  ::GetTempPathW(MAX_PATH, temp);
-  return String(reinterpret_cast<const Char*>(temp)) + name;
-}
-
 }  // namespace
 
 TEST(Gallery, WindowOnTheDisplayShowsTheBitmapUnchanged) {
@@ -90,7 +85,7 @@ TEST(Gallery, WindowOnTheDisplayShowsTheBitmapUnchanged) {
   ASSERT_NE(wnd, nullptr);
   ::SetWindowLongPtrW(wnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(gallery.get()));
   ::ShowWindow(wnd, SW_SHOW);
-  const String shot = GalleryTempFile(u"skin_gallery_shown.png"), expected = GalleryTempFile(u"skin_gallery.bmp");
+  const String shot = ProgramScratchFile(u"skin_gallery_shown.png"), expected = ProgramScratchFile(u"skin_gallery.bmp");
   TBitmap reference;
   reference.Assign(gallery.get());
   reference.SetPixelFormat(pf24bit);
@@ -112,7 +107,7 @@ TEST(Gallery, WindowOnTheDisplayShowsTheBitmapUnchanged) {
   EXPECT_EQ(differing, 0);
   // The comparison does see a difference: one pixel changed.
   reference.Canvas()->SetPixels(7, 7, clRed);
-  const String changed = GalleryTempFile(u"skin_gallery_changed.bmp");
+  const String changed = ProgramScratchFile(u"skin_gallery_changed.bmp");
   reference.SaveToFile(changed);
   EXPECT_EQ(CountDifferentPixels(shot, changed), 1);
   ::DestroyWindow(wnd);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/scratch_dir.h"
 #include "skin/engine/formhide.h"
 #include "skin/engine/skinmanager.h"
 #include "skin/windows/skinprovider_win.h"
@@ -191,13 +192,12 @@ TEST_F(GluedForms, AnOpaqueColourLayerIsAllTheScreenShowsOfADisabledForm) {
   red.SetSize(shown.Right - shown.Left, shown.Bottom - shown.Top);
   red.Canvas()->Brush()->SetColor(clRed);
   red.Canvas()->FillRect(Rect(0, 0, red.Width(), red.Height()));
-  wchar_t temp[MAX_PATH];
-  ::GetTempPathW(MAX_PATH, temp);
-  const String folder(reinterpret_cast<const Char*>(temp));
-  red.SaveToFile(folder + u"disabled_layer_expected.bmp");
+  const String expected = ProgramScratchFile(u"disabled_layer_expected.bmp");
+  const String shot = ProgramScratchFile(u"disabled_layer_shown.png");
+  red.SaveToFile(expected);
   const RECT area{shown.Left, shown.Top, shown.Right, shown.Bottom};
-  ASSERT_TRUE(CaptureScreenImage(area, folder + u"disabled_layer_shown.png"));
-  EXPECT_EQ(CountDifferentPixels(folder + u"disabled_layer_shown.png", folder + u"disabled_layer_expected.bmp"), 0);
+  ASSERT_TRUE(CaptureScreenImage(area, shot));
+  EXPECT_EQ(CountDifferentPixels(shot, expected), 0);
 }
 
 }  // namespace

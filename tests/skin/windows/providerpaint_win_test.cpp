@@ -15,6 +15,7 @@
 
 #include "base/files.h"
 #include "base/numbers.h"
+#include "base/scratch_dir.h"
 #include "skin/controls/scrollwnd_win.h"
 #include "skin/engine/commondata.h"
 #include "skin/engine/skincommands.h"
@@ -41,12 +42,6 @@ constexpr TColor MenuLineColor = 0x207020;
 constexpr TColor MenuItemColor = 0xD0D0F0;
 
 String PaintSkins() { return ExpandFileName(AsciiToString(std::string(VELMORA_TEST_SKINS))); }
-
-String PaintTempFile(const char16_t* name) {
-  wchar_t temp[MAX_PATH];
-  ::GetTempPathW(MAX_PATH, temp);
-  return String(reinterpret_cast<const Char*>(temp)) + name;
-}
 
 // A 32-bit copy of any bitmap, so that its pixels can be read.
 std::unique_ptr<TBitmap> PaintPixels(TBitmap& source) {
@@ -143,7 +138,7 @@ class ProviderPaint : public ::testing::Test {
       harness.ProcessMessages();
       ::Sleep(20);
     }
-    const String file = PaintTempFile(u"provider_paint.png");
+    const String file = ProgramScratchFile(u"provider_paint.png");
     if (!CaptureWindowImage(form.Handle(), file)) return nullptr;
     TPNGGraphic png;
     png.LoadFromFile(file);

@@ -1,22 +1,18 @@
 // What the screen shows held against what a provider painted: a part of the screen and a part of
-// a window image, each written to a picture file in the temporary folder for ImageMagick's compare.
+// a window image, each written to a picture file in the test program's scratch folder for
+// ImageMagick's compare.
 #pragma once
 
 #include "ui/win32.h"
 
 #include <gtest/gtest.h>
 
+#include "base/scratch_dir.h"
 #include "ui/bitmap.h"
 #include "ui/windowcapture.h"
 
-inline String TempPictureFile(const char16_t* name) {
-  wchar_t temp[MAX_PATH];
-  ::GetTempPathW(MAX_PATH, temp);
-  return String(reinterpret_cast<const Char*>(temp)) + name;
-}
-
 inline String ScreenPart(const RECT& area, const char16_t* name) {
-  const String file = TempPictureFile(name);
+  const String file = ProgramScratchFile(name);
   EXPECT_TRUE(CaptureScreenImage(area, file));
   return file;
 }
@@ -28,7 +24,7 @@ inline String ImagePart(TBitmap& image, const TRect& r, const char16_t* name) {
   part.SetSize(r.Right - r.Left, r.Bottom - r.Top);
   ::BitBlt(part.Canvas()->Handle(), 0, 0, r.Right - r.Left, r.Bottom - r.Top,
            image.Canvas()->Handle(), r.Left, r.Top, SRCCOPY);
-  const String file = TempPictureFile(name);
+  const String file = ProgramScratchFile(name);
   part.SaveToFile(file);
   return file;
 }

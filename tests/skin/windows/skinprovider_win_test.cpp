@@ -1,6 +1,7 @@
 // The skin provider on a form under a manager holding the "Counter" skin: its life cycle in the
 // form's window procedure chain, the messages it owns and the ones it passes on once, the
 // system menu it copies, its caption additions and the desktop-manager access.
+#include "base/scratch_dir.h"
 #include "skin/windows/skinprovider_win.h"
 
 #include <gtest/gtest.h>
@@ -613,12 +614,6 @@ TEST_F(SkinProvider, CaptionAdditionsKeepTheirDefaultsAndRepaintOnlyOnChange) {
 
 namespace {
 
-String ProviderTempFile(const char16_t* name) {
-  wchar_t temp[MAX_PATH];
-  ::GetTempPathW(MAX_PATH, temp);
-  return String(reinterpret_cast<const Char*>(temp)) + name;
-}
-
 // The form shown topmost, painted, and its whole window read back from the display.
 bool CaptureShownForm(TForm& form, const String& file) {
   form.Show();
@@ -651,8 +646,8 @@ TEST(SkinProviderScreen, WithoutAnActiveSkinTheFormLooksAsItsTwinWithoutAProvide
   auto provided = makeForm();
   auto* provider = new TsSkinProvider(provided.get());
   provider->AfterConstruction();
-  const String plainShot = ProviderTempFile(u"provider_plain.png");
-  const String providedShot = ProviderTempFile(u"provider_provided.png");
+  const String plainShot = ProgramScratchFile(u"provider_plain.png");
+  const String providedShot = ProgramScratchFile(u"provider_provided.png");
   // Another test process's window may cover ours for a moment: read again before it counts.
   std::int64_t differing = -1;
   for (int attempt = 0; attempt < 5 && differing != 0; ++attempt) {
