@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "base/files.h"
+#include "base/scratch_dir.h"
 #include "base/stringlist.h"
 #include "script/fs_startup.h"
 
@@ -63,7 +64,7 @@ void ExpectWellFormedFile(const std::string& path) {
 }
 
 void ExpectWellFormed(const Bytes& bytes) {
-  const std::string path = StringToUtf8(GetTempDirectory()) + "/velmora_il.xml";
+  const std::string path = StringToUtf8(ProgramScratchFile(u"il.xml"));
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   ExpectWellFormedFile(path);
