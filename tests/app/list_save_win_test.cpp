@@ -5,30 +5,11 @@
 
 #include "app/list_buttons.h"
 #include "base/win_text.h"
-#include "report/frxMemoView.h"
-#include "report/frxPages.h"
 #include "report/frxPreviewPages.h"
+#include "report/preview_pages_fixture.h"
 #include "ui/real_input_win.h"
 
 namespace {
-
-// Every memo text of every page, in print order.
-std::vector<String> MemoTexts(TfrxCustomPreviewPages* pages) {
-  std::vector<String> texts;
-  auto* store = dynamic_cast<TfrxPreviewPages*>(pages);
-  if (store == nullptr) return texts;
-  for (int i = 0; i < store->Count(); ++i)
-    for (TfrxComponent* obj : store->GetPage(i)->AllObjects())
-      if (auto* memo = dynamic_cast<TfrxCustomMemoView*>(obj)) texts.push_back(memo->Memo()->Text());
-  return texts;
-}
-
-std::vector<String> MemoTextsOfFile(const String& file) {
-  TfrxReport report(nullptr);
-  TfrxPreviewPages pages(&report);
-  pages.LoadFromFile(file, true);
-  return MemoTexts(&pages);
-}
 
 // Another program puts a copy of `file` in its place, as a copy over it does; the system's reason
 // when it cannot.
@@ -81,7 +62,11 @@ TEST_F(ListSavedAndClosed, TheNextListSavesToItsNameAndAnotherProgramCanReplaceI
     WhenPreviewPrepared(list.Report, [&](TfrxPreviewForm& preview) {
       Harness.AnswerFileDialog(true, file);
       PressWithKeyboard({VK_CONTROL, round.Key});
-      pages = MemoTexts(list.Report->PreviewPages());
+      auto* store = dynamic_cast<TfrxPreviewPages*>(list.Report->PreviewPages());
+      ASSERT_NE(store, nullptr);
+      // As stored, not as drawn: drawing a page straightens its lines' frames.
+      store->ClearPageCache();
+      pages = PageTexts(*store);
       PressWithKeyboard(VK_ESCAPE);
       closed = preview.ModalResult() != mrNone;
     });
@@ -91,7 +76,7 @@ TEST_F(ListSavedAndClosed, TheNextListSavesToItsNameAndAnotherProgramCanReplaceI
     EXPECT_EQ(Shown(), std::vector<String>{u"(file dialog)"});
     ASSERT_FALSE(pages.empty());
     // Saved, the file holds the pages the preview showed; opened, the preview showed the file's.
-    EXPECT_EQ(MemoTextsOfFile(file), pages);
+    EXPECT_EQ(PagesOfFile(file), pages);
     shownPages.push_back(pages);
     EXPECT_EQ(ReplacedByAnotherProgram(file), u"(replaced)");
   }
