@@ -28,10 +28,11 @@ std::vector<TCarnetRow> ThreeRows() {
 }
 
 // Where the server writes its workbooks: the folder the build's workbook check reads, when the
-// build runs the test for it (one subfolder per test), else a scratch folder.
+// build runs the test for it (one subfolder per test), else a scratch folder. The system's open
+// of a workbook is granted, or refused as where no program opens .xlsx, and starts nothing.
 class TWorkbookFolder {
  public:
-  explicit TWorkbookFolder(const char* name) {
+  explicit TWorkbookFolder(const char* name, bool opens = true) : FOpen(opens) {
     if (const char* kept = std::getenv("VELMORA_EXPORT_CHECK_DIR")) {
       FPath = WinePath(std::string(kept) + "/" + name);
       std::filesystem::remove_all(FPath);
@@ -41,7 +42,6 @@ class TWorkbookFolder {
       FPath = std::filesystem::path(FScratch->Path());
     }
     SetEnvironmentVariableW(L"VELMORA_SPREADSHEET_DIR", FPath.c_str());
-    SetEnvironmentVariableW(L"VELMORA_SPREADSHEET_NO_SHELL", L"1");
   }
 
   std::vector<std::filesystem::path> Workbooks() const {
@@ -51,7 +51,11 @@ class TWorkbookFolder {
     return found;
   }
 
+  // The files the server asked the system to open.
+  const std::vector<std::wstring>& Opened() const { return FOpen.Opened(); }
+
  private:
+  TShellOpenStandIn FOpen;
   std::optional<TScratchDir> FScratch;
   std::filesystem::path FPath;
 };

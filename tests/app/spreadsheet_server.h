@@ -4,7 +4,11 @@
 
 #include "ui/win32.h"
 
+#include <stdexcept>
 #include <string>
+#include <vector>
+
+#include "app/spreadsheet_server/desktop.h"
 
 // A Unix path of the build as a Windows path through Wine's drive Z:.
 inline std::wstring WinePath(const std::string& unixPath) {
@@ -29,3 +33,48 @@ inline HRESULT RegisterSpreadsheetServer() {
       reinterpret_cast<void*>(GetProcAddress(dll, "DllRegisterServer")));
   return doRegister ? doRegister() : E_NOTIMPL;
 }
+
+// The server's call that opens a written workbook, replaced while this lives by one that starts no
+// program: it grants the open, or refuses it as the system does for a file that no program opens,
+// and keeps the files it was asked to open.
+class TShellOpenStandIn {
+ public:
+  explicit TShellOpenStandIn(bool grants = true) : FGrants(grants) {
+    FCurrent = this;
+    Install(&Open);
+  }
+  ~TShellOpenStandIn() {
+    Install(nullptr);
+    FCurrent = nullptr;
+  }
+  TShellOpenStandIn(const TShellOpenStandIn&) = delete;
+  TShellOpenStandIn& operator=(const TShellOpenStandIn&) = delete;
+
+  const std::vector<std::wstring>& Opened() const { return FOpened; }
+
+ private:
+  static BOOL WINAPI Open(SHELLEXECUTEINFOW* request) {
+    FCurrent->FOpened.push_back(request->lpFile);
+    if (FCurrent->FGrants) {
+      request->hInstApp = reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(33));
+      return TRUE;
+    }
+    request->hInstApp = reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(SE_ERR_NOASSOC));
+    SetLastError(ERROR_NO_ASSOCIATION);
+    return FALSE;
+  }
+  // The DLL's own copy of the call, the one its automation objects use.
+  static void Install(TShellOpenCall call) {
+    using TSetShellOpenCall = void(WINAPI*)(TShellOpenCall);
+    HMODULE dll = LoadSpreadsheetServer();
+    auto set = dll ? reinterpret_cast<TSetShellOpenCall>(
+                         reinterpret_cast<void*>(GetProcAddress(dll, "SetShellOpenCall")))
+                   : nullptr;
+    if (!set) throw std::runtime_error("the spreadsheet server has no SetShellOpenCall");
+    set(call);
+  }
+
+  inline static TShellOpenStandIn* FCurrent = nullptr;
+  bool FGrants;
+  std::vector<std::wstring> FOpened;
+};

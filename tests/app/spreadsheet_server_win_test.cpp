@@ -27,7 +27,6 @@ class TScratchFolder {
     FPath = std::wstring(temp) + L"velmora-xlsx-" + std::to_wstring(GetCurrentProcessId());
     CreateDirectoryW(FPath.c_str(), nullptr);
     SetEnvironmentVariableW(L"VELMORA_SPREADSHEET_DIR", FPath.c_str());
-    SetEnvironmentVariableW(L"VELMORA_SPREADSHEET_NO_SHELL", L"1");
   }
   ~TScratchFolder() {
     for (const std::wstring& f : Files()) DeleteFileW((FPath + L"\\" + f).c_str());
@@ -44,9 +43,12 @@ class TScratchFolder {
     return names;
   }
   const std::wstring& Path() const { return FPath; }
+  // The files the server asked the system to open.
+  const std::vector<std::wstring>& Opened() const { return FOpen.Opened(); }
 
  private:
   std::wstring FPath;
+  TShellOpenStandIn FOpen;
 };
 
 // Late-bound calls the way a client without type information makes them.
@@ -154,6 +156,7 @@ TEST(SpreadsheetServer, ExportCallsFillTheSheetAndVisibleWritesTheWorkbook) {
   EXPECT_EQ(app.Put(L"visible", {Bool(true)}), S_OK);
   ASSERT_EQ(folder.Files().size(), 1u);
   EXPECT_EQ(folder.Files()[0].rfind(L"Orvane to Excel ", 0), 0u);
+  EXPECT_EQ(folder.Opened(), std::vector<std::wstring>{folder.Path() + L"\\" + folder.Files()[0]});
 }
 
 TEST(SpreadsheetServer, CellsBeforeAnyWorkbookIsAnError) {

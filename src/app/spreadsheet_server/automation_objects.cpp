@@ -3,7 +3,6 @@
 #include "app/spreadsheet_server/automation_objects.h"
 
 #include <shlobj.h>
-#include <shellapi.h>
 
 #include <memory>
 #include <new>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/spreadsheet_server/desktop.h"
 #include "app/spreadsheet_server/workbook.h"
 #include "app/spreadsheet_server/workbook_file.h"
 
@@ -212,7 +212,7 @@ std::wstring FileNameFor(const std::wstring& caption) {
 }
 
 // Making the application visible shows the user the active workbook: written as a file and
-// opened with the desktop's spreadsheet program.
+// opened with the desktop's spreadsheet program, or named where there is none.
 void ShowActiveWorkbook(TServerState& state) {
   if (state.Workbooks.empty()) return;
   if (state.SavedPath.empty()) {
@@ -222,9 +222,7 @@ void ShowActiveWorkbook(TServerState& state) {
   }
   const std::wstring error = WriteFileReplacing(state.SavedPath, state.Active().SaveToXlsx());
   if (!error.empty()) throw TAutomationError{DISP_E_EXCEPTION, error};
-  if (GetEnvironmentVariableW(L"VELMORA_SPREADSHEET_NO_SHELL", nullptr, 0) == 0) {
-    ShellExecuteW(nullptr, L"open", state.SavedPath.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-  }
+  ShowWorkbookFile(state.SavedPath, state.Caption);
 }
 
 class TRangeObject : public TDispatchObject {

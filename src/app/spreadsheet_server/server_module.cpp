@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/spreadsheet_server/automation_objects.h"
+#include "app/spreadsheet_server/desktop.h"
 
 namespace {
 
@@ -127,5 +128,9 @@ HRESULT WINAPI DllUnregisterServer() {
   }
   return S_OK;
 }
+
+// Tests put a stand-in for the system's open here, so that no program starts; nullptr puts the
+// system's back.
+void WINAPI SetShellOpenCall(TShellOpenCall call) { ShellOpenCall = call ? call : ShellExecuteExW; }
 
 }  // extern "C"
