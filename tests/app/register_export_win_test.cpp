@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "app/register_export.h"
 #include "app/spreadsheet_server.h"
@@ -14,6 +15,7 @@
 #include "app/unit3_data_module.h"
 #include "base/datetime.h"
 #include "base/scratch_dir.h"
+#include "base/win_text.h"
 #include "test_util.h"
 
 namespace {
@@ -84,6 +86,31 @@ class RegisterExport : public RegisterWindows {
   }
 };
 
+// The box of this thread titled as the export titles the spreadsheet application, or nullptr.
+HWND WorkbookBox() {
+  HWND found = nullptr;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM result) {
+        wchar_t className[16] = {}, caption[32] = {};
+        GetClassNameW(window, className, 16);
+        GetWindowTextW(window, caption, 32);
+        if (lstrcmpW(className, L"#32770") != 0 || lstrcmpW(caption, L"Orvane to Excel") != 0)
+          return TRUE;
+        *reinterpret_cast<HWND*>(result) = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+// What the clerk sees while the box shows.
+struct TSeenBox {
+  String Text;
+  bool MainWindowEnabled;
+  int Progress;
+};
+
 class EmptyRegisterExport : public RegisterExport {
  protected:
   EmptyRegisterExport() : RegisterExport({}) {}
@@ -136,4 +163,43 @@ TEST_F(RegisterExport, AnErrorInTheWalkIsShownWithTheProgressWhereItStopped) {
   EXPECT_EQ(Progress()->Max(), 3);
   EXPECT_EQ(Progress()->Position(), 1);
   ExpectQueryReleased();
+}
+
+// The export shows its workbook as the spreadsheet application would. Where the system opens no
+// program for it, the server's box names the file; once the clerk answers it the export ends as
+// any finished one. Where a program opens the workbook, nothing else shows.
+TEST_F(RegisterExport, WhereNoProgramOpensTheWorkbookABoxSaysWhereItIs) {
+  for (const bool opens : {false, true}) {
+    SCOPED_TRACE(opens ? "a program opens .xlsx" : "no program opens .xlsx");
+    TWorkbookFolder folder("shown", opens);
+    std::optional<TSeenBox> seen;
+    const int wait = Harness.PostWhen(u"the box naming the workbook", [] { return WorkbookBox() != nullptr; },
+                                      [&] {
+                                        HWND box = WorkbookBox();
+                                        wchar_t text[1024] = {};
+                                        GetDlgItemTextW(box, 0xFFFF, text, 1024);
+                                        seen = TSeenBox{FromWide(text), IsWindowEnabled(Form1->Handle()) != FALSE,
+                                                        Progress()->Position()};
+                                        PostMessageW(box, WM_COMMAND, IDOK, 0);
+                                      });
+    ClickExport();
+    Harness.ProcessMessages();
+    Harness.CancelWait(wait);
+    ASSERT_EQ(folder.Workbooks().size(), 1u);
+    const std::wstring workbook = folder.Workbooks()[0].wstring();
+    EXPECT_EQ(folder.Opened(), std::vector<std::wstring>{workbook});
+    if (opens) {
+      EXPECT_FALSE(seen.has_value()) << StringToUtf8(seen->Text);
+    } else {
+      ASSERT_TRUE(seen.has_value()) << "no box named the workbook";
+      EXPECT_EQ(seen->Text, u"Le classeur est enregistr\u00E9 sous :\n" + FromWide(workbook.c_str()) +
+                                u"\n\nAucun programme de ce poste n'a pu l'ouvrir.");
+      EXPECT_FALSE(seen->MainWindowEnabled) << "a second export could start under the box";
+      EXPECT_EQ(seen->Progress, 3);
+    }
+    EXPECT_EQ(WorkbookBox(), nullptr);
+    EXPECT_TRUE(Harness.Dialogs().empty());
+    EXPECT_EQ(Progress()->Position(), 0);
+    ExpectQueryReleased();
+  }
 }
