@@ -34,13 +34,15 @@ void ReopenQuery(TADOQuery* query) {
 }
 
 void ShowList(TfrxReport* report) {
+  // Read before the show: a prepared report opened in the preview can carry other options.
+  const bool modal = report->PreviewOptions().Modal;
   report->ShowReport(true);
   // Each click prepares the list afresh, so nothing reads these pages once the modal preview
-  // has closed. Kept, they would go on reading the file the preview last saved or opened, and
-  // Windows lets nobody replace a file held open: not another program, nor the next list saved
-  // to that name. A report still being prepared (the button reached again during its run) keeps
-  // the pages its engine is writing.
-  if (!report->Engine()->Running) report->PreviewPages()->Clear();
+  // has closed. Kept, they would go on reading the file the preview last saved, and Windows lets
+  // nobody replace a file held open: not another program, nor the next list saved to that name.
+  // A modeless preview is still showing them, and a report still being prepared (the button
+  // reached again during its run) keeps the pages its engine is writing.
+  if (modal && !report->Engine()->Running) report->PreviewPages()->Clear();
 }
 
 void ShowDatedList(TADOQuery* query, TfrxReport* report, TDateTime from, TDateTime to,

@@ -18,8 +18,8 @@ void SetListMemo(TfrxReport* report, StringView name, const String& text);
 
 // Closes and opens `query` again (its parameters as set).
 void ReopenQuery(TADOQuery* query);
-// Shows `report` prepared afresh in its modal preview, and lets go of its pages once the preview
-// has closed, so that no file the preview saved or opened stays held.
+// Shows `report` prepared afresh in its preview. Once a modal preview has closed, lets go of its
+// pages, so that no file the preview saved stays held; a modeless one keeps the pages it shows.
 void ShowList(TfrxReport* report);
 
 // The dated lists: `query` over the whole days from `from` to `to`, the range printed in "Memo9"

@@ -1,13 +1,16 @@
-// A list saved from its preview or opened there, with the system's own keyboard, and its preview
-// closed: the program holds the file no longer, so that the next list saves to that name with no
-// box and another program can replace it (Windows refuses to replace a file any handle holds).
+// A list saved from its preview with the system's own keyboard, and its preview closed: the program
+// holds the file no longer, so that the next list saves to that name with no box and another
+// program can replace it (Windows refuses to replace a file any handle holds). A file opened there
+// is read whole and let go at once. A modeless preview keeps the pages it shows.
 #include "app/register_windows.h"
 
 #include "app/list_buttons.h"
 #include "base/win_text.h"
 #include "report/frxPreviewPages.h"
 #include "report/preview_pages_fixture.h"
+#include "report_output/frxPreviewForm_win.h"
 #include "ui/real_input_win.h"
+#include "ui/screen.h"
 
 namespace {
 
@@ -83,6 +86,37 @@ TEST_F(ListSavedAndClosed, TheNextListSavesToItsNameAndAnotherProgramCanReplaceI
   EXPECT_NE(shownPages[0], shownPages[1]) << "the two lists saved the same pages";
   EXPECT_EQ(shownPages[2], shownPages[1]) << "the preview did not open the second list's file";
   EXPECT_EQ(ListDirectory(folder, u"*"), std::vector<String>{u"x.fp3"});
+}
+
+// A list whose report asks for a modeless preview, as a prepared report opened in a preview can
+// make it ask: the button returns while the preview shows, and the preview keeps its pages,
+// whether they were prepared before it showed or from inside it.
+TEST_F(ListSavedAndClosed, AModelessPreviewKeepsItsPages) {
+  const TListButton list = ListButtons()[2];
+  TfrxReport* report = list.Report;
+  for (const bool preparedFirst : {false, true}) {
+    SCOPED_TRACE(preparedFirst ? "prepared before the preview showed" : "prepared inside the preview");
+    report->PreviewOptions().Modal = false;
+    report->OldStyleProgress = preparedFirst;
+    Harness.Click(FindComponentAs<TControl>(list.Window, list.Button));
+    TfrxPreviewForm* preview = nullptr;
+    const ULONGLONG deadline = ::GetTickCount64() + kPreparedTimeoutMs;
+    while (::GetTickCount64() < deadline) {
+      Harness.ProcessMessages();
+      for (int i = 0; i < Screen->FormCount() && preview == nullptr; ++i)
+        if (auto* form = dynamic_cast<TfrxPreviewForm*>(Screen->Forms(i)); form && form->Visible())
+          preview = form;
+      if (preview && !report->Engine()->Running && report->PreviewPages()->Count() > 0) break;
+      ::Sleep(10);
+    }
+    ASSERT_NE(preview, nullptr) << "no preview showed";
+    EXPECT_FALSE(preview->Modal());
+    ASSERT_GT(report->PreviewPages()->Count(), 0) << "the preview showing the list has no pages";
+    preview->Close();  // a modeless preview frees itself once closed
+    Harness.ProcessMessages();
+  }
+  report->PreviewOptions().Modal = true;
+  report->OldStyleProgress = false;
 }
 
 }  // namespace
