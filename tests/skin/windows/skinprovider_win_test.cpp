@@ -1,7 +1,6 @@
 // The skin provider on a form under a manager holding the "Counter" skin: its life cycle in the
 // form's window procedure chain, the messages it owns and the ones it passes on once, the
 // system menu it copies, its caption additions and the desktop-manager access.
-#include "base/scratch_dir.h"
 #include "skin/windows/skinprovider_win.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +13,7 @@
 #include "base/filer.h"
 #include "base/files.h"
 #include "base/numbers.h"
+#include "base/scratch_dir.h"
 #include "base/streams.h"
 #include "skin/engine/commondata.h"
 #include "skin/engine/skincommands.h"
