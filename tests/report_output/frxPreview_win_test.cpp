@@ -309,7 +309,7 @@ TEST(Preview, SearchFindsEachOccurrenceInTurnThenSaysTextNotFound) {
 }
 
 TEST(Preview, APreparedReportSavedAndLoadedBackShowsPageOne) {
-  TScratchDir scratch;  // outlives the store, which holds the file it loaded
+  TScratchDir scratch;  // outlives the store, which holds a file it saved until it opens another
   TPreviewFixture f;
   f.AddPages({{u"a", u""}, {u"b", u""}, {u"c", u""}});
   f.Show();
@@ -334,7 +334,7 @@ TEST(Preview, APreparedReportSavedAndLoadedBackShowsPageOne) {
 // memo texts as UTF-8 bytes in 8-bit characters. Opened in the preview it shows a static text of
 // its source page and a text on its page as written, and saved and opened again it still does.
 TEST(Preview, AnOldFormatReportShowsItsTextsOpenedAndOpenedAgainAfterASave) {
-  TScratchDir scratch;  // outlives the store, which holds the file it opened
+  TScratchDir scratch;  // outlives the store, which holds a file it saved until it opens another
   TPreviewFixture f;
   f.Show();
   const String old = scratch / u"old.fp3";
@@ -363,7 +363,7 @@ TEST(Preview, AnOldFormatReportShowsItsTextsOpenedAndOpenedAgainAfterASave) {
 // After a Find, the report that the preview's Open brings shows no frame of the text found in
 // the one before: the frame goes with the report it belongs to.
 TEST(Preview, AReportOpenedAfterAFindShowsNoFrameOfTheTextFoundBefore) {
-  TScratchDir scratch;  // outlives the store, which holds the file it opened
+  TScratchDir scratch;  // outlives the store (a file it opens is read whole and let go at once)
   TPreviewFixture f;
   f.AddPages({{u"x VELMORA", u""}});
   std::unique_ptr<TfrxPreviewWindow> window = f.ShowPreviewWindow(800, 600);

@@ -53,7 +53,7 @@ struct TPreviewToSave {
     F.Harness.Check();
   }
 
-  // First, so that it goes last: the fixture's store holds the file it saved or opened.
+  // First, so that it goes last: the fixture's store holds the file it last saved.
   TScratchDir Scratch;
   TPreviewFixture F;
   std::unique_ptr<TfrxPreviewWindow> Window;
