@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "base/scratch_dir.h"
 #include "base/win_text.h"
 #include "test_util.h"
+#include "ui/real_input_win.h"
 
 namespace {
 
@@ -53,8 +55,12 @@ class TWorkbookFolder {
     return found;
   }
 
+  const std::filesystem::path& Path() const { return FPath; }
   // The files the server asked the system to open.
   const std::vector<std::wstring>& Opened() const { return FOpen.Opened(); }
+  // Runs as the server asks the system to open the workbook: the export has written it, and the
+  // program reads no input until its box shows.
+  void WhenAsked(std::function<void()> action) { FOpen.WhenAsked(std::move(action)); }
 
  private:
   TShellOpenStandIn FOpen;
@@ -86,7 +92,8 @@ class RegisterExport : public RegisterWindows {
   }
 };
 
-// The box of this thread titled as the export titles the spreadsheet application, or nullptr.
+// The box of this thread titled as the export titles the spreadsheet application, while it shows
+// (an answered box is hidden until its loop returns), or nullptr.
 HWND WorkbookBox() {
   HWND found = nullptr;
   EnumThreadWindows(
@@ -95,7 +102,8 @@ HWND WorkbookBox() {
         wchar_t className[16] = {}, caption[32] = {};
         GetClassNameW(window, className, 16);
         GetWindowTextW(window, caption, 32);
-        if (lstrcmpW(className, L"#32770") != 0 || lstrcmpW(caption, L"Orvane to Excel") != 0)
+        if (lstrcmpW(className, L"#32770") != 0 || lstrcmpW(caption, L"Orvane to Excel") != 0 ||
+            !IsWindowVisible(window))
           return TRUE;
         *reinterpret_cast<HWND*>(result) = window;
         return FALSE;
@@ -110,6 +118,19 @@ struct TSeenBox {
   bool MainWindowEnabled;
   int Progress;
 };
+
+// Keys given to the program that nothing has read yet.
+bool KeysWaiting() {
+  MSG message;
+  return PeekMessageW(&message, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE) != FALSE;
+}
+
+// What the box shows, read from inside its loop.
+TSeenBox SeenBox() {
+  wchar_t text[1024] = {};
+  GetDlgItemTextW(WorkbookBox(), 0xFFFF, text, 1024);
+  return {FromWide(text), IsWindowEnabled(Form1->Handle()) != FALSE, Form1->ProgressBar1->Position()};
+}
 
 class EmptyRegisterExport : public RegisterExport {
  protected:
@@ -175,12 +196,8 @@ TEST_F(RegisterExport, WhereNoProgramOpensTheWorkbookABoxSaysWhereItIs) {
     std::optional<TSeenBox> seen;
     const int wait = Harness.PostWhen(u"the box naming the workbook", [] { return WorkbookBox() != nullptr; },
                                       [&] {
-                                        HWND box = WorkbookBox();
-                                        wchar_t text[1024] = {};
-                                        GetDlgItemTextW(box, 0xFFFF, text, 1024);
-                                        seen = TSeenBox{FromWide(text), IsWindowEnabled(Form1->Handle()) != FALSE,
-                                                        Progress()->Position()};
-                                        PostMessageW(box, WM_COMMAND, IDOK, 0);
+                                        seen = SeenBox();
+                                        PostMessageW(WorkbookBox(), WM_COMMAND, IDOK, 0);
                                       });
     ClickExport();
     Harness.ProcessMessages();
@@ -202,4 +219,73 @@ TEST_F(RegisterExport, WhereNoProgramOpensTheWorkbookABoxSaysWhereItIs) {
     EXPECT_EQ(Progress()->Position(), 0);
     ExpectQueryReleased();
   }
+}
+
+// The clerk presses Escape (to stop the export) and Enter while it runs, before the box shows:
+// the keys wait in the queue until the program reads input again. The box that names the
+// workbook is answered only by a key given while it shows.
+TEST_F(RegisterExport, KeysPressedWhileTheExportRunsDoNotAnswerTheBox) {
+  TWorkbookFolder folder("keys_before_the_box", false);
+  folder.WhenAsked([] {
+    SendChord({VK_ESCAPE});
+    SendChord({VK_RETURN});
+  });
+  std::optional<TSeenBox> seen;
+  bool enterIgnored = false;
+  int answered = 0;
+  const int shown = Harness.PostWhen(
+      u"the box naming the workbook, no key waiting", [] { return WorkbookBox() != nullptr && !KeysWaiting(); },
+      [&] {
+        seen = SeenBox();
+        // Read by the box's own loop once this step returns.
+        SendChord({VK_RETURN});
+        const ULONGLONG deadline = GetTickCount64() + 3000;
+        answered = Harness.PostWhen(
+            u"the box answered", [deadline] { return WorkbookBox() == nullptr || GetTickCount64() > deadline; },
+            [&] {
+              enterIgnored = WorkbookBox() != nullptr;
+              if (enterIgnored) PostMessageW(WorkbookBox(), WM_COMMAND, IDOK, 0);
+            });
+      });
+  ClickExport();
+  Harness.CancelWait(shown);
+  Harness.CancelWait(answered);
+  ASSERT_TRUE(seen.has_value()) << "the keys pressed before the box showed answered it";
+  ASSERT_EQ(folder.Workbooks().size(), 1u);
+  EXPECT_EQ(seen->Text, u"Le classeur est enregistr\u00E9 sous :\n" + FromWide(folder.Workbooks()[0].c_str()) +
+                            u"\n\nAucun programme de ce poste n'a pu l'ouvrir.");
+  EXPECT_FALSE(enterIgnored) << "Enter given while the box showed did not answer it";
+  EXPECT_EQ(Progress()->Position(), 0);
+  ExpectQueryReleased();
+}
+
+// A documents folder that cannot take the workbook: one box in the export's voice names the
+// workbook's file (never the temporary one it is written under first) with the system's reason;
+// once answered, the export ends as a finished one. Nothing is left.
+TEST_F(RegisterExport, AWorkbookThatCannotBeWrittenIsNamedWithTheReasonAndTheExportEnds) {
+  TWorkbookFolder folder("not_written");
+  const std::wstring missing = folder.Path().wstring() + L"\\missing";
+  SetEnvironmentVariableW(L"VELMORA_SPREADSHEET_DIR", missing.c_str());
+  std::optional<TSeenBox> seen;
+  const int wait = Harness.PostWhen(u"the box naming the workbook", [] { return WorkbookBox() != nullptr; },
+                                    [&] {
+                                      seen = SeenBox();
+                                      PostMessageW(WorkbookBox(), WM_COMMAND, IDOK, 0);
+                                    });
+  ClickExport();
+  Harness.CancelWait(wait);
+  ASSERT_TRUE(seen.has_value()) << "no box named the workbook";
+  const String start = u"Le classeur n'a pas pu \u00EAtre enregistr\u00E9 sous :\n" +
+                       FromWide(missing.c_str()) + u"\\Orvane to Excel ";
+  EXPECT_TRUE(seen->Text.starts_with(start)) << StringToUtf8(seen->Text);
+  // No temporary file can be made in a missing folder: the system's reason says so.
+  EXPECT_TRUE(seen->Text.ends_with(u".xlsx\n\n" + SystemErrorMessage(ERROR_DIRECTORY) + u"."))
+      << StringToUtf8(seen->Text);
+  EXPECT_FALSE(seen->MainWindowEnabled);
+  EXPECT_EQ(seen->Progress, 3);
+  EXPECT_TRUE(Harness.Dialogs().empty()) << StringToUtf8(Harness.Dialogs()[0].Text);
+  EXPECT_EQ(Progress()->Position(), 0);
+  EXPECT_EQ(GetFileAttributesW(missing.c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_TRUE(folder.Workbooks().empty());
+  ExpectQueryReleased();
 }

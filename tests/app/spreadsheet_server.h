@@ -4,6 +4,7 @@
 
 #include "ui/win32.h"
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -51,10 +52,13 @@ class TShellOpenStandIn {
   TShellOpenStandIn& operator=(const TShellOpenStandIn&) = delete;
 
   const std::vector<std::wstring>& Opened() const { return FOpened; }
+  // Runs as the server asks, before the answer: what a person does while the export runs.
+  void WhenAsked(std::function<void()> action) { FWhenAsked = std::move(action); }
 
  private:
   static BOOL WINAPI Open(SHELLEXECUTEINFOW* request) {
     FCurrent->FOpened.push_back(request->lpFile);
+    if (FCurrent->FWhenAsked) FCurrent->FWhenAsked();
     if (FCurrent->FGrants) {
       request->hInstApp = reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(33));
       return TRUE;
@@ -77,4 +81,5 @@ class TShellOpenStandIn {
   inline static TShellOpenStandIn* FCurrent = nullptr;
   bool FGrants;
   std::vector<std::wstring> FOpened;
+  std::function<void()> FWhenAsked;
 };

@@ -187,28 +187,6 @@ TEST(SpreadsheetServer, RegisteredServerAnswersTheProgrammaticIdentifier) {
             u"Method 'nosuch' not supported by automation object");
 }
 
-// A documents folder that cannot take the workbook: the error names the workbook's file, never
-// the temporary one it is written under first, says why, and nothing is left.
-TEST(SpreadsheetServer, AFolderThatCannotTakeTheWorkbookIsNamedByItsFile) {
-  TScratchFolder folder;
-  const std::wstring missing = folder.Path() + L"\\missing";
-  SetEnvironmentVariableW(L"VELMORA_SPREADSHEET_DIR", missing.c_str());
-  TOleInitializer ole;
-  ASSERT_EQ(RegisterSpreadsheetServer(), S_OK);
-  Variant excel = CreateOleObject(u"Excel.Application");
-  OlePut(excel, u"caption", Variant(u"Orvane to Excel"));
-  Variant one[] = {Variant(1)};
-  OleCall(OleGet(excel, u"workbooks"), u"add", one);
-  const String message = MessageOf<EOleException>([&] { OlePut(excel, u"visible", Variant(true)); });
-  const String expectedStart = u"Cannot create file \"" + FromWide(missing.c_str()) + u"\\Orvane to Excel ";
-  EXPECT_EQ(message.substr(0, expectedStart.size()), expectedStart) << StringToUtf8(message);
-  // The system's reason follows the name: no temporary file can be made in a missing folder.
-  EXPECT_TRUE(message.ends_with(u".xlsx\". " + SystemErrorMessage(ERROR_DIRECTORY) + u"."))
-      << StringToUtf8(message);
-  EXPECT_EQ(GetFileAttributesW(missing.c_str()), INVALID_FILE_ATTRIBUTES);
-  EXPECT_TRUE(folder.Files().empty());
-}
-
 namespace {
 
 // What each write call of the stand-in gives in turn: the bytes it wrote, and the error of a call
@@ -229,17 +207,18 @@ BOOL WINAPI StandInWrite(HANDLE, LPCVOID, DWORD, LPDWORD written, LPOVERLAPPED) 
 
 }  // namespace
 
-// Only a write call that failed has a reason of its own: after one that succeeded with fewer
-// bytes, the thread's last error is some earlier call's, and the stream's own text stands in.
+// Only a write call that failed has the system's reason: after one that succeeded with fewer
+// bytes, the thread's last error is some earlier call's, and a text of the server's stands in.
 // Nothing is left in the folder either way.
-TEST(SpreadsheetServer, AWriteThatSucceedsShortGivesTheStreamsTextAndOneThatFailsTheSystemsReason) {
+TEST(SpreadsheetServer, AWriteThatSucceedsShortGivesTheServersTextAndOneThatFailsTheSystemsReason) {
+  const String kShortWrite = u"Le fichier n'a pas pu \u00EAtre \u00E9crit en entier";
   const struct {
     const char* Name;
     std::vector<TWriteResult> Calls;
     String Reason;
   } cases[] = {
-      {"nothing written without an error", {{0, 0}}, u"Stream write error"},
-      {"a part, then nothing without an error", {{100, 0}, {0, 0}}, u"Stream write error"},
+      {"nothing written without an error", {{0, 0}}, kShortWrite},
+      {"a part, then nothing without an error", {{100, 0}, {0, 0}}, kShortWrite},
       {"a part, then a full disk", {{100, 0}, {0, ERROR_DISK_FULL}},
        SystemErrorMessage(ERROR_DISK_FULL)},
   };
@@ -250,7 +229,7 @@ TEST(SpreadsheetServer, AWriteThatSucceedsShortGivesTheStreamsTextAndOneThatFail
     gWriteResults = c.Calls;
     gWriteCalls = 0;
     const std::wstring message = WriteFileReplacing(Wide(path), std::string(300, 'x'), StandInWrite);
-    EXPECT_EQ(FromWide(message.c_str()), u"Cannot write file \"" + path + u"\". " + c.Reason + u".");
+    EXPECT_EQ(FromWide(message.c_str()), c.Reason);
     EXPECT_EQ(gWriteCalls, c.Calls.size());
     EXPECT_EQ(ListDirectory(folder.Path(), u"*"), std::vector<String>{});
   }

@@ -212,7 +212,8 @@ std::wstring FileNameFor(const std::wstring& caption) {
 }
 
 // Making the application visible shows the user the active workbook: written as a file and
-// opened with the desktop's spreadsheet program, or named where there is none.
+// opened with the desktop's spreadsheet program, or named where there is none; a workbook that
+// cannot be written is named with the reason.
 void ShowActiveWorkbook(TServerState& state) {
   if (state.Workbooks.empty()) return;
   if (state.SavedPath.empty()) {
@@ -220,8 +221,13 @@ void ShowActiveWorkbook(TServerState& state) {
     if (!folder.empty() && folder.back() != L'\\') folder += L'\\';
     state.SavedPath = folder + FileNameFor(state.Caption);
   }
-  const std::wstring error = WriteFileReplacing(state.SavedPath, state.Active().SaveToXlsx());
-  if (!error.empty()) throw TAutomationError{DISP_E_EXCEPTION, error};
+  // A workbook that cannot be written is the server's to tell, as a spreadsheet application
+  // tells its own failures: the client's export is over either way.
+  const std::wstring reason = WriteFileReplacing(state.SavedPath, state.Active().SaveToXlsx());
+  if (!reason.empty()) {
+    ShowWorkbookNotWritten(state.SavedPath, reason, state.Caption);
+    return;
+  }
   ShowWorkbookFile(state.SavedPath, state.Caption);
 }
 

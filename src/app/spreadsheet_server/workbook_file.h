@@ -10,7 +10,7 @@
 // bytes than asked, which no disk does on demand.
 using TWriteFileCall = BOOL(WINAPI*)(HANDLE, LPCVOID, DWORD, LPDWORD, LPOVERLAPPED);
 
-// Writes `data` as the file `path`. Returns the empty text, or what went wrong: the message
-// names the workbook's file, never the temporary one, and says why.
+// Writes `data` as the file `path`. Returns the empty text, or why it could not: the system's
+// reason, without its closing full stop. Nothing is left beside `path` either way.
 std::wstring WriteFileReplacing(const std::wstring& path, const std::string& data,
                                 TWriteFileCall write = WriteFile);
