@@ -2,6 +2,8 @@
 // that names the file, and the shell that opens the finished file.
 #include "report_output/frxExportPDFDialog_win.h"
 
+#include <initializer_list>
+
 #include "base/codepages.h"
 #include "base/files.h"
 #include "base/numbers.h"
@@ -21,6 +23,7 @@ void TfrxPDFExportDialog::Published(TPublished<TfrxPDFExportDialog>& p) {
   p.Method(u"PageNumbersEChange", &D::PageNumbersEChange);
   p.Method(u"PageNumbersEKeyPress", &D::PageNumbersEKeyPress);
   p.Method(u"FormKeyDown", &D::FormKeyDown);
+  p.Method(u"PDFACBClick", &D::PDFACBClick);
 }
 
 void TfrxPDFExportDialog::Loaded() {
@@ -142,6 +145,28 @@ void TfrxPDFExportDialog::FormKeyDown(TObject*, WORD& Key, TShiftState) {
   if (Key == VK_F1) ReportResources().Help(this);
 }
 
+void TfrxPDFExportDialog::UpdateSecurityControls() {
+  const bool enabled = !PDFACB->Checked();
+  for (TControl* control : std::initializer_list<TControl*>{SecGB, OwnPassL, OwnPassE, UserPassL, UserPassE,
+                                                           PermGB, PrintCB, ModCB, CopyCB, AnnotCB})
+    control->SetEnabled(enabled);
+}
+
+void TfrxPDFExportDialog::PDFACBClick(TObject*) {
+  UpdateSecurityControls();
+  // The filling of the window before it shows ticks the box too: only the clerk is told.
+  if (!PDFACB->Checked() || !Visible() || FToldPdfAHasNoPassword) return;
+  if (OwnPassE->Text().empty() && UserPassE->Text().empty()) return;
+  FToldPdfAHasNoPassword = true;
+  TMessageBoxRequest request;
+  request.Owner = Handle();
+  request.Caption = Caption();
+  request.Text = u"A PDF/A file cannot be protected: it will be written without the passwords "
+                 u"and permissions of the Security tab.";
+  request.Flags = MB_OK | MB_ICONINFORMATION;
+  DialogService().MessageBox(request);
+}
+
 int RunPDFExportDialog(TfrxPDFExport& filter) {
   std::unique_ptr<TfrxPDFExportDialog> dialog(static_cast<TfrxPDFExportDialog*>(
       TfrxPDFExportDialog::StaticClass()->CreateInstance(Application)));
@@ -193,6 +218,7 @@ int RunPDFExportDialog(TfrxPDFExport& filter) {
   d.CenterWindowCB->SetChecked(filter.CenterWindow);
   d.PrintScalingCB->SetChecked(filter.PrintScaling);
   d.TransparentCB->SetChecked(filter.Transparency);
+  d.UpdateSecurityControls();
 
   int result = d.ShowModal();
   if (result != mrOk) return mrCancel;

@@ -20,6 +20,11 @@ class TfrxPDFExportDialog : public TForm {
   // Only digits, ",", "-" and backspace reach the page numbers.
   void PageNumbersEKeyPress(TObject* Sender, Char& Key);
   void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+  // A PDF/A file is never encrypted: ticking PDF/A takes the security tab's passwords and
+  // permissions out of use, and where passwords were typed says so, once a showing.
+  void PDFACBClick(TObject* Sender);
+  // The security tab's controls take input unless PDF/A is ticked.
+  void UpdateSecurityControls();
 
   TPageControl* PageControl1 = nullptr;
   TTabSheet *ExportPage = nullptr, *InfoPage = nullptr, *SecurityPage = nullptr, *ViewerPage = nullptr;
@@ -47,4 +52,7 @@ class TfrxPDFExportDialog : public TForm {
 
  protected:
   void Loaded() override;
+
+ private:
+  bool FToldPdfAHasNoPassword = false;
 };

@@ -180,3 +180,67 @@ TEST(PdfExportDialog, TheSaveDialogProposesTheReportsNameAndTheTitleIsTheReports
     d.CancelB->Click();
   });
 }
+
+namespace {
+
+// Whether each of the security tab's passwords and permissions takes input.
+std::vector<bool> SecurityEnabled(TfrxPDFExportDialog& d) {
+  std::vector<bool> enabled;
+  for (TControl* control : {static_cast<TControl*>(d.OwnPassE), static_cast<TControl*>(d.UserPassE),
+                            static_cast<TControl*>(d.OwnPassL), static_cast<TControl*>(d.UserPassL),
+                            static_cast<TControl*>(d.PrintCB), static_cast<TControl*>(d.ModCB),
+                            static_cast<TControl*>(d.CopyCB), static_cast<TControl*>(d.AnnotCB)})
+    enabled.push_back(control->Enabled());
+  return enabled;
+}
+
+const std::vector<bool> kAllEnabled(8, true), kNoneEnabled(8, false);
+const String kPdfAHasNoPassword =
+    u"A PDF/A file cannot be protected: it will be written without the passwords and permissions "
+    u"of the Security tab.";
+
+}  // namespace
+
+// A PDF/A file is never encrypted: while PDF/A is ticked (by a click, or by the filter the dialog
+// opens with) the passwords and permissions take no input; passwords already typed are told, once,
+// to go unused. Unticked, they are back as they were.
+TEST(PdfExportDialog, PdfADisablesThePasswordsAndSaysOnceThatTypedOnesGoUnused) {
+  TDialogFixture f;
+  f.Harness.AnswerFileDialog(true, u"C:\\out\\list.pdf");
+  f.Run([&](TfrxPDFExportDialog& d) {
+    EXPECT_EQ(SecurityEnabled(d), kAllEnabled);
+    f.Harness.Click(d.PDFACB);
+    EXPECT_TRUE(d.PDFACB->Checked());
+    EXPECT_EQ(SecurityEnabled(d), kNoneEnabled);
+    EXPECT_TRUE(f.Harness.Dialogs().empty()) << "told with no password typed";
+    f.Harness.Click(d.PDFACB);
+    EXPECT_EQ(SecurityEnabled(d), kAllEnabled);
+
+    d.OwnPassE->SetText(u"owner");
+    for (int click = 0; click < 3; ++click) f.Harness.Click(d.PDFACB);
+    EXPECT_TRUE(d.PDFACB->Checked());
+    EXPECT_EQ(SecurityEnabled(d), kNoneEnabled);
+    ASSERT_EQ(f.Harness.Dialogs().size(), 1u);
+    EXPECT_EQ(f.Harness.Dialogs()[0].Caption, u"Export to PDF");
+    EXPECT_EQ(f.Harness.Dialogs()[0].Text, kPdfAHasNoPassword);
+    EXPECT_EQ(f.Harness.Dialogs()[0].Owner, d.Handle());
+
+    f.Harness.Click(d.PDFACB);
+    EXPECT_EQ(SecurityEnabled(d), kAllEnabled);
+    EXPECT_EQ(d.OwnPassE->Text(), u"owner");
+    d.OkB->Click();
+  });
+  EXPECT_FALSE(f.Filter->PdfA);
+  EXPECT_EQ(f.Filter->OwnerPassword, "owner");
+
+  TDialogFixture g;
+  g.Filter->PdfA = true;
+  g.Filter->UserPassword = "user";
+  g.Run([&](TfrxPDFExportDialog& d) {
+    EXPECT_EQ(SecurityEnabled(d), kNoneEnabled);
+    EXPECT_TRUE(g.Harness.Dialogs().empty()) << "told before the clerk did anything";
+    g.Harness.Click(d.PDFACB);
+    EXPECT_EQ(SecurityEnabled(d), kAllEnabled);
+    d.CancelB->Click();
+  });
+}
