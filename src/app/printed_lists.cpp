@@ -1,6 +1,9 @@
 // The list buttons' shared steps.
 #include "app/printed_lists.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "app/unit14_installation.h"
 #include "base/exceptions.h"
 #include "base/variant.h"
@@ -9,6 +12,7 @@
 #include "report/frxEngineBase.h"
 #include "report/frxMemoView.h"
 #include "report/frxPreviewBase.h"
+#include "report/frxPreviewControl_win.h"
 #include "ui/stdctrls.h"
 
 TDateTime StartOfDay(TDateTime value) {
@@ -33,16 +37,62 @@ void ReopenQuery(TADOQuery* query) {
   query->Open();
 }
 
+namespace {
+
+// Lets go of a list's pages once the last preview showing them has gone, modal or not: each click
+// prepares the list afresh, so nothing reads them then. Kept, they would go on reading the file
+// the preview last saved, and Windows lets nobody replace a file held open: not another program,
+// nor the next list saved to that name. A report still being prepared (the button reached again
+// during its run) keeps the pages its engine is writing. Owned by the list's window.
+class TListPreviews : public TComponent {
+  VELMORA_CLASS(TListPreviews, TComponent)
+
+ public:
+  explicit TListPreviews(TComponent* owner) : TComponent(owner) {}
+
+  // The one of `report`, made on its first show.
+  static TListPreviews& Of(TfrxReport* report) {
+    TComponent* window = report->Owner();
+    for (int i = 0; i < window->ComponentCount(); ++i)
+      if (auto* found = dynamic_cast<TListPreviews*>(window->Components(i)); found && found->FReport == report)
+        return *found;
+    auto* made = new TListPreviews(window);
+    made->FReport = report;
+    report->FreeNotification(made);
+    return *made;
+  }
+
+  // The report's OnPreview: its new preview shows the pages until it is freed.
+  void PreviewCreated(TObject*) {
+    TfrxCustomPreview* preview = FReport->Preview();
+    if (preview == nullptr || std::find(FShowing.begin(), FShowing.end(), preview) != FShowing.end()) return;
+    FShowing.push_back(preview);
+    preview->FreeNotification(this);
+  }
+
+ protected:
+  void Notification(TComponent* component, TOperation operation) override {
+    TComponent::Notification(component, operation);
+    if (operation != opRemove) return;
+    if (component == FReport) {
+      FReport = nullptr;
+      FShowing.clear();
+      return;
+    }
+    if (std::erase(FShowing, component) == 0 || FReport == nullptr || !FShowing.empty()) return;
+    if (!FReport->Engine()->Running) FReport->PreviewPages()->Clear();
+  }
+
+ private:
+  TfrxReport* FReport = nullptr;
+  std::vector<TComponent*> FShowing;
+};
+
+}  // namespace
+
 void ShowList(TfrxReport* report) {
-  // Read before the show: a prepared report opened in the preview can carry other options.
-  const bool modal = report->PreviewOptions().Modal;
+  report->OnPreview = TNotifyEvent(&TListPreviews::Of(report), &TListPreviews::PreviewCreated);
   report->ShowReport(true);
-  // Each click prepares the list afresh, so nothing reads these pages once the modal preview
-  // has closed. Kept, they would go on reading the file the preview last saved, and Windows lets
-  // nobody replace a file held open: not another program, nor the next list saved to that name.
-  // A modeless preview is still showing them, and a report still being prepared (the button
-  // reached again during its run) keeps the pages its engine is writing.
-  if (modal && !report->Engine()->Running) report->PreviewPages()->Clear();
 }
 
 void ShowDatedList(TADOQuery* query, TfrxReport* report, TDateTime from, TDateTime to,

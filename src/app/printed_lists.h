@@ -18,8 +18,8 @@ void SetListMemo(TfrxReport* report, StringView name, const String& text);
 
 // Closes and opens `query` again (its parameters as set).
 void ReopenQuery(TADOQuery* query);
-// Shows `report` prepared afresh in its preview. Once a modal preview has closed, lets go of its
-// pages, so that no file the preview saved stays held; a modeless one keeps the pages it shows.
+// Shows `report` prepared afresh in its preview. Once the last preview showing its pages has
+// gone, modal or not, lets go of them, so that no file a preview saved stays held.
 void ShowList(TfrxReport* report);
 
 // The dated lists: `query` over the whole days from `from` to `to`, the range printed in "Memo9"

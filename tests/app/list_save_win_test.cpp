@@ -1,7 +1,8 @@
 // A list saved from its preview with the system's own keyboard, and its preview closed: the program
 // holds the file no longer, so that the next list saves to that name with no box and another
 // program can replace it (Windows refuses to replace a file any handle holds). A file opened there
-// is read whole and let go at once. A modeless preview keeps the pages it shows.
+// is read whole and let go at once. A modeless preview keeps the pages it shows while it is open,
+// and lets go of them, with their file, once closed.
 #include "app/register_windows.h"
 
 #include "app/list_buttons.h"
@@ -35,6 +36,34 @@ class ListSavedAndClosed : public RegisterWindows {
   void SetUp() override {
     RegisterWindows::SetUp();
     ShowMainWindow();
+  }
+
+  // The list `list` shown in a modeless preview, as a report opened in a preview can make it ask,
+  // once its pages are prepared (before the preview showed, or inside it): the preview, or
+  // nullptr when none showed in time.
+  TfrxPreviewForm* ShowModeless(const TListButton& list, bool preparedFirst) {
+    TfrxReport* report = list.Report;
+    report->PreviewOptions().Modal = false;
+    report->OldStyleProgress = preparedFirst;
+    Harness.Click(FindComponentAs<TControl>(list.Window, list.Button));
+    TfrxPreviewForm* preview = nullptr;
+    const ULONGLONG deadline = ::GetTickCount64() + kPreparedTimeoutMs;
+    while (::GetTickCount64() < deadline) {
+      Harness.ProcessMessages();
+      for (int i = 0; i < Screen->FormCount() && preview == nullptr; ++i)
+        if (auto* form = dynamic_cast<TfrxPreviewForm*>(Screen->Forms(i)); form && form->Visible())
+          preview = form;
+      if (preview && !report->Engine()->Running && report->PreviewPages()->Count() > 0) break;
+      ::Sleep(10);
+    }
+    return preview;
+  }
+  void TearDown() override {
+    for (const TListButton& list : ListButtons()) {
+      list.Report->PreviewOptions().Modal = true;
+      list.Report->OldStyleProgress = false;
+    }
+    RegisterWindows::TearDown();
   }
 
   // What the clerk was shown: a file dialog as "(file dialog)", a box by its text.
@@ -93,30 +122,48 @@ TEST_F(ListSavedAndClosed, TheNextListSavesToItsNameAndAnotherProgramCanReplaceI
 // whether they were prepared before it showed or from inside it.
 TEST_F(ListSavedAndClosed, AModelessPreviewKeepsItsPages) {
   const TListButton list = ListButtons()[2];
-  TfrxReport* report = list.Report;
   for (const bool preparedFirst : {false, true}) {
     SCOPED_TRACE(preparedFirst ? "prepared before the preview showed" : "prepared inside the preview");
-    report->PreviewOptions().Modal = false;
-    report->OldStyleProgress = preparedFirst;
-    Harness.Click(FindComponentAs<TControl>(list.Window, list.Button));
-    TfrxPreviewForm* preview = nullptr;
-    const ULONGLONG deadline = ::GetTickCount64() + kPreparedTimeoutMs;
-    while (::GetTickCount64() < deadline) {
-      Harness.ProcessMessages();
-      for (int i = 0; i < Screen->FormCount() && preview == nullptr; ++i)
-        if (auto* form = dynamic_cast<TfrxPreviewForm*>(Screen->Forms(i)); form && form->Visible())
-          preview = form;
-      if (preview && !report->Engine()->Running && report->PreviewPages()->Count() > 0) break;
-      ::Sleep(10);
-    }
+    TfrxPreviewForm* preview = ShowModeless(list, preparedFirst);
     ASSERT_NE(preview, nullptr) << "no preview showed";
     EXPECT_FALSE(preview->Modal());
-    ASSERT_GT(report->PreviewPages()->Count(), 0) << "the preview showing the list has no pages";
+    ASSERT_GT(list.Report->PreviewPages()->Count(), 0) << "the preview showing the list has no pages";
     preview->Close();  // a modeless preview frees itself once closed
     Harness.ProcessMessages();
   }
-  report->PreviewOptions().Modal = true;
-  report->OldStyleProgress = false;
+}
+
+// A modeless preview saves the list, and the clerk closes it: once it has gone the program holds
+// the file no longer, so another program can replace it.
+TEST_F(ListSavedAndClosed, AClosedModelessPreviewHoldsNoFile) {
+  const String file = Register.Folder() + u"modeless.fp3";
+  const TListButton list = ListButtons()[2];
+  TfrxPreviewForm* preview = ShowModeless(list, false);
+  ASSERT_NE(preview, nullptr) << "no preview showed";
+  Harness.AnswerFileDialog(true, file);
+  PressWithKeyboard({VK_CONTROL, 'S'});
+  ASSERT_EQ(Shown(), std::vector<String>{u"(file dialog)"});
+  auto* store = dynamic_cast<TfrxPreviewPages*>(list.Report->PreviewPages());
+  ASSERT_NE(store, nullptr);
+  store->ClearPageCache();
+  const std::vector<String> pages = PageTexts(*store);
+  ASSERT_FALSE(pages.empty());
+  EXPECT_EQ(PagesOfFile(file), pages);
+
+  PressWithKeyboard(VK_ESCAPE);
+  const ULONGLONG deadline = ::GetTickCount64() + 5000;
+  const auto previewShows = [] {
+    for (int i = 0; i < Screen->FormCount(); ++i)
+      if (dynamic_cast<TfrxPreviewForm*>(Screen->Forms(i)) != nullptr) return true;
+    return false;
+  };
+  while (previewShows() && ::GetTickCount64() < deadline) {
+    Harness.ProcessMessages();
+    ::Sleep(10);
+  }
+  ASSERT_FALSE(previewShows()) << "Escape did not close the modeless preview";
+  EXPECT_EQ(list.Report->PreviewPages()->Count(), 0);
+  EXPECT_EQ(ReplacedByAnotherProgram(file), u"(replaced)");
 }
 
 }  // namespace
