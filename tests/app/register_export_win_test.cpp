@@ -68,6 +68,8 @@ class TWorkbookFolder {
   std::filesystem::path FPath;
 };
 
+struct TSeenBox;
+
 class RegisterExport : public RegisterWindows {
  protected:
   explicit RegisterExport(const std::vector<TCarnetRow>& rows = ThreeRows())
@@ -85,6 +87,9 @@ class RegisterExport : public RegisterWindows {
 
   void ClickExport() { Harness.Click(FindComponentAs<TControl>(Form1, u"SpeedButton4")); }
   static TProgressBar* Progress() { return Form1->ProgressBar1; }
+  // Once the box naming the workbook shows, reads what it shows into `seen` and answers it with
+  // its button. Returns the wait's key.
+  int AnswerTheBoxOnceShown(std::optional<TSeenBox>& seen);
   // The export's query is open again and lets its controls follow it.
   static void ExpectQueryReleased() {
     EXPECT_TRUE(DataModule3->Export_TO_Excel->Active());
@@ -130,6 +135,13 @@ TSeenBox SeenBox() {
   wchar_t text[1024] = {};
   GetDlgItemTextW(WorkbookBox(), 0xFFFF, text, 1024);
   return {FromWide(text), IsWindowEnabled(Form1->Handle()) != FALSE, Form1->ProgressBar1->Position()};
+}
+
+int RegisterExport::AnswerTheBoxOnceShown(std::optional<TSeenBox>& seen) {
+  return Harness.PostWhen(u"the box naming the workbook", [] { return WorkbookBox() != nullptr; }, [&seen] {
+    seen = SeenBox();
+    PostMessageW(WorkbookBox(), WM_COMMAND, IDOK, 0);
+  });
 }
 
 class EmptyRegisterExport : public RegisterExport {
@@ -194,11 +206,7 @@ TEST_F(RegisterExport, WhereNoProgramOpensTheWorkbookABoxSaysWhereItIs) {
     SCOPED_TRACE(opens ? "a program opens .xlsx" : "no program opens .xlsx");
     TWorkbookFolder folder("shown", opens);
     std::optional<TSeenBox> seen;
-    const int wait = Harness.PostWhen(u"the box naming the workbook", [] { return WorkbookBox() != nullptr; },
-                                      [&] {
-                                        seen = SeenBox();
-                                        PostMessageW(WorkbookBox(), WM_COMMAND, IDOK, 0);
-                                      });
+    const int wait = AnswerTheBoxOnceShown(seen);
     ClickExport();
     Harness.ProcessMessages();
     Harness.CancelWait(wait);
@@ -267,11 +275,7 @@ TEST_F(RegisterExport, AWorkbookThatCannotBeWrittenIsNamedWithTheReasonAndTheExp
   const std::wstring missing = folder.Path().wstring() + L"\\missing";
   SetEnvironmentVariableW(L"VELMORA_SPREADSHEET_DIR", missing.c_str());
   std::optional<TSeenBox> seen;
-  const int wait = Harness.PostWhen(u"the box naming the workbook", [] { return WorkbookBox() != nullptr; },
-                                    [&] {
-                                      seen = SeenBox();
-                                      PostMessageW(WorkbookBox(), WM_COMMAND, IDOK, 0);
-                                    });
+  const int wait = AnswerTheBoxOnceShown(seen);
   ClickExport();
   Harness.CancelWait(wait);
   ASSERT_TRUE(seen.has_value()) << "no box named the workbook";
