@@ -50,13 +50,19 @@ class ListSavedAndClosed : public RegisterWindows {
     const ULONGLONG deadline = ::GetTickCount64() + kPreparedTimeoutMs;
     while (::GetTickCount64() < deadline) {
       Harness.ProcessMessages();
-      for (int i = 0; i < Screen->FormCount() && preview == nullptr; ++i)
-        if (auto* form = dynamic_cast<TfrxPreviewForm*>(Screen->Forms(i)); form && form->Visible())
-          preview = form;
-      if (preview && !report->Engine()->Running && report->PreviewPages()->Count() > 0) break;
+      preview = AnyPreview();
+      if (preview && preview->Visible() && !report->Engine()->Running &&
+          report->PreviewPages()->Count() > 0)
+        break;
       ::Sleep(10);
     }
-    return preview;
+    return preview && preview->Visible() ? preview : nullptr;
+  }
+  // A preview window that exists, shown or closing, or nullptr.
+  static TfrxPreviewForm* AnyPreview() {
+    for (int i = 0; i < Screen->FormCount(); ++i)
+      if (auto* form = dynamic_cast<TfrxPreviewForm*>(Screen->Forms(i))) return form;
+    return nullptr;
   }
   void TearDown() override {
     for (const TListButton& list : ListButtons()) {
@@ -152,16 +158,11 @@ TEST_F(ListSavedAndClosed, AClosedModelessPreviewHoldsNoFile) {
 
   PressWithKeyboard(VK_ESCAPE);
   const ULONGLONG deadline = ::GetTickCount64() + 5000;
-  const auto previewShows = [] {
-    for (int i = 0; i < Screen->FormCount(); ++i)
-      if (dynamic_cast<TfrxPreviewForm*>(Screen->Forms(i)) != nullptr) return true;
-    return false;
-  };
-  while (previewShows() && ::GetTickCount64() < deadline) {
+  while (AnyPreview() != nullptr && ::GetTickCount64() < deadline) {
     Harness.ProcessMessages();
     ::Sleep(10);
   }
-  ASSERT_FALSE(previewShows()) << "Escape did not close the modeless preview";
+  ASSERT_EQ(AnyPreview(), nullptr) << "Escape did not close the modeless preview";
   EXPECT_EQ(list.Report->PreviewPages()->Count(), 0);
   EXPECT_EQ(ReplacedByAnotherProgram(file), u"(replaced)");
 }

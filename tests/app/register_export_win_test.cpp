@@ -68,35 +68,6 @@ class TWorkbookFolder {
   std::filesystem::path FPath;
 };
 
-struct TSeenBox;
-
-class RegisterExport : public RegisterWindows {
- protected:
-  explicit RegisterExport(const std::vector<TCarnetRow>& rows = ThreeRows())
-      : RegisterWindows(rows) {}
-
-  void SetUp() override {
-    RegisterWindows::SetUp();
-    ASSERT_EQ(RegisterSpreadsheetServer(), S_OK);
-    ShowMainWindow();
-  }
-  void TearDown() override {
-    SpreadsheetApplicationClass = u"Excel.Application";
-    RegisterWindows::TearDown();
-  }
-
-  void ClickExport() { Harness.Click(FindComponentAs<TControl>(Form1, u"SpeedButton4")); }
-  static TProgressBar* Progress() { return Form1->ProgressBar1; }
-  // Once the box naming the workbook shows, reads what it shows into `seen` and answers it with
-  // its button. Returns the wait's key.
-  int AnswerTheBoxOnceShown(std::optional<TSeenBox>& seen);
-  // The export's query is open again and lets its controls follow it.
-  static void ExpectQueryReleased() {
-    EXPECT_TRUE(DataModule3->Export_TO_Excel->Active());
-    EXPECT_FALSE(DataModule3->Export_TO_Excel->ControlsDisabled());
-  }
-};
-
 // The box of this thread titled as the export titles the spreadsheet application, while it shows
 // (an answered box is hidden until its loop returns), or nullptr.
 HWND WorkbookBox() {
@@ -137,12 +108,37 @@ TSeenBox SeenBox() {
   return {FromWide(text), IsWindowEnabled(Form1->Handle()) != FALSE, Form1->ProgressBar1->Position()};
 }
 
-int RegisterExport::AnswerTheBoxOnceShown(std::optional<TSeenBox>& seen) {
-  return Harness.PostWhen(u"the box naming the workbook", [] { return WorkbookBox() != nullptr; }, [&seen] {
-    seen = SeenBox();
-    PostMessageW(WorkbookBox(), WM_COMMAND, IDOK, 0);
-  });
-}
+class RegisterExport : public RegisterWindows {
+ protected:
+  explicit RegisterExport(const std::vector<TCarnetRow>& rows = ThreeRows())
+      : RegisterWindows(rows) {}
+
+  void SetUp() override {
+    RegisterWindows::SetUp();
+    ASSERT_EQ(RegisterSpreadsheetServer(), S_OK);
+    ShowMainWindow();
+  }
+  void TearDown() override {
+    SpreadsheetApplicationClass = u"Excel.Application";
+    RegisterWindows::TearDown();
+  }
+
+  void ClickExport() { Harness.Click(FindComponentAs<TControl>(Form1, u"SpeedButton4")); }
+  static TProgressBar* Progress() { return Form1->ProgressBar1; }
+  // Once the box naming the workbook shows, reads what it shows into `seen` and answers it with
+  // its button. Returns the wait's key.
+  int AnswerTheBoxOnceShown(std::optional<TSeenBox>& seen) {
+    return Harness.PostWhen(u"the box naming the workbook", [] { return WorkbookBox() != nullptr; }, [&seen] {
+      seen = SeenBox();
+      PostMessageW(WorkbookBox(), WM_COMMAND, IDOK, 0);
+    });
+  }
+  // The export's query is open again and lets its controls follow it.
+  static void ExpectQueryReleased() {
+    EXPECT_TRUE(DataModule3->Export_TO_Excel->Active());
+    EXPECT_FALSE(DataModule3->Export_TO_Excel->ControlsDisabled());
+  }
+};
 
 class EmptyRegisterExport : public RegisterExport {
  protected:
