@@ -1,7 +1,7 @@
 // The checkbook dialogs' shared steps.
 #include "app/checkbook_steps.h"
 
-#include "app/notices.h"
+#include "app/delivery.h"
 #include "app/unit1_main_window.h"
 #include "app/unit3_data_module.h"
 #include "base/numbers.h"
@@ -9,9 +9,8 @@
 void UpdateRemainingQuantity() { Form1->Edit9->SetText(DataModule3->RemainingQuantity(false)); }
 
 bool DeliverCheckbook(const String& registrationNumber) {
-  const int rows =
-      DataModule3->RunStatement(kDeliverCheckbook, {{u"ID", StrToInt(registrationNumber)}});
+  const bool delivered = DeliverCheckbookEntry(StrToInt(registrationNumber));
   TDataModule3::Refresh(DataModule3->carnet);
   UpdateRemainingQuantity();
-  return RowWasFound(rows);
+  return delivered;
 }

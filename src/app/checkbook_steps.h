@@ -7,6 +7,7 @@
 // Writes the checkbooks still to deliver into the main window's quantity box.
 void UpdateRemainingQuantity();
 
-// Marks the entry delivered, then refreshes the main grid and the quantity box so that they show
-// the register as it is. False, after the not-found notice, when the entry is gone.
+// Marks the entry delivered when it still waits, then refreshes the main grid and the quantity
+// box so that they show the register as it is. False, after the clerk was told why, when the
+// entry is gone or no longer waits.
 bool DeliverCheckbook(const String& registrationNumber);

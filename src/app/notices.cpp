@@ -14,7 +14,11 @@ constexpr char16_t kRowGone[] =
 
 void ShowNotice(const String& text) { Application->MessageBox(text, kNoticeCaption, MB_OK); }
 
-void ShowEntryGone() { Application->MessageBox(kRowGone, kNoticeCaption, MB_OK | MB_ICONWARNING); }
+void ShowWarning(const String& text) {
+  Application->MessageBox(text, kNoticeCaption, MB_OK | MB_ICONWARNING);
+}
+
+void ShowEntryGone() { ShowWarning(kRowGone); }
 
 bool RowWasFound(int rowsTouched) {
   if (rowsTouched == 0) ShowEntryGone();

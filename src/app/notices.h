@@ -1,11 +1,13 @@
 // The register windows' notices: the application's message box captioned "VELM" with an OK
-// button, and the one that says a statement found no row to change.
+// button, its warning form, and the one that says a statement found no row to change.
 #pragma once
 
 #include "base/ustring.h"
 
 // The notice every register window shows.
 void ShowNotice(const String& text);
+// The same box with the warning sign: something the clerk asked for was not done.
+void ShowWarning(const String& text);
 
 // A correction, delivery or delete whose row is gone (deleted or renumbered meanwhile, perhaps
 // by another process sharing the file) touched nothing: says so instead of the success notice.

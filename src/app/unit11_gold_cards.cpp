@@ -2,6 +2,7 @@
 // delivery.
 #include "app/unit11_gold_cards.h"
 
+#include "app/delivery.h"
 #include "app/notices.h"
 #include "app/printed_lists.h"
 #include "app/unit12_correct_gold_card.h"
@@ -145,10 +146,15 @@ void TForm11::DBGrid1DblClick(TObject*) {
 }
 
 void TForm11::SpeedButton4Click(TObject*) {
-  const int rows = DataModule3->RunStatement(kDeliverGoldCard, {{u"ID", StrToInt(Edit9->Text())}});
-  if (!RowWasFound(rows)) return;
-  ShowNotice(u"Carte d'OR Livr\u00E9e       ");
-  Edit3->Clear();
+  const bool delivered = DeliverGoldCard(StrToInt(Edit9->Text()));
+  if (delivered) ShowNotice(u"Carte d'OR Livr\u00E9e       ");
+  // The grid is read again, so that it shows the card as it now is and offers it to no one
+  // twice: after a delivery by emptying the search box when it holds text (which searches again).
+  if (delivered && !Edit3->Text().empty())
+    Edit3->Clear();
+  else
+    TDataModule3::Refresh(DataModule3->golden_cards);
+  ShowDelivery(false);
 }
 
 void TForm11::SpeedButton2Click(TObject*) {

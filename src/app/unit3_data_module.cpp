@@ -34,17 +34,19 @@ int TDataModule3::RunStatement(StringView sql, TStatementParams params) {
   return Query->ExecSQL();
 }
 
-String TDataModule3::CountAccountEntries(int account) {
-  PrepareStatement(kCountAccountEntries, {{u"NCCP", account}});
+TADOQuery* TDataModule3::Select(StringView sql, TStatementParams params) {
+  PrepareStatement(sql, params);
   Query->Open();
-  return Query->FieldByName(u"count_ccp")->AsString();
+  return Query;
+}
+
+String TDataModule3::CountAccountEntries(int account) {
+  return Select(kCountAccountEntries, {{u"NCCP", account}})->FieldByName(u"count_ccp")->AsString();
 }
 
 String TDataModule3::LastInsertedId() {
   // Asked of the same connection that inserted: the number is the connection's own.
-  PrepareStatement(u"SELECT @@IDENTITY AS new_id", {});
-  Query->Open();
-  return Query->FieldByName(u"new_id")->AsString();
+  return Select(u"SELECT @@IDENTITY AS new_id", {})->FieldByName(u"new_id")->AsString();
 }
 
 String TDataModule3::RemainingQuantity(bool closeAfter) {

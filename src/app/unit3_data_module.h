@@ -24,16 +24,29 @@ inline constexpr char16_t kFurtherCheckbook[] =
     u"date_saisi_carnet =NOW, date_livrer_carnet =NULL WHERE id =:ID";
 inline constexpr char16_t kCorrectEntry[] =
     u"UPDATE carnet SET n_ccp =:NCCP, nom_prenom =:NP, n_tel =:TEL WHERE id =:ID ";
+// A delivery writes only an entry still waiting: the check holds at the moment of writing, so
+// an entry delivered already, here or meanwhile at another counter, keeps its delivery moment.
 inline constexpr char16_t kDeliverCheckbook[] =
     u"UPDATE carnet SET qte_carnet =0, date_livrer_carnet =now , obs =\"LIVR\u00C9\" "
-    u"WHERE Id =:ID ";
+    u"WHERE Id =:ID AND (obs IS NULL OR obs =\"\")";
+inline constexpr char16_t kCheckbookDeliveredAt[] =
+    u"SELECT date_livrer_carnet FROM carnet WHERE id =:ID";
+// The entry of an account that a delivery by account number offers: the waiting one whose
+// request is oldest; with none waiting, the one delivered last.
+inline constexpr char16_t kAccountEntryToDeliver[] =
+    u"SELECT id, obs, date_livrer_carnet FROM carnet WHERE n_ccp =:NCCP "
+    u"ORDER BY IIf(obs IS NULL OR obs =\"\", 0, 1), "
+    u"IIf(obs IS NULL OR obs =\"\", date_saisi_carnet, 0), date_livrer_carnet DESC, id";
 inline constexpr char16_t kInsertGoldCard[] =
     u"INSERT INTO golden_cards (L_Name, F_Name, Card_Num, Status) "
     u"VALUES (:LN, :FN, :CN, =\"NON LIVR\u00C9E\")";
 inline constexpr char16_t kCorrectGoldCard[] =
     u"UPDATE golden_cards SET L_Name =:LN, F_Name =:FN, Card_Num =:CN WHERE N_Id =:ID";
 inline constexpr char16_t kDeliverGoldCard[] =
-    u"UPDATE golden_cards SET Status =\"LIVR\u00C9E\", Delivry_D =now WHERE N_Id =:ID ";
+    u"UPDATE golden_cards SET Status =\"LIVR\u00C9E\", Delivry_D =now "
+    u"WHERE N_Id =:ID AND (Status IS NULL OR Status <>\"LIVR\u00C9E\")";
+inline constexpr char16_t kGoldCardDeliveredAt[] =
+    u"SELECT Delivry_D FROM golden_cards WHERE N_Id =:ID";
 inline constexpr char16_t kDeleteGoldCard[] = u"DELETE FROM golden_cards WHERE N_Id =:ID";
 
 // A statement's parameters by name; integers for integer parameters, text otherwise.
@@ -49,6 +62,8 @@ class TDataModule3 : public TDataModule {
   // line (which rebuilds the parameters), each parameter set by name, executed. Gives the rows
   // it touched: 0 when the row to change is gone.
   int RunStatement(StringView sql, TStatementParams params);
+  // Opens Query on a select statement with its parameters set by name, and gives it.
+  TADOQuery* Select(StringView sql, TStatementParams params);
   // The registration number the connection's last insert gave its row, as text.
   String LastInsertedId();
   // The count statement for an account: the field count_ccp read as text.

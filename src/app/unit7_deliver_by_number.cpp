@@ -1,6 +1,7 @@
 // Delivering a checkbook found by registration or account number.
 #include "app/unit7_deliver_by_number.h"
 
+#include "app/delivery.h"
 #include "app/unit10_confirm_delivery.h"
 #include "app/unit1_main_window.h"
 #include "app/unit3_data_module.h"
@@ -9,6 +10,19 @@
 #include "ui/storeddesc.h"
 
 TForm7* Form7 = nullptr;
+
+namespace {
+
+// Whether the entry at the query's current row waits for its delivery; one delivered already is
+// told to the clerk and offered to no one.
+bool IsWaiting(TADOQuery* entry) {
+  if (entry->FieldByName(u"obs")->AsString().empty()) return true;
+  ShowCheckbookAlreadyDelivered(entry->FieldByName(u"id")->AsInteger(),
+                                *entry->FieldByName(u"date_livrer_carnet"));
+  return false;
+}
+
+}  // namespace
 
 void TForm7::Published(TPublished<TForm7>& p) {
   p.Method(u"FormShow", &TForm7::FormShow);
@@ -63,9 +77,11 @@ void TForm7::SpeedButton2Click(TObject*) {
     } else {
       carnet->Open();
       if (carnet->Locate(u"id", number)) {
-        Form10->Edit2->SetText(carnet->FieldByName(u"n_ccp")->AsString());
-        Form10->Edit1->SetText(number);
-        Form10->ShowModal();
+        if (IsWaiting(carnet)) {
+          Form10->Edit2->SetText(carnet->FieldByName(u"n_ccp")->AsString());
+          Form10->Edit1->SetText(number);
+          Form10->ShowModal();
+        }
       } else {
         ShowMessage(u"N\u00B0 carnet de cheque  ( " + number + u" )" + u" non trouv\u00E9");
       }
@@ -76,11 +92,14 @@ void TForm7::SpeedButton2Click(TObject*) {
     if (account.empty()) {
       ShowMessage(u"Entrer le  N\u00B0 CCP ");
     } else {
-      carnet->Open();
-      if (carnet->Locate(u"n_ccp", StrToInt(account))) {
-        Form10->Edit1->SetText(carnet->FieldByName(u"id")->AsString());
-        Form10->Edit2->SetText(account);
-        Form10->ShowModal();
+      TADOQuery* entry =
+          DataModule3->Select(kAccountEntryToDeliver, {{u"NCCP", StrToInt(account)}});
+      if (!entry->IsEmpty()) {
+        if (IsWaiting(entry)) {
+          Form10->Edit1->SetText(entry->FieldByName(u"id")->AsString());
+          Form10->Edit2->SetText(account);
+          Form10->ShowModal();
+        }
       } else {
         ShowMessage(u"Carnet de cheque non Enrgistr\u00E9 ( N\u00B0CCP : " + account +
                     u" non enregistr\u00E9 )");

@@ -1,8 +1,10 @@
 // The checkbook dialogs driven from the main window as the clerk drives them: recording a new
 // holder or a further checkbook with the number window, delivering the selected entry or one found
-// by number, correcting an entry, and entries that vanished behind the window's back.
+// by number (once: an entry delivered already, here or at another counter, is told and kept as it
+// is), correcting an entry, and entries that vanished behind the window's back.
 #include "app/register_windows.h"
 
+#include "app/other_counter.h"
 #include "app/unit10_confirm_delivery.h"
 #include "app/unit1_main_window.h"
 #include "app/unit2_splash.h"
@@ -16,12 +18,15 @@
 #include "base/datetime.h"
 #include "base/numbers.h"
 #include "ui/application.h"
+#include "ui/real_input_win.h"
 #include "ui/storeddesc.h"
 
 namespace {
 
 constexpr char16_t kCheckbookDelivered[] = u"LIVR\u00C9";
 constexpr char16_t kRegisterSql[] = u"select * from carnet\r\n";
+// The delivery moment of the fixture's delivered entries, as stored: a day after their entry.
+constexpr char16_t kDeliveredAt[] = u"45001.5";
 
 // ids 1 .. 5; three pending checkbooks.
 std::vector<TCarnetRow> CheckbookRows() {
@@ -252,16 +257,17 @@ TEST_F(CheckbookDialogs, CancellingTheDeliveryClearsTheSearchOnly) {
   EXPECT_TRUE(Harness.Dialogs().empty());
 }
 
-TEST_F(CheckbookDialogs, DeliveringByNumberTakesTheFirstMatchingEntry) {
+TEST_F(CheckbookDialogs, DeliveringByNumberOffersTheEntryThatWaits) {
   struct {
     bool ByAccount;
     const char16_t* Typed;
     int Id;  // the entry delivered
+    const char16_t* Account;
     const char16_t* Label;
   } cases[] = {
-      {false, u"4", 4, u"N\u00B0"},
-      // Entry 3 comes first and is delivered already: it is delivered again, 4 stays pending.
-      {true, u"4444444", 3, u"N\u00B0 CCP"},
+      {false, u"5", 5, u"5555555", u"N\u00B0"},
+      // Entry 3 comes first and is delivered already: the account's waiting entry is offered.
+      {true, u"4444444", 4, u"4444444", u"N\u00B0 CCP"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(StringToUtf8(c.Typed));
@@ -287,7 +293,7 @@ TEST_F(CheckbookDialogs, DeliveringByNumberTakesTheFirstMatchingEntry) {
     Harness.ShowModal(Form7);
 
     EXPECT_EQ(registration, IntToStr(c.Id));
-    EXPECT_EQ(account, u"4444444");
+    EXPECT_EQ(account, c.Account);
     EXPECT_EQ(OnlyDialog(), std::make_pair(String(u"VELMORA"), String(u"Carnet Livr\u00E9 ")));
     EXPECT_EQ(Carnet(c.Id, u"obs"), kCheckbookDelivered);
     EXPECT_EQ(Carnet(c.Id, u"qte_carnet"), u"0");
@@ -296,7 +302,88 @@ TEST_F(CheckbookDialogs, DeliveringByNumberTakesTheFirstMatchingEntry) {
     EXPECT_EQ(Form1->Edit6->Text(), u"");
     EXPECT_EQ(DataModule3->carnet->SQL().Text(), kRegisterSql);
   }
-  EXPECT_EQ(Carnet(4, u"obs"), kCheckbookDelivered);  // by number first, then again by account
+  EXPECT_EQ(Carnet(3, u"date_livrer_carnet"), kDeliveredAt);  // the account's first, untouched
+  EXPECT_EQ(Form1->Edit9->Text(), u"1");
+}
+
+// An entry delivered already, found by its number or as the only entry of its account, is told
+// and offered to no one; after a further checkbook it waits again and is delivered as usual.
+TEST_F(CheckbookDialogs, AnEntryDeliveredAlreadyIsToldAndNotWrittenAgain) {
+  struct {
+    bool ByAccount;
+    const char16_t* Typed;
+    const char16_t* Told;
+  } cases[] = {
+      {false, u"3",
+       u"Carnet N\u00B0 3 d\u00E9j\u00E0 livr\u00E9 le 16/03/2023 \u00E0 12:00. "
+       u"Rien n'a \u00E9t\u00E9 enregistr\u00E9."},
+      {true, u"2222222",
+       u"Carnet N\u00B0 2 d\u00E9j\u00E0 livr\u00E9 le 16/03/2023 \u00E0 12:00. "
+       u"Rien n'a \u00E9t\u00E9 enregistr\u00E9."},
+  };
+  const std::vector<String> before = Table();
+  Harness.WhenModal(Form7, [&] {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(StringToUtf8(c.Typed));
+      Harness.ClearDialogs();
+      Harness.Click(c.ByAccount ? Form7->RadioButton1 : Form7->RadioButton2);
+      Form7->Edit5->SetText(c.Typed);
+      Harness.PressKey(Form7->Edit5, VK_RETURN);  // the confirmation would time out
+      ASSERT_EQ(Harness.Dialogs().size(), 1u);
+      EXPECT_EQ(Harness.Dialogs()[0].Caption, u"VELM");
+      EXPECT_EQ(Harness.Dialogs()[0].Text, c.Told);
+      EXPECT_EQ(Harness.Dialogs()[0].Flags & MB_ICONMASK, static_cast<UINT>(MB_ICONWARNING));
+      EXPECT_EQ(Harness.ModalForm(), Form7);
+    }
+    Form7->Close();
+  });
+  Harness.ShowModal(Form7);
+  EXPECT_EQ(Table(), before);
+  EXPECT_EQ(Form1->Edit9->Text(), u"3");
+
+  DataModule3->RunStatement(kFurtherCheckbook, {{u"ID", 2}});
+  Harness.ClearDialogs();
+  Harness.WhenModal(Form7, [&] {
+    Harness.Click(Form7->RadioButton1);
+    Harness.WhenModal(Form10, [&] {
+      EXPECT_EQ(Form10->Edit1->Text(), u"2");
+      Harness.Click(Button(Form10, u"SpeedButton1"));
+    });
+    Harness.Type(Form7->Edit5, u"2222222");
+    Harness.PressKey(Form7->Edit5, VK_RETURN);
+    Form7->Close();
+  });
+  Harness.ShowModal(Form7);
+  EXPECT_EQ(OnlyDialog(), std::make_pair(String(u"VELMORA"), String(u"Carnet Livr\u00E9 ")));
+  EXPECT_TRUE(IsNow(Carnet(2, u"date_livrer_carnet")));
+}
+
+// The main window's panel offers entry 5; another counter delivers it before the clerk, with the
+// system's mouse and keyboard, asks to deliver it here: the other counter's delivery stands.
+TEST_F(CheckbookDialogs, AnEntryDeliveredMeanwhileAtAnotherCounterIsNotDeliveredAgain) {
+  Harness.Click(Form1->Edit6);
+  Harness.Type(Form1->Edit6, u"5555555");
+  ASSERT_TRUE(Form1->Panel6->Visible());
+  ASSERT_EQ(Form1->Edit8->Text(), u"5");
+  WriteFromAnotherCounter(Register, u"UPDATE carnet SET qte_carnet = 0, obs = 'LIVR\u00C9', "
+                                    u"date_livrer_carnet = 46000.25 WHERE id = 5");
+  const std::vector<String> before = Table();
+  bool told = false;
+  Harness.WhenModal(Form4, [&] {
+    PressWithKeyboard(VK_RETURN);  // Enter in the focus sink presses "Livrer"
+    told = Harness.Dialogs().size() == 1;
+    Form4->Close();
+  });
+  ClickWithMouse(Form1->SpeedButton2);
+  Harness.Check();
+
+  ASSERT_TRUE(told) << "Enter in the delivery dialog told nothing";
+  EXPECT_EQ(Harness.Dialogs()[0].Caption, u"VELM");
+  EXPECT_EQ(Harness.Dialogs()[0].Text,
+            u"Carnet N\u00B0 5 d\u00E9j\u00E0 livr\u00E9 le 09/12/2025 \u00E0 06:00. "
+            u"Rien n'a \u00E9t\u00E9 enregistr\u00E9.");
+  EXPECT_EQ(Table(), before);
+  // The window shows the register as it is: the other counter's delivery counted.
   EXPECT_EQ(Form1->Edit9->Text(), u"2");
 }
 

@@ -1,14 +1,16 @@
 // The gold-card register driven as the clerk drives it: entering a card through the Enter-key
-// chain, searching by last name, delivering, correcting and deleting a card (also one that is
-// gone meanwhile), and closing the window.
+// chain, searching by last name, delivering a card once (also against another counter),
+// correcting and deleting a card (also one that is gone meanwhile), and closing the window.
 #include "app/register_windows.h"
 
+#include "app/other_counter.h"
 #include "app/unit11_gold_cards.h"
 #include "app/unit12_correct_gold_card.h"
 #include "app/unit13_gold_card_number.h"
 #include "app/unit3_data_module.h"
 #include "base/datetime.h"
 #include "base/numbers.h"
+#include "ui/real_input_win.h"
 
 namespace {
 
@@ -181,13 +183,44 @@ TEST_F(GoldCards, ClicksOnRowsShowOrHideTheDelivery) {
   ClickGridRow(1);  // BENALI, delivered
   EXPECT_FALSE(DeliveryShown());
   EXPECT_EQ(Form11->Edit10->Text(), kCardDelivered);
+}
 
-  // Delivered with the search box empty: the grid keeps showing the old status until refreshed.
-  ClickGridRow(3);  // HADDAD
-  Harness.Click(Form11->SpeedButton4);
-  EXPECT_EQ(Card(1, u"Status"), kCardDelivered);
-  EXPECT_TRUE(DeliveryShown());
-  EXPECT_EQ(Grid()->FieldByName(u"Status")->AsString(), kPending);
+// A card chosen by a click with the search box empty, delivered with the system's mouse: the
+// grid shows it delivered and "LIVRER" is gone, so a second click delivers nothing.
+TEST_F(GoldCards, ACardIsDeliveredOnceAndTheGridShowsItDelivered) {
+  ClickGridRow(3);  // HADDAD, pending
+  ASSERT_TRUE(DeliveryShown());
+  ClickWithMouse(Form11->SpeedButton4);
+  ExpectOneNotice(u"Carte d'OR Livr\u00E9e       ");
+  const String delivered = Card(1, u"Delivry_D");
+  EXPECT_TRUE(IsNow(delivered));
+  EXPECT_FALSE(DeliveryShown());
+  ASSERT_TRUE(Grid()->Locate(u"N_Id", 1));
+  EXPECT_EQ(Grid()->FieldByName(u"Status")->AsString(), kCardDelivered);
+
+  Harness.ClearDialogs();
+  ClickWithMouse(Form11->SpeedButton4);
+  EXPECT_TRUE(Harness.Dialogs().empty());
+  EXPECT_EQ(Card(1, u"Delivry_D"), delivered);
+}
+
+// Another counter delivers the card this one offers: "LIVRER" tells when, and writes nothing.
+TEST_F(GoldCards, ACardDeliveredMeanwhileAtAnotherCounterIsNotDeliveredAgain) {
+  Form11->Edit3->SetText(u"BENS");
+  ASSERT_TRUE(DeliveryShown());
+  WriteFromAnotherCounter(Register, u"UPDATE golden_cards SET Status = 'LIVR\u00C9E', "
+                                    u"Delivry_D = 46000.25 WHERE N_Id = 3");
+  const std::vector<String> before = Cards();
+  ClickWithMouse(Form11->SpeedButton4);
+  ASSERT_EQ(Harness.Dialogs().size(), 1u);
+  EXPECT_EQ(Harness.Dialogs()[0].Caption, u"VELM");
+  EXPECT_EQ(Harness.Dialogs()[0].Text,
+            u"Carte d'OR N\u00B0 3 d\u00E9j\u00E0 livr\u00E9e le 09/12/2025 \u00E0 06:00. "
+            u"Rien n'a \u00E9t\u00E9 enregistr\u00E9.");
+  EXPECT_EQ(Cards(), before);
+  // The grid shows the card as the other counter left it, and offers it no more.
+  EXPECT_FALSE(DeliveryShown());
+  EXPECT_EQ(Grid()->FieldByName(u"Status")->AsString(), kCardDelivered);
 }
 
 TEST_F(GoldCards, DoubleClickHandsTheCardToTheCorrectionWindow) {
