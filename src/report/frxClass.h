@@ -768,6 +768,8 @@ class TfrxReport : public TfrxComponent {
   void ReleasePreview();
   // A component being freed: the preview control goes.
   void PreviewRemoved(TComponent* component);
+  // The report's own preview window has gone with its preview.
+  void ForgetPreviewWindow();
   void PreviewProgress(int stage, TfrxProgressType progressType, int value);
 
   std::unique_ptr<TfrxProgressWindow> FProgress;

@@ -85,15 +85,19 @@ void TfrxReport::ShowPreparedReport() {
     modal.Armed = true;
     throw;
   }
-  // A window of its own frees itself when closed; the report forgets it now rather than hold
-  // a pointer that closing would leave dangling.
-  SetPreview(nullptr);
-  FPreviewWindow = nullptr;
+  // A window of its own frees itself when closed. It stays the report's preview meanwhile, so
+  // that the preparation, which runs later from the start timer, shows its pages there; the
+  // free notification makes the report forget it (PreviewRemoved).
   window->Show(std::move(window));
 }
 
 void TfrxReport::SetPreview(TfrxCustomPreview* value) {
-  if (FPreview != nullptr) FPreview->RemoveFreeNotification(this);
+  if (FPreview != nullptr) {
+    FPreview->RemoveFreeNotification(this);
+    // A preview let go of as it is freed (its window closing) lets go first, so that no free
+    // notification comes: the window goes with it.
+    if (FPreview->ComponentState().Contains(csDestroying)) ForgetPreviewWindow();
+  }
   FPreview = value;
   if (value != nullptr) value->FreeNotification(this);
 }
@@ -113,7 +117,18 @@ void TfrxReport::PublishPreview(TPublished<TfrxReport>& p) {
 }
 
 void TfrxReport::PreviewRemoved(TComponent* component) {
-  if (FPreview != nullptr && component == FPreview) FPreview = nullptr;
+  if (FPreview == nullptr || component != FPreview) return;
+  FPreview = nullptr;
+  ForgetPreviewWindow();
+}
+
+void TfrxReport::ForgetPreviewWindow() {
+  if (FPreviewWindow == nullptr) return;
+  // The report's own window goes with its preview (a modeless one closed by the user). A
+  // preparation still waiting for its timer must not run after it: it would show its dialogs
+  // and errors with no window to show them in.
+  FPreviewWindow = nullptr;
+  if (FTimer != nullptr) StartTimer(FTimer)->SetEnabled(false);
 }
 
 void TfrxReport::ProcessMessages() {

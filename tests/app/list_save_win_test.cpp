@@ -1,8 +1,8 @@
 // A list saved from its preview with the system's own keyboard, and its preview closed: the program
 // holds the file no longer, so that the next list saves to that name with no box and another
 // program can replace it (Windows refuses to replace a file any handle holds). A file opened there
-// is read whole and let go at once. A modeless preview keeps the pages it shows while it is open,
-// and lets go of them, with their file, once closed.
+// is read whole and let go at once. A modeless preview shows its first page once prepared, keeps
+// the pages it shows while it is open, and lets go of them, with their file, once closed.
 #include "app/register_windows.h"
 
 #include "app/list_buttons.h"
@@ -12,6 +12,7 @@
 #include "report_output/frxPreviewForm_win.h"
 #include "ui/real_input_win.h"
 #include "ui/screen.h"
+#include "ui/statusbar.h"
 
 namespace {
 
@@ -124,19 +125,47 @@ TEST_F(ListSavedAndClosed, TheNextListSavesToItsNameAndAnotherProgramCanReplaceI
 }
 
 // A list whose report asks for a modeless preview, as a prepared report opened in a preview can
-// make it ask: the button returns while the preview shows, and the preview keeps its pages,
-// whether they were prepared before it showed or from inside it.
-TEST_F(ListSavedAndClosed, AModelessPreviewKeepsItsPages) {
+// make it ask: the button returns while the preview shows, and the preview shows its first page,
+// with the page count and the zoom, and keeps its pages, whether they were prepared before it
+// showed or from inside it, with no click in it.
+TEST_F(ListSavedAndClosed, AModelessPreviewShowsAndKeepsItsPages) {
   const TListButton list = ListButtons()[2];
   for (const bool preparedFirst : {false, true}) {
     SCOPED_TRACE(preparedFirst ? "prepared before the preview showed" : "prepared inside the preview");
     TfrxPreviewForm* preview = ShowModeless(list, preparedFirst);
     ASSERT_NE(preview, nullptr) << "no preview showed";
     EXPECT_FALSE(preview->Modal());
-    ASSERT_GT(list.Report->PreviewPages()->Count(), 0) << "the preview showing the list has no pages";
+    const int count = list.Report->PreviewPages()->Count();
+    ASSERT_GT(count, 0) << "the preview showing the list has no pages";
+    Harness.ProcessMessages();
+    EXPECT_EQ(preview->StatusBar->Panels(0).Text(), u"Page 1 of " + IntToStr(count));
+    EXPECT_EQ(preview->PageE->Text(), u"1");
+    EXPECT_EQ(preview->PreviewControl()->PageNo(), 1);
+    EXPECT_EQ(preview->ZoomCB->Text(),
+              IntToStr(Round(preview->PreviewControl()->Zoom() * 100)) + u"%");
     preview->Close();  // a modeless preview frees itself once closed
     Harness.ProcessMessages();
   }
+}
+
+// Closed at once, before its list is prepared: the preparation does not run after it, and nothing
+// is shown or kept.
+TEST_F(ListSavedAndClosed, AModelessPreviewClosedBeforeItsListIsPreparedLeavesNothing) {
+  const TListButton list = ListButtons()[2];
+  list.Report->PreviewOptions().Modal = false;
+  Harness.Click(FindComponentAs<TControl>(list.Window, list.Button));
+  TfrxPreviewForm* preview = AnyPreview();
+  ASSERT_NE(preview, nullptr) << "no preview showed";
+  preview->Close();
+  for (int i = 0; i < 20; ++i) {  // well past the start timer's 50 ms
+    Harness.ProcessMessages();
+    ::Sleep(10);
+  }
+  EXPECT_EQ(AnyPreview(), nullptr);
+  EXPECT_FALSE(list.Report->Engine()->Running);
+  EXPECT_EQ(list.Report->PreviewPages()->Count(), 0);
+  EXPECT_EQ(list.Report->Preview(), nullptr);
+  EXPECT_TRUE(Harness.Dialogs().empty());
 }
 
 // A modeless preview saves the list, and the clerk closes it: once it has gone the program holds
