@@ -68,28 +68,36 @@ class TWorkbookFolder {
   std::filesystem::path FPath;
 };
 
-// The box of this thread titled as the export titles the spreadsheet application, while it shows
-// (an answered box is hidden until its loop returns), or nullptr.
-HWND WorkbookBox() {
-  HWND found = nullptr;
+// A message box of this thread while it shows (an answered box is hidden until its loop returns),
+// titled `caption` when one is given, or nullptr.
+HWND ShownBox(const wchar_t* caption = nullptr) {
+  struct TLookFor {
+    const wchar_t* Caption;
+    HWND Found;
+  } lookFor{caption, nullptr};
   EnumThreadWindows(
       GetCurrentThreadId(),
-      [](HWND window, LPARAM result) {
-        wchar_t className[16] = {}, caption[32] = {};
+      [](HWND window, LPARAM param) {
+        auto& look = *reinterpret_cast<TLookFor*>(param);
+        wchar_t className[16] = {}, title[32] = {};
         GetClassNameW(window, className, 16);
-        GetWindowTextW(window, caption, 32);
-        if (lstrcmpW(className, L"#32770") != 0 || lstrcmpW(caption, L"Orvane to Excel") != 0 ||
-            !IsWindowVisible(window))
+        GetWindowTextW(window, title, 32);
+        if (lstrcmpW(className, L"#32770") != 0 || !IsWindowVisible(window) ||
+            (look.Caption != nullptr && lstrcmpW(title, look.Caption) != 0))
           return TRUE;
-        *reinterpret_cast<HWND*>(result) = window;
+        look.Found = window;
         return FALSE;
       },
-      reinterpret_cast<LPARAM>(&found));
-  return found;
+      reinterpret_cast<LPARAM>(&lookFor));
+  return lookFor.Found;
 }
+
+// The box titled as the export titles the spreadsheet application, while it shows, or nullptr.
+HWND WorkbookBox() { return ShownBox(L"Orvane to Excel"); }
 
 // What the clerk sees while the box shows.
 struct TSeenBox {
+  String Caption;
   String Text;
   bool MainWindowEnabled;
   int Progress;
@@ -102,10 +110,12 @@ bool KeysWaiting() {
 }
 
 // What the box shows, read from inside its loop.
-TSeenBox SeenBox() {
-  wchar_t text[1024] = {};
-  GetDlgItemTextW(WorkbookBox(), 0xFFFF, text, 1024);
-  return {FromWide(text), IsWindowEnabled(Form1->Handle()) != FALSE, Form1->ProgressBar1->Position()};
+TSeenBox SeenBox(HWND box) {
+  wchar_t caption[64] = {}, text[1024] = {};
+  GetWindowTextW(box, caption, 64);
+  GetDlgItemTextW(box, 0xFFFF, text, 1024);
+  return {FromWide(caption), FromWide(text), IsWindowEnabled(Form1->Handle()) != FALSE,
+          Form1->ProgressBar1->Position()};
 }
 
 class RegisterExport : public RegisterWindows {
@@ -125,12 +135,13 @@ class RegisterExport : public RegisterWindows {
 
   void ClickExport() { Harness.Click(FindComponentAs<TControl>(Form1, u"SpeedButton4")); }
   static TProgressBar* Progress() { return Form1->ProgressBar1; }
-  // Once the box naming the workbook shows, reads what it shows into `seen` and answers it with
-  // its button. Returns the wait's key.
+  // Once a box shows, reads what it shows into `seen` and answers it with its button. Any box of
+  // this thread: one under another title than the workbook's (a fault) would otherwise wait for
+  // an answer for ever, where now the test fails on its title. Returns the wait's key.
   int AnswerTheBoxOnceShown(std::optional<TSeenBox>& seen) {
-    return Harness.PostWhen(u"the box naming the workbook", [] { return WorkbookBox() != nullptr; }, [&seen] {
-      seen = SeenBox();
-      PostMessageW(WorkbookBox(), WM_COMMAND, IDOK, 0);
+    return Harness.PostWhen(u"the box naming the workbook", [] { return ShownBox() != nullptr; }, [&seen] {
+      seen = SeenBox(ShownBox());
+      PostMessageW(ShownBox(), WM_COMMAND, IDOK, 0);
     });
   }
   // The export's query is open again and lets its controls follow it.
@@ -213,6 +224,7 @@ TEST_F(RegisterExport, WhereNoProgramOpensTheWorkbookABoxSaysWhereItIs) {
       EXPECT_FALSE(seen.has_value()) << StringToUtf8(seen->Text);
     } else {
       ASSERT_TRUE(seen.has_value()) << "no box named the workbook";
+      EXPECT_EQ(seen->Caption, u"Orvane to Excel");
       EXPECT_EQ(seen->Text, u"Le classeur est enregistr\u00E9 sous :\n" + FromWide(workbook.c_str()) +
                                 u"\n\nAucun programme de ce poste n'a pu l'ouvrir.");
       EXPECT_FALSE(seen->MainWindowEnabled) << "a second export could start under the box";
@@ -240,7 +252,7 @@ TEST_F(RegisterExport, KeysPressedWhileTheExportRunsDoNotAnswerTheBox) {
   const int shown = Harness.PostWhen(
       u"the box naming the workbook, no key waiting", [] { return WorkbookBox() != nullptr && !KeysWaiting(); },
       [&] {
-        seen = SeenBox();
+        seen = SeenBox(WorkbookBox());
         // Read by the box's own loop once this step returns.
         SendChord({VK_RETURN});
         const ULONGLONG deadline = GetTickCount64() + 3000;
@@ -275,6 +287,7 @@ TEST_F(RegisterExport, AWorkbookThatCannotBeWrittenIsNamedWithTheReasonAndTheExp
   ClickExport();
   Harness.CancelWait(wait);
   ASSERT_TRUE(seen.has_value()) << "no box named the workbook";
+  EXPECT_EQ(seen->Caption, u"Orvane to Excel");
   const String start = u"Le classeur n'a pas pu \u00EAtre enregistr\u00E9 sous :\n" +
                        FromWide(missing.c_str()) + u"\\Orvane to Excel ";
   EXPECT_TRUE(seen->Text.starts_with(start)) << StringToUtf8(seen->Text);

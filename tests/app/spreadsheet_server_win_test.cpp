@@ -221,6 +221,10 @@ TEST(SpreadsheetServer, AWriteThatSucceedsShortGivesTheServersTextAndOneThatFail
       {"a part, then nothing without an error", {{100, 0}, {0, 0}}, kShortWrite},
       {"a part, then a full disk", {{100, 0}, {0, ERROR_DISK_FULL}},
        SystemErrorMessage(ERROR_DISK_FULL)},
+      // A code the system has no text for (an application's own, bit 29) still gives a reason:
+      // an empty one would read as success.
+      {"a failure the system has no text for", {{0, 0x20000001}},
+       u"Erreur du syst\u00E8me 536870913"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
