@@ -86,8 +86,8 @@ void TfrxReport::ShowPreparedReport() {
     throw;
   }
   // A window of its own frees itself when closed. It stays the report's preview meanwhile, so
-  // that the preparation, which runs later from the start timer, shows its pages there; the
-  // free notification makes the report forget it (PreviewRemoved).
+  // that the preparation, which runs later from the start timer, shows its pages there; its
+  // preview, as it is freed, makes the report forget it (SetPreview, PreviewRemoved).
   window->Show(std::move(window));
 }
 
