@@ -8,12 +8,13 @@ neither Wine's start-up nor the program's.
 The tests run together in one process, except a test whose suite or name begins with
 "OwnProcess_", which gets a process of its own. A process that dies in the middle of a test fails
 that test by name and the tests it had not reached run on in a new process; a test that outlives
---timeout is ended the same way. A process that dies before its first test is started again
+--timeout is ended the same way. A test that skips itself (GTEST_SKIP) is counted apart: it did
+not run, so it neither passes nor fails. A process that dies before its first test is started again
 (twice at most): Wine now and then loses one at start-up on a loaded machine. The first process
 lists the program's tests before it runs any (--list_then_tests_from_stdin, tests/test_main.cpp),
 so that the list costs no process of its own; later processes are told their tests. Each failing
 test is printed with its own output; the last line counts the tests, and --results keeps one line
-per test ("PASS name" or "FAIL name") for the test command's totals.
+per test ("PASS name", "FAIL name" or "SKIP name") for the test command's totals.
 
 With --part K/N only the K-th of N parts of the program's suites runs, so that a long program can
 run as N CTest tests side by side. Whole suites are dealt out, the largest first, each to the part
@@ -78,9 +79,16 @@ def exit_status(code):
 
 
 class Outcome:
-    def __init__(self, passed, output):
-        self.passed = passed
+    def __init__(self, verdict, output):
+        self.verdict = verdict   # "PASS", "FAIL" or "SKIP"
         self.output = output
+
+    @property
+    def failed(self):
+        return self.verdict == "FAIL"
+
+
+VERDICTS = {"OK": "PASS", "FAILED": "FAIL", "SKIPPED": "SKIP"}
 
 
 class Process:
@@ -164,7 +172,7 @@ class Process:
         self.lines.append(line)
         end = END_LINE.match(line)
         if end and end.group(2) == self.current:
-            self.outcomes[self.current] = Outcome(end.group(1) != "FAILED", self.lines)
+            self.outcomes[self.current] = Outcome(VERDICTS[end.group(1)], self.lines)
             self.current, self.lines = None, []
         return False
 
@@ -202,13 +210,13 @@ class Batch:
                 deaths, choose, names, listed = 0, None, p.names, p.listed
             self.outcomes.update(p.outcomes)
             if p.current is not None:
-                self.outcomes[p.current] = Outcome(False, p.lines + ["", p.ending()])
+                self.outcomes[p.current] = Outcome("FAIL", p.lines + ["", p.ending()])
             left = [n for n in names if n not in self.outcomes]
             if not left:
-                if p.returncode != 0 and all(self.outcomes[n].passed for n in names):
-                    why = f"every test passed, then the process ended ({exit_status(p.returncode)})"
+                if p.returncode != 0 and not any(self.outcomes[n].failed for n in names):
+                    why = f"no test failed, then the process ended ({exit_status(p.returncode)})"
                     self.outcomes[f"{self.name} (process exit)"] = Outcome(
-                        False, p.loose + p.lines + [why])
+                        "FAIL", p.loose + p.lines + [why])
                 return listed
             if len(left) < len(names):
                 deaths, names = 0, left
@@ -219,7 +227,7 @@ class Batch:
             why = (f"the process ended ({exit_status(p.returncode)}) before this test"
                    if p.returncode != 0 else "the program did not run this test")
             for n in left:
-                self.outcomes[n] = Outcome(False, p.loose + p.lines + [why])
+                self.outcomes[n] = Outcome("FAIL", p.loose + p.lines + [why])
             return listed
         return listed
 
@@ -249,7 +257,7 @@ def main():
     for n in own:
         batch.run([n])
 
-    failed = [n for n, o in batch.outcomes.items() if not o.passed]
+    failed = [n for n, o in batch.outcomes.items() if o.failed]
     for n in failed:
         print(f"\n======== FAILED {n}")
         print("\n".join(batch.outcomes[n].output))
@@ -259,9 +267,10 @@ def main():
         os.makedirs(os.path.dirname(os.path.abspath(args.results)), exist_ok=True)
         with open(args.results, "w", encoding="utf-8") as f:
             for n, o in batch.outcomes.items():
-                f.write(f"{'PASS' if o.passed else 'FAIL'} {n}\n")
-    total = len(batch.outcomes)
-    print(f"{batch.name}: {total - len(failed)} passed, {len(failed)} failed, "
+                f.write(f"{o.verdict} {n}\n")
+    skipped = sum(o.verdict == "SKIP" for o in batch.outcomes.values())
+    passed = len(batch.outcomes) - len(failed) - skipped
+    print(f"{batch.name}: {passed} passed, {len(failed)} failed, {skipped} skipped, "
           f"{batch.processes} processes, {time.monotonic() - started:.1f} s")
     return 1 if failed or not every else 0
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks the batch runner against a program with a failing and a crashing test among passing
-ones: each fault fails its own test by name, the tests around them still run and pass, and the
-runner exits non-zero. Without the faults, the program's two parts (--part 1/2 and 2/2) each run
+ones: each fault fails its own test by name, the tests around them still run and pass, a test that
+skips itself is counted as skipped, not passed, and the runner exits non-zero. Without the faults, the program's two parts (--part 1/2 and 2/2) each run
 one suite, and together every test once. A program lost twice at start-up, before it lists its
 tests, is started again and runs them all; lost three times, the runner fails saying so.
 
@@ -19,8 +19,11 @@ EXPECTED = {
     "BatchProbe.FailsAnAssertion": "FAIL",
     "BatchProbe.Crashes": "FAIL",
     "BatchProbe.PassesAfter": "PASS",
+    "BatchProbe.SkipsItself": "SKIP",
     "BatchProbeSecond.Passes": "PASS",
 }
+# Without the faults.
+CLEAN = {name: "SKIP" if verdict == "SKIP" else "PASS" for name, verdict in EXPECTED.items()}
 
 
 def run_runner(options, faults, lost_starts=0):
@@ -52,7 +55,7 @@ def lost_start_problems():
     """Problems of a program that Wine loses before it lists its tests."""
     problems = []
     code, output, got = run_runner([], faults=False, lost_starts=2)
-    if code != 0 or got != {name: "PASS" for name in EXPECTED}:
+    if code != 0 or got != CLEAN:
         problems.append(f"lost twice at start-up, the probe did not run every test:\n{output}")
     code, output, got = run_runner([], faults=False, lost_starts=3)
     if code == 0 or "listing the tests failed" not in output:
@@ -65,7 +68,7 @@ def parts_problems():
     problems, seen = [], []
     for part in ("1/2", "2/2"):
         code, output, got = run_runner(["--part", part], faults=False)
-        if code != 0 or set(got.values()) != {"PASS"}:
+        if code != 0 or any(CLEAN[name] != verdict for name, verdict in got.items()):
             problems.append(f"part {part} did not pass:\n{output}")
         if len({name.partition(".")[0] for name in got}) != 1:
             problems.append(f"part {part} ran {sorted(got)}, not one whole suite")
@@ -85,13 +88,16 @@ def main():
             problems.append(f"{name}: {got.get(name, 'not run')}, expected {verdict}")
         if verdict == "FAIL" and f"FAILED {name}" not in output:
             problems.append(f"{name} is not named among the failures")
+    if "probe: 3 passed, 2 failed, 1 skipped" not in output:
+        problems.append("the last line does not count 3 passed, 2 failed and 1 skipped")
     if problems:
         print(output)
     problems += parts_problems() + lost_start_problems()
     if problems:
         print("\n".join(problems))
         return 1
-    print("the failing and the crashing test failed by name; the others passed; the two parts "
+    print("the failing and the crashing test failed by name; the skipping one was counted apart; "
+          "the others passed; the two parts "
           "ran every test once; lost start-ups were started again")
     return 0
 
