@@ -8,9 +8,15 @@
 
 void UpdateRemainingQuantity() { Form1->Edit9->SetText(DataModule3->RemainingQuantity(false)); }
 
-bool DeliverCheckbook(const String& registrationNumber) {
-  const bool delivered = DeliverCheckbookEntry(StrToInt(registrationNumber));
-  TDataModule3::Refresh(DataModule3->carnet);
+void ForgetWaitingEntry(int id) {
   UpdateRemainingQuantity();
+  Form1->HideDeliveryPanelFor(id);
+}
+
+bool DeliverCheckbook(const String& registrationNumber) {
+  const int id = StrToInt(registrationNumber);
+  const bool delivered = DeliverCheckbookEntry(id);
+  TDataModule3::Refresh(DataModule3->carnet);
+  ForgetWaitingEntry(id);
   return delivered;
 }

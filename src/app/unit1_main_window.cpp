@@ -96,6 +96,10 @@ void TForm1::ShowDeliveryPanel(bool visible) {
   Panel6->SetVisible(visible);
 }
 
+void TForm1::HideDeliveryPanelFor(int id) {
+  if (Edit8->Text() == IntToStr(id)) ShowDeliveryPanel(false);
+}
+
 bool TForm1::CurrentRowHasAccount() const {
   // The grid's second field is n_ccp; without a current row it reads as empty text.
   TField* account = DBGrid1->Fields(1);

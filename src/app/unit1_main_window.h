@@ -19,6 +19,8 @@ class TForm1 : public TForm {
 
   // The delivery panel: the registration number with its label and the "LIVRER" button.
   void ShowDeliveryPanel(bool visible);
+  // Hides the panel when it offers the entry `id`.
+  void HideDeliveryPanelFor(int id);
 
   void FormShow(TObject* Sender);
   void Edit1Enter(TObject* Sender);

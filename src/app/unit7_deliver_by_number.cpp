@@ -1,6 +1,7 @@
 // Delivering a checkbook found by registration or account number.
 #include "app/unit7_deliver_by_number.h"
 
+#include "app/checkbook_steps.h"
 #include "app/delivery.h"
 #include "app/unit10_confirm_delivery.h"
 #include "app/unit1_main_window.h"
@@ -17,8 +18,9 @@ namespace {
 // told to the clerk and offered to no one.
 bool IsWaiting(TADOQuery* entry) {
   if (entry->FieldByName(u"obs")->AsString().empty()) return true;
-  ShowCheckbookAlreadyDelivered(entry->FieldByName(u"id")->AsInteger(),
-                                *entry->FieldByName(u"date_livrer_carnet"));
+  const int id = entry->FieldByName(u"id")->AsInteger();
+  ShowCheckbookAlreadyDelivered(id, *entry->FieldByName(u"date_livrer_carnet"));
+  ForgetWaitingEntry(id);
   return false;
 }
 
@@ -68,6 +70,13 @@ void TForm7::Edit5KeyPress(TObject*, Char& Key) {
 }
 
 void TForm7::SpeedButton2Click(TObject*) {
+  // Whatever the clerk was told (delivered already, not found, not a number) or left unconfirmed,
+  // the number stays in the box selected, so that the next one she types replaces it instead of
+  // being added to it: "7" then "9" must not offer entry 79.
+  struct TSelectTyped {
+    TEdit* Edit;
+    ~TSelectTyped() { Edit->SelectAll(); }
+  } selectTyped{Edit5};
   Form1->SpeedButton7->Click();
   TADOQuery* carnet = DataModule3->carnet;
   if (RadioButton2->Checked()) {

@@ -1,7 +1,8 @@
 // The checkbook dialogs driven from the main window as the clerk drives them: recording a new
 // holder or a further checkbook with the number window, delivering the selected entry or one found
 // by number (once: an entry delivered already, here or at another counter, is told and kept as it
-// is), correcting an entry, and entries that vanished behind the window's back.
+// is; the number typed after a notice replaces the one told), correcting an entry, and entries
+// that vanished behind the window's back.
 #include "app/register_windows.h"
 
 #include "app/other_counter.h"
@@ -385,6 +386,106 @@ TEST_F(CheckbookDialogs, AnEntryDeliveredMeanwhileAtAnotherCounterIsNotDelivered
   EXPECT_EQ(Table(), before);
   // The window shows the register as it is: the other counter's delivery counted.
   EXPECT_EQ(Form1->Edit9->Text(), u"2");
+}
+
+// After each notice, the next number is typed with the system's keyboard, as a clerk types it:
+// it replaces the number told, and its own entry is offered ("3" then "5" must not ask for 35).
+TEST_F(CheckbookDialogs, TheNumberTypedAfterANoticeReplacesTheOneTold) {
+  struct {
+    bool ByAccount;
+    const char16_t* Refused;
+    const char16_t* Told;
+    const char16_t* Next;
+    const char16_t* Offered;  // registration number
+    const char16_t* Account;
+  } cases[] = {
+      {false, u"3",
+       u"Carnet N\u00B0 3 d\u00E9j\u00E0 livr\u00E9 le 16/03/2023 \u00E0 12:00. "
+       u"Rien n'a \u00E9t\u00E9 enregistr\u00E9.",
+       u"5", u"5", u"5555555"},
+      {false, u"9", u"N\u00B0 carnet de cheque  ( 9 ) non trouv\u00E9", u"4", u"4", u"4444444"},
+      {true, u"2222222",
+       u"Carnet N\u00B0 2 d\u00E9j\u00E0 livr\u00E9 le 16/03/2023 \u00E0 12:00. "
+       u"Rien n'a \u00E9t\u00E9 enregistr\u00E9.",
+       u"5555555", u"5", u"5555555"},
+      {true, u"12a", u"'12a' is not a valid integer value.", u"1111111", u"1", u"1111111"},
+  };
+  const auto typeWithKeyboard = [](const char16_t* text) {
+    for (const char16_t* c = text; *c != 0; ++c)
+      PressWithKeyboard(static_cast<WORD>(*c >= u'a' ? *c - u'a' + 'A' : *c));
+    PressWithKeyboard(VK_RETURN);  // presses "Livrer"
+  };
+  const std::vector<String> before = Table();
+  Harness.WhenModal(Form7, [&] {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(StringToUtf8(c.Refused));
+      (c.ByAccount ? Form7->RadioButton1 : Form7->RadioButton2)->SetChecked(true);
+      Form7->Edit5->SetFocus();
+      Form7->Edit5->Clear();
+      Harness.ClearDialogs();
+      typeWithKeyboard(c.Refused);
+      EXPECT_EQ(OnlyDialog().second, c.Told);
+      String offered = u"(no confirmation)", account;
+      Harness.WhenModal(Form10, [&] {
+        offered = Form10->Edit1->Text();
+        account = Form10->Edit2->Text();
+        Harness.Click(Button(Form10, u"SpeedButton2"));  // "Annuler"
+      });
+      Harness.ClearDialogs();
+      typeWithKeyboard(c.Next);
+      Harness.Check();
+      EXPECT_EQ(offered, c.Offered) << "told: "
+                                    << (Harness.Dialogs().empty()
+                                            ? std::string()
+                                            : StringToUtf8(Harness.Dialogs()[0].Text));
+      EXPECT_EQ(account, c.Account);
+    }
+    Form7->Close();
+  });
+  Harness.ShowModal(Form7);
+  EXPECT_EQ(Table(), before);
+}
+
+// Entry 5, offered by the main window's panel, is delivered at another counter; this counter's
+// "LIVRER UN CARNET" refuses it and the count of checkbooks still to deliver shows the other
+// counter's delivery. Entry 4, offered there next, is delivered through "LIVRER UN CARNET": the
+// panel no longer offers it.
+TEST_F(CheckbookDialogs, AfterADeliveryByNumberThePanelAndTheCountShowTheRegisterAsItIs) {
+  const auto clickGridRowOf = [&](int id) {
+    ASSERT_TRUE(GridHas(id));  // the grid keeps its current record in view
+    const TRect cell = Form1->DBGrid1->CellRect(0, DataModule3->carnet->RecNo() - 1);
+    Harness.Click(Form1->DBGrid1, (cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2);
+    ASSERT_TRUE(Form1->Panel6->Visible());
+    ASSERT_EQ(Form1->Edit8->Text(), IntToStr(id));
+  };
+  clickGridRowOf(5);
+  WriteFromAnotherCounter(Register, u"UPDATE carnet SET qte_carnet = 0, obs = 'LIVR\u00C9', "
+                                    u"date_livrer_carnet = 46000.25 WHERE id = 5");
+  ASSERT_EQ(Form1->Edit9->Text(), u"3");
+  Harness.WhenModal(Form7, [&] {
+    Harness.Type(Form7->Edit5, u"5");
+    Harness.PressKey(Form7->Edit5, VK_RETURN);
+    Form7->Close();
+  });
+  Harness.ShowModal(Form7);
+  EXPECT_EQ(OnlyDialog().second,
+            u"Carnet N\u00B0 5 d\u00E9j\u00E0 livr\u00E9 le 09/12/2025 \u00E0 06:00. "
+            u"Rien n'a \u00E9t\u00E9 enregistr\u00E9.");
+  EXPECT_EQ(Form1->Edit9->Text(), u"2");
+  EXPECT_FALSE(Form1->Panel6->Visible()) << "the panel offers an entry delivered elsewhere";
+
+  clickGridRowOf(4);
+  Harness.WhenModal(Form7, [&] {
+    Harness.WhenModal(Form10, [&] { Harness.Click(Button(Form10, u"SpeedButton1")); });
+    Harness.Type(Form7->Edit5, u"4");
+    Harness.PressKey(Form7->Edit5, VK_RETURN);
+    Form7->Close();
+  });
+  Harness.ShowModal(Form7);
+  EXPECT_EQ(Carnet(4, u"obs"), kCheckbookDelivered);
+  EXPECT_EQ(Form1->Edit9->Text(), u"1");
+  EXPECT_FALSE(Form1->Panel6->Visible()) << "the panel offers the entry just delivered";
+  EXPECT_FALSE(Form1->Edit8->Visible());
 }
 
 TEST_F(CheckbookDialogs, DeliveringByNumberThatIsNotThereSaysSoAndOpensNothing) {
