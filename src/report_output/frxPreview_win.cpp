@@ -196,6 +196,10 @@ void TfrxPreview::UnInit(TfrxCustomPreviewPages* previewPages) {
     FWorkspace->ClearPageList();
     FThumbnail->ClearPageList();
   }
+  // The report calls this as it is freed, and a window that outlives it (a modeless one, freed at
+  // a later message) would call back into it as it goes.
+  if (previewPages != nullptr && previewPages->Report() == FReport && !HasTabOf(FReport))
+    FReport = nullptr;
   if (FTabItems->Count() == 0) FInitialized = false;
   FTabs->Invalidate();
 }
@@ -854,6 +858,12 @@ void TfrxPreview::AddPreviewTabOrSwitch(TfrxReport* report, const String& tabNam
   if (name.empty()) name = ExtractFileName(report->FileName());
   if (name.empty()) name = report->ReportOptions().Name;
   AddPreviewTab(report, name, tabCaption, freeObjects, nullptr);
+}
+
+bool TfrxPreview::HasTabOf(const TfrxReport* report) {
+  for (int i = 0; i < FTabItems->Count(); ++i)
+    if (FTabItems->Items(i).Report == report) return true;
+  return false;
 }
 
 bool TfrxPreview::HasTab(TfrxReport* report) {

@@ -73,6 +73,8 @@ class TfrxPreview : public TfrxCustomPreview {
   // A tab of that name / showing that report with its current store.
   bool HasTab(const String& tabName) override;
   bool HasTab(TfrxReport* report);
+  // A tab showing that report, whatever its store.
+  bool HasTabOf(const TfrxReport* report);
   void SwitchToTab(const String& tabName) override;
   void SwitchToTab(TfrxReport* report);
   // A new tab, selected; a detail page's tab prepares that page only when the report refreshes.

@@ -428,6 +428,31 @@ TEST(PreviewWindow, AModelessWindowFreesItselfWhenClosed) {
   EXPECT_TRUE(f.ModelessFreed.Freed);
 }
 
+// A report freed while its modeless window is open: the window lets go of it at once, so that
+// nothing calls into the freed report when the window goes at a later message.
+TEST(PreviewWindow, AReportFreedBeforeItsModelessWindowLeavesNothingThatCallsIt) {
+  TUiHarness harness;
+  RegisterUiClasses();
+  StartReportOutput();
+  auto report = std::make_unique<TfrxReport>(nullptr);
+  report->PreviewOptions().Modal = false;
+  report->PreviewOptions().Maximized = false;
+  report->ShowPreparedReport();
+  auto* preview = dynamic_cast<TfrxPreview*>(report->Preview());
+  ASSERT_NE(preview, nullptr) << "no modeless window";
+  TFreeWatcher freed{nullptr};
+  preview->FreeNotification(&freed);
+  harness.ProcessMessages();
+  ASSERT_EQ(preview->Report(), report.get());
+
+  report.reset();
+  ASSERT_FALSE(freed.Freed) << "the window went with the report";
+  EXPECT_EQ(preview->Report(), nullptr) << "the window still points to the freed report";
+  EXPECT_EQ(preview->PreviewPages(), nullptr);
+  harness.ProcessMessages();
+  EXPECT_TRUE(freed.Freed) << "the window closed by its report's end stayed";
+}
+
 // A window that frees itself once closed would be freed by the export loop's own pumping, and the
 // loop would go on with it: its close and its Escape stop the export instead, and it stays.
 TEST(PreviewWindow, ItsCloseOrEscapeDuringAnExportStopsTheExportAndTheWindowStays) {
