@@ -13,6 +13,8 @@
 #include "report/frxMemoView.h"
 #include "report/frxPreviewBase.h"
 #include "report/frxPreviewControl_win.h"
+#include "report_output/frxPreview_win.h"
+#include "ui/forms.h"
 #include "ui/stdctrls.h"
 
 TDateTime StartOfDay(TDateTime value) {
@@ -88,22 +90,41 @@ class TListPreviews : public TComponent {
   std::vector<TComponent*> FShowing;
 };
 
+// A modeless preview outlives the click that showed it, and leaves the list's button within reach
+// while it prepares, prints or exports, walking the list's query and pages.
+bool PreviewBusy(TfrxReport* report) {
+  const auto* preview = dynamic_cast<TfrxPreview*>(report->Preview());
+  return report->Engine()->Running || (preview != nullptr && preview->Busy());
+}
+
+// The list's preview window in front, when one is open.
+void BringPreviewForward(TfrxReport* report) {
+  if (TfrxCustomPreview* preview = report->Preview())
+    if (TForm* window = preview->PreviewForm(); window != nullptr && window->Visible())
+      window->Show();
+}
+
 }  // namespace
 
-void ShowList(TfrxReport* report) {
-  report->OnPreview = TNotifyEvent(&TListPreviews::Of(report), &TListPreviews::PreviewCreated);
-  report->ShowReport(true);
+void ShowList(TfrxReport* report, const std::function<void()>& prepare) {
+  if (!PreviewBusy(report)) {
+    prepare();
+    report->OnPreview = TNotifyEvent(&TListPreviews::Of(report), &TListPreviews::PreviewCreated);
+    report->ShowReport(true);
+  }
+  BringPreviewForward(report);
 }
 
 void ShowDatedList(TADOQuery* query, TfrxReport* report, TDateTime from, TDateTime to,
                    StringView codeMemo) {
-  query->Close();
-  query->Parameters().ParamByName(u"date1")->SetValue(VarFromDateTime(StartOfDay(from)));
-  query->Parameters().ParamByName(u"date2")->SetValue(VarFromDateTime(EndOfDay(to)));
-  query->Open();
-  SetListMemo(report, u"Memo9", DateToStr(from));
-  SetListMemo(report, u"Memo10", DateToStr(to));
-  SetListMemo(report, u"Memo13", Form14->ComboBox1->Text());
-  SetListMemo(report, codeMemo, Form14->Edit2->Text());
-  ShowList(report);
+  ShowList(report, [&] {
+    query->Close();
+    query->Parameters().ParamByName(u"date1")->SetValue(VarFromDateTime(StartOfDay(from)));
+    query->Parameters().ParamByName(u"date2")->SetValue(VarFromDateTime(EndOfDay(to)));
+    query->Open();
+    SetListMemo(report, u"Memo9", DateToStr(from));
+    SetListMemo(report, u"Memo10", DateToStr(to));
+    SetListMemo(report, u"Memo13", Form14->ComboBox1->Text());
+    SetListMemo(report, codeMemo, Form14->Edit2->Text());
+  });
 }

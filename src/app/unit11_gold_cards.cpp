@@ -158,8 +158,9 @@ void TForm11::SpeedButton4Click(TObject*) {
 }
 
 void TForm11::SpeedButton2Click(TObject*) {
-  ReopenQuery(Golden_Cards_Not_Livred);
-  SetListMemo(Liste_golden_cards, u"Memo9", Form14->ComboBox2->Text());
-  SetListMemo(Liste_golden_cards, u"Memo11", Form14->Edit4->Text());
-  ShowList(Liste_golden_cards);
+  ShowList(Liste_golden_cards, [this] {
+    ReopenQuery(Golden_Cards_Not_Livred);
+    SetListMemo(Liste_golden_cards, u"Memo9", Form14->ComboBox2->Text());
+    SetListMemo(Liste_golden_cards, u"Memo11", Form14->Edit4->Text());
+  });
 }

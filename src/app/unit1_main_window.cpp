@@ -255,13 +255,13 @@ void TForm1::SpeedButton9Click(TObject*) {
 }
 
 void TForm1::SpeedButton11Click(TObject*) {
-  ReopenQuery(carnetsNonLivree);
-  SetListMemo(Rapport_carnetsNonLivree, u"Memo2", Form14->ComboBox1->Text());
-  SetListMemo(Rapport_carnetsNonLivree, u"Memo4", Form14->Edit2->Text());
-  ShowList(Rapport_carnetsNonLivree);
+  ShowList(Rapport_carnetsNonLivree, [this] {
+    ReopenQuery(carnetsNonLivree);
+    SetListMemo(Rapport_carnetsNonLivree, u"Memo2", Form14->ComboBox1->Text());
+    SetListMemo(Rapport_carnetsNonLivree, u"Memo4", Form14->Edit2->Text());
+  });
 }
 
 void TForm1::SpeedButton8Click(TObject*) {
-  ReopenQuery(Liste_Num_Tel);
-  ShowList(Rapport_Liste_Num_Tel);
+  ShowList(Rapport_Liste_Num_Tel, [this] { ReopenQuery(Liste_Num_Tel); });
 }

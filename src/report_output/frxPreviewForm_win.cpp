@@ -16,6 +16,7 @@
 #include "report_output/frxCtrls_win.h"
 #include "ui/application.h"
 #include "ui/buttons.h"
+#include "ui/extctrls.h"
 #include "ui/flipchildren.h"
 #include "ui/menus.h"
 #include "ui/screen.h"
@@ -26,6 +27,7 @@
 namespace {
 
 constexpr int kPageWidthItem = 6;
+constexpr char16_t kStoppedText[] = u"Stopped before its end: this report is incomplete.";
 constexpr int kWholePageItem = 7;
 
 // Minimized as the application minimizes itself: its main form on the task bar, or its own
@@ -165,6 +167,17 @@ void TfrxPreviewForm::FormCreate(TObject*) {
   CancelB->SetCaption(ReportResources().Get(u"clClose"));
   CancelB->OnClick = TNotifyEvent(this, &TfrxPreviewForm::CancelBClick);
   ToolBar->Add(CancelB);
+
+  StoppedPanel = new TPanel(this);
+  StoppedPanel->SetParent(this);
+  StoppedPanel->SetVisible(false);
+  StoppedPanel->SetAlign(alTop);
+  StoppedPanel->SetHeight(26);
+  StoppedPanel->SetBevelOuter(bvNone);
+  StoppedPanel->SetParentBackground(false);
+  StoppedPanel->SetColor(clInfoBk);
+  StoppedPanel->Font()->SetStyle(StoppedPanel->Font()->Style().Include(fsBold));
+  StoppedPanel->SetCaption(kStoppedText);
 
   StatusBar = new TStatusBar(this);
   StatusBar->SetParent(this);
@@ -323,6 +336,18 @@ void TfrxPreviewForm::UpdateControls() {
                                const_cast<TfrxReport*>(report)->PreviewOptions().AllowEdit);
   const bool drill = idle && HasDrillDownGroups();
   for (TMenuItem* item : {ExpandMI, CollapseMI, N1}) item->SetVisible(drill);
+  if (idle && FCloseWhenStopped) {
+    FCloseWhenStopped = false;
+    // From the message loop, as the user's own close comes: the run that stopped is still on
+    // the stack here.
+    ::PostMessageW(Handle(), WM_CLOSE, 0, 0);
+  }
+}
+
+void TfrxPreviewForm::ShowStopped(bool stopped) {
+  // Below the toolbar: among strips at the top the one nearer the edge comes first.
+  if (stopped) StoppedPanel->SetTop(ToolBar->Top() + ToolBar->Height());
+  StoppedPanel->SetVisible(stopped);
 }
 
 void TfrxPreviewForm::PreviewPageChanged(TObject*, int PageNo) {
@@ -537,7 +562,13 @@ void TfrxPreviewForm::WMSysCommand(TMessage& message) {
   Inherited(message);
 }
 
-void TfrxPreviewForm::WMClose(TMessage&) { CancelBClick(nullptr); }
+// The window's X and Alt+F4 ask for the window to go: while the report prepares, the run stops
+// first (the window cannot close meanwhile) and the window closes once it has. Escape and the
+// Close button only stop the run, and the pages made so far stay.
+void TfrxPreviewForm::WMClose(TMessage&) {
+  if (FPreview->Running()) FCloseWhenStopped = true;
+  CancelBClick(nullptr);
+}
 
 void TfrxPreviewForm::WMActivateApp(TMessage& message) {
   Inherited(message);

@@ -15,6 +15,7 @@
 class TEdit;
 class TLabel;
 class TMenuItem;
+class TPanel;
 class TPopupMenu;
 class TSpeedButton;
 class TStatusBar;
@@ -53,6 +54,7 @@ class TfrxPreviewForm : public TForm, public TfrxPreviewWindow, public TfrxPrevi
   void UpdateControls() override;
   void SetCloseCaption(const String& caption) override;
   void ClearStatusMessage() override;
+  void ShowStopped(bool stopped) override;
   void SetOutlineDown(bool down) override;
   void SetThumbnailDown(bool down) override;
   bool Closing() const override;
@@ -78,6 +80,8 @@ class TfrxPreviewForm : public TForm, public TfrxPreviewWindow, public TfrxPrevi
   TLabel* OfNL = nullptr;
   TSpeedButton* CancelB = nullptr;
   TStatusBar* StatusBar = nullptr;
+  // Under the toolbar while the pages are those of a preparation stopped before its end.
+  TPanel* StoppedPanel = nullptr;
   TPopupMenu *ExportPopup = nullptr, *HiddenMenu = nullptr, *RightMenu = nullptr;
   TMenuItem *CollapseMI = nullptr, *ExpandMI = nullptr, *N1 = nullptr;
 
@@ -138,6 +142,9 @@ class TfrxPreviewForm : public TForm, public TfrxPreviewWindow, public TfrxPrevi
   bool FFreeOnClose = false;
   // Set once OnClose has accepted the close.
   bool FClosing = false;
+  // The user closed the window (its X, Alt+F4) while the report prepared: the run was stopped,
+  // and the window closes once it has.
+  bool FCloseWhenStopped = false;
   bool FFullScreen = false;
   TFormBorderStyle FOldBS = bsSizeable;
   TWindowState FOldState = wsNormal;

@@ -277,7 +277,10 @@ void TfrxPreview::InternalOnProgressStart(TfrxReport*, TfrxProgressType, int) {
   Clear();
   if (FReport != nullptr) FReport->DrillState().Clear();
   FRunning = true;
-  if (TfrxPreviewHost* host = Host()) host->UpdateControls();
+  if (TfrxPreviewHost* host = Host()) {
+    host->ShowStopped(false);
+    host->UpdateControls();
+  }
 }
 
 void TfrxPreview::InternalOnProgress(TfrxReport*, TfrxProgressType, int progress) {
@@ -322,6 +325,8 @@ void TfrxPreview::InternalOnProgressStop(TfrxReport*, TfrxProgressType, int) {
   if (TfrxPreviewHost* host = Host()) {
     host->SetCloseCaption(ReportResources().Get(u"clClose"));
     host->ClearStatusMessage();
+    // The engine keeps the pages made before a stop: they must not pass for the whole report.
+    host->ShowStopped(FReport != nullptr && FReport->Terminated);
     host->UpdateControls();
   }
 }
@@ -614,6 +619,7 @@ void TfrxPreview::Load(F&& load) {
     throw;
   }
   finish();
+  if (TfrxPreviewHost* host = Host()) host->ShowStopped(false);
 }
 
 void TfrxPreview::LoadFromFile(const String& fileName) {

@@ -36,6 +36,9 @@ class TfrxPreviewHost {
   virtual void SetCloseCaption(const String& caption) = 0;
   // Status panel 1 is emptied when a run stops.
   virtual void ClearStatusMessage() = 0;
+  // Whether the pages shown are those of a preparation stopped before its end, so not the whole
+  // report: the window says so plainly while they show.
+  virtual void ShowStopped(bool stopped) = 0;
   virtual void SetOutlineDown(bool down) = 0;
   virtual void SetThumbnailDown(bool down) = 0;
   // Its close is under way (accepted, or asked of its modal loop): no print or export may start

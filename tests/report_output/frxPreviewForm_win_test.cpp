@@ -14,7 +14,9 @@
 #include "report_output/preview_fixture_win.h"
 #include "ui/application.h"
 #include "ui/bitmap.h"
+#include "base/streams.h"
 #include "ui/buttons.h"
+#include "ui/extctrls.h"
 #include "ui/menus.h"
 #include "ui/real_input_win.h"
 #include "ui/statusbar.h"
@@ -380,6 +382,36 @@ TEST(PreviewWindow, EscapeCancelsARunAndClosesAfterIt) {
   EXPECT_TRUE(w.SaveB->Enabled());
   f.Harness.PressKey(preview, VK_ESCAPE);
   EXPECT_FALSE(w.Visible());
+}
+
+// A run stopped before its end leaves its pages, and the window says, under its toolbar, that they
+// are not the whole report, until a run starts again or pages are opened from a file.
+TEST(PreviewWindow, PagesOfAStoppedRunAreToldIncompleteUntilOthersShow) {
+  TWindowFixture f;
+  TfrxPreviewForm& w = f.Open();
+  TfrxPreview* preview = w.PreviewControl();
+  const auto run = [&](bool stopped) {
+    preview->InternalOnProgressStart(&f.Report, ptRunning, 0);
+    EXPECT_FALSE(w.StoppedPanel->Visible()) << "told stopped while it runs";
+    f.Report.Terminated = stopped;
+    preview->InternalOnProgressStop(&f.Report, ptRunning, 0);
+    f.Harness.ProcessMessages();
+  };
+  run(true);
+  EXPECT_TRUE(w.StoppedPanel->Visible());
+  EXPECT_EQ(w.StoppedPanel->Caption(), u"Stopped before its end: this report is incomplete.");
+  EXPECT_EQ(w.StoppedPanel->Top(), w.ToolBar->Top() + w.ToolBar->Height());
+  EXPECT_TRUE(w.Visible()) << "a stop closed the window";
+  run(false);
+  EXPECT_FALSE(w.StoppedPanel->Visible());
+
+  run(true);
+  const std::string prepared =
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?><preparedreport><previewpages><page0/>"
+      "</previewpages><sourcepages><TfrxReportPage/></sourcepages><dictionary/></preparedreport>";
+  TBytesStream stream(Bytes(prepared.begin(), prepared.end()));
+  preview->LoadFromStream(stream);
+  EXPECT_FALSE(w.StoppedPanel->Visible()) << "pages opened are told stopped";
 }
 
 TEST(PreviewWindow, F11GoesFullScreenAndBack) {

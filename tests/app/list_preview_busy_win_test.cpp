@@ -1,0 +1,292 @@
+// A list's preview while the list is prepared or exported, as a clerk meets it with the system's
+// own keys and pointer: a preparation stopped by Escape or the Cancel button keeps the pages made
+// so far and says plainly that they are not the whole list; the window's X or Alt+F4 during the
+// preparation closes the window once the preparation has stopped; the list's button, within reach
+// beside a modeless preview, leaves the preview's running job whole, and beside an idle one
+// prepares the list again with the preview in front.
+#include "app/register_windows.h"
+
+#include "app/list_buttons.h"
+#include "report_output/frxExportPDFDialog_win.h"
+#include "ui/buttons.h"
+#include "ui/real_input_win.h"
+#include "ui/screen.h"
+
+namespace {
+
+// Waiting checkbooks enough for a list of many pages.
+std::vector<TCarnetRow> ManyWaitingCheckbooks() {
+  std::vector<TCarnetRow> rows;
+  for (int i = 0; i < 400; ++i) rows.push_back(Pending(3000000 + i, u"CLIENT " + IntToStr(i)));
+  return rows;
+}
+
+// Acts once, as a job of the report reaches a page (the report's OnProgress).
+class TAtPage : public TObject {
+ public:
+  TAtPage(TfrxProgressType type, int page, std::function<void()> act)
+      : FType(type), FPage(page), FAct(std::move(act)) {}
+
+  void Progress(TfrxReport*, TfrxProgressType type, int page) {
+    if (type != FType || page != FPage || Done) return;
+    Done = true;
+    FAct();
+  }
+  bool Done = false;
+
+ private:
+  TfrxProgressType FType;
+  int FPage;
+  std::function<void()> FAct;
+};
+
+// A point of the window's caption that the window itself calls its close button (its X).
+POINT CloseButtonOf(HWND window) {
+  RECT frame;
+  ::GetWindowRect(window, &frame);
+  for (LONG y = frame.top; y < frame.top + 40; ++y)
+    for (LONG x = frame.right - 1; x > frame.right - 100; --x)
+      if (::SendMessageW(window, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE) return {x, y};
+  return {-1, -1};
+}
+
+// The thread's other windows moved off the control, so that the system's pointer reaches it.
+void Uncover(TControl* control) {
+  const TPoint middle = control->ClientToScreen(Point(control->Width() / 2, control->Height() / 2));
+  const POINT at{middle.X, middle.Y};
+  const HWND own = ::GetAncestor(control->Parent()->Handle(), GA_ROOT);
+  for (int i = 0; i < Screen->FormCount(); ++i) {
+    TCustomForm* form = Screen->Forms(i);
+    if (!form->HandleAllocated() || !form->Visible() || form->Handle() == own) continue;
+    RECT r;
+    ::GetWindowRect(form->Handle(), &r);
+    if (::PtInRect(&r, at))
+      ::SetWindowPos(form->Handle(), nullptr, at.x + 40, r.top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  HandleInput();
+  ASSERT_EQ(::GetAncestor(::WindowFromPoint(at), GA_ROOT), own) << "the control stays covered";
+}
+
+// The preview window that exists, shown or closing, or nullptr.
+TfrxPreviewForm* AnyPreview() {
+  for (int i = 0; i < Screen->FormCount(); ++i)
+    if (auto* form = dynamic_cast<TfrxPreviewForm*>(Screen->Forms(i))) return form;
+  return nullptr;
+}
+
+enum class TModality { Modal, Modeless };
+
+const char* Name(TModality modality) {
+  return modality == TModality::Modal ? "modal" : "modeless";
+}
+
+class ListPreviewBusy : public RegisterWindows {
+ protected:
+  ListPreviewBusy() : RegisterWindows(ManyWaitingCheckbooks()) {}
+
+  void SetUp() override {
+    RegisterWindows::SetUp();
+    ShowMainWindow();
+  }
+  void TearDown() override {
+    List().Report->PreviewOptions().Modal = true;
+    List().Report->OnProgress = nullptr;
+    RegisterWindows::TearDown();
+  }
+
+  TControl* ListButton() const { return FindComponentAs<TControl>(List().Window, List().Button); }
+  bool Prepared() const {
+    const TfrxPreviewForm* preview = AnyPreview();
+    return preview != nullptr && preview->Visible() && !List().Report->Engine()->Running &&
+           List().Report->PreviewPages()->Count() > 0;
+  }
+  // Handles messages until `done` holds; false after 5 s (15 s for a whole list) without it.
+  bool WaitFor(const std::function<bool()>& done, int timeoutMs = 5000) {
+    const ULONGLONG deadline = ::GetTickCount64() + static_cast<ULONGLONG>(timeoutMs);
+    while (!done()) {
+      if (::GetTickCount64() > deadline) return false;
+      Harness.ProcessMessages();
+      ::Sleep(10);
+    }
+    return true;
+  }
+  // The list shown in a modeless preview and prepared whole: its page count, 0 when it was not.
+  int ShowModelessAndPrepare() {
+    List().Report->PreviewOptions().Modal = false;
+    Harness.Click(ListButton());
+    return WaitFor([&] { return Prepared(); }, kPreparedTimeoutMs)
+               ? List().Report->PreviewPages()->Count()
+               : 0;
+  }
+  // Closes the modeless preview and waits until it has gone.
+  void CloseModeless() {
+    if (TfrxPreviewForm* preview = AnyPreview()) preview->Close();
+    EXPECT_TRUE(WaitFor([] { return AnyPreview() == nullptr; })) << "the preview stayed";
+  }
+
+  // "LISTE CARNETS NON LIVRES", of the windows made for the test.
+  static TListButton List() { return ListButtons()[2]; }
+};
+
+// Escape or the Cancel button while the list is prepared: the preparation stops, the window stays
+// with the pages made so far, and says that they are not the whole list; prepared again, the list
+// is whole and the window says nothing more.
+TEST_F(ListPreviewBusy, AListStoppedWhilePreparedSaysSoOverThePagesMadeSoFar) {
+  const int whole = ShowModelessAndPrepare();
+  ASSERT_GE(whole, 6);
+  CloseModeless();
+  for (const TModality modality : {TModality::Modal, TModality::Modeless})
+    for (const bool byEscape : {true, false}) {
+      SCOPED_TRACE(std::string(Name(modality)) + (byEscape ? ", Escape" : ", Cancel clicked"));
+      List().Report->PreviewOptions().Modal = modality == TModality::Modal;
+      // The input is handled there and then, as the engine handles messages between pages.
+      TAtPage clerk(ptRunning, 3, [&] {
+        if (byEscape) {
+          PressWithKeyboard(VK_ESCAPE);
+        } else {
+          TfrxPreviewForm* preview = AnyPreview();
+          ASSERT_EQ(preview->CancelB->Caption(), u"Cancel");
+          ClickWithMouse(preview->CancelB);
+        }
+      });
+      List().Report->OnProgress = TfrxProgressEvent(&clerk, &TAtPage::Progress);
+      struct {
+        bool Stayed = false, Told = false;
+        String Text, Close;
+        int Pages = 0;
+      } seen;
+      const auto look = [&] {
+        TfrxPreviewForm* preview = AnyPreview();
+        seen.Stayed = preview != nullptr && preview->Visible() && !preview->Closing();
+        if (preview == nullptr) return;
+        seen.Told = preview->StoppedPanel->Visible();
+        seen.Text = preview->StoppedPanel->Caption();
+        seen.Close = preview->CancelB->Caption();
+        seen.Pages = List().Report->PreviewPages()->Count();
+      };
+      if (modality == TModality::Modal) {
+        WhenPreviewPrepared(List().Report, [&](TfrxPreviewForm& preview) {
+          look();
+          preview.SetModalResult(mrCancel);
+        });
+        Harness.Click(ListButton());
+        Harness.Check();
+      } else {
+        Harness.Click(ListButton());
+        ASSERT_TRUE(WaitFor([&] { return Prepared(); }, kPreparedTimeoutMs));
+        look();
+      }
+      EXPECT_TRUE(clerk.Done) << "the preparation never reached the third page";
+      EXPECT_TRUE(seen.Stayed) << "the window closed";
+      EXPECT_TRUE(seen.Told) << "nothing says the list was stopped";
+      EXPECT_EQ(seen.Text, u"Stopped before its end: this report is incomplete.");
+      EXPECT_EQ(seen.Close, u"Close");
+      EXPECT_GT(seen.Pages, 0);
+      EXPECT_LT(seen.Pages, whole);
+      if (modality == TModality::Modeless) {
+        List().Report->OnProgress = nullptr;
+        Harness.Click(ListButton());  // prepared again, whole, in the same window
+        ASSERT_TRUE(WaitFor([&] { return Prepared(); }, kPreparedTimeoutMs));
+        EXPECT_EQ(List().Report->PreviewPages()->Count(), whole);
+        EXPECT_FALSE(AnyPreview()->StoppedPanel->Visible()) << "a whole list is told stopped";
+        CloseModeless();
+      }
+      List().Report->OnProgress = nullptr;
+      EXPECT_TRUE(Harness.Dialogs().empty());
+    }
+}
+
+// The window's X clicked, or Alt+F4 pressed, while the list is prepared: the clerk asks for the
+// window to go, and it goes once the preparation has stopped.
+TEST_F(ListPreviewBusy, TheWindowsXOrAltF4WhileAListIsPreparedClosesItOnceStopped) {
+  Harness.SetModalTimeout(10000);
+  for (const TModality modality : {TModality::Modal, TModality::Modeless})
+    for (const bool byX : {true, false}) {
+      SCOPED_TRACE(std::string(Name(modality)) + (byX ? ", X clicked" : ", Alt+F4"));
+      List().Report->PreviewOptions().Modal = modality == TModality::Modal;
+      TAtPage clerk(ptRunning, 3, [&] {
+        if (byX) {
+          const POINT x = CloseButtonOf(AnyPreview()->Handle());
+          ASSERT_GE(x.x, 0) << "the preview shows no X";
+          SendPointerTo(x.x, x.y);
+          SendLeftButton(true);
+          SendLeftButton(false);
+          HandleInput();
+        } else {
+          PressWithKeyboard({VK_MENU, VK_F4});
+        }
+      });
+      List().Report->OnProgress = TfrxProgressEvent(&clerk, &TAtPage::Progress);
+      Harness.Click(ListButton());
+      // The modal window closing ends the click; one still open is closed after 10 s, failing.
+      Harness.Check();
+      EXPECT_TRUE(WaitFor([] { return AnyPreview() == nullptr; })) << "the window stayed";
+      EXPECT_TRUE(clerk.Done) << "the preparation never reached the third page";
+      EXPECT_FALSE(List().Report->Engine()->Running);
+      EXPECT_TRUE(Harness.Dialogs().empty());
+      List().Report->OnProgress = nullptr;
+      CloseModeless();
+    }
+}
+
+// The list's button clicked with the system's mouse beside its modeless preview while that one
+// prepares the list, or exports it: the job ends whole, over the list as it was.
+TEST_F(ListPreviewBusy, AListsButtonBesideItsBusyModelessPreviewLeavesTheJobWhole) {
+  const auto clickTheListsButton = [&] {
+    Uncover(ListButton());
+    ClickWithMouse(ListButton());
+  };
+  for (const bool exporting : {false, true}) {
+    SCOPED_TRACE(exporting ? "while the list is exported" : "while the list is prepared");
+    const int whole = ShowModelessAndPrepare();
+    ASSERT_GE(whole, 6);
+    TfrxPreviewForm* preview = AnyPreview();
+    const String file = Register.Folder() + u"non livres.pdf";
+    TAtPage clerk(exporting ? ptExporting : ptRunning, 3, clickTheListsButton);
+    List().Report->OnProgress = TfrxProgressEvent(&clerk, &TAtPage::Progress);
+    if (exporting) {
+      Harness.AnswerFileDialog(true, file);
+      Harness.WhenModal<TfrxPDFExportDialog>(
+          [&](TfrxPDFExportDialog& dialog) { Harness.Click(dialog.OkB); });
+      Harness.Click(preview->PdfB);
+      Harness.Check();
+    } else {
+      Harness.Click(ListButton());  // the same window prepares the list again
+    }
+    ASSERT_TRUE(WaitFor([&] { return clerk.Done && Prepared(); }, kPreparedTimeoutMs))
+        << "the job never reached its third page";
+    List().Report->OnProgress = nullptr;
+    EXPECT_EQ(AnyPreview(), preview);
+    EXPECT_EQ(List().Report->PreviewPages()->Count(), whole);
+    if (exporting) {
+      TMemoryStream pdf;
+      pdf.LoadFromFile(file);
+      const std::string text(reinterpret_cast<const char*>(pdf.Memory()),
+                             static_cast<std::size_t>(pdf.Size()));
+      int pages = 0;
+      for (std::size_t at = text.find("/Type /Page\r\n"); at != std::string::npos;
+           at = text.find("/Type /Page\r\n", at + 1))
+        ++pages;
+      EXPECT_EQ(pages, whole) << "the exported file is not the whole list";
+    }
+    CloseModeless();
+  }
+}
+
+// The list's button beside its idle modeless preview: the list is prepared again there, and the
+// preview comes in front of the main window whose button was clicked.
+TEST_F(ListPreviewBusy, AListsButtonBesideItsIdleModelessPreviewBringsItForward) {
+  const int whole = ShowModelessAndPrepare();
+  ASSERT_GE(whole, 6);
+  TfrxPreviewForm* preview = AnyPreview();
+  Uncover(ListButton());
+  ClickWithMouse(ListButton());
+  ASSERT_TRUE(WaitFor([&] { return Prepared(); }, kPreparedTimeoutMs));
+  EXPECT_EQ(AnyPreview(), preview) << "another window opened";
+  EXPECT_EQ(List().Report->PreviewPages()->Count(), whole);
+  EXPECT_EQ(::GetActiveWindow(), preview->Handle()) << "the preview stayed behind";
+  CloseModeless();
+}
+
+}  // namespace
