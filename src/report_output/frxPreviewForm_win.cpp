@@ -175,7 +175,7 @@ void TfrxPreviewForm::FormCreate(TObject*) {
   StoppedPanel->SetHeight(26);
   StoppedPanel->SetBevelOuter(bvNone);
   StoppedPanel->SetParentBackground(false);
-  StoppedPanel->SetColor(clInfoBk);
+  StoppedPanel->SetColor(TColor(RGB(255, 216, 112)));  // amber, as a warning
   StoppedPanel->Font()->SetStyle(StoppedPanel->Font()->Style().Include(fsBold));
   StoppedPanel->SetCaption(kStoppedText);
 
