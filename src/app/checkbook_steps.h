@@ -13,6 +13,6 @@ void UpdateRemainingQuantity();
 void ForgetWaitingEntry(int id);
 
 // Marks the entry delivered when it still waits, then refreshes the main grid, the quantity box
-// and the delivery panel so that they show the register as it is. False, after the clerk was told why, when the
-// entry is gone or no longer waits.
+// and the delivery panel so that they show the register as it is. False, after the clerk was told
+// why, when the entry is gone or no longer waits.
 bool DeliverCheckbook(const String& registrationNumber);

@@ -27,8 +27,8 @@
 namespace {
 
 constexpr int kPageWidthItem = 6;
-constexpr char16_t kStoppedText[] = u"Stopped before its end: this report is incomplete.";
 constexpr int kWholePageItem = 7;
+constexpr char16_t kStoppedText[] = u"Stopped before its end: this report is incomplete.";
 
 // Minimized as the application minimizes itself: its main form on the task bar, or its own
 // window.

@@ -1,6 +1,7 @@
 // A test program for the batch runner's own check (gtest_batch_check.py): with
 // VELMORA_BATCH_PROBE_FAULTS set, one test fails an assertion and one crashes, between tests that
-// pass, all in the one shared process; one test always skips itself. A second suite gives the runner's parts two suites to deal.
+// pass, all in the one shared process; one test always skips itself. A second suite gives the
+// runner's parts two suites to deal.
 // With VELMORA_BATCH_PROBE_LOST_STARTS naming a file that holds a number, the program ends before
 // it lists or runs anything while that number is above 0, and counts it down: a start-up that
 // Wine loses, on demand.

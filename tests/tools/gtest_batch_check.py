@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Checks the batch runner against a program with a failing and a crashing test among passing
 ones: each fault fails its own test by name, the tests around them still run and pass, a test that
-skips itself is counted as skipped, not passed, and the runner exits non-zero. Without the faults, the program's two parts (--part 1/2 and 2/2) each run
-one suite, and together every test once. A program lost twice at start-up, before it lists its
+skips itself is counted as skipped, not passed, and the runner exits non-zero. Without the faults,
+the program's two parts (--part 1/2 and 2/2) each run one suite, and together every test once. A program lost twice at start-up, before it lists its
 tests, is started again and runs them all; lost three times, the runner fails saying so.
 
     gtest_batch_check.py [EMULATOR...] PROGRAM
