@@ -68,13 +68,6 @@ void Uncover(TControl* control) {
   ASSERT_EQ(::GetAncestor(::WindowFromPoint(at), GA_ROOT), own) << "the control stays covered";
 }
 
-// The preview window that exists, shown or closing, or nullptr.
-TfrxPreviewForm* AnyPreview() {
-  for (int i = 0; i < Screen->FormCount(); ++i)
-    if (auto* form = dynamic_cast<TfrxPreviewForm*>(Screen->Forms(i))) return form;
-  return nullptr;
-}
-
 enum class TModality { Modal, Modeless };
 
 const char* Name(TModality modality) {
@@ -96,21 +89,7 @@ class ListPreviewBusy : public RegisterWindows {
   }
 
   TControl* ListButton() const { return FindComponentAs<TControl>(List().Window, List().Button); }
-  bool Prepared() const {
-    const TfrxPreviewForm* preview = AnyPreview();
-    return preview != nullptr && preview->Visible() && !List().Report->Engine()->Running &&
-           List().Report->PreviewPages()->Count() > 0;
-  }
-  // Handles messages until `done` holds; false after 5 s (15 s for a whole list) without it.
-  bool WaitFor(const std::function<bool()>& done, int timeoutMs = 5000) {
-    const ULONGLONG deadline = ::GetTickCount64() + static_cast<ULONGLONG>(timeoutMs);
-    while (!done()) {
-      if (::GetTickCount64() > deadline) return false;
-      Harness.ProcessMessages();
-      ::Sleep(10);
-    }
-    return true;
-  }
+  static bool Prepared() { return ModelessPreviewPrepared(List().Report); }
   // The list shown in a modeless preview and prepared whole: its page count, 0 when it was not.
   int ShowModelessAndPrepare() {
     List().Report->PreviewOptions().Modal = false;

@@ -11,7 +11,6 @@
 #include "report/preview_pages_fixture.h"
 #include "report_output/frxPreviewForm_win.h"
 #include "ui/real_input_win.h"
-#include "ui/screen.h"
 #include "ui/statusbar.h"
 
 namespace {
@@ -47,23 +46,9 @@ class ListSavedAndClosed : public RegisterWindows {
     report->PreviewOptions().Modal = false;
     report->OldStyleProgress = preparedFirst;
     Harness.Click(FindComponentAs<TControl>(list.Window, list.Button));
-    TfrxPreviewForm* preview = nullptr;
-    const ULONGLONG deadline = ::GetTickCount64() + kPreparedTimeoutMs;
-    while (::GetTickCount64() < deadline) {
-      Harness.ProcessMessages();
-      preview = AnyPreview();
-      if (preview && preview->Visible() && !report->Engine()->Running &&
-          report->PreviewPages()->Count() > 0)
-        break;
-      ::Sleep(10);
-    }
+    WaitFor([&] { return ModelessPreviewPrepared(report); }, kPreparedTimeoutMs);
+    TfrxPreviewForm* preview = AnyPreview();
     return preview && preview->Visible() ? preview : nullptr;
-  }
-  // A preview window that exists, shown or closing, or nullptr.
-  static TfrxPreviewForm* AnyPreview() {
-    for (int i = 0; i < Screen->FormCount(); ++i)
-      if (auto* form = dynamic_cast<TfrxPreviewForm*>(Screen->Forms(i))) return form;
-    return nullptr;
   }
   void TearDown() override {
     for (const TListButton& list : ListButtons()) {
@@ -186,11 +171,7 @@ TEST_F(ListSavedAndClosed, AClosedModelessPreviewHoldsNoFile) {
   EXPECT_EQ(PagesOfFile(file), pages);
 
   PressWithKeyboard(VK_ESCAPE);
-  const ULONGLONG deadline = ::GetTickCount64() + 5000;
-  while (AnyPreview() != nullptr && ::GetTickCount64() < deadline) {
-    Harness.ProcessMessages();
-    ::Sleep(10);
-  }
+  WaitFor([] { return AnyPreview() == nullptr; });
   ASSERT_EQ(AnyPreview(), nullptr) << "Escape did not close the modeless preview";
   EXPECT_EQ(list.Report->PreviewPages()->Count(), 0);
   EXPECT_EQ(ReplacedByAnotherProgram(file), u"(replaced)");

@@ -23,6 +23,7 @@
 #include "ui/application.h"
 #include "ui/extctrls.h"
 #include "ui/harness.h"
+#include "ui/screen.h"
 
 // The thread's top-level windows and all their descendants.
 inline std::vector<HWND> AllThreadWindows() {
@@ -36,6 +37,20 @@ inline std::vector<HWND> AllThreadWindows() {
   for (std::size_t i = 0; i < topLevel; ++i)
     ::EnumChildWindows(windows[i], collect, reinterpret_cast<LPARAM>(&windows));
   return windows;
+}
+
+// The preview window that exists, shown or closing, or nullptr.
+inline TfrxPreviewForm* AnyPreview() {
+  for (int i = 0; i < Screen->FormCount(); ++i)
+    if (auto* form = dynamic_cast<TfrxPreviewForm*>(Screen->Forms(i))) return form;
+  return nullptr;
+}
+
+// A shown preview of `report`'s pages, prepared: a modeless one, which no modal loop waits for.
+inline bool ModelessPreviewPrepared(TfrxReport* report) {
+  const TfrxPreviewForm* preview = AnyPreview();
+  return preview != nullptr && preview->Visible() && !report->Engine()->Running &&
+         report->PreviewPages()->Count() > 0;
 }
 
 class RegisterWindows : public ::testing::Test {
@@ -97,6 +112,18 @@ class RegisterWindows : public ::testing::Test {
         kPreparedTimeoutMs);
   }
   static constexpr int kPreparedTimeoutMs = 15000;
+
+  // Handles messages until `done` holds, where no modal loop runs the harness's waits; false
+  // after `timeoutMs` without it.
+  bool WaitFor(const std::function<bool()>& done, int timeoutMs = TUiHarness::kStepTimeoutMs) {
+    const ULONGLONG deadline = ::GetTickCount64() + static_cast<ULONGLONG>(timeoutMs);
+    while (!done()) {
+      if (::GetTickCount64() > deadline) return false;
+      Harness.ProcessMessages();
+      ::Sleep(10);
+    }
+    return true;
+  }
 
   TScratchRegister Register;
   TUiHarness Harness;
