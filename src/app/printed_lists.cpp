@@ -14,6 +14,7 @@
 #include "report/frxPreviewBase.h"
 #include "report/frxPreviewControl_win.h"
 #include "report_output/frxPreview_win.h"
+#include "report_output/frxProgress_win.h"
 #include "ui/forms.h"
 #include "ui/stdctrls.h"
 
@@ -97,11 +98,22 @@ bool PreviewBusy(TfrxReport* report) {
   return report->Engine()->Running || (preview != nullptr && preview->Busy());
 }
 
-// The list's preview window in front, when one is open.
+// The list's preview window in front, restored when minimized. While it prints or exports, the
+// job's progress window comes in front of it: the preview is disabled meanwhile, and the progress
+// window's Cancel button and Escape are how the clerk stops the job.
 void BringPreviewForward(TfrxReport* report) {
-  if (TfrxCustomPreview* preview = report->Preview())
-    if (TForm* window = preview->PreviewForm(); window != nullptr && window->Visible())
-      window->Show();
+  TfrxCustomPreview* preview = report->Preview();
+  TForm* window = preview != nullptr ? preview->PreviewForm() : nullptr;
+  if (window == nullptr || !window->Visible()) return;
+  const HWND handle = window->Handle();
+  if (::IsIconic(handle)) ::ShowWindow(handle, SW_RESTORE);
+  auto* progress = dynamic_cast<TfrxProgress*>(report->Progress());
+  if (progress == nullptr) {
+    window->Show();
+    return;
+  }
+  ::SetWindowPos(handle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  progress->Show();
 }
 
 }  // namespace

@@ -21,10 +21,11 @@ void SetListMemo(TfrxReport* report, StringView name, const String& text);
 // Closes and opens `query` again (its parameters as set).
 void ReopenQuery(TADOQuery* query);
 // Shows `report` prepared afresh in its preview, once `prepare` has set its query and memos; a
-// modeless preview already open comes forward. While that preview is busy (preparing, printing,
-// exporting) nothing of the list is touched: the preview only comes forward, and its job ends
-// whole. Once the last preview showing its pages has gone, modal or not, lets go of them, so that
-// no file a preview saved stays held.
+// modeless preview already open comes forward, restored if minimized. While that preview is busy
+// (preparing, printing, exporting) nothing of the list is touched: the preview only comes forward,
+// with the progress window of its print or export in front of it, and its job ends whole. Once
+// the last preview showing its pages has gone, modal or not, lets go of them, so that no file a
+// preview saved stays held.
 void ShowList(TfrxReport* report, const std::function<void()>& prepare);
 
 // The dated lists: `query` over the whole days from `from` to `to`, the range printed in "Memo9"

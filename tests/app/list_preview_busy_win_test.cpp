@@ -2,12 +2,16 @@
 // own keys and pointer: a preparation stopped by Escape or the Cancel button keeps the pages made
 // so far and says plainly that they are not the whole list; the window's X or Alt+F4 during the
 // preparation closes the window once the preparation has stopped; the list's button, within reach
-// beside a modeless preview, leaves the preview's running job whole, and beside an idle one
-// prepares the list again with the preview in front.
+// beside a modeless preview, leaves the preview's running job whole and its progress window in
+// reach, and beside an idle one, minimized or not, prepares the list again with the preview in
+// front.
 #include "app/register_windows.h"
+
+#include <utility>
 
 #include "app/list_buttons.h"
 #include "report_output/frxExportPDFDialog_win.h"
+#include "report_output/frxProgress_win.h"
 #include "ui/buttons.h"
 #include "ui/real_input_win.h"
 #include "ui/screen.h"
@@ -21,39 +25,76 @@ std::vector<TCarnetRow> ManyWaitingCheckbooks() {
   return rows;
 }
 
-// Acts once, as a job of the report reaches a page (the report's OnProgress).
-class TAtPage : public TObject {
+// Acts as a job of the report reaches given pages (the report's OnProgress), each step once.
+class TAtPages : public TObject {
  public:
-  TAtPage(TfrxProgressType type, int page, std::function<void()> act)
-      : FType(type), FPage(page), FAct(std::move(act)) {}
+  using TStep = std::pair<int, std::function<void()>>;
+  TAtPages(TfrxProgressType type, std::vector<TStep> steps)
+      : FType(type), FSteps(std::move(steps)) {}
+  TAtPages(TfrxProgressType type, int page, std::function<void()> act)
+      : TAtPages(type, {{page, std::move(act)}}) {}
 
   void Progress(TfrxReport*, TfrxProgressType type, int page) {
-    if (type != FType || page != FPage || Done) return;
-    Done = true;
-    FAct();
+    if (type != FType) return;
+    for (auto& [at, act] : FSteps)
+      if (at == page && act) {
+        const std::function<void()> step = std::exchange(act, nullptr);
+        ++FDone;
+        step();
+      }
   }
-  bool Done = false;
+  bool Done() const { return FDone == FSteps.size(); }
 
  private:
   TfrxProgressType FType;
-  int FPage;
-  std::function<void()> FAct;
+  std::vector<TStep> FSteps;
+  std::size_t FDone = 0;
 };
 
-// A point of the window's caption that the window itself calls its close button (its X).
-POINT CloseButtonOf(HWND window) {
+// A point of the window's caption that the window itself calls `part` (HTCLOSE: its X).
+POINT CaptionButtonOf(HWND window, LRESULT part) {
   RECT frame;
   ::GetWindowRect(window, &frame);
   for (LONG y = frame.top; y < frame.top + 40; ++y)
     for (LONG x = frame.right - 1; x > frame.right - 100; --x)
-      if (::SendMessageW(window, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE) return {x, y};
+      if (::SendMessageW(window, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == part) return {x, y};
   return {-1, -1};
+}
+
+// One left click of the system's mouse at a point of the screen.
+void ClickAt(POINT at) {
+  SendPointerTo(at.x, at.y);
+  SendLeftButton(true);
+  SendLeftButton(false);
+  HandleInput();
+}
+
+POINT MiddleOf(TControl* control) {
+  const TPoint middle = control->ClientToScreen(Point(control->Width() / 2, control->Height() / 2));
+  return {middle.X, middle.Y};
+}
+
+// Whether `upper` lies in front of `lower` among the top-level windows.
+bool InFrontOf(HWND upper, HWND lower) {
+  for (HWND below = ::GetWindow(upper, GW_HWNDNEXT); below != nullptr;
+       below = ::GetWindow(below, GW_HWNDNEXT))
+    if (below == lower) return true;
+  return false;
+}
+
+// `window` moved so that it covers `at`, keeping its place among the windows in front of one
+// another.
+void MoveOver(HWND window, POINT at) {
+  RECT r;
+  ::GetWindowRect(window, &r);
+  if (::PtInRect(&r, at)) return;
+  ::SetWindowPos(window, nullptr, at.x - (r.right - r.left) / 2, at.y - (r.bottom - r.top) / 2, 0,
+                 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // The thread's other windows moved off the control, so that the system's pointer reaches it.
 void Uncover(TControl* control) {
-  const TPoint middle = control->ClientToScreen(Point(control->Width() / 2, control->Height() / 2));
-  const POINT at{middle.X, middle.Y};
+  const POINT at = MiddleOf(control);
   const HWND own = ::GetAncestor(control->Parent()->Handle(), GA_ROOT);
   for (int i = 0; i < Screen->FormCount(); ++i) {
     TCustomForm* form = Screen->Forms(i);
@@ -120,7 +161,7 @@ TEST_F(ListPreviewBusy, AListStoppedWhilePreparedSaysSoOverThePagesMadeSoFar) {
       SCOPED_TRACE(std::string(Name(modality)) + (byEscape ? ", Escape" : ", Cancel clicked"));
       List().Report->PreviewOptions().Modal = modality == TModality::Modal;
       // The input is handled there and then, as the engine handles messages between pages.
-      TAtPage clerk(ptRunning, 3, [&] {
+      TAtPages clerk(ptRunning, 3, [&] {
         if (byEscape) {
           PressWithKeyboard(VK_ESCAPE);
         } else {
@@ -129,7 +170,7 @@ TEST_F(ListPreviewBusy, AListStoppedWhilePreparedSaysSoOverThePagesMadeSoFar) {
           ClickWithMouse(preview->CancelB);
         }
       });
-      List().Report->OnProgress = TfrxProgressEvent(&clerk, &TAtPage::Progress);
+      List().Report->OnProgress = TfrxProgressEvent(&clerk, &TAtPages::Progress);
       struct {
         bool Stayed = false, Told = false;
         String Text, Close;
@@ -156,7 +197,7 @@ TEST_F(ListPreviewBusy, AListStoppedWhilePreparedSaysSoOverThePagesMadeSoFar) {
         ASSERT_TRUE(WaitFor([&] { return Prepared(); }, kPreparedTimeoutMs));
         look();
       }
-      EXPECT_TRUE(clerk.Done) << "the preparation never reached the third page";
+      EXPECT_TRUE(clerk.Done()) << "the preparation never reached the third page";
       EXPECT_TRUE(seen.Stayed) << "the window closed";
       EXPECT_TRUE(seen.Told) << "nothing says the list was stopped";
       EXPECT_EQ(seen.Text, u"Stopped before its end: this report is incomplete.");
@@ -184,24 +225,21 @@ TEST_F(ListPreviewBusy, TheWindowsXOrAltF4WhileAListIsPreparedClosesItOnceStoppe
     for (const bool byX : {true, false}) {
       SCOPED_TRACE(std::string(Name(modality)) + (byX ? ", X clicked" : ", Alt+F4"));
       List().Report->PreviewOptions().Modal = modality == TModality::Modal;
-      TAtPage clerk(ptRunning, 3, [&] {
+      TAtPages clerk(ptRunning, 3, [&] {
         if (byX) {
-          const POINT x = CloseButtonOf(AnyPreview()->Handle());
+          const POINT x = CaptionButtonOf(AnyPreview()->Handle(), HTCLOSE);
           ASSERT_GE(x.x, 0) << "the preview shows no X";
-          SendPointerTo(x.x, x.y);
-          SendLeftButton(true);
-          SendLeftButton(false);
-          HandleInput();
+          ClickAt(x);
         } else {
           PressWithKeyboard({VK_MENU, VK_F4});
         }
       });
-      List().Report->OnProgress = TfrxProgressEvent(&clerk, &TAtPage::Progress);
+      List().Report->OnProgress = TfrxProgressEvent(&clerk, &TAtPages::Progress);
       Harness.Click(ListButton());
       // The modal window closing ends the click; one still open is closed after 10 s, failing.
       Harness.Check();
       EXPECT_TRUE(WaitFor([] { return AnyPreview() == nullptr; })) << "the window stayed";
-      EXPECT_TRUE(clerk.Done) << "the preparation never reached the third page";
+      EXPECT_TRUE(clerk.Done()) << "the preparation never reached the third page";
       EXPECT_FALSE(List().Report->Engine()->Running);
       EXPECT_TRUE(Harness.Dialogs().empty());
       List().Report->OnProgress = nullptr;
@@ -222,8 +260,8 @@ TEST_F(ListPreviewBusy, AListsButtonBesideItsBusyModelessPreviewLeavesTheJobWhol
     ASSERT_GE(whole, 6);
     TfrxPreviewForm* preview = AnyPreview();
     const String file = Register.Folder() + u"non livres.pdf";
-    TAtPage clerk(exporting ? ptExporting : ptRunning, 3, clickTheListsButton);
-    List().Report->OnProgress = TfrxProgressEvent(&clerk, &TAtPage::Progress);
+    TAtPages clerk(exporting ? ptExporting : ptRunning, 3, clickTheListsButton);
+    List().Report->OnProgress = TfrxProgressEvent(&clerk, &TAtPages::Progress);
     if (exporting) {
       Harness.AnswerFileDialog(true, file);
       Harness.WhenModal<TfrxPDFExportDialog>(
@@ -233,7 +271,7 @@ TEST_F(ListPreviewBusy, AListsButtonBesideItsBusyModelessPreviewLeavesTheJobWhol
     } else {
       Harness.Click(ListButton());  // the same window prepares the list again
     }
-    ASSERT_TRUE(WaitFor([&] { return clerk.Done && Prepared(); }, kPreparedTimeoutMs))
+    ASSERT_TRUE(WaitFor([&] { return clerk.Done() && Prepared(); }, kPreparedTimeoutMs))
         << "the job never reached its third page";
     List().Report->OnProgress = nullptr;
     EXPECT_EQ(AnyPreview(), preview);
@@ -253,18 +291,87 @@ TEST_F(ListPreviewBusy, AListsButtonBesideItsBusyModelessPreviewLeavesTheJobWhol
   }
 }
 
-// The list's button beside its idle modeless preview: the list is prepared again there, and the
-// preview comes in front of the main window whose button was clicked.
+// The list's button clicked with the system's mouse beside its modeless preview while that one
+// exports the list: the export's progress window comes in front of the preview (disabled under
+// it), so that the clerk reaches its Cancel button with the pointer and Escape reaches it too;
+// either stops the export, and the file chosen is not written.
+TEST_F(ListPreviewBusy, AListsButtonBesideItsExportingPreviewLeavesItsProgressWindowInReach) {
+  const int whole = ShowModelessAndPrepare();
+  ASSERT_GE(whole, 6);
+  TfrxPreviewForm* preview = AnyPreview();
+  for (const bool byEscape : {true, false}) {
+    SCOPED_TRACE(byEscape ? "Escape" : "Cancel clicked");
+    const String file = Register.Folder() + u"non livres.pdf";
+    struct {
+      bool InFront = false, CancelInReach = false, TakesKeys = false;
+    } seen;
+    TAtPages clerk(ptExporting,
+                   {{3,
+                     [&] {
+                       Uncover(ListButton());
+                       ClickWithMouse(ListButton());
+                     }},
+                    {5, [&] {
+                       auto* progress = dynamic_cast<TfrxProgress*>(List().Report->Progress());
+                       ASSERT_NE(progress, nullptr) << "no progress window";
+                       const POINT cancel = MiddleOf(progress->CancelB);
+                       // Wherever the windows were moved, the preview lies where Cancel is.
+                       MoveOver(preview->Handle(), cancel);
+                       seen.InFront = InFrontOf(progress->Handle(), preview->Handle());
+                       seen.CancelInReach =
+                           ::GetAncestor(::WindowFromPoint(cancel), GA_ROOT) == progress->Handle();
+                       seen.TakesKeys = ::GetActiveWindow() == progress->Handle();
+                       if (byEscape)
+                         PressWithKeyboard(VK_ESCAPE);
+                       else
+                         ClickWithMouse(progress->CancelB);
+                     }}});
+    List().Report->OnProgress = TfrxProgressEvent(&clerk, &TAtPages::Progress);
+    Harness.AnswerFileDialog(true, file);
+    Harness.WhenModal<TfrxPDFExportDialog>(
+        [&](TfrxPDFExportDialog& dialog) { Harness.Click(dialog.OkB); });
+    Harness.Click(preview->PdfB);
+    Harness.Check();
+    List().Report->OnProgress = nullptr;
+    EXPECT_TRUE(clerk.Done()) << "the export never reached its fifth page";
+    EXPECT_TRUE(seen.InFront) << "the preview lies over the progress window";
+    EXPECT_TRUE(seen.CancelInReach) << "the pointer at Cancel is over another window";
+    EXPECT_TRUE(seen.TakesKeys) << "Escape goes to another window";
+    EXPECT_FALSE(FileExists(file)) << "the export was not stopped";
+    EXPECT_EQ(List().Report->Progress(), nullptr);
+    EXPECT_EQ(AnyPreview(), preview);
+    EXPECT_EQ(List().Report->PreviewPages()->Count(), whole);
+  }
+  CloseModeless();
+}
+
+// The list's button beside its idle modeless preview, left behind the main window or minimized
+// with its own button: the list is prepared again there, and the preview comes, restored, in
+// front of the main window whose button was clicked.
 TEST_F(ListPreviewBusy, AListsButtonBesideItsIdleModelessPreviewBringsItForward) {
   const int whole = ShowModelessAndPrepare();
   ASSERT_GE(whole, 6);
   TfrxPreviewForm* preview = AnyPreview();
-  Uncover(ListButton());
-  ClickWithMouse(ListButton());
-  ASSERT_TRUE(WaitFor([&] { return Prepared(); }, kPreparedTimeoutMs));
-  EXPECT_EQ(AnyPreview(), preview) << "another window opened";
-  EXPECT_EQ(List().Report->PreviewPages()->Count(), whole);
-  EXPECT_EQ(::GetActiveWindow(), preview->Handle()) << "the preview stayed behind";
+  for (const bool minimized : {false, true}) {
+    SCOPED_TRACE(minimized ? "minimized" : "behind the main window");
+    if (minimized) {
+      // Its caption buttons on the screen, wherever the preview was moved off the list's button.
+      ::SetWindowPos(preview->Handle(), nullptr, 0, 0, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      const POINT button = CaptionButtonOf(preview->Handle(), HTMINBUTTON);
+      ASSERT_GE(button.x, 0) << "the preview shows no minimize button";
+      ClickAt(button);
+      ASSERT_TRUE(WaitFor([&] { return ::IsIconic(preview->Handle()) != FALSE; }))
+          << "the preview was not minimized";
+    }
+    Uncover(ListButton());
+    ClickWithMouse(ListButton());
+    ASSERT_TRUE(WaitFor([&] { return Prepared(); }, kPreparedTimeoutMs));
+    EXPECT_EQ(AnyPreview(), preview) << "another window opened";
+    EXPECT_EQ(List().Report->PreviewPages()->Count(), whole);
+    EXPECT_FALSE(::IsIconic(preview->Handle())) << "the preview stayed minimized";
+    EXPECT_EQ(::GetActiveWindow(), preview->Handle()) << "the preview stayed behind";
+  }
   CloseModeless();
 }
 
