@@ -18,7 +18,7 @@ TForm11* Form11 = nullptr;
 namespace {
 
 constexpr char16_t kPending[] = u"NON LIVR\u00C9E";
-constexpr char16_t kDelivered[] = u"LIVR\u00C9E";
+constexpr char16_t kCardDelivered[] = u"LIVR\u00C9E";
 
 }  // namespace
 
@@ -120,7 +120,7 @@ void TForm11::DBGrid1CellClick(TColumn*) {
   if (Edit10->Text() == kPending) {
     Edit9->SetText(cards->FieldByName(u"N_Id")->AsString());
     ShowDelivery(true);
-  } else if (Edit10->Text() == kDelivered) {
+  } else if (Edit10->Text() == kCardDelivered) {
     ShowDelivery(false);
   }
 }

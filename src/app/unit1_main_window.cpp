@@ -4,6 +4,7 @@
 #include "app/notices.h"
 #include "app/printed_lists.h"
 #include "app/register_export.h"
+#include "app/typed_number.h"
 #include "app/unit11_gold_cards.h"
 #include "app/unit14_installation.h"
 #include "app/unit2_splash.h"
@@ -136,7 +137,7 @@ void TForm1::SpeedButton1Click(TObject*) {
     ShowNotice(u"Veuillez saisir le N\u00B0CCP             ");
     return;
   }
-  Edit3->SetText(DataModule3->CountAccountEntries(StrToInt(Edit1->Text())));
+  Edit3->SetText(DataModule3->CountAccountEntries(TypedNumber(Edit1)));
   if (Edit3->Text() == u"1") {
     Form6->ShowModal();
   } else {

@@ -2,6 +2,7 @@
 #include "app/unit8_correct_entry.h"
 
 #include "app/notices.h"
+#include "app/typed_number.h"
 #include "app/unit3_data_module.h"
 #include "base/numbers.h"
 #include "ui/storeddesc.h"
@@ -25,7 +26,7 @@ void TForm8::Loaded() {
 void TForm8::FormShow(TObject*) { Edit4->SetFocus(); }
 
 void TForm8::SpeedButton1Click(TObject*) {
-  const int rows = DataModule3->RunStatement(kCorrectEntry, {{u"NCCP", StrToInt(Edit1->Text())},
+  const int rows = DataModule3->RunStatement(kCorrectEntry, {{u"NCCP", TypedNumber(Edit1)},
                                                              {u"NP", Edit2->Text()},
                                                              {u"TEL", Edit5->Text()},
                                                              {u"ID", StrToInt(Edit3->Text())}});

@@ -1,8 +1,8 @@
 // The checkbook dialogs driven from the main window as the clerk drives them: recording a new
 // holder or a further checkbook with the number window, delivering the selected entry or one found
 // by number (once: an entry delivered already, here or at another counter, is told and kept as it
-// is; the number typed after a notice replaces the one told), correcting an entry, and entries
-// that vanished behind the window's back.
+// is; the number typed after a notice replaces the one told), correcting an entry, an account
+// number refused and typed again, and entries that vanished behind the window's back.
 #include "app/register_windows.h"
 
 #include "app/other_counter.h"
@@ -66,6 +66,11 @@ class CheckbookDialogs : public RegisterWindows {
     return {Harness.Dialogs()[0].Caption, Harness.Dialogs()[0].Text};
   }
   bool GridHas(int id) const { return DataModule3->carnet->Locate(u"id", id); }
+  // Digits and small letters typed on the system's keyboard into the box with the focus.
+  static void TypeWithKeyboard(const char16_t* text) {
+    for (const char16_t* c = text; *c != 0; ++c)
+      PressWithKeyboard(static_cast<WORD>(*c >= u'a' ? *c - u'a' + 'A' : *c));
+  }
 };
 
 TEST_F(CheckbookDialogs, NewHolderGetsTheNumberOfTheRowJustInserted) {
@@ -411,8 +416,7 @@ TEST_F(CheckbookDialogs, TheNumberTypedAfterANoticeReplacesTheOneTold) {
       {true, u"12a", u"'12a' is not a valid integer value.", u"1111111", u"1", u"1111111"},
   };
   const auto typeWithKeyboard = [](const char16_t* text) {
-    for (const char16_t* c = text; *c != 0; ++c)
-      PressWithKeyboard(static_cast<WORD>(*c >= u'a' ? *c - u'a' + 'A' : *c));
+    TypeWithKeyboard(text);
     PressWithKeyboard(VK_RETURN);  // presses "Livrer"
   };
   const std::vector<String> before = Table();
@@ -444,6 +448,47 @@ TEST_F(CheckbookDialogs, TheNumberTypedAfterANoticeReplacesTheOneTold) {
   });
   Harness.ShowModal(Form7);
   EXPECT_EQ(Table(), before);
+}
+
+// An account number refused as no number, under "SAISIE UN CARNET" and in the correction window,
+// typed with the system's keyboard and its SAVE pressed with the mouse: the refused text stays in
+// its box selected, so that the number typed next replaces it ("12a" then "3000000" must not give
+// "12a3000000"), and that number is the one taken.
+TEST_F(CheckbookDialogs, TheAccountTypedAfterARefusalReplacesTheOneRefused) {
+  const auto refuseThenType = [&](TEdit* box, TControl* save, const char16_t* next) {
+    Harness.ClearDialogs();
+    box->SetFocus();
+    box->SelectAll();
+    TypeWithKeyboard(u"12a");
+    ClickWithMouse(save);
+    EXPECT_EQ(OnlyDialog(),
+              std::make_pair(String(u"VELMORA"), String(u"'12a' is not a valid integer value.")));
+    Harness.ClearDialogs();
+    TypeWithKeyboard(next);
+    EXPECT_EQ(box->Text(), next);
+  };
+  const std::vector<String> before = Table();
+  {
+    SCOPED_TRACE("SAISIE UN CARNET");
+    refuseThenType(Form1->Edit1, Form1->SpeedButton1, u"3000000");
+    EXPECT_EQ(Table(), before);
+    // An account never entered: a new holder.
+    EXPECT_EQ(Harness.ModalShownBy([&] { ClickWithMouse(Form1->SpeedButton1); }), Form5);
+  }
+  {
+    SCOPED_TRACE("MODIFICATION");
+    Form8->Edit1->SetText(u"1111111");
+    Form8->Edit2->SetText(u"O'BRIEN ANNE");
+    Form8->Edit3->SetText(u"1");
+    TSpeedButton* save = Button(Form8, u"SpeedButton1");
+    Harness.WhenModal(Form8, [&] {
+      refuseThenType(Form8->Edit1, save, u"1111112");
+      EXPECT_EQ(Table(), before);
+      ClickWithMouse(save);
+    });
+    Harness.ShowModal(Form8);
+    EXPECT_EQ(Carnet(1, u"n_ccp"), u"1111112");
+  }
 }
 
 // Entry 5, offered by the main window's panel, is delivered at another counter; this counter's
