@@ -139,6 +139,15 @@ class ListPreviewBusy : public RegisterWindows {
                ? List().Report->PreviewPages()->Count()
                : 0;
   }
+  // The preview's PDF button pressed, the export's dialog confirmed and `file` chosen: returns
+  // once the export has ended, whole or stopped.
+  void ExportToPdf(TfrxPreviewForm& preview, const String& file) {
+    Harness.AnswerFileDialog(true, file);
+    Harness.WhenModal<TfrxPDFExportDialog>(
+        [&](TfrxPDFExportDialog& dialog) { Harness.Click(dialog.OkB); });
+    Harness.Click(preview.PdfB);
+    Harness.Check();
+  }
   // Closes the modeless preview and waits until it has gone.
   void CloseModeless() {
     if (TfrxPreviewForm* preview = AnyPreview()) preview->Close();
@@ -263,11 +272,7 @@ TEST_F(ListPreviewBusy, AListsButtonBesideItsBusyModelessPreviewLeavesTheJobWhol
     TAtPages clerk(exporting ? ptExporting : ptRunning, 3, clickTheListsButton);
     List().Report->OnProgress = TfrxProgressEvent(&clerk, &TAtPages::Progress);
     if (exporting) {
-      Harness.AnswerFileDialog(true, file);
-      Harness.WhenModal<TfrxPDFExportDialog>(
-          [&](TfrxPDFExportDialog& dialog) { Harness.Click(dialog.OkB); });
-      Harness.Click(preview->PdfB);
-      Harness.Check();
+      ExportToPdf(*preview, file);
     } else {
       Harness.Click(ListButton());  // the same window prepares the list again
     }
@@ -327,11 +332,7 @@ TEST_F(ListPreviewBusy, AListsButtonBesideItsExportingPreviewLeavesItsProgressWi
                          ClickWithMouse(progress->CancelB);
                      }}});
     List().Report->OnProgress = TfrxProgressEvent(&clerk, &TAtPages::Progress);
-    Harness.AnswerFileDialog(true, file);
-    Harness.WhenModal<TfrxPDFExportDialog>(
-        [&](TfrxPDFExportDialog& dialog) { Harness.Click(dialog.OkB); });
-    Harness.Click(preview->PdfB);
-    Harness.Check();
+    ExportToPdf(*preview, file);
     List().Report->OnProgress = nullptr;
     EXPECT_TRUE(clerk.Done()) << "the export never reached its fifth page";
     EXPECT_TRUE(seen.InFront) << "the preview lies over the progress window";
